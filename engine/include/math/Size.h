@@ -1,0 +1,21 @@
+#pragma once
+#include "math/Vec2.h"
+
+namespace cc {
+
+class Size {
+public:
+    float width = 0.f, height = 0.f;
+    Size() = default;
+    Size(float w, float h) : width(w), height(h) {}
+    explicit Size(const Vec2& p) : width(p.x), height(p.y) {}
+    bool operator==(const Size& o) const { return width == o.width && height == o.height; }
+    bool operator!=(const Size& o) const { return !(*this == o); }
+    bool equals(const Size& o) const { return *this == o; }
+    Size operator*(float s) const { return Size(width * s, height * s); }
+    Size operator/(float s) const { return Size(width / s, height / s); }
+    void setSize(float w, float h) { width = w; height = h; }
+    static const Size ZERO;
+};
+
+}  // namespace cc

@@ -1,0 +1,39 @@
+// The application loop. The game derives its delegate from Application.
+#pragma once
+#include <string>
+
+namespace cc {
+
+class Application {
+public:
+    Application();
+    // The order of these operations is fixed.
+    virtual ~Application();
+    virtual bool onLaunchFinished() = 0;
+    virtual void onEnterBackground() = 0;
+    virtual void onEnterForeground() = 0;
+    virtual void setAnimationInterval(float interval);
+    virtual void initGLContextAttrs() {}
+    virtual int getCurrentLanguage();
+    virtual std::string getCurrentLanguageCode();
+    virtual int getTargetPlatform();
+    virtual bool openURL(const std::string& url);
+
+    static Application* getInstance();
+
+    // Calls initGLContextAttrs and onLaunchFinished, then runs frames until the
+    // director ends (or the frame limit is reached). Returns the exit code.
+    int run();
+
+    // Ends the loop after this many frames (0: no limit).
+    void setFrameLimit(long frames) { _frameLimit = frames; }
+    long framesRun() const { return _framesRun; }
+    float getAnimationInterval() const { return _animationInterval; }
+
+private:
+    float _animationInterval = 1.0f / 60.0f;
+    long _frameLimit = 0;
+    long _framesRun = 0;
+};
+
+}  // namespace cc

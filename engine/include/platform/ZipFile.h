@@ -1,0 +1,27 @@
+// A zip archive read from memory.
+#pragma once
+#include <string>
+#include <sys/types.h>
+
+namespace cc {
+
+class ZipFile {
+public:
+    // Null when the bytes are not a readable archive. The bytes are copied.
+    static ZipFile* createWithBuffer(const void* buffer, unsigned long size);
+    ~ZipFile();
+
+    std::string getFirstFilename();
+    // The next member's name; empty after the last.
+    std::string getNextFilename();
+    bool fileExists(const std::string& name) const;
+    // A new malloc'd buffer with the member's bytes (freed by the caller), or null.
+    unsigned char* getFileData(const std::string& name, ssize_t* size);
+
+private:
+    ZipFile() = default;
+    struct Impl;
+    Impl* _impl = nullptr;
+};
+
+}  // namespace cc

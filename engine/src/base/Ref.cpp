@@ -1,0 +1,41 @@
+#include "base/Ref.h"
+
+#include "base/AutoreleasePool.h"
+#include "base/ScriptSupport.h"
+
+namespace cc {
+
+namespace {
+int g_nextObjectId = 1;
+int g_liveObjects = 0;
+}  // namespace
+
+int ref_live_count() { return g_liveObjects; }
+
+Ref::Ref() : _referenceCount(1), _objectId(g_nextObjectId++), _luaId(0) {
+    if (g_nextObjectId <= 0) g_nextObjectId = 1;  // wrapped after 2^31 objects
+    ++g_liveObjects;
+}
+
+Ref::~Ref() {
+    // Scripts must forget the object before its memory goes.
+    if (_luaId != 0) {
+        if (ScriptEngineProtocol* engine = ScriptEngineManager::getInstance()->getScriptEngine())
+            engine->removeScriptObject(this);
+    }
+    --g_liveObjects;
+}
+
+void Ref::retain() { ++_referenceCount; }
+
+void Ref::release() {
+    if (_referenceCount == 0) return;  // a fault elsewhere; never free twice
+    if (--_referenceCount == 0) delete this;
+}
+
+Ref* Ref::autorelease() {
+    PoolManager::getInstance()->getCurrentPool()->addObject(this);
+    return this;
+}
+
+}  // namespace cc
