@@ -1,0 +1,30 @@
+// Checked conversions of Lua numbers to C++ integers. Every integer read from a
+// script goes through these: NaN and infinities give 0, values are truncated
+// toward zero, and out-of-range values keep the low bits of the target width.
+// Nothing here is undefined behaviour.
+#pragma once
+#include <cmath>
+#include <cstdint>
+
+inline int64_t luaconv_checked_int64(double d) {
+    if (!std::isfinite(d)) return 0;
+    double t = std::trunc(d);
+    if (t >= -9223372036854775808.0 && t < 9223372036854775808.0) return static_cast<int64_t>(t);
+    // Beyond 64 bits: keep the low 64 bits of the integer value.
+    double low = std::fmod(t, 18446744073709551616.0);  // in (-2^64, 2^64)
+    if (low < 0) low += 18446744073709551616.0;
+    uint64_t u = low >= 9223372036854775808.0
+                     ? static_cast<uint64_t>(low - 9223372036854775808.0) + (uint64_t(1) << 63)
+                     : static_cast<uint64_t>(low);
+    return static_cast<int64_t>(u);
+}
+
+inline uint32_t luaconv_checked_uint32(double d) {
+    return static_cast<uint32_t>(static_cast<uint64_t>(luaconv_checked_int64(d)));
+}
+
+inline int32_t luaconv_checked_int32(double d) { return static_cast<int32_t>(luaconv_checked_uint32(d)); }
+
+inline uint16_t luaconv_checked_uint16(double d) { return static_cast<uint16_t>(luaconv_checked_uint32(d)); }
+
+inline uint8_t luaconv_checked_uint8(double d) { return static_cast<uint8_t>(luaconv_checked_uint32(d)); }
