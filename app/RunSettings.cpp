@@ -1,0 +1,36 @@
+#include "app/RunSettings.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "base/Director.h"
+#include "platform/Application.h"
+
+bool app_apply_run_settings(cc::Application& app) {
+    bool ok = true;
+    if (const char* frames = getenv("GAME_HOST_FRAMES")) {
+        char* end = nullptr;
+        errno = 0;
+        long n = strtol(frames, &end, 10);
+        if (errno || end == frames || *end || n <= 0) {
+            fprintf(stderr, "GAME_HOST_FRAMES must be a positive whole number, got '%s'\n", frames);
+            ok = false;
+        } else {
+            app.setFrameLimit(n);
+        }
+    }
+    if (const char* dt = getenv("GAME_HOST_DT")) {
+        char* end = nullptr;
+        errno = 0;
+        double step = strtod(dt, &end);
+        if (errno || end == dt || *end || !std::isfinite(step) || step <= 0) {
+            fprintf(stderr, "GAME_HOST_DT must be a positive number of seconds, got '%s'\n", dt);
+            ok = false;
+        } else {
+            cc::Director::getInstance()->setFixedDeltaTime(float(step));
+        }
+    }
+    return ok;
+}

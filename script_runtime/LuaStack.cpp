@@ -1,0 +1,573 @@
+#include "script_runtime/LuaStack.h"
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "base/Log.h"
+#include "deprecated/Array.h"
+#include "deprecated/Boxes.h"
+#include "platform/FileUtils.h"
+#include "platform/ZipFile.h"
+#include "script_runtime/LuaEngine.h"
+#include "script_runtime/LuaRef.h"
+#include "script_runtime/LuaTypeMaps.h"
+#include "script_runtime/NumberConv.h"
+#include "script_runtime/Registrations.h"
+#include "script_runtime/bridge/bridge.h"
+#include "xxtea.h"
+
+namespace {
+
+// The text "print" and "release_print" give their arguments.
+std::string print_line(lua_State* L) {
+    std::string line;
+    int n = lua_gettop(L);
+    for (int i = 1; i <= n; ++i) {
+        if (i > 1) line += '\t';
+        switch (lua_type(L, i)) {
+            case LUA_TTABLE: line += "table"; break;
+            case LUA_TNIL: line += "nil"; break;
+            case LUA_TBOOLEAN: line += lua_toboolean(L, i) ? "true" : "false"; break;
+            case LUA_TFUNCTION: line += "function"; break;
+            case LUA_TLIGHTUSERDATA: line += "lightuserdata"; break;
+            case LUA_TTHREAD: line += "thread"; break;
+            default: {
+                size_t len = 0;
+                const char* s = lua_tolstring(L, i, &len);
+                if (s)
+                    line.append(s, len);
+                else
+                    line += lua_typename(L, lua_type(L, i));
+                break;
+            }
+        }
+    }
+    return line;
+}
+
+}  // namespace
+
+int lua_print(lua_State* L) {
+    // Builds the same line as release_print and writes nothing.
+    (void)print_line(L);
+    return 0;
+}
+
+int lua_release_print(lua_State* L) {
+    std::string line = print_line(L);
+    cc::log("[LUA-print] %s", line.c_str());
+    return 0;
+}
+
+int lua_script_loader(lua_State* L) {
+    size_t nameLength = 0;
+    const char* raw = luaL_checklstring(L, 1, &nameLength);
+    std::string name(raw, nameLength);
+
+    // "x.luac", "x.luac.anything" and "x.lua" all name the module x.
+    size_t luac = name.rfind(".luac");
+    if (luac != std::string::npos) {
+        name.erase(luac);
+    } else if (name.size() >= 4 && name.compare(name.size() - 4, 4, ".lua") == 0) {
+        name.erase(name.size() - 4);
+    }
+    for (char& c : name)
+        if (c == '.') c = '/';
+
+    lua_getglobal(L, "package");
+    if (!lua_istable(L, -1)) {
+        lua_pop(L, 1);
+        return 0;
+    }
+    lua_getfield(L, -1, "path");
+    if (lua_type(L, -1) != LUA_TSTRING) {  // a script may have broken package.path
+        lua_pop(L, 2);
+        return 0;
+    }
+    size_t pathLength = 0;
+    const char* pathChars = lua_tolstring(L, -1, &pathLength);
+    std::string searchPath(pathChars, pathLength);
+    lua_pop(L, 2);
+
+    cc::FileUtils* files = cc::FileUtils::getInstance();
+    std::string found;
+    size_t begin = 0;
+    while (found.empty()) {
+        size_t end = searchPath.find(';', begin);
+        std::string entry = searchPath.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
+        if (entry.compare(0, 2, "./") == 0) entry.erase(0, 2);
+        size_t mark = entry.find("?.lua");
+        std::string prefix = mark == std::string::npos ? entry : entry.substr(0, mark);
+        for (const char* ext : {".luac", ".lua"}) {
+            std::string candidate = prefix + name + ext;
+            if (files->isFileExist(candidate)) {
+                found = candidate;
+                break;
+            }
+        }
+        if (end == std::string::npos) break;
+        begin = end + 1;
+    }
+    if (found.empty()) return 0;
+
+    ssize_t size = 0;
+    unsigned char* buffer = files->getFileData(found, "rb", &size);
+    if (!buffer) return 0;
+    if (size > INT_MAX) {
+        free(buffer);
+        lua_pushfstring(L, "\n\tfile '%s' is too large to load", found.c_str());
+        return 1;
+    }
+    cc::LuaStack* stack = cc::LuaEngine::getInstance()->getLuaStack();
+    stack->loadScriptBuffer(L, reinterpret_cast<const char*>(buffer), int(size), found.c_str());
+    free(buffer);
+    return 1;
+}
+
+namespace cc {
+
+LuaStack::LuaStack()
+    : _state(nullptr),
+      _callDepth(0),
+      _xxteaEnabled(false),
+      _xxteaKey(nullptr),
+      _xxteaKeyLength(0),
+      _xxteaSign(nullptr),
+      _xxteaSignLength(0) {}
+
+LuaStack::~LuaStack() {
+    cleanupXXTeaKeyAndSign();
+    if (_state) lua_close(_state);
+    _state = nullptr;
+}
+
+LuaStack* LuaStack::create() {
+    auto* stack = new LuaStack();
+    stack->init();
+    stack->autorelease();
+    return stack;
+}
+
+LuaStack* LuaStack::attach(lua_State* L) {
+    auto* stack = new LuaStack();
+    stack->initWithState(L);
+    stack->autorelease();
+    return stack;
+}
+
+bool LuaStack::initWithState(lua_State* L) {
+    _state = L;
+    return true;
+}
+
+bool LuaStack::init() {
+    _state = luaL_newstate();
+    luaL_openlibs(_state);
+    luaref_open(_state);
+
+    static const luaL_Reg globals[] = {
+        {"print", lua_print},
+        {"release_print", lua_release_print},
+        {nullptr, nullptr},
+    };
+    // Leaves the globals table on the stack: module "cc" is made inside it.
+    luaL_register(_state, "_G", globals);
+
+    g_luaTypeNames.clear();
+
+    lua_cc_register_all(_state);
+    lua_cc_gl_register_all(_state);
+    lua_cc_extend_all(_state);
+    lua_cc_utils_register_all(_state);
+    lua_cc_math_register_all(_state);
+    lua_cc_experimental_register_all(_state);
+    lua_cc_experimental_extend_all(_state);
+    lua_cc_gl_GLNode_extend(_state);
+    lua_cc_physics_register_all(_state);
+    lua_cc_physics_extend_all(_state);
+    lua_cc_deprecated_register_all(_state);
+    lua_cc_deprecated_extend_all(_state);
+    bridge_script_handler_mgr_open(_state);
+
+    addLuaLoader(lua_script_loader);
+    return true;
+}
+
+void LuaStack::addSearchPath(const char* path) {
+    lua_getglobal(_state, "package");
+    if (!lua_istable(_state, -1)) {
+        lua_pop(_state, 1);
+        return;
+    }
+    lua_getfield(_state, -1, "path");
+    const char* current = lua_type(_state, -1) == LUA_TSTRING ? lua_tostring(_state, -1) : "";
+    lua_pushfstring(_state, "%s;%s/?.lua", current, path ? path : "");
+    lua_setfield(_state, -3, "path");
+    lua_pop(_state, 2);
+}
+
+void LuaStack::addLuaLoader(lua_CFunction loader) {
+    if (!loader) return;
+    lua_getglobal(_state, "package");
+    if (!lua_istable(_state, -1)) {
+        lua_pop(_state, 1);
+        return;
+    }
+    lua_getfield(_state, -1, "loaders");
+    if (!lua_istable(_state, -1)) {
+        lua_pop(_state, 2);
+        return;
+    }
+    int n = int(lua_objlen(_state, -1));
+    for (int i = n; i >= 2; --i) {
+        lua_rawgeti(_state, -1, i);
+        lua_rawseti(_state, -2, i + 1);
+    }
+    lua_pushcfunction(_state, loader);
+    lua_rawseti(_state, -2, 2);
+    lua_setfield(_state, -2, "loaders");
+    lua_pop(_state, 1);
+}
+
+int LuaStack::reloadModule(const char* moduleName) {
+    if (!moduleName || !*moduleName) return 1;
+    lua_getglobal(_state, "package");
+    if (lua_istable(_state, -1)) {
+        lua_getfield(_state, -1, "loaded");
+        if (lua_istable(_state, -1)) {
+            lua_getfield(_state, -1, moduleName);
+            bool loaded = !lua_isnil(_state, -1);
+            lua_pop(_state, 1);
+            if (loaded) {
+                lua_pushnil(_state);
+                lua_setfield(_state, -2, moduleName);
+            }
+        }
+        lua_pop(_state, 1);
+    }
+    lua_pop(_state, 1);
+    std::string statement = std::string("require '") + moduleName + "'";
+    return executeString(statement.c_str());
+}
+
+void LuaStack::removeScriptObject(Ref* object) {
+    if (object) luaref_remove_object_by_refid(_state, object->_luaId);
+}
+
+void LuaStack::removeScriptHandler(int handler) { luaref_remove_function_by_refid(_state, handler); }
+
+int LuaStack::reallocateScriptHandler(int handler) {
+    if (!pushFunctionByHandler(handler)) return -1;
+    return luaref_ref_function(_state, lua_gettop(_state), 0);
+}
+
+int LuaStack::executeString(const char* code) {
+    luaL_loadstring(_state, code ? code : "");
+    return executeFunction(0);
+}
+
+int LuaStack::executeScriptFile(const char* filename) {
+    std::string statement = std::string("require \"") + (filename ? filename : "") + "\"";
+    return executeString(statement.c_str());
+}
+
+int LuaStack::executeGlobalFunction(const char* functionName) {
+    lua_getglobal(_state, functionName ? functionName : "");
+    if (!lua_isfunction(_state, -1)) {
+        lua_pop(_state, 1);
+        return 0;
+    }
+    return executeFunction(0);
+}
+
+void LuaStack::clean() { lua_settop(_state, 0); }
+
+void LuaStack::pushInt(int value) { lua_pushinteger(_state, value); }
+void LuaStack::pushFloat(float value) { lua_pushnumber(_state, double(value)); }
+void LuaStack::pushLong(long value) { lua_pushnumber(_state, double(value)); }
+void LuaStack::pushBoolean(bool value) { lua_pushboolean(_state, value ? 1 : 0); }
+
+void LuaStack::pushString(const char* value, int length) {
+    if (!value || length < 0) {
+        lua_pushnil(_state);
+        return;
+    }
+    lua_pushlstring(_state, value, size_t(length));
+}
+
+void LuaStack::pushString(const char* value) { lua_pushstring(_state, value); }
+void LuaStack::pushNil() { lua_pushnil(_state); }
+
+void LuaStack::pushObject(Ref* object, const char* luaTypeName) {
+    if (!object) {
+        lua_pushnil(_state);
+        return;
+    }
+    luaref_push_object(_state, object->_objectId, &object->_luaId, object, luaTypeName);
+}
+
+void LuaStack::pushLuaTaggedValue(const LuaTaggedValue& value) {
+    switch (value.getType()) {
+        case TYPE_INT: pushInt(value.intValue()); break;
+        case TYPE_FLOAT: pushFloat(value.floatValue()); break;
+        case TYPE_BOOLEAN: pushBoolean(value.booleanValue()); break;
+        case TYPE_STRING: pushString(value.stringValue().c_str()); break;
+        case TYPE_DICT: pushLuaTaggedValueDict(value.dictValue()); break;
+        case TYPE_ARRAY: pushLuaTaggedValueArray(value.arrayValue()); break;
+        case TYPE_OBJECT: pushObject(value.ccobjectValue(), value.getObjectTypename().c_str()); break;
+        default: break;
+    }
+}
+
+void LuaStack::pushLuaTaggedValueDict(const LuaTaggedValueDict& dict) {
+    lua_newtable(_state);
+    for (const auto& entry : dict) {
+        lua_pushstring(_state, entry.first.c_str());
+        pushLuaTaggedValue(entry.second);
+        lua_rawset(_state, -3);
+    }
+}
+
+void LuaStack::pushLuaTaggedValueArray(const LuaTaggedValueArray& array) {
+    lua_newtable(_state);
+    int index = 1;
+    for (const auto& item : array) {
+        pushLuaTaggedValue(item);
+        lua_rawseti(_state, -2, index++);
+    }
+}
+
+bool LuaStack::pushFunctionByHandler(int handler) {
+    luaref_push_function_by_refid(_state, handler);
+    if (lua_isfunction(_state, -1)) return true;
+    lua_pop(_state, 1);
+    return false;
+}
+
+int LuaStack::installTraceback(int funcIndex) {
+    lua_getglobal(_state, "__G__TRACKBACK__");
+    if (!lua_isfunction(_state, -1)) {
+        lua_pop(_state, 1);
+        return 0;
+    }
+    lua_insert(_state, funcIndex);
+    return funcIndex;
+}
+
+int LuaStack::executeFunction(int numArgs) {
+    int funcIndex = lua_gettop(_state) - numArgs;
+    if (funcIndex < 1 || !lua_isfunction(_state, funcIndex)) {
+        lua_pop(_state, numArgs + 1);
+        return 0;
+    }
+    int traceback = installTraceback(funcIndex);
+
+    ++_callDepth;
+    int error = lua_pcall(_state, numArgs, 1, traceback);
+    --_callDepth;
+
+    if (error) {
+        lua_pop(_state, traceback ? 2 : 1);
+        return 0;
+    }
+    int result = 0;
+    if (lua_isnumber(_state, -1))
+        result = luaconv_checked_int32(lua_tonumber(_state, -1));
+    else if (lua_isboolean(_state, -1))
+        result = lua_toboolean(_state, -1) ? 1 : 0;
+    lua_pop(_state, traceback ? 2 : 1);
+    return result;
+}
+
+bool LuaStack::executeFunction(int handler, int numArgs, int numResults,
+                               const std::function<void(lua_State*, int)>& reader) {
+    if (!pushFunctionByHandler(handler)) return true;
+    if (numArgs > 0) lua_insert(_state, -(numArgs + 1));
+    int funcIndex = lua_gettop(_state) - numArgs;
+    if (funcIndex < 1 || !lua_isfunction(_state, funcIndex)) {
+        lua_pop(_state, numArgs + 1);
+        return false;
+    }
+    int traceback = installTraceback(funcIndex);
+
+    ++_callDepth;
+    int error = lua_pcall(_state, numArgs, numResults, traceback);
+    --_callDepth;
+
+    if (error) {
+        lua_pop(_state, traceback ? 2 : 1);
+        return false;
+    }
+    if (numResults > 0 && reader) reader(_state, numResults);
+    if (traceback) lua_pop(_state, 1);
+    return true;
+}
+
+int LuaStack::executeFunctionByHandler(int handler, int numArgs) {
+    int result = 0;
+    if (pushFunctionByHandler(handler)) {
+        if (numArgs > 0) lua_insert(_state, -(numArgs + 1));
+        result = executeFunction(numArgs);
+    }
+    lua_settop(_state, 0);
+    return result;
+}
+
+bool LuaStack::executeFunctionToArray(int handler, int numArgs, int numResults, __Array& results) {
+    int top = lua_gettop(_state);
+    if (!pushFunctionByHandler(handler)) {
+        lua_settop(_state, top);
+        return true;
+    }
+    if (numArgs > 0) lua_insert(_state, -(numArgs + 1));
+    int funcIndex = lua_gettop(_state) - numArgs;
+    if (funcIndex < 1 || !lua_isfunction(_state, funcIndex)) {
+        lua_settop(_state, top);
+        return false;
+    }
+    int traceback = installTraceback(funcIndex);
+    ++_callDepth;
+    int error = lua_pcall(_state, numArgs, numResults, traceback);
+    --_callDepth;
+    if (error || numResults <= 0) {
+        lua_settop(_state, top);
+        return false;
+    }
+    for (int i = 0; i < numResults; ++i) {
+        if (lua_isboolean(_state, -1)) {
+            results.addObject(__Bool::create(lua_toboolean(_state, -1) != 0));
+        } else if (lua_isnumber(_state, -1)) {
+            results.addObject(__Double::create(lua_tonumber(_state, -1)));
+        } else if (lua_isstring(_state, -1)) {
+            size_t len = 0;
+            const char* s = lua_tolstring(_state, -1, &len);
+            results.addObject(__String::create(std::string(s, len)));
+        } else if (void* object = bridge_tousertype(_state, -1, nullptr)) {
+            results.addObject(static_cast<Ref*>(object));
+        }
+        lua_pop(_state, 1);
+    }
+    lua_settop(_state, top);
+    return true;
+}
+
+bool LuaStack::handleAssert(const char* message) {
+    if (_callDepth == 0) return false;
+    lua_pushfstring(_state, "ASSERT FAILED ON LUA EXECUTE: %s", message ? message : "unknown");
+    lua_error(_state);
+    return true;
+}
+
+void LuaStack::setXXTeaKeyAndSign(const char* key, int keyLength, const char* sign, int signLength) {
+    cleanupXXTeaKeyAndSign();
+    if (!key || !sign || keyLength <= 0 || signLength <= 0) return;
+    _xxteaKey = static_cast<char*>(malloc(size_t(keyLength)));
+    _xxteaSign = static_cast<char*>(malloc(size_t(signLength)));
+    if (!_xxteaKey || !_xxteaSign) {
+        cleanupXXTeaKeyAndSign();
+        return;
+    }
+    memcpy(_xxteaKey, key, size_t(keyLength));
+    memcpy(_xxteaSign, sign, size_t(signLength));
+    _xxteaKeyLength = keyLength;
+    _xxteaSignLength = signLength;
+    _xxteaEnabled = true;
+}
+
+void LuaStack::cleanupXXTeaKeyAndSign() {
+    free(_xxteaKey);
+    free(_xxteaSign);
+    _xxteaKey = nullptr;
+    _xxteaSign = nullptr;
+    _xxteaKeyLength = 0;
+    _xxteaSignLength = 0;
+    _xxteaEnabled = false;
+}
+
+int LuaStack::loadScriptBuffer(lua_State* L, const char* chunk, int chunkSize, const char* chunkName) {
+    if (!chunk || chunkSize < 0) chunkSize = 0;
+    if (!chunk) chunk = "";
+    if (_xxteaEnabled && chunkSize >= _xxteaSignLength && memcmp(chunk, _xxteaSign, size_t(_xxteaSignLength)) == 0) {
+        unsigned int plainLength = 0;
+        unsigned char* plain = xxtea_decrypt(reinterpret_cast<const unsigned char*>(chunk) + _xxteaSignLength,
+                                             unsigned(chunkSize - _xxteaSignLength),
+                                             reinterpret_cast<const unsigned char*>(_xxteaKey),
+                                             unsigned(_xxteaKeyLength), &plainLength);
+        if (!plain) {
+            // The chunk still loads as empty; say so, since nothing else will.
+            fprintf(stderr, "script '%s' could not be decrypted (wrong key or damaged file); it runs as an empty chunk\n",
+                    chunkName ? chunkName : "?");
+        }
+        int result = luaL_loadbuffer(L, plain ? reinterpret_cast<const char*>(plain) : "", plain ? plainLength : 0,
+                                     chunkName);
+        free(plain);
+        return result;
+    }
+    return luaL_loadbuffer(L, chunk, size_t(chunkSize), chunkName);
+}
+
+bool LuaStack::loadChunksFromZip(const char* zipFilePath) {
+    lua_pushstring(_state, zipFilePath);
+    loadZipChunks(_state);
+    bool ok = lua_toboolean(_state, -1) != 0;
+    lua_pop(_state, 1);
+    return ok;
+}
+
+int LuaStack::loadZipChunks(lua_State* L) {
+    if (lua_gettop(L) < 1) return 0;
+    std::string zipName = lua_isstring(L, -1) ? lua_tostring(L, -1) : "";
+    lua_settop(L, 0);
+
+    FileUtils* files = FileUtils::getInstance();
+    std::string path = files->fullPathForFilename(zipName);
+    ssize_t size = 0;
+    unsigned char* fileBytes = files->getFileData(path, "rb", &size);
+    unsigned char* plain = nullptr;
+    ZipFile* zip = nullptr;
+    if (fileBytes && _xxteaEnabled && size >= _xxteaSignLength &&
+        memcmp(fileBytes, _xxteaSign, size_t(_xxteaSignLength)) == 0 && size - _xxteaSignLength <= ssize_t(UINT_MAX)) {
+        unsigned int plainLength = 0;
+        plain = xxtea_decrypt(fileBytes + _xxteaSignLength, unsigned(size - _xxteaSignLength),
+                              reinterpret_cast<const unsigned char*>(_xxteaKey), unsigned(_xxteaKeyLength),
+                              &plainLength);
+        free(fileBytes);
+        fileBytes = nullptr;
+        if (plain) zip = ZipFile::createWithBuffer(plain, plainLength);
+    } else if (fileBytes) {
+        zip = ZipFile::createWithBuffer(fileBytes, unsigned(size));
+    }
+
+    if (!zip) {
+        lua_pushboolean(L, 0);
+    } else {
+        lua_getglobal(L, "package");
+        lua_getfield(L, -1, "preload");
+        for (std::string member = zip->getFirstFilename(); !member.empty(); member = zip->getNextFilename()) {
+            ssize_t memberSize = 0;
+            unsigned char* data = zip->getFileData(member, &memberSize);
+            if (data && memberSize > 0 && memberSize <= INT_MAX) {
+                if (loadScriptBuffer(L, reinterpret_cast<const char*>(data), int(memberSize), member.c_str()) == 0) {
+                    if (lua_istable(L, -2))
+                        lua_setfield(L, -2, member.c_str());
+                    else
+                        lua_pop(L, 1);
+                } else {
+                    lua_pop(L, 1);
+                }
+            }
+            free(data);
+        }
+        lua_pop(L, 2);
+        lua_pushboolean(L, 1);
+        delete zip;
+    }
+    free(fileBytes);
+    free(plain);
+    return 1;
+}
+
+}  // namespace cc

@@ -1,0 +1,6 @@
+#pragma once
+struct lua_State;
+
+// Opens the test-only Lua module "testhost" (stepping frames, reading the log
+// sink, draining the autorelease pool). Only the test host links it.
+int luaopen_testhost(lua_State* L);
