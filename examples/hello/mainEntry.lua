@@ -1,0 +1,2 @@
+-- The example game: says hello from the entry script.
+release_print("hello from mainEntry.lua")
