@@ -1,0 +1,416 @@
+// The metamethods of class metatables and module metatables: member lookup
+// along the class chain, peers, class variables, index operators, operators,
+// calls of class tables, collection of objects Lua owns, and the backup of
+// class members that Lua code replaces.
+#include <cstring>
+
+#include "script_runtime/bridge/bridge_internal.h"
+
+using namespace bridge_detail;
+
+namespace {
+
+// Stores key and value (on top of the stack) in the peer of the object at lo,
+// creating the peer when the object has none; pops key and value.
+void storeatpeer(lua_State* L, int lo) {
+    lua_getfenv(L, lo);
+    if (lua_rawequal(L, -1, LUA_REGISTRYINDEX)) {
+        lua_pop(L, 1);
+        lua_newtable(L);
+        lua_pushvalue(L, -1);
+        lua_setfenv(L, lo);
+    }
+    lua_insert(L, -3);
+    lua_settable(L, -3);
+    lua_pop(L, 1);
+}
+
+// Index of a class table (argument 1) with key 2.
+int class_table_get_index(lua_State* L) {
+    if (!lua_getmetatable(L, 1)) {
+        lua_pushnil(L);
+        return 1;
+    }
+    for (;;) {
+        lua_pushvalue(L, 2);
+        lua_rawget(L, -2);
+        if (!lua_isnil(L, -1)) return 1;
+        lua_pop(L, 1);
+        lua_pushstring(L, ".get");
+        lua_rawget(L, -2);
+        if (lua_istable(L, -1)) {
+            lua_pushvalue(L, 2);
+            lua_rawget(L, -2);
+            if (lua_iscfunction(L, -1)) {
+                lua_call(L, 0, 1);
+                return 1;
+            }
+            if (lua_istable(L, -1)) return 1;
+            lua_pop(L, 1);
+        }
+        lua_pop(L, 1);
+        if (!lua_getmetatable(L, -1)) {
+            lua_pushnil(L);
+            return 1;
+        }
+        lua_remove(L, -2);
+    }
+}
+
+int class_index_event(lua_State* L) {
+    int t = lua_type(L, 1);
+    if (t == LUA_TUSERDATA) {
+        lua_getfenv(L, 1);
+        if (!lua_rawequal(L, -1, LUA_REGISTRYINDEX)) {
+            lua_pushvalue(L, 2);
+            lua_gettable(L, -2);
+            if (!lua_isnil(L, -1)) return 1;
+            lua_pop(L, 1);
+        }
+        lua_pop(L, 1);
+        if (!lua_getmetatable(L, 1)) {
+            lua_pushnil(L);
+            return 1;
+        }
+        bool numeric = lua_isnumber(L, 2) != 0;
+        for (;;) {
+            if (numeric) {
+                lua_pushstring(L, ".geti");
+                lua_rawget(L, -2);
+                if (lua_isfunction(L, -1)) {
+                    lua_pushvalue(L, 1);
+                    lua_pushvalue(L, 2);
+                    lua_call(L, 2, 1);
+                    return 1;
+                }
+                lua_pop(L, 1);
+            } else {
+                lua_pushvalue(L, 2);
+                lua_rawget(L, -2);
+                if (!lua_isnil(L, -1)) return 1;
+                lua_pop(L, 1);
+                lua_pushstring(L, ".get");
+                lua_rawget(L, -2);
+                if (lua_istable(L, -1)) {
+                    lua_pushvalue(L, 2);
+                    lua_rawget(L, -2);
+                    if (lua_iscfunction(L, -1)) {
+                        lua_pushvalue(L, 1);
+                        lua_pushvalue(L, 2);
+                        lua_call(L, 2, 1);
+                        return 1;
+                    }
+                    if (lua_istable(L, -1)) {
+                        // An array variable: a proxy cached in the peer.
+                        int array = lua_gettop(L);
+                        lua_newtable(L);
+                        int proxy = lua_gettop(L);
+                        lua_pushstring(L, ".self");
+                        lua_pushlightuserdata(L, object_pointer(L, 1));
+                        lua_rawset(L, proxy);
+                        lua_pushvalue(L, array);
+                        lua_setmetatable(L, proxy);
+                        lua_pushvalue(L, 2);
+                        lua_pushvalue(L, proxy);
+                        storeatpeer(L, 1);
+                        return 1;
+                    }
+                    lua_pop(L, 1);
+                }
+                lua_pop(L, 1);
+            }
+            if (!lua_getmetatable(L, -1)) {
+                lua_pushnil(L);
+                return 1;
+            }
+            lua_remove(L, -2);
+        }
+    }
+    if (t == LUA_TTABLE) return class_table_get_index(L);
+    lua_pushnil(L);
+    return 1;
+}
+
+// Keeps, at the level of the class chain that holds it, the value that Lua
+// code is about to replace under key 2 of the class table at 1.
+void backup_class_member(lua_State* L) {
+    int top = lua_gettop(L);
+    if (!lua_getmetatable(L, 1)) return;
+    for (;;) {
+        int mt = lua_gettop(L);
+        lua_pushstring(L, ".backup");
+        lua_rawget(L, mt);
+        int backup = lua_gettop(L);
+        if (lua_istable(L, backup)) {
+            lua_pushvalue(L, 2);
+            lua_rawget(L, backup);
+            bool saved = !lua_isnil(L, -1);
+            lua_pop(L, 1);
+            if (saved) break;
+        }
+        lua_pushvalue(L, 2);
+        lua_rawget(L, mt);
+        if (!lua_isnil(L, -1)) {
+            int value = lua_gettop(L);
+            if (!lua_istable(L, backup)) {
+                lua_newtable(L);
+                lua_replace(L, backup);
+                lua_pushstring(L, ".backup");
+                lua_pushvalue(L, backup);
+                lua_rawset(L, mt);
+            }
+            lua_pushvalue(L, 2);
+            lua_pushvalue(L, value);
+            lua_rawset(L, backup);
+            break;
+        }
+        lua_settop(L, mt);
+        if (!lua_getmetatable(L, mt)) break;
+        lua_remove(L, mt);
+    }
+    lua_settop(L, top);
+}
+
+int class_newindex_event(lua_State* L) {
+    int t = lua_type(L, 1);
+    if (t == LUA_TUSERDATA) {
+        lua_settop(L, 3);
+        bool numeric = lua_isnumber(L, 2) != 0;
+        if (lua_getmetatable(L, 1)) {
+            while (lua_istable(L, -1)) {
+                if (numeric) {
+                    lua_pushstring(L, ".seti");
+                    lua_rawget(L, -2);
+                    if (lua_isfunction(L, -1)) {
+                        lua_pushvalue(L, 1);
+                        lua_pushvalue(L, 2);
+                        lua_pushvalue(L, 3);
+                        lua_call(L, 3, 0);
+                        return 0;
+                    }
+                    break;  // numeric keys consult the object's own metatable only
+                }
+                lua_pushstring(L, ".set");
+                lua_rawget(L, -2);
+                if (lua_istable(L, -1)) {
+                    lua_pushvalue(L, 2);
+                    lua_rawget(L, -2);
+                    if (lua_iscfunction(L, -1)) {
+                        lua_pushvalue(L, 1);
+                        lua_pushvalue(L, 3);
+                        lua_call(L, 2, 0);
+                        return 0;
+                    }
+                    lua_pop(L, 1);
+                }
+                lua_pop(L, 1);
+                if (!lua_getmetatable(L, -1)) lua_pushnil(L);
+                lua_remove(L, -2);
+            }
+        }
+        lua_settop(L, 3);
+        lua_pushvalue(L, 2);
+        lua_pushvalue(L, 3);
+        storeatpeer(L, 1);
+        return 0;
+    }
+    if (t == LUA_TTABLE) {
+        lua_settop(L, 3);
+        if (!lua_getmetatable(L, 1)) return 0;
+        int mt = lua_gettop(L);
+        lua_pushstring(L, ".set");
+        lua_rawget(L, mt);
+        if (lua_istable(L, -1)) {
+            lua_pushvalue(L, 2);
+            lua_rawget(L, -2);
+            if (lua_iscfunction(L, -1)) {
+                lua_pushvalue(L, 1);
+                lua_pushvalue(L, 3);
+                lua_call(L, 2, 0);
+                return 0;
+            }
+        }
+        lua_settop(L, mt);
+        backup_class_member(L);
+        lua_pushvalue(L, 2);
+        lua_pushvalue(L, 3);
+        lua_rawset(L, mt);
+    }
+    return 0;
+}
+
+int do_operator(lua_State* L, const char* op) {
+    if (lua_type(L, 1) == LUA_TUSERDATA && lua_getmetatable(L, 1)) {
+        while (lua_istable(L, -1)) {
+            lua_pushstring(L, op);
+            lua_rawget(L, -2);
+            if (lua_isfunction(L, -1)) {
+                lua_pushvalue(L, 1);
+                lua_pushvalue(L, 2);
+                lua_call(L, 2, 1);
+                return 1;
+            }
+            lua_pop(L, 1);
+            if (!lua_getmetatable(L, -1)) break;
+            lua_remove(L, -2);
+        }
+    }
+    bridge_error(L, "Attempt to perform operation on an invalid operand", nullptr);
+    return 0;
+}
+
+int class_add_event(lua_State* L) { return do_operator(L, ".add"); }
+int class_sub_event(lua_State* L) { return do_operator(L, ".sub"); }
+int class_mul_event(lua_State* L) { return do_operator(L, ".mul"); }
+int class_div_event(lua_State* L) { return do_operator(L, ".div"); }
+int class_lt_event(lua_State* L) { return do_operator(L, ".lt"); }
+int class_le_event(lua_State* L) { return do_operator(L, ".le"); }
+
+int class_eq_event(lua_State* L) {
+    if (lua_type(L, 1) == LUA_TUSERDATA && lua_getmetatable(L, 1)) {
+        while (lua_istable(L, -1)) {
+            lua_pushstring(L, ".eq");
+            lua_rawget(L, -2);
+            if (lua_isfunction(L, -1)) {
+                lua_pushvalue(L, 1);
+                lua_pushvalue(L, 2);
+                lua_call(L, 2, 1);
+                return 1;
+            }
+            lua_pop(L, 1);
+            if (!lua_getmetatable(L, -1)) break;
+            lua_remove(L, -2);
+        }
+    }
+    lua_pushboolean(L, 0);
+    return 1;
+}
+
+int class_call_event(lua_State* L) {
+    if (lua_istable(L, 1) && lua_getmetatable(L, 1)) {
+        lua_pushstring(L, ".call");
+        lua_rawget(L, -2);
+        if (lua_isfunction(L, -1)) {
+            int n = lua_gettop(L) - 2;  // the arguments
+            lua_insert(L, 1);           // f, args..., M
+            lua_replace(L, 2);          // f, M, args 2..n
+            lua_call(L, n, 1);
+            return 1;
+        }
+    }
+    bridge_error(L, "Attempt to call a non-callable object.", nullptr);
+    return 0;
+}
+
+int module_index_event(lua_State* L) {
+    lua_pushstring(L, ".get");
+    lua_rawget(L, 1);
+    if (lua_istable(L, -1)) {
+        lua_pushvalue(L, 2);
+        lua_rawget(L, -2);
+        if (lua_iscfunction(L, -1)) {
+            lua_call(L, 0, 1);
+            return 1;
+        }
+        if (lua_istable(L, -1)) return 1;
+    }
+    lua_pushnil(L);
+    return 1;
+}
+
+int module_newindex_event(lua_State* L) {
+    lua_settop(L, 3);
+    lua_pushstring(L, ".set");
+    lua_rawget(L, 1);
+    if (lua_istable(L, -1)) {
+        lua_pushvalue(L, 2);
+        lua_rawget(L, -2);
+        if (lua_iscfunction(L, -1)) {
+            lua_pushvalue(L, 1);
+            lua_pushvalue(L, 3);
+            lua_call(L, 2, 0);
+            return 0;
+        }
+    }
+    lua_settop(L, 3);
+    if (lua_getmetatable(L, 1) && lua_getmetatable(L, -1)) {
+        lua_pushstring(L, "__newindex");
+        lua_rawget(L, -2);
+        if (lua_isfunction(L, -1)) {
+            lua_pushvalue(L, 1);
+            lua_pushvalue(L, 2);
+            lua_pushvalue(L, 3);
+            lua_call(L, 3, 0);
+        }
+    }
+    lua_settop(L, 3);
+    lua_rawset(L, 1);
+    return 0;
+}
+
+}  // namespace
+
+// Upvalue 1: the "bridge_gc" table; upvalue 2: the "bridge_super" table.
+int bridge_class_gc_event(lua_State* L) {
+    void* u = object_pointer(L, 1);
+    if (!u) return 0;
+    lua_pushlightuserdata(L, u);
+    lua_rawget(L, lua_upvalueindex(1));
+    int owner = lua_gettop(L);
+    if (lua_isnil(L, owner) || !lua_getmetatable(L, 1)) return 0;
+    int mt = lua_gettop(L);
+    if (lua_rawequal(L, mt, owner) || bridge_fast_isa(L, mt, owner, lua_upvalueindex(2))) {
+        lua_pushstring(L, ".collector");
+        lua_rawget(L, mt);
+        if (!lua_isfunction(L, -1)) {
+            lua_pop(L, 1);
+            lua_pushcfunction(L, bridge_default_collect);
+        }
+        lua_pushvalue(L, 1);
+        lua_call(L, 1, 0);
+        lua_pushlightuserdata(L, u);
+        lua_pushnil(L);
+        lua_rawset(L, lua_upvalueindex(1));
+    }
+    return 0;
+}
+
+void bridge_classevents(lua_State* L) {
+    static const struct {
+        const char* name;
+        lua_CFunction f;
+    } events[] = {
+        {"__index", class_index_event}, {"__newindex", class_newindex_event}, {"__add", class_add_event},
+        {"__sub", class_sub_event},     {"__mul", class_mul_event},           {"__div", class_div_event},
+        {"__lt", class_lt_event},       {"__le", class_le_event},             {"__eq", class_eq_event},
+        {"__call", class_call_event},
+    };
+    for (const auto& e : events) {
+        lua_pushstring(L, e.name);
+        lua_pushcfunction(L, e.f);
+        lua_rawset(L, -3);
+    }
+    lua_pushstring(L, "__gc");
+    push_registry(L, kGcEvent);
+    lua_rawset(L, -3);
+}
+
+void bridge_moduleevents(lua_State* L) {
+    lua_pushstring(L, "__index");
+    lua_pushcfunction(L, module_index_event);
+    lua_rawset(L, -3);
+    lua_pushstring(L, "__newindex");
+    lua_pushcfunction(L, module_newindex_event);
+    lua_rawset(L, -3);
+}
+
+int bridge_ismodulemetatable(lua_State* L) {
+    int r = 0;
+    if (lua_getmetatable(L, -1)) {
+        lua_pushstring(L, "__index");
+        lua_rawget(L, -2);
+        r = lua_tocfunction(L, -1) == module_index_event;
+        lua_pop(L, 2);
+    }
+    return r;
+}

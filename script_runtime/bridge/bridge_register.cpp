@@ -1,0 +1,535 @@
+// Registration of types, modules and classes, ownership, the value root and
+// the functions of the global table "bridge".
+#include <cstdlib>
+#include <cstring>
+
+#include "script_runtime/bridge/bridge_internal.h"
+
+using namespace bridge_detail;
+
+int bridge_class_gc_event(lua_State* L);
+
+namespace {
+
+// Creates the registry metatable of a type name; 1 when it is new.
+int bridge_newmetatable(lua_State* L, const char* name) {
+    int isNew = luaL_newmetatable(L, name);
+    if (isNew) {
+        lua_pushvalue(L, -1);
+        lua_pushstring(L, name);
+        lua_settable(L, LUA_REGISTRYINDEX);  // registry[mt] = name
+        bridge_classevents(L);
+    }
+    lua_pop(L, 1);
+    return isNew;
+}
+
+// super[mt of name][base] = true, and everything super[mt of base] holds.
+void mapsuper(lua_State* L, const char* name, const char* base) {
+    int top = lua_gettop(L);
+    luaL_getmetatable(L, name);
+    if (!lua_istable(L, -1)) {
+        lua_settop(L, top);
+        return;
+    }
+    int mt = lua_gettop(L);
+    push_registry(L, kSuper);
+    int super = lua_gettop(L);
+    lua_pushvalue(L, mt);
+    lua_rawget(L, super);
+    if (!lua_istable(L, -1)) {
+        lua_pop(L, 1);
+        lua_newtable(L);
+        lua_pushvalue(L, mt);
+        lua_pushvalue(L, -2);
+        lua_rawset(L, super);
+    }
+    int entry = lua_gettop(L);
+    lua_pushstring(L, base);
+    lua_pushboolean(L, 1);
+    lua_rawset(L, entry);
+    luaL_getmetatable(L, base);
+    lua_rawget(L, super);  // super[mt of base] (nil key reads nil)
+    if (lua_istable(L, -1)) {
+        int baseEntry = lua_gettop(L);
+        lua_pushnil(L);
+        while (lua_next(L, baseEntry)) {
+            lua_pushvalue(L, -2);
+            lua_insert(L, -2);
+            lua_rawset(L, entry);
+        }
+    }
+    lua_settop(L, top);
+}
+
+// With T's metatable under B's metatable (or nil) on the stack: gives T the
+// box of B, or a new weak-valued box.
+void set_ubox(lua_State* L) {
+    if (lua_istable(L, -1)) {
+        lua_pushstring(L, kUbox);
+        lua_rawget(L, -2);
+    } else {
+        lua_pushnil(L);
+    }
+    if (!lua_isnil(L, -1)) {
+        lua_pushstring(L, kUbox);
+        lua_insert(L, -2);
+        lua_rawset(L, -4);
+    } else {
+        lua_pop(L, 1);
+        lua_pushstring(L, kUbox);
+        lua_newtable(L);
+        lua_newtable(L);
+        lua_pushstring(L, "__mode");
+        lua_pushstring(L, "v");
+        lua_rawset(L, -3);
+        lua_setmetatable(L, -2);
+        lua_rawset(L, -4);
+    }
+}
+
+void mapinheritance(lua_State* L, const char* name, const char* base) {
+    luaL_getmetatable(L, name);
+    if (!lua_istable(L, -1)) {
+        lua_pop(L, 1);
+        return;
+    }
+    bool noBase = !base || !*base;
+    if (noBase && lua_getmetatable(L, -1)) {
+        lua_pop(L, 2);
+        return;
+    }
+    if (noBase) base = kCommonClass;
+    luaL_getmetatable(L, base);
+    set_ubox(L);
+    lua_setmetatable(L, -2);
+    lua_pop(L, 1);
+}
+
+void push_collector(lua_State* L, const char* type, lua_CFunction col) {
+    if (!col) return;
+    luaL_getmetatable(L, type);
+    if (lua_istable(L, -1)) {
+        lua_pushstring(L, ".collector");
+        lua_pushcfunction(L, col);
+        lua_rawset(L, -3);
+    }
+    lua_pop(L, 1);
+}
+
+int const_array(lua_State* L) { return luaL_error(L, "value of const array cannot be changed"); }
+
+// current[key] as a table, created (or replacing a non-table) when missing.
+void push_subtable(lua_State* L, const char* key) {
+    lua_pushstring(L, key);
+    lua_rawget(L, -2);
+    if (!lua_istable(L, -1)) {
+        lua_pop(L, 1);
+        lua_newtable(L);
+        lua_pushstring(L, key);
+        lua_pushvalue(L, -2);
+        lua_rawset(L, -4);
+    }
+}
+
+// Raises a Lua error whose message is the text alone (no position).
+int raise_plain(lua_State* L, const char* text) {
+    lua_pushstring(L, text);
+    return lua_error(L);
+}
+
+// Whether Lua must never own the object at lo: engine objects that the
+// registry gave to Lua (rooted) and objects typed as reference-counted.
+bool is_refcounted(lua_State* L, int lo, void* ptr) {
+    int top = lua_gettop(L);
+    bool result = false;
+    push_registry(L, kValueRoot);
+    lua_pushlightuserdata(L, ptr);
+    lua_rawget(L, -2);
+    if (!lua_isnil(L, -1)) result = true;
+    lua_settop(L, top);
+    if (!result) {
+        Twin twin(kRefCountedRoot);
+        result = lua_isusertype(L, lo, kRefCountedRoot) || lua_isusertype(L, lo, twin.text);
+    }
+    lua_settop(L, top);
+    return result;
+}
+
+}  // namespace
+
+void bridge_open(lua_State* L) {
+    int top = lua_gettop(L);
+    push_registry(L, kOpened);
+    if (lua_isboolean(L, -1)) {
+        lua_settop(L, top);
+        return;
+    }
+    lua_pop(L, 1);
+
+    lua_pushstring(L, kOpened);
+    lua_pushboolean(L, 1);
+    lua_rawset(L, LUA_REGISTRYINDEX);
+
+    lua_pushstring(L, kValueRoot);
+    lua_newtable(L);
+    lua_rawset(L, LUA_REGISTRYINDEX);
+
+    lua_pushstring(L, kUbox);
+    lua_newtable(L);
+    lua_newtable(L);
+    lua_pushstring(L, "__mode");
+    lua_pushstring(L, "v");
+    lua_rawset(L, -3);
+    lua_setmetatable(L, -2);
+    lua_rawset(L, LUA_REGISTRYINDEX);
+
+    lua_pushstring(L, kSuper);
+    lua_newtable(L);
+    lua_rawset(L, LUA_REGISTRYINDEX);
+    lua_pushstring(L, kGc);
+    lua_newtable(L);
+    lua_rawset(L, LUA_REGISTRYINDEX);
+    lua_pushstring(L, kCopied);
+    lua_newtable(L);
+    lua_rawset(L, LUA_REGISTRYINDEX);
+
+    lua_pushstring(L, kGcEvent);
+    push_registry(L, kGc);
+    push_registry(L, kSuper);
+    lua_pushcclosure(L, bridge_class_gc_event, 2);
+    lua_rawset(L, LUA_REGISTRYINDEX);
+
+    bridge_newmetatable(L, kCommonClass);
+
+    bridge_beginmodule(L, nullptr);
+    bridge_module(L, "bridge", 0);
+    bridge_beginmodule(L, "bridge");
+    bridge_function(L, "type", bridge_bnd_type);
+    bridge_function(L, "takeownership", bridge_bnd_takeownership);
+    bridge_function(L, "releaseownership", bridge_bnd_releaseownership);
+    bridge_function(L, "cast", bridge_bnd_cast);
+    bridge_function(L, "isnull", bridge_bnd_isnulluserdata);
+    bridge_function(L, "inherit", bridge_bnd_inherit);
+    bridge_function(L, "setpeer", bridge_bnd_setpeer);
+    bridge_function(L, "getpeer", bridge_bnd_getpeer);
+    bridge_function(L, "getcfunction", bridge_bnd_getcfunction);
+    bridge_endmodule(L);
+    bridge_endmodule(L);
+    lua_settop(L, top);
+}
+
+void bridge_usertype(lua_State* L, const char* type) {
+    if (!type) return;
+    Twin twin(type);
+    if (bridge_newmetatable(L, twin.text) && bridge_newmetatable(L, type)) mapsuper(L, type, twin.text);
+}
+
+void bridge_module(lua_State* L, const char* name, int hasvar) {
+    if (name) {
+        lua_pushstring(L, name);
+        lua_rawget(L, -2);
+        if (!lua_istable(L, -1)) {
+            lua_pop(L, 1);
+            lua_newtable(L);
+            lua_pushstring(L, name);
+            lua_pushvalue(L, -2);
+            lua_rawset(L, -4);
+        }
+    } else {
+        lua_pushvalue(L, LUA_GLOBALSINDEX);
+    }
+    if (hasvar && !bridge_ismodulemetatable(L)) {
+        lua_newtable(L);
+        bridge_moduleevents(L);
+        if (lua_getmetatable(L, -2)) lua_setmetatable(L, -2);  // keep the previous metatable below
+        lua_setmetatable(L, -2);
+    }
+    lua_pop(L, 1);
+}
+
+void bridge_beginmodule(lua_State* L, const char* name) {
+    if (!name) {
+        lua_pushvalue(L, LUA_GLOBALSINDEX);
+        return;
+    }
+    lua_pushstring(L, name);
+    lua_rawget(L, -2);
+    if (!lua_istable(L, -1)) {
+        // Not a module: writes go to a table nobody holds instead of failing.
+        lua_pop(L, 1);
+        lua_newtable(L);
+        return;
+    }
+    lua_pushstring(L, ".isclass");
+    lua_rawget(L, -2);
+    bool isClass = !lua_isnil(L, -1);
+    lua_pop(L, 1);
+    if (isClass && lua_getmetatable(L, -1)) lua_remove(L, -2);
+}
+
+void bridge_endmodule(lua_State* L) { lua_pop(L, 1); }
+
+void bridge_cclass(lua_State* L, const char* lname, const char* name, const char* base, lua_CFunction col) {
+    if (!base) base = "";
+    Twin cname(name);
+    Twin cbase(base);
+    mapinheritance(L, name, base);
+    mapinheritance(L, cname.text, name);
+    mapsuper(L, cname.text, cbase.text);
+    mapsuper(L, name, base);
+
+    lua_pushstring(L, lname);
+    push_collector(L, name, col);
+    lua_newtable(L);
+    luaL_getmetatable(L, name);
+    lua_setmetatable(L, -2);
+    lua_pushstring(L, ".isclass");
+    lua_pushboolean(L, 1);
+    lua_rawset(L, -3);
+    lua_rawset(L, -3);
+    push_collector(L, cname.text, col);
+}
+
+void bridge_function(lua_State* L, const char* name, lua_CFunction func) {
+    lua_pushstring(L, name);
+    lua_pushcfunction(L, func);
+    lua_rawset(L, -3);
+}
+
+void bridge_constant(lua_State* L, const char* name, lua_Number value) {
+    lua_pushstring(L, name);
+    lua_pushnumber(L, value);
+    lua_rawset(L, -3);
+}
+
+void bridge_variable(lua_State* L, const char* name, lua_CFunction get, lua_CFunction set) {
+    push_subtable(L, ".get");
+    lua_pushstring(L, name);
+    lua_pushcfunction(L, get);
+    lua_rawset(L, -3);
+    lua_pop(L, 1);
+    if (set) {
+        push_subtable(L, ".set");
+        lua_pushstring(L, name);
+        lua_pushcfunction(L, set);
+        lua_rawset(L, -3);
+        lua_pop(L, 1);
+    }
+}
+
+void bridge_array(lua_State* L, const char* name, lua_CFunction get, lua_CFunction set) {
+    push_subtable(L, ".get");
+    lua_pushstring(L, name);
+    lua_newtable(L);
+    lua_pushvalue(L, -1);
+    lua_setmetatable(L, -2);
+    lua_pushstring(L, "__index");
+    lua_pushcfunction(L, get);
+    lua_rawset(L, -3);
+    lua_pushstring(L, "__newindex");
+    lua_pushcfunction(L, set ? set : const_array);
+    lua_rawset(L, -3);
+    lua_rawset(L, -3);
+    lua_pop(L, 1);
+}
+
+void bridge_addbase(lua_State* L, const char* name, const char* base) {
+    Twin cname(name);
+    Twin cbase(base);
+    mapsuper(L, cname.text, cbase.text);
+    mapsuper(L, name, base);
+}
+
+int bridge_register_gc(lua_State* L, int lo) {
+    lo = absindex(L, lo);
+    void* value = object_pointer(L, lo);
+    if (!value) return 0;
+    int top = lua_gettop(L);
+    int registered = 0;
+    push_registry(L, kGc);
+    lua_pushlightuserdata(L, value);
+    lua_rawget(L, -2);
+    if (lua_isnil(L, -1)) {
+        lua_pop(L, 1);
+        lua_pushlightuserdata(L, value);
+        if (lua_getmetatable(L, lo)) {
+            lua_rawset(L, -3);
+            registered = 1;
+        }
+    }
+    lua_settop(L, top);
+    return registered;
+}
+
+int bridge_default_collect(lua_State* L) {
+    void* value = object_pointer(L, 1);
+    if (!value) return 0;
+    push_registry(L, kCopied);
+    lua_pushlightuserdata(L, value);
+    lua_rawget(L, -2);
+    bool copied = !lua_isnil(L, -1);
+    lua_pop(L, 1);
+    if (copied) {
+        lua_pushlightuserdata(L, value);
+        lua_pushnil(L);
+        lua_rawset(L, -3);
+        std::free(value);
+    }
+    lua_pop(L, 1);
+    return 0;
+}
+
+void* bridge_copy(lua_State* L, void* value, unsigned int size) {
+    void* clone = std::malloc(size ? size : 1);
+    if (!clone) bridge_error(L, "insuficient memory", nullptr);
+    if (value && size) std::memcpy(clone, value, size);
+    push_registry(L, kCopied);
+    lua_pushlightuserdata(L, clone);
+    lua_pushboolean(L, 1);
+    lua_rawset(L, -3);
+    lua_pop(L, 1);
+    return clone;
+}
+
+int bridge_dobuffer(lua_State* L, char* B, unsigned int size, const char* name) {
+    int status = luaL_loadbuffer(L, B, size, name);
+    if (status == 0) status = lua_pcall(L, 0, 0, 0);
+    return status;
+}
+
+void bridge_value_root_add(lua_State* L, void* ptr) {
+    push_registry(L, kValueRoot);
+    lua_pushlightuserdata(L, ptr);
+    lua_pushvalue(L, -3);
+    lua_rawset(L, -3);
+    lua_pop(L, 2);
+}
+
+void bridge_value_root_remove(lua_State* L, void* ptr) {
+    push_registry(L, kValueRoot);
+    lua_pushlightuserdata(L, ptr);
+    lua_pushnil(L);
+    lua_rawset(L, -3);
+    lua_pop(L, 1);
+}
+
+// --- the global table "bridge" ---
+
+int bridge_bnd_type(lua_State* L) {
+    bridge_typename(L, lua_gettop(L));
+    return 1;
+}
+
+int bridge_bnd_takeownership(lua_State* L) {
+    int success = 0;
+    if (lua_type(L, 1) == LUA_TUSERDATA && lua_getmetatable(L, 1)) {
+        lua_pop(L, 1);
+        lua_gc(L, LUA_GCCOLLECT, 0);
+        void* ptr = object_pointer(L, 1);
+        // Reference-counted engine objects belong to the engine: collecting
+        // them here would free an object that the engine still counts.
+        if (ptr && !is_refcounted(L, 1, ptr)) success = bridge_register_gc(L, 1);
+    }
+    lua_pushboolean(L, success);
+    return 1;
+}
+
+int bridge_bnd_releaseownership(lua_State* L) {
+    int done = 0;
+    if (lua_type(L, 1) == LUA_TUSERDATA) {
+        lua_gc(L, LUA_GCCOLLECT, 0);
+        void* ptr = object_pointer(L, 1);
+        int top = lua_gettop(L);
+        push_registry(L, kGc);
+        int gc = lua_gettop(L);
+        lua_pushlightuserdata(L, ptr);
+        lua_rawget(L, gc);
+        if (lua_getmetatable(L, 1) && lua_rawequal(L, -1, -2)) {
+            lua_pushlightuserdata(L, ptr);
+            lua_pushnil(L);
+            lua_rawset(L, gc);
+            done = 1;
+        }
+        lua_settop(L, top);
+    }
+    lua_pushboolean(L, done);
+    return 1;
+}
+
+int bridge_bnd_cast(lua_State* L) {
+    void* v = lua_islightuserdata(L, 1) ? lua_touserdata(L, 1) : bridge_tousertype(L, 1, nullptr);
+    const char* s = bridge_tostring(L, 2, nullptr);
+    if (v && s)
+        bridge_pushusertype(L, v, s);
+    else
+        lua_pushnil(L);
+    return 1;
+}
+
+int bridge_bnd_isnulluserdata(lua_State* L) {
+    int lo = lua_gettop(L);
+    bool isNull = true;
+    if (lo > 0) {
+        if (lua_type(L, lo) == LUA_TUSERDATA)
+            isNull = object_pointer(L, lo) == nullptr;
+        else if (lua_islightuserdata(L, lo))
+            isNull = lua_touserdata(L, lo) == nullptr;
+    }
+    lua_pushboolean(L, isNull);
+    return 1;
+}
+
+int bridge_bnd_inherit(lua_State* L) {
+    if (!lua_istable(L, 1)) return raise_plain(L, "Invalid argument #1 to inherit: table expected.");
+    lua_pushstring(L, ".c_instance");
+    lua_pushvalue(L, 2);
+    lua_rawset(L, 1);
+    return 0;
+}
+
+int bridge_bnd_setpeer(lua_State* L) {
+    lua_settop(L, 2);  // a missing peer reads as nil
+    if (!lua_isuserdata(L, 1)) return raise_plain(L, "Invalid argument #1 to setpeer: userdata expected.");
+    if (lua_isnil(L, 2)) {
+        lua_pop(L, 1);
+        lua_pushvalue(L, LUA_REGISTRYINDEX);
+    } else if (!lua_istable(L, 2)) {
+        return raise_plain(L, "Invalid argument #2 to setpeer: table expected.");
+    }
+    lua_setfenv(L, 1);
+    return 0;
+}
+
+int bridge_bnd_getpeer(lua_State* L) {
+    int lo = lua_gettop(L);
+    if (lo == 0 || lua_type(L, lo) != LUA_TUSERDATA) {
+        lua_pushnil(L);
+        return 1;
+    }
+    lua_getfenv(L, lo);
+    if (lua_rawequal(L, -1, LUA_REGISTRYINDEX)) {
+        lua_pop(L, 1);
+        lua_pushnil(L);
+    }
+    return 1;
+}
+
+int bridge_bnd_getcfunction(lua_State* L) {
+    if (!lua_isstring(L, 2)) return raise_plain(L, "Invalid argument #2 to getcfunction: string expected.");
+    if (!lua_getmetatable(L, 1))
+        return raise_plain(L, "Invalid argument #1 to getcfunction: class or object expected.");
+    for (;;) {
+        lua_pushstring(L, ".backup");
+        lua_rawget(L, -2);
+        if (lua_istable(L, -1)) {
+            lua_pushvalue(L, 2);
+            lua_rawget(L, -2);
+            if (!lua_isnil(L, -1)) return 1;
+            lua_pop(L, 1);
+        }
+        lua_pop(L, 1);
+        if (!lua_getmetatable(L, -1)) return 0;
+        lua_remove(L, -2);
+    }
+}
