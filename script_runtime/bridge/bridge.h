@@ -86,6 +86,11 @@ int bridge_dobuffer(lua_State* L, char* B, unsigned int size, const char* name);
 void bridge_value_root_add(lua_State* L, void* ptr);
 void bridge_value_root_remove(lua_State* L, void* ptr);
 
+// Forgets an object whose memory is about to go: in every box that holds a
+// userdata for the pointer, the userdata is cleared (scripts then see a dead
+// object) and loses its peer, and the box entry goes; the root entry goes.
+void bridge_clear_object(lua_State* L, void* ptr);
+
 // ---------------------------------------------------------------------------
 // The functions of the global table "bridge"
 // ---------------------------------------------------------------------------

@@ -16,6 +16,8 @@ constexpr const char* kGcEvent = "bridge_gc_event";
 constexpr const char* kCommonClass = "bridge_commonclass";
 // Pointers that bridge_copy allocated: the only memory the default collector frees.
 constexpr const char* kCopied = "bridge_copied";
+// Every box table (box -> true), so that a freed object is cleared in all.
+constexpr const char* kBoxes = "bridge_boxes";
 
 // The root type of reference-counted engine objects: Lua never owns them.
 constexpr const char* kRefCountedRoot = "cc.Ref";

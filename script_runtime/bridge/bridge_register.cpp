@@ -62,6 +62,23 @@ void mapsuper(lua_State* L, const char* name, const char* base) {
     lua_settop(L, top);
 }
 
+// Pushes a new box (weak values) and records it among the boxes.
+void push_new_box(lua_State* L) {
+    lua_newtable(L);
+    lua_newtable(L);
+    lua_pushstring(L, "__mode");
+    lua_pushstring(L, "v");
+    lua_rawset(L, -3);
+    lua_setmetatable(L, -2);
+    push_registry(L, kBoxes);
+    if (lua_istable(L, -1)) {
+        lua_pushvalue(L, -2);
+        lua_pushboolean(L, 1);
+        lua_rawset(L, -3);
+    }
+    lua_pop(L, 1);
+}
+
 // With T's metatable under B's metatable (or nil) on the stack: gives T the
 // box of B, or a new weak-valued box.
 void set_ubox(lua_State* L) {
@@ -78,12 +95,7 @@ void set_ubox(lua_State* L) {
     } else {
         lua_pop(L, 1);
         lua_pushstring(L, kUbox);
-        lua_newtable(L);
-        lua_newtable(L);
-        lua_pushstring(L, "__mode");
-        lua_pushstring(L, "v");
-        lua_rawset(L, -3);
-        lua_setmetatable(L, -2);
+        push_new_box(L);
         lua_rawset(L, -4);
     }
 }
@@ -175,13 +187,11 @@ void bridge_open(lua_State* L) {
     lua_newtable(L);
     lua_rawset(L, LUA_REGISTRYINDEX);
 
+    lua_pushstring(L, kBoxes);
+    lua_newtable(L);
+    lua_rawset(L, LUA_REGISTRYINDEX);
     lua_pushstring(L, kUbox);
-    lua_newtable(L);
-    lua_newtable(L);
-    lua_pushstring(L, "__mode");
-    lua_pushstring(L, "v");
-    lua_rawset(L, -3);
-    lua_setmetatable(L, -2);
+    push_new_box(L);
     lua_rawset(L, LUA_REGISTRYINDEX);
 
     lua_pushstring(L, kSuper);
@@ -412,6 +422,33 @@ void bridge_value_root_remove(lua_State* L, void* ptr) {
     lua_pushnil(L);
     lua_rawset(L, -3);
     lua_pop(L, 1);
+}
+
+void bridge_clear_object(lua_State* L, void* ptr) {
+    if (!ptr) return;
+    int top = lua_gettop(L);
+    bridge_value_root_remove(L, ptr);
+    push_registry(L, kBoxes);
+    if (lua_istable(L, -1)) {
+        int boxes = lua_gettop(L);
+        lua_pushnil(L);
+        while (lua_next(L, boxes)) {
+            lua_pop(L, 1);
+            int box = lua_gettop(L);  // the key
+            lua_pushlightuserdata(L, ptr);
+            lua_rawget(L, box);
+            if (lua_type(L, -1) == LUA_TUSERDATA && object_pointer(L, -1) == ptr) {
+                *static_cast<void**>(lua_touserdata(L, -1)) = nullptr;
+                lua_pushvalue(L, LUA_REGISTRYINDEX);
+                lua_setfenv(L, -2);  // drops the peer
+                lua_pushlightuserdata(L, ptr);
+                lua_pushnil(L);
+                lua_rawset(L, box);
+            }
+            lua_settop(L, box);
+        }
+    }
+    lua_settop(L, top);
 }
 
 // --- the global table "bridge" ---

@@ -1,0 +1,21 @@
+#include "script_runtime/LuaTypeMaps.h"
+
+#include <typeinfo>
+
+#include "base/Ref.h"
+
+std::unordered_map<std::string, std::string> g_luaTypeNames;
+std::unordered_map<std::string, std::string> g_luaClassTypes;
+
+const char* luaconv_lua_type_of(const char* rttiName) {
+    if (!rttiName) return nullptr;
+    auto it = g_luaTypeNames.find(rttiName);
+    return it == g_luaTypeNames.end() ? nullptr : it->second.c_str();
+}
+
+template <>
+const char* luaconv_type_name<cc::Ref>(cc::Ref* object, const char* defaultName) {
+    if (!object) return nullptr;
+    const char* found = luaconv_lua_type_of(typeid(*object).name());
+    return found ? found : defaultName;
+}
