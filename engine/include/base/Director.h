@@ -1,19 +1,40 @@
-// The director: runs frames, drains the autorelease pool, and owns the clock.
+// The director: runs frames (scheduler, scene switch, visit, pool drain), keeps the
+// scene stack, the view and its sizes, and the matrix stacks.
 #pragma once
+#include <vector>
+
 #include "base/Ref.h"
+#include "base/Vector.h"
+#include "math/Mat4.h"
 #include "math/Size.h"
 #include "math/Vec2.h"
 
 namespace cc {
 
+class ActionManager;
+class Console;
+class EventDispatcher;
+class GLView;
+class Node;
+class Scene;
+class Scheduler;
+class TextureCache;
+
+enum class MATRIX_STACK_TYPE { MATRIX_STACK_MODELVIEW = 0, MATRIX_STACK_PROJECTION = 1, MATRIX_STACK_TEXTURE = 2 };
+
 class Director : public Ref {
 public:
-    static Director* getInstance();
+    enum class Projection { _2D = 0, _3D = 1, CUSTOM = 2, DEFAULT = _3D };
 
-    // One frame: clock, scheduled work, drawing, pool drain. A call made while a
-    // frame is running does nothing.
+    static Director* getInstance();
+    virtual bool init();
+
+    // One frame: clock, scheduled work, scene switch, visit, pool drain. A call
+    // made while a frame is running does nothing.
     virtual void mainLoop();
-    // Ends the main loop after the current frame.
+    // Scene switch and visit of the running scene; inside a frame it does nothing.
+    virtual void drawScene();
+    // Ends the main loop; the next frame purges the scenes.
     virtual void end();
     bool isEnded() const { return _ended; }
 
@@ -33,11 +54,74 @@ public:
     // Every frame advances the clock by this step (0: real time).
     void setFixedDeltaTime(float dt) { _fixedDelta = dt; }
     float getFixedDeltaTime() const { return _fixedDelta; }
+    bool isNextDeltaTimeZero() const { return _nextDeltaTimeZero; }
+    void setNextDeltaTimeZero(bool zero) { _nextDeltaTimeZero = zero; }
+    double getAnimationInterval() const { return _animationInterval; }
+    // A non-positive interval is refused.
+    void setAnimationInterval(double interval);
+    float getFrameRate() const { return _frameRate; }
+    float getSecondsPerFrame() const { return _secondsPerFrame; }
+    bool isDisplayStats() const { return _displayStats; }
+    void setDisplayStats(bool display) { _displayStats = display; }
 
-    Size getWinSize() const { return _winSize; }
-    void setWinSize(const Size& size) { _winSize = size; }
+    // --- scenes. Changes take effect at the start of the next frame. Null is refused.
+    Scene* getRunningScene() const { return _runningScene; }
+    void runWithScene(Scene* scene);
+    void pushScene(Scene* scene);
+    void popScene();
+    void popToRootScene();
+    // Level 0 ends the director; a level at or above the stack size does nothing.
+    void popToSceneStackLevel(int level);
+    void replaceScene(Scene* scene);
+    bool isSendCleanupToScene() const { return _sendCleanupToScene; }
+    ssize_t getSceneCount() const { return _scenesStack.size(); }
+    // Drawn after the running scene; retained.
+    Node* getNotificationNode() const { return _notificationNode; }
+    void setNotificationNode(Node* node);
+
+    // --- view and sizes
+    GLView* getOpenGLView() const { return _openGLView; }
+    // Takes the view's design resolution for the win size; null is refused.
+    void setOpenGLView(GLView* view);
+    Size getWinSize() const { return _winSizeInPoints; }
+    Size getWinSizeInPixels() const;
+    // Without a view the win size is kept as set here.
+    void setWinSize(const Size& size) { _winSizeInPoints = size; }
+    Size getVisibleSize() const;
+    Vec2 getVisibleOrigin() const;
     Vec2 convertToGL(const Vec2& uiPoint) const;
     Vec2 convertToUI(const Vec2& glPoint) const;
+    float getContentScaleFactor() const { return _contentScaleFactor; }
+    void setContentScaleFactor(float scale);
+    float getZEye() const;
+    void setViewport();
+    void setProjection(Projection projection);
+    Projection getProjection() const { return _projection; }
+    void setAlphaBlending(bool on) { _alphaBlending = on; }
+    void setDepthTest(bool on) { _depthTest = on; }
+    void setGLDefaultValues();
+    void setDefaultValues();
+    void purgeCachedData();
+
+    // --- matrix stacks. An unknown stack type is refused (logged; getMatrix gives identity).
+    void pushMatrix(MATRIX_STACK_TYPE type);
+    void popMatrix(MATRIX_STACK_TYPE type);
+    void loadIdentityMatrix(MATRIX_STACK_TYPE type);
+    void loadMatrix(MATRIX_STACK_TYPE type, const Mat4& mat);
+    void multiplyMatrix(MATRIX_STACK_TYPE type, const Mat4& mat);
+    Mat4 getMatrix(MATRIX_STACK_TYPE type) const;
+    void resetMatrixStack();
+    size_t getMatrixStackDepth(MATRIX_STACK_TYPE type) const;
+
+    // --- services (null is refused)
+    Scheduler* getScheduler() const { return _scheduler; }
+    void setScheduler(Scheduler* scheduler);
+    ActionManager* getActionManager() const { return _actionManager; }
+    void setActionManager(ActionManager* manager);
+    EventDispatcher* getEventDispatcher() const { return _eventDispatcher; }
+    void setEventDispatcher(EventDispatcher* dispatcher);
+    TextureCache* getTextureCache() const { return nullptr; }
+    Console* getConsole() const { return nullptr; }
 
 protected:
     Director();
@@ -45,7 +129,13 @@ protected:
 
 private:
     void calculateDeltaTime();
+    void setNextScene();
+    void purgeScenes();
+    std::vector<Mat4>* stackFor(MATRIX_STACK_TYPE type);
+    const std::vector<Mat4>* stackFor(MATRIX_STACK_TYPE type) const;
+
     bool _ended = false;
+    bool _purged = false;
     bool _animating = true;
     bool _paused = false;
     bool _inFrame = false;
@@ -57,7 +147,30 @@ private:
     unsigned int _totalFrames = 0;
     double _totalTime = 0;
     double _lastUpdate = 0;
-    Size _winSize{960.f, 640.f};
+    double _animationInterval = 1.0 / 60.0;
+    float _frameRate = 0.f;
+    float _secondsPerFrame = 0.f;
+    bool _displayStats = false;
+    float _contentScaleFactor = 1.f;
+    Projection _projection = Projection::DEFAULT;
+    bool _alphaBlending = true;
+    bool _depthTest = false;
+    Size _winSizeInPoints{960.f, 640.f};
+
+    Scene* _runningScene = nullptr;  // retained
+    Scene* _nextScene = nullptr;     // held by the stack
+    bool _sendCleanupToScene = false;
+    Vector<Scene*> _scenesStack;
+    Node* _notificationNode = nullptr;
+    GLView* _openGLView = nullptr;
+
+    Scheduler* _scheduler = nullptr;
+    ActionManager* _actionManager = nullptr;
+    EventDispatcher* _eventDispatcher = nullptr;
+
+    std::vector<Mat4> _modelViewStack;
+    std::vector<Mat4> _projectionStack;
+    std::vector<Mat4> _textureStack;
 };
 
 }  // namespace cc

@@ -1,8 +1,16 @@
 #include "base/Director.h"
 
 #include <chrono>
+#include <cmath>
 
+#include "2d/Scene.h"
+#include "2d/Transition.h"
+#include "actions/ActionManager.h"
 #include "base/AutoreleasePool.h"
+#include "base/Log.h"
+#include "base/Scheduler.h"
+#include "events/EventDispatcher.h"
+#include "platform/GLView.h"
 
 namespace cc {
 
@@ -14,12 +22,34 @@ double now_seconds() {
 }  // namespace
 
 Director* Director::getInstance() {
-    static Director* instance = new Director();
+    static Director* instance = [] {
+        auto* d = new Director();
+        d->init();
+        return d;
+    }();
     return instance;
 }
 
 Director::Director() = default;
-Director::~Director() = default;
+
+Director::~Director() {
+    if (_runningScene) _runningScene->release();
+    if (_notificationNode) _notificationNode->release();
+    if (_openGLView) _openGLView->release();
+    if (_scheduler) _scheduler->release();
+    if (_actionManager) _actionManager->release();
+    if (_eventDispatcher) _eventDispatcher->release();
+}
+
+bool Director::init() {
+    if (_scheduler) return true;
+    _scheduler = new Scheduler();
+    _actionManager = new ActionManager();
+    _scheduler->scheduleUpdate(_actionManager, Scheduler::PRIORITY_SYSTEM, false);
+    _eventDispatcher = new EventDispatcher();
+    resetMatrixStack();
+    return true;
+}
 
 void Director::calculateDeltaTime() {
     double now = now_seconds();
@@ -36,14 +66,80 @@ void Director::calculateDeltaTime() {
 }
 
 void Director::mainLoop() {
-    if (_inFrame || _ended) return;
+    if (_inFrame) return;
+    if (_ended) {
+        if (!_purged) purgeScenes();
+        return;
+    }
     _inFrame = true;
+    retain();
     calculateDeltaTime();
     if (_paused) _deltaTime = 0.f;
     _totalTime += _deltaTime;
     ++_totalFrames;
+    if (_deltaTime > 0.f) {
+        _secondsPerFrame = _deltaTime;
+        _frameRate = 1.f / _deltaTime;
+    }
+    // Scheduled work does not run while the director is paused.
+    if (!_paused && _scheduler) _scheduler->update(_deltaTime);
+    if (_nextScene) setNextScene();
+    if (_runningScene) _runningScene->visit();
+    if (_notificationNode) _notificationNode->visit();
+    if (_openGLView) _openGLView->swapBuffers();
     PoolManager::getInstance()->getCurrentPool()->clear();
     _inFrame = false;
+    release();
+}
+
+void Director::drawScene() {
+    if (_inFrame || _ended) return;
+    _inFrame = true;
+    if (_nextScene) setNextScene();
+    if (_runningScene) _runningScene->visit();
+    if (_notificationNode) _notificationNode->visit();
+    _inFrame = false;
+}
+
+void Director::setNextScene() {
+    Scene* next = _nextScene;
+    _nextScene = nullptr;
+    next->retain();
+    bool runningIsTransition = dynamic_cast<TransitionScene*>(_runningScene) != nullptr;
+    bool newIsTransition = dynamic_cast<TransitionScene*>(next) != nullptr;
+    Scene* old = _runningScene;
+    if (!newIsTransition && old) {
+        old->onExitTransitionDidStart();
+        old->onExit();
+        if (_sendCleanupToScene) old->cleanup();
+    }
+    _runningScene = next;  // takes the reference made above
+    if (old) old->release();
+    if (!runningIsTransition && _runningScene) {
+        _runningScene->onEnter();
+        _runningScene->onEnterTransitionDidFinish();
+    }
+}
+
+void Director::purgeScenes() {
+    _purged = true;
+    _nextScene = nullptr;
+    if (_runningScene) {
+        Scene* s = _runningScene;
+        _runningScene = nullptr;
+        s->onExitTransitionDidStart();
+        s->onExit();
+        s->cleanup();
+        s->release();
+    }
+    _scenesStack.clear();
+    if (_notificationNode) {
+        Node* n = _notificationNode;
+        _notificationNode = nullptr;
+        if (n->isRunning()) n->onExit();
+        n->release();
+    }
+    PoolManager::getInstance()->getCurrentPool()->clear();
 }
 
 void Director::end() { _ended = true; }
@@ -60,12 +156,301 @@ void Director::startAnimation() {
 }
 
 void Director::pause() { _paused = true; }
+
 void Director::resume() {
     _paused = false;
     _nextDeltaTimeZero = true;
 }
 
-Vec2 Director::convertToGL(const Vec2& p) const { return Vec2(p.x, _winSize.height - p.y); }
-Vec2 Director::convertToUI(const Vec2& p) const { return Vec2(p.x, _winSize.height - p.y); }
+void Director::setAnimationInterval(double interval) {
+    if (!(interval > 0.0)) {
+        log("Director::setAnimationInterval: refused, non-positive interval");
+        return;
+    }
+    _animationInterval = interval;
+}
+
+// ---------------------------------------------------------------- scenes
+
+void Director::runWithScene(Scene* scene) {
+    if (!scene) {
+        log("Director::runWithScene: refused, null scene");
+        return;
+    }
+    if (_runningScene || !_scenesStack.empty()) {
+        log("Director::runWithScene: refused, a scene is already running");
+        return;
+    }
+    pushScene(scene);
+    startAnimation();
+}
+
+void Director::pushScene(Scene* scene) {
+    if (!scene) {
+        log("Director::pushScene: refused, null scene");
+        return;
+    }
+    _sendCleanupToScene = false;
+    _scenesStack.pushBack(scene);
+    _nextScene = scene;
+}
+
+void Director::replaceScene(Scene* scene) {
+    if (!scene) {
+        log("Director::replaceScene: refused, null scene");
+        return;
+    }
+    if (!_runningScene && _scenesStack.empty()) {
+        runWithScene(scene);
+        return;
+    }
+    if (scene == _nextScene) return;
+    if (_nextScene && _nextScene != _runningScene) {
+        Scene* dropped = _nextScene;
+        _nextScene = nullptr;
+        if (dropped->isRunning()) dropped->onExit();
+        dropped->cleanup();
+    }
+    _sendCleanupToScene = true;
+    if (_scenesStack.empty()) _scenesStack.pushBack(scene);
+    else _scenesStack.replace(_scenesStack.size() - 1, scene);
+    _nextScene = scene;
+}
+
+void Director::popScene() {
+    if (_scenesStack.empty()) return;
+    _scenesStack.popBack();
+    if (_scenesStack.empty()) {
+        end();
+    } else {
+        _sendCleanupToScene = true;
+        _nextScene = _scenesStack.back();
+    }
+}
+
+void Director::popToRootScene() { popToSceneStackLevel(1); }
+
+void Director::popToSceneStackLevel(int level) {
+    if (level < 0) {
+        log("Director::popToSceneStackLevel: refused, negative level");
+        return;
+    }
+    if (level == 0) {
+        end();
+        return;
+    }
+    if (level >= int(_scenesStack.size())) return;
+    while (int(_scenesStack.size()) > level) {
+        Scene* top = _scenesStack.back();
+        if (top == _runningScene) {
+            _scenesStack.popBack();
+            continue;  // the frame's scene switch takes it out
+        }
+        if (top->isRunning()) {
+            top->onExitTransitionDidStart();
+            top->onExit();
+        }
+        top->cleanup();
+        _scenesStack.popBack();
+    }
+    _nextScene = _scenesStack.back();
+    _sendCleanupToScene = true;
+}
+
+void Director::setNotificationNode(Node* node) {
+    if (node == _notificationNode) return;
+    if (_notificationNode) {
+        if (_notificationNode->isRunning()) {
+            _notificationNode->onExitTransitionDidStart();
+            _notificationNode->onExit();
+        }
+        _notificationNode->release();
+    }
+    _notificationNode = node;
+    if (node) {
+        node->retain();
+        node->onEnter();
+        node->onEnterTransitionDidFinish();
+    }
+}
+
+// ---------------------------------------------------------------- view and sizes
+
+void Director::setOpenGLView(GLView* view) {
+    if (!view) {
+        log("Director::setOpenGLView: refused, null view");
+        return;
+    }
+    if (view == _openGLView) return;
+    view->retain();
+    if (_openGLView) _openGLView->release();
+    _openGLView = view;
+    Size design = view->getDesignResolutionSize();
+    _winSizeInPoints = design.width > 0.f && design.height > 0.f ? design : view->getFrameSize();
+    setViewport();
+}
+
+Size Director::getWinSizeInPixels() const {
+    return Size(_winSizeInPoints.width * _contentScaleFactor, _winSizeInPoints.height * _contentScaleFactor);
+}
+
+Size Director::getVisibleSize() const { return _openGLView ? _openGLView->getVisibleSize() : _winSizeInPoints; }
+
+Vec2 Director::getVisibleOrigin() const { return _openGLView ? _openGLView->getVisibleOrigin() : Vec2::ZERO; }
+
+Vec2 Director::convertToGL(const Vec2& p) const { return Vec2(p.x, _winSizeInPoints.height - p.y); }
+Vec2 Director::convertToUI(const Vec2& p) const { return Vec2(p.x, _winSizeInPoints.height - p.y); }
+
+void Director::setContentScaleFactor(float scale) {
+    if (!(scale > 0.f)) {
+        log("Director::setContentScaleFactor: refused, non-positive factor");
+        return;
+    }
+    _contentScaleFactor = scale;
+}
+
+float Director::getZEye() const { return _winSizeInPoints.height / 1.1566f; }
+
+void Director::setViewport() {
+    if (_openGLView)
+        _openGLView->setViewPortInPoints(0.f, 0.f, _winSizeInPoints.width, _winSizeInPoints.height);
+}
+
+void Director::setProjection(Projection projection) {
+    Size size = _winSizeInPoints;
+    if (!(size.width > 0.f && size.height > 0.f)) return;
+    setViewport();
+    loadIdentityMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION);
+    switch (projection) {
+        case Projection::_2D: {
+            Mat4 ortho;
+            Mat4::createOrthographicOffCenter(0, size.width, 0, size.height, -1024, 1024, &ortho);
+            loadMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION, ortho);
+            break;
+        }
+        case Projection::_3D: {
+            float zeye = getZEye();
+            Mat4 perspective, look;
+            Mat4::createPerspective(60, size.width / size.height, 10, zeye + size.height / 2, &perspective);
+            Vec3 eye(size.width / 2, size.height / 2, zeye), center(size.width / 2, size.height / 2, 0.f),
+                up(0.f, 1.f, 0.f);
+            Mat4::createLookAt(eye, center, up, &look);
+            loadMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION, perspective * look);
+            break;
+        }
+        case Projection::CUSTOM:
+            break;
+        default:
+            log("Director::setProjection: refused, unknown projection %d", int(projection));
+            return;
+    }
+    _projection = projection;
+    loadIdentityMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
+}
+
+void Director::setGLDefaultValues() {
+    setAlphaBlending(true);
+    setDepthTest(false);
+    setProjection(_projection);
+}
+
+void Director::setDefaultValues() {
+    _displayStats = false;
+    _animationInterval = 1.0 / 60.0;
+    _projection = Projection::DEFAULT;
+}
+
+void Director::purgeCachedData() {}
+
+// ---------------------------------------------------------------- matrix stacks
+
+std::vector<Mat4>* Director::stackFor(MATRIX_STACK_TYPE type) {
+    switch (type) {
+        case MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW: return &_modelViewStack;
+        case MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION: return &_projectionStack;
+        case MATRIX_STACK_TYPE::MATRIX_STACK_TEXTURE: return &_textureStack;
+    }
+    log("Director: refused, unknown matrix stack type %d", int(type));
+    return nullptr;
+}
+
+const std::vector<Mat4>* Director::stackFor(MATRIX_STACK_TYPE type) const {
+    return const_cast<Director*>(this)->stackFor(type);
+}
+
+void Director::pushMatrix(MATRIX_STACK_TYPE type) {
+    if (auto* s = stackFor(type)) s->push_back(s->back());
+}
+
+void Director::popMatrix(MATRIX_STACK_TYPE type) {
+    auto* s = stackFor(type);
+    if (!s) return;
+    // The bottom matrix always stays.
+    if (s->size() > 1) s->pop_back();
+    else log("Director::popMatrix: refused, the stack holds only its base matrix");
+}
+
+void Director::loadIdentityMatrix(MATRIX_STACK_TYPE type) {
+    if (auto* s = stackFor(type)) s->back().setIdentity();
+}
+
+void Director::loadMatrix(MATRIX_STACK_TYPE type, const Mat4& mat) {
+    if (auto* s = stackFor(type)) s->back() = mat;
+}
+
+void Director::multiplyMatrix(MATRIX_STACK_TYPE type, const Mat4& mat) {
+    if (auto* s = stackFor(type)) s->back() = s->back() * mat;
+}
+
+Mat4 Director::getMatrix(MATRIX_STACK_TYPE type) const {
+    const auto* s = stackFor(type);
+    return s ? s->back() : Mat4::IDENTITY;
+}
+
+void Director::resetMatrixStack() {
+    _modelViewStack.assign(1, Mat4::IDENTITY);
+    _projectionStack.assign(1, Mat4::IDENTITY);
+    _textureStack.assign(1, Mat4::IDENTITY);
+}
+
+size_t Director::getMatrixStackDepth(MATRIX_STACK_TYPE type) const {
+    const auto* s = stackFor(type);
+    return s ? s->size() : 0;
+}
+
+// ---------------------------------------------------------------- services
+
+void Director::setScheduler(Scheduler* scheduler) {
+    if (!scheduler) {
+        log("Director::setScheduler: refused, null scheduler");
+        return;
+    }
+    if (scheduler == _scheduler) return;
+    scheduler->retain();
+    if (_scheduler) _scheduler->release();
+    _scheduler = scheduler;
+}
+
+void Director::setActionManager(ActionManager* manager) {
+    if (!manager) {
+        log("Director::setActionManager: refused, null action manager");
+        return;
+    }
+    if (manager == _actionManager) return;
+    manager->retain();
+    if (_actionManager) _actionManager->release();
+    _actionManager = manager;
+}
+
+void Director::setEventDispatcher(EventDispatcher* dispatcher) {
+    if (!dispatcher) {
+        log("Director::setEventDispatcher: refused, null dispatcher");
+        return;
+    }
+    if (dispatcher == _eventDispatcher) return;
+    dispatcher->retain();
+    if (_eventDispatcher) _eventDispatcher->release();
+    _eventDispatcher = dispatcher;
+}
 
 }  // namespace cc

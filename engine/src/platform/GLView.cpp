@@ -1,12 +1,246 @@
 #include "platform/GLView.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "base/Director.h"
+#include "base/Log.h"
+#include "events/Event.h"
+#include "events/EventDispatcher.h"
+#include "events/Touch.h"
+
 namespace cc {
 
 namespace {
 GLContextAttrs g_attrs = {5, 6, 5, 0, 16, 0};
+
+// The touches now down, by slot; each slot remembers the platform id.
+struct TouchSlot {
+    intptr_t id = 0;
+    Touch* touch = nullptr;
+};
+TouchSlot g_slots[EventTouch::MAX_TOUCHES];
+
+int findSlot(intptr_t id) {
+    for (int i = 0; i < EventTouch::MAX_TOUCHES; ++i)
+        if (g_slots[i].touch && g_slots[i].id == id) return i;
+    return -1;
 }
+
+int freeSlot() {
+    for (int i = 0; i < EventTouch::MAX_TOUCHES; ++i)
+        if (!g_slots[i].touch) return i;
+    return -1;
+}
+}  // namespace
 
 void GLView::setGLContextAttrs(GLContextAttrs& attrs) { g_attrs = attrs; }
 GLContextAttrs GLView::getGLContextAttrs() { return g_attrs; }
+
+GLView::GLView() = default;
+GLView::~GLView() = default;
+
+void GLView::end() { _ended = true; }
+
+void GLView::setFrameSize(float width, float height) {
+    if (!(width > 0.f && height > 0.f)) {
+        log("GLView::setFrameSize: refused, non-positive size");
+        return;
+    }
+    _screenSize = Size(width, height);
+    if (_resolutionPolicy != ResolutionPolicy::UNKNOWN) updateDesignResolutionSize();
+    else _designResolutionSize = _screenSize;
+}
+
+bool GLView::setContentScaleFactor(float scale) {
+    if (!(scale > 0.f)) return false;
+    _contentScaleFactor = scale;
+    return true;
+}
+
+void GLView::setDesignResolutionSize(float width, float height, ResolutionPolicy policy) {
+    if (!(width > 0.f && height > 0.f) || int(policy) < 0 || policy >= ResolutionPolicy::UNKNOWN) {
+        log("GLView::setDesignResolutionSize: refused, zero size or unknown policy");
+        return;
+    }
+    _designResolutionSize = Size(width, height);
+    _resolutionPolicy = policy;
+    updateDesignResolutionSize();
+}
+
+void GLView::updateDesignResolutionSize() {
+    if (!(_screenSize.width > 0.f && _screenSize.height > 0.f) ||
+        !(_designResolutionSize.width > 0.f && _designResolutionSize.height > 0.f))
+        return;
+    _scaleX = _screenSize.width / _designResolutionSize.width;
+    _scaleY = _screenSize.height / _designResolutionSize.height;
+    switch (_resolutionPolicy) {
+        case ResolutionPolicy::NO_BORDER:
+            _scaleX = _scaleY = std::max(_scaleX, _scaleY);
+            break;
+        case ResolutionPolicy::SHOW_ALL:
+            _scaleX = _scaleY = std::min(_scaleX, _scaleY);
+            break;
+        case ResolutionPolicy::FIXED_HEIGHT:
+            _scaleX = _scaleY;
+            _designResolutionSize.width = std::ceil(_screenSize.width / _scaleX);
+            break;
+        case ResolutionPolicy::FIXED_WIDTH:
+            _scaleY = _scaleX;
+            _designResolutionSize.height = std::ceil(_screenSize.height / _scaleY);
+            break;
+        default:
+            break;
+    }
+    float vw = _designResolutionSize.width * _scaleX, vh = _designResolutionSize.height * _scaleY;
+    _viewPortRect.setRect((_screenSize.width - vw) / 2, (_screenSize.height - vh) / 2, vw, vh);
+    Director* director = Director::getInstance();
+    if (director->getOpenGLView() == this) {
+        director->setWinSize(_designResolutionSize);
+        director->setGLDefaultValues();
+    }
+}
+
+Size GLView::getVisibleSize() const {
+    if (_resolutionPolicy == ResolutionPolicy::NO_BORDER)
+        return Size(_screenSize.width / _scaleX, _screenSize.height / _scaleY);
+    return _designResolutionSize;
+}
+
+Vec2 GLView::getVisibleOrigin() const {
+    if (_resolutionPolicy == ResolutionPolicy::NO_BORDER)
+        return Vec2((_designResolutionSize.width - _screenSize.width / _scaleX) / 2,
+                    (_designResolutionSize.height - _screenSize.height / _scaleY) / 2);
+    return Vec2::ZERO;
+}
+
+Rect GLView::getVisibleRect() const { return Rect(getVisibleOrigin(), getVisibleSize()); }
+
+void GLView::setViewPortInPoints(float x, float y, float w, float h) {
+    _lastViewport.setRect(x * _scaleX + _viewPortRect.origin.x, y * _scaleY + _viewPortRect.origin.y, w * _scaleX,
+                          h * _scaleY);
+}
+
+void GLView::setScissorInPoints(float x, float y, float w, float h) {
+    _scissorRect.setRect(x, y, w, h);
+    _scissorEnabled = true;
+}
+
+// ---------------------------------------------------------------- touches
+
+namespace {
+void dispatchTouches(EventTouch::EventCode code, const std::vector<Touch*>& touches) {
+    if (touches.empty()) return;
+    EventTouch event;
+    event.setEventCode(code);
+    event.setTouches(touches);
+    Director::getInstance()->getEventDispatcher()->dispatchEvent(&event);
+}
+}  // namespace
+
+// Frame pixels to view points (the design area's top-left is the origin).
+static Vec2 toViewPoint(const GLView* view, float x, float y) {
+    const Rect& vp = view->getViewPortRect();
+    return Vec2((x - vp.origin.x) / view->getScaleX(), (y - vp.origin.y) / view->getScaleY());
+}
+
+void GLView::handleTouchesBegin(int num, intptr_t ids[], float xs[], float ys[]) {
+    if (num <= 0 || !ids || !xs || !ys) return;
+    std::vector<Touch*> touches;
+    for (int i = 0; i < num; ++i) {
+        if (findSlot(ids[i]) >= 0) continue;  // already down
+        int slot = freeSlot();
+        if (slot < 0) break;  // all slots taken
+        auto* t = new Touch();
+        Vec2 p = toViewPoint(this, xs[i], ys[i]);
+        t->setTouchInfo(slot, p.x, p.y);
+        g_slots[slot].id = ids[i];
+        g_slots[slot].touch = t;
+        touches.push_back(t);
+    }
+    dispatchTouches(EventTouch::EventCode::BEGAN, touches);
+}
+
+void GLView::handleTouchesMove(int num, intptr_t ids[], float xs[], float ys[]) {
+    if (num <= 0 || !ids || !xs || !ys) return;
+    std::vector<Touch*> touches;
+    for (int i = 0; i < num; ++i) {
+        int slot = findSlot(ids[i]);
+        if (slot < 0) continue;
+        Vec2 p = toViewPoint(this, xs[i], ys[i]);
+        g_slots[slot].touch->setTouchInfo(slot, p.x, p.y);
+        touches.push_back(g_slots[slot].touch);
+    }
+    dispatchTouches(EventTouch::EventCode::MOVED, touches);
+}
+
+void GLView::handleTouchesOfEndOrCancel(int code, int num, intptr_t ids[], float xs[], float ys[]) {
+    if (num <= 0 || !ids || !xs || !ys) return;
+    std::vector<Touch*> touches;
+    for (int i = 0; i < num; ++i) {
+        int slot = findSlot(ids[i]);
+        if (slot < 0) continue;
+        Vec2 p = toViewPoint(this, xs[i], ys[i]);
+        g_slots[slot].touch->setTouchInfo(slot, p.x, p.y);
+        touches.push_back(g_slots[slot].touch);
+        g_slots[slot].touch = nullptr;
+        g_slots[slot].id = 0;
+    }
+    dispatchTouches(EventTouch::EventCode(code), touches);
+    for (Touch* t : touches) t->release();
+}
+
+void GLView::handleTouchesEnd(int num, intptr_t ids[], float xs[], float ys[]) {
+    handleTouchesOfEndOrCancel(int(EventTouch::EventCode::ENDED), num, ids, xs, ys);
+}
+
+void GLView::handleTouchesCancel(int num, intptr_t ids[], float xs[], float ys[]) {
+    handleTouchesOfEndOrCancel(int(EventTouch::EventCode::CANCELLED), num, ids, xs, ys);
+}
+
+std::vector<Touch*> GLView::getAllTouches() const {
+    std::vector<Touch*> out;
+    for (const TouchSlot& s : g_slots)
+        if (s.touch) out.push_back(s.touch);
+    return out;
+}
+
+// ---------------------------------------------------------------- desktop view
+
+GLViewImpl::GLViewImpl() = default;
+GLViewImpl::~GLViewImpl() = default;
+
+bool GLViewImpl::initWithRect(const std::string& viewName, Rect rect, float frameZoomFactor) {
+    setViewName(viewName);
+    setFrameZoomFactor(frameZoomFactor);
+    float w = rect.size.width > 0.f ? rect.size.width : 960.f;
+    float h = rect.size.height > 0.f ? rect.size.height : 640.f;
+    setFrameSize(w, h);
+    _viewPortRect.setRect(0, 0, w, h);
+    return true;
+}
+
+GLViewImpl* GLViewImpl::create(const std::string& viewName) {
+    return createWithRect(viewName, Rect(0, 0, 960, 640), 1.0f);
+}
+
+GLViewImpl* GLViewImpl::createWithRect(const std::string& viewName, Rect rect, float frameZoomFactor) {
+    auto* view = new GLViewImpl();
+    if (view->initWithRect(viewName, rect, frameZoomFactor)) {
+        view->autorelease();
+        return view;
+    }
+    delete view;
+    return nullptr;
+}
+
+GLViewImpl* GLViewImpl::createWithFullScreen(const std::string& viewName) { return create(viewName); }
+
+bool GLViewImpl::windowShouldClose() { return _ended || _shouldClose; }
+
+void GLViewImpl::end() {
+    _ended = true;
+    Director::getInstance()->end();
+}
 
 }  // namespace cc

@@ -1,0 +1,347 @@
+// The scene-graph node: a tree of children ordered by z-order then arrival, with
+// transforms, colour and opacity, scheduling, actions and components.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "base/Map.h"
+#include "base/Ref.h"
+#include "base/Types.h"
+#include "base/Vector.h"
+#include "math/MathBase.h"
+
+namespace cc {
+
+class Action;
+class ActionManager;
+class Camera;
+class Component;
+class EventDispatcher;
+class GLProgram;
+class GLProgramState;
+class PhysicsBody;
+class Renderer;
+class Scene;
+class Scheduler;
+class Touch;
+
+class Node : public Ref {
+public:
+    // Tag of a node that has none.
+    static const int INVALID_TAG = -1;
+    // The flags that visit and draw pass down.
+    enum { FLAGS_TRANSFORM_DIRTY = 1, FLAGS_CONTENT_SIZE_DIRTY = 2, FLAGS_RENDER_AS_3D = 8 };
+
+    static Node* create();
+    virtual bool init();
+    virtual std::string getDescription() const;
+
+    // --- tree
+    virtual void addChild(Node* child);
+    virtual void addChild(Node* child, int localZOrder);
+    virtual void addChild(Node* child, int localZOrder, int tag);
+    virtual void addChild(Node* child, int localZOrder, const std::string& name);
+    virtual Node* getChildByTag(int tag) const;
+    virtual Node* getChildByName(const std::string& name) const;
+    // Calls the callback with each child whose name matches until it returns true.
+    virtual void enumerateChildren(const std::string& name, const std::function<bool(Node*)>& callback) const;
+    virtual Vector<Node*>& getChildren() { return _children; }
+    virtual const Vector<Node*>& getChildren() const { return _children; }
+    virtual ssize_t getChildrenCount() const { return _children.size(); }
+    virtual void setParent(Node* parent) { _parent = parent; }
+    virtual Node* getParent() { return _parent; }
+    virtual const Node* getParent() const { return _parent; }
+    virtual void removeFromParent();
+    virtual void removeFromParentAndCleanup(bool cleanup);
+    virtual void removeChild(Node* child, bool cleanup = true);
+    virtual void removeChildByTag(int tag, bool cleanup = true);
+    virtual void removeChildByName(const std::string& name, bool cleanup = true);
+    virtual void removeAllChildren();
+    virtual void removeAllChildrenWithCleanup(bool cleanup);
+    virtual void reorderChild(Node* child, int localZOrder);
+    virtual void sortAllChildren();
+    // The scene at the root of this node's tree, or null.
+    virtual Scene* getScene() const;
+
+    virtual int getTag() const { return _tag; }
+    virtual void setTag(int tag) { _tag = tag; }
+    virtual const std::string& getName() const { return _name; }
+    virtual void setName(const std::string& name) { _name = name; }
+    virtual void* getUserData() { return _userData; }
+    virtual void setUserData(void* data) { _userData = data; }
+    virtual Ref* getUserObject() { return _userObject; }
+    virtual void setUserObject(Ref* object);
+
+    virtual void setLocalZOrder(int z);
+    virtual int getLocalZOrder() const { return _localZOrder; }
+    virtual void setGlobalZOrder(float z) { _globalZOrder = z; }
+    virtual float getGlobalZOrder() const { return _globalZOrder; }
+    virtual void setOrderOfArrival(int order) { _orderOfArrival = order; }
+    virtual int getOrderOfArrival() const { return _orderOfArrival; }
+
+    // --- geometry
+    virtual void setPosition(const Vec2& position);
+    virtual void setPosition(float x, float y);
+    virtual const Vec2& getPosition() const { return _position; }
+    virtual void getPosition(float* x, float* y) const;
+    virtual void setPositionX(float x);
+    virtual float getPositionX() const { return _position.x; }
+    virtual void setPositionY(float y);
+    virtual float getPositionY() const { return _position.y; }
+    virtual void setPositionZ(float z);
+    virtual float getPositionZ() const { return _positionZ; }
+    virtual void setPosition3D(const Vec3& position);
+    virtual Vec3 getPosition3D() const { return Vec3(_position.x, _position.y, _positionZ); }
+    // A position in fractions of the parent's content size.
+    virtual void setNormalizedPosition(const Vec2& position);
+    virtual const Vec2& getNormalizedPosition() const { return _normalizedPosition; }
+
+    virtual void setScale(float scale);
+    virtual void setScale(float scaleX, float scaleY);
+    // The x scale (the same as y for a uniformly scaled node).
+    virtual float getScale() const { return _scaleX; }
+    virtual void setScaleX(float s);
+    virtual float getScaleX() const { return _scaleX; }
+    virtual void setScaleY(float s);
+    virtual float getScaleY() const { return _scaleY; }
+    virtual void setScaleZ(float s);
+    virtual float getScaleZ() const { return _scaleZ; }
+
+    // Degrees, clockwise.
+    virtual void setRotation(float degrees);
+    virtual float getRotation() const { return _rotationZ_X; }
+    virtual void setRotationSkewX(float degrees);
+    virtual float getRotationSkewX() const { return _rotationZ_X; }
+    virtual void setRotationSkewY(float degrees);
+    virtual float getRotationSkewY() const { return _rotationZ_Y; }
+    virtual void setRotation3D(const Vec3& rotation);
+    virtual Vec3 getRotation3D() const { return Vec3(_rotationX, _rotationY, _rotationZ_X); }
+    virtual void setSkewX(float degrees);
+    virtual float getSkewX() const { return _skewX; }
+    virtual void setSkewY(float degrees);
+    virtual float getSkewY() const { return _skewY; }
+
+    virtual void setAnchorPoint(const Vec2& anchor);
+    virtual const Vec2& getAnchorPoint() const { return _anchorPoint; }
+    virtual const Vec2& getAnchorPointInPoints() const { return _anchorPointInPoints; }
+    virtual void ignoreAnchorPointForPosition(bool ignore);
+    virtual bool isIgnoreAnchorPointForPosition() const { return _ignoreAnchorPointForPosition; }
+    virtual void setContentSize(const Size& size);
+    virtual const Size& getContentSize() const { return _contentSize; }
+    virtual void setVisible(bool visible) { _visible = visible; }
+    virtual bool isVisible() const { return _visible; }
+    virtual void setCameraMask(unsigned short mask, bool applyChildren = true);
+    virtual unsigned short getCameraMask() const { return _cameraMask; }
+
+    // --- transforms
+    virtual const Mat4& getNodeToParentTransform() const;
+    virtual AffineTransform getNodeToParentAffineTransform() const;
+    // Replaces the computed transform until a geometry setter runs again.
+    virtual void setNodeToParentTransform(const Mat4& transform);
+    virtual const Mat4& getParentToNodeTransform() const;
+    virtual AffineTransform getParentToNodeAffineTransform() const;
+    virtual Mat4 getNodeToWorldTransform() const;
+    virtual AffineTransform getNodeToWorldAffineTransform() const;
+    virtual Mat4 getWorldToNodeTransform() const;
+    virtual AffineTransform getWorldToNodeAffineTransform() const;
+    // Applied after the node's own transform; null turns it off.
+    void setAdditionalTransform(const Mat4* additional);
+    void setAdditionalTransform(const AffineTransform& additional);
+    Vec2 convertToNodeSpace(const Vec2& worldPoint) const;
+    Vec2 convertToWorldSpace(const Vec2& nodePoint) const;
+    // The same, with points measured from the anchor point.
+    Vec2 convertToNodeSpaceAR(const Vec2& worldPoint) const;
+    Vec2 convertToWorldSpaceAR(const Vec2& nodePoint) const;
+    // A null touch gives (0, 0).
+    Vec2 convertTouchToNodeSpace(Touch* touch) const;
+    Vec2 convertTouchToNodeSpaceAR(Touch* touch) const;
+    virtual Rect getBoundingBox() const;
+    virtual void updateTransform() {}
+
+    // --- life in the running scene
+    virtual void onEnter();
+    virtual void onEnterTransitionDidFinish();
+    virtual void onExitTransitionDidStart();
+    virtual void onExit();
+    // Stops actions and scheduled work here and in every child.
+    virtual void cleanup();
+    virtual bool isRunning() const { return _running; }
+    void setOnEnterCallback(const std::function<void()>& callback) { _onEnterCallback = callback; }
+    const std::function<void()>& getOnEnterCallback() const { return _onEnterCallback; }
+    void setOnExitCallback(const std::function<void()>& callback) { _onExitCallback = callback; }
+    const std::function<void()>& getOnExitCallback() const { return _onExitCallback; }
+    void setonEnterTransitionDidFinishCallback(const std::function<void()>& callback) {
+        _onEnterTransitionDidFinishCallback = callback;
+    }
+    const std::function<void()>& getonEnterTransitionDidFinishCallback() const {
+        return _onEnterTransitionDidFinishCallback;
+    }
+    void setonExitTransitionDidStartCallback(const std::function<void()>& callback) {
+        _onExitTransitionDidStartCallback = callback;
+    }
+    const std::function<void()>& getonExitTransitionDidStartCallback() const {
+        return _onExitTransitionDidStartCallback;
+    }
+
+    // --- drawing (recorded: without a GL context nothing is drawn)
+    virtual void draw();
+    virtual void draw(Renderer* renderer, const Mat4& transform, uint32_t flags);
+    virtual void visit();
+    // A null renderer is refused.
+    virtual void visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags);
+
+    // --- scheduling
+    virtual void setScheduler(Scheduler* scheduler);
+    virtual Scheduler* getScheduler() { return _scheduler; }
+    bool isScheduled(const std::string& key) const;
+    // Calls update(dt) every frame.
+    void scheduleUpdate();
+    void scheduleUpdateWithPriority(int priority);
+    void unscheduleUpdate();
+    void schedule(const std::function<void(float)>& callback, const std::string& key);
+    void schedule(const std::function<void(float)>& callback, float interval, const std::string& key);
+    void schedule(const std::function<void(float)>& callback, float interval, unsigned int repeat, float delay,
+                  const std::string& key);
+    void scheduleOnce(const std::function<void(float)>& callback, float delay, const std::string& key);
+    void unschedule(const std::string& key);
+    void unscheduleAllCallbacks();
+    // Pauses or resumes scheduled work, actions and event listeners of this node.
+    virtual void resume();
+    virtual void pause();
+    virtual void update(float delta) {}
+
+    // --- actions
+    virtual void setActionManager(ActionManager* manager);
+    virtual ActionManager* getActionManager() { return _actionManager; }
+    // Returns the action; null is refused.
+    virtual Action* runAction(Action* action);
+    void stopAllActions();
+    void stopAction(Action* action);
+    void stopActionByTag(int tag);
+    void stopAllActionsByTag(int tag);
+    Action* getActionByTag(int tag);
+    ssize_t getNumberOfRunningActions() const;
+
+    // --- events
+    virtual void setEventDispatcher(EventDispatcher* dispatcher);
+    virtual EventDispatcher* getEventDispatcher() const { return _eventDispatcher; }
+
+    // --- colour and opacity, optionally cascaded to the children
+    virtual GLubyte getOpacity() const { return _realOpacity; }
+    virtual GLubyte getDisplayedOpacity() const { return _displayedOpacity; }
+    virtual void setOpacity(GLubyte opacity);
+    virtual void updateDisplayedOpacity(GLubyte parentOpacity);
+    virtual bool isCascadeOpacityEnabled() const { return _cascadeOpacityEnabled; }
+    virtual void setCascadeOpacityEnabled(bool enabled);
+    virtual const Color3B& getColor() const { return _realColor; }
+    virtual const Color3B& getDisplayedColor() const { return _displayedColor; }
+    virtual void setColor(const Color3B& color);
+    virtual void updateDisplayedColor(const Color3B& parentColor);
+    virtual bool isCascadeColorEnabled() const { return _cascadeColorEnabled; }
+    virtual void setCascadeColorEnabled(bool enabled);
+    virtual void setOpacityModifyRGB(bool value) { _opacityModifyRGB = value; }
+    virtual bool isOpacityModifyRGB() const { return _opacityModifyRGB; }
+
+    // --- components (looked up by name)
+    Component* getComponent(const std::string& name);
+    // False for null, a nameless component, a taken name or one owned elsewhere.
+    virtual bool addComponent(Component* component);
+    virtual bool removeComponent(const std::string& name);
+    virtual bool removeComponent(Component* component);
+    virtual void removeAllComponents();
+
+    // --- state kept for other families
+    virtual GLProgram* getGLProgram() const { return _glProgram; }
+    virtual void setGLProgram(GLProgram* program);
+    virtual GLProgramState* getGLProgramState() const { return _glProgramState; }
+    virtual void setGLProgramState(GLProgramState* state);
+    virtual PhysicsBody* getPhysicsBody() const { return _physicsBody; }
+    virtual void setPhysicsBody(PhysicsBody* body);
+    virtual void removeFromPhysicsWorld() {}
+
+    // How many times visit has drawn this node (the record tier of drawing).
+    unsigned int getDrawCount() const { return _drawCount; }
+
+protected:
+    Node();
+    ~Node() override;
+
+    // The geometry changed: recompute transforms on demand.
+    void markTransformDirty();
+    void updateCascadeOpacity();
+    void updateCascadeColor();
+    void disableCascadeOpacity();
+    void disableCascadeColor();
+    virtual void addChildHelper(Node* child, int localZOrder, int tag, const std::string& name, bool setTag);
+    void detachChild(Node* child, ssize_t index, bool cleanup);
+    // Sends a node event to the script engine.
+    void sendScriptEvent(int action);
+    void insertChildSorted(Node* child);
+    void updateNormalizedPosition() const;
+
+    Vector<Node*> _children;
+    Node* _parent = nullptr;
+    int _tag = INVALID_TAG;
+    std::string _name;
+    void* _userData = nullptr;
+    Ref* _userObject = nullptr;
+    int _localZOrder = 0;
+    float _globalZOrder = 0.f;
+    int _orderOfArrival = 0;
+
+    mutable Vec2 _position;
+    float _positionZ = 0.f;
+    Vec2 _normalizedPosition;
+    mutable bool _usingNormalizedPosition = false;
+    mutable bool _normalizedPositionDirty = false;
+    float _scaleX = 1.f, _scaleY = 1.f, _scaleZ = 1.f;
+    float _rotationX = 0.f, _rotationY = 0.f;
+    float _rotationZ_X = 0.f, _rotationZ_Y = 0.f;
+    float _skewX = 0.f, _skewY = 0.f;
+    Vec2 _anchorPoint;
+    Vec2 _anchorPointInPoints;
+    bool _ignoreAnchorPointForPosition = false;
+    Size _contentSize;
+    bool _visible = true;
+    unsigned short _cameraMask = 1;
+
+    mutable Mat4 _transform;
+    mutable Mat4 _inverse;
+    mutable bool _transformDirty = true;
+    mutable bool _inverseDirty = true;
+    bool _transformSet = false;
+    bool _useAdditionalTransform = false;
+    Mat4 _additionalTransform;
+
+    bool _running = false;
+    bool _transitionFinished = false;
+    std::function<void()> _onEnterCallback;
+    std::function<void()> _onExitCallback;
+    std::function<void()> _onEnterTransitionDidFinishCallback;
+    std::function<void()> _onExitTransitionDidStartCallback;
+
+    Scheduler* _scheduler = nullptr;
+    ActionManager* _actionManager = nullptr;
+    EventDispatcher* _eventDispatcher = nullptr;
+
+    GLubyte _displayedOpacity = 255, _realOpacity = 255;
+    Color3B _displayedColor{255, 255, 255}, _realColor{255, 255, 255};
+    bool _cascadeColorEnabled = false;
+    bool _cascadeOpacityEnabled = false;
+    bool _opacityModifyRGB = false;
+
+    Map<std::string, Component*> _components;
+
+    GLProgram* _glProgram = nullptr;
+    GLProgramState* _glProgramState = nullptr;
+    PhysicsBody* _physicsBody = nullptr;
+    unsigned int _drawCount = 0;
+
+    static int s_globalOrderOfArrival;
+};
+
+// Draw calls recorded by every node since the start (the record tier of drawing).
+unsigned long node_draw_calls();
+
+}  // namespace cc

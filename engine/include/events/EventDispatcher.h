@@ -1,0 +1,84 @@
+// Delivers events to listeners: fixed priorities below 0 first, then the
+// scene-graph listeners from the topmost node down, then fixed priorities above 0.
+#pragma once
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "base/Ref.h"
+#include "events/EventListener.h"
+
+namespace cc {
+
+class Event;
+class EventCustom;
+class EventTouch;
+class Node;
+
+class EventDispatcher : public Ref {
+public:
+    EventDispatcher();
+    ~EventDispatcher() override;
+
+    // Each refuses a null, unavailable or already registered listener; the
+    // dispatcher retains the listener until it is removed.
+    void addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node);
+    // Priority 0 is reserved for scene-graph listeners and is refused.
+    void addEventListenerWithFixedPriority(EventListener* listener, int fixedPriority);
+    // Adds a fixed-priority (1) custom listener and returns it (null for an empty name).
+    EventListenerCustom* addCustomEventListener(const std::string& eventName,
+                                                const std::function<void(EventCustom*)>& callback);
+
+    // Removal while an event is being dispatched takes effect at once (the
+    // listener is no longer called) and is completed after the dispatch.
+    void removeEventListener(EventListener* listener);
+    void removeEventListenersForType(EventListener::Type type);
+    void removeEventListenersForTarget(Node* target, bool recursive = false);
+    void removeCustomEventListeners(const std::string& customEventName);
+    void removeAllEventListeners();
+
+    void pauseEventListenersForTarget(Node* target, bool recursive = false);
+    void resumeEventListenersForTarget(Node* target, bool recursive = false);
+    // Only for fixed-priority listeners; 0 is refused.
+    void setPriority(EventListener* listener, int fixedPriority);
+    void setEnabled(bool enabled) { _isEnabled = enabled; }
+    bool isEnabled() const { return _isEnabled; }
+
+    // A null event is refused.
+    void dispatchEvent(Event* event);
+    void dispatchCustomEvent(const std::string& eventName, void* optionalUserData = nullptr);
+    bool hasEventListener(const EventListener::ListenerID& listenerID) const;
+    // How many listeners are registered under the id (tests and diagnostics).
+    size_t getListenerCount(const EventListener::ListenerID& listenerID) const;
+    bool isDispatching() const { return _inDispatch > 0; }
+
+private:
+    struct ListenerList {
+        std::vector<EventListener*> fixed;       // sorted by priority
+        std::vector<EventListener*> sceneGraph;  // sorted at dispatch time
+        bool fixedDirty = false;
+    };
+
+    void addListener(EventListener* listener);
+    void forceAddListener(EventListener* listener);
+    void detachListener(EventListener* listener);
+    void dispatchTouchEvent(EventTouch* event);
+    // Calls fn on each live listener of the list in dispatch order; stops when fn returns true.
+    void dispatchToList(ListenerList& list, Event* event, const std::function<bool(EventListener*)>& fn);
+    void sortList(ListenerList& list);
+    void computeNodePriorities();
+    void collectNodeOrder(Node* node, int& index);
+    void finishDispatch();
+    void forEachTargetListener(Node* target, bool recursive, const std::function<void(EventListener*)>& fn);
+    static EventListener::ListenerID listenerIdFor(Event* event);
+
+    std::unordered_map<std::string, ListenerList> _listeners;
+    std::vector<EventListener*> _toAdd;
+    std::vector<EventListener*> _toRelease;
+    std::unordered_map<Node*, int> _nodePriority;
+    int _inDispatch = 0;
+    bool _isEnabled = true;
+};
+
+}  // namespace cc

@@ -1,0 +1,828 @@
+#include "2d/Node.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "2d/Component.h"
+#include "2d/Scene.h"
+#include "actions/Action.h"
+#include "actions/ActionManager.h"
+#include "base/Director.h"
+#include "base/Log.h"
+#include "base/Scheduler.h"
+#include "base/ScriptSupport.h"
+#include "events/EventDispatcher.h"
+#include "events/Touch.h"
+#include "renderer/GLProgram.h"
+
+namespace cc {
+
+int Node::s_globalOrderOfArrival = 1;
+
+namespace {
+const char* const kComponentUpdateKey = "__node_components_update";
+unsigned long g_drawCalls = 0;
+
+bool drawsBefore(const Node* a, const Node* b) {
+    if (a->getLocalZOrder() != b->getLocalZOrder()) return a->getLocalZOrder() < b->getLocalZOrder();
+    return a->getOrderOfArrival() < b->getOrderOfArrival();
+}
+}  // namespace
+
+unsigned long node_draw_calls() { return g_drawCalls; }
+
+Node::Node() {
+    Director* director = Director::getInstance();
+    _scheduler = director->getScheduler();
+    if (_scheduler) _scheduler->retain();
+    _actionManager = director->getActionManager();
+    if (_actionManager) _actionManager->retain();
+    _eventDispatcher = director->getEventDispatcher();
+    if (_eventDispatcher) _eventDispatcher->retain();
+}
+
+Node::~Node() {
+    if (_userObject) _userObject->release();
+    _userObject = nullptr;
+    for (Node* child : _children) child->_parent = nullptr;
+    removeAllComponents();
+    stopAllActions();
+    unscheduleAllCallbacks();
+    if (_eventDispatcher) _eventDispatcher->removeEventListenersForTarget(this);
+    if (_actionManager) _actionManager->release();
+    if (_scheduler) _scheduler->release();
+    if (_eventDispatcher) _eventDispatcher->release();
+    if (_glProgramState) _glProgramState->release();
+    if (_glProgram) _glProgram->release();
+}
+
+Node* Node::create() {
+    Node* node = new Node();
+    if (node->init()) {
+        node->autorelease();
+        return node;
+    }
+    delete node;
+    return nullptr;
+}
+
+bool Node::init() { return true; }
+
+std::string Node::getDescription() const {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "<Node | Tag = %d>", _tag);
+    return buf;
+}
+
+// ---------------------------------------------------------------- tree
+
+void Node::addChild(Node* child) {
+    if (!child) return;
+    addChildHelper(child, child->_localZOrder, child->_tag, child->_name, true);
+}
+
+void Node::addChild(Node* child, int localZOrder) {
+    if (!child) return;
+    addChildHelper(child, localZOrder, child->_tag, child->_name, true);
+}
+
+void Node::addChild(Node* child, int localZOrder, int tag) { addChildHelper(child, localZOrder, tag, "", true); }
+
+void Node::addChild(Node* child, int localZOrder, const std::string& name) {
+    addChildHelper(child, localZOrder, INVALID_TAG, name, false);
+}
+
+void Node::insertChildSorted(Node* child) {
+    auto it = std::upper_bound(_children.begin(), _children.end(), child, drawsBefore);
+    _children.insert(ssize_t(it - _children.begin()), child);
+}
+
+void Node::addChildHelper(Node* child, int localZOrder, int tag, const std::string& name, bool setTag) {
+    if (!child) return;
+    if (child->_parent) {
+        log("Node::addChild: refused, the child already has a parent");
+        return;
+    }
+    for (Node* p = this; p; p = p->_parent) {
+        if (p == child) {
+            log("Node::addChild: refused, the child is this node or one of its ancestors");
+            return;
+        }
+    }
+    child->_localZOrder = localZOrder;
+    child->_orderOfArrival = s_globalOrderOfArrival++;
+    if (setTag) {
+        child->_tag = tag;
+    } else {
+        child->_name = name;
+    }
+    insertChildSorted(child);
+    child->setParent(this);
+    child->markTransformDirty();
+    if (_running) {
+        child->retain();
+        child->onEnter();
+        if (_transitionFinished) child->onEnterTransitionDidFinish();
+        child->release();
+    }
+    if (_cascadeColorEnabled) updateCascadeColor();
+    if (_cascadeOpacityEnabled) updateCascadeOpacity();
+}
+
+Node* Node::getChildByTag(int tag) const {
+    if (tag == INVALID_TAG) return nullptr;
+    for (Node* child : _children)
+        if (child->_tag == tag) return child;
+    return nullptr;
+}
+
+Node* Node::getChildByName(const std::string& name) const {
+    if (name.empty()) return nullptr;
+    for (Node* child : _children)
+        if (child->_name == name) return child;
+    return nullptr;
+}
+
+void Node::enumerateChildren(const std::string& name, const std::function<bool(Node*)>& callback) const {
+    if (name.empty() || !callback) return;
+    Vector<Node*> copy(_children);
+    for (Node* child : copy)
+        if (child->_name == name && callback(child)) return;
+}
+
+void Node::removeFromParent() { removeFromParentAndCleanup(true); }
+
+void Node::removeFromParentAndCleanup(bool cleanup) {
+    if (_parent) _parent->removeChild(this, cleanup);
+}
+
+void Node::detachChild(Node* child, ssize_t index, bool doCleanup) {
+    child->retain();
+    if (_running) {
+        child->onExitTransitionDidStart();
+        child->onExit();
+    }
+    if (doCleanup) child->cleanup();
+    // Script handlers above may have changed the children already.
+    if (child->_parent == this) {
+        child->setParent(nullptr);
+        ssize_t at = _children.getIndex(child);
+        if (at >= 0) _children.erase(at);
+    }
+    (void)index;
+    child->release();
+}
+
+void Node::removeChild(Node* child, bool cleanup) {
+    if (!child || _children.empty()) return;
+    ssize_t index = _children.getIndex(child);
+    if (index >= 0) detachChild(child, index, cleanup);
+}
+
+void Node::removeChildByTag(int tag, bool cleanup) {
+    if (tag == INVALID_TAG) return;
+    Node* child = getChildByTag(tag);
+    if (child) removeChild(child, cleanup);
+}
+
+void Node::removeChildByName(const std::string& name, bool cleanup) {
+    if (name.empty()) return;
+    Node* child = getChildByName(name);
+    if (child) removeChild(child, cleanup);
+}
+
+void Node::removeAllChildren() { removeAllChildrenWithCleanup(true); }
+
+void Node::removeAllChildrenWithCleanup(bool cleanup) {
+    Vector<Node*> copy(_children);
+    for (Node* child : copy) {
+        if (child->_parent != this) continue;
+        if (_running) {
+            child->onExitTransitionDidStart();
+            child->onExit();
+        }
+        if (cleanup) child->cleanup();
+        if (child->_parent == this) {
+            child->setParent(nullptr);
+            _children.eraseObject(child);
+        }
+    }
+}
+
+void Node::reorderChild(Node* child, int localZOrder) {
+    if (!child || child->_parent != this) return;
+    ssize_t index = _children.getIndex(child);
+    if (index < 0) return;
+    child->retain();
+    _children.erase(index);
+    child->_localZOrder = localZOrder;
+    child->_orderOfArrival = s_globalOrderOfArrival++;
+    insertChildSorted(child);
+    child->release();
+}
+
+void Node::sortAllChildren() {
+    std::vector<Node*> order(_children.begin(), _children.end());
+    if (std::is_sorted(order.begin(), order.end(), drawsBefore)) return;
+    std::stable_sort(order.begin(), order.end(), drawsBefore);
+    Vector<Node*> sorted;
+    for (Node* n : order) sorted.pushBack(n);
+    _children = sorted;
+}
+
+Scene* Node::getScene() const {
+    const Node* n = this;
+    while (n->_parent) n = n->_parent;
+    return dynamic_cast<Scene*>(const_cast<Node*>(n));
+}
+
+void Node::setUserObject(Ref* object) {
+    if (object) object->retain();
+    if (_userObject) _userObject->release();
+    _userObject = object;
+}
+
+void Node::setLocalZOrder(int z) {
+    if (_parent) _parent->reorderChild(this, z);
+    else _localZOrder = z;
+}
+
+// ---------------------------------------------------------------- geometry
+
+void Node::markTransformDirty() {
+    _transformDirty = _inverseDirty = true;
+    _transformSet = false;
+}
+
+void Node::setPosition(const Vec2& position) { setPosition(position.x, position.y); }
+
+void Node::setPosition(float x, float y) {
+    _position.set(x, y);
+    _usingNormalizedPosition = false;
+    markTransformDirty();
+}
+
+void Node::getPosition(float* x, float* y) const {
+    if (x) *x = _position.x;
+    if (y) *y = _position.y;
+}
+
+void Node::setPositionX(float x) { setPosition(x, _position.y); }
+void Node::setPositionY(float y) { setPosition(_position.x, y); }
+
+void Node::setPositionZ(float z) {
+    _positionZ = z;
+    markTransformDirty();
+}
+
+void Node::setPosition3D(const Vec3& p) {
+    setPositionZ(p.z);
+    setPosition(p.x, p.y);
+}
+
+void Node::setNormalizedPosition(const Vec2& position) {
+    _normalizedPosition = position;
+    _usingNormalizedPosition = true;
+    _normalizedPositionDirty = true;
+    markTransformDirty();
+}
+
+void Node::updateNormalizedPosition() const {
+    if (!_usingNormalizedPosition || !_normalizedPositionDirty) return;
+    if (_parent) {
+        const Size& s = _parent->getContentSize();
+        _position.set(s.width * _normalizedPosition.x, s.height * _normalizedPosition.y);
+        _normalizedPositionDirty = false;
+    }
+}
+
+void Node::setScale(float scale) { setScale(scale, scale); _scaleZ = scale; }
+
+void Node::setScale(float sx, float sy) {
+    _scaleX = sx;
+    _scaleY = sy;
+    markTransformDirty();
+}
+
+void Node::setScaleX(float s) { _scaleX = s; markTransformDirty(); }
+void Node::setScaleY(float s) { _scaleY = s; markTransformDirty(); }
+void Node::setScaleZ(float s) { _scaleZ = s; markTransformDirty(); }
+
+void Node::setRotation(float degrees) {
+    _rotationZ_X = _rotationZ_Y = degrees;
+    markTransformDirty();
+}
+void Node::setRotationSkewX(float degrees) { _rotationZ_X = degrees; markTransformDirty(); }
+void Node::setRotationSkewY(float degrees) { _rotationZ_Y = degrees; markTransformDirty(); }
+
+void Node::setRotation3D(const Vec3& r) {
+    _rotationX = r.x;
+    _rotationY = r.y;
+    _rotationZ_X = _rotationZ_Y = r.z;
+    markTransformDirty();
+}
+
+void Node::setSkewX(float d) { _skewX = d; markTransformDirty(); }
+void Node::setSkewY(float d) { _skewY = d; markTransformDirty(); }
+
+void Node::setAnchorPoint(const Vec2& anchor) {
+    _anchorPoint = anchor;
+    _anchorPointInPoints.set(_contentSize.width * anchor.x, _contentSize.height * anchor.y);
+    markTransformDirty();
+}
+
+void Node::ignoreAnchorPointForPosition(bool ignore) {
+    _ignoreAnchorPointForPosition = ignore;
+    markTransformDirty();
+}
+
+void Node::setContentSize(const Size& size) {
+    _contentSize = size;
+    _anchorPointInPoints.set(size.width * _anchorPoint.x, size.height * _anchorPoint.y);
+    markTransformDirty();
+    for (Node* child : _children)
+        if (child->_usingNormalizedPosition) {
+            child->_normalizedPositionDirty = true;
+            child->markTransformDirty();
+        }
+}
+
+void Node::setCameraMask(unsigned short mask, bool applyChildren) {
+    _cameraMask = mask;
+    if (applyChildren)
+        for (Node* child : _children) child->setCameraMask(mask, true);
+}
+
+// ---------------------------------------------------------------- transforms
+
+const Mat4& Node::getNodeToParentTransform() const {
+    if (!_transformDirty) return _transform;
+    _transformDirty = false;
+    if (_transformSet) return _transform;
+    updateNormalizedPosition();
+
+    float x = _position.x, y = _position.y;
+    if (_ignoreAnchorPointForPosition) {
+        x += _anchorPointInPoints.x;
+        y += _anchorPointInPoints.y;
+    }
+    // Rotations are clockwise in degrees; the x and y skew-rotations turn the two axes.
+    float rx = -degreesToRadians(_rotationZ_X), ry = -degreesToRadians(_rotationZ_Y);
+    float cx = std::cos(rx), sx = std::sin(rx), cy = std::cos(ry), sy = std::sin(ry);
+    Mat4 m;
+    m.m[0] = cy * _scaleX;
+    m.m[1] = sy * _scaleX;
+    m.m[4] = -sx * _scaleY;
+    m.m[5] = cx * _scaleY;
+    m.m[10] = _scaleZ;
+    if (_skewX != 0.f || _skewY != 0.f) {
+        Mat4 skew;
+        skew.m[1] = std::tan(degreesToRadians(_skewY));
+        skew.m[4] = std::tan(degreesToRadians(_skewX));
+        m = m * skew;
+    }
+    // The anchor point lands on the position.
+    const Vec2& a = _anchorPointInPoints;
+    m.m[12] = x - (m.m[0] * a.x + m.m[4] * a.y);
+    m.m[13] = y - (m.m[1] * a.x + m.m[5] * a.y);
+    m.m[14] = _positionZ;
+    if (_useAdditionalTransform) m = m * _additionalTransform;
+    _transform = m;
+    return _transform;
+}
+
+AffineTransform Node::getNodeToParentAffineTransform() const { return Mat4ToAffine(getNodeToParentTransform()); }
+
+void Node::setNodeToParentTransform(const Mat4& transform) {
+    _transform = transform;
+    _transformSet = true;
+    _transformDirty = false;
+    _inverseDirty = true;
+}
+
+const Mat4& Node::getParentToNodeTransform() const {
+    if (_inverseDirty || _transformDirty) {
+        _inverse = getNodeToParentTransform().getInversed();
+        _inverseDirty = false;
+    }
+    return _inverse;
+}
+
+AffineTransform Node::getParentToNodeAffineTransform() const { return Mat4ToAffine(getParentToNodeTransform()); }
+
+Mat4 Node::getNodeToWorldTransform() const {
+    Mat4 t = getNodeToParentTransform();
+    for (const Node* p = _parent; p; p = p->_parent) t = p->getNodeToParentTransform() * t;
+    return t;
+}
+
+AffineTransform Node::getNodeToWorldAffineTransform() const { return Mat4ToAffine(getNodeToWorldTransform()); }
+Mat4 Node::getWorldToNodeTransform() const { return getNodeToWorldTransform().getInversed(); }
+AffineTransform Node::getWorldToNodeAffineTransform() const { return Mat4ToAffine(getWorldToNodeTransform()); }
+
+void Node::setAdditionalTransform(const Mat4* additional) {
+    if (additional) {
+        _additionalTransform = *additional;
+        _useAdditionalTransform = true;
+    } else {
+        _useAdditionalTransform = false;
+    }
+    markTransformDirty();
+}
+
+void Node::setAdditionalTransform(const AffineTransform& additional) {
+    Mat4 m = AffineToMat4(additional);
+    setAdditionalTransform(&m);
+}
+
+Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const {
+    return getWorldToNodeTransform().transformPoint2(worldPoint);
+}
+
+Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const {
+    return getNodeToWorldTransform().transformPoint2(nodePoint);
+}
+
+Vec2 Node::convertToNodeSpaceAR(const Vec2& worldPoint) const {
+    return convertToNodeSpace(worldPoint) - _anchorPointInPoints;
+}
+
+Vec2 Node::convertToWorldSpaceAR(const Vec2& nodePoint) const {
+    return convertToWorldSpace(nodePoint + _anchorPointInPoints);
+}
+
+Vec2 Node::convertTouchToNodeSpace(Touch* touch) const {
+    if (!touch) return Vec2::ZERO;
+    return convertToNodeSpace(touch->getLocation());
+}
+
+Vec2 Node::convertTouchToNodeSpaceAR(Touch* touch) const {
+    if (!touch) return Vec2::ZERO;
+    return convertToNodeSpaceAR(touch->getLocation());
+}
+
+Rect Node::getBoundingBox() const {
+    Rect r(0.f, 0.f, _contentSize.width, _contentSize.height);
+    return RectApplyAffineTransform(r, getNodeToParentAffineTransform());
+}
+
+// ---------------------------------------------------------------- life
+
+void Node::sendScriptEvent(int action) { ScriptEngineManager::sendNodeEvent(this, action); }
+
+void Node::onEnter() {
+    retain();
+    if (_onEnterCallback) _onEnterCallback();
+    _transitionFinished = false;
+    Vector<Node*> copy(_children);
+    for (Node* child : copy)
+        if (child->_parent == this) child->onEnter();
+    resume();
+    _running = true;
+    for (auto& kv : _components) kv.second->onEnter();
+    if (!_components.empty() && !isScheduled(kComponentUpdateKey)) {
+        schedule(
+            [this](float dt) {
+                Map<std::string, Component*> copy(_components);
+                for (auto& kv : copy)
+                    if (kv.second->isEnabled()) kv.second->update(dt);
+            },
+            kComponentUpdateKey);
+    }
+    sendScriptEvent(kNodeOnEnter);
+    release();
+}
+
+void Node::onEnterTransitionDidFinish() {
+    retain();
+    if (_onEnterTransitionDidFinishCallback) _onEnterTransitionDidFinishCallback();
+    _transitionFinished = true;
+    Vector<Node*> copy(_children);
+    for (Node* child : copy)
+        if (child->_parent == this) child->onEnterTransitionDidFinish();
+    sendScriptEvent(kNodeOnEnterTransitionDidFinish);
+    release();
+}
+
+void Node::onExitTransitionDidStart() {
+    retain();
+    if (_onExitTransitionDidStartCallback) _onExitTransitionDidStartCallback();
+    Vector<Node*> copy(_children);
+    for (Node* child : copy)
+        if (child->_parent == this) child->onExitTransitionDidStart();
+    sendScriptEvent(kNodeOnExitTransitionDidStart);
+    release();
+}
+
+void Node::onExit() {
+    retain();
+    if (_onExitCallback) _onExitCallback();
+    pause();
+    _running = false;
+    Vector<Node*> copy(_children);
+    for (Node* child : copy)
+        if (child->_parent == this) child->onExit();
+    for (auto& kv : _components) kv.second->onExit();
+    sendScriptEvent(kNodeOnExit);
+    release();
+}
+
+void Node::cleanup() {
+    retain();
+    stopAllActions();
+    unscheduleAllCallbacks();
+    sendScriptEvent(kNodeOnCleanup);
+    Vector<Node*> copy(_children);
+    for (Node* child : copy) child->cleanup();
+    release();
+}
+
+// ---------------------------------------------------------------- drawing
+
+void Node::draw() {
+    ++_drawCount;
+    ++g_drawCalls;
+}
+
+void Node::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
+    if (!renderer) {
+        log("Node::draw: refused, null renderer");
+        return;
+    }
+    draw();
+}
+
+void Node::visit() {
+    if (!_visible) return;
+    sortAllChildren();
+    Vector<Node*> copy(_children);
+    size_t i = 0;
+    for (; i < size_t(copy.size()); ++i) {
+        Node* child = copy.at(ssize_t(i));
+        if (child->_localZOrder >= 0) break;
+        child->visit();
+    }
+    draw();
+    for (; i < size_t(copy.size()); ++i) copy.at(ssize_t(i))->visit();
+}
+
+void Node::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) {
+    if (!renderer) {
+        log("Node::visit: refused, null renderer");
+        return;
+    }
+    visit();
+}
+
+// ---------------------------------------------------------------- scheduling
+
+void Node::setScheduler(Scheduler* scheduler) {
+    if (!scheduler) {
+        log("Node::setScheduler: refused, null scheduler");
+        return;
+    }
+    if (scheduler == _scheduler) return;
+    if (_scheduler) {
+        _scheduler->unscheduleAllForTarget(this);
+        _scheduler->release();
+    }
+    scheduler->retain();
+    _scheduler = scheduler;
+}
+
+bool Node::isScheduled(const std::string& key) const { return _scheduler && _scheduler->isScheduled(key, const_cast<Node*>(this)); }
+
+void Node::scheduleUpdate() { scheduleUpdateWithPriority(0); }
+
+void Node::scheduleUpdateWithPriority(int priority) {
+    if (_scheduler) _scheduler->scheduleUpdate(this, priority, !_running);
+}
+
+void Node::unscheduleUpdate() {
+    if (_scheduler) _scheduler->unscheduleUpdate(this);
+}
+
+void Node::schedule(const std::function<void(float)>& callback, const std::string& key) {
+    schedule(callback, 0.f, CC_REPEAT_FOREVER, 0.f, key);
+}
+
+void Node::schedule(const std::function<void(float)>& callback, float interval, const std::string& key) {
+    schedule(callback, interval, CC_REPEAT_FOREVER, 0.f, key);
+}
+
+void Node::schedule(const std::function<void(float)>& callback, float interval, unsigned int repeat, float delay,
+                    const std::string& key) {
+    if (_scheduler) _scheduler->schedule(callback, this, interval, repeat, delay, !_running, key);
+}
+
+void Node::scheduleOnce(const std::function<void(float)>& callback, float delay, const std::string& key) {
+    schedule(callback, 0.f, 0, delay, key);
+}
+
+void Node::unschedule(const std::string& key) {
+    if (_scheduler) _scheduler->unschedule(key, this);
+}
+
+void Node::unscheduleAllCallbacks() {
+    if (_scheduler) _scheduler->unscheduleAllForTarget(this);
+}
+
+void Node::resume() {
+    if (_scheduler) _scheduler->resumeTarget(this);
+    if (_actionManager) _actionManager->resumeTarget(this);
+    if (_eventDispatcher) _eventDispatcher->resumeEventListenersForTarget(this);
+}
+
+void Node::pause() {
+    if (_scheduler) _scheduler->pauseTarget(this);
+    if (_actionManager) _actionManager->pauseTarget(this);
+    if (_eventDispatcher) _eventDispatcher->pauseEventListenersForTarget(this);
+}
+
+// ---------------------------------------------------------------- actions
+
+void Node::setActionManager(ActionManager* manager) {
+    if (!manager) {
+        log("Node::setActionManager: refused, null action manager");
+        return;
+    }
+    if (manager == _actionManager) return;
+    stopAllActions();
+    manager->retain();
+    if (_actionManager) _actionManager->release();
+    _actionManager = manager;
+}
+
+Action* Node::runAction(Action* action) {
+    if (!action || !_actionManager) return action;
+    _actionManager->addAction(action, this, !_running);
+    return action;
+}
+
+void Node::stopAllActions() {
+    if (_actionManager) _actionManager->removeAllActionsFromTarget(this);
+}
+
+void Node::stopAction(Action* action) {
+    if (_actionManager && action) _actionManager->removeAction(action);
+}
+
+void Node::stopActionByTag(int tag) {
+    if (_actionManager && tag != Action::INVALID_TAG) _actionManager->removeActionByTag(tag, this);
+}
+
+void Node::stopAllActionsByTag(int tag) {
+    if (_actionManager && tag != Action::INVALID_TAG) _actionManager->removeAllActionsByTag(tag, this);
+}
+
+Action* Node::getActionByTag(int tag) {
+    if (!_actionManager || tag == Action::INVALID_TAG) return nullptr;
+    return _actionManager->getActionByTag(tag, this);
+}
+
+ssize_t Node::getNumberOfRunningActions() const {
+    return _actionManager ? _actionManager->getNumberOfRunningActionsInTarget(this) : 0;
+}
+
+// ---------------------------------------------------------------- events
+
+void Node::setEventDispatcher(EventDispatcher* dispatcher) {
+    if (!dispatcher) {
+        log("Node::setEventDispatcher: refused, null dispatcher");
+        return;
+    }
+    if (dispatcher == _eventDispatcher) return;
+    if (_eventDispatcher) {
+        _eventDispatcher->removeEventListenersForTarget(this);
+        _eventDispatcher->release();
+    }
+    dispatcher->retain();
+    _eventDispatcher = dispatcher;
+}
+
+// ---------------------------------------------------------------- colour and opacity
+
+void Node::setOpacity(GLubyte opacity) {
+    _displayedOpacity = _realOpacity = opacity;
+    updateCascadeOpacity();
+}
+
+void Node::updateDisplayedOpacity(GLubyte parentOpacity) {
+    _displayedOpacity = GLubyte(_realOpacity * parentOpacity / 255);
+    if (_cascadeOpacityEnabled)
+        for (Node* child : _children) child->updateDisplayedOpacity(_displayedOpacity);
+}
+
+void Node::updateCascadeOpacity() {
+    GLubyte parentOpacity = 255;
+    if (_parent && _parent->isCascadeOpacityEnabled()) parentOpacity = _parent->getDisplayedOpacity();
+    updateDisplayedOpacity(parentOpacity);
+}
+
+void Node::disableCascadeOpacity() {
+    _displayedOpacity = _realOpacity;
+    for (Node* child : _children) child->updateDisplayedOpacity(255);
+}
+
+void Node::setCascadeOpacityEnabled(bool enabled) {
+    if (_cascadeOpacityEnabled == enabled) return;
+    _cascadeOpacityEnabled = enabled;
+    if (enabled) updateCascadeOpacity();
+    else disableCascadeOpacity();
+}
+
+void Node::setColor(const Color3B& color) {
+    _displayedColor = _realColor = color;
+    updateCascadeColor();
+}
+
+void Node::updateDisplayedColor(const Color3B& parentColor) {
+    _displayedColor.r = GLubyte(_realColor.r * parentColor.r / 255);
+    _displayedColor.g = GLubyte(_realColor.g * parentColor.g / 255);
+    _displayedColor.b = GLubyte(_realColor.b * parentColor.b / 255);
+    if (_cascadeColorEnabled)
+        for (Node* child : _children) child->updateDisplayedColor(_displayedColor);
+}
+
+void Node::updateCascadeColor() {
+    Color3B parentColor = Color3B::WHITE;
+    if (_parent && _parent->isCascadeColorEnabled()) parentColor = _parent->getDisplayedColor();
+    updateDisplayedColor(parentColor);
+}
+
+void Node::disableCascadeColor() {
+    _displayedColor = _realColor;
+    for (Node* child : _children) child->updateDisplayedColor(Color3B::WHITE);
+}
+
+void Node::setCascadeColorEnabled(bool enabled) {
+    if (_cascadeColorEnabled == enabled) return;
+    _cascadeColorEnabled = enabled;
+    if (enabled) updateCascadeColor();
+    else disableCascadeColor();
+}
+
+// ---------------------------------------------------------------- components
+
+Component* Node::getComponent(const std::string& name) { return _components.at(name); }
+
+bool Node::addComponent(Component* component) {
+    if (!component || component->getName().empty() || component->getOwner()) return false;
+    if (_components.contains(component->getName())) return false;
+    _components.insert(component->getName(), component);
+    component->setOwner(this);
+    component->onAdd();
+    if (_running) {
+        component->onEnter();
+        if (!isScheduled(kComponentUpdateKey))
+            schedule(
+                [this](float dt) {
+                    Map<std::string, Component*> copy(_components);
+                    for (auto& kv : copy)
+                        if (kv.second->isEnabled()) kv.second->update(dt);
+                },
+                kComponentUpdateKey);
+    }
+    return true;
+}
+
+bool Node::removeComponent(const std::string& name) {
+    Component* c = _components.at(name);
+    if (!c) return false;
+    c->retain();
+    _components.erase(name);
+    if (_running) c->onExit();
+    c->onRemove();
+    c->setOwner(nullptr);
+    c->release();
+    if (_components.empty()) unschedule(kComponentUpdateKey);
+    return true;
+}
+
+bool Node::removeComponent(Component* component) {
+    if (!component || _components.at(component->getName()) != component) return false;
+    return removeComponent(component->getName());
+}
+
+void Node::removeAllComponents() {
+    for (const std::string& key : _components.keys()) removeComponent(key);
+}
+
+// ---------------------------------------------------------------- state
+
+void Node::setGLProgram(GLProgram* program) {
+    if (program) program->retain();
+    if (_glProgram) _glProgram->release();
+    _glProgram = program;
+}
+
+void Node::setGLProgramState(GLProgramState* state) {
+    if (state) state->retain();
+    if (_glProgramState) _glProgramState->release();
+    _glProgramState = state;
+}
+
+void Node::setPhysicsBody(PhysicsBody* body) { _physicsBody = body; }
+
+}  // namespace cc

@@ -1,0 +1,24 @@
+#include "events/Event.h"
+
+#include "base/Director.h"
+
+namespace cc {
+
+void EventMouse::setCursorPosition(float x, float y) {
+    _x = x;
+    _y = y;
+    _prevPoint = _point;
+    _point.set(x, y);
+    if (!_startPointCaptured) {
+        _startPoint = _point;
+        _prevPoint = _point;
+        _startPointCaptured = true;
+    }
+}
+
+Vec2 EventMouse::getLocation() const { return Director::getInstance()->convertToGL(_point); }
+Vec2 EventMouse::getPreviousLocation() const { return Director::getInstance()->convertToGL(_prevPoint); }
+Vec2 EventMouse::getStartLocation() const { return Director::getInstance()->convertToGL(_startPoint); }
+Vec2 EventMouse::getDelta() const { return getLocation() - getPreviousLocation(); }
+
+}  // namespace cc

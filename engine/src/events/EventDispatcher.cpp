@@ -1,0 +1,421 @@
+#include "events/EventDispatcher.h"
+
+#include <algorithm>
+
+#include "2d/Node.h"
+#include "2d/Scene.h"
+#include "base/Director.h"
+#include "base/Log.h"
+#include "events/Event.h"
+#include "events/Touch.h"
+
+namespace cc {
+
+EventDispatcher::EventDispatcher() = default;
+
+EventDispatcher::~EventDispatcher() {
+    for (auto& kv : _listeners) {
+        for (EventListener* l : kv.second.fixed) l->release();
+        for (EventListener* l : kv.second.sceneGraph) l->release();
+    }
+    for (EventListener* l : _toAdd) l->release();
+}
+
+EventListener::ListenerID EventDispatcher::listenerIdFor(Event* event) {
+    switch (event->getType()) {
+        case Event::Type::KEYBOARD: return EventListenerKeyboard::LISTENER_ID;
+        case Event::Type::ACCELERATION: return EventListenerAcceleration::LISTENER_ID;
+        case Event::Type::MOUSE: return EventListenerMouse::LISTENER_ID;
+        case Event::Type::FOCUS: return EventListenerFocus::LISTENER_ID;
+        case Event::Type::CUSTOM: return static_cast<EventCustom*>(event)->getEventName();
+        default: return "";
+    }
+}
+
+// ---------------------------------------------------------------- adding
+
+void EventDispatcher::forceAddListener(EventListener* listener) {
+    ListenerList& list = _listeners[listener->getListenerID()];
+    if (listener->getAssociatedNode()) {
+        list.sceneGraph.push_back(listener);
+    } else {
+        list.fixed.push_back(listener);
+        list.fixedDirty = true;
+    }
+}
+
+void EventDispatcher::addListener(EventListener* listener) {
+    listener->retain();
+    listener->setRegistered(true);
+    if (_inDispatch > 0) _toAdd.push_back(listener);
+    else forceAddListener(listener);
+}
+
+void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node) {
+    if (!listener || !node) {
+        log("EventDispatcher: refused, null listener or node");
+        return;
+    }
+    if (!listener->checkAvailable() || listener->isRegistered()) {
+        log("EventDispatcher: refused, listener unavailable or already added");
+        return;
+    }
+    listener->setAssociatedNode(node);
+    listener->setFixedPriority(0);
+    listener->setPaused(!node->isRunning());
+    addListener(listener);
+}
+
+void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener, int fixedPriority) {
+    if (!listener || fixedPriority == 0) {
+        log("EventDispatcher: refused, null listener or fixed priority 0");
+        return;
+    }
+    if (!listener->checkAvailable() || listener->isRegistered()) {
+        log("EventDispatcher: refused, listener unavailable or already added");
+        return;
+    }
+    listener->setAssociatedNode(nullptr);
+    listener->setFixedPriority(fixedPriority);
+    listener->setPaused(false);
+    addListener(listener);
+}
+
+EventListenerCustom* EventDispatcher::addCustomEventListener(const std::string& eventName,
+                                                             const std::function<void(EventCustom*)>& callback) {
+    if (eventName.empty()) return nullptr;
+    EventListenerCustom* listener = EventListenerCustom::create(eventName, callback);
+    if (listener) addEventListenerWithFixedPriority(listener, 1);
+    return listener;
+}
+
+// ---------------------------------------------------------------- removing
+
+void EventDispatcher::detachListener(EventListener* listener) {
+    listener->setRegistered(false);
+    if (listener->getType() == EventListener::Type::TOUCH_ONE_BY_ONE)
+        static_cast<EventListenerTouchOneByOne*>(listener)->_claimedTouches.clear();
+    if (_inDispatch > 0) return;  // swept when the dispatch ends
+    auto pending = std::find(_toAdd.begin(), _toAdd.end(), listener);
+    if (pending != _toAdd.end()) {
+        _toAdd.erase(pending);
+        listener->release();
+        return;
+    }
+    auto it = _listeners.find(listener->getListenerID());
+    if (it == _listeners.end()) return;
+    for (auto* vec : {&it->second.fixed, &it->second.sceneGraph}) {
+        auto found = std::find(vec->begin(), vec->end(), listener);
+        if (found != vec->end()) {
+            vec->erase(found);
+            listener->release();
+            return;
+        }
+    }
+}
+
+void EventDispatcher::removeEventListener(EventListener* listener) {
+    if (!listener || !listener->isRegistered()) return;
+    // Only listeners of this dispatcher.
+    bool mine = std::find(_toAdd.begin(), _toAdd.end(), listener) != _toAdd.end();
+    if (!mine) {
+        auto it = _listeners.find(listener->getListenerID());
+        if (it != _listeners.end()) {
+            auto& l = it->second;
+            mine = std::find(l.fixed.begin(), l.fixed.end(), listener) != l.fixed.end() ||
+                   std::find(l.sceneGraph.begin(), l.sceneGraph.end(), listener) != l.sceneGraph.end();
+        }
+    }
+    if (mine) detachListener(listener);
+}
+
+void EventDispatcher::removeEventListenersForType(EventListener::Type type) {
+    std::vector<EventListener*> doomed;
+    for (auto& kv : _listeners) {
+        for (EventListener* l : kv.second.fixed)
+            if (l->getType() == type && l->isRegistered()) doomed.push_back(l);
+        for (EventListener* l : kv.second.sceneGraph)
+            if (l->getType() == type && l->isRegistered()) doomed.push_back(l);
+    }
+    for (EventListener* l : _toAdd)
+        if (l->getType() == type && l->isRegistered()) doomed.push_back(l);
+    for (EventListener* l : doomed) detachListener(l);
+}
+
+void EventDispatcher::forEachTargetListener(Node* target, bool recursive,
+                                            const std::function<void(EventListener*)>& fn) {
+    std::vector<EventListener*> found;
+    for (auto& kv : _listeners)
+        for (EventListener* l : kv.second.sceneGraph)
+            if (l->getAssociatedNode() == target) found.push_back(l);
+    for (EventListener* l : _toAdd)
+        if (l->getAssociatedNode() == target) found.push_back(l);
+    for (EventListener* l : found) fn(l);
+    if (recursive)
+        for (Node* child : target->getChildren()) forEachTargetListener(child, true, fn);
+}
+
+void EventDispatcher::removeEventListenersForTarget(Node* target, bool recursive) {
+    if (!target) return;
+    forEachTargetListener(target, recursive, [this](EventListener* l) {
+        if (l->isRegistered()) detachListener(l);
+        l->setAssociatedNode(nullptr);
+    });
+}
+
+void EventDispatcher::removeCustomEventListeners(const std::string& customEventName) {
+    std::vector<EventListener*> doomed;
+    auto it = _listeners.find(customEventName);
+    if (it != _listeners.end()) {
+        for (EventListener* l : it->second.fixed)
+            if (l->isRegistered()) doomed.push_back(l);
+        for (EventListener* l : it->second.sceneGraph)
+            if (l->isRegistered()) doomed.push_back(l);
+    }
+    for (EventListener* l : _toAdd)
+        if (l->getListenerID() == customEventName && l->isRegistered()) doomed.push_back(l);
+    for (EventListener* l : doomed) detachListener(l);
+}
+
+void EventDispatcher::removeAllEventListeners() {
+    std::vector<EventListener*> doomed;
+    for (auto& kv : _listeners) {
+        for (EventListener* l : kv.second.fixed)
+            if (l->isRegistered()) doomed.push_back(l);
+        for (EventListener* l : kv.second.sceneGraph)
+            if (l->isRegistered()) doomed.push_back(l);
+    }
+    for (EventListener* l : _toAdd)
+        if (l->isRegistered()) doomed.push_back(l);
+    for (EventListener* l : doomed) detachListener(l);
+}
+
+// ---------------------------------------------------------------- pausing and priorities
+
+void EventDispatcher::pauseEventListenersForTarget(Node* target, bool recursive) {
+    if (!target) return;
+    forEachTargetListener(target, recursive, [](EventListener* l) { l->setPaused(true); });
+}
+
+void EventDispatcher::resumeEventListenersForTarget(Node* target, bool recursive) {
+    if (!target) return;
+    forEachTargetListener(target, recursive, [](EventListener* l) { l->setPaused(false); });
+}
+
+void EventDispatcher::setPriority(EventListener* listener, int fixedPriority) {
+    if (!listener || fixedPriority == 0 || listener->getAssociatedNode()) return;
+    auto it = _listeners.find(listener->getListenerID());
+    if (it != _listeners.end()) {
+        auto& fixed = it->second.fixed;
+        if (std::find(fixed.begin(), fixed.end(), listener) != fixed.end()) {
+            listener->setFixedPriority(fixedPriority);
+            it->second.fixedDirty = true;
+            return;
+        }
+    }
+    if (std::find(_toAdd.begin(), _toAdd.end(), listener) != _toAdd.end()) listener->setFixedPriority(fixedPriority);
+}
+
+bool EventDispatcher::hasEventListener(const EventListener::ListenerID& listenerID) const {
+    return getListenerCount(listenerID) > 0;
+}
+
+size_t EventDispatcher::getListenerCount(const EventListener::ListenerID& listenerID) const {
+    size_t n = 0;
+    auto it = _listeners.find(listenerID);
+    if (it != _listeners.end()) {
+        for (EventListener* l : it->second.fixed) n += l->isRegistered();
+        for (EventListener* l : it->second.sceneGraph) n += l->isRegistered();
+    }
+    for (EventListener* l : _toAdd) n += (l->getListenerID() == listenerID && l->isRegistered());
+    return n;
+}
+
+// ---------------------------------------------------------------- dispatch
+
+void EventDispatcher::collectNodeOrder(Node* node, int& index) {
+    const auto& children = node->getChildren();
+    size_t i = 0;
+    for (; i < size_t(children.size()); ++i) {
+        Node* child = children.at(ssize_t(i));
+        if (child->getLocalZOrder() >= 0) break;
+        collectNodeOrder(child, index);
+    }
+    _nodePriority[node] = ++index;
+    for (; i < size_t(children.size()); ++i) collectNodeOrder(children.at(ssize_t(i)), index);
+}
+
+void EventDispatcher::computeNodePriorities() {
+    _nodePriority.clear();
+    int index = 0;
+    Director* director = Director::getInstance();
+    if (Scene* scene = director->getRunningScene()) collectNodeOrder(scene, index);
+    if (Node* note = director->getNotificationNode()) collectNodeOrder(note, index);
+}
+
+void EventDispatcher::sortList(ListenerList& list) {
+    if (list.fixedDirty) {
+        std::stable_sort(list.fixed.begin(), list.fixed.end(), [](EventListener* a, EventListener* b) {
+            return a->getFixedPriority() < b->getFixedPriority();
+        });
+        list.fixedDirty = false;
+    }
+    if (list.sceneGraph.size() > 1) {
+        computeNodePriorities();
+        auto prio = [this](EventListener* l) {
+            auto it = _nodePriority.find(l->getAssociatedNode());
+            return it == _nodePriority.end() ? 0 : it->second;
+        };
+        // The topmost (last drawn) node first.
+        std::stable_sort(list.sceneGraph.begin(), list.sceneGraph.end(),
+                         [&](EventListener* a, EventListener* b) { return prio(a) > prio(b); });
+    }
+}
+
+void EventDispatcher::dispatchToList(ListenerList& list, Event* event,
+                                     const std::function<bool(EventListener*)>& fn) {
+    sortList(list);
+    // Copies: the lists do not change during a dispatch (changes are deferred),
+    // but a nested dispatch may sort them again.
+    std::vector<EventListener*> fixed = list.fixed;
+    std::vector<EventListener*> graph = list.sceneGraph;
+    auto live = [](EventListener* l) { return l->isRegistered() && l->isEnabled() && !l->isPaused(); };
+    size_t i = 0;
+    for (; i < fixed.size() && fixed[i]->getFixedPriority() < 0; ++i)
+        if (live(fixed[i]) && fn(fixed[i])) return;
+    for (EventListener* l : graph)
+        if (live(l) && fn(l)) return;
+    for (; i < fixed.size(); ++i)
+        if (live(fixed[i]) && fn(fixed[i])) return;
+}
+
+void EventDispatcher::dispatchEvent(Event* event) {
+    if (!event) {
+        log("EventDispatcher::dispatchEvent: refused, null event");
+        return;
+    }
+    if (!_isEnabled) return;
+    retain();
+    event->retain();
+    ++_inDispatch;
+    event->resetStopped();
+    if (event->getType() == Event::Type::TOUCH) {
+        dispatchTouchEvent(static_cast<EventTouch*>(event));
+    } else {
+        auto it = _listeners.find(listenerIdFor(event));
+        if (it != _listeners.end()) {
+            dispatchToList(it->second, event, [event](EventListener* l) {
+                event->setCurrentTarget(l->getAssociatedNode());
+                l->invoke(event);
+                return event->isStopped();
+            });
+        }
+    }
+    event->setCurrentTarget(nullptr);
+    finishDispatch();
+    event->release();
+    release();
+}
+
+void EventDispatcher::dispatchCustomEvent(const std::string& eventName, void* optionalUserData) {
+    EventCustom event(eventName);
+    event.setUserData(optionalUserData);
+    dispatchEvent(&event);
+}
+
+void EventDispatcher::dispatchTouchEvent(EventTouch* event) {
+    auto oneIt = _listeners.find(EventListenerTouchOneByOne::LISTENER_ID);
+    auto allIt = _listeners.find(EventListenerTouchAllAtOnce::LISTENER_ID);
+    const std::vector<Touch*> original = event->getTouches();
+    std::vector<Touch*> remaining = original;
+    const EventTouch::EventCode code = event->getEventCode();
+
+    if (oneIt != _listeners.end()) {
+        for (Touch* touch : original) {
+            if (!touch) continue;
+            dispatchToList(oneIt->second, event, [&](EventListener* l) {
+                auto* listener = static_cast<EventListenerTouchOneByOne*>(l);
+                event->setCurrentTarget(listener->getAssociatedNode());
+                bool claimed = false;
+                auto& mine = listener->_claimedTouches;
+                if (code == EventTouch::EventCode::BEGAN) {
+                    if (listener->onTouchBegan) {
+                        claimed = listener->onTouchBegan(touch, event);
+                        if (claimed && listener->isRegistered()) mine.push_back(touch);
+                    }
+                } else if (std::find(mine.begin(), mine.end(), touch) != mine.end()) {
+                    claimed = true;
+                    if (code == EventTouch::EventCode::MOVED) {
+                        if (listener->onTouchMoved) listener->onTouchMoved(touch, event);
+                    } else if (code == EventTouch::EventCode::ENDED) {
+                        if (listener->onTouchEnded) listener->onTouchEnded(touch, event);
+                    } else if (code == EventTouch::EventCode::CANCELLED) {
+                        if (listener->onTouchCancelled) listener->onTouchCancelled(touch, event);
+                    }
+                    if (code == EventTouch::EventCode::ENDED || code == EventTouch::EventCode::CANCELLED) {
+                        auto at = std::find(mine.begin(), mine.end(), touch);
+                        if (at != mine.end()) mine.erase(at);
+                    }
+                }
+                if (event->isStopped()) return true;
+                if (claimed && listener->isRegistered() && listener->isSwallowTouches()) {
+                    auto at = std::find(remaining.begin(), remaining.end(), touch);
+                    if (at != remaining.end()) remaining.erase(at);
+                    return true;
+                }
+                return false;
+            });
+            if (event->isStopped()) return;
+        }
+    }
+
+    if (allIt != _listeners.end() && !remaining.empty()) {
+        dispatchToList(allIt->second, event, [&](EventListener* l) {
+            auto* listener = static_cast<EventListenerTouchAllAtOnce*>(l);
+            event->setCurrentTarget(listener->getAssociatedNode());
+            switch (code) {
+                case EventTouch::EventCode::BEGAN:
+                    if (listener->onTouchesBegan) listener->onTouchesBegan(remaining, event);
+                    break;
+                case EventTouch::EventCode::MOVED:
+                    if (listener->onTouchesMoved) listener->onTouchesMoved(remaining, event);
+                    break;
+                case EventTouch::EventCode::ENDED:
+                    if (listener->onTouchesEnded) listener->onTouchesEnded(remaining, event);
+                    break;
+                case EventTouch::EventCode::CANCELLED:
+                    if (listener->onTouchesCancelled) listener->onTouchesCancelled(remaining, event);
+                    break;
+            }
+            return event->isStopped();
+        });
+    }
+}
+
+void EventDispatcher::finishDispatch() {
+    if (--_inDispatch > 0) return;
+    // Sweep the listeners removed during the dispatch, then add the new ones.
+    for (auto& kv : _listeners) {
+        for (auto* vec : {&kv.second.fixed, &kv.second.sceneGraph}) {
+            for (auto it = vec->begin(); it != vec->end();) {
+                if (!(*it)->isRegistered()) {
+                    _toRelease.push_back(*it);
+                    it = vec->erase(it);
+                } else {
+                    ++it;
+                }
+            }
+        }
+    }
+    std::vector<EventListener*> adds;
+    adds.swap(_toAdd);
+    for (EventListener* l : adds) {
+        if (l->isRegistered()) forceAddListener(l);
+        else _toRelease.push_back(l);
+    }
+    std::vector<EventListener*> gone;
+    gone.swap(_toRelease);
+    for (EventListener* l : gone) l->release();
+}
+
+}  // namespace cc
