@@ -1,0 +1,165 @@
+// Known-object pushes and member calls through the bridge, each against a
+// bare native function doing the same work without the bridge; and the Lua
+// memory one engine object costs once it is known to Lua.
+#include <benchmark/benchmark.h>
+
+#include <lua.hpp>
+
+#include <string>
+#include <vector>
+
+#include "base/Ref.h"
+#include "script_runtime/LuaRef.h"
+#include "script_runtime/bridge/bridge.h"
+
+namespace {
+
+class BenchObject : public cc::Ref {
+public:
+    int value = 3;
+};
+
+int bridge_getValue(lua_State* L) {
+    auto* self = static_cast<BenchObject*>(bridge_toself(L, "bench.Node", "bench.Node:getValue"));
+    lua_pushnumber(L, self->value);
+    return 1;
+}
+
+// The same call without the bridge: no type or life check, no lookup.
+int bare_getValue(lua_State* L) {
+    auto* self = static_cast<BenchObject*>(*static_cast<void**>(lua_touserdata(L, 1)));
+    lua_pushnumber(L, self->value);
+    return 1;
+}
+
+// Pushes the object through the object registry, as a binding's result.
+int bridge_getObject(lua_State* L) {
+    auto* o = static_cast<BenchObject*>(lua_touserdata(L, lua_upvalueindex(1)));
+    luaref_push_object(L, o->_objectId, &o->_luaId, o, "bench.Sprite");
+    return 1;
+}
+
+// Returns a userdata it holds already.
+int bare_getObject(lua_State* L) {
+    lua_pushvalue(L, lua_upvalueindex(1));
+    return 1;
+}
+
+struct BenchState {
+    lua_State* L;
+    BenchObject object;
+
+    BenchState() {
+        L = luaL_newstate();
+        luaL_openlibs(L);
+        luaref_open(L);
+        bridge_open(L);
+        lua_pushvalue(L, LUA_GLOBALSINDEX);
+        bridge_module(L, "bench", 0);
+        bridge_beginmodule(L, "bench");
+        bridge_usertype(L, "bench.Ref");
+        bridge_usertype(L, "bench.Node");
+        bridge_usertype(L, "bench.Sprite");
+        bridge_cclass(L, "Ref", "bench.Ref", "", nullptr);
+        bridge_cclass(L, "Node", "bench.Node", "bench.Ref", nullptr);
+        bridge_beginmodule(L, "Node");
+        bridge_function(L, "getValue", bridge_getValue);
+        bridge_endmodule(L);
+        bridge_cclass(L, "Sprite", "bench.Sprite", "bench.Node", nullptr);
+        bridge_endmodule(L);
+        lua_pop(L, 1);
+
+        luaref_push_object(L, object._objectId, &object._luaId, &object, "bench.Sprite");
+        lua_setglobal(L, "obj");
+        lua_pushcfunction(L, bare_getValue);
+        lua_setglobal(L, "bare_getValue");
+        lua_pushlightuserdata(L, &object);
+        lua_pushcclosure(L, bridge_getObject, 1);
+        lua_setglobal(L, "bridge_getObject");
+        lua_getglobal(L, "obj");
+        lua_pushcclosure(L, bare_getObject, 1);
+        lua_setglobal(L, "bare_getObject");
+    }
+    ~BenchState() {
+        lua_close(L);
+        object._luaId = 0;
+    }
+    // Compiles a loop body into a function taking the iteration count.
+    void loop(benchmark::State& state, const char* body) {
+        std::string code = std::string("local n = ...; local obj = obj; local bare_getValue, bridge_getObject, "
+                                       "bare_getObject = bare_getValue, bridge_getObject, bare_getObject; "
+                                       "for i = 1, n do ") +
+                           body + " end";
+        if (luaL_loadstring(L, code.c_str())) {
+            state.SkipWithError(lua_tostring(L, -1));
+            return;
+        }
+        int fn = lua_gettop(L);
+        const int batch = 1000;
+        for (auto _ : state) {
+            lua_pushvalue(L, fn);
+            lua_pushinteger(L, batch);
+            if (lua_pcall(L, 1, 0, 0)) {
+                state.SkipWithError(lua_tostring(L, -1));
+                break;
+            }
+        }
+        state.SetItemsProcessed(state.iterations() * batch);
+        lua_settop(L, 0);
+    }
+};
+
+void BM_PushKnownObject_Bridge(benchmark::State& state) {
+    BenchState s;
+    s.loop(state, "local o = bridge_getObject()");
+}
+
+void BM_PushKnownObject_Bare(benchmark::State& state) {
+    BenchState s;
+    s.loop(state, "local o = bare_getObject()");
+}
+
+void BM_MemberCall_Bridge(benchmark::State& state) {
+    BenchState s;
+    s.loop(state, "local v = obj:getValue()");
+}
+
+void BM_MemberCall_Bare(benchmark::State& state) {
+    BenchState s;
+    s.loop(state, "local v = bare_getValue(obj)");
+}
+
+// Lua memory of objects pushed once through the object registry: userdata,
+// box entry, value root entry and the two records of the registry.
+void BM_MemoryPerKnownObject(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    double perObject = 0;
+    for (auto _ : state) {
+        BenchState s;
+        std::vector<BenchObject> objects(count);
+        lua_gc(s.L, LUA_GCCOLLECT, 0);
+        long before = lua_gc(s.L, LUA_GCCOUNT, 0) * 1024L + lua_gc(s.L, LUA_GCCOUNTB, 0);
+        for (auto& o : objects) {
+            luaref_push_object(s.L, o._objectId, &o._luaId, &o, "bench.Sprite");
+            lua_pop(s.L, 1);
+        }
+        lua_gc(s.L, LUA_GCCOLLECT, 0);
+        long after = lua_gc(s.L, LUA_GCCOUNT, 0) * 1024L + lua_gc(s.L, LUA_GCCOUNTB, 0);
+        perObject = double(after - before) / count;
+        for (auto& o : objects) {
+            luaref_remove_object_by_refid(s.L, o._luaId);
+            o._luaId = 0;
+        }
+    }
+    state.counters["bytes_per_object"] = perObject;
+}
+
+}  // namespace
+
+BENCHMARK(BM_PushKnownObject_Bridge);
+BENCHMARK(BM_PushKnownObject_Bare);
+BENCHMARK(BM_MemberCall_Bridge);
+BENCHMARK(BM_MemberCall_Bare);
+BENCHMARK(BM_MemoryPerKnownObject)->Arg(1000)->Arg(10000)->Iterations(3);
+
+BENCHMARK_MAIN();
