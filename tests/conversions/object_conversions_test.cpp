@@ -2,6 +2,8 @@
 // most-derived class, and lists and maps of objects with their references.
 #include <string>
 
+#include "2d/Sprite.h"
+#include "base/AutoreleasePool.h"
 #include "base/Map.h"
 #include "base/Vector.h"
 #include "conv_test_util.h"
@@ -50,6 +52,32 @@ TEST_F(ObjectConv, SpriteReturnedAsNodeArrivesAsItsOwnClass) {
     lua_settop(L, 0);
     destroy(sprite);
     destroy(unnamed);
+}
+
+TEST_F(ObjectConv, EngineSpriteReturnedAsNodeAnswersAsSprite) {
+    g_luaTypeNames[typeid(cc::Node).name()] = "cc.Node";
+    g_luaTypeNames[typeid(cc::Sprite).name()] = "cc.Sprite";
+    cc::Sprite* sprite = cc::Sprite::create();
+    cc::Node* asNode = sprite;
+    luaconv_push_object<cc::Node>(L, "cc.Node", asNode);
+    EXPECT_EQ(typeOfTop(), "cc.Sprite");
+    cc::Sprite* back = nullptr;
+    ASSERT_TRUE(luaconv_read_object<cc::Sprite>(L, 1, "cc.Sprite", &back));
+    EXPECT_EQ(back, sprite);
+    lua_setglobal(L, "s");
+    push("{s}");
+    cc::Vector<cc::Node*> nodes;
+    ASSERT_TRUE(luaconv_read_vector(L, -1, &nodes));
+    ASSERT_EQ(nodes.size(), 1);
+    EXPECT_EQ(nodes.at(0), asNode);
+    nodes.clear();
+    lua_settop(L, 0);
+    cc::PoolManager::getInstance()->getCurrentPool()->clear();  // frees the sprite
+    EXPECT_EQ(run("assert(s ~= nil)"), "");
+    push("s");
+    back = sprite;
+    ASSERT_TRUE(luaconv_read_object<cc::Sprite>(L, 1, "cc.Sprite", &back));
+    EXPECT_EQ(back, nullptr);  // the script's reference is dead, not dangling
 }
 
 TEST_F(ObjectConv, ObjectsThatAreNotReferenceCountedArePlainUserdata) {
