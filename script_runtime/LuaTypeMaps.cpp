@@ -9,7 +9,10 @@ std::unordered_map<std::string, std::string> g_luaClassTypes;
 
 const char* luaconv_lua_type_of(const char* rttiName) {
     if (!rttiName) return nullptr;
-    auto it = g_luaTypeNames.find(rttiName);
+    // One key buffer for every lookup: no allocation per pushed object.
+    static std::string key;
+    key.assign(rttiName);
+    auto it = g_luaTypeNames.find(key);
     return it == g_luaTypeNames.end() ? nullptr : it->second.c_str();
 }
 

@@ -17,14 +17,6 @@ int fail(bridge_Error* err, int lo, int array, const char* type) {
 }
 
 // Whether the registry name of the metatable at mt equals type.
-bool metatable_named(lua_State* L, int mt, const char* type) {
-    lua_pushvalue(L, mt);
-    lua_rawget(L, LUA_REGISTRYINDEX);
-    bool same = lua_type(L, -1) == LUA_TSTRING && std::strcmp(lua_tostring(L, -1), type) == 0;
-    lua_pop(L, 1);
-    return same;
-}
-
 // The kinds of array elements.
 enum class Element { Value, Boolean, Number, String, Table, Userdata };
 
@@ -85,13 +77,17 @@ int lua_isusertype(lua_State* L, int lo, const char* type) {
     int top = lua_gettop(L);
     if (!lua_getmetatable(L, lo)) return 0;
     int mt = lua_gettop(L);
-    int accepted = metatable_named(L, mt, type);
+    lua_pushstring(L, type);
+    int name = lua_gettop(L);
+    lua_pushvalue(L, mt);
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    int accepted = lua_rawequal(L, -1, name);  // strings are interned
     if (!accepted) {
-        push_registry(L, kSuper);
+        push_fast(L, LUA_REGISTRYINDEX, kFastSuper);
         lua_pushvalue(L, mt);
         lua_rawget(L, -2);
         if (lua_istable(L, -1)) {
-            lua_pushstring(L, type);
+            lua_pushvalue(L, name);
             lua_rawget(L, -2);
             accepted = lua_toboolean(L, -1);
         }
@@ -402,14 +398,20 @@ void bridge_detail::pushusertype_core(lua_State* L, void* value, const char* typ
         lua_pushnil(L);
         return;
     }
-    luaL_getmetatable(L, type);
-    if (lua_isnil(L, -1)) return;  // an unregistered type pushes nil
+    lua_pushstring(L, type);
+    int name = lua_gettop(L);
+    lua_pushvalue(L, name);
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    if (!lua_istable(L, -1)) {  // an unregistered type pushes nil
+        lua_settop(L, name - 1);
+        lua_pushnil(L);
+        return;
+    }
     int mt = lua_gettop(L);
-    lua_pushstring(L, kUbox);
-    lua_rawget(L, mt);
+    push_fast(L, mt, kFastUbox);
     if (lua_isnil(L, -1)) {
         lua_pop(L, 1);
-        push_registry(L, kUbox);
+        push_fast(L, LUA_REGISTRYINDEX, kFastUbox);
     }
     int box = lua_gettop(L);
     lua_pushlightuserdata(L, value);
@@ -430,11 +432,11 @@ void bridge_detail::pushusertype_core(lua_State* L, void* value, const char* typ
         bool keep = false;
         if (lua_getmetatable(L, ud)) {
             int current = lua_gettop(L);
-            push_registry(L, kSuper);
+            push_fast(L, LUA_REGISTRYINDEX, kFastSuper);
             lua_pushvalue(L, current);
             lua_rawget(L, -2);
             if (lua_istable(L, -1)) {
-                lua_pushstring(L, type);
+                lua_pushvalue(L, name);
                 lua_rawget(L, -2);
                 keep = lua_toboolean(L, -1);
             }
@@ -451,8 +453,8 @@ void bridge_detail::pushusertype_core(lua_State* L, void* value, const char* typ
         lua_pushvalue(L, -1);
         bridge_value_root_add(L, value);
     }
-    lua_replace(L, mt);
-    lua_settop(L, mt);
+    lua_replace(L, name);
+    lua_settop(L, name);
 }
 
 void bridge_pushusertype(lua_State* L, void* value, const char* type) { pushusertype_core(L, value, type, false); }

@@ -36,7 +36,7 @@ int class_table_get_index(lua_State* L) {
         lua_rawget(L, -2);
         if (!lua_isnil(L, -1)) return 1;
         lua_pop(L, 1);
-        lua_pushstring(L, ".get");
+        lua_pushliteral(L, ".get");
         lua_rawget(L, -2);
         if (lua_istable(L, -1)) {
             lua_pushvalue(L, 2);
@@ -72,10 +72,10 @@ int class_index_event(lua_State* L) {
             lua_pushnil(L);
             return 1;
         }
-        bool numeric = lua_isnumber(L, 2) != 0;
+        bool numeric = is_numeric_key(L, 2);
         for (;;) {
             if (numeric) {
-                lua_pushstring(L, ".geti");
+                lua_pushliteral(L, ".geti");
                 lua_rawget(L, -2);
                 if (lua_isfunction(L, -1)) {
                     lua_pushvalue(L, 1);
@@ -89,7 +89,7 @@ int class_index_event(lua_State* L) {
                 lua_rawget(L, -2);
                 if (!lua_isnil(L, -1)) return 1;
                 lua_pop(L, 1);
-                lua_pushstring(L, ".get");
+                lua_pushliteral(L, ".get");
                 lua_rawget(L, -2);
                 if (lua_istable(L, -1)) {
                     lua_pushvalue(L, 2);
@@ -175,11 +175,11 @@ int class_newindex_event(lua_State* L) {
     int t = lua_type(L, 1);
     if (t == LUA_TUSERDATA) {
         lua_settop(L, 3);
-        bool numeric = lua_isnumber(L, 2) != 0;
+        bool numeric = is_numeric_key(L, 2);
         if (lua_getmetatable(L, 1)) {
             while (lua_istable(L, -1)) {
                 if (numeric) {
-                    lua_pushstring(L, ".seti");
+                    lua_pushliteral(L, ".seti");
                     lua_rawget(L, -2);
                     if (lua_isfunction(L, -1)) {
                         lua_pushvalue(L, 1);
@@ -190,7 +190,7 @@ int class_newindex_event(lua_State* L) {
                     }
                     break;  // numeric keys consult the object's own metatable only
                 }
-                lua_pushstring(L, ".set");
+                lua_pushliteral(L, ".set");
                 lua_rawget(L, -2);
                 if (lua_istable(L, -1)) {
                     lua_pushvalue(L, 2);
@@ -218,7 +218,7 @@ int class_newindex_event(lua_State* L) {
         lua_settop(L, 3);
         if (!lua_getmetatable(L, 1)) return 0;
         int mt = lua_gettop(L);
-        lua_pushstring(L, ".set");
+        lua_pushliteral(L, ".set");
         lua_rawget(L, mt);
         if (lua_istable(L, -1)) {
             lua_pushvalue(L, 2);
@@ -303,7 +303,7 @@ int class_call_event(lua_State* L) {
 }
 
 int module_index_event(lua_State* L) {
-    lua_pushstring(L, ".get");
+    lua_pushliteral(L, ".get");
     lua_rawget(L, 1);
     if (lua_istable(L, -1)) {
         lua_pushvalue(L, 2);
@@ -320,7 +320,7 @@ int module_index_event(lua_State* L) {
 
 int module_newindex_event(lua_State* L) {
     lua_settop(L, 3);
-    lua_pushstring(L, ".set");
+    lua_pushliteral(L, ".set");
     lua_rawget(L, 1);
     if (lua_istable(L, -1)) {
         lua_pushvalue(L, 2);

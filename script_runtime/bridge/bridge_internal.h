@@ -19,6 +19,25 @@ constexpr const char* kCopied = "bridge_copied";
 // Every box table (box -> true), so that a freed object is cleared in all.
 constexpr const char* kBoxes = "bridge_boxes";
 
+// The hot tables are also reachable under light-userdata keys (the same
+// tables as under their names), which spares hashing a name on every push
+// and every type test.
+inline const char kFastSuper = 0;      // registry: the "bridge_super" table
+inline const char kFastValueRoot = 0;  // registry: the "bridge_value_root" table
+inline const char kFastUbox = 0;       // registry and class metatables: the box
+
+inline void push_fast(lua_State* L, int t, const char& key) {
+    lua_pushlightuserdata(L, const_cast<char*>(&key));
+    lua_rawget(L, t);
+}
+
+// t[key] = the value on top of the stack (popped).
+inline void set_fast(lua_State* L, int t, const char& key) {
+    lua_pushlightuserdata(L, const_cast<char*>(&key));
+    lua_insert(L, -2);
+    lua_rawset(L, t);
+}
+
 // The root type of reference-counted engine objects: Lua never owns them.
 constexpr const char* kRefCountedRoot = "cc.Ref";
 
@@ -38,6 +57,21 @@ inline bool absent(lua_State* L, int lo) {
 inline void push_registry(lua_State* L, const char* key) {
     lua_pushstring(L, key);
     lua_rawget(L, LUA_REGISTRYINDEX);
+}
+
+// Whether the value at lo is a number or a string that converts to one, as
+// lua_isnumber says, without running the conversion on names that cannot be
+// numbers (the conversion of a method name costs more than the lookup).
+inline bool is_numeric_key(lua_State* L, int lo) {
+    int t = lua_type(L, lo);
+    if (t == LUA_TNUMBER) return true;
+    if (t != LUA_TSTRING) return false;
+    const char* s = lua_tostring(L, lo);
+    char c = s[0];
+    // Only letters that can begin "inf", "infinity" or "nan" lead to a number.
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_')
+        if (c != 'i' && c != 'I' && c != 'n' && c != 'N') return false;
+    return lua_isnumber(L, lo) != 0;
 }
 
 // The pointer held by the full userdata at lo; null for anything else.

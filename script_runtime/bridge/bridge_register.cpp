@@ -82,22 +82,21 @@ void push_new_box(lua_State* L) {
 // With T's metatable under B's metatable (or nil) on the stack: gives T the
 // box of B, or a new weak-valued box.
 void set_ubox(lua_State* L) {
+    int mt = lua_gettop(L) - 1;
     if (lua_istable(L, -1)) {
         lua_pushstring(L, kUbox);
         lua_rawget(L, -2);
     } else {
         lua_pushnil(L);
     }
-    if (!lua_isnil(L, -1)) {
-        lua_pushstring(L, kUbox);
-        lua_insert(L, -2);
-        lua_rawset(L, -4);
-    } else {
+    if (lua_isnil(L, -1)) {
         lua_pop(L, 1);
-        lua_pushstring(L, kUbox);
         push_new_box(L);
-        lua_rawset(L, -4);
     }
+    lua_pushstring(L, kUbox);
+    lua_pushvalue(L, -2);
+    lua_rawset(L, mt);
+    set_fast(L, mt, kFastUbox);
 }
 
 void mapinheritance(lua_State* L, const char* name, const char* base) {
@@ -183,20 +182,26 @@ void bridge_open(lua_State* L) {
     lua_pushboolean(L, 1);
     lua_rawset(L, LUA_REGISTRYINDEX);
 
-    lua_pushstring(L, kValueRoot);
     lua_newtable(L);
+    lua_pushstring(L, kValueRoot);
+    lua_pushvalue(L, -2);
     lua_rawset(L, LUA_REGISTRYINDEX);
+    set_fast(L, LUA_REGISTRYINDEX, kFastValueRoot);
 
     lua_pushstring(L, kBoxes);
     lua_newtable(L);
     lua_rawset(L, LUA_REGISTRYINDEX);
-    lua_pushstring(L, kUbox);
     push_new_box(L);
+    lua_pushstring(L, kUbox);
+    lua_pushvalue(L, -2);
     lua_rawset(L, LUA_REGISTRYINDEX);
+    set_fast(L, LUA_REGISTRYINDEX, kFastUbox);
 
-    lua_pushstring(L, kSuper);
     lua_newtable(L);
+    lua_pushstring(L, kSuper);
+    lua_pushvalue(L, -2);
     lua_rawset(L, LUA_REGISTRYINDEX);
+    set_fast(L, LUA_REGISTRYINDEX, kFastSuper);
     lua_pushstring(L, kGc);
     lua_newtable(L);
     lua_rawset(L, LUA_REGISTRYINDEX);
@@ -409,7 +414,7 @@ int bridge_dobuffer(lua_State* L, char* B, unsigned int size, const char* name) 
 }
 
 void bridge_value_root_add(lua_State* L, void* ptr) {
-    push_registry(L, kValueRoot);
+    push_fast(L, LUA_REGISTRYINDEX, kFastValueRoot);
     lua_pushlightuserdata(L, ptr);
     lua_pushvalue(L, -3);
     lua_rawset(L, -3);
@@ -417,7 +422,7 @@ void bridge_value_root_add(lua_State* L, void* ptr) {
 }
 
 void bridge_value_root_remove(lua_State* L, void* ptr) {
-    push_registry(L, kValueRoot);
+    push_fast(L, LUA_REGISTRYINDEX, kFastValueRoot);
     lua_pushlightuserdata(L, ptr);
     lua_pushnil(L);
     lua_rawset(L, -3);
