@@ -136,11 +136,14 @@ TEST_F(EventsTest, SendEventTypes) {
          "(\"alone\")", 7},
         {"common unterminated", nullptr, 0,
          [&](int h) {
-             cc::CommonEventData d(h);
+             cc::CommonEventData d(h, nullptr, source, "cc.Layer");
+             // No terminator, and no zero byte before the source pointer.
              std::memset(d.eventName, 'a', sizeof d.eventName);
+             char* end = d.eventName + sizeof d.eventName;
+             std::memset(end, 'b', reinterpret_cast<char*>(&d.eventSource) - end);
              return send(cc::COMMON_EVENT, &d);
          },
-         "(\"" + std::string(64, 'a') + "\")", 7},
+         "(\"" + std::string(64, 'a') + "\" cc.Layer)", 7},
         {"common handler 0", nullptr, 0,
          [&](int) {
              cc::CommonEventData d(0, "x");
