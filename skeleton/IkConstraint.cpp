@@ -21,8 +21,15 @@ IkConstraint* IkConstraint_create(IkConstraintData* data, const Skeleton* skelet
     self->mix = data->mix;
     self->bonesCount = data->bonesCount;
     self->bones = SK_NEW_ARRAY(Bone*, data->bonesCount);
-    for (int i = 0; i < data->bonesCount; ++i) self->bones[i] = Skeleton_findBone(skeleton, data->bones[i]->name);
-    self->target = data->target ? Skeleton_findBone(skeleton, data->target->name) : nullptr;
+    // The posed bone of each data bone; by identity, which equals the lookup by
+    // name when names are unique and keeps the chain intact when they are not.
+    auto posed = [skeleton](const BoneData* boneData) -> Bone* {
+        for (int i = 0; i < skeleton->bonesCount; ++i)
+            if (skeleton->bones[i]->data == boneData) return skeleton->bones[i];
+        return nullptr;
+    };
+    for (int i = 0; i < data->bonesCount; ++i) self->bones[i] = posed(data->bones[i]);
+    self->target = posed(data->target);
     return self;
 }
 
@@ -55,6 +62,7 @@ void IkConstraint_apply1(Bone* bone, float targetX, float targetY, float alpha) 
 }
 
 void IkConstraint_apply2(Bone* parent, Bone* child, float targetX, float targetY, int bendDirection, float alpha) {
+    if (!child->parent) return;  // not a chain: nothing to solve
     float childRotation = child->rotation, parentRotation = parent->rotation;
     if (alpha == 0) {
         child->rotationIK = childRotation;

@@ -172,7 +172,7 @@ Bone* Skeleton_findBone(const Skeleton* self, const char* boneName) {
 int Skeleton_findBoneIndex(const Skeleton* self, const char* boneName) {
     if (!self || !boneName) return -1;
     for (int i = 0; i < self->bonesCount; ++i)
-        if (strcmp(self->bones[i]->data->name, boneName) == 0) return i;
+        if (self->bones[i]->data->name && strcmp(self->bones[i]->data->name, boneName) == 0) return i;
     return -1;
 }
 
@@ -184,14 +184,15 @@ Slot* Skeleton_findSlot(const Skeleton* self, const char* slotName) {
 int Skeleton_findSlotIndex(const Skeleton* self, const char* slotName) {
     if (!self || !slotName) return -1;
     for (int i = 0; i < self->slotsCount; ++i)
-        if (strcmp(self->slots[i]->data->name, slotName) == 0) return i;
+        if (self->slots[i]->data->name && strcmp(self->slots[i]->data->name, slotName) == 0) return i;
     return -1;
 }
 
 IkConstraint* Skeleton_findIkConstraint(const Skeleton* self, const char* ikConstraintName) {
     if (!self || !ikConstraintName) return nullptr;
     for (int i = 0; i < self->ikConstraintsCount; ++i)
-        if (strcmp(self->ikConstraints[i]->data->name, ikConstraintName) == 0) return self->ikConstraints[i];
+        if (self->ikConstraints[i]->data->name && strcmp(self->ikConstraints[i]->data->name, ikConstraintName) == 0)
+            return self->ikConstraints[i];
     return nullptr;
 }
 
