@@ -1,10 +1,7 @@
 #include "script_runtime/LuaEngine.h"
 
 #include "base/NotificationCenter.h"
-#if __has_include("script_runtime/ScriptHandlerMgr.h")
 #include "script_runtime/ScriptHandlerMgr.h"
-#define HAVE_HANDLER_MGR 1
-#endif
 
 namespace cc {
 
@@ -40,9 +37,7 @@ bool LuaEngine::init() {
 
 void LuaEngine::removeScriptObject(Ref* object) {
     _stack->removeScriptObject(object);
-#ifdef HAVE_HANDLER_MGR
     ScriptHandlerMgr::getInstance()->removeObjectAllHandlers(object);
-#endif
 }
 
 void LuaEngine::removeScriptHandler(int handler) { _stack->removeScriptHandler(handler); }

@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include <lua.hpp>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "base/Log.h"
+#include "script_runtime/LuaEngine.h"
+#include "xxtea.h"
+
+namespace {
+
+const std::string kKey = "0123456789a";
+
+struct LoaderTest : ::testing::Test {
+    cc::LuaStack* stack = cc::LuaEngine::getInstance()->getLuaStack();
+    lua_State* L = stack->getLuaState();
+    std::string dir;
+
+    void SetUp() override {
+        char tmpl[] = "/tmp/loader_test_XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir = tmpl;
+        ASSERT_EQ(chdir(dir.c_str()), 0);
+        lua_settop(L, 0);
+        cc::LogSink::getInstance()->clear();
+    }
+    void TearDown() override {
+        stack->cleanupXXTeaKeyAndSign();
+        std::string cmd = "rm -rf '" + dir + "'";
+        (void)system(cmd.c_str());
+    }
+    void write(const std::string& path, const std::string& bytes) {
+        size_t slash = path.rfind('/');
+        if (slash != std::string::npos) {
+            std::string cmd = "mkdir -p '" + path.substr(0, slash) + "'";
+            ASSERT_EQ(system(cmd.c_str()), 0);
+        }
+        FILE* f = fopen(path.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        fwrite(bytes.data(), 1, bytes.size(), f);
+        fclose(f);
+    }
+    static std::string encrypted(const std::string& plain, const std::string& key = kKey) {
+        unsigned int n = 0;
+        unsigned char* c = xxtea_encrypt(reinterpret_cast<const unsigned char*>(plain.data()), unsigned(plain.size()),
+                                         reinterpret_cast<const unsigned char*>(key.data()), unsigned(key.size()), &n);
+        std::string out = "XXTEA" + std::string(reinterpret_cast<char*>(c), n);
+        free(c);
+        return out;
+    }
+    void setPath(const char* path) {
+        lua_getglobal(L, "package");
+        lua_pushstring(L, path);
+        lua_setfield(L, -2, "path");
+        lua_pop(L, 1);
+    }
+    // Runs code and returns the global "result" as a string ("" when the code fails).
+    std::string eval(const std::string& code) {
+        std::string wrapped = "result = nil; " + code;
+        if (luaL_dostring(L, wrapped.c_str()) != 0) {
+            std::string err = lua_tostring(L, -1);
+            lua_settop(L, 0);
+            return "error: " + err;
+        }
+        lua_getglobal(L, "result");
+        std::string r = lua_isstring(L, -1) ? lua_tostring(L, -1) : "";
+        lua_settop(L, 0);
+        return r;
+    }
+};
+
+}  // namespace
+
+TEST_F(LoaderTest, EntriesAreTriedInOrderAndLuacWinsOnlyWithinOne) {
+    setPath("src/?.lua;?.lua");
+    write("src/a.lua", "result = 'src/a.lua'");
+    write("a.luac", "result = 'a.luac'");
+    EXPECT_EQ(eval("require 'a'"), "src/a.lua");
+
+    write("b.lua", "result = 'b.lua'");
+    write("b.luac", "result = 'b.luac'");
+    EXPECT_EQ(eval("require 'b'"), "b.luac");
+}
+
+TEST_F(LoaderTest, NamesAreCutAndDotsBecomeDirectories) {
+    setPath("./?.lua");
+    write("x.lua", "result = (result or '') .. 'x'");
+    EXPECT_EQ(eval("require 'x.luac'"), "x");
+    EXPECT_EQ(eval("package.loaded['x'] = nil; require 'x'"), "x");
+    write("ui/Button.lua", "result = 'button source'");
+    EXPECT_EQ(eval("require 'ui.Button'"), "button source");
+    write("ui/Button.luac", "result = 'button compiled'");
+    EXPECT_EQ(eval("require 'ui.Button.lua'"), "button compiled") << "a.lua cut, dots turned";
+    write("a.lua", "result = 'a'");
+    EXPECT_EQ(eval("require 'a.luac.b'"), "a") << "everything from the last .luac is dropped";
+}
+
+TEST_F(LoaderTest, EncryptedChunksNeedTheKey) {
+    setPath("?.lua");
+    write("secret.luac", encrypted("result = 'decrypted'"));
+    EXPECT_NE(eval("require 'secret'").find("error:"), std::string::npos) << "compiled as plain text before the key";
+
+    stack->setXXTeaKeyAndSign(kKey.data(), 11, "XXTEA", 5);
+    EXPECT_EQ(eval("package.loaded.secret = nil; require 'secret'"), "decrypted");
+    write("plain.lua", "result = 'plain still loads'");
+    EXPECT_EQ(eval("require 'plain'"), "plain still loads");
+}
+
+TEST_F(LoaderTest, UndecryptableChunksRunAsEmptyAndSaySo) {
+    setPath("?.lua");
+    stack->setXXTeaKeyAndSign(kKey.data(), 11, "XXTEA", 5);
+    write("only_sign.luac", "XXTEA");
+    write("short.luac", "XXTEAabcd");
+    write("wrong_key.luac", encrypted("result = 'should not run'", "another key"));
+    for (const char* name : {"only_sign", "short", "wrong_key"}) {
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(eval(std::string("require '") + name + "'; result = 'ran empty'"), "ran empty") << name;
+        std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find(std::string(name) + ".luac"), std::string::npos) << err;
+    }
+}
+
+TEST_F(LoaderTest, BrokenPackagePathMeansNoFile) {
+    write("m.lua", "result = 'm'");
+    EXPECT_NE(eval("package.path = 42; require 'm'").find("module 'm' not found"), std::string::npos);
+    EXPECT_EQ(eval("package.path = {}; require 'm'").rfind("error:", 0), 0u) << "Lua's own loader refuses it";
+    setPath("?.lua");
+    EXPECT_EQ(eval("require 'm'"), "m");
+}
+
+TEST_F(LoaderTest, SyntaxErrorsReachRequire) {
+    setPath("?.lua");
+    write("broken.lua", "this is not lua");
+    EXPECT_NE(eval("require 'broken'").find("broken.lua"), std::string::npos);
+}
+
+static int loader_one(lua_State* L) { return 0; }
+static int loader_two(lua_State* L) { return 0; }
+
+TEST_F(LoaderTest, LoadersAndSearchPaths) {
+    stack->addLuaLoader(loader_one);
+    stack->addLuaLoader(loader_two);
+    stack->addLuaLoader(nullptr);
+    lua_getglobal(L, "package");
+    lua_getfield(L, -1, "loaders");
+    lua_rawgeti(L, -1, 2);
+    EXPECT_EQ(lua_tocfunction(L, -1), loader_two);
+    lua_rawgeti(L, -2, 3);
+    EXPECT_EQ(lua_tocfunction(L, -1), loader_one);
+    lua_rawgeti(L, -3, 4);
+    EXPECT_EQ(lua_tocfunction(L, -1), lua_script_loader);
+    lua_settop(L, 0);
+
+    setPath("?.lua");
+    stack->addSearchPath("res");
+    EXPECT_EQ(eval("result = package.path"), "?.lua;res/?.lua");
+    write("res/inres.lua", "result = 'found in res'");
+    EXPECT_EQ(eval("require 'inres'"), "found in res");
+}
+
+TEST_F(LoaderTest, ZipArchivesFillPreload) {
+    // A stored (uncompressed) archive with one member, built by hand.
+    std::string name = "app/main.lua";
+    std::string body = "result = 'from zip'";
+    auto le16 = [](uint16_t v) { return std::string{char(v & 0xff), char(v >> 8)}; };
+    auto le32 = [](uint32_t v) { return std::string{char(v & 0xff), char((v >> 8) & 0xff), char((v >> 16) & 0xff), char(v >> 24)}; };
+    uint32_t crc = 0xffffffffu;
+    for (unsigned char c : body) {
+        crc ^= c;
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1)));
+    }
+    crc ^= 0xffffffffu;
+    std::string local = le32(0x04034b50) + le16(10) + le16(0) + le16(0) + le16(0) + le16(0) + le32(crc) +
+                        le32(uint32_t(body.size())) + le32(uint32_t(body.size())) + le16(uint16_t(name.size())) + le16(0) +
+                        name + body;
+    std::string central = le32(0x02014b50) + le16(20) + le16(10) + le16(0) + le16(0) + le16(0) + le16(0) + le32(crc) +
+                          le32(uint32_t(body.size())) + le32(uint32_t(body.size())) + le16(uint16_t(name.size())) +
+                          le16(0) + le16(0) + le16(0) + le16(0) + le32(0) + le32(0) + name;
+    std::string end = le32(0x06054b50) + le16(0) + le16(0) + le16(1) + le16(1) + le32(uint32_t(central.size())) +
+                      le32(uint32_t(local.size())) + le16(0);
+    write("scripts.zip", local + central + end);
+
+    EXPECT_TRUE(stack->loadChunksFromZip("scripts.zip"));
+    EXPECT_EQ(eval("require 'app/main.lua'"), "from zip");
+    EXPECT_FALSE(stack->loadChunksFromZip("missing.zip"));
+    write("garbage.zip", "not an archive at all");
+    EXPECT_FALSE(stack->loadChunksFromZip("garbage.zip"));
+    EXPECT_EQ(lua_gettop(L), 0);
+}

@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+
+#include <lua.hpp>
+
+#include <string>
+#include <vector>
+
+#include "base/Log.h"
+#include "deprecated/Array.h"
+#include "deprecated/Boxes.h"
+#include "script_runtime/LuaEngine.h"
+#include "script_runtime/LuaRef.h"
+
+using cc::LuaEngine;
+using cc::LuaStack;
+
+namespace {
+
+struct StackTest : ::testing::Test {
+    LuaEngine* engine = LuaEngine::getInstance();
+    LuaStack* stack = engine->getLuaStack();
+    lua_State* L = stack->getLuaState();
+
+    void SetUp() override {
+        lua_settop(L, 0);
+        cc::LogSink::getInstance()->clear();
+    }
+    void run(const char* code) {
+        ASSERT_EQ(luaL_dostring(L, code), 0) << lua_tostring(L, -1);
+        lua_settop(L, 0);
+    }
+    // Pushes the global function name and runs the protected call.
+    int call(const char* global, int nargs = 0) {
+        lua_getglobal(L, global);
+        if (nargs) lua_insert(L, -(nargs + 1));
+        return stack->executeFunction(nargs);
+    }
+    int ref(const char* global) {
+        lua_getglobal(L, global);
+        int id = luaref_ref_function(L, lua_gettop(L), 0);
+        lua_pop(L, 1);
+        return id;
+    }
+};
+
+}  // namespace
+
+TEST_F(StackTest, ReleasePrintLogsTabSeparatedTextsAndPrintWritesNothing) {
+    run("release_print(1, nil, true, {}, 'x', print, 2.5)");
+    run("print('this goes nowhere', 1)");
+    const auto& lines = cc::LogSink::getInstance()->lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], "[LUA-print] 1\tnil\ttrue\ttable\tx\tfunction\t2.5");
+}
+
+TEST_F(StackTest, ProtectedCallResults) {
+    struct Case {
+        const char* body;
+        int expected;
+    } cases[] = {
+        {"return '7'", 7},       {"return 7.9", 7},      {"return -7.9", -7},    {"return true", 1},
+        {"return false", 0},     {"return {}", 0},       {"return nil", 0},      {"", 0},
+        {"error('boom')", 0},    {"return 0/0", 0},      {"return 2^32 + 5", 5}, {"return 1/0", 0},
+    };
+    for (const Case& c : cases) {
+        std::string code = std::string("function f() ") + c.body + " end";
+        run(code.c_str());
+        lua_pushinteger(L, 42);  // below the function: must survive the call
+        EXPECT_EQ(call("f"), c.expected) << c.body;
+        ASSERT_EQ(lua_gettop(L), 1) << c.body;
+        EXPECT_EQ(lua_tointeger(L, 1), 42);
+        lua_settop(L, 0);
+    }
+}
+
+TEST_F(StackTest, ErrorsGoToTheTracebackHandler) {
+    run("seen = nil; function __G__TRACKBACK__(msg) seen = msg; return msg end; function f(a) error('bad ' .. a) end");
+    lua_pushstring(L, "arg");
+    EXPECT_EQ(call("f", 1), 0);
+    EXPECT_EQ(lua_gettop(L), 0);
+    run("assert(seen:find('bad arg'), seen)");
+
+    // A non-function is popped with its arguments.
+    lua_pushinteger(L, 1);
+    lua_pushinteger(L, 2);
+    lua_pushinteger(L, 3);
+    EXPECT_EQ(stack->executeFunction(2), 0);
+    EXPECT_EQ(lua_gettop(L), 0);
+    run("__G__TRACKBACK__ = nil");
+}
+
+TEST_F(StackTest, ExecuteStringAndScriptFileReturnZeroOnFailure) {
+    EXPECT_EQ(engine->executeString("this is not lua"), 0);
+    EXPECT_EQ(lua_gettop(L), 0);
+    EXPECT_EQ(engine->executeString("return 3"), 3);
+    EXPECT_EQ(engine->executeScriptFile("no_such_script_anywhere"), 0);
+    EXPECT_EQ(lua_gettop(L), 0);
+    EXPECT_EQ(stack->reloadModule(""), 1);
+    EXPECT_EQ(stack->reloadModule(nullptr), 1);
+}
+
+TEST_F(StackTest, HandlerCallsEmptyTheStack) {
+    run("got = nil; function h(a, b) got = a + b; return got end");
+    int id = ref("h");
+    ASSERT_GT(id, 0);
+    stack->pushInt(2);
+    stack->pushInt(3);
+    EXPECT_EQ(stack->executeFunctionByHandler(id, 2), 5);
+    EXPECT_EQ(lua_gettop(L), 0);
+
+    lua_pushinteger(L, 9);
+    EXPECT_EQ(stack->executeFunctionByHandler(999999, 1), 0) << "an id without a function";
+    EXPECT_EQ(lua_gettop(L), 0);
+
+    EXPECT_EQ(engine->executeSchedule(0, 0.5f, nullptr), 0);
+    run("function tick(dt) ticked = dt end");
+    EXPECT_EQ(engine->executeSchedule(ref("tick"), 0.5f, nullptr), 0);
+    run("assert(ticked == 0.5)");
+}
+
+TEST_F(StackTest, ExecuteFunctionWithReader) {
+    run("function two(a) return a, a * 2 end");
+    int id = ref("two");
+    std::vector<double> got;
+    stack->pushInt(21);
+    EXPECT_TRUE(stack->executeFunction(id, 1, 2, [&](lua_State* s, int n) {
+        for (int i = n; i >= 1; --i) got.push_back(lua_tonumber(s, -i));
+        lua_pop(s, n);
+    }));
+    EXPECT_EQ(got, (std::vector<double>{21, 42}));
+    EXPECT_EQ(lua_gettop(L), 0);
+    EXPECT_TRUE(stack->executeFunction(123456, 0, 1, nullptr)) << "no function: true, nothing called";
+
+    run("function bad() error('x') end");
+    EXPECT_FALSE(stack->executeFunction(ref("bad"), 0, 1, nullptr));
+    EXPECT_EQ(lua_gettop(L), 0);
+}
+
+TEST_F(StackTest, ExecuteFunctionToArrayAddsTheLastResultFirst) {
+    run("function many() return true, 2.5, 'three', nil end");
+    cc::__Array* results = cc::__Array::create();
+    EXPECT_TRUE(stack->executeFunctionToArray(ref("many"), 0, 4, *results));
+    ASSERT_EQ(results->count(), 3) << "nil adds nothing";
+    EXPECT_EQ(dynamic_cast<cc::__String*>(results->getObjectAtIndex(0))->getCString(), std::string("three"));
+    EXPECT_DOUBLE_EQ(dynamic_cast<cc::__Double*>(results->getObjectAtIndex(1))->getValue(), 2.5);
+    EXPECT_TRUE(dynamic_cast<cc::__Bool*>(results->getObjectAtIndex(2))->getValue());
+    EXPECT_EQ(lua_gettop(L), 0);
+    EXPECT_FALSE(stack->executeFunctionToArray(ref("many"), 0, 0, *results));
+}
+
+static int assert_from_native(lua_State* L) {
+    LuaEngine::getInstance()->getLuaStack()->handleAssert(lua_tostring(L, 1));
+    return 0;
+}
+
+TEST_F(StackTest, AssertionsBecomeLuaErrorsOnlyWhileAScriptRuns) {
+    EXPECT_FALSE(stack->handleAssert("outside"));
+    lua_register(L, "native_assert", assert_from_native);
+    run("msg = nil; function __G__TRACKBACK__(m) msg = m end; function f() native_assert('boom') end");
+    EXPECT_EQ(call("f"), 0);
+    run("assert(msg:find('ASSERT FAILED ON LUA EXECUTE: boom', 1, true), msg); __G__TRACKBACK__ = nil");
+    EXPECT_EQ(stack->callDepth(), 0);
+}
+
+TEST_F(StackTest, KeyAndSignNeedBoth) {
+    stack->setXXTeaKeyAndSign("key", 3, "SIGN", 0);
+    EXPECT_FALSE(stack->isXXTeaEnabled());
+    stack->setXXTeaKeyAndSign("key", 3, "SIGN", 4);
+    EXPECT_TRUE(stack->isXXTeaEnabled());
+    stack->cleanupXXTeaKeyAndSign();
+    EXPECT_FALSE(stack->isXXTeaEnabled());
+}
+
+TEST_F(StackTest, ParseConfigCallsTheScriptHook) {
+    EXPECT_FALSE(engine->parseConfig(1, "x"));
+    run("function __onParseConfig(kind, text) return kind == 1 and text == 'cfg' end");
+    lua_pushinteger(L, 5);
+    EXPECT_TRUE(engine->parseConfig(1, "cfg"));
+    EXPECT_FALSE(engine->parseConfig(2, "cfg"));
+    EXPECT_EQ(lua_gettop(L), 1) << "the stack is left as it was";
+    run("function __onParseConfig() error('x') end");
+    EXPECT_FALSE(engine->parseConfig(1, "cfg"));
+    run("__onParseConfig = nil");
+}
+
+TEST_F(StackTest, ReallocatedHandlersCallTheSameFunction) {
+    run("function f() return 11 end");
+    int id = ref("f");
+    int copy = engine->reallocateScriptHandler(id);
+    EXPECT_GT(copy, id);
+    EXPECT_EQ(lua_gettop(L), 0);
+    stack->removeScriptHandler(id);
+    EXPECT_EQ(stack->executeFunctionByHandler(copy, 0), 11);
+    EXPECT_EQ(stack->executeFunctionByHandler(id, 0), 0);
+    EXPECT_EQ(engine->reallocateScriptHandler(id), -1);
+}
+
+TEST_F(StackTest, PushesOfPlainValues) {
+    stack->pushFloat(0.5f);
+    stack->pushLong(1L << 40);
+    stack->pushString("ab\0cd", 5);
+    stack->pushString(nullptr);
+    stack->pushObject(nullptr, "cc.Node");
+    EXPECT_EQ(lua_gettop(L), 5);
+    EXPECT_DOUBLE_EQ(lua_tonumber(L, 1), 0.5);
+    EXPECT_DOUBLE_EQ(lua_tonumber(L, 2), double(1L << 40));
+    size_t len = 0;
+    lua_tolstring(L, 3, &len);
+    EXPECT_EQ(len, 5u);
+    EXPECT_TRUE(lua_isnil(L, 4));
+    EXPECT_TRUE(lua_isnil(L, 5)) << "a null object pushes nil";
+}
