@@ -1,0 +1,303 @@
+#include <gtest/gtest.h>
+
+#include "2d/Layer.h"
+#include "2d/MenuItem.h"
+#include "2d/Scene.h"
+#include "2d/Transition.h"
+#include "actions/ActionManager.h"
+#include "base/Scheduler.h"
+#include "events/EventDispatcher.h"
+#include "platform/GLView.h"
+#include "support.h"
+
+using namespace cc;
+using enginetest::frames;
+using enginetest::RecordingEngine;
+
+TEST(EngineDirector, SceneChangesTakeEffectOnTheNextFrame) {
+    RecordingEngine engine;
+    Director* d = Director::getInstance();
+    Scene* a = Scene::create();
+    d->runWithScene(a);
+    EXPECT_EQ(d->getRunningScene(), nullptr);
+    frames(1);
+    EXPECT_EQ(d->getRunningScene(), a);
+    EXPECT_TRUE(a->isRunning());
+    Scene* b = Scene::create();  // scenes made during a frame, as scripts make them
+    d->pushScene(b);
+    frames(1);
+    EXPECT_EQ(d->getRunningScene(), b);
+    EXPECT_FALSE(a->isRunning());
+    EXPECT_EQ(engine.nodeActions(a).back(), kNodeOnExit);  // pushed over: no cleanup
+    Scene* c = Scene::create();
+    d->replaceScene(c);
+    frames(1);
+    EXPECT_EQ(d->getRunningScene(), c);
+    EXPECT_EQ(engine.nodeActions(b).back(), kNodeOnCleanup);
+    EXPECT_EQ(d->getSceneCount(), 2);
+    d->popScene();
+    frames(1);
+    EXPECT_EQ(d->getRunningScene(), a);
+    EXPECT_EQ(engine.nodeActions(c).back(), kNodeOnCleanup);
+    d->popScene();  // the last one ends the director
+    EXPECT_TRUE(d->isEnded());
+}
+
+TEST(EngineDirector, NullScenesAndServicesAreRefused) {
+    Director* d = Director::getInstance();
+    Scene* a = Scene::create();
+    d->runWithScene(nullptr);
+    d->replaceScene(nullptr);
+    d->pushScene(nullptr);
+    EXPECT_EQ(d->getSceneCount(), 0);
+    d->runWithScene(a);
+    d->runWithScene(Scene::create());  // already running: refused
+    EXPECT_EQ(d->getSceneCount(), 1);
+    Scheduler* s = d->getScheduler();
+    d->setScheduler(nullptr);
+    d->setActionManager(nullptr);
+    d->setEventDispatcher(nullptr);
+    d->setOpenGLView(nullptr);
+    EXPECT_EQ(d->getScheduler(), s);
+    EXPECT_NE(d->getActionManager(), nullptr);
+    EXPECT_NE(d->getEventDispatcher(), nullptr);
+    frames(1);
+    EXPECT_EQ(d->getRunningScene(), a);
+}
+
+TEST(EngineDirector, PopToSceneStackLevelAndLevelZero) {
+    Director* d = Director::getInstance();
+    Scene* root = Scene::create();
+    d->runWithScene(root);
+    frames(1);
+    d->pushScene(Scene::create());
+    frames(1);
+    d->pushScene(Scene::create());
+    frames(1);
+    d->popToSceneStackLevel(7);  // above the stack: nothing
+    EXPECT_EQ(d->getSceneCount(), 3);
+    d->popToRootScene();
+    frames(1);
+    EXPECT_EQ(d->getRunningScene(), root);
+    EXPECT_EQ(d->getSceneCount(), 1);
+    d->popToSceneStackLevel(-1);
+    EXPECT_FALSE(d->isEnded());
+    d->popToSceneStackLevel(0);
+    EXPECT_TRUE(d->isEnded());
+}
+
+TEST(EngineDirector, FramesDoNotNestAndTheClockIsFixed) {
+    Director* d = Director::getInstance();
+    Scene* s = Scene::create();
+    d->runWithScene(s);
+    frames(1);
+    int ticks = 0;
+    unsigned int framesSeen = 0;
+    s->schedule(
+        [&](float) {
+            ++ticks;
+            d->mainLoop();   // inside a frame: nothing
+            d->drawScene();  // likewise
+            framesSeen = d->getTotalFrames();
+        },
+        "k");
+    unsigned int before = d->getTotalFrames();
+    double t0 = d->getTotalTime();
+    frames(4, 0.25f);
+    EXPECT_EQ(ticks, 4);
+    EXPECT_EQ(framesSeen, before + 4);
+    EXPECT_DOUBLE_EQ(d->getTotalTime() - t0, 1.0);
+    EXPECT_FLOAT_EQ(d->getDeltaTime(), 0.25f);
+    d->pause();
+    frames(2);
+    EXPECT_EQ(ticks, 4);  // paused: no scheduled work
+    d->resume();
+    frames(1);
+    EXPECT_EQ(ticks, 5);
+}
+
+TEST(EngineDirector, PoolDrainsAtTheEndOfEachFrame) {
+    Director::getInstance();  // its services first
+    int live = ref_live_count();
+    Node::create();
+    Node::create();
+    EXPECT_EQ(ref_live_count(), live + 2);
+    frames(1);
+    EXPECT_EQ(ref_live_count(), live);
+}
+
+TEST(EngineDirector, DesignResolutionPolicies) {
+    struct Case {
+        ResolutionPolicy policy;
+        float visibleW, visibleH;
+        float originX, originY;
+        float winW, winH;
+    } cases[] = {
+        // A 960x480 frame over a 480x320 design.
+        {ResolutionPolicy::EXACT_FIT, 480, 320, 0, 0, 480, 320},
+        {ResolutionPolicy::SHOW_ALL, 480, 320, 0, 0, 480, 320},
+        {ResolutionPolicy::NO_BORDER, 480, 240, 0, 40, 480, 320},
+        {ResolutionPolicy::FIXED_HEIGHT, 640, 320, 0, 0, 640, 320},
+        {ResolutionPolicy::FIXED_WIDTH, 480, 240, 0, 0, 480, 240},
+    };
+    Director* d = Director::getInstance();
+    GLViewImpl* view = GLViewImpl::createWithRect("test", Rect(0, 0, 960, 480));
+    d->setOpenGLView(view);
+    for (const Case& c : cases) {
+        view->setDesignResolutionSize(480, 320, c.policy);
+        SCOPED_TRACE(int(c.policy));
+        EXPECT_FLOAT_EQ(d->getVisibleSize().width, c.visibleW);
+        EXPECT_FLOAT_EQ(d->getVisibleSize().height, c.visibleH);
+        EXPECT_FLOAT_EQ(d->getVisibleOrigin().x, c.originX);
+        EXPECT_FLOAT_EQ(d->getVisibleOrigin().y, c.originY);
+        EXPECT_FLOAT_EQ(d->getWinSize().width, c.winW);
+        EXPECT_FLOAT_EQ(d->getWinSize().height, c.winH);
+    }
+    view->setDesignResolutionSize(0, 320, ResolutionPolicy::SHOW_ALL);  // refused
+    view->setDesignResolutionSize(480, 320, ResolutionPolicy(99));      // refused
+    EXPECT_EQ(view->getResolutionPolicy(), ResolutionPolicy::FIXED_WIDTH);
+    EXPECT_EQ(d->getOpenGLView(), view);
+}
+
+TEST(EngineDirector, ConvertToGLAndUIFlipAgainstTheWinHeight) {
+    Director* d = Director::getInstance();
+    d->setWinSize(Size(960, 640));
+    EXPECT_EQ(d->convertToGL(Vec2(10, 40)), Vec2(10, 600));
+    EXPECT_EQ(d->convertToUI(d->convertToGL(Vec2(3, 7))), Vec2(3, 7));
+}
+
+TEST(EngineDirector, MatrixStacksPushPopLoadAndRefuseBadTypes) {
+    Director* d = Director::getInstance();
+    auto mv = MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW;
+    Mat4 t;
+    Mat4::createTranslation(1, 2, 3, &t);
+    d->loadMatrix(mv, t);
+    d->pushMatrix(mv);
+    d->multiplyMatrix(mv, t);
+    EXPECT_FLOAT_EQ(d->getMatrix(mv).m[12], 2.f);
+    EXPECT_EQ(d->getMatrixStackDepth(mv), 2u);
+    d->popMatrix(mv);
+    d->popMatrix(mv);  // the base matrix stays
+    EXPECT_EQ(d->getMatrix(mv), t);
+    EXPECT_EQ(d->getMatrixStackDepth(mv), 1u);
+    auto bad = MATRIX_STACK_TYPE(7);
+    d->pushMatrix(bad);
+    d->loadMatrix(bad, t);
+    EXPECT_EQ(d->getMatrix(bad), Mat4::IDENTITY);
+    d->resetMatrixStack();
+    EXPECT_TRUE(d->getMatrix(mv).isIdentity());
+}
+
+TEST(EngineDirector, TransitionScenesAreTakenWithoutExitingTheOldScene) {
+    RecordingEngine engine;
+    Director* d = Director::getInstance();
+    Scene* a = Scene::create();
+    d->runWithScene(a);
+    frames(1);
+    a->retain();  // as a transition holds its outgoing scene
+    d->replaceScene(TransitionFade::create());
+    frames(1);
+    EXPECT_TRUE(a->isRunning());  // a transition takes the old scene out itself
+    EXPECT_NE(dynamic_cast<TransitionScene*>(d->getRunningScene()), nullptr);
+    a->onExit();
+    a->release();
+}
+
+TEST(EngineLayer, TouchesFromTheViewReachTheLayerScriptHandler) {
+    RecordingEngine engine;
+    engine.result = 1;  // the script claims the touch
+    Director* d = Director::getInstance();
+    GLViewImpl* view = GLViewImpl::createWithRect("test", Rect(0, 0, 960, 640));
+    d->setOpenGLView(view);
+    Scene* s = Scene::create();
+    Layer* layer = Layer::create();
+    s->addChild(layer);
+    d->runWithScene(s);
+    frames(1);
+    layer->setTouchMode(Touch::DispatchMode::ONE_BY_ONE);
+    layer->setTouchEnabled(true);
+    intptr_t id = 3;
+    float x = 100, y = 40;
+    view->handleTouchesBegin(1, &id, &x, &y);
+    x = 110;
+    view->handleTouchesMove(1, &id, &x, &y);
+    view->handleTouchesEnd(1, &id, &x, &y);
+    auto touches = engine.ofType(TOUCH_EVENT);
+    ASSERT_EQ(touches.size(), 3u);
+    EXPECT_EQ(touches[0].object, layer);
+    EXPECT_EQ(touches[0].action, 0);
+    EXPECT_FLOAT_EQ(touches[0].y, 600.f);  // GL coordinates
+    EXPECT_EQ(touches[2].action, 2);
+    EXPECT_FLOAT_EQ(touches[2].x, 110.f);
+    EXPECT_TRUE(view->getAllTouches().empty());
+
+    layer->setTouchMode(Touch::DispatchMode::ALL_AT_ONCE);
+    intptr_t ids[2] = {1, 2};
+    float xs[2] = {1, 2}, ys[2] = {3, 4};
+    view->handleTouchesBegin(2, ids, xs, ys);
+    auto all = engine.ofType(TOUCHES_EVENT);
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_EQ(all[0].touches, 2u);
+    view->handleTouchesCancel(2, ids, xs, ys);
+    view->handleTouchesMove(1, ids, xs, ys);  // no longer down: ignored
+    EXPECT_EQ(engine.ofType(TOUCHES_EVENT).size(), 2u);
+}
+
+TEST(EngineLayer, KeypadAndAccelerometerEventsGoToTheScript) {
+    RecordingEngine engine;
+    Scene* s = Scene::create();
+    Layer* layer = Layer::create();
+    s->addChild(layer);
+    Director::getInstance()->runWithScene(s);
+    frames(1);
+    layer->setKeyboardEnabled(true);
+    layer->setAccelerometerEnabled(true);
+    EventDispatcher* d = Director::getInstance()->getEventDispatcher();
+    for (auto code : {EventKeyboard::KeyCode::KEY_BACK, EventKeyboard::KeyCode::KEY_MENU, EventKeyboard::KeyCode::KEY_A}) {
+        EventKeyboard e(code, false);
+        d->dispatchEvent(&e);
+    }
+    auto keys = engine.ofType(KEYPAD_EVENT);
+    ASSERT_EQ(keys.size(), 3u);
+    EXPECT_EQ(keys[0].action, 7);
+    EXPECT_EQ(keys[1].action, 18);
+    EXPECT_EQ(keys[2].action, int(EventKeyboard::KeyCode::KEY_A));
+    EventAcceleration acc(Acceleration(0.5, 0, 0, 1));
+    d->dispatchEvent(&acc);
+    EXPECT_EQ(engine.ofType(ACCELEROMETER_EVENT).size(), 1u);
+    layer->setKeyboardEnabled(false);
+    EventKeyboard again(EventKeyboard::KeyCode::KEY_A, false);
+    d->dispatchEvent(&again);
+    EXPECT_EQ(engine.ofType(KEYPAD_EVENT).size(), 3u);
+}
+
+TEST(EngineLayer, MultiplexSwitchesAndRefusesBadIndexes) {
+    Layer* a = Layer::create();
+    Layer* b = Layer::create();
+    Vector<Layer*> layers{a, b};
+    LayerMultiplex* m = LayerMultiplex::createWithArray(layers);
+    EXPECT_EQ(a->getParent(), m);
+    m->switchTo(1);
+    EXPECT_EQ(a->getParent(), nullptr);
+    EXPECT_EQ(b->getParent(), m);
+    m->switchTo(2);
+    m->switchTo(-1);
+    m->addLayer(nullptr);
+    EXPECT_EQ(m->getEnabledLayer(), 1);
+    EXPECT_EQ(m->getLayerCount(), 2);
+}
+
+TEST(EngineMenuItem, ActivateRunsTheCallbackAndNotifiesTheScript) {
+    RecordingEngine engine;
+    int clicks = 0;
+    MenuItem* item = MenuItem::create([&](Ref* sender) { ++clicks; });
+    item->activate();
+    item->setEnabled(false);
+    item->activate();
+    EXPECT_EQ(clicks, 1);
+    auto sent = engine.ofType(MENU_CLICKED_EVENT);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].object, item);
+    MenuItem::create()->activate();  // no callback: only the script hears it
+    EXPECT_EQ(engine.ofType(MENU_CLICKED_EVENT).size(), 2u);
+}

@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "base/Scheduler.h"
+#include "support.h"
+
+using namespace cc;
+
+namespace {
+struct Target {};
+
+class EngineScheduler : public ::testing::Test {
+protected:
+    EngineScheduler() : s(new Scheduler()) {}
+    ~EngineScheduler() override { s->release(); }
+    void run(int frames, float dt) {
+        for (int i = 0; i < frames; ++i) s->update(dt);
+    }
+    Scheduler* s;
+    Target a, b;
+};
+}  // namespace
+
+TEST_F(EngineScheduler, TimersHonourIntervalRepeatAndDelay) {
+    struct Case {
+        float interval;
+        unsigned int repeat;
+        float delay;
+        int frames;
+        int expectedCalls;
+    } cases[] = {
+        {0.f, CC_REPEAT_FOREVER, 0.f, 5, 5},      // every frame
+        {0.25f, CC_REPEAT_FOREVER, 0.f, 10, 5},   // 1.25 s at 1/8 s a frame
+        {0.25f, 2, 0.f, 20, 3},                   // first run and two repeats
+        {0.25f, 0, 0.5f, 20, 1},                  // once, after the delay
+        {0.25f, 1, 0.5f, 5, 1},                   // only the delay has passed
+    };
+    for (const Case& c : cases) {
+        int calls = 0;
+        s->schedule([&](float) { ++calls; }, &a, c.interval, c.repeat, c.delay, false, "t");
+        run(c.frames, 0.125f);
+        EXPECT_EQ(calls, c.expectedCalls) << "interval " << c.interval << " repeat " << c.repeat;
+        s->unscheduleAllForTarget(&a);
+    }
+}
+
+TEST_F(EngineScheduler, TimerPassesTheElapsedInterval) {
+    std::vector<float> got;
+    s->schedule([&](float dt) { got.push_back(dt); }, &a, 0.5f, CC_REPEAT_FOREVER, 0.f, false, "t");
+    run(1, 1.0f);  // a long frame fires twice, each with the interval
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_FLOAT_EQ(got[0], 0.5f);
+    s->schedule([&](float dt) { got.push_back(dt); }, &b, 0.f, false, "u");
+    got.clear();
+    run(1, 0.125f);
+    EXPECT_FLOAT_EQ(got.back(), 0.125f);
+}
+
+TEST_F(EngineScheduler, RepeatedScheduleOfAKeyChangesTheIntervalOnly) {
+    int calls = 0;
+    s->schedule([&](float) { ++calls; }, &a, 1.f, false, "k");
+    s->schedule([&](float) { calls += 100; }, &a, 0.f, false, "k");
+    run(3, 0.1f);
+    EXPECT_EQ(calls, 3);
+    EXPECT_TRUE(s->isScheduled("k", &a));
+    s->unschedule("k", &a);
+    EXPECT_FALSE(s->isScheduled("k", &a));
+}
+
+TEST_F(EngineScheduler, UpdatesRunByPriorityAndTimeScaleApplies) {
+    std::string order;
+    std::vector<float> dts;
+    s->schedulePerFrame([&](float dt) { order += "b"; dts.push_back(dt); }, &b, 5, false);
+    s->schedulePerFrame([&](float) { order += "a"; }, &a, -5, false);
+    s->setTimeScale(2.f);
+    run(1, 0.1f);
+    EXPECT_EQ(order, "ab");
+    EXPECT_FLOAT_EQ(dts[0], 0.2f);
+}
+
+TEST_F(EngineScheduler, PausedTargetsDoNotRunAndResumeLater) {
+    int calls = 0;
+    s->schedule([&](float) { ++calls; }, &a, 0.f, false, "k");
+    s->schedulePerFrame([&](float) { ++calls; }, &a, 0, false);
+    s->pauseTarget(&a);
+    run(2, 0.1f);
+    EXPECT_EQ(calls, 0);
+    EXPECT_TRUE(s->isTargetPaused(&a));
+    s->resumeTarget(&a);
+    run(1, 0.1f);
+    EXPECT_EQ(calls, 2);
+}
+
+TEST_F(EngineScheduler, UnscheduleDuringUpdateIsSafeAndWorkAddedStartsNextFrame) {
+    int first = 0, second = 0;
+    s->schedule(
+        [&](float) {
+            ++first;
+            s->unscheduleAllForTarget(&a);
+            s->schedule([&](float) { ++second; }, &b, 0.f, false, "late");
+        },
+        &a, 0.f, false, "k");
+    run(1, 0.1f);
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 0);
+    run(2, 0.1f);
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 2);
+}
+
+TEST_F(EngineScheduler, RefusesNullTargetsEmptyCallbacksAndKeys) {
+    s->schedule(ccSchedulerFunc(), &a, 0.f, false, "k");
+    s->schedule([](float) {}, nullptr, 0.f, false, "k");
+    s->schedule([](float) {}, &a, 0.f, false, "");
+    s->schedulePerFrame(ccSchedulerFunc(), &a, 0, false);
+    EXPECT_FALSE(s->isScheduled("k", &a));
+    EXPECT_FALSE(s->hasUpdate(&a));
+    run(1, 0.1f);
+}
+
+TEST_F(EngineScheduler, ScriptEntriesSendScheduleEventsWithTheirHandler) {
+    enginetest::RecordingEngine engine;
+    unsigned int id = s->scheduleScriptFunc(42, 0.f, false);
+    unsigned int paused = s->scheduleScriptFunc(43, 0.f, true);
+    EXPECT_NE(id, paused);
+    EXPECT_GE(id, 1u);
+    run(2, 0.25f);
+    auto events = engine.ofType(SCHEDULE_EVENT);
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].handler, 42);
+    EXPECT_FLOAT_EQ(events[0].elapsed, 0.25f);
+    s->unscheduleScriptEntry(id);
+    s->unscheduleScriptEntry(9999);  // unknown ids are ignored
+    run(1, 0.25f);
+    EXPECT_EQ(engine.ofType(SCHEDULE_EVENT).size(), 2u);
+    EXPECT_EQ(s->getScriptEntryCount(), 1u);
+}
+
+TEST_F(EngineScheduler, ScriptEntryRemovedByItsOwnEventStopsCleanly) {
+    struct Unscheduling : enginetest::RecordingEngine {
+        Scheduler* s = nullptr;
+        unsigned int id = 0;
+        int sendEvent(ScriptEvent* e) override {
+            RecordingEngine::sendEvent(e);
+            s->unscheduleScriptEntry(id);
+            return 0;
+        }
+    } engine;
+    engine.s = s;
+    engine.id = s->scheduleScriptFunc(5, 0.1f, false);
+    run(5, 0.3f);
+    EXPECT_EQ(engine.ofType(SCHEDULE_EVENT).size(), 1u);
+}
+
+TEST(EngineTimer, SetupAndUpdateWithoutScheduler) {
+    struct Counting : Timer {
+        int fired = 0;
+        void trigger() override { ++fired; }
+    };
+    Counting* t = new Counting();
+    t->setupTimerWithInterval(0.5f, 1, 0.f);
+    EXPECT_FLOAT_EQ(t->getInterval(), 0.5f);
+    t->update(2.0f);
+    EXPECT_EQ(t->fired, 2);  // the first run and one repeat
+    EXPECT_TRUE(t->isDone());
+    t->release();
+}
