@@ -84,7 +84,6 @@ public:
     virtual void setPosition(const Vec2& position);
     virtual void setPosition(float x, float y);
     virtual const Vec2& getPosition() const { return _position; }
-    virtual void getPosition(float* x, float* y) const;
     virtual void setPositionX(float x);
     virtual float getPositionX() const { return _position.x; }
     virtual void setPositionY(float y);

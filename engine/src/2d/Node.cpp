@@ -263,11 +263,6 @@ void Node::setPosition(float x, float y) {
     markTransformDirty();
 }
 
-void Node::getPosition(float* x, float* y) const {
-    if (x) *x = _position.x;
-    if (y) *y = _position.y;
-}
-
 void Node::setPositionX(float x) { setPosition(x, _position.y); }
 void Node::setPositionY(float y) { setPosition(_position.x, y); }
 
