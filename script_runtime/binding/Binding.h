@@ -1,0 +1,472 @@
+// The declarative binding scheme. Every generated binding follows one of five
+// shapes (member, overloaded member, static, overloaded static, constructor);
+// these templates implement each shape once: taking self (type-checked and
+// alive), counting arguments, trying the forms in order, reading every
+// parameter with the reader of its type, pushing the result with the pusher of
+// its type and raising the exact count and conversion messages.
+//
+// A binding is declared with one of the macros at the end of this file and
+// keeps its name (lua_cc_<Class>_<method>) as its symbol. A form is a member
+// pointer, a static function or a free function whose first parameter is self
+// (for defaults and irregular calls), wrapped as binding::F<...>. Overloaded
+// engine members are named with binding::sig<Signature>(&Class::member).
+#pragma once
+#include <lua.hpp>
+
+#include <functional>
+#include <string>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "base/Ref.h"
+#include "script_runtime/LuaRef.h"
+#include "script_runtime/binding/LuaName.h"
+#include "script_runtime/bridge/bridge.h"
+#include "script_runtime/conversions/ObjectConversions.h"
+#include "script_runtime/conversions/ValueConversions.h"
+
+namespace cc {
+class Value;
+}
+
+namespace binding {
+
+enum class Kind { Member, MemberOverloaded, Static, StaticOverloaded, Constructor, Manual };
+
+// ---------------------------------------------------------------------------
+// Readers by parameter type. Arg<T>::read fills a holder; Arg<T>::pass hands
+// the engine the value the holder keeps alive for the duration of the call.
+// ---------------------------------------------------------------------------
+
+template <class T, class Enable = void>
+struct Arg;
+
+template <>
+struct Arg<bool> {
+    using Holder = bool;
+    static bool read(lua_State* L, int i, bool& out) { return luaconv_read_bool(L, i, &out); }
+    static bool pass(bool v) { return v; }
+};
+
+// int and enumerations (the enumeration receives the integer cast to it).
+template <class T>
+struct Arg<T, std::enable_if_t<std::is_enum<T>::value || std::is_same<T, int>::value>> {
+    using Holder = int;
+    static bool read(lua_State* L, int i, int& out) { return luaconv_read_int32(L, i, &out); }
+    static T pass(int v) { return static_cast<T>(v); }
+};
+
+template <>
+struct Arg<unsigned int> {
+    using Holder = unsigned int;
+    static bool read(lua_State* L, int i, unsigned int& out) { return luaconv_read_uint32(L, i, &out); }
+    static unsigned int pass(unsigned int v) { return v; }
+};
+
+template <>
+struct Arg<unsigned short> {
+    using Holder = unsigned short;
+    static bool read(lua_State* L, int i, unsigned short& out) { return luaconv_read_ushort(L, i, &out); }
+    static unsigned short pass(unsigned short v) { return v; }
+};
+
+// GLubyte and uint8_t (opacity, colour components): the 16-bit reader, then 8 bits kept.
+template <>
+struct Arg<unsigned char> {
+    using Holder = unsigned short;
+    static bool read(lua_State* L, int i, unsigned short& out) { return luaconv_read_uint16(L, i, &out); }
+    static unsigned char pass(unsigned short v) { return static_cast<unsigned char>(v & 0xff); }
+};
+
+// ssize_t, long and int64_t are one type here.
+template <>
+struct Arg<long> {
+    using Holder = long;
+    static bool read(lua_State* L, int i, long& out) { return luaconv_read_ssize(L, i, &out); }
+    static long pass(long v) { return v; }
+};
+
+template <class T>
+struct Arg<T, std::enable_if_t<std::is_floating_point<T>::value>> {
+    using Holder = double;
+    static bool read(lua_State* L, int i, double& out) { return luaconv_read_number(L, i, &out); }
+    static T pass(double v) { return static_cast<T>(v); }
+};
+
+template <>
+struct Arg<std::string> {
+    using Holder = std::string;
+    static bool read(lua_State* L, int i, std::string& out) { return luaconv_read_string(L, i, &out); }
+    static const std::string& pass(const std::string& v) { return v; }
+};
+
+template <>
+struct Arg<const char*> {
+    using Holder = std::string;
+    static bool read(lua_State* L, int i, std::string& out) { return luaconv_read_string(L, i, &out); }
+    static const char* pass(const std::string& v) { return v.c_str(); }
+};
+
+template <>
+struct Arg<std::vector<std::string>> {
+    using Holder = std::vector<std::string>;
+    static bool read(lua_State* L, int i, Holder& out) { return luaconv_read_std_vector_string(L, i, &out); }
+    static const Holder& pass(const Holder& v) { return v; }
+};
+
+// A callback is counted but never read: the engine receives an empty one.
+template <class Sig>
+struct Arg<std::function<Sig>> {
+    struct Holder {};
+    static bool read(lua_State*, int, Holder&) { return true; }
+    static std::function<Sig> pass(const Holder&) { return {}; }
+};
+
+// Pointers to bound classes: nil reads as null.
+template <class T>
+struct Arg<T*, std::enable_if_t<std::is_class<T>::value>> {
+    using Plain = std::remove_cv_t<T>;
+    using Holder = Plain*;
+    static bool read(lua_State* L, int i, Holder& out) {
+        out = nullptr;
+        return luaconv_read_object<Plain>(L, i, LuaName<Plain>::value, &out);
+    }
+    static T* pass(Holder v) { return v; }
+};
+
+// Value types with a dedicated reader (geometry, colours, records, containers)
+// specialise ValueReader in ValueTypes.h.
+template <class T, class Enable = void>
+struct ValueReader {
+    static constexpr bool exists = false;
+};
+
+template <class T>
+struct Arg<T, std::enable_if_t<ValueReader<T>::exists>> {
+    using Holder = T;
+    static bool read(lua_State* L, int i, T& out) { return ValueReader<T>::read(L, i, &out); }
+    static const T& pass(const T& v) { return v; }
+};
+
+// ---------------------------------------------------------------------------
+// Pushers by result type.
+// ---------------------------------------------------------------------------
+
+template <class T, class Enable = void>
+struct Result;
+
+template <>
+struct Result<bool> {
+    static void push(lua_State* L, bool v) { bridge_pushboolean(L, v ? 1 : 0); }
+};
+
+template <class T>
+struct Result<T, std::enable_if_t<std::is_arithmetic<T>::value && !std::is_same<T, bool>::value>> {
+    static void push(lua_State* L, T v) { bridge_pushnumber(L, static_cast<lua_Number>(v)); }
+};
+
+template <class T>
+struct Result<T, std::enable_if_t<std::is_enum<T>::value>> {
+    static void push(lua_State* L, T v) { bridge_pushnumber(L, static_cast<lua_Number>(v)); }
+};
+
+template <>
+struct Result<std::string> {
+    static void push(lua_State* L, const std::string& v) { bridge_pushstring(L, v.c_str()); }
+};
+
+template <>
+struct Result<const char*> {
+    static void push(lua_State* L, const char* v) { bridge_pushstring(L, v); }
+};
+
+template <>
+struct Result<std::vector<std::string>> {
+    static void push(lua_State* L, const std::vector<std::string>& v) { luaconv_push_std_vector_string(L, v); }
+};
+
+template <class T>
+struct Result<T*, std::enable_if_t<std::is_class<T>::value>> {
+    static void push(lua_State* L, T* v) {
+        luaconv_push_object<std::remove_cv_t<T>>(L, LuaName<std::remove_cv_t<T>>::value,
+                                                 const_cast<std::remove_cv_t<T>*>(v));
+    }
+};
+
+template <class T, class Enable = void>
+struct ValuePusher {
+    static constexpr bool exists = false;
+};
+
+template <class T>
+struct Result<T, std::enable_if_t<ValuePusher<T>::exists>> {
+    static void push(lua_State* L, const T& v) { ValuePusher<T>::push(L, v); }
+};
+
+// ---------------------------------------------------------------------------
+// Forms.
+// ---------------------------------------------------------------------------
+
+template <class T>
+using Bare = std::remove_cv_t<std::remove_reference_t<T>>;
+
+template <class Fn>
+struct FnTraits;
+
+template <class C, class R, class... A>
+struct FnTraits<R (C::*)(A...)> {
+    using Self = C;
+    using Ret = R;
+    using Args = std::tuple<Bare<A>...>;
+    static constexpr bool member = true;
+};
+
+template <class C, class R, class... A>
+struct FnTraits<R (C::*)(A...) const> : FnTraits<R (C::*)(A...)> {};
+
+template <class R, class... A>
+struct FnTraits<R (*)(A...)> {
+    using Ret = R;
+    using Args = std::tuple<Bare<A>...>;
+    static constexpr bool member = false;
+};
+
+// Names one overload of an engine member: sig<void(float, float)>(&cc::Node::setPosition).
+template <class Sig, class C>
+constexpr auto sig(Sig C::*member) {
+    return member;
+}
+template <class Sig>
+constexpr auto sig(Sig* function) {
+    return function;
+}
+
+template <class Tuple>
+struct Drop1;
+template <>
+struct Drop1<std::tuple<>> {
+    using type = std::tuple<>;
+};
+template <class H, class... T>
+struct Drop1<std::tuple<H, T...>> {
+    using type = std::tuple<T...>;
+};
+
+// The form result: read failure, or the number of results pushed.
+constexpr int kReadFailed = -1;
+
+template <class Args, class Idx>
+struct Reader;
+
+template <class... A, size_t... I>
+struct Reader<std::tuple<A...>, std::index_sequence<I...>> {
+    using Holders = std::tuple<typename Arg<A>::Holder...>;
+    static bool read(lua_State* L, Holders& h) {
+        (void)L;
+        (void)h;
+        bool ok = true;
+        // Reads in order and stops at the first failure.
+        (void)std::initializer_list<int>{(ok = ok && Arg<A>::read(L, int(I) + 2, std::get<I>(h)), 0)...};
+        return ok;
+    }
+};
+
+template <class R>
+struct Invoke {
+    template <class Call>
+    static int run(lua_State* L, Call&& call) {
+        Result<Bare<R>>::push(L, call());
+        return 1;
+    }
+};
+template <>
+struct Invoke<void> {
+    template <class Call>
+    static int run(lua_State*, Call&& call) {
+        call();
+        return 0;
+    }
+};
+
+// A form of a member or static binding.
+template <auto Fn>
+struct F {
+    using Traits = FnTraits<decltype(Fn)>;
+
+    // Parameters read from Lua: every parameter of a static function or a
+    // member pointer; those after self for a free function bound as a member.
+    template <bool AsMember>
+    using LuaArgs =
+        std::conditional_t<AsMember && !Traits::member, typename Drop1<typename Traits::Args>::type,
+                           typename Traits::Args>;
+
+    template <bool AsMember>
+    static constexpr int count() {
+        return int(std::tuple_size<LuaArgs<AsMember>>::value);
+    }
+
+    template <class Self, bool AsMember>
+    static int invoke(lua_State* L, Self* self) {
+        using Args = LuaArgs<AsMember>;
+        using R = Reader<Args, std::make_index_sequence<std::tuple_size<Args>::value>>;
+        typename R::Holders holders;
+        if (!R::read(L, holders)) return kReadFailed;
+        return callWith<Self, AsMember>(L, self, holders, std::make_index_sequence<std::tuple_size<Args>::value>());
+    }
+
+private:
+    template <class Self, bool AsMember, class Holders, size_t... I>
+    static int callWith(lua_State* L, Self* self, Holders& h, std::index_sequence<I...>) {
+        using Args = LuaArgs<AsMember>;
+        using Ret = typename Traits::Ret;
+        return Invoke<Ret>::run(L, [&]() -> decltype(auto) {
+            if constexpr (Traits::member) {
+                return (self->*Fn)(Arg<std::tuple_element_t<I, Args>>::pass(std::get<I>(h))...);
+            } else if constexpr (AsMember) {
+                return Fn(self, Arg<std::tuple_element_t<I, Args>>::pass(std::get<I>(h))...);
+            } else {
+                (void)self;
+                return Fn(Arg<std::tuple_element_t<I, Args>>::pass(std::get<I>(h))...);
+            }
+        });
+    }
+};
+
+// A constructor form: the engine constructor with these parameter types.
+template <class T, class... A>
+struct Ctor {
+    template <bool>
+    static constexpr int count() {
+        return int(sizeof...(A));
+    }
+    template <class Self, bool>
+    static int invoke(lua_State* L, Self*) {
+        using Args = std::tuple<A...>;
+        using R = Reader<Args, std::index_sequence_for<A...>>;
+        typename R::Holders holders;
+        if (!R::read(L, holders)) return kReadFailed;
+        T* object = make(holders, std::index_sequence_for<A...>());
+        object->autorelease();
+        luaref_push_object(L, object->_objectId, &object->_luaId, static_cast<cc::Ref*>(object), LuaName<T>::value);
+        return 1;
+    }
+
+private:
+    template <class Holders, size_t... I>
+    static T* make(Holders& h, std::index_sequence<I...>) {
+        return new T(Arg<A>::pass(std::get<I>(h))...);
+    }
+};
+
+// ---------------------------------------------------------------------------
+// The shapes.
+// ---------------------------------------------------------------------------
+
+// Raises the count message of the shape. Never returns.
+[[noreturn]] void raise_count(lua_State* L, Kind kind, const char* luaClass, const char* method, int argc,
+                              int expected);
+// Raises "invalid arguments in function '<symbol>'". Never returns.
+[[noreturn]] void raise_conversion(lua_State* L, const char* symbol);
+
+// The object of argument 1 as a C*: of the class or derived from it, and alive.
+template <class C>
+C* self_of(lua_State* L, const char* luaClass, const char* method) {
+    void* p = bridge_toself(L, luaClass, method);
+    if constexpr (std::is_base_of<cc::Ref, C>::value)
+        return static_cast<C*>(static_cast<cc::Ref*>(p));
+    else
+        return static_cast<C*>(p);
+}
+
+template <class... Forms>
+struct FormList {};
+
+template <class C, Kind K, class... Forms>
+int dispatch(lua_State* L, const char* method, const char* symbol) {
+    constexpr bool asMember = K == Kind::Member || K == Kind::MemberOverloaded;
+    constexpr bool overloaded = K == Kind::MemberOverloaded || K == Kind::StaticOverloaded;
+    const char* luaClass = LuaName<C>::value;
+    C* self = nullptr;
+    if constexpr (asMember) self = self_of<C>(L, luaClass, method);
+    int argc = lua_gettop(L) - 1;
+
+    int pushed = kReadFailed;
+    bool failedRead = false;
+    // Forms of the matching count, in order; a binding of one engine function
+    // stops at the first such form.
+    (void)std::initializer_list<int>{(
+        (pushed == kReadFailed && !(failedRead && !overloaded) && Forms::template count<asMember>() == argc)
+            ? (pushed = Forms::template invoke<C, asMember>(L, self), failedRead = failedRead || pushed == kReadFailed, 0)
+            : 0)...};
+    if (pushed != kReadFailed) return pushed;
+    if (failedRead && !overloaded) raise_conversion(L, symbol);
+
+    int counts[] = {Forms::template count<asMember>()...};
+    int expected = counts[0];
+    if (overloaded) {
+        expected = counts[sizeof...(Forms) - 1];
+    } else {
+        for (int c : counts) expected = c < expected ? c : expected;
+    }
+    raise_count(L, K, luaClass, method, argc, expected);
+}
+
+// ---------------------------------------------------------------------------
+// Registration and the listing of every registered binding (for tests).
+// ---------------------------------------------------------------------------
+
+struct Method {
+    const char* name;       // the Lua name in the class table
+    lua_CFunction function;
+    Kind kind;
+    std::vector<int> counts;  // the argument counts of its forms, in order
+};
+
+template <class C, Kind K, class... Forms>
+std::vector<int> counts_of() {
+    constexpr bool asMember = K == Kind::Member || K == Kind::MemberOverloaded;
+    return {Forms::template count<asMember>()...};
+}
+
+struct ClassInfo {
+    std::string name;     // "Node"
+    std::string luaName;  // "cc.Node"
+    std::string base;     // "cc.Ref" or ""
+    std::vector<Method> methods;
+};
+
+// Every class registered so far, in registration order.
+std::vector<ClassInfo>& registered_classes();
+
+enum class TypeMaps { Both, ClassTypesOnly };
+
+// The per-class registration: the class table in the current module, its
+// methods, and the type-name maps. Returns 1.
+int register_class(lua_State* L, const char* name, const char* luaName, const char* base,
+                   const std::type_info& type, const std::vector<Method>& methods, TypeMaps maps = TypeMaps::Both);
+
+template <class C>
+int register_class(lua_State* L, const char* name, const char* base, const std::vector<Method>& methods,
+                   TypeMaps maps = TypeMaps::Both) {
+    return register_class(L, name, LuaName<C>::value, base, typeid(C), methods, maps);
+}
+
+}  // namespace binding
+
+#include "script_runtime/binding/ValueTypes.h"
+
+// Declares the binding function `symbol` of kind K for class Cls with these forms.
+#define LUA_BINDING(symbol, Cls, method, K, ...)                                          \
+    int symbol(lua_State* L) {                                                           \
+        return ::binding::dispatch<Cls, ::binding::Kind::K, __VA_ARGS__>(L, #method, #symbol); \
+    }
+
+// The class-table line of a declared binding: Lua name, function, kind, forms.
+#define LUA_METHOD(luaName, symbol, Cls, K, ...) \
+    ::binding::Method { luaName, symbol, ::binding::Kind::K, ::binding::counts_of<Cls, ::binding::Kind::K, __VA_ARGS__>() }
+
+// A hand-made binding in a class table.
+#define LUA_MANUAL(luaName, symbol) \
+    ::binding::Method { luaName, symbol, ::binding::Kind::Manual, {} }
