@@ -285,6 +285,12 @@ TEST(EngineLayer, MultiplexSwitchesAndRefusesBadIndexes) {
     m->addLayer(nullptr);
     EXPECT_EQ(m->getEnabledLayer(), 1);
     EXPECT_EQ(m->getLayerCount(), 2);
+    m->switchToAndReleaseMe(0);
+    EXPECT_EQ(m->getLayerAt(1), nullptr);  // b's slot is empty now
+    EXPECT_EQ(b->getParent(), nullptr);
+    m->switchTo(1);  // refused
+    EXPECT_EQ(m->getEnabledLayer(), 0);
+    EXPECT_EQ(a->getParent(), m);
 }
 
 TEST(EngineMenuItem, ActivateRunsTheCallbackAndNotifiesTheScript) {

@@ -63,6 +63,9 @@ TEST(EngineNode, AddChildRefusesNullSecondParentsAndCycles) {
     c->addChild(b);  // b already has a parent
     b->addChild(a);  // a is b's ancestor
     a->addChild(a);
+    a->setParent(b);  // the same cycle through setParent
+    a->setParent(a);
+    EXPECT_EQ(a->getParent(), nullptr);
     EXPECT_EQ(a->getChildrenCount(), 1);
     EXPECT_EQ(c->getChildrenCount(), 0);
     EXPECT_EQ(b->getChildrenCount(), 0);

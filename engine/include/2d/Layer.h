@@ -138,17 +138,20 @@ public:
     void addLayer(Layer* layer);
     // An index outside the layers is refused.
     void switchTo(int n);
-    // Switches and drops the current layer from the multiplex.
+    // Switches and drops the current layer from the multiplex: its slot stays
+    // empty, and switching to an empty slot is refused.
     void switchToAndReleaseMe(int n);
     int getEnabledLayer() const { return _enabledLayer; }
-    ssize_t getLayerCount() const { return _layers.size(); }
+    ssize_t getLayerCount() const { return ssize_t(_layers.size()); }
+    // Null for an empty slot or an index outside the layers.
+    Layer* getLayerAt(int n) const;
     std::string getDescription() const override;
 
 protected:
     LayerMultiplex();
     ~LayerMultiplex() override;
     int _enabledLayer = 0;
-    Vector<Layer*> _layers;
+    std::vector<Layer*> _layers;  // retained; null for a released slot
 };
 
 }  // namespace cc

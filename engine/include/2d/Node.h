@@ -49,7 +49,8 @@ public:
     virtual Vector<Node*>& getChildren() { return _children; }
     virtual const Vector<Node*>& getChildren() const { return _children; }
     virtual ssize_t getChildrenCount() const { return _children.size(); }
-    virtual void setParent(Node* parent) { _parent = parent; }
+    // Refuses this node and its descendants (they would make a cycle).
+    virtual void setParent(Node* parent);
     virtual Node* getParent() { return _parent; }
     virtual const Node* getParent() const { return _parent; }
     virtual void removeFromParent();

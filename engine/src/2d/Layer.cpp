@@ -284,7 +284,11 @@ std::string LayerGradient::getDescription() const {
 // ---------------------------------------------------------------- LayerMultiplex
 
 LayerMultiplex::LayerMultiplex() = default;
-LayerMultiplex::~LayerMultiplex() = default;
+
+LayerMultiplex::~LayerMultiplex() {
+    for (Layer* l : _layers)
+        if (l) l->release();
+}
 
 LayerMultiplex* LayerMultiplex::create() {
     auto* l = new LayerMultiplex();
@@ -319,10 +323,17 @@ bool LayerMultiplex::init() {
 
 bool LayerMultiplex::initWithArray(const Vector<Layer*>& layers) {
     if (!Layer::init()) return false;
-    _layers = layers;
+    for (Layer* l : layers) {
+        l->retain();
+        _layers.push_back(l);
+    }
     _enabledLayer = 0;
-    if (!_layers.empty()) addChild(_layers.at(0));
+    if (!_layers.empty()) addChild(_layers[0]);
     return true;
+}
+
+Layer* LayerMultiplex::getLayerAt(int n) const {
+    return n >= 0 && n < int(_layers.size()) ? _layers[size_t(n)] : nullptr;
 }
 
 void LayerMultiplex::addLayer(Layer* layer) {
@@ -330,35 +341,35 @@ void LayerMultiplex::addLayer(Layer* layer) {
         log("LayerMultiplex::addLayer: refused, null layer");
         return;
     }
-    _layers.pushBack(layer);
+    layer->retain();
+    _layers.push_back(layer);
     if (_layers.size() == 1 && !layer->getParent()) addChild(layer);
 }
 
 void LayerMultiplex::switchTo(int n) {
-    if (n < 0 || n >= int(_layers.size())) {
-        log("LayerMultiplex::switchTo: refused, index %d out of range", n);
+    Layer* next = getLayerAt(n);
+    if (!next) {
+        log("LayerMultiplex::switchTo: refused, no layer at index %d", n);
         return;
     }
-    if (Layer* current = _layers.at(_enabledLayer)) removeChild(current, true);
+    if (Layer* current = getLayerAt(_enabledLayer)) removeChild(current, true);
     _enabledLayer = n;
-    addChild(_layers.at(n));
+    if (!next->getParent()) addChild(next);
 }
 
 void LayerMultiplex::switchToAndReleaseMe(int n) {
-    if (n < 0 || n >= int(_layers.size())) {
-        log("LayerMultiplex::switchToAndReleaseMe: refused, index %d out of range", n);
+    Layer* next = getLayerAt(n);
+    if (!next || n == _enabledLayer) {
+        log("LayerMultiplex::switchToAndReleaseMe: refused, no other layer at index %d", n);
         return;
     }
-    Layer* current = _layers.at(_enabledLayer);
-    if (current) {
-        current->retain();
+    if (Layer* current = getLayerAt(_enabledLayer)) {
+        _layers[size_t(_enabledLayer)] = nullptr;
         removeChild(current, true);
+        current->release();
     }
-    // The old layer leaves the multiplex; its slot takes the new one, as before.
-    _layers.replace(_enabledLayer, _layers.at(n));
-    if (current) current->release();
     _enabledLayer = n;
-    addChild(_layers.at(n));
+    if (!next->getParent()) addChild(next);
 }
 
 std::string LayerMultiplex::getDescription() const {

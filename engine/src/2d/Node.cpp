@@ -237,6 +237,16 @@ Scene* Node::getScene() const {
     return dynamic_cast<Scene*>(const_cast<Node*>(n));
 }
 
+void Node::setParent(Node* parent) {
+    for (Node* p = parent; p; p = p->_parent) {
+        if (p == this) {
+            log("Node::setParent: refused, the parent is this node or one of its descendants");
+            return;
+        }
+    }
+    _parent = parent;
+}
+
 void Node::setUserObject(Ref* object) {
     if (object) object->retain();
     if (_userObject) _userObject->release();
