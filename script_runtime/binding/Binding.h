@@ -360,6 +360,30 @@ private:
     }
 };
 
+// In the forms list of an overloaded binding: the count its count message
+// reports, where that is not the count of the last form.
+template <int N>
+struct Expect {
+    static constexpr int expected = N;
+    template <bool>
+    static constexpr int count() {
+        return -1000;  // matches no argument count
+    }
+    template <class Self, bool>
+    static int invoke(lua_State*, Self*) {
+        return kReadFailed;
+    }
+};
+
+template <class T>
+struct ExpectOf {
+    static constexpr int value = -1;
+};
+template <int N>
+struct ExpectOf<Expect<N>> {
+    static constexpr int value = N;
+};
+
 // ---------------------------------------------------------------------------
 // The shapes.
 // ---------------------------------------------------------------------------
@@ -404,11 +428,18 @@ int dispatch(lua_State* L, const char* method, const char* symbol) {
     if (failedRead && !overloaded) raise_conversion(L, symbol);
 
     int counts[] = {Forms::template count<asMember>()...};
-    int expected = counts[0];
-    if (overloaded) {
-        expected = counts[sizeof...(Forms) - 1];
-    } else {
-        for (int c : counts) expected = c < expected ? c : expected;
+    int overrides[] = {ExpectOf<Forms>::value...};
+    int expected = -1;
+    for (int o : overrides)
+        if (o >= 0) expected = o;
+    if (expected < 0) {
+        if (overloaded) {
+            for (int c : counts)
+                if (c >= 0) expected = c;  // the last real form
+        } else {
+            for (int c : counts)
+                if (c >= 0 && (expected < 0 || c < expected)) expected = c;
+        }
     }
     raise_count(L, K, luaClass, method, argc, expected);
 }
@@ -427,7 +458,11 @@ struct Method {
 template <class C, Kind K, class... Forms>
 std::vector<int> counts_of() {
     constexpr bool asMember = K == Kind::Member || K == Kind::MemberOverloaded;
-    return {Forms::template count<asMember>()...};
+    std::vector<int> all{Forms::template count<asMember>()...};
+    std::vector<int> real;
+    for (int c : all)
+        if (c >= 0) real.push_back(c);
+    return real;
 }
 
 struct ClassInfo {

@@ -47,7 +47,8 @@ LUA_BINDING(lua_cc_Widget_addChild, Widget, addChild, MemberOverloaded,
             binding::F<binding::sig<void(cc::Node*)>(&cc::Node::addChild)>,
             binding::F<binding::sig<void(cc::Node*, int)>(&cc::Node::addChild)>,
             binding::F<binding::sig<void(cc::Node*, int, int)>(&cc::Node::addChild)>,
-            binding::F<binding::sig<void(cc::Node*, int, const std::string&)>(&cc::Node::addChild)>)
+            binding::F<binding::sig<void(cc::Node*, int, const std::string&)>(&cc::Node::addChild)>,
+            binding::Expect<3>)
 LUA_BINDING(lua_cc_Widget_getParent, Widget, getParent, Member,
             binding::F<binding::sig<cc::Node*()>(&cc::Node::getParent)>)
 LUA_BINDING(lua_cc_Widget_twice, Widget, twice, Member, binding::F<&Widget::twice>)
@@ -132,6 +133,8 @@ TEST_F(BindingTest, CountAndConversionMessages) {
         {"cc.Widget.create()", "cc.Widget:create has wrong number of arguments: -1, was expecting 0\n "},
         {"cc.Widget:make(1, 2)", "cc.Widget:make has wrong number of arguments: 2, was expecting 0"},
         {"cc.Touch:new(1)", "cc.Touch:Touch has wrong number of arguments: 1, was expecting 0 \n"},
+        {"local w = cc.Widget:create(); w:addChild(cc.Widget:create(), 0, {})", "cc.Widget:addChild has wrong number of arguments: 3, was expecting 3 \n"},
+        {"cc.Widget:create():addChild()", "cc.Widget:addChild has wrong number of arguments: 0, was expecting 3 \n"},
         {"cc.Widget:create():setTag('x')", "invalid arguments in function 'lua_cc_Widget_setTag'"},
     };
     for (const Case& c : cases) {
