@@ -159,6 +159,49 @@ TEST(EngineDirector, DesignResolutionPolicies) {
     EXPECT_EQ(d->getOpenGLView(), view);
 }
 
+TEST(EngineDirector, EndPurgesTheScenesOnTheNextFrame) {
+    RecordingEngine engine;
+    Director* d = Director::getInstance();
+    Scene* s = Scene::create();
+    s->retain();
+    d->runWithScene(s);
+    frames(1);
+    unsigned int framesBefore = d->getTotalFrames();
+    d->end();
+    frames(2);
+    EXPECT_EQ(d->getTotalFrames(), framesBefore);
+    EXPECT_EQ(d->getRunningScene(), nullptr);
+    EXPECT_FALSE(s->isRunning());
+    EXPECT_EQ(engine.nodeActions(s).back(), kNodeOnCleanup);
+    EXPECT_EQ(s->getReferenceCount(), 1u);
+    s->release();
+}
+
+TEST(EngineDirector, TouchesAreMappedThroughTheDesignResolution) {
+    RecordingEngine engine;
+    engine.result = 1;
+    Director* d = Director::getInstance();
+    GLViewImpl* view = GLViewImpl::createWithRect("test", Rect(0, 0, 960, 480));
+    d->setOpenGLView(view);
+    view->setDesignResolutionSize(480, 320, ResolutionPolicy::SHOW_ALL);  // scale 1.5, 120 px borders
+    Scene* s = Scene::create();
+    Layer* layer = Layer::create();
+    s->addChild(layer);
+    d->runWithScene(s);
+    frames(1);
+    layer->setTouchMode(Touch::DispatchMode::ONE_BY_ONE);
+    layer->setTouchEnabled(true);
+    intptr_t id = 1;
+    float x = 270, y = 60;
+    view->handleTouchesBegin(1, &id, &x, &y);
+    auto t = engine.ofType(TOUCH_EVENT);
+    ASSERT_EQ(t.size(), 1u);
+    EXPECT_FLOAT_EQ(t[0].x, 100.f);
+    EXPECT_FLOAT_EQ(t[0].y, 280.f);
+    EXPECT_NE(d->getConsole(), nullptr);
+    EXPECT_EQ(d->getConsole(), d->getConsole());
+}
+
 TEST(EngineDirector, ConvertToGLAndUIFlipAgainstTheWinHeight) {
     Director* d = Director::getInstance();
     d->setWinSize(Size(960, 640));

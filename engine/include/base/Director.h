@@ -121,7 +121,8 @@ public:
     EventDispatcher* getEventDispatcher() const { return _eventDispatcher; }
     void setEventDispatcher(EventDispatcher* dispatcher);
     TextureCache* getTextureCache() const { return nullptr; }
-    Console* getConsole() const { return nullptr; }
+    // The console is created on first use and never opened in this build.
+    Console* getConsole();
 
 protected:
     Director();
@@ -163,6 +164,7 @@ private:
     Vector<Scene*> _scenesStack;
     Node* _notificationNode = nullptr;
     GLView* _openGLView = nullptr;
+    Console* _console = nullptr;
 
     Scheduler* _scheduler = nullptr;
     ActionManager* _actionManager = nullptr;

@@ -7,6 +7,7 @@
 #include "2d/Transition.h"
 #include "actions/ActionManager.h"
 #include "base/AutoreleasePool.h"
+#include "base/Console.h"
 #include "base/Log.h"
 #include "base/Scheduler.h"
 #include "events/EventDispatcher.h"
@@ -36,6 +37,7 @@ Director::~Director() {
     if (_runningScene) _runningScene->release();
     if (_notificationNode) _notificationNode->release();
     if (_openGLView) _openGLView->release();
+    if (_console) _console->release();
     if (_scheduler) _scheduler->release();
     if (_actionManager) _actionManager->release();
     if (_eventDispatcher) _eventDispatcher->release();
@@ -419,6 +421,14 @@ size_t Director::getMatrixStackDepth(MATRIX_STACK_TYPE type) const {
 }
 
 // ---------------------------------------------------------------- services
+
+Console* Director::getConsole() {
+    if (!_console) {
+        _console = Console::create();
+        _console->retain();
+    }
+    return _console;
+}
 
 void Director::setScheduler(Scheduler* scheduler) {
     if (!scheduler) {
