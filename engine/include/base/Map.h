@@ -1,5 +1,7 @@
 // cc::Map: a hash map from keys to engine objects that keeps one reference on each value.
 #pragma once
+#include <sys/types.h>
+
 #include <unordered_map>
 #include <vector>
 

@@ -1,7 +1,10 @@
 // cc::Vector: an ordered list of engine objects that keeps one reference on each.
 #pragma once
+#include <sys/types.h>
+
 #include <algorithm>
 #include <cstddef>
+#include <cstdlib>
 #include <initializer_list>
 #include <type_traits>
 #include <vector>
