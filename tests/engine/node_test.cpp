@@ -288,3 +288,22 @@ TEST(EngineNode, CallFuncNRunsWithItsTargetThroughTheFrame) {
     EXPECT_EQ(plain, 1);
     EXPECT_EQ(n->getNumberOfRunningActions(), 0);
 }
+
+TEST(EngineNode, ScriptUpdateHandlerRunsEveryFrameUntilUnscheduled) {
+    RecordingEngine engine;
+    Scene* scene = Scene::create();
+    Director::getInstance()->runWithScene(scene);
+    enginetest::frames(1);
+    Node* n = Node::create();
+    scene->addChild(n);
+    n->scheduleUpdateWithPriorityLua(11, 0);
+    enginetest::frames(3, 0.5f);
+    auto ticks = engine.ofType(SCHEDULE_EVENT);
+    ASSERT_EQ(ticks.size(), 3u);
+    EXPECT_EQ(ticks[0].handler, 11);
+    EXPECT_FLOAT_EQ(ticks[0].elapsed, 0.5f);
+    n->unscheduleUpdate();
+    EXPECT_EQ(n->getUpdateScriptHandler(), 0);
+    enginetest::frames(2);
+    EXPECT_EQ(engine.ofType(SCHEDULE_EVENT).size(), 3u);
+}

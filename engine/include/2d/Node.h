@@ -199,6 +199,9 @@ public:
     void scheduleUpdate();
     void scheduleUpdateWithPriority(int priority);
     void unscheduleUpdate();
+    // A per-frame update whose script handler receives SCHEDULE_EVENT after update(dt).
+    void scheduleUpdateWithPriorityLua(int handler, int priority);
+    int getUpdateScriptHandler() const { return _updateScriptHandler; }
     void schedule(const std::function<void(float)>& callback, const std::string& key);
     void schedule(const std::function<void(float)>& callback, float interval, const std::string& key);
     void schedule(const std::function<void(float)>& callback, float interval, unsigned int repeat, float delay,
@@ -322,6 +325,7 @@ protected:
     std::function<void()> _onExitTransitionDidStartCallback;
 
     Scheduler* _scheduler = nullptr;
+    int _updateScriptHandler = 0;
     ActionManager* _actionManager = nullptr;
     EventDispatcher* _eventDispatcher = nullptr;
 

@@ -606,6 +606,25 @@ void Node::scheduleUpdateWithPriority(int priority) {
 
 void Node::unscheduleUpdate() {
     if (_scheduler) _scheduler->unscheduleUpdate(this);
+    _updateScriptHandler = 0;
+}
+
+void Node::scheduleUpdateWithPriorityLua(int handler, int priority) {
+    unscheduleUpdate();
+    if (!_scheduler) return;
+    _updateScriptHandler = handler;
+    _scheduler->schedulePerFrame(
+        [this](float dt) {
+            retain();
+            update(dt);
+            if (_updateScriptHandler != 0) {
+                ScheduleEventData data(_updateScriptHandler, dt);
+                ScriptEvent event(SCHEDULE_EVENT, &data);
+                ScriptEngineManager::sendEventToScript(event);
+            }
+            release();
+        },
+        this, priority, !_running);
 }
 
 void Node::schedule(const std::function<void(float)>& callback, const std::string& key) {
