@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "base/Director.h"
+#include "platform/GLView.h"
 
 namespace cc {
 
@@ -30,9 +31,11 @@ bool Application::openURL(const std::string& url) { return false; }
 
 int Application::run() {
     initGLContextAttrs();
+    Director* director = Director::getInstance();
+    // The window the game draws into, made with the context attributes just set.
+    if (!director->getOpenGLView()) director->setOpenGLView(GLViewImpl::create("game-host"));
     if (!onLaunchFinished()) return 1;
 
-    Director* director = Director::getInstance();
     using clock = std::chrono::steady_clock;
     while (!director->isEnded()) {
         auto start = clock::now();
