@@ -1,11 +1,12 @@
 // Engine classes that this build declares with their base chains; their
 // behaviour grows with the features that need it.
 #pragma once
-#include "2d/Node.h"
+#include "2d/Sprite.h"
 
 namespace cc {
 
-class Label : public Node {
+// A label is a batch of glyph sprites, as in the engine it stands in for.
+class Label : public SpriteBatchNode {
 public:
     static Label* create() {
         auto* object = new Label();

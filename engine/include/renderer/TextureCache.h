@@ -3,11 +3,12 @@
 #include <map>
 #include <string>
 
+#include "base/Ref.h"
 #include "renderer/Texture2D.h"
 
 namespace cc {
 
-class TextureCache {
+class TextureCache : public Ref {
 public:
     static TextureCache* getInstance();
     static void destroyInstance();
@@ -24,7 +25,7 @@ public:
 
 private:
     TextureCache() = default;
-    ~TextureCache();
+    ~TextureCache() override;
     std::map<std::string, Texture2D*> _textures;
 };
 
