@@ -2,10 +2,19 @@
 
 #include <lua.hpp>
 
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "base/Acceleration.h"
 #include "base/AutoreleasePool.h"
 #include "base/Director.h"
 #include "base/Log.h"
 #include "base/Ref.h"
+#include "events/Event.h"
+#include "events/EventDispatcher.h"
+#include "platform/GLView.h"
+#include "platform/IMEDispatcher.h"
 
 namespace {
 
@@ -50,6 +59,98 @@ int th_live_objects(lua_State* L) {
     return 1;
 }
 
+cc::EventDispatcher* dispatcher_or_error(lua_State* L, const char* fn) {
+    cc::EventDispatcher* dispatcher = cc::Director::getInstance()->getEventDispatcher();
+    if (!dispatcher) luaL_error(L, "testhost.%s: the director has no event dispatcher", fn);
+    return dispatcher;
+}
+
+// testhost.touch(phase, id, x, y) or testhost.touch(phase, {id, x, y}, ...):
+// touches in frame pixels (origin at the top left), handed to the director's
+// view as the platform would. phase is "began", "moved", "ended" or "cancelled".
+int th_touch(lua_State* L) {
+    static const char* const phases[] = {"began", "moved", "ended", "cancelled", nullptr};
+    int phase = luaL_checkoption(L, 1, nullptr, phases);
+    cc::GLView* view = cc::Director::getInstance()->getOpenGLView();
+    if (!view) return luaL_error(L, "testhost.touch: the director has no view");
+
+    std::vector<intptr_t> ids;
+    std::vector<float> xs, ys;
+    auto add = [&](lua_Number id, lua_Number x, lua_Number y) {
+        ids.push_back(intptr_t(id));
+        xs.push_back(float(x));
+        ys.push_back(float(y));
+    };
+    if (lua_istable(L, 2)) {
+        int top = lua_gettop(L);
+        for (int i = 2; i <= top; ++i) {
+            luaL_checktype(L, i, LUA_TTABLE);
+            for (int k = 1; k <= 3; ++k) lua_rawgeti(L, i, k);
+            add(luaL_checknumber(L, -3), luaL_checknumber(L, -2), luaL_checknumber(L, -1));
+            lua_pop(L, 3);
+        }
+    } else {
+        add(luaL_checknumber(L, 2), luaL_checknumber(L, 3), luaL_checknumber(L, 4));
+    }
+    if (ids.size() > size_t(cc::EventTouch::MAX_TOUCHES))
+        return luaL_error(L, "testhost.touch: at most %d touches", cc::EventTouch::MAX_TOUCHES);
+
+    int n = int(ids.size());
+    switch (phase) {
+        case 0: view->handleTouchesBegin(n, ids.data(), xs.data(), ys.data()); break;
+        case 1: view->handleTouchesMove(n, ids.data(), xs.data(), ys.data()); break;
+        case 2: view->handleTouchesEnd(n, ids.data(), xs.data(), ys.data()); break;
+        default: view->handleTouchesCancel(n, ids.data(), xs.data(), ys.data()); break;
+    }
+    return 0;
+}
+
+// testhost.key(code [, pressed]): a key press (true), release (false), or
+// both in turn when pressed is absent, through the director's dispatcher.
+int th_key(lua_State* L) {
+    int code = int(luaL_checkinteger(L, 1));
+    cc::EventDispatcher* dispatcher = dispatcher_or_error(L, "key");
+    auto send = [&](bool pressed) {
+        cc::EventKeyboard event(cc::EventKeyboard::KeyCode(code), pressed);
+        dispatcher->dispatchEvent(&event);
+    };
+    if (lua_isnoneornil(L, 2)) {
+        send(true);
+        send(false);
+    } else {
+        send(lua_toboolean(L, 2) != 0);
+    }
+    return 0;
+}
+
+// testhost.accelerate(x, y, z [, timestamp]): one accelerometer reading.
+int th_accelerate(lua_State* L) {
+    cc::Acceleration reading(luaL_checknumber(L, 1), luaL_checknumber(L, 2), luaL_checknumber(L, 3),
+                             luaL_optnumber(L, 4, 0));
+    cc::EventDispatcher* dispatcher = dispatcher_or_error(L, "accelerate");
+    cc::EventAcceleration event(reading);
+    dispatcher->dispatchEvent(&event);
+    return 0;
+}
+
+// testhost.text(s): typed text for the attached text input; each "\b" deletes
+// backward. Returns whether an attached input received it.
+int th_text(lua_State* L) {
+    size_t len = 0;
+    const char* text = luaL_checklstring(L, 1, &len);
+    cc::IMEDispatcher* ime = cc::IMEDispatcher::getInstance();
+    bool received = ime->isAnyDelegateAttached();
+    size_t start = 0;
+    for (size_t i = 0; i <= len; ++i) {
+        if (i < len && text[i] != '\b') continue;
+        if (i > start) ime->dispatchInsertText(text + start, i - start);
+        if (i < len) ime->dispatchDeleteBackward();
+        start = i + 1;
+    }
+    lua_pushboolean(L, received);
+    return 1;
+}
+
 }  // namespace
 
 int luaopen_testhost(lua_State* L) {
@@ -59,6 +160,10 @@ int luaopen_testhost(lua_State* L) {
         {"clear_log", th_clear_log},
         {"drain", th_drain},
         {"live_objects", th_live_objects},
+        {"touch", th_touch},
+        {"key", th_key},
+        {"accelerate", th_accelerate},
+        {"text", th_text},
         {nullptr, nullptr},
     };
     lua_newtable(L);
