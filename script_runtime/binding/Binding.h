@@ -233,6 +233,18 @@ struct FnTraits<R (*)(A...)> {
     static constexpr bool member = false;
 };
 
+// The number of callback parameters in a parameter list (listed for tests).
+template <class T>
+struct IsCallback : std::false_type {};
+template <class Sig>
+struct IsCallback<std::function<Sig>> : std::true_type {};
+template <class Tuple>
+struct CallbackCount;
+template <class... A>
+struct CallbackCount<std::tuple<A...>> {
+    static constexpr int value = (0 + ... + int(IsCallback<A>::value));
+};
+
 // Names one overload of an engine member: sig<void(float, float)>(&cc::Node::setPosition).
 template <class Sig, class C>
 constexpr auto sig(Sig C::*member) {
@@ -307,6 +319,11 @@ struct F {
         return int(std::tuple_size<LuaArgs<AsMember>>::value);
     }
 
+    template <bool AsMember>
+    static constexpr int callbacks() {
+        return CallbackCount<LuaArgs<AsMember>>::value;
+    }
+
     template <class Self, bool AsMember>
     static int invoke(lua_State* L, Self* self) {
         using Args = LuaArgs<AsMember>;
@@ -341,6 +358,10 @@ struct Ctor {
     static constexpr int count() {
         return int(sizeof...(A));
     }
+    template <bool>
+    static constexpr int callbacks() {
+        return CallbackCount<std::tuple<Bare<A>...>>::value;
+    }
     template <class Self, bool>
     static int invoke(lua_State* L, Self*) {
         using Args = std::tuple<A...>;
@@ -368,6 +389,10 @@ struct Expect {
     template <bool>
     static constexpr int count() {
         return -1000;  // matches no argument count
+    }
+    template <bool>
+    static constexpr int callbacks() {
+        return 0;
     }
     template <class Self, bool>
     static int invoke(lua_State*, Self*) {
@@ -453,6 +478,9 @@ struct Method {
     lua_CFunction function;
     Kind kind;
     std::vector<int> counts;  // the argument counts of its forms, in order
+    const char* symbol = nullptr;  // the binding function's name, as its messages give it
+    int reported = -1;             // the count named by binding::Expect<N>, or -1
+    std::vector<int> callbacks;    // per form (as counts): its callback parameters
 };
 
 template <class C, Kind K, class... Forms>
@@ -463,6 +491,24 @@ std::vector<int> counts_of() {
     for (int c : all)
         if (c >= 0) real.push_back(c);
     return real;
+}
+
+template <class C, Kind K, class... Forms>
+std::vector<int> callbacks_of() {
+    constexpr bool asMember = K == Kind::Member || K == Kind::MemberOverloaded;
+    std::vector<int> all{Forms::template count<asMember>()...};
+    std::vector<int> callbacks{Forms::template callbacks<asMember>()...};
+    std::vector<int> real;
+    for (size_t i = 0; i < all.size(); ++i)
+        if (all[i] >= 0) real.push_back(callbacks[i]);
+    return real;
+}
+
+template <class... Forms>
+constexpr int reported_of() {
+    int reported = -1;
+    (void)std::initializer_list<int>{(ExpectOf<Forms>::value >= 0 ? (reported = ExpectOf<Forms>::value, 0) : 0)...};
+    return reported;
 }
 
 struct ClassInfo {
@@ -499,9 +545,13 @@ int register_class(lua_State* L, const char* name, const char* base, const std::
     }
 
 // The class-table line of a declared binding: Lua name, function, kind, forms.
-#define LUA_METHOD(luaName, symbol, Cls, K, ...) \
-    ::binding::Method { luaName, symbol, ::binding::Kind::K, ::binding::counts_of<Cls, ::binding::Kind::K, __VA_ARGS__>() }
+#define LUA_METHOD(luaName, symbol, Cls, K, ...)                                                         \
+    ::binding::Method {                                                                                  \
+        luaName, symbol, ::binding::Kind::K, ::binding::counts_of<Cls, ::binding::Kind::K, __VA_ARGS__>(), \
+            #symbol, ::binding::reported_of<__VA_ARGS__>(),                                              \
+            ::binding::callbacks_of<Cls, ::binding::Kind::K, __VA_ARGS__>()                              \
+    }
 
 // A hand-made binding in a class table.
 #define LUA_MANUAL(luaName, symbol) \
-    ::binding::Method { luaName, symbol, ::binding::Kind::Manual, {} }
+    ::binding::Method { luaName, symbol, ::binding::Kind::Manual, {}, #symbol, -1, {} }

@@ -1,0 +1,120 @@
+// Calls of generated bindings of module "cc" through the class table, each
+// against a bare native function that makes the same engine call with no
+// self check, no count check and no reader; and the generated binding called
+// as a plain function, which leaves out the method look-up of the class table.
+#include <benchmark/benchmark.h>
+
+#include <lua.hpp>
+
+#include <string>
+
+#include "2d/Node.h"
+#include "script_runtime/LuaEngine.h"
+#include "script_runtime/LuaRef.h"
+
+namespace {
+
+cc::Node* bare_self(lua_State* L) {
+    return static_cast<cc::Node*>(static_cast<cc::Ref*>(*static_cast<void**>(lua_touserdata(L, 1))));
+}
+
+int bare_setPositionX(lua_State* L) {
+    bare_self(L)->setPositionX(static_cast<float>(lua_tonumber(L, 2)));
+    return 0;
+}
+
+int bare_getPositionX(lua_State* L) {
+    lua_pushnumber(L, bare_self(L)->getPositionX());
+    return 1;
+}
+
+// The same push of the parent as the binding's: through the object registry.
+int bare_getParent(lua_State* L) {
+    cc::Node* parent = bare_self(L)->getParent();
+    if (!parent)
+        lua_pushnil(L);
+    else
+        luaref_push_object(L, parent->_objectId, &parent->_luaId, static_cast<cc::Ref*>(parent), "cc.Node");
+    return 1;
+}
+
+struct Launched {
+    lua_State* L;
+    Launched() {
+        cc::LuaEngine* engine = cc::LuaEngine::getInstance();
+        cc::ScriptEngineManager::getInstance()->setScriptEngine(engine);
+        L = engine->getLuaStack()->getLuaState();
+        lua_register(L, "bare_setPositionX", bare_setPositionX);
+        lua_register(L, "bare_getPositionX", bare_getPositionX);
+        lua_register(L, "bare_getParent", bare_getParent);
+        // The nodes stay alive: the pool is never drained while benchmarks run.
+        if (luaL_dostring(L, "bench_parent = cc.Node:create(); bench_node = cc.Node:create();"
+                             "bench_parent:addChild(bench_node)"))
+            error = lua_tostring(L, -1);
+        lua_settop(L, 0);
+    }
+    std::string error;
+
+    // Runs body `batch` times per iteration inside one compiled Lua loop.
+    void loop(benchmark::State& state, const char* body) {
+        if (!error.empty()) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        std::string code = std::string(
+                               "local n = ...; local node = bench_node; local Node = cc.Node;"
+                               "local setX, getX, parentOf = Node.setPositionX, Node.getPositionX, Node.getParent;"
+                               "local bare_setPositionX, bare_getPositionX, bare_getParent = "
+                               "bare_setPositionX, bare_getPositionX, bare_getParent;"
+                               "for i = 1, n do ") +
+                           body + " end";
+        if (luaL_loadstring(L, code.c_str())) {
+            state.SkipWithError(lua_tostring(L, -1));
+            lua_settop(L, 0);
+            return;
+        }
+        int fn = lua_gettop(L);
+        const int batch = 1000;
+        for (auto _ : state) {
+            lua_pushvalue(L, fn);
+            lua_pushinteger(L, batch);
+            if (lua_pcall(L, 1, 0, 0)) {
+                state.SkipWithError(lua_tostring(L, -1));
+                break;
+            }
+        }
+        state.SetItemsProcessed(state.iterations() * batch);
+        lua_settop(L, 0);
+    }
+};
+
+Launched& launched() {
+    static Launched state;
+    return state;
+}
+
+void BM_SetPositionX_Method(benchmark::State& s) { launched().loop(s, "node:setPositionX(i)"); }
+void BM_SetPositionX_Binding(benchmark::State& s) { launched().loop(s, "setX(node, i)"); }
+void BM_SetPositionX_Bare(benchmark::State& s) { launched().loop(s, "bare_setPositionX(node, i)"); }
+
+void BM_GetPositionX_Method(benchmark::State& s) { launched().loop(s, "local x = node:getPositionX()"); }
+void BM_GetPositionX_Binding(benchmark::State& s) { launched().loop(s, "local x = getX(node)"); }
+void BM_GetPositionX_Bare(benchmark::State& s) { launched().loop(s, "local x = bare_getPositionX(node)"); }
+
+void BM_GetParent_Method(benchmark::State& s) { launched().loop(s, "local p = node:getParent()"); }
+void BM_GetParent_Binding(benchmark::State& s) { launched().loop(s, "local p = parentOf(node)"); }
+void BM_GetParent_Bare(benchmark::State& s) { launched().loop(s, "local p = bare_getParent(node)"); }
+
+}  // namespace
+
+BENCHMARK(BM_SetPositionX_Method);
+BENCHMARK(BM_SetPositionX_Binding);
+BENCHMARK(BM_SetPositionX_Bare);
+BENCHMARK(BM_GetPositionX_Method);
+BENCHMARK(BM_GetPositionX_Binding);
+BENCHMARK(BM_GetPositionX_Bare);
+BENCHMARK(BM_GetParent_Method);
+BENCHMARK(BM_GetParent_Binding);
+BENCHMARK(BM_GetParent_Bare);
+
+BENCHMARK_MAIN();

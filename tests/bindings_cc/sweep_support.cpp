@@ -1,0 +1,305 @@
+#include "sweep_support.h"
+
+#include <cstdio>
+#include <set>
+#include <type_traits>
+
+#include "2d/Animation.h"
+#include "2d/AtlasNode.h"
+#include "2d/Camera.h"
+#include "2d/Component.h"
+#include "2d/Grid.h"
+#include "2d/HugeAnim.h"
+#include "2d/Label.h"
+#include "2d/Layer.h"
+#include "2d/Menu.h"
+#include "2d/MenuItem.h"
+#include "2d/MenuItems.h"
+#include "2d/Node.h"
+#include "2d/Particle.h"
+#include "2d/Scene.h"
+#include "2d/SpecialNodes.h"
+#include "2d/Sprite.h"
+#include "2d/TMX.h"
+#include "2d/Transition.h"
+#include "actions/Action.h"
+#include "actions/ActionEase.h"
+#include "actions/ActionGrid.h"
+#include "actions/ActionInstant.h"
+#include "actions/ActionInstants.h"
+#include "actions/ActionInterval.h"
+#include "actions/ActionIntervals.h"
+#include "actions/ActionManager.h"
+#include "audio/SimpleAudioEngine.h"
+#include "base/Acceleration.h"
+#include "base/AutoreleasePool.h"
+#include "base/Console.h"
+#include "base/Director.h"
+#include "base/Map.h"
+#include "base/NotificationCenter.h"
+#include "base/Ref.h"
+#include "base/Scheduler.h"
+#include "base/ScriptSupport.h"
+#include "base/UserDefault.h"
+#include "base/Value.h"
+#include "base/Vector.h"
+#include "events/Event.h"
+#include "events/EventDispatcher.h"
+#include "events/EventListener.h"
+#include "events/Touch.h"
+#include "platform/Application.h"
+#include "platform/Device.h"
+#include "platform/FileUtils.h"
+#include "platform/GLView.h"
+#include "platform/Image.h"
+#include "renderer/GLProgram.h"
+#include "renderer/Texture2D.h"
+#include "renderer/TextureCache.h"
+#include "storage/LocalStorage.h"
+#include "script_runtime/LuaEngine.h"
+#include "script_runtime/Registrations.h"
+#include "script_runtime/bridge/bridge.h"
+#include "script_runtime/conversions/ObjectConversions.h"
+#include "tests/bindings_cc/cc_classes.h"
+
+namespace sweep {
+namespace {
+
+template <class T>
+Sample wrap(T* object, bool fresh) {
+    if (!object) return {};
+    if constexpr (std::is_base_of<cc::Ref, T>::value)
+        return Sample{static_cast<cc::Ref*>(object), nullptr, fresh};
+    else
+        return Sample{nullptr, static_cast<void*>(object), false};
+}
+
+template <class T, class = void>
+struct HasCreate : std::false_type {};
+template <class T>
+struct HasCreate<T, std::enable_if_t<std::is_same<decltype(T::create()), T*>::value>> : std::true_type {};
+
+template <class T, class = void>
+struct HasInstance : std::false_type {};
+template <class T>
+struct HasInstance<T, std::enable_if_t<std::is_same<decltype(T::getInstance()), T*>::value>> : std::true_type {};
+
+// The engine's own way to make an object: create(), the singleton, or a public
+// default constructor.
+template <class T>
+struct Maker {
+    static constexpr bool exists =
+        HasCreate<T>::value || HasInstance<T>::value ||
+        (std::is_base_of<cc::Ref, T>::value && std::is_default_constructible<T>::value);
+    static Sample make() {
+        if constexpr (HasCreate<T>::value) {
+            return wrap(T::create(), true);
+        } else if constexpr (HasInstance<T>::value) {
+            return wrap(T::getInstance(), false);
+        } else if constexpr (std::is_base_of<cc::Ref, T>::value && std::is_default_constructible<T>::value) {
+            T* object = new T();
+            object->autorelease();
+            return wrap(object, true);
+        } else {
+            return {};
+        }
+    }
+};
+
+template <class T>
+Sample autoreleased(T* object) {
+    object->autorelease();
+    return wrap(object, true);
+}
+
+// The classes whose objects take constructor or creator arguments.
+#define SWEEP_MAKER(Cls, expr)                          \
+    template <>                                         \
+    struct Maker<cc::Cls> {                             \
+        static constexpr bool exists = true;            \
+        static Sample make() { return expr; }           \
+    };
+
+SWEEP_MAKER(EventMouse, autoreleased(new cc::EventMouse(cc::EventMouse::MouseEventType::MOUSE_NONE)))
+SWEEP_MAKER(EventAcceleration, autoreleased(new cc::EventAcceleration(cc::Acceleration())))
+SWEEP_MAKER(EventKeyboard, autoreleased(new cc::EventKeyboard(cc::EventKeyboard::KeyCode(0), false)))
+SWEEP_MAKER(EventFocus, autoreleased(new cc::EventFocus(nullptr, nullptr)))
+SWEEP_MAKER(EventCustom, autoreleased(new cc::EventCustom("sweep")))
+SWEEP_MAKER(Timer, autoreleased(new cc::TimerTargetCallback(cc::Director::getInstance()->getScheduler(), nullptr,
+                                                             nullptr, "sweep", 1.0f, 0, 0.0f)))
+SWEEP_MAKER(GLProgramState, wrap(cc::GLProgramState::create(static_cast<cc::GLProgram*>(
+                                     Maker<cc::GLProgram>::make().ref)),
+                                 true))
+SWEEP_MAKER(CallFunc, wrap(cc::CallFunc::create(nullptr), true))
+SWEEP_MAKER(EventListenerCustom, wrap(cc::EventListenerCustom::create("sweep", nullptr), true))
+SWEEP_MAKER(EventListenerAcceleration, wrap(cc::EventListenerAcceleration::create(nullptr), true))
+SWEEP_MAKER(GLViewImpl, wrap(cc::GLViewImpl::create("sweep"), true))
+
+#undef SWEEP_MAKER
+
+// The application is abstract: the game derives its delegate from it.
+struct SweepApplication : cc::Application {
+    bool onLaunchFinished() override { return true; }
+    void onEnterBackground() override {}
+    void onEnterForeground() override {}
+};
+template <>
+struct Maker<cc::Application> {
+    static constexpr bool exists = true;
+    static Sample make() {
+        static SweepApplication application;
+        return wrap(static_cast<cc::Application*>(&application), false);
+    }
+};
+
+template <class T>
+Sample (*maker_of())() {
+    if constexpr (Maker<T>::exists)
+        return &Maker<T>::make;
+    else
+        return nullptr;
+}
+
+}  // namespace
+
+const std::vector<CcClass>& cc_classes() {
+#define SWEEP_CLASS(Cls, base) CcClass{#Cls, "cc." #Cls, base, &typeid(cc::Cls), maker_of<cc::Cls>()},
+    static const std::vector<CcClass> classes{CC_CLASSES(SWEEP_CLASS)};
+#undef SWEEP_CLASS
+    return classes;
+}
+
+const CcClass* find_class(const std::string& luaName) {
+    for (const CcClass& c : cc_classes())
+        if (c.luaName == luaName) return &c;
+    return nullptr;
+}
+
+Sample make_sample(const std::string& luaName) {
+    const CcClass* own = find_class(luaName);
+    if (!own) return {};
+    if (own->make) {
+        Sample s = own->make();
+        if (s) return s;
+    }
+    // An object of a derived class: the first in registration order whose
+    // chain of bases reaches the class.
+    for (const CcClass& c : cc_classes()) {
+        if (!c.make || c.luaName == luaName) continue;
+        bool derived = false;
+        for (const CcClass* b = find_class(c.base); b; b = find_class(b->base))
+            if (b->luaName == luaName) derived = true;
+        if (!derived) continue;
+        Sample s = c.make();
+        if (s) return s;
+    }
+    return {};
+}
+
+void Launched::SetUp() {
+    cc::LuaEngine* engine = cc::LuaEngine::getInstance();
+    cc::ScriptEngineManager::getInstance()->setScriptEngine(engine);
+    L = engine->getLuaStack()->getLuaState();
+    lua_settop(L, 0);
+    lua_cc_open_all_modules(L);
+    lua_settop(L, 0);
+}
+
+void Launched::TearDown() {
+    for (auto& entry : _live) luaL_unref(L, LUA_REGISTRYINDEX, entry.second);
+    luaL_unref(L, LUA_REGISTRYINDEX, _coroutine);
+    lua_settop(L, 0);
+}
+
+Outcome Launched::call(lua_CFunction f, const std::function<void()>& push) {
+    lua_settop(L, 0);
+    lua_pushcfunction(L, f);
+    push();
+    int rc = lua_pcall(L, lua_gettop(L) - 1, 0, 0);
+    Outcome out{rc == 0, ""};
+    if (rc != 0) {
+        const char* text = lua_tostring(L, -1);
+        out.message = text ? text : "(an error that is not a string)";
+    }
+    lua_settop(L, 0);
+    return out;
+}
+
+void Launched::push_class_table(const std::string& luaName) {
+    size_t dot = luaName.find('.');
+    lua_getglobal(L, luaName.substr(0, dot).c_str());
+    if (lua_istable(L, -1) && dot != std::string::npos) {
+        lua_getfield(L, -1, luaName.substr(dot + 1).c_str());
+        lua_remove(L, -2);
+    }
+}
+
+void Launched::push_sample(const std::string& luaName, const Sample& sample) {
+    if (sample.ref)
+        luaconv_push_object<cc::Ref>(L, luaName.c_str(), sample.ref);
+    else if (sample.plain)
+        bridge_pushusertype(L, sample.plain, luaName.c_str());
+    else
+        lua_pushnil(L);
+}
+
+bool Launched::push_live(const std::string& luaName) {
+    auto found = _live.find(luaName);
+    if (found == _live.end()) {
+        Sample s = make_sample(luaName);
+        int ref = LUA_NOREF;
+        if (s) {
+            push_sample(luaName, s);
+            ref = luaL_ref(L, LUA_REGISTRYINDEX);
+        }
+        found = _live.emplace(luaName, ref).first;
+    }
+    if (found->second == LUA_NOREF) return false;
+    lua_rawgeti(L, LUA_REGISTRYINDEX, found->second);
+    return true;
+}
+
+void Launched::push_coroutine() {
+    if (_coroutine == LUA_NOREF) {
+        lua_newthread(L);
+        _coroutine = luaL_ref(L, LUA_REGISTRYINDEX);
+    }
+    lua_rawgeti(L, LUA_REGISTRYINDEX, _coroutine);
+}
+
+bool is_member(binding::Kind k) { return k == binding::Kind::Member || k == binding::Kind::MemberOverloaded; }
+bool is_overloaded(binding::Kind k) {
+    return k == binding::Kind::MemberOverloaded || k == binding::Kind::StaticOverloaded;
+}
+
+int expected_count(const binding::Method& m) {
+    if (m.reported >= 0) return m.reported;
+    if (m.counts.empty()) return -1;
+    if (is_overloaded(m.kind)) return m.counts.back();
+    int least = m.counts.front();
+    for (int c : m.counts) least = std::min(least, c);
+    return least;
+}
+
+std::string message_name(const binding::ClassInfo& c, const binding::Method& m) {
+    if (m.kind == binding::Kind::Constructor) return c.name;
+    std::string symbol = m.symbol ? m.symbol : "";
+    std::string marker = "_" + c.name + "_";
+    size_t at = symbol.find(marker);
+    return at == std::string::npos ? std::string("?") : symbol.substr(at + marker.size());
+}
+
+std::string count_message(const binding::ClassInfo& c, const binding::Method& m, int argc) {
+    const char* format = "%s:%s has wrong number of arguments: %d, was expecting %d \n";
+    if (m.kind == binding::Kind::Static) format = "%s:%s has wrong number of arguments: %d, was expecting %d\n ";
+    if (m.kind == binding::Kind::StaticOverloaded) format = "%s:%s has wrong number of arguments: %d, was expecting %d";
+    char text[512];
+    std::snprintf(text, sizeof text, format, c.luaName.c_str(), message_name(c, m).c_str(), argc, expected_count(m));
+    return text;
+}
+
+std::string conversion_message(const binding::Method& m) {
+    return std::string("invalid arguments in function '") + (m.symbol ? m.symbol : "?") + "'";
+}
+
+}  // namespace sweep

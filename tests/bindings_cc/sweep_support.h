@@ -1,0 +1,83 @@
+// Helpers of the module "cc" tests: the expected classes with a way to make a
+// live object of each, and calls of single binding functions in the launched
+// Lua state.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <lua.hpp>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "script_runtime/binding/Binding.h"
+
+namespace cc {
+class Ref;
+}
+
+namespace sweep {
+
+// A live engine object: reference counted (ref) or not (plain). fresh: made
+// for the caller and autoreleased, so draining the pool frees it.
+struct Sample {
+    cc::Ref* ref = nullptr;
+    void* plain = nullptr;
+    bool fresh = false;
+    explicit operator bool() const { return ref != nullptr || plain != nullptr; }
+};
+
+struct CcClass {
+    const char* name;  // "Node"
+    std::string luaName;  // "cc.Node"
+    std::string base;     // "cc.Ref" or ""
+    const std::type_info* type;
+    Sample (*make)();  // null where the class has no way to make an object of its own
+};
+
+// The 254 classes of module "cc" in registration order.
+const std::vector<CcClass>& cc_classes();
+const CcClass* find_class(const std::string& luaName);
+
+// A fresh object of the class or of a class derived from it (through the
+// expected bases); empty when none can be made.
+Sample make_sample(const std::string& luaName);
+
+struct Outcome {
+    bool ok;
+    std::string message;  // the error message when !ok
+};
+
+// The launched Lua state: the script engine installed and every module open.
+struct Launched : ::testing::Test {
+    lua_State* L = nullptr;
+    void SetUp() override;
+    void TearDown() override;
+
+    // Calls f with what push leaves on the stack as its arguments.
+    Outcome call(lua_CFunction f, const std::function<void()>& push);
+    void push_class_table(const std::string& luaName);
+    // Pushes the object under the Lua name (or its most-derived registered type).
+    void push_sample(const std::string& luaName, const Sample& sample);
+    // A live object of the class kept for the whole test, pushed; false (and
+    // nothing pushed) when there is none.
+    bool push_live(const std::string& luaName);
+    void push_coroutine();
+
+private:
+    std::map<std::string, int> _live;  // Lua name -> registry reference (LUA_NOREF: none)
+    int _coroutine = LUA_NOREF;
+};
+
+// The expected messages.
+int expected_count(const binding::Method& m);
+std::string message_name(const binding::ClassInfo& c, const binding::Method& m);
+std::string count_message(const binding::ClassInfo& c, const binding::Method& m, int argc);
+std::string conversion_message(const binding::Method& m);
+
+bool is_member(binding::Kind k);
+bool is_overloaded(binding::Kind k);
+
+}  // namespace sweep
