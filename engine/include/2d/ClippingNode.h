@@ -1,0 +1,62 @@
+// Nodes that clip what their children draw: to a stencil node's shape, or to a
+// rectangle. Without a GL context the clipping is state only; the stencil is
+// drawn (recorded) before the children.
+#pragma once
+#include "2d/Node.h"
+
+namespace cc {
+
+class ClippingNode : public Node {
+public:
+    static ClippingNode* create();
+    // A null stencil is allowed: the node then clips nothing away.
+    static ClippingNode* create(Node* stencil);
+    bool init() override;
+    virtual bool init(Node* stencil);
+
+    Node* getStencil() const { return _stencil; }
+    // Retains the new stencil; it enters and exits with this node.
+    void setStencil(Node* stencil);
+    // True when the node has children to clip.
+    bool hasContent() const { return !_children.empty(); }
+    // Pixels whose alpha is above the threshold are drawn in the stencil; 1 by default.
+    float getAlphaThreshold() const { return _alphaThreshold; }
+    void setAlphaThreshold(float threshold) { _alphaThreshold = threshold; }
+    bool isInverted() const { return _inverted; }
+    void setInverted(bool inverted) { _inverted = inverted; }
+
+    void onEnter() override;
+    void onEnterTransitionDidFinish() override;
+    void onExitTransitionDidStart() override;
+    void onExit() override;
+    void visit() override;
+    using Node::visit;
+
+protected:
+    ClippingNode() = default;
+    ~ClippingNode() override;
+
+    Node* _stencil = nullptr;
+    float _alphaThreshold = 1.f;
+    bool _inverted = false;
+};
+
+class ClippingRectangleNode : public Node {
+public:
+    static ClippingRectangleNode* create();
+    static ClippingRectangleNode* create(const Rect& clippingRegion);
+
+    const Rect& getClippingRegion() const { return _clippingRegion; }
+    void setClippingRegion(const Rect& clippingRegion) { _clippingRegion = clippingRegion; }
+    bool isClippingEnabled() const { return _clippingEnabled; }
+    void setClippingEnabled(bool enabled) { _clippingEnabled = enabled; }
+
+protected:
+    ClippingRectangleNode() = default;
+    ~ClippingRectangleNode() override = default;
+
+    Rect _clippingRegion;
+    bool _clippingEnabled = true;
+};
+
+}  // namespace cc

@@ -1,0 +1,52 @@
+// Shows part of a sprite: a radial sweep or a bar, by percentage.
+#pragma once
+#include "2d/Node.h"
+
+namespace cc {
+
+class Sprite;
+
+class ProgressTimer : public Node {
+public:
+    enum class Type { RADIAL = 0, BAR = 1 };
+
+    // A null sprite is refused (null).
+    static ProgressTimer* create(Sprite* sprite);
+    // A timer without a sprite yet; it shows nothing until setSprite.
+    static ProgressTimer* create();
+    virtual bool initWithSprite(Sprite* sprite);
+
+    Type getType() const { return _type; }
+    // Values other than RADIAL and BAR are refused.
+    void setType(Type type);
+    // Clamped to 0..100.
+    float getPercentage() const { return _percentage; }
+    void setPercentage(float percentage);
+    Sprite* getSprite() const { return _sprite; }
+    // Null is refused. The timer takes the sprite's content size.
+    void setSprite(Sprite* sprite);
+    bool isReverseDirection() const { return _reverseDirection; }
+    void setReverseDirection(bool reverse) { _reverseDirection = reverse; }
+    // Each component clamped to 0..1.
+    void setMidpoint(const Vec2& point);
+    Vec2 getMidpoint() const { return _midpoint; }
+    // Each component clamped to 0..1.
+    void setBarChangeRate(const Vec2& rate);
+    Vec2 getBarChangeRate() const { return _barChangeRate; }
+
+    void setColor(const Color3B& color) override;
+    void setOpacity(GLubyte opacity) override;
+
+protected:
+    ProgressTimer() = default;
+    ~ProgressTimer() override;
+
+    Type _type = Type::RADIAL;
+    float _percentage = 0.f;
+    Sprite* _sprite = nullptr;
+    bool _reverseDirection = false;
+    Vec2 _midpoint{0.5f, 0.5f};
+    Vec2 _barChangeRate{1.f, 1.f};
+};
+
+}  // namespace cc

@@ -1,0 +1,227 @@
+#include "2d/ProtectedNode.h"
+
+#include <algorithm>
+
+#include "base/Log.h"
+
+namespace cc {
+
+namespace {
+bool drawsBefore(const Node* a, const Node* b) {
+    if (a->getLocalZOrder() != b->getLocalZOrder()) return a->getLocalZOrder() < b->getLocalZOrder();
+    return a->getOrderOfArrival() < b->getOrderOfArrival();
+}
+int g_protectedArrival = 1;
+}  // namespace
+
+ProtectedNode* ProtectedNode::create() {
+    auto* node = new ProtectedNode();
+    if (node->init()) {
+        node->autorelease();
+        return node;
+    }
+    delete node;
+    return nullptr;
+}
+
+ProtectedNode::~ProtectedNode() {
+    for (Node* child : _protectedChildren) child->setParent(nullptr);
+}
+
+void ProtectedNode::addProtectedChild(Node* child) {
+    if (child) addProtectedChild(child, child->getLocalZOrder(), child->getTag());
+}
+
+void ProtectedNode::addProtectedChild(Node* child, int localZOrder) {
+    if (child) addProtectedChild(child, localZOrder, child->getTag());
+}
+
+void ProtectedNode::addProtectedChild(Node* child, int localZOrder, int tag) {
+    if (!child) return;
+    if (child->getParent()) {
+        log("ProtectedNode::addProtectedChild: refused, the child already has a parent");
+        return;
+    }
+    for (Node* p = this; p; p = p->getParent()) {
+        if (p == child) {
+            log("ProtectedNode::addProtectedChild: refused, the child is this node or one of its ancestors");
+            return;
+        }
+    }
+    child->setLocalZOrder(localZOrder);
+    child->setOrderOfArrival(g_protectedArrival++);
+    child->setTag(tag);
+    auto it = std::upper_bound(_protectedChildren.begin(), _protectedChildren.end(), child, drawsBefore);
+    _protectedChildren.insert(ssize_t(it - _protectedChildren.begin()), child);
+    child->setParent(this);
+    if (_running) {
+        child->retain();
+        child->onEnter();
+        if (_transitionFinished) child->onEnterTransitionDidFinish();
+        child->release();
+    }
+    if (_cascadeColorEnabled) child->updateDisplayedColor(_displayedColor);
+    if (_cascadeOpacityEnabled) child->updateDisplayedOpacity(_displayedOpacity);
+}
+
+Node* ProtectedNode::getProtectedChildByTag(int tag) {
+    if (tag == INVALID_TAG) return nullptr;
+    for (Node* child : _protectedChildren)
+        if (child->getTag() == tag) return child;
+    return nullptr;
+}
+
+void ProtectedNode::detachProtectedChild(Node* child, bool doCleanup) {
+    child->retain();
+    if (_running) {
+        child->onExitTransitionDidStart();
+        child->onExit();
+    }
+    if (doCleanup) child->cleanup();
+    // Script handlers above may have moved the child already.
+    ssize_t at = _protectedChildren.getIndex(child);
+    if (at >= 0) {
+        child->setParent(nullptr);
+        _protectedChildren.erase(at);
+    }
+    child->release();
+}
+
+void ProtectedNode::removeProtectedChild(Node* child, bool cleanup) {
+    if (!child || _protectedChildren.getIndex(child) < 0) return;
+    detachProtectedChild(child, cleanup);
+}
+
+void ProtectedNode::removeProtectedChildByTag(int tag, bool cleanup) {
+    if (Node* child = getProtectedChildByTag(tag)) detachProtectedChild(child, cleanup);
+}
+
+void ProtectedNode::removeAllProtectedChildren() { removeAllProtectedChildrenWithCleanup(true); }
+
+void ProtectedNode::removeAllProtectedChildrenWithCleanup(bool cleanup) {
+    Vector<Node*> copy(_protectedChildren);
+    for (Node* child : copy)
+        if (_protectedChildren.getIndex(child) >= 0) detachProtectedChild(child, cleanup);
+}
+
+void ProtectedNode::reorderProtectedChild(Node* child, int localZOrder) {
+    if (!child) return;
+    ssize_t at = _protectedChildren.getIndex(child);
+    if (at < 0) return;
+    child->retain();
+    _protectedChildren.erase(at);
+    // Detached for a moment, so the child takes the order itself.
+    child->setParent(nullptr);
+    child->setLocalZOrder(localZOrder);
+    child->setOrderOfArrival(g_protectedArrival++);
+    auto it = std::upper_bound(_protectedChildren.begin(), _protectedChildren.end(), child, drawsBefore);
+    _protectedChildren.insert(ssize_t(it - _protectedChildren.begin()), child);
+    child->setParent(this);
+    child->release();
+}
+
+void ProtectedNode::sortAllProtectedChildren() {
+    std::vector<Node*> order(_protectedChildren.begin(), _protectedChildren.end());
+    if (std::is_sorted(order.begin(), order.end(), drawsBefore)) return;
+    std::stable_sort(order.begin(), order.end(), drawsBefore);
+    Vector<Node*> sorted;
+    for (Node* n : order) sorted.pushBack(n);
+    _protectedChildren = sorted;
+}
+
+void ProtectedNode::onEnter() {
+    retain();
+    Vector<Node*> copy(_protectedChildren);
+    for (Node* child : copy)
+        if (child->getParent() == this) child->onEnter();
+    Node::onEnter();
+    release();
+}
+
+void ProtectedNode::onEnterTransitionDidFinish() {
+    retain();
+    Vector<Node*> copy(_protectedChildren);
+    for (Node* child : copy)
+        if (child->getParent() == this) child->onEnterTransitionDidFinish();
+    Node::onEnterTransitionDidFinish();
+    release();
+}
+
+void ProtectedNode::onExitTransitionDidStart() {
+    retain();
+    Vector<Node*> copy(_protectedChildren);
+    for (Node* child : copy)
+        if (child->getParent() == this) child->onExitTransitionDidStart();
+    Node::onExitTransitionDidStart();
+    release();
+}
+
+void ProtectedNode::onExit() {
+    retain();
+    Vector<Node*> copy(_protectedChildren);
+    for (Node* child : copy)
+        if (child->getParent() == this) child->onExit();
+    Node::onExit();
+    release();
+}
+
+void ProtectedNode::cleanup() {
+    retain();
+    Node::cleanup();
+    Vector<Node*> copy(_protectedChildren);
+    for (Node* child : copy) child->cleanup();
+    release();
+}
+
+void ProtectedNode::visit() {
+    if (!_visible) return;
+    sortAllProtectedChildren();
+    Vector<Node*> copy(_protectedChildren);
+    // Protected children below zero draw first, the rest after the node and its children.
+    size_t i = 0;
+    for (; i < size_t(copy.size()); ++i) {
+        Node* child = copy.at(ssize_t(i));
+        if (child->getLocalZOrder() >= 0) break;
+        child->visit();
+    }
+    Node::visit();
+    for (; i < size_t(copy.size()); ++i) copy.at(ssize_t(i))->visit();
+}
+
+void ProtectedNode::updateDisplayedOpacity(GLubyte parentOpacity) {
+    Node::updateDisplayedOpacity(parentOpacity);
+    if (_cascadeOpacityEnabled)
+        for (Node* child : _protectedChildren) child->updateDisplayedOpacity(_displayedOpacity);
+}
+
+void ProtectedNode::updateDisplayedColor(const Color3B& parentColor) {
+    Node::updateDisplayedColor(parentColor);
+    if (_cascadeColorEnabled)
+        for (Node* child : _protectedChildren) child->updateDisplayedColor(_displayedColor);
+}
+
+void ProtectedNode::disableCascadeOpacity() {
+    Node::disableCascadeOpacity();
+    for (Node* child : _protectedChildren) child->updateDisplayedOpacity(255);
+}
+
+void ProtectedNode::disableCascadeColor() {
+    Node::disableCascadeColor();
+    for (Node* child : _protectedChildren) child->updateDisplayedColor(Color3B::WHITE);
+}
+
+void ProtectedNode::setCascadeOpacityEnabled(bool enabled) {
+    if (_cascadeOpacityEnabled == enabled) return;
+    _cascadeOpacityEnabled = enabled;
+    if (enabled) updateCascadeOpacity();
+    else disableCascadeOpacity();
+}
+
+void ProtectedNode::setCascadeColorEnabled(bool enabled) {
+    if (_cascadeColorEnabled == enabled) return;
+    _cascadeColorEnabled = enabled;
+    if (enabled) updateCascadeColor();
+    else disableCascadeColor();
+}
+
+}  // namespace cc
