@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <type_traits>
 #include <typeinfo>
 #include <set>
@@ -570,10 +571,21 @@ TEST(EngineClasses, AllModuleClassesAreDistinctTypes) {
 }
 
 namespace {
+template <class T, class = void>
+struct HasBareCreate : std::false_type {};
+template <class T>
+struct HasBareCreate<T, std::void_t<decltype(T::create())>> : std::true_type {};
+
 template <class T>
 bool refComesFirst() {
-    T* object = T::create();
-    return object && static_cast<void*>(static_cast<Ref*>(object)) == static_cast<void*>(object);
+    if constexpr (HasBareCreate<T>::value) {
+        T* object = T::create();
+        return object && static_cast<void*>(static_cast<Ref*>(object)) == static_cast<void*>(object);
+    } else {
+        // Creators with arguments: the base offset, taken on an address where no object lives.
+        T* probe = reinterpret_cast<T*>(std::uintptr_t(alignof(T)) * 1024);
+        return static_cast<void*>(static_cast<Ref*>(probe)) == static_cast<void*>(probe);
+    }
 }
 }  // namespace
 

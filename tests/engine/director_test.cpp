@@ -238,7 +238,7 @@ TEST(EngineDirector, TransitionScenesAreTakenWithoutExitingTheOldScene) {
     d->runWithScene(a);
     frames(1);
     a->retain();  // as a transition holds its outgoing scene
-    d->replaceScene(TransitionFade::create());
+    d->replaceScene(TransitionFade::create(1.f, Scene::create()));
     frames(1);
     EXPECT_TRUE(a->isRunning());  // a transition takes the old scene out itself
     EXPECT_NE(dynamic_cast<TransitionScene*>(d->getRunningScene()), nullptr);

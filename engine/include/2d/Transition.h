@@ -1,7 +1,11 @@
-// Engine classes that this build declares with their base chains; their
-// behaviour grows with the features that need it.
+// Scene transitions: a scene that shows the change from the running scene to an
+// incoming one over a duration, then leaves the incoming scene running in its
+// place. This engine build plays the moves, scales and rotations of the effects
+// as actions on the two scenes; the drawn effects (fades, tiles, page turns,
+// radial progress) are kept as timing only.
 #pragma once
 #include "2d/Scene.h"
+#include "math/Size.h"
 
 namespace cc {
 
@@ -15,473 +19,301 @@ public:
     virtual ActionInterval* easeActionWithAction(ActionInterval* action) { return action; }
 };
 
-// A scene that shows the change from the outgoing scene to the incoming one.
 class TransitionScene : public Scene {
 public:
-    static TransitionScene* create() {
-        auto* object = new TransitionScene();
-        object->autorelease();
-        return object;
-    }
+    enum class Orientation {
+        LEFT_OVER = 0,
+        RIGHT_OVER = 1,
+        UP_OVER = 0,
+        DOWN_OVER = 1,
+    };
+
+    // A null incoming scene, or the running scene itself, is refused (null result).
+    static TransitionScene* create(float t, Scene* scene);
+
+    // Hands the director the incoming scene; called when the effect ends.
+    // Nothing happens unless this transition is the running scene.
+    void finish();
+    // Shows the incoming scene and hides the outgoing one.
+    void hideOutShowIn();
+
+    Scene* getInScene() const { return _inScene; }
+    Scene* getOutScene() const { return _outScene; }
+    float getDuration() const { return _duration; }
+    bool isInSceneOnTop() const { return _isInSceneOnTop; }
+
+    using Scene::draw;
+    // Draws both scenes, the one on top last.
+    void draw() override;
+    void onEnter() override;
+    void onExit() override;
+    void cleanup() override;
+
+    virtual bool initWithDuration(float t, Scene* scene);
 
 protected:
     TransitionScene() = default;
-    ~TransitionScene() override = default;
+    ~TransitionScene() override;
+    virtual void sceneOrder() { _isInSceneOnTop = true; }
+    // Starts the effect when the transition enters; the base waits out the
+    // duration and finishes.
+    virtual void startEffect();
+    // Runs the finishing timer on the transition itself: after the duration
+    // finish is called; with swapAtHalf the scenes swap visibility halfway.
+    void runFinish(bool swapAtHalf);
+
+    Scene* _inScene = nullptr;   // retained
+    Scene* _outScene = nullptr;  // retained
+    float _duration = 0.f;
+    bool _isInSceneOnTop = true;
+    bool _isSendCleanupToScene = false;
 };
 
 class TransitionSceneOriented : public TransitionScene {
 public:
-    static TransitionSceneOriented* create() {
-        auto* object = new TransitionSceneOriented();
-        object->autorelease();
-        return object;
-    }
+    static TransitionSceneOriented* create(float t, Scene* scene, Orientation orientation);
+    Orientation getOrientation() const { return _orientation; }
+    virtual bool initWithDuration(float t, Scene* scene, Orientation orientation);
+    using TransitionScene::initWithDuration;
 
 protected:
     TransitionSceneOriented() = default;
-    ~TransitionSceneOriented() override = default;
+    Orientation _orientation = Orientation::LEFT_OVER;
 };
 
-class TransitionRotoZoom : public TransitionScene {
+// Transitions with one creator (duration, incoming scene).
+#define ENGINE_TRANSITION_BEGIN(Name, Base)             \
+    class Name : public Base {                          \
+    public:                                             \
+        static Name* create(float t, Scene* scene);     \
+                                                        \
+    protected:                                          \
+        Name() = default;                               \
+        void startEffect() override;
+
+#define ENGINE_TRANSITION_END() \
+    }                           \
+    ;
+
+// Rotates and zooms the outgoing scene out, then the incoming one in.
+ENGINE_TRANSITION_BEGIN(TransitionRotoZoom, TransitionScene)
+ENGINE_TRANSITION_END()
+
+// Zooms the outgoing scene out, jumps the incoming one in and zooms it up.
+ENGINE_TRANSITION_BEGIN(TransitionJumpZoom, TransitionScene)
+ENGINE_TRANSITION_END()
+
+// Cross-fades the two scenes (timing only).
+ENGINE_TRANSITION_BEGIN(TransitionCrossFade, TransitionScene)
+ENGINE_TRANSITION_END()
+
+// Turns off the outgoing scene's tiles (timing only).
+class TransitionTurnOffTiles : public TransitionScene, public TransitionEaseScene {
 public:
-    static TransitionRotoZoom* create() {
-        auto* object = new TransitionRotoZoom();
-        object->autorelease();
-        return object;
-    }
+    static TransitionTurnOffTiles* create(float t, Scene* scene);
+    ActionInterval* easeActionWithAction(ActionInterval* action) override;
 
 protected:
-    TransitionRotoZoom() = default;
-    ~TransitionRotoZoom() override = default;
+    TransitionTurnOffTiles() = default;
+    void sceneOrder() override { _isInSceneOnTop = false; }
 };
 
-class TransitionJumpZoom : public TransitionScene {
+// Shrinks the outgoing scene while the incoming one grows.
+class TransitionShrinkGrow : public TransitionScene, public TransitionEaseScene {
 public:
-    static TransitionJumpZoom* create() {
-        auto* object = new TransitionJumpZoom();
-        object->autorelease();
-        return object;
-    }
-
-protected:
-    TransitionJumpZoom() = default;
-    ~TransitionJumpZoom() override = default;
-};
-
-class TransitionShrinkGrow : public TransitionScene {
-public:
-    static TransitionShrinkGrow* create() {
-        auto* object = new TransitionShrinkGrow();
-        object->autorelease();
-        return object;
-    }
+    static TransitionShrinkGrow* create(float t, Scene* scene);
+    ActionInterval* easeActionWithAction(ActionInterval* action) override;
 
 protected:
     TransitionShrinkGrow() = default;
-    ~TransitionShrinkGrow() override = default;
+    void startEffect() override;
 };
 
-class TransitionFade : public TransitionScene {
-public:
-    static TransitionFade* create() {
-        auto* object = new TransitionFade();
-        object->autorelease();
-        return object;
-    }
-
-protected:
-    TransitionFade() = default;
-    ~TransitionFade() override = default;
-};
-
-class TransitionCrossFade : public TransitionScene {
-public:
-    static TransitionCrossFade* create() {
-        auto* object = new TransitionCrossFade();
-        object->autorelease();
-        return object;
-    }
-
-protected:
-    TransitionCrossFade() = default;
-    ~TransitionCrossFade() override = default;
-};
-
-class TransitionPageTurn : public TransitionScene {
-public:
-    static TransitionPageTurn* create() {
-        auto* object = new TransitionPageTurn();
-        object->autorelease();
-        return object;
-    }
-
-protected:
-    TransitionPageTurn() = default;
-    ~TransitionPageTurn() override = default;
-};
-
+// Moves the incoming scene in from the left (MoveInR, MoveInT, MoveInB: from
+// the right, top and bottom) over the outgoing one.
 class TransitionMoveInL : public TransitionScene, public TransitionEaseScene {
 public:
-    static TransitionMoveInL* create() {
-        auto* object = new TransitionMoveInL();
-        object->autorelease();
-        return object;
-    }
+    static TransitionMoveInL* create(float t, Scene* scene);
+    // The move of the incoming scene.
+    virtual ActionInterval* action();
+    ActionInterval* easeActionWithAction(ActionInterval* action) override;
 
 protected:
     TransitionMoveInL() = default;
-    ~TransitionMoveInL() override = default;
+    virtual void initScenes();
+    void startEffect() override;
 };
 
-class TransitionMoveInR : public TransitionMoveInL {
-public:
-    static TransitionMoveInR* create() {
-        auto* object = new TransitionMoveInR();
-        object->autorelease();
-        return object;
-    }
+#define ENGINE_MOVE_IN(Name)                            \
+    class Name : public TransitionMoveInL {             \
+    public:                                             \
+        static Name* create(float t, Scene* scene);     \
+                                                        \
+    protected:                                          \
+        Name() = default;                               \
+        void initScenes() override;                     \
+    };
 
-protected:
-    TransitionMoveInR() = default;
-    ~TransitionMoveInR() override = default;
-};
+ENGINE_MOVE_IN(TransitionMoveInR)
+ENGINE_MOVE_IN(TransitionMoveInT)
+ENGINE_MOVE_IN(TransitionMoveInB)
+#undef ENGINE_MOVE_IN
 
-class TransitionMoveInT : public TransitionMoveInL {
-public:
-    static TransitionMoveInT* create() {
-        auto* object = new TransitionMoveInT();
-        object->autorelease();
-        return object;
-    }
-
-protected:
-    TransitionMoveInT() = default;
-    ~TransitionMoveInT() override = default;
-};
-
-class TransitionMoveInB : public TransitionMoveInL {
-public:
-    static TransitionMoveInB* create() {
-        auto* object = new TransitionMoveInB();
-        object->autorelease();
-        return object;
-    }
-
-protected:
-    TransitionMoveInB() = default;
-    ~TransitionMoveInB() override = default;
-};
-
+// Slides both scenes: the incoming one pushes the outgoing one out.
 class TransitionSlideInL : public TransitionScene, public TransitionEaseScene {
 public:
-    static TransitionSlideInL* create() {
-        auto* object = new TransitionSlideInL();
-        object->autorelease();
-        return object;
-    }
+    static TransitionSlideInL* create(float t, Scene* scene);
+    // The move of both scenes.
+    virtual ActionInterval* action();
+    ActionInterval* easeActionWithAction(ActionInterval* action) override;
 
 protected:
     TransitionSlideInL() = default;
-    ~TransitionSlideInL() override = default;
+    void sceneOrder() override { _isInSceneOnTop = false; }
+    virtual void initScenes();
+    void startEffect() override;
 };
 
-class TransitionSlideInR : public TransitionSlideInL {
-public:
-    static TransitionSlideInR* create() {
-        auto* object = new TransitionSlideInR();
-        object->autorelease();
-        return object;
-    }
+#define ENGINE_SLIDE_IN(Name)                           \
+    class Name : public TransitionSlideInL {            \
+    public:                                             \
+        static Name* create(float t, Scene* scene);     \
+        ActionInterval* action() override;              \
+                                                        \
+    protected:                                          \
+        Name() = default;                               \
+        void initScenes() override;                     \
+    };
 
-protected:
-    TransitionSlideInR() = default;
-    ~TransitionSlideInR() override = default;
-};
+ENGINE_SLIDE_IN(TransitionSlideInR)
+ENGINE_SLIDE_IN(TransitionSlideInT)
+ENGINE_SLIDE_IN(TransitionSlideInB)
+#undef ENGINE_SLIDE_IN
 
-class TransitionSlideInT : public TransitionSlideInL {
-public:
-    static TransitionSlideInT* create() {
-        auto* object = new TransitionSlideInT();
-        object->autorelease();
-        return object;
-    }
-
-protected:
-    TransitionSlideInT() = default;
-    ~TransitionSlideInT() override = default;
-};
-
-class TransitionSlideInB : public TransitionSlideInL {
-public:
-    static TransitionSlideInB* create() {
-        auto* object = new TransitionSlideInB();
-        object->autorelease();
-        return object;
-    }
-
-protected:
-    TransitionSlideInB() = default;
-    ~TransitionSlideInB() override = default;
-};
-
-class TransitionFlipX : public TransitionSceneOriented {
-public:
-    static TransitionFlipX* create() {
-        auto* object = new TransitionFlipX();
-        object->autorelease();
-        return object;
-    }
-
-protected:
-    TransitionFlipX() = default;
-    ~TransitionFlipX() override = default;
-};
-
-class TransitionFlipY : public TransitionSceneOriented {
-public:
-    static TransitionFlipY* create() {
-        auto* object = new TransitionFlipY();
-        object->autorelease();
-        return object;
-    }
-
-protected:
-    TransitionFlipY() = default;
-    ~TransitionFlipY() override = default;
-};
-
-class TransitionFlipAngular : public TransitionSceneOriented {
-public:
-    static TransitionFlipAngular* create() {
-        auto* object = new TransitionFlipAngular();
-        object->autorelease();
-        return object;
-    }
-
-protected:
-    TransitionFlipAngular() = default;
-    ~TransitionFlipAngular() override = default;
-};
-
-class TransitionZoomFlipX : public TransitionSceneOriented {
-public:
-    static TransitionZoomFlipX* create() {
-        auto* object = new TransitionZoomFlipX();
-        object->autorelease();
-        return object;
-    }
-
-protected:
-    TransitionZoomFlipX() = default;
-    ~TransitionZoomFlipX() override = default;
-};
-
-class TransitionZoomFlipY : public TransitionSceneOriented {
-public:
-    static TransitionZoomFlipY* create() {
-        auto* object = new TransitionZoomFlipY();
-        object->autorelease();
-        return object;
-    }
-
-protected:
-    TransitionZoomFlipY() = default;
-    ~TransitionZoomFlipY() override = default;
-};
-
-class TransitionZoomFlipAngular : public TransitionSceneOriented {
-public:
-    static TransitionZoomFlipAngular* create() {
-        auto* object = new TransitionZoomFlipAngular();
-        object->autorelease();
-        return object;
-    }
-
-protected:
-    TransitionZoomFlipAngular() = default;
-    ~TransitionZoomFlipAngular() override = default;
-};
-
+// Splits the outgoing scene in columns (SplitRows: rows) that move away (timing
+// only; the scenes swap halfway).
 class TransitionSplitCols : public TransitionScene, public TransitionEaseScene {
 public:
-    static TransitionSplitCols* create() {
-        auto* object = new TransitionSplitCols();
-        object->autorelease();
-        return object;
-    }
+    static TransitionSplitCols* create(float t, Scene* scene);
+    // The split of one half of the transition (a wait of half the duration here).
+    virtual ActionInterval* action();
+    ActionInterval* easeActionWithAction(ActionInterval* action) override;
 
 protected:
     TransitionSplitCols() = default;
-    ~TransitionSplitCols() override = default;
+    void startEffect() override;
 };
 
 class TransitionSplitRows : public TransitionSplitCols {
 public:
-    static TransitionSplitRows* create() {
-        auto* object = new TransitionSplitRows();
-        object->autorelease();
-        return object;
-    }
+    static TransitionSplitRows* create(float t, Scene* scene);
 
 protected:
     TransitionSplitRows() = default;
-    ~TransitionSplitRows() override = default;
 };
 
+// Fades the outgoing scene's tiles from the bottom left to the top right
+// (FadeBL, FadeUp, FadeDown: other directions); timing only.
 class TransitionFadeTR : public TransitionScene, public TransitionEaseScene {
 public:
-    static TransitionFadeTR* create() {
-        auto* object = new TransitionFadeTR();
-        object->autorelease();
-        return object;
-    }
+    static TransitionFadeTR* create(float t, Scene* scene);
+    // The tile fade of a grid of this size (a wait of the duration here).
+    virtual ActionInterval* actionWithSize(const Size& size);
+    ActionInterval* easeActionWithAction(ActionInterval* action) override;
 
 protected:
     TransitionFadeTR() = default;
-    ~TransitionFadeTR() override = default;
+    void sceneOrder() override { _isInSceneOnTop = false; }
 };
 
-class TransitionFadeBL : public TransitionFadeTR {
+#define ENGINE_FADE_TILES(Name)                         \
+    class Name : public TransitionFadeTR {              \
+    public:                                             \
+        static Name* create(float t, Scene* scene);     \
+                                                        \
+    protected:                                          \
+        Name() = default;                               \
+    };
+
+ENGINE_FADE_TILES(TransitionFadeBL)
+ENGINE_FADE_TILES(TransitionFadeUp)
+ENGINE_FADE_TILES(TransitionFadeDown)
+#undef ENGINE_FADE_TILES
+
+// Fades out to a colour, then in to the incoming scene (the scenes swap halfway).
+class TransitionFade : public TransitionScene {
 public:
-    static TransitionFadeBL* create() {
-        auto* object = new TransitionFadeBL();
-        object->autorelease();
-        return object;
-    }
+    static TransitionFade* create(float duration, Scene* scene);
+    static TransitionFade* create(float duration, Scene* scene, const Color3B& color);
+    const Color3B& getFadeColor() const { return _color; }
+    virtual bool initWithDuration(float t, Scene* scene, const Color3B& color);
+    using TransitionScene::initWithDuration;
 
 protected:
-    TransitionFadeBL() = default;
-    ~TransitionFadeBL() override = default;
+    TransitionFade() = default;
+    void startEffect() override;
+    Color3B _color;
 };
 
-class TransitionFadeUp : public TransitionFadeTR {
+// Turns a page over the outgoing scene (backwards: back onto it); timing only.
+class TransitionPageTurn : public TransitionScene {
 public:
-    static TransitionFadeUp* create() {
-        auto* object = new TransitionFadeUp();
-        object->autorelease();
-        return object;
-    }
+    static TransitionPageTurn* create(float t, Scene* scene, bool backwards);
+    virtual bool initWithDuration(float t, Scene* scene, bool backwards);
+    using TransitionScene::initWithDuration;
+    // The page turn of a grid of this size (a wait of the duration here).
+    ActionInterval* actionWithSize(const Size& vector);
+    bool isBackwards() const { return _back; }
 
 protected:
-    TransitionFadeUp() = default;
-    ~TransitionFadeUp() override = default;
+    TransitionPageTurn() = default;
+    void sceneOrder() override { _isInSceneOnTop = _back; }
+    bool _back = false;
 };
 
-class TransitionFadeDown : public TransitionFadeTR {
-public:
-    static TransitionFadeDown* create() {
-        auto* object = new TransitionFadeDown();
-        object->autorelease();
-        return object;
-    }
+// Radial, horizontal, vertical and in-out progress wipes; timing only.
+ENGINE_TRANSITION_BEGIN(TransitionProgress, TransitionScene)
+ENGINE_TRANSITION_END()
 
-protected:
-    TransitionFadeDown() = default;
-    ~TransitionFadeDown() override = default;
-};
+#define ENGINE_PROGRESS(Name)                           \
+    class Name : public TransitionProgress {            \
+    public:                                             \
+        static Name* create(float t, Scene* scene);     \
+                                                        \
+    protected:                                          \
+        Name() = default;                               \
+    };
 
-class TransitionTurnOffTiles : public TransitionScene, public TransitionEaseScene {
-public:
-    static TransitionTurnOffTiles* create() {
-        auto* object = new TransitionTurnOffTiles();
-        object->autorelease();
-        return object;
-    }
+ENGINE_PROGRESS(TransitionProgressRadialCCW)
+ENGINE_PROGRESS(TransitionProgressRadialCW)
+ENGINE_PROGRESS(TransitionProgressHorizontal)
+ENGINE_PROGRESS(TransitionProgressVertical)
+ENGINE_PROGRESS(TransitionProgressInOut)
+ENGINE_PROGRESS(TransitionProgressOutIn)
+#undef ENGINE_PROGRESS
 
-protected:
-    TransitionTurnOffTiles() = default;
-    ~TransitionTurnOffTiles() override = default;
-};
+// Flips: the outgoing scene turns away around the camera's orbit, then the
+// incoming one turns in; the zoom flips also scale the scenes.
+#define ENGINE_FLIP(Name)                                                       \
+    class Name : public TransitionSceneOriented {                               \
+    public:                                                                     \
+        static Name* create(float t, Scene* scene, Orientation o);              \
+        static Name* create(float t, Scene* scene);                             \
+                                                                                \
+    protected:                                                                  \
+        Name() = default;                                                       \
+        void startEffect() override;                                            \
+    };
 
-class TransitionProgress : public TransitionScene {
-public:
-    static TransitionProgress* create() {
-        auto* object = new TransitionProgress();
-        object->autorelease();
-        return object;
-    }
+ENGINE_FLIP(TransitionFlipX)
+ENGINE_FLIP(TransitionFlipY)
+ENGINE_FLIP(TransitionFlipAngular)
+ENGINE_FLIP(TransitionZoomFlipX)
+ENGINE_FLIP(TransitionZoomFlipY)
+ENGINE_FLIP(TransitionZoomFlipAngular)
+#undef ENGINE_FLIP
 
-protected:
-    TransitionProgress() = default;
-    ~TransitionProgress() override = default;
-};
-
-class TransitionProgressRadialCCW : public TransitionProgress {
-public:
-    static TransitionProgressRadialCCW* create() {
-        auto* object = new TransitionProgressRadialCCW();
-        object->autorelease();
-        return object;
-    }
-
-protected:
-    TransitionProgressRadialCCW() = default;
-    ~TransitionProgressRadialCCW() override = default;
-};
-
-class TransitionProgressRadialCW : public TransitionProgress {
-public:
-    static TransitionProgressRadialCW* create() {
-        auto* object = new TransitionProgressRadialCW();
-        object->autorelease();
-        return object;
-    }
-
-protected:
-    TransitionProgressRadialCW() = default;
-    ~TransitionProgressRadialCW() override = default;
-};
-
-class TransitionProgressHorizontal : public TransitionProgress {
-public:
-    static TransitionProgressHorizontal* create() {
-        auto* object = new TransitionProgressHorizontal();
-        object->autorelease();
-        return object;
-    }
-
-protected:
-    TransitionProgressHorizontal() = default;
-    ~TransitionProgressHorizontal() override = default;
-};
-
-class TransitionProgressVertical : public TransitionProgress {
-public:
-    static TransitionProgressVertical* create() {
-        auto* object = new TransitionProgressVertical();
-        object->autorelease();
-        return object;
-    }
-
-protected:
-    TransitionProgressVertical() = default;
-    ~TransitionProgressVertical() override = default;
-};
-
-class TransitionProgressInOut : public TransitionProgress {
-public:
-    static TransitionProgressInOut* create() {
-        auto* object = new TransitionProgressInOut();
-        object->autorelease();
-        return object;
-    }
-
-protected:
-    TransitionProgressInOut() = default;
-    ~TransitionProgressInOut() override = default;
-};
-
-class TransitionProgressOutIn : public TransitionProgress {
-public:
-    static TransitionProgressOutIn* create() {
-        auto* object = new TransitionProgressOutIn();
-        object->autorelease();
-        return object;
-    }
-
-protected:
-    TransitionProgressOutIn() = default;
-    ~TransitionProgressOutIn() override = default;
-};
+#undef ENGINE_TRANSITION_BEGIN
+#undef ENGINE_TRANSITION_END
 
 }  // namespace cc

@@ -1,16 +1,21 @@
-// The action base: something a node runs over time through its action manager.
+// The action base: something a node runs over time through its action manager,
+// and the actions that steer another action (speed) or a node (follow).
 #pragma once
 #include "base/Ref.h"
+#include "math/Rect.h"
 
 namespace cc {
 
 class Node;
+class ActionInterval;
 
 class Action : public Ref, public Clonable {
 public:
     static const int INVALID_TAG = -1;
 
+    // A copy that has not started; null for an abstract action.
     Action* clone() const override;
+    // The action that undoes this one; null when there is none.
     virtual Action* reverse() const;
     virtual bool isDone() const { return true; }
     // Called by the manager before the first step; the target is not retained.
@@ -42,13 +47,70 @@ protected:
 class FiniteTimeAction : public Action {
 public:
     float getDuration() const { return _duration; }
-    void setDuration(float duration) { _duration = duration; }
+    // A negative duration counts as zero.
+    void setDuration(float duration) { _duration = duration > 0.f ? duration : 0.f; }
     FiniteTimeAction* clone() const override;
     FiniteTimeAction* reverse() const override;
 
 protected:
     FiniteTimeAction() = default;
     float _duration = 0.f;
+};
+
+// Plays an interval action at a multiple of its speed.
+class Speed : public Action {
+public:
+    // A null action is refused (null result).
+    static Speed* create(ActionInterval* action, float speed);
+    float getSpeed() const { return _speed; }
+    void setSpeed(float speed) { _speed = speed; }
+    ActionInterval* getInnerAction() const { return _innerAction; }
+    // A null action is refused.
+    void setInnerAction(ActionInterval* action);
+
+    Speed* clone() const override;
+    Speed* reverse() const override;
+    void startWithTarget(Node* target) override;
+    void stop() override;
+    void step(float dt) override;
+    bool isDone() const override;
+    bool initWithAction(ActionInterval* action, float speed);
+
+protected:
+    Speed() = default;
+    ~Speed() override;
+    float _speed = 1.f;
+    ActionInterval* _innerAction = nullptr;
+};
+
+// Keeps a followed node in the middle of the screen by moving the target (a
+// layer or scene); with a boundary the target stays within it. Done when the
+// followed node stops running.
+class Follow : public Action {
+public:
+    // A null followed node is refused (null result). Rect::ZERO means no boundary.
+    static Follow* create(Node* followedNode, const Rect& rect = Rect::ZERO);
+    bool isBoundarySet() const { return _boundarySet; }
+    void setBoundarySet(bool value) { _boundarySet = value; }
+    Node* getFollowedNode() const { return _followedNode; }
+
+    Follow* clone() const override;
+    Follow* reverse() const override;
+    void step(float dt) override;
+    bool isDone() const override;
+    void stop() override;
+    bool initWithTarget(Node* followedNode, const Rect& rect);
+
+protected:
+    Follow() = default;
+    ~Follow() override;
+    Node* _followedNode = nullptr;  // retained
+    bool _boundarySet = false;
+    bool _boundaryFullyCovered = false;
+    Vec2 _halfScreenSize;
+    Vec2 _fullScreenSize;
+    float _leftBoundary = 0.f, _rightBoundary = 0.f, _topBoundary = 0.f, _bottomBoundary = 0.f;
+    Rect _worldRect;
 };
 
 }  // namespace cc

@@ -1,502 +1,188 @@
-// Engine classes that this build declares with their base chains; their
-// behaviour grows with the features that need it.
+// Ease actions: an inner interval action played along an easing curve. The
+// curves themselves are plain functions of time (0 to 1) in cc::easing.
 #pragma once
 #include "actions/ActionInterval.h"
 
 namespace cc {
 
+namespace easing {
+float linear(float t);
+float easeIn(float t, float rate);
+float easeOut(float t, float rate);
+float easeInOut(float t, float rate);
+float expoIn(float t);
+float expoOut(float t);
+float expoInOut(float t);
+float sineIn(float t);
+float sineOut(float t);
+float sineInOut(float t);
+float elasticIn(float t, float period);
+float elasticOut(float t, float period);
+float elasticInOut(float t, float period);
+float bounceTime(float t);
+float bounceIn(float t);
+float bounceOut(float t);
+float bounceInOut(float t);
+float backIn(float t);
+float backOut(float t);
+float backInOut(float t);
+float quadIn(float t);
+float quadOut(float t);
+float quadInOut(float t);
+float cubicIn(float t);
+float cubicOut(float t);
+float cubicInOut(float t);
+float quartIn(float t);
+float quartOut(float t);
+float quartInOut(float t);
+float quintIn(float t);
+float quintOut(float t);
+float quintInOut(float t);
+float circIn(float t);
+float circOut(float t);
+float circInOut(float t);
+float bezier(float p0, float p1, float p2, float p3, float t);
+}  // namespace easing
+
+// The base: starts, stops and updates the inner action. Its duration is the
+// inner action's.
 class ActionEase : public ActionInterval {
 public:
-    static ActionEase* create() {
-        auto* object = new ActionEase();
-        object->autorelease();
-        return object;
-    }
+    virtual ActionInterval* getInnerAction() { return _inner; }
+
+    void startWithTarget(Node* target) override;
+    void stop() override;
+    void update(float time) override;
+    ActionEase* clone() const override;
+    ActionEase* reverse() const override;
+    // A null action is refused (false).
+    bool initWithAction(ActionInterval* action);
 
 protected:
     ActionEase() = default;
-    ~ActionEase() override = default;
+    ~ActionEase() override;
+    ActionInterval* _inner = nullptr;  // retained
 };
 
+// Eases with a rate (the exponent of the curve).
 class EaseRateAction : public ActionEase {
 public:
-    static EaseRateAction* create() {
-        auto* object = new EaseRateAction();
-        object->autorelease();
-        return object;
-    }
+    void setRate(float rate) { _rate = rate; }
+    float getRate() const { return _rate; }
+    bool initWithAction(ActionInterval* action, float rate);
 
 protected:
     EaseRateAction() = default;
-    ~EaseRateAction() override = default;
+    float _rate = 2.f;
 };
 
-class EaseIn : public EaseRateAction {
-public:
-    static EaseIn* create() {
-        auto* object = new EaseIn();
-        object->autorelease();
-        return object;
-    }
-
-protected:
-    EaseIn() = default;
-    ~EaseIn() override = default;
-};
-
-class EaseOut : public EaseRateAction {
-public:
-    static EaseOut* create() {
-        auto* object = new EaseOut();
-        object->autorelease();
-        return object;
-    }
-
-protected:
-    EaseOut() = default;
-    ~EaseOut() override = default;
-};
-
-class EaseInOut : public EaseRateAction {
-public:
-    static EaseInOut* create() {
-        auto* object = new EaseInOut();
-        object->autorelease();
-        return object;
-    }
-
-protected:
-    EaseInOut() = default;
-    ~EaseInOut() override = default;
-};
-
-class EaseExponentialIn : public ActionEase {
-public:
-    static EaseExponentialIn* create() {
-        auto* object = new EaseExponentialIn();
-        object->autorelease();
-        return object;
-    }
-
-protected:
-    EaseExponentialIn() = default;
-    ~EaseExponentialIn() override = default;
-};
-
-class EaseExponentialOut : public ActionEase {
-public:
-    static EaseExponentialOut* create() {
-        auto* object = new EaseExponentialOut();
-        object->autorelease();
-        return object;
-    }
-
-protected:
-    EaseExponentialOut() = default;
-    ~EaseExponentialOut() override = default;
-};
-
-class EaseExponentialInOut : public ActionEase {
-public:
-    static EaseExponentialInOut* create() {
-        auto* object = new EaseExponentialInOut();
-        object->autorelease();
-        return object;
-    }
-
-protected:
-    EaseExponentialInOut() = default;
-    ~EaseExponentialInOut() override = default;
-};
-
-class EaseSineIn : public ActionEase {
-public:
-    static EaseSineIn* create() {
-        auto* object = new EaseSineIn();
-        object->autorelease();
-        return object;
-    }
-
-protected:
-    EaseSineIn() = default;
-    ~EaseSineIn() override = default;
-};
-
-class EaseSineOut : public ActionEase {
-public:
-    static EaseSineOut* create() {
-        auto* object = new EaseSineOut();
-        object->autorelease();
-        return object;
-    }
-
-protected:
-    EaseSineOut() = default;
-    ~EaseSineOut() override = default;
-};
-
-class EaseSineInOut : public ActionEase {
-public:
-    static EaseSineInOut* create() {
-        auto* object = new EaseSineInOut();
-        object->autorelease();
-        return object;
-    }
-
-protected:
-    EaseSineInOut() = default;
-    ~EaseSineInOut() override = default;
-};
-
-class EaseBackIn : public ActionEase {
-public:
-    static EaseBackIn* create() {
-        auto* object = new EaseBackIn();
-        object->autorelease();
-        return object;
-    }
-
-protected:
-    EaseBackIn() = default;
-    ~EaseBackIn() override = default;
-};
-
-class EaseBackOut : public ActionEase {
-public:
-    static EaseBackOut* create() {
-        auto* object = new EaseBackOut();
-        object->autorelease();
-        return object;
-    }
-
-protected:
-    EaseBackOut() = default;
-    ~EaseBackOut() override = default;
-};
-
-class EaseBackInOut : public ActionEase {
-public:
-    static EaseBackInOut* create() {
-        auto* object = new EaseBackInOut();
-        object->autorelease();
-        return object;
-    }
-
-protected:
-    EaseBackInOut() = default;
-    ~EaseBackInOut() override = default;
-};
-
-class EaseBezierAction : public ActionEase {
-public:
-    static EaseBezierAction* create() {
-        auto* object = new EaseBezierAction();
-        object->autorelease();
-        return object;
-    }
-
-protected:
-    EaseBezierAction() = default;
-    ~EaseBezierAction() override = default;
-};
-
-class EaseQuadraticActionIn : public ActionEase {
-public:
-    static EaseQuadraticActionIn* create() {
-        auto* object = new EaseQuadraticActionIn();
-        object->autorelease();
-        return object;
-    }
-
-protected:
-    EaseQuadraticActionIn() = default;
-    ~EaseQuadraticActionIn() override = default;
-};
-
-class EaseQuadraticActionOut : public ActionEase {
-public:
-    static EaseQuadraticActionOut* create() {
-        auto* object = new EaseQuadraticActionOut();
-        object->autorelease();
-        return object;
-    }
-
-protected:
-    EaseQuadraticActionOut() = default;
-    ~EaseQuadraticActionOut() override = default;
-};
-
-class EaseQuadraticActionInOut : public ActionEase {
-public:
-    static EaseQuadraticActionInOut* create() {
-        auto* object = new EaseQuadraticActionInOut();
-        object->autorelease();
-        return object;
-    }
-
-protected:
-    EaseQuadraticActionInOut() = default;
-    ~EaseQuadraticActionInOut() override = default;
-};
-
-class EaseQuarticActionIn : public ActionEase {
-public:
-    static EaseQuarticActionIn* create() {
-        auto* object = new EaseQuarticActionIn();
-        object->autorelease();
-        return object;
-    }
-
-protected:
-    EaseQuarticActionIn() = default;
-    ~EaseQuarticActionIn() override = default;
-};
-
-class EaseQuarticActionOut : public ActionEase {
-public:
-    static EaseQuarticActionOut* create() {
-        auto* object = new EaseQuarticActionOut();
-        object->autorelease();
-        return object;
-    }
-
-protected:
-    EaseQuarticActionOut() = default;
-    ~EaseQuarticActionOut() override = default;
-};
-
-class EaseQuarticActionInOut : public ActionEase {
-public:
-    static EaseQuarticActionInOut* create() {
-        auto* object = new EaseQuarticActionInOut();
-        object->autorelease();
-        return object;
-    }
-
-protected:
-    EaseQuarticActionInOut() = default;
-    ~EaseQuarticActionInOut() override = default;
-};
-
-class EaseQuinticActionIn : public ActionEase {
-public:
-    static EaseQuinticActionIn* create() {
-        auto* object = new EaseQuinticActionIn();
-        object->autorelease();
-        return object;
-    }
-
-protected:
-    EaseQuinticActionIn() = default;
-    ~EaseQuinticActionIn() override = default;
-};
-
-class EaseQuinticActionOut : public ActionEase {
-public:
-    static EaseQuinticActionOut* create() {
-        auto* object = new EaseQuinticActionOut();
-        object->autorelease();
-        return object;
-    }
-
-protected:
-    EaseQuinticActionOut() = default;
-    ~EaseQuinticActionOut() override = default;
-};
-
-class EaseQuinticActionInOut : public ActionEase {
-public:
-    static EaseQuinticActionInOut* create() {
-        auto* object = new EaseQuinticActionInOut();
-        object->autorelease();
-        return object;
-    }
-
-protected:
-    EaseQuinticActionInOut() = default;
-    ~EaseQuinticActionInOut() override = default;
-};
-
-class EaseCircleActionIn : public ActionEase {
-public:
-    static EaseCircleActionIn* create() {
-        auto* object = new EaseCircleActionIn();
-        object->autorelease();
-        return object;
-    }
-
-protected:
-    EaseCircleActionIn() = default;
-    ~EaseCircleActionIn() override = default;
-};
-
-class EaseCircleActionOut : public ActionEase {
-public:
-    static EaseCircleActionOut* create() {
-        auto* object = new EaseCircleActionOut();
-        object->autorelease();
-        return object;
-    }
-
-protected:
-    EaseCircleActionOut() = default;
-    ~EaseCircleActionOut() override = default;
-};
-
-class EaseCircleActionInOut : public ActionEase {
-public:
-    static EaseCircleActionInOut* create() {
-        auto* object = new EaseCircleActionInOut();
-        object->autorelease();
-        return object;
-    }
-
-protected:
-    EaseCircleActionInOut() = default;
-    ~EaseCircleActionInOut() override = default;
-};
-
-class EaseCubicActionIn : public ActionEase {
-public:
-    static EaseCubicActionIn* create() {
-        auto* object = new EaseCubicActionIn();
-        object->autorelease();
-        return object;
-    }
-
-protected:
-    EaseCubicActionIn() = default;
-    ~EaseCubicActionIn() override = default;
-};
-
-class EaseCubicActionOut : public ActionEase {
-public:
-    static EaseCubicActionOut* create() {
-        auto* object = new EaseCubicActionOut();
-        object->autorelease();
-        return object;
-    }
-
-protected:
-    EaseCubicActionOut() = default;
-    ~EaseCubicActionOut() override = default;
-};
-
-class EaseCubicActionInOut : public ActionEase {
-public:
-    static EaseCubicActionInOut* create() {
-        auto* object = new EaseCubicActionInOut();
-        object->autorelease();
-        return object;
-    }
-
-protected:
-    EaseCubicActionInOut() = default;
-    ~EaseCubicActionInOut() override = default;
-};
-
+// Eases with a period (elastic curves); 0.3 by default.
 class EaseElastic : public ActionEase {
 public:
-    static EaseElastic* create() {
-        auto* object = new EaseElastic();
-        object->autorelease();
-        return object;
-    }
+    float getPeriod() const { return _period; }
+    void setPeriod(float period) { _period = period; }
+    bool initWithAction(ActionInterval* action, float period = 0.3f);
 
 protected:
     EaseElastic() = default;
-    ~EaseElastic() override = default;
-};
-
-class EaseElasticIn : public EaseElastic {
-public:
-    static EaseElasticIn* create() {
-        auto* object = new EaseElasticIn();
-        object->autorelease();
-        return object;
-    }
-
-protected:
-    EaseElasticIn() = default;
-    ~EaseElasticIn() override = default;
-};
-
-class EaseElasticOut : public EaseElastic {
-public:
-    static EaseElasticOut* create() {
-        auto* object = new EaseElasticOut();
-        object->autorelease();
-        return object;
-    }
-
-protected:
-    EaseElasticOut() = default;
-    ~EaseElasticOut() override = default;
-};
-
-class EaseElasticInOut : public EaseElastic {
-public:
-    static EaseElasticInOut* create() {
-        auto* object = new EaseElasticInOut();
-        object->autorelease();
-        return object;
-    }
-
-protected:
-    EaseElasticInOut() = default;
-    ~EaseElasticInOut() override = default;
+    float _period = 0.3f;
 };
 
 class EaseBounce : public ActionEase {
-public:
-    static EaseBounce* create() {
-        auto* object = new EaseBounce();
-        object->autorelease();
-        return object;
-    }
-
 protected:
     EaseBounce() = default;
-    ~EaseBounce() override = default;
 };
 
-class EaseBounceIn : public EaseBounce {
+// Creators refuse a null inner action (null result).
+#define ENGINE_EASE_RATE(Name)                                   \
+    class Name : public EaseRateAction {                         \
+    public:                                                      \
+        static Name* create(ActionInterval* action, float rate); \
+        Name* clone() const override;                            \
+        EaseRateAction* reverse() const override;                \
+        void update(float time) override;                        \
+                                                                 \
+    protected:                                                   \
+        Name() = default;                                        \
+    };
+
+#define ENGINE_EASE_ELASTIC(Name)                                            \
+    class Name : public EaseElastic {                                        \
+    public:                                                                  \
+        static Name* create(ActionInterval* action);                         \
+        static Name* create(ActionInterval* action, float period);           \
+        Name* clone() const override;                                        \
+        EaseElastic* reverse() const override;                               \
+        void update(float time) override;                                    \
+                                                                             \
+    protected:                                                               \
+        Name() = default;                                                    \
+    };
+
+#define ENGINE_EASE(Name, Base)                      \
+    class Name : public Base {                       \
+    public:                                          \
+        static Name* create(ActionInterval* action); \
+        Name* clone() const override;                \
+        ActionEase* reverse() const override;        \
+        void update(float time) override;            \
+                                                     \
+    protected:                                       \
+        Name() = default;                            \
+    };
+
+ENGINE_EASE_RATE(EaseIn)
+ENGINE_EASE_RATE(EaseOut)
+ENGINE_EASE_RATE(EaseInOut)
+ENGINE_EASE_ELASTIC(EaseElasticIn)
+ENGINE_EASE_ELASTIC(EaseElasticOut)
+ENGINE_EASE_ELASTIC(EaseElasticInOut)
+ENGINE_EASE(EaseExponentialIn, ActionEase)
+ENGINE_EASE(EaseExponentialOut, ActionEase)
+ENGINE_EASE(EaseExponentialInOut, ActionEase)
+ENGINE_EASE(EaseSineIn, ActionEase)
+ENGINE_EASE(EaseSineOut, ActionEase)
+ENGINE_EASE(EaseSineInOut, ActionEase)
+ENGINE_EASE(EaseBackIn, ActionEase)
+ENGINE_EASE(EaseBackOut, ActionEase)
+ENGINE_EASE(EaseBackInOut, ActionEase)
+ENGINE_EASE(EaseQuadraticActionIn, ActionEase)
+ENGINE_EASE(EaseQuadraticActionOut, ActionEase)
+ENGINE_EASE(EaseQuadraticActionInOut, ActionEase)
+ENGINE_EASE(EaseQuarticActionIn, ActionEase)
+ENGINE_EASE(EaseQuarticActionOut, ActionEase)
+ENGINE_EASE(EaseQuarticActionInOut, ActionEase)
+ENGINE_EASE(EaseQuinticActionIn, ActionEase)
+ENGINE_EASE(EaseQuinticActionOut, ActionEase)
+ENGINE_EASE(EaseQuinticActionInOut, ActionEase)
+ENGINE_EASE(EaseCircleActionIn, ActionEase)
+ENGINE_EASE(EaseCircleActionOut, ActionEase)
+ENGINE_EASE(EaseCircleActionInOut, ActionEase)
+ENGINE_EASE(EaseCubicActionIn, ActionEase)
+ENGINE_EASE(EaseCubicActionOut, ActionEase)
+ENGINE_EASE(EaseCubicActionInOut, ActionEase)
+ENGINE_EASE(EaseBounceIn, EaseBounce)
+ENGINE_EASE(EaseBounceOut, EaseBounce)
+ENGINE_EASE(EaseBounceInOut, EaseBounce)
+
+#undef ENGINE_EASE_RATE
+#undef ENGINE_EASE_ELASTIC
+#undef ENGINE_EASE
+
+// A cubic Bezier curve over time with four control values (0, 0, 1, 1 by default:
+// the inner action runs as it is, up to the curve's shape).
+class EaseBezierAction : public ActionEase {
 public:
-    static EaseBounceIn* create() {
-        auto* object = new EaseBounceIn();
-        object->autorelease();
-        return object;
-    }
+    static EaseBezierAction* create(ActionInterval* action);
+    virtual void setBezierParamer(float p0, float p1, float p2, float p3);
+
+    EaseBezierAction* clone() const override;
+    EaseBezierAction* reverse() const override;
+    void update(float time) override;
 
 protected:
-    EaseBounceIn() = default;
-    ~EaseBounceIn() override = default;
-};
-
-class EaseBounceOut : public EaseBounce {
-public:
-    static EaseBounceOut* create() {
-        auto* object = new EaseBounceOut();
-        object->autorelease();
-        return object;
-    }
-
-protected:
-    EaseBounceOut() = default;
-    ~EaseBounceOut() override = default;
-};
-
-class EaseBounceInOut : public EaseBounce {
-public:
-    static EaseBounceInOut* create() {
-        auto* object = new EaseBounceInOut();
-        object->autorelease();
-        return object;
-    }
-
-protected:
-    EaseBounceInOut() = default;
-    ~EaseBounceInOut() override = default;
+    EaseBezierAction() = default;
+    float _p0 = 0.f, _p1 = 0.f, _p2 = 1.f, _p3 = 1.f;
 };
 
 }  // namespace cc

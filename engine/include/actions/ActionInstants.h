@@ -1,125 +1,122 @@
-// Engine classes that this build declares with their base chains; their
-// behaviour grows with the features that need it.
+// The instant actions: each does its work once, at its only step.
 #pragma once
 #include "actions/ActionInstant.h"
+#include "math/Vec2.h"
 
 namespace cc {
 
 class Show : public ActionInstant {
 public:
-    static Show* create() {
-        auto* object = new Show();
-        object->autorelease();
-        return object;
-    }
+    static Show* create();
+    void update(float time) override;
+    Show* clone() const override;
+    ActionInstant* reverse() const override;
 
 protected:
     Show() = default;
-    ~Show() override = default;
 };
 
 class Hide : public ActionInstant {
 public:
-    static Hide* create() {
-        auto* object = new Hide();
-        object->autorelease();
-        return object;
-    }
+    static Hide* create();
+    void update(float time) override;
+    Hide* clone() const override;
+    ActionInstant* reverse() const override;
 
 protected:
     Hide() = default;
-    ~Hide() override = default;
 };
 
 class ToggleVisibility : public ActionInstant {
 public:
-    static ToggleVisibility* create() {
-        auto* object = new ToggleVisibility();
-        object->autorelease();
-        return object;
-    }
+    static ToggleVisibility* create();
+    void update(float time) override;
+    ToggleVisibility* clone() const override;
+    ToggleVisibility* reverse() const override;
 
 protected:
     ToggleVisibility() = default;
-    ~ToggleVisibility() override = default;
 };
 
+// Removes the target from its parent, with or without cleanup.
 class RemoveSelf : public ActionInstant {
 public:
-    static RemoveSelf* create() {
-        auto* object = new RemoveSelf();
-        object->autorelease();
-        return object;
-    }
+    static RemoveSelf* create(bool isNeedCleanUp = true);
+    void update(float time) override;
+    RemoveSelf* clone() const override;
+    RemoveSelf* reverse() const override;
+    bool init(bool isNeedCleanUp);
 
 protected:
     RemoveSelf() = default;
-    ~RemoveSelf() override = default;
+    bool _isNeedCleanUp = true;
 };
 
+// Sprite flips. This engine build keeps the flip as the action's state: nodes
+// carry no flip of their own.
 class FlipX : public ActionInstant {
 public:
-    static FlipX* create() {
-        auto* object = new FlipX();
-        object->autorelease();
-        return object;
-    }
+    static FlipX* create(bool x);
+    bool isFlipped() const { return _flipX; }
+    FlipX* clone() const override;
+    FlipX* reverse() const override;
+    bool initWithFlipX(bool x);
 
 protected:
     FlipX() = default;
-    ~FlipX() override = default;
+    bool _flipX = false;
 };
 
 class FlipY : public ActionInstant {
 public:
-    static FlipY* create() {
-        auto* object = new FlipY();
-        object->autorelease();
-        return object;
-    }
+    static FlipY* create(bool y);
+    bool isFlipped() const { return _flipY; }
+    FlipY* clone() const override;
+    FlipY* reverse() const override;
+    bool initWithFlipY(bool y);
 
 protected:
     FlipY() = default;
-    ~FlipY() override = default;
+    bool _flipY = false;
 };
 
+// Puts the target at a position.
 class Place : public ActionInstant {
 public:
-    static Place* create() {
-        auto* object = new Place();
-        object->autorelease();
-        return object;
-    }
+    static Place* create(const Vec2& pos);
+    void update(float time) override;
+    Place* clone() const override;
+    Place* reverse() const override;
+    bool initWithPosition(const Vec2& pos);
 
 protected:
     Place() = default;
-    ~Place() override = default;
+    Vec2 _position;
 };
 
+// Grid control: this engine build draws no grids, so both keep their request
+// as state.
 class StopGrid : public ActionInstant {
 public:
-    static StopGrid* create() {
-        auto* object = new StopGrid();
-        object->autorelease();
-        return object;
-    }
+    static StopGrid* create();
+    StopGrid* clone() const override;
+    StopGrid* reverse() const override;
 
 protected:
     StopGrid() = default;
-    ~StopGrid() override = default;
 };
 
 class ReuseGrid : public ActionInstant {
 public:
-    static ReuseGrid* create() {
-        auto* object = new ReuseGrid();
-        object->autorelease();
-        return object;
-    }
+    static ReuseGrid* create(int times);
+    int getTimes() const { return _times; }
+    ReuseGrid* clone() const override;
+    ReuseGrid* reverse() const override;
+    bool initWithTimes(int times);
 
 protected:
     ReuseGrid() = default;
-    ~ReuseGrid() override = default;
+    int _times = 0;
 };
 
 }  // namespace cc

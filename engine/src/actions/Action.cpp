@@ -2,9 +2,13 @@
 
 #include <algorithm>
 
-#include "actions/ActionInstant.h"
-#include "actions/ActionInterval.h"
 #include "2d/Node.h"
+#include "actions/ActionCreate.h"
+#include "actions/ActionInstant.h"
+#include "actions/ActionInstants.h"
+#include "actions/ActionInterval.h"
+#include "base/Director.h"
+#include "base/Log.h"
 
 namespace cc {
 
@@ -13,14 +17,126 @@ namespace cc {
 Action* Action::clone() const { return nullptr; }
 Action* Action::reverse() const { return nullptr; }
 
-void Action::startWithTarget(Node* target) {
-    _originalTarget = _target = target;
-}
+void Action::startWithTarget(Node* target) { _originalTarget = _target = target; }
 
 void Action::stop() { _target = nullptr; }
 
 FiniteTimeAction* FiniteTimeAction::clone() const { return nullptr; }
 FiniteTimeAction* FiniteTimeAction::reverse() const { return nullptr; }
+
+// ---------------------------------------------------------------- Speed
+
+Speed* Speed::create(ActionInterval* action, float speed) {
+    auto* a = new Speed();
+    return action_created(a, a->initWithAction(action, speed), "Speed");
+}
+
+bool Speed::initWithAction(ActionInterval* action, float speed) {
+    if (!action) return false;
+    setInnerAction(action);
+    _speed = speed;
+    return true;
+}
+
+Speed::~Speed() {
+    if (_innerAction) _innerAction->release();
+}
+
+void Speed::setInnerAction(ActionInterval* action) {
+    if (!action) {
+        log("Speed::setInnerAction: refused, null action");
+        return;
+    }
+    if (action == _innerAction) return;
+    action->retain();
+    if (_innerAction) _innerAction->release();
+    _innerAction = action;
+}
+
+Speed* Speed::clone() const {
+    auto* inner = _innerAction ? _innerAction->clone() : nullptr;
+    return inner ? Speed::create(inner, _speed) : nullptr;
+}
+
+Speed* Speed::reverse() const {
+    auto* inner = _innerAction ? _innerAction->reverse() : nullptr;
+    return inner ? Speed::create(inner, _speed) : nullptr;
+}
+
+void Speed::startWithTarget(Node* target) {
+    Action::startWithTarget(target);
+    if (_innerAction) _innerAction->startWithTarget(target);
+}
+
+void Speed::stop() {
+    if (_innerAction) _innerAction->stop();
+    Action::stop();
+}
+
+void Speed::step(float dt) {
+    if (_innerAction) _innerAction->step(dt * _speed);
+}
+
+bool Speed::isDone() const { return !_innerAction || _innerAction->isDone(); }
+
+// ---------------------------------------------------------------- Follow
+
+Follow* Follow::create(Node* followedNode, const Rect& rect) {
+    auto* a = new Follow();
+    return action_created(a, a->initWithTarget(followedNode, rect), "Follow");
+}
+
+bool Follow::initWithTarget(Node* followedNode, const Rect& rect) {
+    if (!followedNode) return false;
+    followedNode->retain();
+    if (_followedNode) _followedNode->release();
+    _followedNode = followedNode;
+    _worldRect = rect;
+    _boundarySet = !(rect.size.width == 0.f && rect.size.height == 0.f && rect.origin.x == 0.f && rect.origin.y == 0.f);
+    _boundaryFullyCovered = false;
+
+    Size win = Director::getInstance()->getWinSize();
+    _fullScreenSize = Vec2(win.width, win.height);
+    _halfScreenSize = _fullScreenSize * 0.5f;
+    if (_boundarySet) {
+        _leftBoundary = -((rect.origin.x + rect.size.width) - _fullScreenSize.x);
+        _rightBoundary = -rect.origin.x;
+        _topBoundary = -rect.origin.y;
+        _bottomBoundary = -((rect.origin.y + rect.size.height) - _fullScreenSize.y);
+        // A boundary smaller than the screen pins that axis.
+        if (_rightBoundary < _leftBoundary) _rightBoundary = _leftBoundary = (_leftBoundary + _rightBoundary) / 2;
+        if (_topBoundary < _bottomBoundary) _topBoundary = _bottomBoundary = (_topBoundary + _bottomBoundary) / 2;
+        if (_topBoundary == _bottomBoundary && _leftBoundary == _rightBoundary) _boundaryFullyCovered = true;
+    }
+    return true;
+}
+
+Follow::~Follow() {
+    if (_followedNode) _followedNode->release();
+}
+
+Follow* Follow::clone() const {
+    auto* a = Follow::create(_followedNode, _worldRect);
+    if (a) a->_boundarySet = _boundarySet;
+    return a;
+}
+
+Follow* Follow::reverse() const { return clone(); }
+
+void Follow::step(float dt) {
+    if (!_target || !_followedNode) return;
+    Vec2 wanted = _halfScreenSize - _followedNode->getPosition();
+    if (_boundarySet) {
+        if (_boundaryFullyCovered) return;
+        wanted.x = std::max(_leftBoundary, std::min(_rightBoundary, wanted.x));
+        wanted.y = std::max(_bottomBoundary, std::min(_topBoundary, wanted.y));
+    }
+    _target->setPosition(wanted);
+}
+
+bool Follow::isDone() const { return !_followedNode || !_followedNode->isRunning(); }
+
+void Follow::stop() { Action::stop(); }
 
 // ---------------------------------------------------------------- ActionInterval
 
@@ -44,6 +160,7 @@ void ActionInterval::step(float dt) {
     } else {
         _elapsed += dt;
     }
+    // A zero duration is complete at once: no division by it.
     float t = _duration > 0.f ? _elapsed / _duration : 1.f;
     update(std::max(0.f, std::min(1.f, t)));
 }
@@ -136,5 +253,110 @@ CallFuncN* CallFuncN::clone() const {
     if (a) a->setTargetCallback(_selectorTarget);
     return a;
 }
+
+// ---------------------------------------------------------------- instants
+
+Show* Show::create() {
+    auto* a = new Show();
+    return action_created(a, true, "Show");
+}
+void Show::update(float time) {
+    ActionInstant::update(time);
+    if (_target) _target->setVisible(true);
+}
+Show* Show::clone() const { return Show::create(); }
+ActionInstant* Show::reverse() const { return Hide::create(); }
+
+Hide* Hide::create() {
+    auto* a = new Hide();
+    return action_created(a, true, "Hide");
+}
+void Hide::update(float time) {
+    ActionInstant::update(time);
+    if (_target) _target->setVisible(false);
+}
+Hide* Hide::clone() const { return Hide::create(); }
+ActionInstant* Hide::reverse() const { return Show::create(); }
+
+ToggleVisibility* ToggleVisibility::create() {
+    auto* a = new ToggleVisibility();
+    return action_created(a, true, "ToggleVisibility");
+}
+void ToggleVisibility::update(float time) {
+    ActionInstant::update(time);
+    if (_target) _target->setVisible(!_target->isVisible());
+}
+ToggleVisibility* ToggleVisibility::clone() const { return ToggleVisibility::create(); }
+ToggleVisibility* ToggleVisibility::reverse() const { return ToggleVisibility::create(); }
+
+RemoveSelf* RemoveSelf::create(bool isNeedCleanUp) {
+    auto* a = new RemoveSelf();
+    return action_created(a, a->init(isNeedCleanUp), "RemoveSelf");
+}
+bool RemoveSelf::init(bool isNeedCleanUp) {
+    _isNeedCleanUp = isNeedCleanUp;
+    return true;
+}
+void RemoveSelf::update(float time) {
+    ActionInstant::update(time);
+    if (_target) _target->removeFromParentAndCleanup(_isNeedCleanUp);
+}
+RemoveSelf* RemoveSelf::clone() const { return RemoveSelf::create(_isNeedCleanUp); }
+RemoveSelf* RemoveSelf::reverse() const { return RemoveSelf::create(_isNeedCleanUp); }
+
+FlipX* FlipX::create(bool x) {
+    auto* a = new FlipX();
+    return action_created(a, a->initWithFlipX(x), "FlipX");
+}
+bool FlipX::initWithFlipX(bool x) {
+    _flipX = x;
+    return true;
+}
+FlipX* FlipX::clone() const { return FlipX::create(_flipX); }
+FlipX* FlipX::reverse() const { return FlipX::create(!_flipX); }
+
+FlipY* FlipY::create(bool y) {
+    auto* a = new FlipY();
+    return action_created(a, a->initWithFlipY(y), "FlipY");
+}
+bool FlipY::initWithFlipY(bool y) {
+    _flipY = y;
+    return true;
+}
+FlipY* FlipY::clone() const { return FlipY::create(_flipY); }
+FlipY* FlipY::reverse() const { return FlipY::create(!_flipY); }
+
+Place* Place::create(const Vec2& pos) {
+    auto* a = new Place();
+    return action_created(a, a->initWithPosition(pos), "Place");
+}
+bool Place::initWithPosition(const Vec2& pos) {
+    _position = pos;
+    return true;
+}
+void Place::update(float time) {
+    ActionInstant::update(time);
+    if (_target) _target->setPosition(_position);
+}
+Place* Place::clone() const { return Place::create(_position); }
+Place* Place::reverse() const { return clone(); }
+
+StopGrid* StopGrid::create() {
+    auto* a = new StopGrid();
+    return action_created(a, true, "StopGrid");
+}
+StopGrid* StopGrid::clone() const { return StopGrid::create(); }
+StopGrid* StopGrid::reverse() const { return clone(); }
+
+ReuseGrid* ReuseGrid::create(int times) {
+    auto* a = new ReuseGrid();
+    return action_created(a, a->initWithTimes(times), "ReuseGrid");
+}
+bool ReuseGrid::initWithTimes(int times) {
+    _times = times;
+    return true;
+}
+ReuseGrid* ReuseGrid::clone() const { return ReuseGrid::create(_times); }
+ReuseGrid* ReuseGrid::reverse() const { return clone(); }
 
 }  // namespace cc
