@@ -135,6 +135,7 @@ describe('cc.Director', function()
       { function() d:replaceScene(c) end, c },
       { function() d:pushScene(a) d:pushScene(b) end, b },
       { function() d:popToSceneStackLevel(99) end, b },
+      { function() d:popToSceneStackLevel(-1) end, b },
       { function() d:popToRootScene() end, c },
     }
     for i, s in ipairs(steps) do
