@@ -390,9 +390,10 @@ CC_BINDING(ProgressTimer, ProgressTimer, isReverseDirection, Member, F<&Progress
 CC_BINDING(ProgressTimer, ProgressTimer, setBarChangeRate, Member, F<&ProgressTimer::setBarChangeRate>)
 CC_BINDING(ProgressTimer, ProgressTimer, setMidpoint, Member, F<&ProgressTimer::setMidpoint>)
 CC_BINDING(ProgressTimer, ProgressTimer, setPercentage, Member, F<&ProgressTimer::setPercentage>)
-// Its messages keep the engine's older name of the method, and a failed
-// reading ends in the count message.
-CC_BINDING_NAMED(ProgressTimer, ProgressTimer, setReverseDirection, setReverseProgress, MemberOverloaded,
+// The Lua method setReverseDirection: its binding and messages keep the
+// engine's older name of the method, and a failed reading ends in the count
+// message.
+CC_BINDING(ProgressTimer, ProgressTimer, setReverseProgress, MemberOverloaded,
                  F<&ProgressTimer::setReverseDirection>)
 CC_BINDING(ProgressTimer, ProgressTimer, setSprite, Member, F<&ProgressTimer::setSprite>)
 CC_BINDING(ProgressTimer, ProgressTimer, setType, Member, F<&ProgressTimer::setType>)
@@ -410,7 +411,7 @@ int lua_cc_ProgressTimer_register(lua_State* L) {
                                                       CC_LINE(ProgressTimer, setBarChangeRate),
                                                       CC_LINE(ProgressTimer, setMidpoint),
                                                       CC_LINE(ProgressTimer, setPercentage),
-                                                      CC_LINE(ProgressTimer, setReverseDirection),
+                                                      line_ProgressTimer_setReverseProgress("setReverseDirection"),
                                                       CC_LINE(ProgressTimer, setSprite),
                                                       CC_LINE(ProgressTimer, setType),
                                                   });

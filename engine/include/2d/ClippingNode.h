@@ -15,7 +15,8 @@ public:
     virtual bool init(Node* stencil);
 
     Node* getStencil() const { return _stencil; }
-    // Retains the new stencil; it enters and exits with this node.
+    // Retains the new stencil; it enters and exits with this node. This node
+    // and its ancestors are refused: the stencil would draw itself.
     void setStencil(Node* stencil);
     // True when the node has children to clip.
     bool hasContent() const { return !_children.empty(); }
@@ -35,10 +36,14 @@ public:
 protected:
     ClippingNode() = default;
     ~ClippingNode() override;
+    void passToStencil(void (Node::*call)());
 
     Node* _stencil = nullptr;
     float _alphaThreshold = 1.f;
     bool _inverted = false;
+    // Set while a call passes to the stencil, so a stencil that became an
+    // ancestor later is not entered again.
+    bool _inStencil = false;
 };
 
 class ClippingRectangleNode : public Node {

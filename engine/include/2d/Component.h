@@ -22,9 +22,11 @@ public:
     virtual void setEnabled(bool enabled) { _enabled = enabled; }
     const std::string& getName() const { return _name; }
     void setName(const std::string& name) { _name = name; }
-    // The owner is not retained: the node owns its components.
+    // The owner is not retained: the node owns its components. An owner that
+    // does not hold this component under its name is refused, so the owner
+    // pointer never outlives the node.
     Node* getOwner() const { return _owner; }
-    void setOwner(Node* owner) { _owner = owner; }
+    void setOwner(Node* owner);
 
 protected:
     Component();

@@ -49,7 +49,9 @@ public:
     virtual Vector<Node*>& getChildren() { return _children; }
     virtual const Vector<Node*>& getChildren() const { return _children; }
     virtual ssize_t getChildrenCount() const { return _children.size(); }
-    // Refuses this node and its descendants (they would make a cycle).
+    // Refuses this node and its descendants (they would make a cycle), and a
+    // parent that does not hold this node among its children: the parent
+    // pointer is never left to dangle.
     virtual void setParent(Node* parent);
     virtual Node* getParent() { return _parent; }
     virtual const Node* getParent() const { return _parent; }
@@ -270,6 +272,8 @@ protected:
     Node();
     ~Node() override;
 
+    // True when node is one of this node's children (of any list it keeps).
+    virtual bool holdsChild(const Node* node) const { return _children.contains(const_cast<Node*>(node)); }
     // The geometry changed: recompute transforms on demand.
     void markTransformDirty();
     void updateCascadeOpacity();

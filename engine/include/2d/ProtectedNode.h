@@ -44,6 +44,7 @@ protected:
     ProtectedNode() = default;
     ~ProtectedNode() override;
     void detachProtectedChild(Node* child, bool cleanup);
+    bool holdsChild(const Node* node) const override;
 
     Vector<Node*> _protectedChildren;
 };

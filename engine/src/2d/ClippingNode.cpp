@@ -1,5 +1,7 @@
 #include "2d/ClippingNode.h"
 
+#include "base/Log.h"
+
 namespace cc {
 
 ClippingNode* ClippingNode::create() { return create(nullptr); }
@@ -32,6 +34,12 @@ ClippingNode::~ClippingNode() {
 
 void ClippingNode::setStencil(Node* stencil) {
     if (stencil == _stencil) return;
+    for (Node* p = this; stencil && p; p = p->getParent()) {
+        if (p == stencil) {
+            log("ClippingNode::setStencil: refused, the stencil is this node or one of its ancestors");
+            return;
+        }
+    }
     if (stencil) stencil->retain();
     if (_stencil) {
         if (_running) {
@@ -47,30 +55,37 @@ void ClippingNode::setStencil(Node* stencil) {
     }
 }
 
+void ClippingNode::passToStencil(void (Node::*call)()) {
+    if (!_stencil || _inStencil) return;
+    _inStencil = true;
+    (_stencil->*call)();
+    _inStencil = false;
+}
+
 void ClippingNode::onEnter() {
     retain();
     Node::onEnter();
-    if (_stencil) _stencil->onEnter();
+    passToStencil(&Node::onEnter);
     release();
 }
 
 void ClippingNode::onEnterTransitionDidFinish() {
     retain();
     Node::onEnterTransitionDidFinish();
-    if (_stencil) _stencil->onEnterTransitionDidFinish();
+    passToStencil(&Node::onEnterTransitionDidFinish);
     release();
 }
 
 void ClippingNode::onExitTransitionDidStart() {
     retain();
-    if (_stencil) _stencil->onExitTransitionDidStart();
+    passToStencil(&Node::onExitTransitionDidStart);
     Node::onExitTransitionDidStart();
     release();
 }
 
 void ClippingNode::onExit() {
     retain();
-    if (_stencil) _stencil->onExit();
+    passToStencil(&Node::onExit);
     Node::onExit();
     release();
 }
@@ -78,7 +93,7 @@ void ClippingNode::onExit() {
 void ClippingNode::visit() {
     if (!_visible) return;
     // The stencil is drawn into the stencil buffer before the content.
-    if (_stencil) _stencil->visit();
+    passToStencil(&Node::visit);
     Node::visit();
 }
 

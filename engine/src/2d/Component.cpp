@@ -1,5 +1,8 @@
 #include "2d/Component.h"
 
+#include "2d/Node.h"
+#include "base/Log.h"
+
 namespace cc {
 
 Component::Component() = default;
@@ -16,5 +19,13 @@ Component* Component::create() {
 }
 
 bool Component::init() { return true; }
+
+void Component::setOwner(Node* owner) {
+    if (owner && owner->getComponent(_name) != this) {
+        log("Component::setOwner: refused, the node does not hold this component");
+        return;
+    }
+    _owner = owner;
+}
 
 }  // namespace cc

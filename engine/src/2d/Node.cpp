@@ -244,6 +244,10 @@ void Node::setParent(Node* parent) {
             return;
         }
     }
+    if (parent && !parent->holdsChild(this)) {
+        log("Node::setParent: refused, the parent does not hold this node as a child");
+        return;
+    }
     _parent = parent;
 }
 

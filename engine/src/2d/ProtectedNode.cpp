@@ -129,6 +129,10 @@ void ProtectedNode::sortAllProtectedChildren() {
     _protectedChildren = sorted;
 }
 
+bool ProtectedNode::holdsChild(const Node* node) const {
+    return Node::holdsChild(node) || _protectedChildren.contains(const_cast<Node*>(node));
+}
+
 void ProtectedNode::onEnter() {
     retain();
     Vector<Node*> copy(_protectedChildren);
