@@ -11,6 +11,8 @@
 #include "2d/Node.h"
 #include "script_runtime/LuaEngine.h"
 #include "script_runtime/LuaRef.h"
+#include "script_runtime/bridge/bridge.h"
+#include "script_runtime/conversions/ValueConversions.h"
 
 namespace {
 
@@ -26,6 +28,17 @@ int bare_setPositionX(lua_State* L) {
 int bare_getPositionX(lua_State* L) {
     lua_pushnumber(L, bare_self(L)->getPositionX());
     return 1;
+}
+
+// What the scheme does, written out by hand: self checked by the bridge, the
+// count checked, the number read with its reader.
+int manual_setPositionX(lua_State* L) {
+    auto* self = static_cast<cc::Node*>(static_cast<cc::Ref*>(bridge_toself(L, "cc.Node", "setPositionX")));
+    if (lua_gettop(L) - 1 != 1) return luaL_error(L, "wrong number of arguments");
+    double x;
+    if (!luaconv_read_number(L, 2, &x)) return luaL_error(L, "invalid arguments");
+    self->setPositionX(static_cast<float>(x));
+    return 0;
 }
 
 // The same push of the parent as the binding's: through the object registry.
@@ -46,10 +59,11 @@ struct Launched {
         L = engine->getLuaStack()->getLuaState();
         lua_register(L, "bare_setPositionX", bare_setPositionX);
         lua_register(L, "bare_getPositionX", bare_getPositionX);
+        lua_register(L, "manual_setPositionX", manual_setPositionX);
         lua_register(L, "bare_getParent", bare_getParent);
         // The nodes stay alive: the pool is never drained while benchmarks run.
         if (luaL_dostring(L, "bench_parent = cc.Node:create(); bench_node = cc.Node:create();"
-                             "bench_parent:addChild(bench_node)"))
+                             "bench_parent:addChild(bench_node); bench_sprite = cc.Sprite:create()"))
             error = lua_tostring(L, -1);
         lua_settop(L, 0);
     }
@@ -62,10 +76,10 @@ struct Launched {
             return;
         }
         std::string code = std::string(
-                               "local n = ...; local node = bench_node; local Node = cc.Node;"
+                               "local n = ...; local node, sprite = bench_node, bench_sprite; local Node = cc.Node;"
                                "local setX, getX, parentOf = Node.setPositionX, Node.getPositionX, Node.getParent;"
-                               "local bare_setPositionX, bare_getPositionX, bare_getParent = "
-                               "bare_setPositionX, bare_getPositionX, bare_getParent;"
+                               "local bare_setPositionX, bare_getPositionX, bare_getParent, manual_setPositionX = "
+                               "bare_setPositionX, bare_getPositionX, bare_getParent, manual_setPositionX;"
                                "for i = 1, n do ") +
                            body + " end";
         if (luaL_loadstring(L, code.c_str())) {
@@ -95,7 +109,10 @@ Launched& launched() {
 
 void BM_SetPositionX_Method(benchmark::State& s) { launched().loop(s, "node:setPositionX(i)"); }
 void BM_SetPositionX_Binding(benchmark::State& s) { launched().loop(s, "setX(node, i)"); }
+void BM_SetPositionX_Manual(benchmark::State& s) { launched().loop(s, "manual_setPositionX(node, i)"); }
 void BM_SetPositionX_Bare(benchmark::State& s) { launched().loop(s, "bare_setPositionX(node, i)"); }
+// A derived object: the method is found through the base's table, self passes as a base.
+void BM_SetPositionX_SpriteMethod(benchmark::State& s) { launched().loop(s, "sprite:setPositionX(i)"); }
 
 void BM_GetPositionX_Method(benchmark::State& s) { launched().loop(s, "local x = node:getPositionX()"); }
 void BM_GetPositionX_Binding(benchmark::State& s) { launched().loop(s, "local x = getX(node)"); }
@@ -109,7 +126,9 @@ void BM_GetParent_Bare(benchmark::State& s) { launched().loop(s, "local p = bare
 
 BENCHMARK(BM_SetPositionX_Method);
 BENCHMARK(BM_SetPositionX_Binding);
+BENCHMARK(BM_SetPositionX_Manual);
 BENCHMARK(BM_SetPositionX_Bare);
+BENCHMARK(BM_SetPositionX_SpriteMethod);
 BENCHMARK(BM_GetPositionX_Method);
 BENCHMARK(BM_GetPositionX_Binding);
 BENCHMARK(BM_GetPositionX_Bare);
