@@ -27,15 +27,17 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         log("ActionManager::addAction: refused, null action or target");
         return;
     }
+    // One action keeps one target: its state belongs to a single run.
+    for (const Element& other : _targets)
+        if (std::find(other.actions.begin(), other.actions.end(), action) != other.actions.end()) {
+            log("ActionManager::addAction: refused, the action is already running");
+            return;
+        }
     Element* e = find(target);
     if (!e) {
         target->retain();
         _targets.push_back(Element{target, {}, paused});
         e = &_targets.back();
-    }
-    if (std::find(e->actions.begin(), e->actions.end(), action) != e->actions.end()) {
-        log("ActionManager::addAction: refused, the action already runs on this target");
-        return;
     }
     action->retain();
     e->actions.push_back(action);

@@ -122,6 +122,7 @@ void CardinalSplineTo::update(float time) {
     if (!_target || !_points || _points->count() == 0) return;
     ssize_t p;
     float lt;
+    if (!(time > 0.f)) time = 0.f;  // negative or not a number
     if (time >= 1.f || _deltaT <= 0.f) {
         p = _points->count() - 1;
         lt = 1.f;
