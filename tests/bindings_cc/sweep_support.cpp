@@ -56,6 +56,7 @@
 #include "renderer/Texture2D.h"
 #include "renderer/TextureCache.h"
 #include "storage/LocalStorage.h"
+#include "bindings/core_generated/lua_cc_names.h"
 #include "script_runtime/LuaEngine.h"
 #include "script_runtime/Registrations.h"
 #include "script_runtime/bridge/bridge.h"
@@ -74,33 +75,128 @@ Sample wrap(T* object, bool fresh) {
         return Sample{nullptr, static_cast<void*>(object), false};
 }
 
+// Arguments for a creator, by parameter type: numbers 1, false, a short name,
+// default values, and for an object parameter a live object of its class.
+int g_depth = 0;  // creators that need objects that need objects: kept shallow
+
 template <class T, class = void>
-struct HasCreate : std::false_type {};
+struct HasLuaName : std::false_type {};
 template <class T>
-struct HasCreate<T, std::enable_if_t<std::is_same<decltype(T::create()), T*>::value>> : std::true_type {};
+struct HasLuaName<T, std::void_t<decltype(binding::LuaName<T>::value)>> : std::true_type {};
+
+template <class T>
+struct Maker;
+
+template <class A, class = void>
+struct Fake {
+    static A get() { return A{}; }
+};
+template <class A>
+struct Fake<A, std::enable_if_t<std::is_arithmetic<A>::value && !std::is_same<A, bool>::value>> {
+    static A get() { return A(1); }
+};
+template <>
+struct Fake<bool> {
+    static bool get() { return false; }
+};
+template <>
+struct Fake<std::string> {
+    static std::string get() { return "sweep"; }
+};
+template <>
+struct Fake<const char*> {
+    static const char* get() { return "sweep"; }
+};
+template <class U>
+struct Fake<U*, std::enable_if_t<std::is_class<U>::value>> {
+    static U* get() {
+        using Plain = std::remove_cv_t<U>;
+        Sample s;
+        if constexpr (HasLuaName<Plain>::value) s = make_sample(binding::LuaName<Plain>::value);
+        // A class that no registration declares (a point array): its own maker.
+        if constexpr (std::is_base_of<cc::Ref, Plain>::value) {
+            if (!s) s = Maker<Plain>::make();
+            return s.ref ? static_cast<Plain*>(s.ref) : nullptr;
+        } else {
+            return static_cast<Plain*>(s.plain);
+        }
+    }
+};
+
+template <class T, class Args, class = void>
+struct CreatesWith : std::false_type {};
+template <class T, class... A>
+struct CreatesWith<T, std::tuple<A...>,
+                   std::enable_if_t<std::is_same<decltype(T::create(std::declval<A>()...)), T*>::value>>
+    : std::true_type {};
+
+template <class T, class... A>
+T* create_with(std::tuple<A...>*) {
+    return T::create(Fake<std::remove_cv_t<std::remove_reference_t<A>>>::get()...);
+}
+
+// The parameter lists tried on create, in order (overloads included).
+using CreatorArgs =
+    std::tuple<std::tuple<>, std::tuple<float>, std::tuple<float, float>, std::tuple<float, float, float>,
+               std::tuple<float, float, float, float>, std::tuple<float, cc::Scene*>, std::tuple<cc::ActionInterval*>,
+               std::tuple<cc::ActionInterval*, float>, std::tuple<cc::Node*>, std::tuple<float, cc::Size>,
+               std::tuple<float, cc::Vec2>, std::tuple<std::string>, std::tuple<bool>, std::tuple<int>>;
+
+template <class T, size_t I = 0>
+T* create_any() {
+    if constexpr (I < std::tuple_size<CreatorArgs>::value) {
+        using Args = std::tuple_element_t<I, CreatorArgs>;
+        if constexpr (CreatesWith<T, Args>::value) {
+            if (T* object = create_with<T>(static_cast<Args*>(nullptr))) return object;
+        }
+        return create_any<T, I + 1>();
+    } else {
+        return nullptr;
+    }
+}
+
+// A create of one signature, whatever its parameters.
+template <class T, class = void>
+struct SingleCreate : std::false_type {};
+template <class T>
+struct SingleCreate<T, std::void_t<decltype(&T::create)>> : std::true_type {};
+
+template <class R, class... A>
+R* create_by_signature(R* (*create)(A...)) {
+    return create(Fake<std::remove_cv_t<std::remove_reference_t<A>>>::get()...);
+}
 
 template <class T, class = void>
 struct HasInstance : std::false_type {};
 template <class T>
 struct HasInstance<T, std::enable_if_t<std::is_same<decltype(T::getInstance()), T*>::value>> : std::true_type {};
 
-// The engine's own way to make an object: create(), the singleton, or a public
-// default constructor.
+// The engine's own way to make an object: the singleton, a creator, or a
+// public default constructor.
 template <class T>
 struct Maker {
-    static constexpr bool exists =
-        HasCreate<T>::value || HasInstance<T>::value ||
-        (std::is_base_of<cc::Ref, T>::value && std::is_default_constructible<T>::value);
+    static constexpr bool exists = true;
     static Sample make() {
-        if constexpr (HasCreate<T>::value) {
-            return wrap(T::create(), true);
-        } else if constexpr (HasInstance<T>::value) {
+        if constexpr (HasInstance<T>::value) {
             return wrap(T::getInstance(), false);
-        } else if constexpr (std::is_base_of<cc::Ref, T>::value && std::is_default_constructible<T>::value) {
-            T* object = new T();
-            object->autorelease();
-            return wrap(object, true);
         } else {
+            if (g_depth > 3) return {};
+            ++g_depth;
+            T* object = create_any<T>();
+            if constexpr (SingleCreate<T>::value) {
+                using Fn = decltype(&T::create);
+                if constexpr (std::is_pointer<Fn>::value) {
+                    if constexpr (std::is_same<decltype(create_by_signature(&T::create)), T*>::value)
+                        if (!object) object = create_by_signature(&T::create);
+                }
+            }
+            --g_depth;
+            if (object) return wrap(object, true);
+            if constexpr (std::is_base_of<cc::Ref, T>::value && std::is_default_constructible<T>::value) {
+                object = new T();
+                object->autorelease();
+                return wrap(object, true);
+            }
             return {};
         }
     }
@@ -154,10 +250,7 @@ struct Maker<cc::Application> {
 
 template <class T>
 Sample (*maker_of())() {
-    if constexpr (Maker<T>::exists)
-        return &Maker<T>::make;
-    else
-        return nullptr;
+    return &Maker<T>::make;
 }
 
 }  // namespace

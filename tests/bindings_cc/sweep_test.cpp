@@ -82,7 +82,8 @@ TEST_F(Sweep, WrongCountsGiveTheCountMessageOfTheirKind) {
         SCOPED_TRACE(where(c, m));
         if (sweep::is_member(m.kind) && !has_self(c)) {
             if (c.luaName.compare(0, 3, "cc.") == 0 && !kNoSelf.count(c.luaName))
-                ADD_FAILURE() << "no live object to call the member binding on";
+                ADD_FAILURE() << "no live object to call the member binding on "
+                                 "(a class whose objects need arguments takes a maker in sweep_support.cpp)";
             return;
         }
         int argc = *std::max_element(m.counts.begin(), m.counts.end()) + 1;
