@@ -1,4 +1,5 @@
 // Argument tests, reads, pushes and error reports of the bindings.
+#include <cstdint>
 #include <cstring>
 
 #include "script_runtime/bridge/bridge_internal.h"
@@ -360,9 +361,55 @@ int bridge_tofieldboolean(lua_State* L, int lo, int index) {
     return v;
 }
 
+namespace {
+
+// Self checks that passed, by (state, metatable, type name). Every member call
+// takes self, and the full test walks the registry; class metatables live as
+// long as their state, and a change of class relations clears the cache.
+struct SelfCheck {
+    const lua_State* state;
+    const void* metatable;
+    const char* typePointer;
+    unsigned epoch;
+    char type[48];
+};
+SelfCheck g_selfChecks[256];
+unsigned g_selfEpoch = 1;
+
+SelfCheck& self_slot(const lua_State* L, const void* mt, const char* type) {
+    uintptr_t h = (reinterpret_cast<uintptr_t>(mt) >> 4) ^ (reinterpret_cast<uintptr_t>(type) >> 2) ^
+                  (reinterpret_cast<uintptr_t>(L) >> 6);
+    return g_selfChecks[(h ^ (h >> 8)) & 255];
+}
+
+}  // namespace
+
+void bridge_detail::self_cache_reset() { ++g_selfEpoch; }
+
 void* bridge_toself(lua_State* L, const char* type, const char* func) {
     if (!func) func = "?";
-    if (type && lua_isusertype(L, 1, type)) {
+    if (type && lua_type(L, 1) == LUA_TUSERDATA && lua_getmetatable(L, 1)) {
+        const void* mt = lua_topointer(L, -1);
+        lua_pop(L, 1);
+        SelfCheck& slot = self_slot(L, mt, type);
+        bool accepted = slot.epoch == g_selfEpoch && slot.metatable == mt && slot.state == L &&
+                        slot.typePointer == type && std::strcmp(slot.type, type) == 0;
+        if (!accepted && lua_isusertype(L, 1, type)) {
+            accepted = true;
+            size_t len = std::strlen(type);
+            if (len < sizeof slot.type) {
+                slot.state = L;
+                slot.metatable = mt;
+                slot.typePointer = type;
+                slot.epoch = g_selfEpoch;
+                std::memcpy(slot.type, type, len + 1);
+            }
+        }
+        if (accepted) {
+            if (void* self = object_pointer(L, 1)) return self;
+            luaL_error(L, "invalid self in function '%s': the %s object was destroyed", func, type);
+        }
+    } else if (type && lua_isusertype(L, 1, type)) {
         void* self = object_pointer(L, 1);
         if (self) return self;
         luaL_error(L, "invalid self in function '%s': the %s object was destroyed", func, type);

@@ -75,6 +75,9 @@ inline bool is_numeric_key(lua_State* L, int lo) {
 }
 
 // The pointer held by the full userdata at lo; null for anything else.
+// Forgets every remembered self check; called whenever class relations change.
+void self_cache_reset();
+
 inline void* object_pointer(lua_State* L, int lo) {
     if (lua_type(L, lo) != LUA_TUSERDATA) return nullptr;
     if (lua_objlen(L, lo) < sizeof(void*)) return nullptr;

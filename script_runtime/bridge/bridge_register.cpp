@@ -26,6 +26,7 @@ int bridge_newmetatable(lua_State* L, const char* name) {
 
 // super[mt of name][base] = true, and everything super[mt of base] holds.
 void mapsuper(lua_State* L, const char* name, const char* base) {
+    self_cache_reset();
     int top = lua_gettop(L);
     luaL_getmetatable(L, name);
     if (!lua_istable(L, -1)) {
@@ -170,6 +171,7 @@ bool is_refcounted(lua_State* L, int lo, void* ptr) {
 }  // namespace
 
 void bridge_open(lua_State* L) {
+    self_cache_reset();  // a new state may reuse the addresses of a closed one
     int top = lua_gettop(L);
     push_registry(L, kOpened);
     if (lua_isboolean(L, -1)) {
