@@ -95,7 +95,9 @@ TEST(ModuleRegistration, RegistersTheClassesInOrderWithTheirBasesAndMethods) {
         EXPECT_EQ(got[i].luaName, want[i].luaName);
         EXPECT_EQ(got[i].base, want[i].base);
         if (got[i].base.empty()) withoutBase.insert(got[i].name);
-        if (kWithoutMethods.count(want[i].name)) EXPECT_TRUE(got[i].methods.empty()) << "enters no method";
+        if (kWithoutMethods.count(want[i].name)) {
+            EXPECT_TRUE(got[i].methods.empty()) << "enters no method";
+        }
     }
     EXPECT_EQ(withoutBase, kWithoutBase);
     expect_class_tables(L);

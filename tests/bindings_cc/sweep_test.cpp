@@ -125,10 +125,14 @@ TEST_F(Sweep, WrongTypesGiveTheConversionOrTheCountMessage) {
             });
             if (sweep::is_overloaded(m.kind)) {
                 EXPECT_EQ(out.ok, anyTakesAll) << out.message;
-                if (!anyTakesAll) EXPECT_EQ(out.message, sweep::count_message(c, m, n));
+                if (!anyTakesAll) {
+                    EXPECT_EQ(out.message, sweep::count_message(c, m, n));
+                }
             } else {
                 EXPECT_EQ(out.ok, firstTakesAll) << out.message;
-                if (!firstTakesAll) EXPECT_EQ(out.message, sweep::conversion_message(m));
+                if (!firstTakesAll) {
+                    EXPECT_EQ(out.message, sweep::conversion_message(m));
+                }
             }
             ++checked;
         }
