@@ -1,0 +1,382 @@
+// Event listeners that call Lua functions: create, registerScriptHandler and
+// clone for the keyboard, mouse and both touch listeners, and the creators of
+// acceleration and custom listeners that take the Lua function directly.
+//
+// A registered function is kept as a handler id in ScriptHandlerMgr under
+// (listener, kind); the listener's callback slot for that kind gets a small
+// native closure that packs the engine's arguments into a payload record and
+// hands it to LuaEngine::handleEvent, which finds and calls the function.
+#include <lua.hpp>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/Acceleration.h"
+#include "base/ScriptSupport.h"
+#include "events/Event.h"
+#include "events/EventListener.h"
+#include "events/Touch.h"
+#include "manual/cc/lua_cc_extend.h"
+#include "script_runtime/LuaEngine.h"
+#include "script_runtime/LuaRef.h"
+#include "script_runtime/NumberConv.h"
+#include "script_runtime/ScriptHandlerMgr.h"
+#include "script_runtime/bridge/bridge.h"
+#include "script_runtime/conversions/ObjectConversions.h"
+
+using cc::ScriptHandlerKind;
+
+namespace {
+
+const char* const kCountMessage = "%s has wrong number of arguments: %d, was expecting %d\n";
+
+int forwardToScript(void* listener, int kind, void* payload) {
+    cc::ScriptEventData data(listener, payload);
+    return cc::LuaEngine::getInstance()->handleEvent(static_cast<ScriptHandlerKind>(kind), &data);
+}
+
+}  // namespace
+
+// The callback installed into one slot of one listener. The call operators
+// match the slot signatures of the keyboard, mouse and both touch listeners.
+// Every operator reads its captures before Lua runs, since the Lua function may
+// replace the very slot that holds this closure.
+struct ListenerCallbackClosure {
+    cc::EventListener* listener;
+    int kind;
+
+    void operator()(cc::EventKeyboard::KeyCode code, cc::Event* event) const {
+        cc::ListenerKeyboardData payload(static_cast<int>(code), event);
+        forwardToScript(listener, kind, &payload);
+    }
+    void operator()(cc::Event* event) const {
+        cc::ListenerMouseData payload(event);
+        forwardToScript(listener, kind, &payload);
+    }
+    // Touch began claims the touch when the Lua function answers true or a
+    // non-zero number; the other one-by-one slots drop the answer.
+    bool operator()(cc::Touch* touch, cc::Event* event) const {
+        cc::ListenerTouchData payload(touch, event);
+        return forwardToScript(listener, kind, &payload) != 0;
+    }
+    void operator()(const std::vector<cc::Touch*>& touches, cc::Event* event) const {
+        cc::ListenerTouchesData payload(touches, event);
+        forwardToScript(listener, kind, &payload);
+    }
+};
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Per-class facts: the Lua names, the kinds in the order clone copies them,
+// and the slot each kind drives.
+// ---------------------------------------------------------------------------
+
+template <class T>
+struct ListenerClass;
+
+template <>
+struct ListenerClass<cc::EventListenerKeyboard> {
+    static constexpr const char* luaName = "cc.EventListenerKeyboard";
+    static constexpr const char* createName = "cc.EventListenerKeyboard:create";
+    static constexpr const char* registerName = "cc.EventListenerKeyboard:registerScriptHandler";
+    static constexpr const char* cloneName = "cc.EventListenerKeyboard:clone";
+    static constexpr int cloneKinds[] = {38, 39};
+    static bool install(cc::EventListenerKeyboard* l, int kind) {
+        ListenerCallbackClosure closure{l, kind};
+        switch (kind) {
+            case 38: l->onKeyPressed = closure; return true;
+            case 39: l->onKeyReleased = closure; return true;
+            default: return false;
+        }
+    }
+    static void copyExtras(const cc::EventListenerKeyboard*, cc::EventListenerKeyboard*) {}
+};
+
+template <>
+struct ListenerClass<cc::EventListenerMouse> {
+    static constexpr const char* luaName = "cc.EventListenerMouse";
+    static constexpr const char* createName = "cc.EventListenerMouse:create";
+    static constexpr const char* registerName = "cc.EventListenerMouse:registerScriptHandler";
+    static constexpr const char* cloneName = "cc.EventListenerMouse:clone";
+    static constexpr int cloneKinds[] = {48, 50, 51, 49};
+    static bool install(cc::EventListenerMouse* l, int kind) {
+        ListenerCallbackClosure closure{l, kind};
+        switch (kind) {
+            case 48: l->onMouseDown = closure; return true;
+            case 49: l->onMouseUp = closure; return true;
+            case 50: l->onMouseMove = closure; return true;
+            case 51: l->onMouseScroll = closure; return true;
+            default: return false;
+        }
+    }
+    static void copyExtras(const cc::EventListenerMouse*, cc::EventListenerMouse*) {}
+};
+
+template <>
+struct ListenerClass<cc::EventListenerTouchOneByOne> {
+    static constexpr const char* luaName = "cc.EventListenerTouchOneByOne";
+    static constexpr const char* createName = "cc.EventListenerTouchOneByOne:create";
+    static constexpr const char* registerName = "cc.EventListenerTouchOneByOne:registerScriptHandler";
+    static constexpr const char* cloneName = "cc.EventListenerTouchOneByOne:clone";
+    static constexpr int cloneKinds[] = {40, 41, 42, 43};
+    static bool install(cc::EventListenerTouchOneByOne* l, int kind) {
+        ListenerCallbackClosure closure{l, kind};
+        switch (kind) {
+            case 40: l->onTouchBegan = closure; return true;
+            case 41: l->onTouchMoved = closure; return true;
+            case 42: l->onTouchEnded = closure; return true;
+            case 43: l->onTouchCancelled = closure; return true;
+            default: return false;
+        }
+    }
+    static void copyExtras(const cc::EventListenerTouchOneByOne* from, cc::EventListenerTouchOneByOne* to) {
+        to->setSwallowTouches(from->isSwallowTouches());
+    }
+};
+
+template <>
+struct ListenerClass<cc::EventListenerTouchAllAtOnce> {
+    static constexpr const char* luaName = "cc.EventListenerTouchAllAtOnce";
+    static constexpr const char* createName = "cc.EventListenerTouchAllAtOnce:create";
+    static constexpr const char* registerName = "cc.EventListenerTouchAllAtOnce:registerScriptHandler";
+    static constexpr const char* cloneName = "cc.EventListenerTouchAllAtOnce:clone";
+    static constexpr int cloneKinds[] = {44, 45, 46, 47};
+    static bool install(cc::EventListenerTouchAllAtOnce* l, int kind) {
+        ListenerCallbackClosure closure{l, kind};
+        switch (kind) {
+            case 44: l->onTouchesBegan = closure; return true;
+            case 45: l->onTouchesMoved = closure; return true;
+            case 46: l->onTouchesEnded = closure; return true;
+            case 47: l->onTouchesCancelled = closure; return true;
+            default: return false;
+        }
+    }
+    static void copyExtras(const cc::EventListenerTouchAllAtOnce*, cc::EventListenerTouchAllAtOnce*) {}
+};
+
+// The integer part of argument 3 as a handler kind; a value outside the int
+// range (or NaN) gives -1, which no class drives.
+int kindArgument(lua_State* L) {
+    int64_t kind = luaconv_checked_int64(bridge_tonumber(L, 3, 0));
+    return kind >= 0 && kind <= 0x7fffffff ? static_cast<int>(kind) : -1;
+}
+
+template <class T>
+int createListener(lua_State* L) {
+    using C = ListenerClass<T>;
+    int argc = lua_gettop(L) - 1;
+    if (argc != 0) return luaL_error(L, kCountMessage, C::createName, argc, 0);
+    T* listener = T::create();
+    if (!listener) return 0;
+    luaconv_push_object<T>(L, C::luaName, listener);
+    return 1;
+}
+
+template <class T>
+int registerScriptHandler(lua_State* L) {
+    using C = ListenerClass<T>;
+    int argc = lua_gettop(L) - 1;
+    if (argc != 2) return luaL_error(L, kCountMessage, C::registerName, argc, 2);
+    auto* listener = static_cast<T*>(bridge_toself(L, C::luaName, C::registerName));
+    int handler = luaref_ref_function(L, 2, 0);
+    int kind = kindArgument(L);
+    // Only a kind that drives one of the class's slots is stored; the slot's
+    // previous callback, whatever it was, is replaced.
+    for (int k : C::cloneKinds) {
+        if (k != kind) continue;
+        cc::ScriptHandlerMgr::getInstance()->addObjectHandler(listener, handler, kind);
+        C::install(listener, kind);
+        break;
+    }
+    return 0;
+}
+
+// Gives the new listener its own id for the source's function of one kind and
+// a slot callback that reports the new listener.
+template <class T>
+void cloneHandlers(T* source, T* copy, int kind) {
+    if (!source || !copy) return;
+    cc::ScriptHandlerMgr* handlers = cc::ScriptHandlerMgr::getInstance();
+    int handler = handlers->getObjectHandler(source, kind);
+    if (!handler) return;
+    cc::ScriptEngineProtocol* engine = cc::ScriptEngineManager::getInstance()->getScriptEngine();
+    if (!engine) return;
+    int fresh = engine->reallocateScriptHandler(handler);
+    handlers->addObjectHandler(copy, fresh, kind);
+    ListenerClass<T>::install(copy, kind);
+}
+
+template <class T>
+int cloneListener(lua_State* L) {
+    using C = ListenerClass<T>;
+    int argc = lua_gettop(L) - 1;
+    if (argc != 0) return luaL_error(L, kCountMessage, C::cloneName, argc, 0);
+    auto* source = static_cast<T*>(bridge_toself(L, C::luaName, C::cloneName));
+    T* copy = T::create();
+    if (!copy) return 0;
+    for (int kind : C::cloneKinds) cloneHandlers<T>(source, copy, kind);
+    C::copyExtras(source, copy);
+    luaconv_push_object<T>(L, C::luaName, copy);
+    return 1;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Handler copies for clones
+// ---------------------------------------------------------------------------
+
+void cloneKeyboardListenerHandlers(cc::EventListenerKeyboard* source, cc::EventListenerKeyboard* copy, int kind) {
+    cloneHandlers(source, copy, kind);
+}
+void cloneMouseListenerHandlers(cc::EventListenerMouse* source, cc::EventListenerMouse* copy, int kind) {
+    cloneHandlers(source, copy, kind);
+}
+void cloneTouchListenerHandlers(cc::EventListenerTouchOneByOne* source, cc::EventListenerTouchOneByOne* copy,
+                                int kind) {
+    cloneHandlers(source, copy, kind);
+}
+void cloneTouchesListenerHandlers(cc::EventListenerTouchAllAtOnce* source, cc::EventListenerTouchAllAtOnce* copy,
+                                  int kind) {
+    cloneHandlers(source, copy, kind);
+}
+
+// ---------------------------------------------------------------------------
+// Listeners built around one forwarding callback
+// ---------------------------------------------------------------------------
+
+// The engine builds these listeners from a callback, so the callback learns
+// which listener it belongs to once the listener exists: it reads it from a
+// cell filled right after creation.
+cc::EventListenerAcceleration* LuaAccelerationListenerFactory() {
+    auto owner = std::make_shared<cc::EventListenerAcceleration*>(nullptr);
+    auto* listener = cc::EventListenerAcceleration::create([owner](cc::Acceleration* acceleration, cc::Event* event) {
+        cc::ListenerAccelerationData payload(acceleration, event);
+        forwardToScript(*owner, static_cast<int>(ScriptHandlerKind::EVENT_ACCELERATION), &payload);
+    });
+    *owner = listener;
+    return listener;
+}
+
+cc::EventListenerCustom* LuaCustomListenerFactory(const std::string& eventName) {
+    auto owner = std::make_shared<cc::EventListenerCustom*>(nullptr);
+    auto* listener = cc::EventListenerCustom::create(eventName, [owner](cc::EventCustom* event) {
+        forwardToScript(*owner, static_cast<int>(ScriptHandlerKind::EVENT_CUSTOM), event);
+    });
+    *owner = listener;
+    return listener;
+}
+
+// ---------------------------------------------------------------------------
+// Lua methods
+// ---------------------------------------------------------------------------
+
+int lua_cc_EventListenerKeyboard_create(lua_State* L) { return createListener<cc::EventListenerKeyboard>(L); }
+int lua_cc_EventListenerKeyboard_registerScriptHandler(lua_State* L) {
+    return registerScriptHandler<cc::EventListenerKeyboard>(L);
+}
+int lua_cc_EventListenerKeyboard_clone(lua_State* L) { return cloneListener<cc::EventListenerKeyboard>(L); }
+
+int lua_cc_EventListenerMouse_create(lua_State* L) { return createListener<cc::EventListenerMouse>(L); }
+int lua_cc_EventListenerMouse_registerScriptHandler(lua_State* L) {
+    return registerScriptHandler<cc::EventListenerMouse>(L);
+}
+int lua_cc_EventListenerMouse_clone(lua_State* L) { return cloneListener<cc::EventListenerMouse>(L); }
+
+int lua_cc_EventListenerTouchOneByOne_create(lua_State* L) { return createListener<cc::EventListenerTouchOneByOne>(L); }
+int lua_cc_EventListenerTouchOneByOne_registerScriptHandler(lua_State* L) {
+    return registerScriptHandler<cc::EventListenerTouchOneByOne>(L);
+}
+int lua_cc_EventListenerTouchOneByOne_clone(lua_State* L) { return cloneListener<cc::EventListenerTouchOneByOne>(L); }
+
+int lua_cc_EventListenerTouchAllAtOnce_create(lua_State* L) {
+    return createListener<cc::EventListenerTouchAllAtOnce>(L);
+}
+int lua_cc_EventListenerTouchAllAtOnce_registerScriptHandler(lua_State* L) {
+    return registerScriptHandler<cc::EventListenerTouchAllAtOnce>(L);
+}
+int lua_cc_EventListenerTouchAllAtOnce_clone(lua_State* L) {
+    return cloneListener<cc::EventListenerTouchAllAtOnce>(L);
+}
+
+// cc.EventListenerAcceleration:create(fn)
+int lua_cc_EventListenerAcceleration_create(lua_State* L) {
+    int argc = lua_gettop(L) - 1;
+    if (argc != 1) return luaL_error(L, kCountMessage, "cc.EventListenerAcceleration:create", argc, 1);
+    int handler = luaref_ref_function(L, 2, 0);
+    cc::EventListenerAcceleration* listener = LuaAccelerationListenerFactory();
+    if (listener)
+        cc::ScriptHandlerMgr::getInstance()->addObjectHandler(listener, handler, ScriptHandlerKind::EVENT_ACCELERATION);
+    luaconv_push_object<cc::EventListenerAcceleration>(L, "cc.EventListenerAcceleration", listener);
+    return 1;
+}
+
+// cc.EventListenerCustom:create(eventName, fn)
+int lua_cc_EventListenerCustom_create(lua_State* L) {
+    int argc = lua_gettop(L) - 1;
+    if (argc != 2) return luaL_error(L, kCountMessage, "cc.EventListenerCustom:create", argc, 2);
+    const char* name = bridge_tostring(L, 2, "");
+    std::string eventName = name ? name : "";
+    int handler = luaref_ref_function(L, 3, 0);
+    cc::EventListenerCustom* listener = LuaCustomListenerFactory(eventName);
+    if (listener) cc::ScriptHandlerMgr::getInstance()->addObjectHandler(listener, handler, ScriptHandlerKind::EVENT_CUSTOM);
+    luaconv_push_object<cc::EventListenerCustom>(L, "cc.EventListenerCustom", listener);
+    return 1;
+}
+
+// ---------------------------------------------------------------------------
+// Class additions
+// ---------------------------------------------------------------------------
+
+void lua_cc_EventListenerKeyboard_extend(lua_State* L) {
+    static const lua_cc_ExtendEntry entries[] = {
+        {"create", lua_cc_EventListenerKeyboard_create},
+        {"registerScriptHandler", lua_cc_EventListenerKeyboard_registerScriptHandler},
+        {"clone", lua_cc_EventListenerKeyboard_clone},
+    };
+    lua_cc_extend_class(L, "cc.EventListenerKeyboard", entries);
+}
+
+void lua_cc_EventListenerTouchOneByOne_extend(lua_State* L) {
+    static const lua_cc_ExtendEntry entries[] = {
+        {"create", lua_cc_EventListenerTouchOneByOne_create},
+        {"registerScriptHandler", lua_cc_EventListenerTouchOneByOne_registerScriptHandler},
+        {"clone", lua_cc_EventListenerTouchOneByOne_clone},
+    };
+    lua_cc_extend_class(L, "cc.EventListenerTouchOneByOne", entries);
+}
+
+void lua_cc_EventListenerTouchAllAtOnce_extend(lua_State* L) {
+    static const lua_cc_ExtendEntry entries[] = {
+        {"create", lua_cc_EventListenerTouchAllAtOnce_create},
+        {"registerScriptHandler", lua_cc_EventListenerTouchAllAtOnce_registerScriptHandler},
+        {"clone", lua_cc_EventListenerTouchAllAtOnce_clone},
+    };
+    lua_cc_extend_class(L, "cc.EventListenerTouchAllAtOnce", entries);
+}
+
+void lua_cc_EventListenerMouse_extend(lua_State* L) {
+    static const lua_cc_ExtendEntry entries[] = {
+        {"create", lua_cc_EventListenerMouse_create},
+        {"registerScriptHandler", lua_cc_EventListenerMouse_registerScriptHandler},
+        {"clone", lua_cc_EventListenerMouse_clone},
+    };
+    lua_cc_extend_class(L, "cc.EventListenerMouse", entries);
+}
+
+void lua_cc_EventListenerCustom_extend(lua_State* L) {
+    static const lua_cc_ExtendEntry entries[] = {
+        {"create", lua_cc_EventListenerCustom_create},
+    };
+    lua_cc_extend_class(L, "cc.EventListenerCustom", entries);
+}
+
+void lua_cc_EventListenerAcceleration_extend(lua_State* L) {
+    static const lua_cc_ExtendEntry entries[] = {
+        {"create", lua_cc_EventListenerAcceleration_create},
+    };
+    lua_cc_extend_class(L, "cc.EventListenerAcceleration", entries);
+}
