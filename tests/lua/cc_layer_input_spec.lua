@@ -258,6 +258,31 @@ describe('cc.Layer input', function()
     assert.are.equal(6, #seen, 'switching on again builds a fresh listener')
   end)
 
+  it('survives handlers that rebuild or switch off their own listener', function()
+    local layer = fresh_layer()
+    local phases = {}
+    layer:registerScriptTouchHandler(function(phase)
+      phases[#phases + 1] = phase
+      if phase == 'began' then layer:setTouchMode(0) layer:setTouchMode(1) return true end
+    end)
+    layer:setTouchEnabled(true)
+    tap(1, 10, 10)
+    assert.are.same({ 'began' }, phases, 'the rebuilt listener never saw the touch begin')
+
+    phases = {}
+    layer:registerScriptTouchHandler(function(phase)
+      phases[#phases + 1] = phase
+      if phase == 'moved' then layer:setTouchEnabled(false) end
+      return true
+    end)
+    th.touch('began', 2, 10, 10)
+    th.touch('moved', 2, 11, 11)
+    th.touch('moved', 2, 12, 12)
+    th.touch('ended', 2, 12, 12)
+    assert.are.same({ 'began', 'moved' }, phases)
+    assert.is_false(layer:isTouchEnabled())
+  end)
+
   it('turns released keys into keypad events', function()
     local layer = fresh_layer()
     local seen = {}
