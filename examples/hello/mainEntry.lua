@@ -1,2 +1,3 @@
--- The example game: says hello from the entry script.
-release_print("hello from mainEntry.lua")
+-- The entry script of the example game.
+package.path = 'src/?.lua;' .. package.path
+require('game').start()

@@ -1,0 +1,61 @@
+-- The example game: three boxes drift across the screen, moved every frame
+-- by a scheduled script function; touching a box turns it around.
+local game = {}
+
+local BOX = 60
+
+function game.step(dt)
+  local width = cc.Director:getInstance():getWinSize().width
+  for _, box in ipairs(game.boxes) do
+    local x = box:getPositionX() + box.speed * dt
+    if x < 0 or x + BOX > width then
+      box.speed = -box.speed
+      x = math.max(0, math.min(x, width - BOX))
+    end
+    box:setPositionX(x)
+  end
+  game.frames = game.frames + 1
+end
+
+-- Turns around the box under the point; true when one was hit.
+function game.touched(point)
+  for _, box in ipairs(game.boxes) do
+    local r = box:getBoundingBox()
+    if point.x >= r.x and point.x <= r.x + r.width and point.y >= r.y and point.y <= r.y + r.height then
+      box.speed = -box.speed
+      release_print(string.format('hello: box %d turned around', box:getTag()))
+      return true
+    end
+  end
+  return false
+end
+
+function game.start()
+  local director = cc.Director:getInstance()
+  local scene = cc.Scene:create()
+  local background = cc.LayerColor:create({ r = 30, g = 30, b = 60, a = 255 })
+  scene:addChild(background)
+
+  game.boxes, game.frames = {}, 0
+  for i = 1, 3 do
+    local box = cc.LayerColor:create({ r = 220, g = 60 * i, b = 80, a = 255 }, BOX, BOX)
+    box:setPosition(150 * i, 120 * i)
+    box:setTag(i)
+    box.speed = 100 + 40 * i -- a field kept on the box itself
+    scene:addChild(box)
+    game.boxes[i] = box
+  end
+
+  game.entry = director:getScheduler():scheduleScriptFunc(game.step, 0, false)
+
+  local EVENT_TOUCH_BEGAN = 40
+  local listener = cc.EventListenerTouchOneByOne:create()
+  listener:registerScriptHandler(function(touch) return game.touched(touch:getLocation()) end, EVENT_TOUCH_BEGAN)
+  director:getEventDispatcher():addEventListenerWithSceneGraphPriority(listener, background)
+
+  director:runWithScene(scene)
+  release_print('hello: three boxes on their way')
+  return game
+end
+
+return game
