@@ -23,7 +23,9 @@ struct GameHostTest : ::testing::Test {
         ASSERT_NE(mkdtemp(tmpl), nullptr);
         dir = tmpl;
     }
-    void TearDown() override { (void)system(("rm -rf '" + dir + "'").c_str()); }
+    void TearDown() override {
+        if (!dir.empty()) (void)system(("rm -rf '" + dir + "'").c_str());
+    }
     void write(const std::string& name, const std::string& text) {
         FILE* f = fopen((dir + "/" + name).c_str(), "wb");
         ASSERT_NE(f, nullptr);
@@ -41,12 +43,16 @@ struct GameHostTest : ::testing::Test {
         return s;
     }
     Outcome run(const std::string& env = "GAME_HOST_FRAMES=3 GAME_HOST_DT=0.016") {
-        std::string cmd = "cd '" + dir + "' && env " + env + " '" GAME_HOST_BIN "' > out.txt 2> err.txt";
+        char tmpl[] = "/tmp/game_host_out_XXXXXX";
+        std::string out = mkdtemp(tmpl) ? tmpl : "/tmp";
+        std::string cmd = "cd '" + dir + "' && env " + env + " '" GAME_HOST_BIN "' > '" + out + "/out.txt' 2> '" + out +
+                          "/err.txt'";
         int status = system(cmd.c_str());
         Outcome r;
         r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        r.out = slurp(dir + "/out.txt");
-        r.err = slurp(dir + "/err.txt");
+        r.out = slurp(out + "/out.txt");
+        r.err = slurp(out + "/err.txt");
+        (void)system(("rm -rf '" + out + "'").c_str());
         return r;
     }
 };
@@ -98,4 +104,12 @@ TEST_F(GameHostTest, BadRunSettingsAreRefused) {
     Outcome r = run("GAME_HOST_FRAMES=lots");
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_NE(r.err.find("GAME_HOST_FRAMES"), std::string::npos);
+}
+
+TEST_F(GameHostTest, RunsTheExampleGame) {
+    dir = EXAMPLE_DIR;
+    Outcome r = run("GAME_HOST_FRAMES=30 GAME_HOST_DT=0.05");
+    dir.clear();  // nothing of ours to remove
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("[LUA-print] hello: three boxes on their way"), std::string::npos) << r.out << r.err;
 }
