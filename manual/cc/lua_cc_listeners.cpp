@@ -250,23 +250,52 @@ void cloneTouchesListenerHandlers(cc::EventListenerTouchAllAtOnce* source, cc::E
 
 // The engine builds these listeners from a callback, so the callback learns
 // which listener it belongs to once the listener exists: it reads it from a
-// cell filled right after creation.
+// cell filled right after creation. The engine's clone copies the callback, so
+// a clone may call it after the listener it was built for is gone: the cell
+// also keeps that listener's object id, and the callback runs only while the
+// object registry still maps the id to the same listener.
+struct ListenerCell {
+    cc::Ref* listener = nullptr;
+    int objectId = 0;
+
+    void set(cc::Ref* l) {
+        listener = l;
+        objectId = l ? l->_objectId : 0;
+    }
+    bool alive() const {
+        if (!listener) return false;
+        lua_State* L = cc::LuaEngine::getInstance()->getLuaStack()->getLuaState();
+        lua_pushliteral(L, "luaref_refid_ptr_mapping");
+        lua_rawget(L, LUA_REGISTRYINDEX);
+        bool same = false;
+        if (lua_istable(L, -1)) {
+            lua_rawgeti(L, -1, objectId);
+            same = lua_touserdata(L, -1) == static_cast<void*>(listener);
+            lua_pop(L, 1);
+        }
+        lua_pop(L, 1);
+        return same;
+    }
+};
+
 cc::EventListenerAcceleration* LuaAccelerationListenerFactory() {
-    auto owner = std::make_shared<cc::EventListenerAcceleration*>(nullptr);
+    auto owner = std::make_shared<ListenerCell>();
     auto* listener = cc::EventListenerAcceleration::create([owner](cc::Acceleration* acceleration, cc::Event* event) {
+        if (!owner->alive()) return;
         cc::ListenerAccelerationData payload(acceleration, event);
-        forwardToScript(*owner, static_cast<int>(ScriptHandlerKind::EVENT_ACCELERATION), &payload);
+        forwardToScript(owner->listener, static_cast<int>(ScriptHandlerKind::EVENT_ACCELERATION), &payload);
     });
-    *owner = listener;
+    owner->set(listener);
     return listener;
 }
 
 cc::EventListenerCustom* LuaCustomListenerFactory(const std::string& eventName) {
-    auto owner = std::make_shared<cc::EventListenerCustom*>(nullptr);
+    auto owner = std::make_shared<ListenerCell>();
     auto* listener = cc::EventListenerCustom::create(eventName, [owner](cc::EventCustom* event) {
-        forwardToScript(*owner, static_cast<int>(ScriptHandlerKind::EVENT_CUSTOM), event);
+        if (!owner->alive()) return;
+        forwardToScript(owner->listener, static_cast<int>(ScriptHandlerKind::EVENT_CUSTOM), event);
     });
-    *owner = listener;
+    owner->set(listener);
     return listener;
 }
 

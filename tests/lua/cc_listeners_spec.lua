@@ -355,6 +355,23 @@ describe('custom listeners', function()
     end
   end)
 
+  it('reach nothing through a clone once the listener they were made for is gone', function()
+    local log = {}
+    local source = cc.EventListenerCustom:create('after', function() log[#log + 1] = 'called' end)
+    local copy = source:clone()
+    copy:retain()
+    with_listeners({ copy }, function()
+      dispatcher():dispatchEvent(cc.EventCustom:new('after'))
+      assert.are.same({ 'called' }, log, 'the copied callback serves the source while it lives')
+      source = nil
+      collectgarbage()
+      testhost.drain() -- the engine frees the source
+      dispatcher():dispatchEvent(cc.EventCustom:new('after'))
+    end)
+    copy:release()
+    assert.are.same({ 'called' }, log)
+  end)
+
   it('take a missing name as the empty name', function()
     local l = cc.EventListenerCustom:create(nil, function() end)
     assert.are.equal(registered('cc.EventListenerCustom'), getmetatable(l))
