@@ -204,6 +204,33 @@ describe('callbacks', function()
     end)
   end)
 
+  it('release the functions of unscheduled entries and updates', function()
+    local function held()
+      local n = 0
+      for _ in pairs(debug.getregistry().luaref_refid_function_mapping) do n = n + 1 end
+      return n
+    end
+    local before = held()
+    local scheduler = director:getScheduler()
+    local entry = scheduler:scheduleScriptFunc(function() end, 0, false)
+    local node = fresh_node()
+    node:scheduleUpdateWithPriorityLua(function() end, 0)
+    node:scheduleUpdateWithPriorityLua(function() end, 1) -- replaces the first
+    assert.are.equal(before + 2, held())
+    scheduler:unscheduleScriptEntry(entry)
+    node:unscheduleUpdate()
+    th.step(1, DT) -- unscheduled entries go at the next frame
+    assert.are.equal(before, held())
+
+    local doomed = fresh_node()
+    doomed:scheduleUpdateWithPriorityLua(function() end, 0)
+    doomed:removeFromParent()
+    doomed = nil
+    th.drain()
+    th.step(1, DT)
+    assert.are.equal(before, held(), 'a freed node takes its update with it')
+  end)
+
   describe('cc.CallFunc', function()
     it('calls its function with the target and a table extra only', function()
       local cases = {

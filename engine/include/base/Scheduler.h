@@ -69,6 +69,8 @@ private:
 class TimerScriptHandler : public Timer {
 public:
     TimerScriptHandler(Scheduler* scheduler, int handler, float seconds);
+    // The entry owns its handler id: the script engine forgets it with the entry.
+    ~TimerScriptHandler() override;
     void trigger() override;
     void cancel() override;
     int getScriptHandler() const { return _scriptHandler; }

@@ -49,6 +49,7 @@ Node::~Node() {
     removeAllComponents();
     stopAllActions();
     unscheduleAllCallbacks();
+    unscheduleUpdate();
     if (_eventDispatcher) _eventDispatcher->removeEventListenersForTarget(this);
     if (_actionManager) _actionManager->release();
     if (_scheduler) _scheduler->release();
@@ -610,7 +611,12 @@ void Node::scheduleUpdateWithPriority(int priority) {
 
 void Node::unscheduleUpdate() {
     if (_scheduler) _scheduler->unscheduleUpdate(this);
-    _updateScriptHandler = 0;
+    // The node owns the handler id of its script update.
+    if (_updateScriptHandler != 0) {
+        if (ScriptEngineProtocol* engine = ScriptEngineManager::getInstance()->getScriptEngine())
+            engine->removeScriptHandler(_updateScriptHandler);
+        _updateScriptHandler = 0;
+    }
 }
 
 void Node::scheduleUpdateWithPriorityLua(int handler, int priority) {

@@ -74,6 +74,12 @@ TimerScriptHandler::TimerScriptHandler(Scheduler* scheduler, int handler, float 
     setupTimerWithInterval(seconds, CC_REPEAT_FOREVER, 0.f);
 }
 
+TimerScriptHandler::~TimerScriptHandler() {
+    if (_scriptHandler == 0) return;
+    if (ScriptEngineProtocol* engine = ScriptEngineManager::getInstance()->getScriptEngine())
+        engine->removeScriptHandler(_scriptHandler);
+}
+
 void TimerScriptHandler::trigger() {
     if (_scriptHandler == 0) return;
     ScheduleEventData data(_scriptHandler, _lastInterval);
