@@ -5,23 +5,11 @@
 #include "2d/DrawNode.h"
 #include "2d/MotionStreak.h"
 #include "2d/Node.h"
+#include "2d/ParallaxNode.h"
 #include "2d/ProgressTimer.h"
 #include "2d/ProtectedNode.h"
 
 namespace cc {
-
-class ParallaxNode : public Node {
-public:
-    static ParallaxNode* create() {
-        auto* object = new ParallaxNode();
-        object->autorelease();
-        return object;
-    }
-
-protected:
-    ParallaxNode() = default;
-    ~ParallaxNode() override = default;
-};
 
 class RenderTexture : public Node {
 public:

@@ -1,88 +1,280 @@
-// Engine classes that this build declares with their base chains; their
-// behaviour grows with the features that need it.
+// Tile maps in the TMX format: the parsed map (TMXMapInfo with its tile sets,
+// layers and object groups), the layers as nodes of tile sprites, and the map
+// node that builds them.
 #pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "2d/Node.h"
 #include "2d/Sprite.h"
 #include "base/Ref.h"
+#include "base/Types.h"
+#include "base/Value.h"
+#include "base/Vector.h"
+#include "math/Rect.h"
+#include "math/Size.h"
+#include "math/Vec2.h"
 
 namespace cc {
 
+// Map orientations.
+enum {
+    TMXOrientationOrtho = 0,
+    TMXOrientationHex = 1,
+    TMXOrientationIso = 2,
+    TMXOrientationStaggered = 3,
+};
+
+// How a layer's data was stored in the document (bits).
+enum {
+    TMXLayerAttribNone = 1 << 0,
+    TMXLayerAttribBase64 = 1 << 1,
+    TMXLayerAttribGzip = 1 << 2,
+    TMXLayerAttribZlib = 1 << 3,
+    TMXLayerAttribCSV = 1 << 4,
+};
+
+// The element whose properties are being read.
+enum {
+    TMXPropertyNone,
+    TMXPropertyMap,
+    TMXPropertyLayer,
+    TMXPropertyObjectGroup,
+    TMXPropertyObject,
+    TMXPropertyTile,
+};
+
+// The flip bits kept in the high bits of a tile's gid.
+typedef enum TMXTileFlags_ {
+    kTMXTileHorizontalFlag = 0x80000000,
+    kTMXTileVerticalFlag = 0x40000000,
+    kTMXTileDiagonalFlag = 0x20000000,
+    kTMXFlipedAll = (kTMXTileHorizontalFlag | kTMXTileVerticalFlag | kTMXTileDiagonalFlag),
+    kTMXFlippedMask = ~(kTMXFlipedAll),
+} TMXTileFlags;
+
 class TMXTilesetInfo : public Ref {
 public:
-    static TMXTilesetInfo* create() {
-        auto* object = new TMXTilesetInfo();
-        object->autorelease();
-        return object;
-    }
-
-protected:
     TMXTilesetInfo() = default;
     ~TMXTilesetInfo() override = default;
+
+    // The rectangle of the tile image within the tile set's image; flip bits ignored.
+    Rect getRectForGID(uint32_t gid);
+
+    std::string _name;
+    uint32_t _firstGid = 0;
+    Size _tileSize;
+    int _spacing = 0;
+    int _margin = 0;
+    Vec2 _tileOffset;
+    std::string _sourceImage;  // full path of the image
+    Size _imageSize;
 };
 
 class TMXLayerInfo : public Ref {
 public:
-    static TMXLayerInfo* create() {
-        auto* object = new TMXLayerInfo();
-        object->autorelease();
-        return object;
-    }
-
-protected:
     TMXLayerInfo() = default;
-    ~TMXLayerInfo() override = default;
+    ~TMXLayerInfo() override;
+
+    void setProperties(ValueMap properties) { _properties = std::move(properties); }
+    ValueMap& getProperties() { return _properties; }
+
+    ValueMap _properties;
+    std::string _name;
+    Size _layerSize;
+    uint32_t* _tiles = nullptr;  // width * height gids, row by row from the top; owned
+    bool _visible = true;
+    unsigned char _opacity = 255;
+    Vec2 _offset;
 };
 
 class TMXObjectGroup : public Ref {
 public:
-    static TMXObjectGroup* create() {
-        auto* object = new TMXObjectGroup();
-        object->autorelease();
-        return object;
-    }
-
-protected:
     TMXObjectGroup() = default;
     ~TMXObjectGroup() override = default;
+
+    const std::string& getGroupName() const { return _groupName; }
+    void setGroupName(const std::string& name) { _groupName = name; }
+    // The named property, or the null value.
+    Value getProperty(const std::string& propertyName) const;
+    // The first object of that name, or an empty map.
+    ValueMap getObject(const std::string& objectName) const;
+    const Vec2& getPositionOffset() const { return _positionOffset; }
+    void setPositionOffset(const Vec2& offset) { _positionOffset = offset; }
+    ValueMap& getProperties() { return _properties; }
+    void setProperties(const ValueMap& properties) { _properties = properties; }
+    ValueVector& getObjects() { return _objects; }
+    void setObjects(const ValueVector& objects) { _objects = objects; }
+
+protected:
+    std::string _groupName;
+    Vec2 _positionOffset;
+    ValueMap _properties;
+    ValueVector _objects;
 };
 
+// A parsed map document.
 class TMXMapInfo : public Ref {
 public:
-    static TMXMapInfo* create() {
-        auto* object = new TMXMapInfo();
-        object->autorelease();
-        return object;
-    }
+    static TMXMapInfo* create(const std::string& tmxFile);
+    static TMXMapInfo* createWithXML(const std::string& tmxString, const std::string& resourcePath);
 
-protected:
-    TMXMapInfo() = default;
+    TMXMapInfo();
     ~TMXMapInfo() override = default;
+
+    bool initWithTMXFile(const std::string& tmxFile);
+    bool initWithXML(const std::string& tmxString, const std::string& resourcePath);
+    // Parses a map file (through FileUtils) or a map text into this info.
+    bool parseXMLFile(const std::string& xmlFilename);
+    bool parseXMLString(const std::string& xmlString);
+
+    ValueMapIntKey& getTileProperties() { return _tileProperties; }
+    void setTileProperties(const ValueMapIntKey& properties) { _tileProperties = properties; }
+    int getOrientation() const { return _orientation; }
+    void setOrientation(int orientation) { _orientation = orientation; }
+    const Size& getMapSize() const { return _mapSize; }
+    void setMapSize(const Size& size) { _mapSize = size; }
+    const Size& getTileSize() const { return _tileSize; }
+    void setTileSize(const Size& size) { _tileSize = size; }
+    Vector<TMXLayerInfo*>& getLayers() { return _layers; }
+    void setLayers(const Vector<TMXLayerInfo*>& layers) { _layers = layers; }
+    Vector<TMXTilesetInfo*>& getTilesets() { return _tilesets; }
+    void setTilesets(const Vector<TMXTilesetInfo*>& tilesets) { _tilesets = tilesets; }
+    Vector<TMXObjectGroup*>& getObjectGroups() { return _objectGroups; }
+    void setObjectGroups(const Vector<TMXObjectGroup*>& groups) { _objectGroups = groups; }
+    int getParentElement() const { return _parentElement; }
+    void setParentElement(int element) { _parentElement = element; }
+    int getParentGID() const { return _parentGID; }
+    void setParentGID(int gid) { _parentGID = gid; }
+    int getLayerAttribs() const { return _layerAttribs; }
+    void setLayerAttribs(int attribs) { _layerAttribs = attribs; }
+    bool isStoringCharacters() const { return _storingCharacters; }
+    void setStoringCharacters(bool storing) { _storingCharacters = storing; }
+    ValueMap& getProperties() { return _properties; }
+    void setProperties(const ValueMap& properties) { _properties = properties; }
+    const std::string& getCurrentString() const { return _currentString; }
+    void setCurrentString(const std::string& text) { _currentString = text; }
+    const std::string& getTMXFileName() const { return _TMXFileName; }
+    void setTMXFileName(const std::string& fileName) { _TMXFileName = fileName; }
+    const std::string& getResourcePath() const { return _resources; }
+
+private:
+    void reset();
+    bool parseDocument(const std::string& text);
+
+    int _orientation = TMXOrientationOrtho;
+    Size _mapSize;
+    Size _tileSize;
+    Vector<TMXLayerInfo*> _layers;
+    Vector<TMXTilesetInfo*> _tilesets;
+    Vector<TMXObjectGroup*> _objectGroups;
+    int _parentElement = TMXPropertyNone;
+    int _parentGID = 0;
+    int _layerAttribs = TMXLayerAttribNone;
+    bool _storingCharacters = false;
+    ValueMap _properties;
+    std::string _currentString;
+    std::string _TMXFileName;
+    std::string _resources;  // folder that relative image and tile set paths start from
+    ValueMapIntKey _tileProperties;
 };
 
+// One layer of a map: its gids, and a sprite child for each tile a script asks for.
 class TMXLayer : public SpriteBatchNode {
 public:
-    static TMXLayer* create() {
-        auto* object = new TMXLayer();
-        object->autorelease();
-        return object;
-    }
+    static TMXLayer* create(TMXTilesetInfo* tilesetInfo, TMXLayerInfo* layerInfo, TMXMapInfo* mapInfo);
 
-protected:
     TMXLayer() = default;
-    ~TMXLayer() override = default;
+    ~TMXLayer() override;
+
+    // Takes the layer's gids, name, size and properties; false when any is null.
+    bool initWithTilesetInfo(TMXTilesetInfo* tilesetInfo, TMXLayerInfo* layerInfo, TMXMapInfo* mapInfo);
+    // Drops the gids: afterwards every tile reads as empty.
+    void releaseMap();
+
+    // The sprite of the tile at a tile coordinate (made on first request), or
+    // null for an empty tile or a coordinate outside the layer.
+    Sprite* getTileAt(const Vec2& tileCoordinate);
+    // The gid at a tile coordinate (flip bits stripped; written to *flags when given); 0 outside.
+    uint32_t getTileGIDAt(const Vec2& tileCoordinate, TMXTileFlags* flags = nullptr);
+    void setTileGID(uint32_t gid, const Vec2& tileCoordinate);
+    void setTileGID(uint32_t gid, const Vec2& tileCoordinate, TMXTileFlags flags);
+    void removeTileAt(const Vec2& tileCoordinate);
+    // The position of a tile in the layer's points, by the layer's orientation.
+    Vec2 getPositionAt(const Vec2& tileCoordinate);
+    Value getProperty(const std::string& propertyName) const;
+    // Sets the content size from the layer and tile sizes and places the sprites made so far.
+    void setupTiles();
+
+    const std::string& getLayerName() const { return _layerName; }
+    void setLayerName(const std::string& name) { _layerName = name; }
+    const Size& getLayerSize() const { return _layerSize; }
+    void setLayerSize(const Size& size) { _layerSize = size; }
+    const Size& getMapTileSize() const { return _mapTileSize; }
+    void setMapTileSize(const Size& size) { _mapTileSize = size; }
+    uint32_t* getTiles() const { return _tiles; }
+    TMXTilesetInfo* getTileSet() const { return _tileSet; }
+    void setTileSet(TMXTilesetInfo* info);
+    int getLayerOrientation() const { return _layerOrientation; }
+    void setLayerOrientation(int orientation) { _layerOrientation = orientation; }
+    ValueMap& getProperties() { return _properties; }
+    void setProperties(const ValueMap& properties) { _properties = properties; }
+
+    std::string getDescription() const override;
+
+private:
+    // The index of a coordinate in the gid array, or -1 outside the layer.
+    long indexOf(const Vec2& tileCoordinate) const;
+    Sprite* spriteAt(long index) const;
+
+    std::string _layerName;
+    Size _layerSize;
+    Size _mapTileSize;
+    uint32_t* _tiles = nullptr;  // owned
+    TMXTilesetInfo* _tileSet = nullptr;  // retained
+    int _layerOrientation = TMXOrientationOrtho;
+    ValueMap _properties;
+    Vec2 _offset;
 };
 
+// A map node: one TMXLayer child per layer of the document, in document order.
 class TMXTiledMap : public Node {
 public:
-    static TMXTiledMap* create() {
-        auto* object = new TMXTiledMap();
-        object->autorelease();
-        return object;
-    }
+    static TMXTiledMap* create(const std::string& tmxFile);
+    static TMXTiledMap* createWithXML(const std::string& tmxString, const std::string& resourcePath);
+
+    // The layer child of that layer name, or null.
+    TMXLayer* getLayer(const std::string& layerName) const;
+    TMXObjectGroup* getObjectGroup(const std::string& groupName) const;
+    Value getProperty(const std::string& propertyName) const;
+
+    const Size& getMapSize() const { return _mapSize; }
+    void setMapSize(const Size& size) { _mapSize = size; }
+    const Size& getTileSize() const { return _tileSize; }
+    void setTileSize(const Size& size) { _tileSize = size; }
+    int getMapOrientation() const { return _mapOrientation; }
+    void setMapOrientation(int orientation) { _mapOrientation = orientation; }
+    Vector<TMXObjectGroup*>& getObjectGroups() { return _objectGroups; }
+    void setObjectGroups(const Vector<TMXObjectGroup*>& groups) { _objectGroups = groups; }
+    ValueMap& getProperties() { return _properties; }
+    void setProperties(const ValueMap& properties) { _properties = properties; }
+
+    std::string getDescription() const override;
 
 protected:
     TMXTiledMap() = default;
     ~TMXTiledMap() override = default;
+    bool initWithTMXFile(const std::string& tmxFile);
+    bool initWithXML(const std::string& tmxString, const std::string& resourcePath);
+    void buildWithMapInfo(TMXMapInfo* mapInfo);
+
+    Size _mapSize;
+    Size _tileSize;
+    int _mapOrientation = TMXOrientationOrtho;
+    Vector<TMXObjectGroup*> _objectGroups;
+    ValueMap _properties;
+    ValueMapIntKey _tileProperties;
 };
 
 }  // namespace cc

@@ -1,0 +1,617 @@
+// TMX map documents read with tinyxml2: tile sets (inline or external), layer
+// data as XML tiles, CSV, or base64 with optional zlib or gzip compression,
+// object groups and properties; the layer and map nodes built from them.
+#include "2d/TMX.h"
+
+#include <tinyxml2.h>
+#include <zlib.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+
+#include "base/Log.h"
+#include "platform/FileUtils.h"
+
+namespace cc {
+
+namespace {
+
+// Decodes base64 text; whitespace is skipped, any other foreign character fails.
+bool decodeBase64(const std::string& text, std::vector<unsigned char>& out) {
+    out.clear();
+    unsigned int buffer = 0;
+    int bits = 0;
+    for (char ch : text) {
+        int v;
+        if (ch >= 'A' && ch <= 'Z') v = ch - 'A';
+        else if (ch >= 'a' && ch <= 'z') v = ch - 'a' + 26;
+        else if (ch >= '0' && ch <= '9') v = ch - '0' + 52;
+        else if (ch == '+') v = 62;
+        else if (ch == '/') v = 63;
+        else if (ch == '=') break;
+        else if (ch == ' ' || ch == '\n' || ch == '\r' || ch == '\t') continue;
+        else return false;
+        buffer = (buffer << 6) | unsigned(v);
+        bits += 6;
+        if (bits >= 8) {
+            bits -= 8;
+            out.push_back(static_cast<unsigned char>((buffer >> bits) & 0xff));
+        }
+    }
+    return true;
+}
+
+// Inflates zlib or gzip data (detected from the header) to exactly `expected` bytes.
+bool inflateData(const std::vector<unsigned char>& in, size_t expected, std::vector<unsigned char>& out) {
+    out.assign(expected, 0);
+    z_stream stream{};
+    if (inflateInit2(&stream, 15 + 32) != Z_OK) return false;
+    stream.next_in = const_cast<Bytef*>(in.data());
+    stream.avail_in = uInt(in.size());
+    stream.next_out = out.data();
+    stream.avail_out = uInt(out.size());
+    int rc = inflate(&stream, Z_FINISH);
+    size_t produced = stream.total_out;
+    inflateEnd(&stream);
+    return (rc == Z_STREAM_END || rc == Z_OK || rc == Z_BUF_ERROR) && produced == expected;
+}
+
+std::string attr(const tinyxml2::XMLElement* e, const char* name) {
+    const char* v = e->Attribute(name);
+    return v ? v : "";
+}
+
+float attrFloat(const tinyxml2::XMLElement* e, const char* name, float fallback = 0.f) {
+    return e->FloatAttribute(name, fallback);
+}
+
+bool isAbsolute(const std::string& path) { return !path.empty() && path[0] == '/'; }
+
+std::string joinPath(const std::string& folder, const std::string& file) {
+    if (isAbsolute(file) || folder.empty()) return file;
+    return folder + "/" + file;
+}
+
+// Reads the <properties> child of an element into a map of texts.
+void readProperties(const tinyxml2::XMLElement* element, ValueMap& into) {
+    const tinyxml2::XMLElement* properties = element->FirstChildElement("properties");
+    if (!properties) return;
+    for (auto* p = properties->FirstChildElement("property"); p; p = p->NextSiblingElement("property")) {
+        std::string value = p->Attribute("value") ? attr(p, "value") : (p->GetText() ? p->GetText() : "");
+        into[attr(p, "name")] = Value(value);
+    }
+}
+
+ValueVector readPoints(const std::string& text) {
+    ValueVector points;
+    std::istringstream in(text);
+    std::string pair;
+    while (in >> pair) {
+        size_t comma = pair.find(',');
+        if (comma == std::string::npos) continue;
+        ValueMap point;
+        point["x"] = Value(static_cast<float>(std::atof(pair.substr(0, comma).c_str())));
+        point["y"] = Value(static_cast<float>(std::atof(pair.substr(comma + 1).c_str())));
+        points.emplace_back(std::move(point));
+    }
+    return points;
+}
+
+int orientationOf(const std::string& name) {
+    if (name == "isometric") return TMXOrientationIso;
+    if (name == "hexagonal") return TMXOrientationHex;
+    if (name == "staggered") return TMXOrientationStaggered;
+    if (name != "orthogonal" && !name.empty()) log("TMX: unsupported orientation '%s', read as orthogonal", name.c_str());
+    return TMXOrientationOrtho;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+
+Rect TMXTilesetInfo::getRectForGID(uint32_t gid) {
+    Rect rect;
+    rect.size = _tileSize;
+    gid &= kTMXFlippedMask;
+    if (gid < _firstGid) return rect;
+    gid -= _firstGid;
+    float step = _tileSize.width + float(_spacing);
+    int perRow = step > 0 ? int((_imageSize.width - float(_margin) * 2 + float(_spacing)) / step) : 0;
+    if (perRow <= 0) perRow = 1;
+    rect.origin.x = float(gid % uint32_t(perRow)) * step + float(_margin);
+    rect.origin.y = float(gid / uint32_t(perRow)) * (_tileSize.height + float(_spacing)) + float(_margin);
+    return rect;
+}
+
+TMXLayerInfo::~TMXLayerInfo() { std::free(_tiles); }
+
+Value TMXObjectGroup::getProperty(const std::string& propertyName) const {
+    auto it = _properties.find(propertyName);
+    return it == _properties.end() ? Value() : it->second;
+}
+
+ValueMap TMXObjectGroup::getObject(const std::string& objectName) const {
+    for (const Value& object : _objects) {
+        if (object.getType() != Value::Type::MAP) continue;
+        const ValueMap& map = object.asValueMap();
+        auto it = map.find("name");
+        if (it != map.end() && it->second.asString() == objectName) return map;
+    }
+    return ValueMap();
+}
+
+// ---------------------------------------------------------------------------
+
+TMXMapInfo::TMXMapInfo() = default;
+
+TMXMapInfo* TMXMapInfo::create(const std::string& tmxFile) {
+    auto* info = new TMXMapInfo();
+    if (info->initWithTMXFile(tmxFile)) {
+        info->autorelease();
+        return info;
+    }
+    delete info;
+    return nullptr;
+}
+
+TMXMapInfo* TMXMapInfo::createWithXML(const std::string& tmxString, const std::string& resourcePath) {
+    auto* info = new TMXMapInfo();
+    if (info->initWithXML(tmxString, resourcePath)) {
+        info->autorelease();
+        return info;
+    }
+    delete info;
+    return nullptr;
+}
+
+void TMXMapInfo::reset() {
+    _orientation = TMXOrientationOrtho;
+    _mapSize = Size();
+    _tileSize = Size();
+    _layers.clear();
+    _tilesets.clear();
+    _objectGroups.clear();
+    _parentElement = TMXPropertyNone;
+    _parentGID = 0;
+    _layerAttribs = TMXLayerAttribNone;
+    _storingCharacters = false;
+    _properties.clear();
+    _currentString.clear();
+    _tileProperties.clear();
+}
+
+bool TMXMapInfo::initWithTMXFile(const std::string& tmxFile) {
+    reset();
+    _TMXFileName = FileUtils::getInstance()->fullPathForFilename(tmxFile);
+    size_t slash = _TMXFileName.find_last_of('/');
+    _resources = slash == std::string::npos ? std::string() : _TMXFileName.substr(0, slash);
+    return parseXMLFile(_TMXFileName);
+}
+
+bool TMXMapInfo::initWithXML(const std::string& tmxString, const std::string& resourcePath) {
+    reset();
+    _TMXFileName.clear();
+    _resources = resourcePath;
+    return parseXMLString(tmxString);
+}
+
+bool TMXMapInfo::parseXMLFile(const std::string& xmlFilename) {
+    std::string text = FileUtils::getInstance()->getStringFromFile(xmlFilename);
+    if (text.empty()) {
+        log("TMX: cannot read map file '%s'", xmlFilename.c_str());
+        return false;
+    }
+    return parseDocument(text);
+}
+
+bool TMXMapInfo::parseXMLString(const std::string& xmlString) { return parseDocument(xmlString); }
+
+bool TMXMapInfo::parseDocument(const std::string& text) {
+    tinyxml2::XMLDocument doc;
+    if (doc.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS) {
+        log("TMX: the map document is not well-formed XML: %s", doc.ErrorStr());
+        return false;
+    }
+    const tinyxml2::XMLElement* map = doc.FirstChildElement("map");
+    if (!map) {
+        log("TMX: the document has no <map> element");
+        return false;
+    }
+    _orientation = orientationOf(attr(map, "orientation"));
+    _mapSize = Size(attrFloat(map, "width"), attrFloat(map, "height"));
+    _tileSize = Size(attrFloat(map, "tilewidth"), attrFloat(map, "tileheight"));
+    _parentElement = TMXPropertyMap;
+    readProperties(map, _properties);
+
+    for (const tinyxml2::XMLElement* e = map->FirstChildElement(); e; e = e->NextSiblingElement()) {
+        std::string tag = e->Name();
+        if (tag == "tileset") {
+            auto* tileset = new TMXTilesetInfo();
+            tileset->autorelease();
+            tileset->_firstGid = e->UnsignedAttribute("firstgid", 1);
+            // An external tile set: its own document supplies everything but firstgid.
+            tinyxml2::XMLDocument external;
+            const tinyxml2::XMLElement* source = e;
+            std::string tsxFolder = _resources;
+            if (e->Attribute("source")) {
+                std::string path = joinPath(_resources, attr(e, "source"));
+                std::string tsx = FileUtils::getInstance()->getStringFromFile(path);
+                if (tsx.empty() || external.Parse(tsx.data(), tsx.size()) != tinyxml2::XML_SUCCESS ||
+                    !external.FirstChildElement("tileset")) {
+                    log("TMX: cannot read tile set '%s'", path.c_str());
+                    return false;
+                }
+                source = external.FirstChildElement("tileset");
+                size_t slash = path.find_last_of('/');
+                tsxFolder = slash == std::string::npos ? std::string() : path.substr(0, slash);
+            }
+            tileset->_name = attr(source, "name");
+            tileset->_tileSize = Size(attrFloat(source, "tilewidth"), attrFloat(source, "tileheight"));
+            tileset->_spacing = source->IntAttribute("spacing");
+            tileset->_margin = source->IntAttribute("margin");
+            if (auto* offset = source->FirstChildElement("tileoffset"))
+                tileset->_tileOffset = Vec2(attrFloat(offset, "x"), attrFloat(offset, "y"));
+            if (auto* image = source->FirstChildElement("image")) {
+                tileset->_sourceImage = joinPath(tsxFolder, attr(image, "source"));
+                tileset->_imageSize = Size(attrFloat(image, "width"), attrFloat(image, "height"));
+            }
+            for (auto* tile = source->FirstChildElement("tile"); tile; tile = tile->NextSiblingElement("tile")) {
+                _parentElement = TMXPropertyTile;
+                _parentGID = int(tileset->_firstGid + tile->UnsignedAttribute("id"));
+                ValueMap properties;
+                readProperties(tile, properties);
+                _tileProperties[_parentGID] = Value(std::move(properties));
+            }
+            _tilesets.pushBack(tileset);
+        } else if (tag == "layer") {
+            _parentElement = TMXPropertyLayer;
+            auto* layer = new TMXLayerInfo();
+            layer->autorelease();
+            layer->_name = attr(e, "name");
+            layer->_layerSize = Size(attrFloat(e, "width"), attrFloat(e, "height"));
+            layer->_visible = e->IntAttribute("visible", 1) != 0;
+            float opacity = e->FloatAttribute("opacity", 1.f);
+            if (opacity < 0.f) opacity = 0.f;
+            if (opacity > 1.f) opacity = 1.f;
+            layer->_opacity = static_cast<unsigned char>(255.f * opacity + 0.5f);
+            layer->_offset = Vec2(attrFloat(e, "x") + attrFloat(e, "offsetx"), attrFloat(e, "y") + attrFloat(e, "offsety"));
+            readProperties(e, layer->_properties);
+
+            if (layer->_layerSize.width < 0 || layer->_layerSize.height < 0 ||
+                double(layer->_layerSize.width) * double(layer->_layerSize.height) > 64.0 * 1024 * 1024) {
+                log("TMX: layer '%s' has an unusable size", layer->_name.c_str());
+                return false;
+            }
+            size_t count = size_t(layer->_layerSize.width) * size_t(layer->_layerSize.height);
+            layer->_tiles = static_cast<uint32_t*>(std::calloc(count ? count : 1, sizeof(uint32_t)));
+            if (const tinyxml2::XMLElement* data = e->FirstChildElement("data")) {
+                std::string encoding = attr(data, "encoding");
+                std::string compression = attr(data, "compression");
+                const char* body = data->GetText();
+                if (encoding == "base64") {
+                    _layerAttribs = TMXLayerAttribBase64;
+                    std::vector<unsigned char> bytes, plain;
+                    if (!decodeBase64(body ? body : "", bytes)) {
+                        log("TMX: layer '%s' has broken base64 data", layer->_name.c_str());
+                        return false;
+                    }
+                    if (compression == "zlib" || compression == "gzip") {
+                        _layerAttribs |= compression == "zlib" ? TMXLayerAttribZlib : TMXLayerAttribGzip;
+                        if (!inflateData(bytes, count * 4, plain)) {
+                            log("TMX: layer '%s' data does not inflate to its size", layer->_name.c_str());
+                            return false;
+                        }
+                    } else if (compression.empty()) {
+                        plain.swap(bytes);
+                    } else {
+                        log("TMX: layer '%s' uses unsupported compression '%s'", layer->_name.c_str(),
+                            compression.c_str());
+                        return false;
+                    }
+                    if (plain.size() != count * 4) {
+                        log("TMX: layer '%s' holds %zu bytes, expected %zu", layer->_name.c_str(), plain.size(),
+                            count * 4);
+                        return false;
+                    }
+                    for (size_t i = 0; i < count; ++i)
+                        layer->_tiles[i] = uint32_t(plain[i * 4]) | uint32_t(plain[i * 4 + 1]) << 8 |
+                                           uint32_t(plain[i * 4 + 2]) << 16 | uint32_t(plain[i * 4 + 3]) << 24;
+                } else if (encoding == "csv") {
+                    _layerAttribs = TMXLayerAttribCSV;
+                    std::stringstream in(body ? body : "");
+                    std::string item;
+                    size_t i = 0;
+                    while (std::getline(in, item, ',') && i < count)
+                        layer->_tiles[i++] = uint32_t(std::strtoul(item.c_str(), nullptr, 10));
+                } else {
+                    _layerAttribs = TMXLayerAttribNone;
+                    size_t i = 0;
+                    for (auto* t = data->FirstChildElement("tile"); t && i < count; t = t->NextSiblingElement("tile"))
+                        layer->_tiles[i++] = t->UnsignedAttribute("gid");
+                }
+            }
+            _layers.pushBack(layer);
+        } else if (tag == "objectgroup") {
+            _parentElement = TMXPropertyObjectGroup;
+            auto* group = new TMXObjectGroup();
+            group->autorelease();
+            group->setGroupName(attr(e, "name"));
+            group->setPositionOffset(Vec2(attrFloat(e, "offsetx"), attrFloat(e, "offsety")));
+            readProperties(e, group->getProperties());
+            float mapHeight = _mapSize.height * _tileSize.height;
+            for (auto* o = e->FirstChildElement("object"); o; o = o->NextSiblingElement("object")) {
+                _parentElement = TMXPropertyObject;
+                ValueMap object;
+                object["name"] = Value(attr(o, "name"));
+                object["type"] = Value(attr(o, "type"));
+                if (o->Attribute("id")) object["id"] = Value(o->IntAttribute("id"));
+                if (o->Attribute("gid")) object["gid"] = Value(int(o->UnsignedAttribute("gid")));
+                float width = attrFloat(o, "width"), height = attrFloat(o, "height");
+                // Tiled counts y down from the top; the engine counts up from the bottom.
+                object["x"] = Value(attrFloat(o, "x") + group->getPositionOffset().x);
+                object["y"] = Value(mapHeight - attrFloat(o, "y") - height - group->getPositionOffset().y);
+                object["width"] = Value(width);
+                object["height"] = Value(height);
+                if (o->Attribute("rotation")) object["rotation"] = Value(attrFloat(o, "rotation"));
+                if (auto* polygon = o->FirstChildElement("polygon"))
+                    object["points"] = Value(readPoints(attr(polygon, "points")));
+                if (auto* polyline = o->FirstChildElement("polyline"))
+                    object["polylinePoints"] = Value(readPoints(attr(polyline, "points")));
+                readProperties(o, object);
+                group->getObjects().emplace_back(std::move(object));
+            }
+            _objectGroups.pushBack(group);
+        }
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+
+TMXLayer* TMXLayer::create(TMXTilesetInfo* tilesetInfo, TMXLayerInfo* layerInfo, TMXMapInfo* mapInfo) {
+    auto* layer = new TMXLayer();
+    if (layer->initWithTilesetInfo(tilesetInfo, layerInfo, mapInfo)) {
+        layer->autorelease();
+        return layer;
+    }
+    delete layer;
+    return nullptr;
+}
+
+TMXLayer::~TMXLayer() {
+    std::free(_tiles);
+    if (_tileSet) _tileSet->release();
+}
+
+bool TMXLayer::initWithTilesetInfo(TMXTilesetInfo* tilesetInfo, TMXLayerInfo* layerInfo, TMXMapInfo* mapInfo) {
+    if (!layerInfo || !mapInfo) {
+        log("TMXLayer::initWithTilesetInfo: refused, null layer or map info");
+        return false;
+    }
+    setTileSet(tilesetInfo);
+    _layerName = layerInfo->_name;
+    setName(_layerName);
+    _layerSize = layerInfo->_layerSize;
+    _properties = layerInfo->_properties;
+    _offset = layerInfo->_offset;
+    _mapTileSize = mapInfo->getTileSize();
+    _layerOrientation = mapInfo->getOrientation();
+    std::free(_tiles);
+    _tiles = nullptr;
+    size_t count = size_t(_layerSize.width) * size_t(_layerSize.height);
+    if (layerInfo->_tiles && count) {
+        _tiles = static_cast<uint32_t*>(std::malloc(count * sizeof(uint32_t)));
+        std::memcpy(_tiles, layerInfo->_tiles, count * sizeof(uint32_t));
+    }
+    setVisible(layerInfo->_visible);
+    setPosition(_offset.x, -_offset.y);
+    setupTiles();
+    return true;
+}
+
+void TMXLayer::setTileSet(TMXTilesetInfo* info) {
+    if (info == _tileSet) return;
+    if (info) info->retain();
+    if (_tileSet) _tileSet->release();
+    _tileSet = info;
+}
+
+void TMXLayer::releaseMap() {
+    std::free(_tiles);
+    _tiles = nullptr;
+}
+
+long TMXLayer::indexOf(const Vec2& p) const {
+    if (!(p.x >= 0 && p.y >= 0 && p.x < _layerSize.width && p.y < _layerSize.height)) return -1;
+    return long(p.x) + long(p.y) * long(_layerSize.width);
+}
+
+Sprite* TMXLayer::spriteAt(long index) const {
+    return dynamic_cast<Sprite*>(getChildByTag(int(index)));
+}
+
+uint32_t TMXLayer::getTileGIDAt(const Vec2& tileCoordinate, TMXTileFlags* flags) {
+    long index = indexOf(tileCoordinate);
+    uint32_t raw = (index >= 0 && _tiles) ? _tiles[index] : 0;
+    if (flags) *flags = static_cast<TMXTileFlags>(raw & kTMXFlipedAll);
+    return raw & kTMXFlippedMask;
+}
+
+Sprite* TMXLayer::getTileAt(const Vec2& tileCoordinate) {
+    long index = indexOf(tileCoordinate);
+    if (index < 0 || !_tiles || (_tiles[index] & kTMXFlippedMask) == 0) return nullptr;
+    if (Sprite* existing = spriteAt(index)) return existing;
+    Sprite* tile = Sprite::create();
+    tile->setAnchorPoint(Vec2(0, 0));
+    tile->setContentSize(_tileSet ? _tileSet->getRectForGID(_tiles[index]).size : _mapTileSize);
+    tile->setPosition(getPositionAt(tileCoordinate));
+    addChild(tile, int(index), int(index));
+    return tile;
+}
+
+void TMXLayer::setTileGID(uint32_t gid, const Vec2& tileCoordinate) {
+    setTileGID(gid, tileCoordinate, static_cast<TMXTileFlags>(0));
+}
+
+void TMXLayer::setTileGID(uint32_t gid, const Vec2& tileCoordinate, TMXTileFlags flags) {
+    long index = indexOf(tileCoordinate);
+    if (index < 0 || !_tiles) {
+        log("TMXLayer::setTileGID: refused, (%g, %g) is outside layer '%s' or its map was released",
+            double(tileCoordinate.x), double(tileCoordinate.y), _layerName.c_str());
+        return;
+    }
+    uint32_t plain = gid & kTMXFlippedMask;
+    if (plain == 0) {
+        removeTileAt(tileCoordinate);
+        return;
+    }
+    _tiles[index] = plain | (uint32_t(flags) & kTMXFlipedAll);
+    if (Sprite* tile = spriteAt(index)) {
+        if (_tileSet) tile->setContentSize(_tileSet->getRectForGID(plain).size);
+    }
+}
+
+void TMXLayer::removeTileAt(const Vec2& tileCoordinate) {
+    long index = indexOf(tileCoordinate);
+    if (index < 0 || !_tiles) {
+        log("TMXLayer::removeTileAt: refused, (%g, %g) is outside layer '%s' or its map was released",
+            double(tileCoordinate.x), double(tileCoordinate.y), _layerName.c_str());
+        return;
+    }
+    _tiles[index] = 0;
+    if (Sprite* tile = spriteAt(index)) removeChild(tile, true);
+}
+
+Vec2 TMXLayer::getPositionAt(const Vec2& p) {
+    float tw = _mapTileSize.width, th = _mapTileSize.height;
+    float w = _layerSize.width, h = _layerSize.height;
+    switch (_layerOrientation) {
+        case TMXOrientationIso:
+            return Vec2(tw / 2 * (w + p.x - p.y - 1), th / 2 * ((h * 2 - p.x - p.y) - 2));
+        case TMXOrientationHex: {
+            float diffY = (int(p.x) % 2 == 1) ? -th / 2 : 0.f;
+            return Vec2(p.x * tw * 3 / 4, (h - p.y - 1) * th + diffY);
+        }
+        case TMXOrientationStaggered: {
+            float diffX = (int(p.y) % 2 == 1) ? tw / 2 : 0.f;
+            return Vec2(p.x * tw + diffX, (h - p.y - 1) * th / 2);
+        }
+        default:
+            return Vec2(p.x * tw, (h - p.y - 1) * th);
+    }
+}
+
+Value TMXLayer::getProperty(const std::string& propertyName) const {
+    auto it = _properties.find(propertyName);
+    return it == _properties.end() ? Value() : it->second;
+}
+
+void TMXLayer::setupTiles() {
+    setContentSize(Size(_layerSize.width * _mapTileSize.width, _layerSize.height * _mapTileSize.height));
+    long width = long(_layerSize.width);
+    if (width <= 0) return;
+    for (Node* child : getChildren()) {
+        long index = child->getTag();
+        if (index < 0) continue;
+        child->setPosition(getPositionAt(Vec2(float(index % width), float(index / width))));
+    }
+}
+
+std::string TMXLayer::getDescription() const { return "<TMXLayer | tag = " + std::to_string(getTag()) + ">"; }
+
+// ---------------------------------------------------------------------------
+
+TMXTiledMap* TMXTiledMap::create(const std::string& tmxFile) {
+    auto* map = new TMXTiledMap();
+    if (map->initWithTMXFile(tmxFile)) {
+        map->autorelease();
+        return map;
+    }
+    delete map;
+    return nullptr;
+}
+
+TMXTiledMap* TMXTiledMap::createWithXML(const std::string& tmxString, const std::string& resourcePath) {
+    auto* map = new TMXTiledMap();
+    if (map->initWithXML(tmxString, resourcePath)) {
+        map->autorelease();
+        return map;
+    }
+    delete map;
+    return nullptr;
+}
+
+bool TMXTiledMap::initWithTMXFile(const std::string& tmxFile) {
+    if (tmxFile.empty()) {
+        log("TMXTiledMap: refused, empty map file name");
+        return false;
+    }
+    TMXMapInfo* info = TMXMapInfo::create(tmxFile);
+    if (!info) return false;
+    buildWithMapInfo(info);
+    return true;
+}
+
+bool TMXTiledMap::initWithXML(const std::string& tmxString, const std::string& resourcePath) {
+    TMXMapInfo* info = TMXMapInfo::createWithXML(tmxString, resourcePath);
+    if (!info) return false;
+    buildWithMapInfo(info);
+    return true;
+}
+
+void TMXTiledMap::buildWithMapInfo(TMXMapInfo* mapInfo) {
+    _mapSize = mapInfo->getMapSize();
+    _tileSize = mapInfo->getTileSize();
+    _mapOrientation = mapInfo->getOrientation();
+    _objectGroups = mapInfo->getObjectGroups();
+    _properties = mapInfo->getProperties();
+    _tileProperties = mapInfo->getTileProperties();
+
+    int index = 0;
+    for (TMXLayerInfo* layerInfo : mapInfo->getLayers()) {
+        // The layer's tile set: the last one whose first gid is at or below a gid of the layer.
+        TMXTilesetInfo* tileset = nullptr;
+        size_t count = size_t(layerInfo->_layerSize.width) * size_t(layerInfo->_layerSize.height);
+        for (size_t i = 0; i < count && !tileset && layerInfo->_tiles; ++i) {
+            uint32_t gid = layerInfo->_tiles[i] & kTMXFlippedMask;
+            if (gid == 0) continue;
+            const auto& sets = mapInfo->getTilesets();
+            for (auto it = sets.rbegin(); it != sets.rend(); ++it)
+                if ((*it)->_firstGid <= gid) {
+                    tileset = *it;
+                    break;
+                }
+        }
+        TMXLayer* layer = TMXLayer::create(tileset, layerInfo, mapInfo);
+        if (layer) addChild(layer, index, index);
+        ++index;
+    }
+    setContentSize(Size(_mapSize.width * _tileSize.width, _mapSize.height * _tileSize.height));
+}
+
+TMXLayer* TMXTiledMap::getLayer(const std::string& layerName) const {
+    for (Node* child : getChildren()) {
+        auto* layer = dynamic_cast<TMXLayer*>(child);
+        if (layer && layer->getLayerName() == layerName) return layer;
+    }
+    return nullptr;
+}
+
+TMXObjectGroup* TMXTiledMap::getObjectGroup(const std::string& groupName) const {
+    for (TMXObjectGroup* group : _objectGroups)
+        if (group->getGroupName() == groupName) return group;
+    return nullptr;
+}
+
+Value TMXTiledMap::getProperty(const std::string& propertyName) const {
+    auto it = _properties.find(propertyName);
+    return it == _properties.end() ? Value() : it->second;
+}
+
+std::string TMXTiledMap::getDescription() const {
+    return "<TMXTiledMap | Tag = " + std::to_string(getTag()) + ", Layers = " + std::to_string(getChildrenCount()) +
+           ">";
+}
+
+}  // namespace cc
