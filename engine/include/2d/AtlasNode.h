@@ -1,21 +1,61 @@
-// Engine classes that this build declares with their base chains; their
-// behaviour grows with the features that need it.
+// Nodes drawn from a fixed grid of tiles in one texture: the atlas node, the
+// label made of character tiles and the tile-map atlas.
 #pragma once
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
 #include "2d/Node.h"
+#include "math/Rect.h"
 
 namespace cc {
 
+class Texture2D;
+class TextureAtlas;
+
 class AtlasNode : public Node {
 public:
+    // An atlas node without a texture.
     static AtlasNode* create() {
         auto* object = new AtlasNode();
         object->autorelease();
         return object;
     }
+    // Tiles of tileWidth x tileHeight from an image file; null when the image
+    // cannot be loaded or a tile size is not positive.
+    static AtlasNode* create(const std::string& tile, int tileWidth, int tileHeight, int itemsToRender);
+
+    bool initWithTileFile(const std::string& tile, int tileWidth, int tileHeight, int itemsToRender);
+    bool initWithTexture(Texture2D* texture, int tileWidth, int tileHeight, int itemsToRender);
+
+    // Refills the quads from the node's content; the plain atlas node has none.
+    virtual void updateAtlasValues() {}
+
+    Texture2D* getTexture() const;
+    // Swaps the texture of the node's atlas (making an atlas when there is none).
+    void setTexture(Texture2D* texture);
+    TextureAtlas* getTextureAtlas() const { return _textureAtlas; }
+    void setTextureAtlas(TextureAtlas* textureAtlas);
+    ssize_t getQuadsToDraw() const { return _quadsToDraw; }
+    // A negative count is refused.
+    void setQuadsToDraw(ssize_t quadsToDraw);
+
+    int getItemWidth() const { return _itemWidth; }
+    int getItemHeight() const { return _itemHeight; }
+    int getItemsPerRow() const { return _itemsPerRow; }
+    int getItemsPerColumn() const { return _itemsPerColumn; }
 
 protected:
     AtlasNode() = default;
-    ~AtlasNode() override = default;
+    ~AtlasNode() override;
+    void calculateMaxItems();
+
+    int _itemWidth = 0;
+    int _itemHeight = 0;
+    int _itemsPerRow = 0;
+    int _itemsPerColumn = 0;
+    TextureAtlas* _textureAtlas = nullptr;
+    ssize_t _quadsToDraw = 0;
 };
 
 class TileMapAtlas : public AtlasNode {
@@ -31,6 +71,17 @@ protected:
     ~TileMapAtlas() override = default;
 };
 
+// The tiles of a character map read from its property list: "textureFilename"
+// (relative to the list's folder), "itemWidth", "itemHeight" and "firstChar".
+struct CharMapFile {
+    std::string texturePath;
+    int itemWidth = 0;
+    int itemHeight = 0;
+    int startChar = 0;
+};
+bool readCharMapFile(const std::string& plistFile, CharMapFile* out);
+
+// Text drawn with one tile per byte: tile (c - startChar) of the map, row by row.
 class LabelAtlas : public AtlasNode {
 public:
     static LabelAtlas* create() {
@@ -38,10 +89,33 @@ public:
         object->autorelease();
         return object;
     }
+    static LabelAtlas* create(const std::string& string, const std::string& charMapFile, int itemWidth,
+                              int itemHeight, int startCharMap);
+    static LabelAtlas* create(const std::string& string, const std::string& fntFile);
+
+    bool initWithString(const std::string& string, const std::string& fntFile);
+    bool initWithString(const std::string& string, const std::string& charMapFile, int itemWidth, int itemHeight,
+                        int startCharMap);
+    bool initWithString(const std::string& string, Texture2D* texture, int itemWidth, int itemHeight,
+                        int startCharMap);
+
+    // Sets the text, sizes the node to one tile per byte and refills the quads.
+    void setString(const std::string& label);
+    const std::string& getString() const { return _string; }
+    void updateAtlasValues() override;
+    int getMapStartChar() const { return _mapStartChar; }
+    // The texture rectangle (pixels) of each character's tile, as the last
+    // updateAtlasValues placed them.
+    const std::vector<Rect>& getTileRects() const { return _tileRects; }
 
 protected:
     LabelAtlas() = default;
     ~LabelAtlas() override = default;
+
+private:
+    std::string _string;
+    int _mapStartChar = 0;
+    std::vector<Rect> _tileRects;
 };
 
 }  // namespace cc

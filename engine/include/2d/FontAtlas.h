@@ -1,0 +1,55 @@
+// The glyph source of a label: a bitmap font file, a TrueType font measured
+// with FreeType, or a character map of fixed-size tiles. It answers the
+// metrics that label layout needs.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "base/Ref.h"
+#include "math/Vec2.h"
+
+namespace cc {
+
+class Texture2D;
+
+class FontAtlas : public Ref {
+public:
+    enum class Source { BMFONT = 0, TTF = 1, CHARMAP = 2 };
+
+    struct Glyph {
+        float advance = 0.f;  // pen movement after the glyph
+        float width = 0.f;    // the glyph's box
+        float height = 0.f;
+        float offsetX = 0.f;  // box origin from the pen, x right and y down from the line top
+        float offsetY = 0.f;
+    };
+
+    // A bitmap font (text format: info, common, page, char and kerning lines);
+    // null when the file or its page image cannot be read.
+    static FontAtlas* createWithBMFont(const std::string& fntFile, const Vec2& imageOffset);
+    // A TrueType font at a pixel size; null when FreeType cannot open the file.
+    static FontAtlas* createWithTTF(const std::string& fontFile, float fontSize);
+    // Tiles of itemWidth x itemHeight, the first showing startChar; null for a
+    // null texture or a tile size that is not positive.
+    static FontAtlas* createWithCharMap(Texture2D* texture, int itemWidth, int itemHeight, int startChar);
+
+    Source getSource() const;
+    const std::string& getFontPath() const;
+    float getLineHeight() const;
+    // The texture of the first page or of the map; null for TrueType fonts.
+    Texture2D* getTexture() const;
+    // False for a character the font has no glyph for.
+    bool getGlyph(char32_t c, Glyph* out) const;
+    // The kerning between two neighbours, in pixels.
+    float getKerning(char32_t first, char32_t second) const;
+
+protected:
+    FontAtlas();
+    ~FontAtlas() override;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> _impl;
+};
+
+}  // namespace cc

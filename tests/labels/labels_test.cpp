@@ -1,0 +1,339 @@
+// Labels, label atlases and atlas nodes: the engine's layout over small font
+// files written by the test, and the bindings seen from both sides.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <lua.hpp>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+#include "2d/AtlasNode.h"
+#include "2d/FontAtlas.h"
+#include "2d/Label.h"
+#include "base/AutoreleasePool.h"
+#include "platform/FileUtils.h"
+#include "renderer/Texture2D.h"
+#include "renderer/TextureAtlas.h"
+#include "renderer/TextureCache.h"
+#include "script_runtime/LuaEngine.h"
+#include "script_runtime/conversions/ObjectConversions.h"
+
+namespace {
+
+void writePng(const std::string& path, int width, int height) {
+    FILE* file = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_init_io(png, file);
+    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    std::vector<png_byte> row(static_cast<size_t>(width) * 4, 0xff);
+    for (int y = 0; y < height; ++y) png_write_row(png, row.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    std::fclose(file);
+}
+
+void writeText(const std::string& path, const std::string& text) {
+    std::ofstream(path) << text;
+}
+
+// A bitmap font: 'A' 10 wide, 'B' 20 wide, space 5, lines of 16; A then B
+// kerned by -2.
+const char* kFont =
+    "info face=\"t\" size=16\n"
+    "common lineHeight=16 base=12 scaleW=64 scaleH=64 pages=1\n"
+    "page id=0 file=\"font.png\"\n"
+    "chars count=3\n"
+    "char id=65 x=0 y=0 width=10 height=12 xoffset=0 yoffset=2 xadvance=10 page=0\n"
+    "char id=66 x=10 y=0 width=20 height=12 xoffset=0 yoffset=2 xadvance=20 page=0\n"
+    "char id=32 x=0 y=0 width=0 height=0 xoffset=0 yoffset=0 xadvance=5 page=0\n"
+    "kerning first=65 second=66 amount=-2\n";
+
+const char* kCharMap =
+    "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>"
+    "<key>version</key><integer>1</integer>"
+    "<key>textureFilename</key><string>digits.png</string>"
+    "<key>itemWidth</key><integer>8</integer>"
+    "<key>itemHeight</key><integer>10</integer>"
+    "<key>firstChar</key><integer>48</integer>"
+    "</dict></plist>";
+
+struct Labels : ::testing::Test {
+    lua_State* L = nullptr;
+    std::string dir;
+
+    void SetUp() override {
+        char pattern[] = "/tmp/labels-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+        writePng(dir + "/font.png", 64, 64);
+        writePng(dir + "/digits.png", 40, 20);  // 5 tiles a row, 2 rows
+        writeText(dir + "/font.fnt", kFont);
+        writeText(dir + "/digits.plist", kCharMap);
+        cc::FileUtils::getInstance()->addSearchPath(dir + "/", true);
+        cc::ScriptEngineManager::getInstance()->setScriptEngine(cc::LuaEngine::getInstance());
+        L = cc::LuaEngine::getInstance()->getLuaStack()->getLuaState();
+        lua_settop(L, 0);
+    }
+    void TearDown() override {
+        lua_settop(L, 0);
+        cc::PoolManager::getInstance()->getCurrentPool()->clear();
+        std::system(("rm -rf " + dir).c_str());
+    }
+
+    // Runs a chunk; returns "" or the error message.
+    std::string run(const std::string& code) {
+        if (luaL_dostring(L, code.c_str()) == 0) return "";
+        std::string message = lua_tostring(L, -1) ? lua_tostring(L, -1) : "?";
+        lua_pop(L, 1);
+        return message;
+    }
+    template <class T>
+    T* global(const char* name, const char* luaType) {
+        lua_getglobal(L, name);
+        T* out = nullptr;
+        bool ok = luaconv_read_object<T>(L, -1, luaType, &out);
+        lua_pop(L, 1);
+        return ok ? out : nullptr;
+    }
+};
+
+// --- Engine ------------------------------------------------------------------
+
+TEST_F(Labels, BitmapFontLayoutMeasuresKernsWrapsAndAligns) {
+    cc::Label* label = cc::Label::createWithBMFont("font.fnt", "AB");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->getFontKind(), cc::Label::FontKind::BMFONT);
+    EXPECT_FLOAT_EQ(label->getLineHeight(), 16.f);
+    struct Case {
+        const char* text;
+        unsigned int maxWidth;
+        bool breakWithoutSpace;
+        float width, height;
+        int lines;
+    } cases[] = {
+        {"AB", 0, false, 28, 16, 1},            // 10 - 2 kerning + 20
+        {"AA\nB", 0, false, 20, 32, 2},         // explicit break
+        {"AA AA", 25, false, 20, 32, 2},        // wraps at the space
+        {"AAAA", 25, false, 20, 32, 2},         // a word wider than the line breaks inside
+        {"A AA", 25, false, 20, 32, 2},         // the last word moves down whole
+        {"A AA", 25, true, 25, 32, 2},          // breaks wherever the line is full
+        {"", 0, false, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        label->setMaxLineWidth(c.maxWidth);
+        label->setLineBreakWithoutSpace(c.breakWithoutSpace);
+        label->setString(c.text);
+        EXPECT_FLOAT_EQ(label->getContentSize().width, c.width) << c.text;
+        EXPECT_FLOAT_EQ(label->getContentSize().height, c.height) << c.text;
+        EXPECT_EQ(label->getStringNumLines(), c.lines) << c.text;
+    }
+
+    // Dimensions fix the size; alignment moves the letters inside them.
+    label->setMaxLineWidth(0);
+    label->setString("A");
+    label->setDimensions(100, 40);
+    cc::Sprite* letter = label->getLetter(0);
+    ASSERT_NE(letter, nullptr);
+    EXPECT_EQ(letter->getParent(), label);
+    EXPECT_FLOAT_EQ(letter->getPosition().x, 5.f);
+    EXPECT_FLOAT_EQ(letter->getPosition().y, 40.f - 2.f - 6.f);
+    label->setAlignment(cc::TextHAlignment::RIGHT, cc::TextVAlignment::BOTTOM);
+    EXPECT_FLOAT_EQ(letter->getPosition().x, 95.f);
+    EXPECT_FLOAT_EQ(letter->getPosition().y, 16.f - 2.f - 6.f);
+    EXPECT_EQ(label->getLetter(0), letter);
+    EXPECT_EQ(label->getLetter(1), nullptr);
+    EXPECT_EQ(label->getLetter(-1), nullptr);
+    // A letter that leaves the text leaves the label.
+    label->setString("");
+    EXPECT_EQ(letter->getParent(), nullptr);
+}
+
+TEST_F(Labels, FontLoadingRefusesWhatItCannotRead) {
+    writeText(dir + "/nopage.fnt", "common lineHeight=16\nchar id=65 width=1 xadvance=1\n");
+    writeText(dir + "/badpage.fnt", "common lineHeight=16\npage id=0 file=\"missing.png\"\n");
+    writeText(dir + "/bad.plist", "<plist><dict><key>itemWidth</key><integer>x</integer></dict></plist>");
+    for (const char* file : {"missing.fnt", "nopage.fnt", "badpage.fnt", ""})
+        EXPECT_EQ(cc::Label::createWithBMFont(file, "A"), nullptr) << file;
+    EXPECT_EQ(cc::Label::createWithCharMap(nullptr, 8, 10, 48), nullptr);
+    EXPECT_EQ(cc::Label::createWithCharMap("digits.png", 0, 10, 48), nullptr);
+    EXPECT_EQ(cc::Label::createWithCharMap("bad.plist"), nullptr);
+    EXPECT_EQ(cc::LabelAtlas::create("1", "bad.plist"), nullptr);
+    EXPECT_EQ(cc::AtlasNode::create("missing.png", 8, 8, 1), nullptr);
+
+    cc::Label* label = cc::Label::createWithBMFont("font.fnt", "A");
+    cc::TTFConfig config("missing.ttf", 20);
+    EXPECT_FALSE(label->setTTFConfig(config));
+    EXPECT_FALSE(label->setBMFontFilePath("nopage.fnt"));
+    EXPECT_EQ(label->getBMFontFilePath(), "font.fnt");
+    EXPECT_EQ(label->getFontKind(), cc::Label::FontKind::BMFONT);
+}
+
+TEST_F(Labels, CharacterMapsTileTheirTexture) {
+    cc::Label* label = cc::Label::createWithCharMap("digits.plist");
+    ASSERT_NE(label, nullptr);
+    label->setString("0129");
+    EXPECT_FLOAT_EQ(label->getContentSize().width, 32.f);
+    EXPECT_FLOAT_EQ(label->getContentSize().height, 10.f);
+    label->setString("0A");  // 'A' is beyond the ten tiles: no glyph
+    EXPECT_FLOAT_EQ(label->getContentSize().width, 8.f);
+    EXPECT_EQ(label->getLetter(1), nullptr);
+
+    cc::LabelAtlas* atlas = cc::LabelAtlas::create("07", "digits.plist");
+    ASSERT_NE(atlas, nullptr);
+    EXPECT_EQ(atlas->getItemsPerRow(), 5);
+    EXPECT_EQ(atlas->getItemsPerColumn(), 2);
+    EXPECT_EQ(atlas->getQuadsToDraw(), 2);
+    ASSERT_EQ(atlas->getTileRects().size(), 2u);
+    EXPECT_FLOAT_EQ(atlas->getTileRects()[1].origin.x, 16.f);  // tile 7: column 2, row 1
+    EXPECT_FLOAT_EQ(atlas->getTileRects()[1].origin.y, 10.f);
+    atlas->setString("12345");
+    EXPECT_EQ(atlas->getQuadsToDraw(), 5);
+    EXPECT_EQ(atlas->getTextureAtlas()->getTotalQuads(), 5);
+    EXPECT_GE(atlas->getTextureAtlas()->getCapacity(), 5);
+    EXPECT_FLOAT_EQ(atlas->getContentSize().width, 40.f);
+
+    atlas->setQuadsToDraw(-1);
+    EXPECT_EQ(atlas->getQuadsToDraw(), 5);
+    atlas->setTextureAtlas(nullptr);
+    EXPECT_EQ(atlas->getTexture(), nullptr);
+    atlas->updateAtlasValues();  // without an atlas: nothing to fill, no crash
+    atlas->setTexture(cc::TextureCache::getInstance()->addImage("digits.png"));
+    ASSERT_NE(atlas->getTextureAtlas(), nullptr);
+    EXPECT_EQ(atlas->getItemsPerRow(), 5);
+}
+
+TEST_F(Labels, TrueTypeFontsAreMeasuredWithFreeType) {
+    const std::string font = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    if (!cc::FileUtils::getInstance()->isFileExist(font)) GTEST_SKIP() << "no TrueType font on this machine";
+    cc::Label* label = cc::Label::create();
+    ASSERT_TRUE(label->setTTFConfig(cc::TTFConfig(font.c_str(), 20)));
+    label->setString("i");
+    float narrow = label->getContentSize().width;
+    label->setString("W");
+    float wide = label->getContentSize().width;
+    EXPECT_GT(narrow, 0.f);
+    EXPECT_GT(wide, narrow);
+    EXPECT_GT(label->getLineHeight(), 20.f);
+    label->setString("WW");
+    EXPECT_NEAR(label->getContentSize().width, 2 * wide, 2.f);
+    EXPECT_EQ(label->getFontAtlas()->getSource(), cc::FontAtlas::Source::TTF);
+}
+
+// --- Bindings ------------------------------------------------------------------
+
+TEST_F(Labels, CountAndConversionMessages) {
+    const std::string member = " has wrong number of arguments: %d, was expecting %d \n";
+    struct Case {
+        const char* code;
+        std::string message;
+    } cases[] = {
+        {"cc.Label:createWithBMFont('font.fnt')", "cc.Label:createWithBMFont has wrong number of arguments: 1, was expecting 2\n "},
+        {"cc.Label:createWithSystemFont('a', 'Arial', 'big')", "invalid arguments in function 'lua_cc_Label_createWithSystemFont'"},
+        {"cc.Label:createWithCharMap('a', 1)", "cc.Label:createWithCharMap has wrong number of arguments: 2, was expecting 1"},
+        {"cc.LabelAtlas:_create('a')", "cc.LabelAtlas:create has wrong number of arguments: 1, was expecting 2"},
+        {"cc.AtlasNode:create('a', 1, 2)", "cc.AtlasNode:create has wrong number of arguments: 3, was expecting 4\n "},
+        {"cc.Label:create():setTTFConfig('x')", "invalid arguments in function 'lua_cc_Label_setTTFConfig'"},
+        {"cc.Label:create():enableShadow(1, 2, 3, 4)", "cc.Label:enableShadow has wrong number of arguments: 4, was expecting 0 \n"},
+        {"cc.Label:create():enableOutline()", "cc.Label:enableOutline has wrong number of arguments: 0, was expecting 1 \n"},
+        {"cc.Label:create():setAlignment()", "cc.Label:setAlignment has wrong number of arguments: 0, was expecting 1 \n"},
+        {"cc.Label:create():setCharMap('a', 'b')", "cc.Label:setCharMap has wrong number of arguments: 2, was expecting 1 \n"},
+        {"cc.LabelAtlas:_create():initWithString('a')", "cc.LabelAtlas:initWithString has wrong number of arguments: 1, was expecting 5 \n"},
+        {"cc.AtlasNode:create('digits.png', 8, 10, 1):setQuadsToDraw('x')", "invalid arguments in function 'lua_cc_AtlasNode_setQuadsToDraw'"},
+    };
+    for (const Case& c : cases) {
+        std::string message = run(c.code);
+        ASSERT_GE(message.size(), c.message.size()) << c.code << ": " << message;
+        EXPECT_EQ(message.substr(message.size() - c.message.size()), c.message) << c.code;
+    }
+}
+
+TEST_F(Labels, CreatorsFillTheOmittedArguments) {
+    ASSERT_EQ(run("bm = cc.Label:createWithBMFont('font.fnt', 'AB')\n"
+                  "sys = cc.Label:createWithSystemFont('hi', 'Arial', 20)\n"
+                  "tex = cc.Label:createWithCharMap(nil, 8, 10, 48)\n"
+                  "file = cc.Label:createWithCharMap('digits.png', 8, 10, 48)\n"
+                  "missing = cc.Label:createWithBMFont('missing.fnt', 'x')"),
+              "");
+    cc::Label* bm = global<cc::Label>("bm", "cc.Label");
+    ASSERT_NE(bm, nullptr);
+    EXPECT_EQ(bm->getHorizontalAlignment(), cc::TextHAlignment::LEFT);
+    EXPECT_EQ(bm->getMaxLineWidth(), 0u);
+    EXPECT_FLOAT_EQ(bm->getContentSize().width, 28.f);
+    cc::Label* sys = global<cc::Label>("sys", "cc.Label");
+    ASSERT_NE(sys, nullptr);
+    EXPECT_EQ(sys->getDimensions().width, 0.f);
+    EXPECT_EQ(sys->getVerticalAlignment(), cc::TextVAlignment::TOP);
+    EXPECT_EQ(sys->getSystemFontName(), "Arial");
+    EXPECT_FLOAT_EQ(sys->getSystemFontSize(), 20.f);
+    // The texture form took nil as a null texture, which the engine refuses.
+    EXPECT_EQ(run("assert(tex == nil and missing == nil)"), "");
+    cc::Label* file = global<cc::Label>("file", "cc.Label");
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(file->getFontKind(), cc::Label::FontKind::CHARMAP);
+
+    EXPECT_EQ(run("local a = cc.LabelAtlas:_create()\n"
+                  "assert(a:getString() == '')\n"
+                  "-- create on the class table is the atlas node's\n"
+                  "n = cc.LabelAtlas:create('digits.png', 8, 10, 3)\n"
+                  "assert(n:getQuadsToDraw() == 3)\n"
+                  "la = cc.LabelAtlas:_create('12', 'digits.png', 8, 10, 48)\n"
+                  "assert(la:getString() == '12')\n"
+                  "assert(la:initWithString('345', la:getTexture(), 8, 10, 48) == true)\n"
+                  "assert(la:getString() == '345')"),
+              "");
+    cc::AtlasNode* node = global<cc::AtlasNode>("n", "cc.AtlasNode");
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(typeid(*node), typeid(cc::AtlasNode));
+}
+
+TEST_F(Labels, MembersPassDefaultsAndKeepTheOtherHalf) {
+    ASSERT_EQ(run("l = cc.Label:createWithSystemFont('hi', 'Arial', 20, {width = 50, height = 30}, 1, 2)\n"
+                  "l:enableShadow()\n"
+                  "l:enableOutline({r = 1, g = 2, b = 3, a = 4})\n"
+                  "l:setAlignment(2)\n"
+                  "l:setWidth(70)\n"
+                  "l:setHeight(40)\n"
+                  "l:setLineHeight(25)\n"
+                  "l:setTextColor({r = 10, g = 20, b = 30, a = 40})"),
+              "");
+    cc::Label* l = global<cc::Label>("l", "cc.Label");
+    ASSERT_NE(l, nullptr);
+    EXPECT_TRUE(l->isShadowEnabled());
+    EXPECT_EQ(l->getShadowColor(), cc::Color4B::BLACK);
+    EXPECT_EQ(l->getShadowOffset().width, 2.f);
+    EXPECT_EQ(l->getShadowOffset().height, -2.f);
+    EXPECT_EQ(l->getShadowBlurRadius(), 0);
+    EXPECT_EQ(l->getLabelEffectType(), cc::LabelEffect::OUTLINE);
+    EXPECT_EQ(l->getOutlineSize(), -1);
+    EXPECT_EQ(l->getEffectColor().b, 3);
+    EXPECT_EQ(l->getHorizontalAlignment(), cc::TextHAlignment::RIGHT);
+    EXPECT_EQ(l->getVerticalAlignment(), cc::TextVAlignment::BOTTOM);
+    EXPECT_EQ(l->getDimensions().width, 70.f);
+    EXPECT_EQ(l->getDimensions().height, 40.f);
+    EXPECT_EQ(run("assert(l:getWidth() == 70 and l:getHeight() == 40)\n"
+                  "local d = l:getDimensions(); assert(d.width == 70 and d.height == 40)\n"
+                  "assert(l:getTextAlignment() == 2 and l:getVerticalAlignment() == 2)\n"
+                  "assert(l:getLineHeight() == 25)\n"
+                  "assert(l:getTextColor().g == 20)\n"
+                  "assert(l:getString() == 'hi' and l:getStringLength() == 2 and l:getStringNumLines() == 1)\n"
+                  "assert(l:getLetter(0) ~= nil and l:getLetter(5) == nil)\n"
+                  "assert(l:getFontAtlas() == nil)\n"
+                  "assert(l:setTTFConfig({fontFilePath = 'missing.ttf', fontSize = 12}) == false)\n"
+                  "assert(l:getTTFConfig().fontSize == 12)\n"
+                  "assert(l:setBMFontFilePath('font.fnt') == true and l:getBMFontFilePath() == 'font.fnt')\n"
+                  "assert(l:setCharMap('digits.plist') == true)\n"
+                  "l:disableEffect()"),
+              "");
+    EXPECT_EQ(l->getLabelEffectType(), cc::LabelEffect::NORMAL);
+    EXPECT_FALSE(l->isShadowEnabled());
+}
+
+}  // namespace
