@@ -230,6 +230,7 @@ SWEEP_MAKER(CallFunc, wrap(cc::CallFunc::create(nullptr), true))
 SWEEP_MAKER(EventListenerCustom, wrap(cc::EventListenerCustom::create("sweep", nullptr), true))
 SWEEP_MAKER(EventListenerAcceleration, wrap(cc::EventListenerAcceleration::create(nullptr), true))
 SWEEP_MAKER(GLViewImpl, wrap(cc::GLViewImpl::create("sweep"), true))
+SWEEP_MAKER(ParticleBatchNode, wrap(cc::ParticleBatchNode::createWithTexture(nullptr, 10), true))
 
 #undef SWEEP_MAKER
 
