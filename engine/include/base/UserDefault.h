@@ -1,6 +1,9 @@
-// User defaults: the persistent key-value settings of the game (declared here;
-// storage comes with the platform services).
+// User defaults: the persistent key-value settings of the game, kept in the XML
+// file "UserDefault.xml" under the writable path. Every set writes the file, so
+// nothing is lost when the game ends without a flush.
 #pragma once
+#include <map>
+#include <string>
 
 namespace cc {
 
@@ -10,8 +13,39 @@ public:
     static void destroyInstance();
     virtual ~UserDefault() = default;
 
+    // A missing key (or a null key) gives the default: false, 0, 0, 0, "".
+    bool getBoolForKey(const char* key);
+    bool getBoolForKey(const char* key, bool defaultValue);
+    int getIntegerForKey(const char* key);
+    int getIntegerForKey(const char* key, int defaultValue);
+    float getFloatForKey(const char* key);
+    float getFloatForKey(const char* key, float defaultValue);
+    double getDoubleForKey(const char* key);
+    double getDoubleForKey(const char* key, double defaultValue);
+    std::string getStringForKey(const char* key);
+    std::string getStringForKey(const char* key, const std::string& defaultValue);
+
+    // A null or empty key is refused.
+    void setBoolForKey(const char* key, bool value);
+    void setIntegerForKey(const char* key, int value);
+    void setFloatForKey(const char* key, float value);
+    void setDoubleForKey(const char* key, double value);
+    void setStringForKey(const char* key, const std::string& value);
+
+    // Writes the file (sets already have).
+    void flush();
+
+    static const std::string& getXMLFilePath();
+    static bool isXMLFileExist();
+
 protected:
-    UserDefault() = default;
+    UserDefault();
+
+private:
+    const std::string* find(const char* key) const;
+    void set(const char* key, const std::string& text);
+    bool save() const;
+    std::map<std::string, std::string> _values;
 };
 
 }  // namespace cc

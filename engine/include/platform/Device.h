@@ -17,6 +17,10 @@ public:
     static void setAccelerometerInterval(float interval);
     static float getAccelerometerInterval();
 
+    // Whether the screen is kept from dimming while the game runs (state only).
+    static void setKeepScreenOn(bool keepScreenOn);
+    static bool isKeepScreenOn();
+
 private:
     Device() = default;
 };

@@ -5,6 +5,8 @@
 #include <sys/types.h>
 #include <vector>
 
+#include "base/Value.h"
+
 namespace cc {
 
 class FileUtils {
@@ -16,8 +18,11 @@ public:
     bool isFileExist(const std::string& filename) const;
     bool isDirectoryExist(const std::string& dirPath) const;
     bool isAbsolutePath(const std::string& path) const;
-    // The first search path under which the file exists, else the name unchanged.
+    // The first search path and resolution order under which the file exists
+    // (after the lookup dictionary renames it), else the name unchanged.
     std::string fullPathForFilename(const std::string& filename) const;
+    // The file name beside relativeFile (its directory part), or the name itself when absolute.
+    std::string fullPathFromRelativeFile(const std::string& filename, const std::string& relativeFile) const;
 
     // Reads a whole file into a new malloc'd buffer (freed by the caller with free);
     // null when it cannot be read. Decrypts resources that carry the sign.
@@ -31,13 +36,57 @@ public:
     std::string getWritablePath() const;
     void setWritablePath(const std::string& path) { _writablePath = path; }
 
+    // Resolution orders: subdirectories tried under every search path, in order;
+    // the empty order (the directory itself) is kept last when a list is set.
+    void setSearchResolutionsOrder(const std::vector<std::string>& orders);
+    void addSearchResolutionsOrder(const std::string& order, bool front = false);
+    const std::vector<std::string>& getSearchResolutionsOrder() const { return _searchResolutionsOrder; }
+
+    // File names that resolve as other names: a map of text to text.
+    void setFilenameLookupDictionary(const ValueMap& lookup);
+    // Loads the lookup from a property list whose "filenames" dictionary holds
+    // it ("metadata" "version", when present, must be 1).
+    void loadFilenameLookupDictionaryFromFile(const std::string& filename);
+
+    // Found full paths are cached; this forgets them.
+    void purgeCachedEntries();
+
+    // Size in bytes of the resolved file, -1 when it is not there.
+    long getFileSize(const std::string& filepath) const;
+    // Directory operations on the path as given (parents are created as needed;
+    // removal is recursive and never follows links). Refuse "" and "/".
+    bool createDirectory(const std::string& dirPath) const;
+    bool removeDirectory(const std::string& dirPath) const;
+    // Removes one file (not a directory).
+    bool removeFile(const std::string& filepath) const;
+    // Renames path/oldname to path/newname, replacing newname. Names may not
+    // leave the directory (no '/').
+    bool renameFile(const std::string& path, const std::string& oldname, const std::string& name) const;
+
+    // Property lists (XML): the root dictionary or array, empty when the file or
+    // data is missing or malformed. Data reads take a byte count (<= 0 gives empty).
+    ValueMap getValueMapFromFile(const std::string& filename) const;
+    ValueMap getValueMapFromData(const char* data, int size) const;
+    ValueVector getValueVectorFromFile(const std::string& filename) const;
+    // Writes the map as a property list to the full path given.
+    bool writeToFile(const ValueMap& dict, const std::string& fullPath) const;
+
+    // Whether a missing file is reported to the user (state only in this build).
+    void setPopupNotify(bool notify) { _popupNotify = notify; }
+    bool isPopupNotify() const { return _popupNotify; }
+
 protected:
     FileUtils();
 
 private:
     std::string resolve(const std::string& filename) const;
+    std::string search(const std::string& filename) const;
     std::vector<std::string> _searchPaths;
+    std::vector<std::string> _searchResolutionsOrder;
+    ValueMap _filenameLookup;
+    mutable std::unordered_map<std::string, std::string> _fullPathCache;
     std::string _writablePath;
+    bool _popupNotify = true;
 };
 
 }  // namespace cc

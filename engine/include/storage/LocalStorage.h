@@ -1,11 +1,27 @@
-// Key-value storage for scripts (this engine build's own; declared here).
+// Key-value storage for scripts (this engine build's own). The store is a map
+// of text to text, kept in an XML file at the path given to localStorageInit
+// (an empty path keeps it in memory only) and written after every change.
+// Before init and after free every call is refused: nothing is stored and
+// reads give "".
 #pragma once
+#include <string>
 
 namespace cc {
 
 class LocalStorage {
 public:
     virtual ~LocalStorage() = default;
+
+    // Opens the store; a second init before free is ignored.
+    static void localStorageInit(const std::string& fullpath);
+    static void localStorageFree();
+    static void localStorageSetItem(const std::string& key, const std::string& value);
+    // The stored value, "" when the key is not there.
+    static std::string localStorageGetItem(const std::string& key);
+    static void localStorageRemoveItem(const std::string& key);
+
+    static bool isOpen();
+    static const std::string& path();
 
 protected:
     LocalStorage() = default;

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "base/Director.h"
+#include "base/Log.h"
 #include "platform/GLView.h"
 
 namespace cc {
@@ -27,7 +28,11 @@ void Application::setAnimationInterval(float interval) {
 int Application::getCurrentLanguage() { return 0; }
 std::string Application::getCurrentLanguageCode() { return "en"; }
 int Application::getTargetPlatform() { return 0; }
-bool Application::openURL(const std::string& url) { return false; }
+// This build opens no browser: the request is logged and reported as not done.
+bool Application::openURL(const std::string& url) {
+    log("Application::openURL: '%s' not opened", url.c_str());
+    return false;
+}
 
 int Application::run() {
     initGLContextAttrs();

@@ -9,6 +9,7 @@ namespace cc {
 namespace {
 bool g_accelerometerEnabled = false;
 float g_accelerometerInterval = 0.f;
+bool g_keepScreenOn = false;
 }  // namespace
 
 void Device::setAccelerometerEnabled(bool enabled) { g_accelerometerEnabled = enabled; }
@@ -24,5 +25,9 @@ void Device::setAccelerometerInterval(float interval) {
 }
 
 float Device::getAccelerometerInterval() { return g_accelerometerInterval; }
+
+void Device::setKeepScreenOn(bool keepScreenOn) { g_keepScreenOn = keepScreenOn; }
+
+bool Device::isKeepScreenOn() { return g_keepScreenOn; }
 
 }  // namespace cc

@@ -1,11 +1,20 @@
 #include "platform/FileUtils.h"
 
+#include <ftw.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include <tinyxml2.h>
+
+#include "base/Log.h"
 #include "platform/KVRResEncrypt.h"
 
 namespace cc {
@@ -29,17 +38,40 @@ void FileUtils::destroyInstance() {
     g_fileUtils = nullptr;
 }
 
-FileUtils::FileUtils() : _searchPaths{""} {}
+FileUtils::FileUtils() : _searchPaths{""}, _searchResolutionsOrder{""} {}
 FileUtils::~FileUtils() = default;
 
 bool FileUtils::isAbsolutePath(const std::string& path) const { return !path.empty() && path[0] == '/'; }
 
 std::string FileUtils::resolve(const std::string& filename) const {
     if (filename.empty()) return "";
-    if (isAbsolutePath(filename)) return is_regular_file(filename) ? filename : "";
+    std::string name = filename;
+    auto renamed = _filenameLookup.find(filename);
+    if (renamed != _filenameLookup.end() && renamed->second.getType() == Value::Type::STRING &&
+        !renamed->second.asString().empty())
+        name = renamed->second.asString();
+    if (isAbsolutePath(name)) return is_regular_file(name) ? name : "";
+    auto cached = _fullPathCache.find(name);
+    if (cached != _fullPathCache.end()) {
+        if (is_regular_file(cached->second)) return cached->second;
+        _fullPathCache.erase(cached);  // the file went away: search again
+    }
+    std::string found = search(name);
+    if (!found.empty()) _fullPathCache[name] = found;
+    return found;
+}
+
+// Every search path, and under it every resolution order placed between the
+// name's directory part and its file part.
+std::string FileUtils::search(const std::string& name) const {
+    size_t slash = name.find_last_of('/');
+    std::string dirPart = slash == std::string::npos ? "" : name.substr(0, slash + 1);
+    std::string filePart = slash == std::string::npos ? name : name.substr(slash + 1);
     for (const std::string& dir : _searchPaths) {
-        std::string candidate = dir + filename;
-        if (is_regular_file(candidate)) return candidate;
+        for (const std::string& order : _searchResolutionsOrder) {
+            std::string candidate = dir + dirPart + order + filePart;
+            if (is_regular_file(candidate)) return candidate;
+        }
     }
     return "";
 }
@@ -111,11 +143,13 @@ bool FileUtils::writeStringToFile(const std::string& data, const std::string& fu
 
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
     _searchPaths.clear();
+    _fullPathCache.clear();
     for (const std::string& p : paths) addSearchPath(p);
     if (_searchPaths.empty()) _searchPaths.push_back("");
 }
 
 void FileUtils::addSearchPath(const std::string& path, bool front) {
+    _fullPathCache.clear();
     std::string p = path;
     if (!p.empty() && p.back() != '/') p += '/';
     for (const std::string& existing : _searchPaths)
@@ -132,6 +166,271 @@ std::string FileUtils::getWritablePath() const {
     std::string dir = tmp && *tmp ? tmp : "/tmp";
     if (dir.back() != '/') dir += '/';
     return dir;
+}
+
+}  // namespace cc
+
+namespace cc {
+
+namespace {
+std::string with_slash(const std::string& p) { return !p.empty() && p.back() != '/' ? p + '/' : p; }
+}  // namespace
+
+std::string FileUtils::fullPathFromRelativeFile(const std::string& filename, const std::string& relativeFile) const {
+    if (isAbsolutePath(filename)) return filename;
+    size_t slash = relativeFile.find_last_of('/');
+    return (slash == std::string::npos ? std::string() : relativeFile.substr(0, slash + 1)) + filename;
+}
+
+void FileUtils::setSearchResolutionsOrder(const std::vector<std::string>& orders) {
+    _fullPathCache.clear();
+    _searchResolutionsOrder.clear();
+    bool hasEmpty = false;
+    for (const std::string& o : orders) {
+        std::string order = with_slash(o);
+        if (std::find(_searchResolutionsOrder.begin(), _searchResolutionsOrder.end(), order) !=
+            _searchResolutionsOrder.end())
+            continue;
+        hasEmpty = hasEmpty || order.empty();
+        _searchResolutionsOrder.push_back(order);
+    }
+    if (!hasEmpty) _searchResolutionsOrder.push_back("");
+}
+
+void FileUtils::addSearchResolutionsOrder(const std::string& o, bool front) {
+    _fullPathCache.clear();
+    std::string order = with_slash(o);
+    if (std::find(_searchResolutionsOrder.begin(), _searchResolutionsOrder.end(), order) !=
+        _searchResolutionsOrder.end())
+        return;
+    if (front)
+        _searchResolutionsOrder.insert(_searchResolutionsOrder.begin(), order);
+    else
+        _searchResolutionsOrder.push_back(order);
+}
+
+void FileUtils::setFilenameLookupDictionary(const ValueMap& lookup) {
+    _fullPathCache.clear();
+    _filenameLookup = lookup;
+}
+
+void FileUtils::loadFilenameLookupDictionaryFromFile(const std::string& filename) {
+    ValueMap dict = getValueMapFromFile(filename);
+    if (dict.empty()) {
+        log("FileUtils: no filename lookup in '%s'", filename.c_str());
+        return;
+    }
+    auto metadata = dict.find("metadata");
+    if (metadata != dict.end()) {
+        const ValueMap& meta = metadata->second.asValueMap();
+        auto version = meta.find("version");
+        if (version != meta.end() && version->second.asInt() != 1) {
+            log("FileUtils: filename lookup '%s' has unsupported version %d", filename.c_str(),
+                version->second.asInt());
+            return;
+        }
+    }
+    auto names = dict.find("filenames");
+    setFilenameLookupDictionary(names != dict.end() ? names->second.asValueMap() : ValueMap());
+}
+
+void FileUtils::purgeCachedEntries() { _fullPathCache.clear(); }
+
+long FileUtils::getFileSize(const std::string& filepath) const {
+    std::string path = resolve(filepath);
+    struct stat st;
+    if (path.empty() || stat(path.c_str(), &st) != 0) return -1;
+    return long(st.st_size);
+}
+
+bool FileUtils::createDirectory(const std::string& dirPath) const {
+    if (dirPath.empty()) return false;
+    struct stat st;
+    size_t pos = 0;
+    while (true) {
+        pos = dirPath.find('/', pos + 1);
+        std::string part = dirPath.substr(0, pos);
+        if (!part.empty() && stat(part.c_str(), &st) != 0) {
+            if (mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) return false;
+        } else if (!part.empty() && !S_ISDIR(st.st_mode)) {
+            return false;
+        }
+        if (pos == std::string::npos) break;
+    }
+    return stat(dirPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+namespace {
+int remove_entry(const char* path, const struct stat*, int, struct FTW*) { return remove(path); }
+}  // namespace
+
+bool FileUtils::removeDirectory(const std::string& dirPath) const {
+    std::string path = dirPath;
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    if (path.empty() || path == "/") return false;
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+    _fullPathCache.clear();
+    return nftw(path.c_str(), remove_entry, 16, FTW_DEPTH | FTW_PHYS) == 0;
+}
+
+bool FileUtils::removeFile(const std::string& filepath) const {
+    struct stat st;
+    if (filepath.empty() || lstat(filepath.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+    _fullPathCache.clear();
+    return unlink(filepath.c_str()) == 0;
+}
+
+bool FileUtils::renameFile(const std::string& path, const std::string& oldname, const std::string& name) const {
+    auto plain = [](const std::string& n) { return !n.empty() && n != "." && n != ".." && n.find('/') == std::string::npos; };
+    if (!plain(oldname) || !plain(name)) {
+        log("FileUtils::renameFile: refused names '%s' -> '%s'", oldname.c_str(), name.c_str());
+        return false;
+    }
+    std::string dir = with_slash(path);
+    _fullPathCache.clear();
+    return rename((dir + oldname).c_str(), (dir + name).c_str()) == 0;
+}
+
+// ---------------------------------------------------------------------------
+// Property lists.
+// ---------------------------------------------------------------------------
+
+namespace {
+using tinyxml2::XMLElement;
+
+Value plist_value(const XMLElement* e);
+
+ValueMap plist_dict(const XMLElement* dict) {
+    ValueMap out;
+    for (const XMLElement* k = dict->FirstChildElement("key"); k; k = k->NextSiblingElement("key")) {
+        const XMLElement* v = k->NextSiblingElement();
+        if (!v || strcmp(v->Name(), "key") == 0) continue;  // a key without a value
+        out[k->GetText() ? k->GetText() : ""] = plist_value(v);
+    }
+    return out;
+}
+
+ValueVector plist_array(const XMLElement* array) {
+    ValueVector out;
+    for (const XMLElement* v = array->FirstChildElement(); v; v = v->NextSiblingElement()) out.push_back(plist_value(v));
+    return out;
+}
+
+Value plist_value(const XMLElement* e) {
+    const char* name = e->Name();
+    const char* text = e->GetText() ? e->GetText() : "";
+    if (strcmp(name, "dict") == 0) return Value(plist_dict(e));
+    if (strcmp(name, "array") == 0) return Value(plist_array(e));
+    if (strcmp(name, "true") == 0) return Value(true);
+    if (strcmp(name, "false") == 0) return Value(false);
+    if (strcmp(name, "integer") == 0) {
+        long long n = strtoll(text, nullptr, 10);
+        return Value(int(std::max<long long>(INT_MIN, std::min<long long>(INT_MAX, n))));
+    }
+    if (strcmp(name, "real") == 0) return Value(strtod(text, nullptr));
+    return Value(std::string(text));  // string, date, data (kept as their text)
+}
+
+// The root element of the document's plist, or the document's first element.
+const XMLElement* plist_root(const tinyxml2::XMLDocument& doc) {
+    const XMLElement* top = doc.RootElement();
+    if (top && strcmp(top->Name(), "plist") == 0) top = top->FirstChildElement();
+    return top;
+}
+
+bool parse_plist(tinyxml2::XMLDocument& doc, const char* data, size_t size) {
+    if (!data || size == 0) return false;
+    return doc.Parse(data, size) == tinyxml2::XML_SUCCESS;
+}
+
+void plist_write(tinyxml2::XMLDocument& doc, XMLElement* parent, const Value& v) {
+    char number[64];
+    switch (v.getType()) {
+        case Value::Type::NONE: break;
+        case Value::Type::BYTE:
+        case Value::Type::INTEGER:
+            snprintf(number, sizeof number, "%d", v.asInt());
+            parent->InsertNewChildElement("integer")->SetText(number);
+            break;
+        case Value::Type::FLOAT:
+        case Value::Type::DOUBLE:
+            snprintf(number, sizeof number, "%.17g", v.asDouble());
+            parent->InsertNewChildElement("real")->SetText(number);
+            break;
+        case Value::Type::BOOLEAN: parent->InsertNewChildElement(v.asBool() ? "true" : "false"); break;
+        case Value::Type::STRING: parent->InsertNewChildElement("string")->SetText(v.asString().c_str()); break;
+        case Value::Type::VECTOR: {
+            XMLElement* array = parent->InsertNewChildElement("array");
+            for (const Value& item : v.asValueVector()) plist_write(doc, array, item);
+            break;
+        }
+        case Value::Type::MAP: {
+            // Keys in order, so the same map always writes the same file.
+            XMLElement* dict = parent->InsertNewChildElement("dict");
+            const ValueMap& map = v.asValueMap();
+            std::vector<std::string> keys;
+            for (const auto& kv : map)
+                if (!kv.second.isNull()) keys.push_back(kv.first);
+            std::sort(keys.begin(), keys.end());
+            for (const std::string& k : keys) {
+                dict->InsertNewChildElement("key")->SetText(k.c_str());
+                plist_write(doc, dict, map.at(k));
+            }
+            break;
+        }
+        case Value::Type::INT_KEY_MAP: {
+            XMLElement* dict = parent->InsertNewChildElement("dict");
+            const ValueMapIntKey& map = v.asIntKeyMap();
+            std::vector<int> keys;
+            for (const auto& kv : map)
+                if (!kv.second.isNull()) keys.push_back(kv.first);
+            std::sort(keys.begin(), keys.end());
+            for (int k : keys) {
+                snprintf(number, sizeof number, "%d", k);
+                dict->InsertNewChildElement("key")->SetText(number);
+                plist_write(doc, dict, map.at(k));
+            }
+            break;
+        }
+    }
+}
+}  // namespace
+
+ValueMap FileUtils::getValueMapFromData(const char* data, int size) const {
+    tinyxml2::XMLDocument doc;
+    if (size <= 0 || !parse_plist(doc, data, size_t(size))) return {};
+    const XMLElement* root = plist_root(doc);
+    return root && strcmp(root->Name(), "dict") == 0 ? plist_dict(root) : ValueMap();
+}
+
+ValueMap FileUtils::getValueMapFromFile(const std::string& filename) const {
+    std::string content = getStringFromFile(filename);
+    if (content.empty() || content.size() > size_t(INT_MAX)) return {};
+    return getValueMapFromData(content.data(), int(content.size()));
+}
+
+ValueVector FileUtils::getValueVectorFromFile(const std::string& filename) const {
+    std::string content = getStringFromFile(filename);
+    tinyxml2::XMLDocument doc;
+    if (!parse_plist(doc, content.data(), content.size())) return {};
+    const XMLElement* root = plist_root(doc);
+    return root && strcmp(root->Name(), "array") == 0 ? plist_array(root) : ValueVector();
+}
+
+bool FileUtils::writeToFile(const ValueMap& dict, const std::string& fullPath) const {
+    if (fullPath.empty()) return false;
+    tinyxml2::XMLDocument doc;
+    doc.InsertEndChild(doc.NewDeclaration("xml version=\"1.0\" encoding=\"UTF-8\""));
+    XMLElement* plist = doc.NewElement("plist");
+    plist->SetAttribute("version", "1.0");
+    doc.InsertEndChild(plist);
+    plist_write(doc, plist, Value(dict));
+    tinyxml2::XMLPrinter printer;
+    doc.Print(&printer);
+    _fullPathCache.clear();
+    return writeStringToFile(std::string(printer.CStr(), size_t(printer.CStrSize() > 0 ? printer.CStrSize() - 1 : 0)),
+                             fullPath);
 }
 
 }  // namespace cc
