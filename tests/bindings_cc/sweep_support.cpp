@@ -223,6 +223,7 @@ SWEEP_MAKER(EventFocus, autoreleased(new cc::EventFocus(nullptr, nullptr)))
 SWEEP_MAKER(EventCustom, autoreleased(new cc::EventCustom("sweep")))
 SWEEP_MAKER(Timer, autoreleased(new cc::TimerTargetCallback(cc::Director::getInstance()->getScheduler(), nullptr,
                                                              nullptr, "sweep", 1.0f, 0, 0.0f)))
+SWEEP_MAKER(GLProgram, wrap(cc::GLProgram::createWithByteArrays("uniform float u;", "uniform float v;"), true))
 SWEEP_MAKER(GLProgramState, wrap(cc::GLProgramState::create(static_cast<cc::GLProgram*>(
                                      Maker<cc::GLProgram>::make().ref)),
                                  true))

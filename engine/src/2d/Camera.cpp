@@ -1,0 +1,210 @@
+#include "2d/Camera.h"
+
+#include <cmath>
+
+#include "base/Director.h"
+#include "base/Log.h"
+
+namespace cc {
+
+Camera* Camera::_visitingCamera = nullptr;
+
+Camera::Camera() = default;
+
+Camera::~Camera() {
+    if (_visitingCamera == this) _visitingCamera = nullptr;
+}
+
+Camera* Camera::create() {
+    auto* camera = new Camera();
+    Director* director = Director::getInstance();
+    Size size = director->getWinSize();
+    bool ok;
+    if (director->getProjection() == Director::Projection::_2D) {
+        ok = camera->initOrthographic(size.width, size.height, -1024.f, 1024.f);
+    } else {
+        float zeye = director->getZEye();
+        ok = camera->initPerspective(60.f, size.height > 0.f ? size.width / size.height : 1.f, 10.f,
+                                     zeye + size.height / 2.f);
+        if (ok) {
+            camera->setPosition3D(Vec3(size.width / 2.f, size.height / 2.f, zeye));
+            camera->lookAt(Vec3(size.width / 2.f, size.height / 2.f, 0.f), Vec3(0.f, 1.f, 0.f));
+        }
+    }
+    if (!ok) {
+        delete camera;
+        return nullptr;
+    }
+    camera->autorelease();
+    return camera;
+}
+
+Camera* Camera::createPerspective(float fieldOfView, float aspectRatio, float nearPlane, float farPlane) {
+    auto* camera = new Camera();
+    if (!camera->initPerspective(fieldOfView, aspectRatio, nearPlane, farPlane)) {
+        delete camera;
+        return nullptr;
+    }
+    camera->autorelease();
+    return camera;
+}
+
+Camera* Camera::createOrthographic(float zoomX, float zoomY, float nearPlane, float farPlane) {
+    auto* camera = new Camera();
+    if (!camera->initOrthographic(zoomX, zoomY, nearPlane, farPlane)) {
+        delete camera;
+        return nullptr;
+    }
+    camera->autorelease();
+    return camera;
+}
+
+bool Camera::initPerspective(float fieldOfView, float aspectRatio, float nearPlane, float farPlane) {
+    if (aspectRatio == 0.f || nearPlane == farPlane || !std::isfinite(fieldOfView) ||
+        std::tan(degreesToRadians(fieldOfView) / 2.f) == 0.f) {
+        log("Camera::createPerspective: refused, fov %g, aspect %g, planes %g..%g", fieldOfView, aspectRatio,
+            nearPlane, farPlane);
+        return false;
+    }
+    _type = Type::PERSPECTIVE;
+    _fieldOfView = fieldOfView;
+    _aspectRatio = aspectRatio;
+    _nearPlane = nearPlane;
+    _farPlane = farPlane;
+    Mat4::createPerspective(fieldOfView, aspectRatio, nearPlane, farPlane, &_projection);
+    return true;
+}
+
+bool Camera::initOrthographic(float zoomX, float zoomY, float nearPlane, float farPlane) {
+    if (zoomX == 0.f || zoomY == 0.f || nearPlane == farPlane) {
+        log("Camera::createOrthographic: refused, zoom %g x %g, planes %g..%g", zoomX, zoomY, nearPlane, farPlane);
+        return false;
+    }
+    _type = Type::ORTHOGRAPHIC;
+    _zoom[0] = zoomX;
+    _zoom[1] = zoomY;
+    _nearPlane = nearPlane;
+    _farPlane = farPlane;
+    Mat4::createOrthographicOffCenter(0.f, zoomX, 0.f, zoomY, nearPlane, farPlane, &_projection);
+    return true;
+}
+
+void Camera::lookAt(const Vec3& target, const Vec3& up) {
+    Vec3 zaxis = getPosition3D() - target;
+    Vec3 upv = up;
+    if (zaxis.lengthSquared() == 0.f || upv.lengthSquared() == 0.f) {
+        log("Camera::lookAt: refused, the target is the camera's position or up is zero");
+        return;
+    }
+    zaxis.normalize();
+    upv.normalize();
+    Vec3 xaxis = upv.cross(zaxis);
+    if (xaxis.lengthSquared() < 1e-12f) {
+        log("Camera::lookAt: refused, up lies along the line of sight");
+        return;
+    }
+    xaxis.normalize();
+    Vec3 yaxis = zaxis.cross(xaxis);
+    yaxis.normalize();
+    Mat4 r;  // identity; columns are the camera's axes
+    r.m[0] = xaxis.x, r.m[1] = xaxis.y, r.m[2] = xaxis.z;
+    r.m[4] = yaxis.x, r.m[5] = yaxis.y, r.m[6] = yaxis.z;
+    r.m[8] = zaxis.x, r.m[9] = zaxis.y, r.m[10] = zaxis.z;
+    // The orientation replaces the node's own rotation.
+    setRotation3D(Vec3(0.f, 0.f, 0.f));
+    _orientation = r;
+    markTransformDirty();
+}
+
+const Mat4& Camera::getNodeToParentTransform() const {
+    const Mat4& own = Node::getNodeToParentTransform();
+    if (_orientation.isIdentity()) return own;
+    // The orientation turns the camera about its own origin (after scale and anchor).
+    _withOrientation = own * _orientation;
+    return _withOrientation;
+}
+
+const Mat4& Camera::getViewMatrix() const {
+    _view = getNodeToWorldTransform().getInversed();
+    return _view;
+}
+
+const Mat4& Camera::getViewProjectionMatrix() const {
+    _viewProjection = _projection * getViewMatrix();
+    return _viewProjection;
+}
+
+// ---------------------------------------------------------------- lights
+
+AmbientLight* AmbientLight::create(const Color3B& color) {
+    auto* light = new AmbientLight();
+    light->setColor(color);
+    light->autorelease();
+    return light;
+}
+
+namespace {
+bool normalised(const Vec3& in, Vec3* out, const char* where) {
+    if (!std::isfinite(in.x) || !std::isfinite(in.y) || !std::isfinite(in.z) || in.lengthSquared() == 0.f) {
+        log("%s: refused, zero or non-finite direction", where);
+        return false;
+    }
+    *out = in.getNormalized();
+    return true;
+}
+
+Vec3 worldDirection(const Node* node, const Vec3& direction) {
+    Vec3 d;
+    node->getNodeToWorldTransform().transformVector(direction.x, direction.y, direction.z, 0.f, &d);
+    if (d.lengthSquared() == 0.f) return d;  // a zero scale flattens it
+    return d.getNormalized();
+}
+}  // namespace
+
+DirectionLight* DirectionLight::create(const Vec3& direction, const Color3B& color) {
+    auto* light = new DirectionLight();
+    light->setDirection(direction);
+    light->setColor(color);
+    light->autorelease();
+    return light;
+}
+
+void DirectionLight::setDirection(const Vec3& direction) { normalised(direction, &_direction, "DirectionLight::setDirection"); }
+Vec3 DirectionLight::getDirectionInWorld() const { return worldDirection(this, _direction); }
+
+PointLight* PointLight::create(const Vec3& position, const Color3B& color, float range) {
+    auto* light = new PointLight();
+    light->setPosition3D(position);
+    light->setColor(color);
+    light->_range = range;
+    light->autorelease();
+    return light;
+}
+
+SpotLight* SpotLight::create(const Vec3& direction, const Vec3& position, const Color3B& color, float innerAngle,
+                             float outerAngle, float range) {
+    auto* light = new SpotLight();
+    light->setDirection(direction);
+    light->setPosition3D(position);
+    light->setColor(color);
+    light->setInnerAngle(innerAngle);
+    light->setOuterAngle(outerAngle);
+    light->_range = range;
+    light->autorelease();
+    return light;
+}
+
+void SpotLight::setDirection(const Vec3& direction) { normalised(direction, &_direction, "SpotLight::setDirection"); }
+Vec3 SpotLight::getDirectionInWorld() const { return worldDirection(this, _direction); }
+
+void SpotLight::setInnerAngle(float angle) {
+    _innerAngle = angle;
+    _cosInnerAngle = std::cos(angle);
+}
+
+void SpotLight::setOuterAngle(float angle) {
+    _outerAngle = angle;
+    _cosOuterAngle = std::cos(angle);
+}
+
+}  // namespace cc
