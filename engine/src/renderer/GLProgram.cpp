@@ -70,7 +70,7 @@ GLProgram* GLProgram::createWithByteArrays(const char* v, const char* f) {
         delete p;
         return nullptr;
     }
-    p->link();
+    // Linking would be refused without a GL context: creators leave it to the caller.
     p->updateUniforms();
     p->autorelease();
     return p;
@@ -82,7 +82,7 @@ GLProgram* GLProgram::createWithFilenames(const std::string& v, const std::strin
         delete p;
         return nullptr;
     }
-    p->link();
+    // Linking would be refused without a GL context: creators leave it to the caller.
     p->updateUniforms();
     p->autorelease();
     return p;
@@ -356,7 +356,6 @@ void GLProgramCache::reloadDefaultGLPrograms() {
         }
         p->reset();
         p->initWithByteArrays(vs.c_str(), fs.c_str());
-        p->link();
         p->updateUniforms();
     }
 }

@@ -1,0 +1,235 @@
+-- GL programs, the program cache and program states as scripts see them.
+-- There is no GL context: programs keep sources and declarations, link is refused.
+local testhost = require 'testhost'
+
+local function err_of(f, ...)
+  local ok, e = pcall(f, ...)
+  assert.is_false(ok, 'expected an error')
+  return tostring(e)
+end
+
+local function ends_with(s, tail)
+  return s:sub(-#tail) == tail
+end
+
+local function member_count(method, argc, expected)
+  return string.format('%s has wrong number of arguments: %d, was expecting %d \n', method, argc, expected)
+end
+
+local function static_count(method, argc, expected)
+  return string.format('%s has wrong number of arguments: %d, was expecting %d\n ', method, argc, expected)
+end
+
+local VS = [[
+// a comment with uniform float hidden;
+attribute vec4 a_position;
+attribute vec2 a_texCoord;
+uniform mat4 CC_MVPMatrix;
+uniform mediump float u_time, u_speed;
+uniform vec4 u_tint;
+void main() { gl_Position = CC_MVPMatrix * a_position; }
+]]
+local FS = [[
+#ifdef GL_ES
+precision lowp float;
+#endif
+uniform sampler2D CC_Texture0;
+uniform vec2 u_offset;
+uniform int u_mode;
+uniform vec3 u_light;
+uniform mat4 u_matrix;
+uniform sampler2D u_mask;
+void main() { gl_FragColor = vec4(u_time); }
+]]
+
+local function program()
+  return cc.GLProgram:createWithByteArrays(VS, FS)
+end
+
+local function log_has(text)
+  for _, line in ipairs(testhost.log()) do
+    if line:find(text, 1, true) then return true end
+  end
+  return false
+end
+
+describe('count and conversion messages', function()
+  it('are exact for every shape', function()
+    local p = program()
+    local s = cc.GLProgramState:create(p)
+    local cases = {
+      { function() p:bindAttribLocation('a') end, member_count('cc.GLProgram:bindAttribLocation', 1, 2) },
+      { function() p:bindAttribLocation('a', 'x') end,
+        "invalid arguments in function 'lua_cc_GLProgram_bindAttribLocation'" },
+      { function() p:setUniformLocationI32(1) end, member_count('cc.GLProgram:setUniformLocationWith1i', 1, 2) },
+      { function() p:setUniformLocationI32(1, 'x') end,
+        "invalid arguments in function 'lua_cc_GLProgram_setUniformLocationWith1i'" },
+      { function() p:setUniformsForBuiltins({ 1, 2 }) end, member_count('cc.GLProgram:setUniformsForBuiltins', 1, 0) },
+      { function() cc.GLProgram:new(1) end, member_count('cc.GLProgram:GLProgram', 1, 0) },
+      { function() cc.GLProgramCache:new(1) end, member_count('cc.GLProgramCache:GLProgramCache', 1, 0) },
+      { function() cc.GLProgram:createWithByteArrays(VS) end, static_count('cc.GLProgram:createWithByteArrays', 1, 2) },
+      { function() s:setUniformInt('u_mode') end, member_count('cc.GLProgramState:setUniformInt', 1, 2) },
+      { function() s:setUniformTexture({}, 3) end, member_count('cc.GLProgramState:setUniformTexture', 2, 2) },
+      { function() s:setUniformFloat('u_time', 'fast') end, member_count('cc.GLProgramState:setUniformFloat', 2, 2) },
+      { function() s:applyAttributes(true, 1) end, member_count('cc.GLProgramState:applyAttributes', 2, 0) },
+      { function() s:apply() end, member_count('cc.GLProgramState:apply', 0, 1) },
+      { function() s:setGLProgram(s) end, "invalid arguments in function 'lua_cc_GLProgramState_setGLProgram'" },
+    }
+    for i, c in ipairs(cases) do
+      local e = err_of(c[1])
+      assert.is_true(ends_with(e, c[2]), 'case ' .. i .. ' gave: ' .. e)
+    end
+  end)
+end)
+
+describe('cc.GLProgram', function()
+  it('keeps its declared attributes, with bound locations taking over', function()
+    local p = program()
+    assert.are.equal(getmetatable(cc.GLProgram), getmetatable(p))
+    assert.are.equal(0, p:getAttribLocation('a_position'))
+    assert.are.equal(1, p:getAttribLocation('a_texCoord'))
+    assert.are.equal(-1, p:getAttribLocation('a_color'))
+    p:bindAttribLocation('a_color', 5)
+    p:bindAttribLocation('a_position', 3)
+    assert.are.equal(5, p:getAttribLocation('a_color'))
+    assert.are.equal(3, p:getAttribLocation('a_position'))
+  end)
+
+  it('refuses to link without a GL context and says so in its logs', function()
+    local p = program()
+    testhost.clear_log()
+    assert.is_false(p:link())
+    assert.is_true(log_has('GLProgram::link: refused'))
+    assert.is_true(p:getVertexShaderLog():find('no GL context', 1, true) ~= nil)
+    assert.is_true(p:getFragmentShaderLog():find('no GL context', 1, true) ~= nil)
+    p:use()
+    assert.is_true(log_has('GLProgram::use: refused'))
+  end)
+
+  it('inits from sources and files, refusing missing ones', function()
+    local p = cc.GLProgram:new()
+    assert.is_false(p:initWithByteArrays('', FS))
+    assert.is_true(p:initWithByteArrays(VS, FS))
+    assert.are.equal(1, p:getAttribLocation('a_texCoord'))
+    p:reset()
+    assert.are.equal(-1, p:getAttribLocation('a_texCoord'))
+    assert.is_false(p:initWithFilenames('no/such.vsh', 'no/such.fsh'))
+    assert.is_nil(cc.GLProgram:createWithFilenames('no/such.vsh', 'no/such.fsh'))
+    assert.is_nil(cc.GLProgram:createWithByteArrays('', ''))
+
+    local dir = os.tmpname()
+    os.remove(dir)
+    local vpath, fpath = dir .. '.vsh', dir .. '.fsh'
+    local fv = assert(io.open(vpath, 'w')); fv:write(VS); fv:close()
+    local ff = assert(io.open(fpath, 'w')); ff:write(FS); ff:close()
+    local fromFiles = cc.GLProgram:createWithFilenames(vpath, fpath)
+    os.remove(vpath)
+    os.remove(fpath)
+    assert.is_not_nil(fromFiles)
+    assert.are.equal(1, fromFiles:getAttribLocation('a_texCoord'))
+    assert.are.equal(8, cc.GLProgramState:create(fromFiles):getUniformCount())
+  end)
+end)
+
+describe('cc.GLProgramCache', function()
+  it('holds the default programs and the ones scripts add', function()
+    local cache = cc.GLProgramCache:getInstance()
+    assert.are.equal(cache, cc.GLProgramCache:getInstance())
+    local tc = cache:getGLProgram('ShaderPositionTextureColor')
+    assert.is_not_nil(tc)
+    assert.are.equal(0, tc:getAttribLocation('a_position'))
+    assert.is_nil(cache:getGLProgram('no such program'))
+
+    local p = program()
+    cache:addGLProgram(p, 'mine')
+    assert.are.equal(p, cache:getGLProgram('mine'))
+    local q = program()
+    cache:addGLProgram(q, 'mine')
+    assert.are.equal(q, cache:getGLProgram('mine'))
+    cache:addGLProgram(nil, 'other')
+    assert.is_nil(cache:getGLProgram('other'))
+
+    -- Reloading keeps the same program objects, with their sources again.
+    tc:reset()
+    assert.are.equal(-1, tc:getAttribLocation('a_position'))
+    cache:reloadDefaultGLPrograms()
+    assert.are.equal(tc, cache:getGLProgram('ShaderPositionTextureColor'))
+    assert.are.equal(0, tc:getAttribLocation('a_position'))
+    cache:loadDefaultGLPrograms()
+    assert.are.equal(tc, cache:getGLProgram('ShaderPositionTextureColor'))
+  end)
+
+  it('starts again after destroyInstance', function()
+    local cache = cc.GLProgramCache:getInstance()
+    cache:addGLProgram(program(), 'gone')
+    cc.GLProgramCache:destroyInstance()
+    testhost.drain()
+    local fresh = cc.GLProgramCache:getInstance()
+    assert.is_nil(fresh:getGLProgram('gone'))
+    assert.is_not_nil(fresh:getGLProgram('ShaderPositionColor'))
+    local own = cc.GLProgramCache:new()
+    assert.is_nil(own:getGLProgram('ShaderPositionColor'))
+    own:loadDefaultGLPrograms()
+    assert.is_not_nil(own:getGLProgram('ShaderPositionColor'))
+  end)
+end)
+
+describe('cc.GLProgramState', function()
+  it('counts the uniforms other than the built-ins, and the attributes', function()
+    local s = cc.GLProgramState:create(program())
+    -- u_time, u_speed, u_tint, u_offset, u_mode, u_light, u_matrix, u_mask
+    assert.are.equal(8, s:getUniformCount())
+    assert.are.equal(2, s:getVertexAttribCount())
+    assert.are.equal(0, s:getVertexAttribsFlags())
+  end)
+
+  it('gets or creates one state per program, also by cache name', function()
+    local p = program()
+    local a = cc.GLProgramState:getOrCreateWithGLProgram(p)
+    assert.are.equal(a, cc.GLProgramState:getOrCreateWithGLProgram(p))
+    assert.are_not.equal(a, cc.GLProgramState:create(p))
+    assert.are.equal(p, a:getGLProgram())
+    local named = cc.GLProgramState:getOrCreateWithGLProgramName('ShaderPositionColor')
+    assert.are.equal(cc.GLProgramCache:getInstance():getGLProgram('ShaderPositionColor'), named:getGLProgram())
+    assert.is_nil(cc.GLProgramState:getOrCreateWithGLProgramName('no such program'))
+    assert.is_nil(cc.GLProgramState:create(nil))
+  end)
+
+  it('follows a new program and refuses a nil one', function()
+    local s = cc.GLProgramState:create(program())
+    local other = cc.GLProgramCache:getInstance():getGLProgram('ShaderPosition_uColor')
+    s:setGLProgram(other)
+    assert.are.equal(other, s:getGLProgram())
+    assert.are.equal(1, s:getUniformCount())  -- u_color
+    s:setGLProgram(nil)
+    assert.are.equal(other, s:getGLProgram())
+  end)
+
+  it('sets uniforms by location, name and numeric string through the forms in order', function()
+    local s = cc.GLProgramState:create(program())
+    local ok = {
+      function() s:setUniformFloat(1, 0.5) end,
+      function() s:setUniformFloat('u_time', 0.5) end,
+      function() s:setUniformFloat('1', 0.5) end,
+      function() s:setUniformInt('u_mode', 2) end,
+      function() s:setUniformVec2('u_offset', { x = 1 }) end,
+      function() s:setUniformVec3(5, { x = 1, y = 2, z = 3 }) end,
+      function() s:setUniformVec4('u_tint', { x = 1, y = 2, z = 3, w = 4 }) end,
+      function() s:setUniformMat4('u_matrix', { 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1 }) end,
+      function() s:setUniformTexture('u_mask', 7) end,
+      function() s:setUniformTexture(42, 7) end,
+    }
+    for i, f in ipairs(ok) do
+      assert.is_true(pcall(f), 'case ' .. i)
+    end
+    testhost.clear_log()
+    s:setUniformFloat('u_unknown', 1)
+    assert.is_true(log_has("uniform 'u_unknown' not found"))
+    testhost.clear_log()
+    s:setUniformTexture(42, 7)  -- the number read as the name "42"
+    assert.is_true(log_has("uniform '42' not found"))
+    testhost.clear_log()
+    s:setUniformFloat(0, 1)  -- location 0 is the built-in matrix
+    assert.is_true(log_has('uniform location 0 not found'))
+  end)
+end)
