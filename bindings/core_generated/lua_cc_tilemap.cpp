@@ -5,6 +5,7 @@
 #include "2d/ParallaxNode.h"
 #include "2d/SpecialNodes.h"
 #include "2d/TMX.h"
+#include "2d/TileMapAtlas.h"
 #include "bindings/core_generated/lua_cc_names.h"
 #include "bindings/core_generated/lua_cc_register.h"
 #include "script_runtime/binding/Binding.h"
@@ -28,8 +29,24 @@ using binding::sig;
 // cc.TileMapAtlas
 // ---------------------------------------------------------------------------
 
+TM_CONSTRUCTOR(TileMapAtlas)
+TM_BINDING(TileMapAtlas, initWithTileFile, Member, F<&cc::TileMapAtlas::initWithTileFile>)
+TM_BINDING(TileMapAtlas, releaseMap, Member, F<&cc::TileMapAtlas::releaseMap>)
+TM_BINDING(TileMapAtlas, getTileAt, Member, F<&cc::TileMapAtlas::getTileAt>)
+TM_BINDING(TileMapAtlas, setTile, Member, F<&cc::TileMapAtlas::setTile>)
+TM_BINDING(TileMapAtlas, create, Static,
+           F<sig<cc::TileMapAtlas*(const std::string&, const std::string&, int, int)>(&cc::TileMapAtlas::create)>)
+
 int lua_cc_TileMapAtlas_register(lua_State* L) {
-    return binding::register_class<cc::TileMapAtlas>(L, "TileMapAtlas", "cc.AtlasNode", {});
+    return binding::register_class<cc::TileMapAtlas>(L, "TileMapAtlas", "cc.AtlasNode",
+                                                      {
+                                                          TM_NEW(TileMapAtlas),
+                                                          TM_LINE(TileMapAtlas, initWithTileFile),
+                                                          TM_LINE(TileMapAtlas, releaseMap),
+                                                          TM_LINE(TileMapAtlas, getTileAt),
+                                                          TM_LINE(TileMapAtlas, setTile),
+                                                          TM_LINE(TileMapAtlas, create),
+                                                      });
 }
 
 // ---------------------------------------------------------------------------

@@ -231,7 +231,9 @@ SWEEP_MAKER(CallFunc, wrap(cc::CallFunc::create(nullptr), true))
 SWEEP_MAKER(EventListenerCustom, wrap(cc::EventListenerCustom::create("sweep", nullptr), true))
 SWEEP_MAKER(EventListenerAcceleration, wrap(cc::EventListenerAcceleration::create(nullptr), true))
 SWEEP_MAKER(GLViewImpl, wrap(cc::GLViewImpl::create("sweep"), true))
+SWEEP_MAKER(TMXTiledMap, wrap(cc::TMXTiledMap::createWithXML("<map width=\"1\" height=\"1\" tilewidth=\"1\" tileheight=\"1\"/>", ""), true))
 SWEEP_MAKER(ParticleBatchNode, wrap(cc::ParticleBatchNode::createWithTexture(nullptr, 10), true))
+SWEEP_MAKER(Texture2D, autoreleased(new cc::Texture2D()))
 
 #undef SWEEP_MAKER
 

@@ -58,19 +58,6 @@ protected:
     ssize_t _quadsToDraw = 0;
 };
 
-class TileMapAtlas : public AtlasNode {
-public:
-    static TileMapAtlas* create() {
-        auto* object = new TileMapAtlas();
-        object->autorelease();
-        return object;
-    }
-
-protected:
-    TileMapAtlas() = default;
-    ~TileMapAtlas() override = default;
-};
-
 // The tiles of a character map read from its property list: "textureFilename"
 // (relative to the list's folder), "itemWidth", "itemHeight" and "firstChar".
 struct CharMapFile {
@@ -119,3 +106,6 @@ private:
 };
 
 }  // namespace cc
+
+// The tile-map atlas derives from the atlas node.
+#include "2d/TileMapAtlas.h"

@@ -1,0 +1,126 @@
+// The tile-map atlas: reads its TGA map, counts the tiles to draw and keeps
+// the map editable until it is released.
+#include "2d/TileMapAtlas.h"
+
+#include <cstdlib>
+
+#include "base/Log.h"
+#include "platform/FileUtils.h"
+
+namespace cc {
+
+bool readTGA(const unsigned char* data, size_t size, int* width, int* height, std::vector<Color3B>* pixels) {
+    if (!data || size < 18) return false;
+    int idLength = data[0], colorMapType = data[1], type = data[2];
+    int w = data[12] | data[13] << 8, h = data[14] | data[15] << 8;
+    int bpp = data[16], descriptor = data[17];
+    if (colorMapType != 0 || (type != 2 && type != 10) || (bpp != 24 && bpp != 32) || w <= 0 || h <= 0) return false;
+    size_t bytesPer = size_t(bpp / 8), count = size_t(w) * size_t(h);
+    size_t at = 18 + size_t(idLength);
+    std::vector<Color3B> read;
+    read.reserve(count);
+    auto pixel = [&](size_t offset) { return Color3B(data[offset + 2], data[offset + 1], data[offset]); };
+    while (read.size() < count) {
+        if (type == 2) {
+            if (at + bytesPer > size) return false;
+            read.push_back(pixel(at));
+            at += bytesPer;
+            continue;
+        }
+        if (at >= size) return false;
+        int header = data[at++];
+        size_t run = size_t(header & 0x7f) + 1;
+        if (read.size() + run > count) return false;
+        if (header & 0x80) {
+            if (at + bytesPer > size) return false;
+            read.insert(read.end(), run, pixel(at));
+            at += bytesPer;
+        } else {
+            if (at + run * bytesPer > size) return false;
+            for (size_t i = 0; i < run; ++i, at += bytesPer) read.push_back(pixel(at));
+        }
+    }
+    // Bit 5 set: rows are stored from the top; keep them bottom first.
+    if (descriptor & 0x20) {
+        for (int y = 0; y < h / 2; ++y)
+            for (int x = 0; x < w; ++x) std::swap(read[size_t(y * w + x)], read[size_t((h - 1 - y) * w + x)]);
+    }
+    *width = w;
+    *height = h;
+    pixels->swap(read);
+    return true;
+}
+
+TileMapAtlas* TileMapAtlas::create(const std::string& tile, const std::string& mapFile, int tileWidth,
+                                   int tileHeight) {
+    auto* atlas = new TileMapAtlas();
+    if (atlas->initWithTileFile(tile, mapFile, tileWidth, tileHeight)) {
+        atlas->autorelease();
+        return atlas;
+    }
+    delete atlas;
+    return nullptr;
+}
+
+bool TileMapAtlas::loadMap(const std::string& mapFile) {
+    FileUtils* files = FileUtils::getInstance();
+    ssize_t size = 0;
+    unsigned char* bytes = mapFile.empty() ? nullptr : files->getFileData(files->fullPathForFilename(mapFile), "rb", &size);
+    int w = 0, h = 0;
+    std::vector<Color3B> pixels;
+    bool ok = bytes && readTGA(bytes, size_t(size), &w, &h, &pixels);
+    std::free(bytes);
+    if (!ok) {
+        log("TileMapAtlas: cannot read the TGA map '%s'", mapFile.c_str());
+        return false;
+    }
+    _map.swap(pixels);
+    _mapSize = Size(float(w), float(h));
+    _itemsToRender = 0;
+    for (const Color3B& c : _map)
+        if (c.r != 0) ++_itemsToRender;
+    return true;
+}
+
+bool TileMapAtlas::initWithTileFile(const std::string& tile, const std::string& mapFile, int tileWidth,
+                                    int tileHeight) {
+    if (!loadMap(mapFile)) return false;
+    if (!AtlasNode::initWithTileFile(tile, tileWidth, tileHeight, _itemsToRender)) {
+        log("TileMapAtlas: cannot use the tile image '%s'", tile.c_str());
+        releaseMap();
+        return false;
+    }
+    setQuadsToDraw(_itemsToRender);
+    setContentSize(Size(_mapSize.width * float(tileWidth), _mapSize.height * float(tileHeight)));
+    return true;
+}
+
+long TileMapAtlas::indexOf(const Vec2& p) const {
+    if (_map.empty() || !(p.x >= 0 && p.y >= 0 && p.x < _mapSize.width && p.y < _mapSize.height)) return -1;
+    return long(p.x) + long(p.y) * long(_mapSize.width);
+}
+
+Color3B TileMapAtlas::getTileAt(const Vec2& position) const {
+    long index = indexOf(position);
+    return index < 0 ? Color3B(0, 0, 0) : _map[size_t(index)];
+}
+
+void TileMapAtlas::setTile(const Color3B& tile, const Vec2& position) {
+    long index = indexOf(position);
+    if (index < 0) {
+        log("TileMapAtlas::setTile: refused, (%g, %g) is outside the map or the map was released",
+            double(position.x), double(position.y));
+        return;
+    }
+    if (tile.r == 0 || _map[size_t(index)].r == 0) {
+        log("TileMapAtlas::setTile: refused, a tile needs a non-zero red value where a tile already is");
+        return;
+    }
+    _map[size_t(index)] = tile;
+}
+
+void TileMapAtlas::releaseMap() {
+    std::vector<Color3B>().swap(_map);
+}
+
+}  // namespace cc
