@@ -87,7 +87,7 @@ describe('cc.Director', function()
     assert.are.equal(view, d:getOpenGLView())
     assert.is_not_nil(d:getActionManager())
     assert.is_not_nil(d:getConsole())
-    assert.is_nil(d:getTextureCache())
+    assert.is_not_nil(d:getTextureCache())
   end)
 
   it('takes its sizes from the view and its design resolution', function()

@@ -8,20 +8,8 @@
 #include "2d/ParallaxNode.h"
 #include "2d/ProgressTimer.h"
 #include "2d/ProtectedNode.h"
+#include "2d/RenderTexture.h"
 
 namespace cc {
-
-class RenderTexture : public Node {
-public:
-    static RenderTexture* create() {
-        auto* object = new RenderTexture();
-        object->autorelease();
-        return object;
-    }
-
-protected:
-    RenderTexture() = default;
-    ~RenderTexture() override = default;
-};
 
 }  // namespace cc

@@ -120,7 +120,8 @@ public:
     void setActionManager(ActionManager* manager);
     EventDispatcher* getEventDispatcher() const { return _eventDispatcher; }
     void setEventDispatcher(EventDispatcher* dispatcher);
-    TextureCache* getTextureCache() const { return nullptr; }
+    // The process-wide texture cache.
+    TextureCache* getTextureCache() const;
     // The console is created on first use and never opened in this build.
     Console* getConsole();
 

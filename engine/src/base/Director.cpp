@@ -12,6 +12,7 @@
 #include "base/Scheduler.h"
 #include "events/EventDispatcher.h"
 #include "platform/GLView.h"
+#include "renderer/TextureCache.h"
 
 namespace cc {
 
@@ -463,4 +464,8 @@ void Director::setEventDispatcher(EventDispatcher* dispatcher) {
     _eventDispatcher = dispatcher;
 }
 
+}  // namespace cc
+
+namespace cc {
+TextureCache* Director::getTextureCache() const { return TextureCache::getInstance(); }
 }  // namespace cc

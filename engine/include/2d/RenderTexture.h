@@ -1,0 +1,99 @@
+// An off-screen render target. Without a GL context its pixels live in memory:
+// clearing fills them with the colour, begin and end are recorded in the
+// engine log, and newImage and saveToFile read the pixels back.
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "2d/Node.h"
+#include "base/Types.h"
+#include "math/Rect.h"
+#include "platform/Image.h"
+#include "renderer/Texture2D.h"
+
+namespace cc {
+
+class Sprite;
+
+class RenderTexture : public Node {
+public:
+    RenderTexture();
+
+    static RenderTexture* create() {
+        auto* object = new RenderTexture();
+        object->autorelease();
+        return object;
+    }
+    // Null for sides outside 1 to 8192 or an unknown pixel format.
+    static RenderTexture* create(int w, int h);
+    static RenderTexture* create(int w, int h, Texture2D::PixelFormat format);
+    static RenderTexture* create(int w, int h, Texture2D::PixelFormat format, unsigned int depthStencilFormat);
+    bool initWithWidthAndHeight(int w, int h, Texture2D::PixelFormat format);
+    bool initWithWidthAndHeight(int w, int h, Texture2D::PixelFormat format, unsigned int depthStencilFormat);
+
+    virtual void begin();
+    virtual void end();
+    void endToLua() { end(); }
+    void beginWithClear(float r, float g, float b, float a);
+    void beginWithClear(float r, float g, float b, float a, float depth);
+    void beginWithClear(float r, float g, float b, float a, float depth, int stencil);
+    void clear(float r, float g, float b, float a);
+    void clearDepth(float depth);
+    void clearStencil(int stencil);
+    bool isDrawing() const { return _drawing; }
+
+    // A new image of the pixels (reference count 1, not autoreleased: the
+    // caller releases it); flipImage puts the bottom row first. Null before init.
+    Image* newImage(bool flipImage = true);
+    // Writes the pixels as a PNG file under the writable path; only PNG is
+    // written, other formats are refused. The callback, when given, is called
+    // after the file was written.
+    bool saveToFile(const std::string& filename, Image::Format format, bool isRGBA = true,
+                    std::function<void(RenderTexture*, const std::string&)> callback = nullptr);
+    bool saveToFile(const std::string& filename, bool isRGBA = true,
+                    std::function<void(RenderTexture*, const std::string&)> callback = nullptr);
+
+    void setVirtualViewport(const Vec2& rtBegin, const Rect& fullRect, const Rect& fullViewport);
+    const Rect& getVirtualViewportRect() const { return _viewportRect; }
+    Sprite* getSprite() const { return _sprite; }
+    void setSprite(Sprite* sprite);
+    const Color4F& getClearColor() const { return _clearColor; }
+    void setClearColor(const Color4F& color) { _clearColor = color; }
+    float getClearDepth() const { return _clearDepth; }
+    void setClearDepth(float depth) { _clearDepth = depth; }
+    int getClearStencil() const { return _clearStencil; }
+    void setClearStencil(int stencil) { _clearStencil = stencil; }
+    unsigned int getClearFlags() const { return _clearFlags; }
+    void setClearFlags(unsigned int flags) { _clearFlags = flags; }
+    bool isAutoDraw() const { return _autoDraw; }
+    void setAutoDraw(bool autoDraw) { _autoDraw = autoDraw; }
+    bool getKeepMatrix() const { return _keepMatrix; }
+    void setKeepMatrix(bool keepMatrix) { _keepMatrix = keepMatrix; }
+    int getPixelsWide() const { return _width; }
+    int getPixelsHigh() const { return _height; }
+    Texture2D::PixelFormat getPixelFormat() const { return _pixelFormat; }
+    unsigned int getDepthStencilFormat() const { return _depthStencilFormat; }
+
+protected:
+    ~RenderTexture() override;
+
+private:
+    void fill(float r, float g, float b, float a);
+    int _width = 0;
+    int _height = 0;
+    Texture2D::PixelFormat _pixelFormat = Texture2D::PixelFormat::RGBA8888;
+    unsigned int _depthStencilFormat = 0;
+    std::vector<unsigned char> _pixels;
+    Sprite* _sprite = nullptr;
+    Color4F _clearColor;
+    float _clearDepth = 0.f;
+    int _clearStencil = 0;
+    unsigned int _clearFlags = 0;
+    bool _autoDraw = false;
+    bool _keepMatrix = false;
+    bool _drawing = false;
+    Rect _viewportRect;
+};
+
+}  // namespace cc
