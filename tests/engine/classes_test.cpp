@@ -574,7 +574,8 @@ namespace {
 template <class T, class = void>
 struct HasBareCreate : std::false_type {};
 template <class T>
-struct HasBareCreate<T, std::void_t<decltype(T::create())>> : std::true_type {};
+struct HasBareCreate<T, std::void_t<decltype(T::create())>>
+    : std::is_convertible<decltype(T::create()), T*> {};
 
 template <class T>
 bool refComesFirst() {
