@@ -150,7 +150,10 @@ void EventDispatcher::forEachTargetListener(Node* target, bool recursive,
             if (l->getAssociatedNode() == target) found.push_back(l);
     for (EventListener* l : _toAdd)
         if (l->getAssociatedNode() == target) found.push_back(l);
+    // fn may release a listener (detaching drops the dispatcher's reference).
+    for (EventListener* l : found) l->retain();
     for (EventListener* l : found) fn(l);
+    for (EventListener* l : found) l->release();
     if (recursive)
         for (Node* child : target->getChildren()) forEachTargetListener(child, true, fn);
 }
