@@ -144,6 +144,7 @@ describe('sprites', function()
     assert.are.same({width = 6, height = 4}, s:getContentSize())
     assert.are.same({x = 2, y = 0}, s:getOffsetPosition())
     assert.is_true(s:isFrameDisplayed(a))
+    assert.are.equal(a, s:getSpriteFrame())
     s:setSpriteFrame(nil)            -- the frame form with a null frame: refused
     assert.is_true(s:isFrameDisplayed(a))
     s:setSpriteFrame(42)             -- the name form, with the number's text

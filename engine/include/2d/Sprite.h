@@ -135,7 +135,8 @@ public:
     virtual Texture2D* getTexture() const { return _texture; }
     virtual void setSpriteFrame(SpriteFrame* frame);
     virtual void setSpriteFrame(const std::string& frameName);
-    // A new frame describing what the sprite shows now.
+    // The frame last set (held while shown), else a new frame describing what
+    // the sprite shows.
     virtual SpriteFrame* getSpriteFrame() const;
     virtual bool isFrameDisplayed(SpriteFrame* frame) const;
     // Frames come from the animation cache; an animation unknown to it is refused.
@@ -174,8 +175,11 @@ protected:
     ~Sprite() override;
     bool initWithTexture(Texture2D* texture, const Rect& rect, bool rotated);
     void updateOffset();
+    // Forgets the frame last set, once the display no longer follows it.
+    void dropSpriteFrame();
 
     Texture2D* _texture = nullptr;
+    SpriteFrame* _spriteFrame = nullptr;
     Rect _rect;
     bool _rectRotated = false;
     Vec2 _unflippedOffset;

@@ -367,6 +367,7 @@ void SpriteFrameCache::removeSpriteFrames() {
 
 Sprite::~Sprite() {
     // A batch node holds every sprite it lists, so none is listed any more here.
+    if (_spriteFrame) _spriteFrame->release();
     if (_texture) _texture->release();
 }
 
@@ -421,9 +422,15 @@ void Sprite::setTexture(Texture2D* texture) {
         return;
     }
     if (texture == _texture) return;
+    dropSpriteFrame();
     texture->retain();
     if (_texture) _texture->release();
     _texture = texture;
+}
+
+void Sprite::dropSpriteFrame() {
+    if (_spriteFrame) _spriteFrame->release();
+    _spriteFrame = nullptr;
 }
 
 void Sprite::setTexture(const std::string& filename) {
@@ -445,6 +452,9 @@ void Sprite::setSpriteFrame(SpriteFrame* frame) {
     _unflippedOffset = frame->getOffset();
     if (Texture2D* texture = frame->getTexture()) setTexture(texture);
     setTextureRect(frame->getRect(), frame->isRotated(), frame->getOriginalSize());
+    frame->retain();
+    if (_spriteFrame) _spriteFrame->release();
+    _spriteFrame = frame;
 }
 
 void Sprite::setSpriteFrame(const std::string& frameName) {
@@ -457,6 +467,7 @@ void Sprite::setSpriteFrame(const std::string& frameName) {
 }
 
 SpriteFrame* Sprite::getSpriteFrame() const {
+    if (_spriteFrame) return _spriteFrame;
     if (!_texture) return nullptr;
     return SpriteFrame::createWithTexture(_texture, _rect, _rectRotated, _unflippedOffset, getContentSize());
 }
@@ -474,6 +485,7 @@ void Sprite::setDisplayFrameWithAnimationName(const std::string& animationName, 
 void Sprite::setTextureRect(const Rect& rect) { setTextureRect(rect, false, rect.size); }
 
 void Sprite::setTextureRect(const Rect& rect, bool rotated, const Size& untrimmedSize) {
+    dropSpriteFrame();
     _rectRotated = rotated;
     setContentSize(untrimmedSize);
     setVertexRect(rect);
