@@ -680,17 +680,41 @@ protected:
 
 // ---------------------------------------------------------------- frame animation
 
+class Animation;
+class SpriteFrame;
+
+// Shows the frames of an animation on a sprite, each from its share of the
+// loop's delay units, for the animation's loops. A target that is not a sprite
+// is left as it is. With the animation's restore flag, stopping shows the
+// frame the sprite had at the start again.
 class Animate : public ActionInterval {
 public:
-    static Animate* create() {
-        auto* object = new Animate();
-        object->autorelease();
-        return object;
-    }
+    // Null for a null animation.
+    static Animate* create(Animation* animation);
+    bool initWithAnimation(Animation* animation);
+
+    Animation* getAnimation() const { return _animation; }
+    // A null animation is refused; the duration stays, the frames follow the
+    // new animation.
+    void setAnimation(Animation* animation);
+
+    Animate* clone() const override;
+    // The frames in reverse order.
+    Animate* reverse() const override;
+    void startWithTarget(Node* target) override;
+    void stop() override;
+    void update(float time) override;
 
 protected:
     Animate() = default;
-    ~Animate() override = default;
+    ~Animate() override;
+    void computeSplitTimes();
+
+    Animation* _animation = nullptr;     // retained
+    SpriteFrame* _originalFrame = nullptr;  // retained while running
+    std::vector<float> _splitTimes;      // the start of each frame, as a fraction of one loop
+    int _nextFrame = 0;
+    unsigned int _executedLoops = 0;
 };
 
 }  // namespace cc

@@ -69,7 +69,11 @@ void Menu::alignItemsHorizontallyWithPadding(float padding) {
     }
 }
 
-Menu::~Menu() { track(nullptr); }
+Menu::~Menu() {
+    track(nullptr);
+    // Unregisters the touch listener while the menu is still whole.
+    setTouchEnabled(false);
+}
 
 void Menu::track(MenuItem* item) {
     if (item) item->retain();
