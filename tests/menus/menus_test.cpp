@@ -13,6 +13,7 @@
 #include "2d/Sprite.h"
 #include "base/AutoreleasePool.h"
 #include "base/Director.h"
+#include "renderer/Texture2D.h"
 #include "platform/GLView.h"
 #include "script_runtime/LuaEngine.h"
 #include "script_runtime/conversions/ObjectConversions.h"
@@ -125,6 +126,34 @@ TEST_F(MenuBindings, FontDefaultsAreProcessWideAndItemsKeepTheirOwn) {
     // The label item's methods reach the font item through its base.
     ASSERT_EQ(run("item:setString('Quit')"), "");
     EXPECT_EQ(item->getString(), "Quit");
+    // The label shows the text in the item's font.
+    auto* label = dynamic_cast<cc::Label*>(item->getLabel());
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->getString(), "Quit");
+    EXPECT_EQ(label->getSystemFontName(), "Mono");
+    EXPECT_FLOAT_EQ(label->getSystemFontSize(), 12.f);
+    EXPECT_EQ(item->getContentSize(), label->getContentSize());
+}
+
+TEST_F(MenuBindings, ImageItemsShowSpriteFramesAsSprites) {
+    cc::Texture2D* texture = new cc::Texture2D();
+    texture->autorelease();
+    cc::SpriteFrame* up = cc::SpriteFrame::createWithTexture(texture, cc::Rect(0, 0, 48, 24));
+    cc::SpriteFrame* down = cc::SpriteFrame::createWithTexture(texture, cc::Rect(48, 0, 48, 24));
+    cc::MenuItemImage* item = cc::MenuItemImage::create();
+    give("item", item, "cc.MenuItemImage");
+    give("up", up, "cc.SpriteFrame");
+    give("down", down, "cc.SpriteFrame");
+    ASSERT_EQ(run("item:setNormalSpriteFrame(up); item:setSelectedSpriteFrame(down)\n"
+                  "assert(getmetatable(item:getNormalImage()) == getmetatable(cc.Sprite))"),
+              "");
+    auto* normal = dynamic_cast<cc::Sprite*>(item->getNormalImage());
+    auto* selected = dynamic_cast<cc::Sprite*>(item->getSelectedImage());
+    ASSERT_TRUE(normal && selected);
+    EXPECT_TRUE(normal->isFrameDisplayed(up));
+    EXPECT_TRUE(selected->isFrameDisplayed(down));
+    EXPECT_EQ(item->getContentSize(), cc::Size(48, 24));
+    ASSERT_EQ(run("item:setDisabledSpriteFrame(nil); assert(item:getDisabledImage() == nil)"), "");
 }
 
 TEST_F(MenuBindings, LabelItemsPushTheirLabelByItsOwnClassAndDimItWhenDisabled) {

@@ -72,9 +72,10 @@ public:
     static void setFontName(const std::string& name);
     static const std::string& getFontName();
 
-    void setFontSizeObj(int size) { _fontSize = size; }
+    // Each changes the item's label too.
+    void setFontSizeObj(int size);
     int getFontSizeObj() const { return _fontSize; }
-    void setFontNameObj(const std::string& name) { _fontName = name; }
+    void setFontNameObj(const std::string& name);
     const std::string& getFontNameObj() const { return _fontName; }
 
 protected:

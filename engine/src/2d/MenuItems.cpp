@@ -69,7 +69,13 @@ void MenuItemLabel::setLabel(Node* label) {
     _label = label;
 }
 
-void MenuItemLabel::setString(const std::string& text) { _string = text; }
+void MenuItemLabel::setString(const std::string& text) {
+    _string = text;
+    if (auto* label = dynamic_cast<Label*>(_label)) {
+        label->setString(text);
+        setContentSize(label->getContentSize());
+    }
+}
 
 void MenuItemLabel::activate() {
     if (!_enabled) return;
@@ -135,9 +141,26 @@ MenuItemFont* MenuItemFont::create(const std::string& text, const Callback& call
 bool MenuItemFont::initWithString(const std::string& text, const Callback& callback) {
     _fontSize = g_fontSize;
     _fontName = globalFontName();
-    if (!initWithLabel(Label::create(), callback)) return false;
+    Label* label = Label::createWithSystemFont(text, _fontName, float(_fontSize));
+    if (!initWithLabel(label ? label : Label::create(), callback)) return false;
     setString(text);
     return true;
+}
+
+void MenuItemFont::setFontSizeObj(int size) {
+    _fontSize = size;
+    if (auto* label = dynamic_cast<Label*>(_label)) {
+        label->setSystemFontSize(float(size));
+        setContentSize(label->getContentSize());
+    }
+}
+
+void MenuItemFont::setFontNameObj(const std::string& name) {
+    _fontName = name;
+    if (auto* label = dynamic_cast<Label*>(_label)) {
+        label->setSystemFontName(name);
+        setContentSize(label->getContentSize());
+    }
 }
 
 // ---------------------------------------------------------------- sprite item
@@ -241,8 +264,7 @@ void MenuItemImage::keepFrame(SpriteFrame*& slot, SpriteFrame* frame) {
 }
 
 Node* MenuItemImage::spriteOf(SpriteFrame* frame) {
-    if (!frame) return nullptr;
-    return Sprite::create();
+    return frame ? Sprite::createWithSpriteFrame(frame) : nullptr;
 }
 
 void MenuItemImage::setNormalSpriteFrame(SpriteFrame* frame) {
