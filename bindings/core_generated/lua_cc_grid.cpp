@@ -6,13 +6,7 @@
 #include "bindings/core_generated/lua_cc_register.h"
 #include "renderer/Texture2D.h"
 #include "script_runtime/binding/Binding.h"
-
-#define CC_BINDING(Cls, Name, method, K, ...)                                      \
-    LUA_BINDING(lua_cc_##Name##_##method, Cls, method, K, __VA_ARGS__)             \
-    static ::binding::Method line_##Name##_##method(const char* luaName) {         \
-        return LUA_METHOD(luaName, lua_cc_##Name##_##method, Cls, K, __VA_ARGS__); \
-    }
-#define CC_LINE(Name, method) line_##Name##_##method(#method)
+#include "bindings/core_generated/lua_cc_binding.h"
 
 using binding::F;
 using binding::sig;

@@ -11,6 +11,7 @@
 #include "events/Touch.h"
 #include "renderer/GLProgram.h"
 #include "script_runtime/binding/Binding.h"
+#include "bindings/core_generated/lua_cc_binding.h"
 
 // The physics classes belong to the physics module; a node only stores and
 // returns its body.
@@ -52,14 +53,6 @@ struct ValuePusher<OpaqueBody> {
     }
 };
 }  // namespace binding
-
-// Declares lua_cc_<Name>_<method> and the maker of its class-table line.
-#define CC_BINDING(Cls, Name, method, K, ...)                                 \
-    LUA_BINDING(lua_cc_##Name##_##method, Cls, method, K, __VA_ARGS__)        \
-    static ::binding::Method line_##Name##_##method(const char* luaName) {    \
-        return LUA_METHOD(luaName, lua_cc_##Name##_##method, Cls, K, __VA_ARGS__); \
-    }
-#define CC_LINE(Name, method) line_##Name##_##method(#method)
 
 using binding::F;
 using binding::sig;

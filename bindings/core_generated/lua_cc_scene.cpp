@@ -14,6 +14,7 @@
 #include "events/Touch.h"
 #include "renderer/Texture2D.h"
 #include "script_runtime/binding/Binding.h"
+#include "bindings/core_generated/lua_cc_binding.h"
 
 // The physics world belongs to the physics module; a scene only returns it.
 BINDING_LUA_NAME(cc::PhysicsWorld, "cc.PhysicsWorld")
@@ -54,16 +55,6 @@ struct ValuePusher<OpaqueWorld> {
     }
 };
 }  // namespace binding
-
-// Declares lua_cc_<Name>_<symbol>, named "<Lua class>:<message>" in its
-// messages, and the maker of its class-table line.
-#define CC_BINDING_NAMED(Cls, Name, symbol, message, K, ...)                  \
-    LUA_BINDING(lua_cc_##Name##_##symbol, Cls, message, K, __VA_ARGS__)       \
-    static ::binding::Method line_##Name##_##symbol(const char* luaName) {    \
-        return LUA_METHOD(luaName, lua_cc_##Name##_##symbol, Cls, K, __VA_ARGS__); \
-    }
-#define CC_BINDING(Cls, Name, method, K, ...) CC_BINDING_NAMED(Cls, Name, method, method, K, __VA_ARGS__)
-#define CC_LINE(Name, method) line_##Name##_##method(#method)
 
 using binding::F;
 using binding::sig;

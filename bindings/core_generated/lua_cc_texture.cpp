@@ -11,14 +11,8 @@
 #include "bindings/core_generated/lua_cc_names.h"
 #include "bindings/core_generated/lua_cc_register.h"
 #include "script_runtime/binding/Binding.h"
+#include "bindings/core_generated/lua_cc_binding.h"
 
-// Declares lua_cc_<Name>_<method> and the maker of its class-table line.
-#define CC_BINDING(Cls, Name, method, K, ...)                                      \
-    LUA_BINDING(lua_cc_##Name##_##method, Cls, method, K, __VA_ARGS__)             \
-    static ::binding::Method line_##Name##_##method(const char* luaName) {         \
-        return LUA_METHOD(luaName, lua_cc_##Name##_##method, Cls, K, __VA_ARGS__); \
-    }
-#define CC_LINE(Name, method) line_##Name##_##method(#method)
 #define CC_CONSTRUCTOR(Cls, Name) \
     LUA_BINDING(lua_cc_##Name##_constructor, Cls, Name, Constructor, binding::Ctor<Cls>)
 #define CC_NEW_LINE(Cls, Name) LUA_METHOD("new", lua_cc_##Name##_constructor, Cls, Constructor, binding::Ctor<Cls>)
