@@ -6,47 +6,37 @@
 #include <vector>
 
 #include "2d/HugeAnim.h"
-#include "bindings/core_generated/lua_cc_names.h"
-#include "script_runtime/binding/Binding.h"
+#include "bindings/core_generated/lua_cc_module.h"
+#include "script_runtime/binding/Manual.h"
 
 namespace {
 
-// The live object of that Lua class in argument 1, else null (refused silently).
-template <class T>
-T* silent_self(lua_State* L, const char* luaType) {
-    bridge_Error err;
-    if (lua_gettop(L) < 1 || !bridge_isusertype(L, 1, luaType, 0, &err)) return nullptr;
-    return static_cast<T*>(bridge_tousertype(L, 1, nullptr));
-}
-
-cc::HugeAnimeNode* node_of(lua_State* L) {
-    return static_cast<cc::HugeAnimeNode*>(
-        static_cast<cc::Ref*>(silent_self<cc::Ref>(L, "cc.HugeAnimeNode")));
-}
+// The live node in argument 1, else null (refused silently).
+cc::HugeAnimeNode* node_of(lua_State* L) { return binding::silent_self<cc::HugeAnimeNode>(L, "cc.HugeAnimeNode"); }
 
 }  // namespace
 
-int lua_cc_HugeAnimManager_getInstance(lua_State* L) {
+BIND_MANUAL(HugeAnimManager, getInstance) {
     if (lua_gettop(L) != 1) return 0;
     luaconv_push_object<cc::HugeAnimManager>(L, "cc.HugeAnimManager", cc::HugeAnimManager::getInstance());
     return 1;
 }
 
-int lua_cc_HugeAnimManager_loadAnimations(lua_State* L) {
+BIND_MANUAL(HugeAnimManager, loadAnimations) {
     if (lua_gettop(L) != 2) return 0;
     std::vector<std::string> names;
     if (!luaconv_read_std_vector_string(L, 2, &names, ""))
-        bridge_error(L, "invalid arguments in function 'lua_cc_HugeAnimManager_loadAnimations'", nullptr);
-    if (auto* manager = silent_self<cc::HugeAnimManager>(L, "cc.HugeAnimManager")) manager->loadAnimations(names);
+        binding::raise_conversion(L, "lua_cc_HugeAnimManager_loadAnimations");
+    if (auto* manager = binding::silent_self<cc::HugeAnimManager>(L, "cc.HugeAnimManager")) manager->loadAnimations(names);
     return 0;
 }
 
-int lua_cc_HugeAnimManager_purgeAnimations(lua_State* L) {
-    if (auto* manager = silent_self<cc::HugeAnimManager>(L, "cc.HugeAnimManager")) manager->purgeAnimations();
+BIND_MANUAL(HugeAnimManager, purgeAnimations) {
+    if (auto* manager = binding::silent_self<cc::HugeAnimManager>(L, "cc.HugeAnimManager")) manager->purgeAnimations();
     return 0;
 }
 
-int lua_cc_HugeAnimeNode_create(lua_State* L) {
+BIND_MANUAL(HugeAnimeNode, create) {
     if (lua_gettop(L) != 2) return 0;
     std::string animation;
     if (!luaconv_read_string(L, 2, &animation, "")) return 0;
@@ -54,7 +44,7 @@ int lua_cc_HugeAnimeNode_create(lua_State* L) {
     return 1;
 }
 
-int lua_cc_HugeAnimeNode_play(lua_State* L) {
+BIND_MANUAL(HugeAnimeNode, play) {
     int top = lua_gettop(L);
     if (top != 3 && top != 5) return 0;
     std::string clip, nextClip;
@@ -72,27 +62,8 @@ int lua_cc_HugeAnimeNode_play(lua_State* L) {
     return 0;
 }
 
-int lua_cc_HugeAnimeNode_stop(lua_State* L) {
+BIND_MANUAL(HugeAnimeNode, stop) {
     if (cc::HugeAnimeNode* node = node_of(L)) node->Stop();
     return 0;
 }
 
-int lua_cc_HugeAnimManager_register(lua_State* L) {
-    return binding::register_class<cc::HugeAnimManager>(L, "HugeAnimManager", "",
-                                                         {
-                                                             LUA_MANUAL("getInstance", lua_cc_HugeAnimManager_getInstance),
-                                                             LUA_MANUAL("loadAnimations", lua_cc_HugeAnimManager_loadAnimations),
-                                                             LUA_MANUAL("purgeAnimations", lua_cc_HugeAnimManager_purgeAnimations),
-                                                         },
-                                                         binding::TypeMaps::ClassTypesOnly);
-}
-
-int lua_cc_HugeAnimeNode_register(lua_State* L) {
-    return binding::register_class<cc::HugeAnimeNode>(L, "HugeAnimeNode", "cc.Node",
-                                                      {
-                                                          LUA_MANUAL("create", lua_cc_HugeAnimeNode_create),
-                                                          LUA_MANUAL("play", lua_cc_HugeAnimeNode_play),
-                                                          LUA_MANUAL("stop", lua_cc_HugeAnimeNode_stop),
-                                                      },
-                                                      binding::TypeMaps::ClassTypesOnly);
-}

@@ -3,126 +3,55 @@
 #include "2d/Node.h"
 #include "actions/ActionInstants.h"
 #include "actions/ActionIntervals.h"
-#include "bindings/core_generated/lua_cc_names.h"
-#include "bindings/core_generated/lua_cc_register.h"
-#include "script_runtime/binding/Binding.h"
-#include "bindings/core_generated/lua_cc_binding.h"
-
-using binding::F;
-using binding::sig;
+#include "bindings/core_generated/lua_cc_module.h"
 
 // ---------------------------------------------------------------- creators with one form
 
-CC_BINDING(cc::MoveBy, MoveBy, create, Static, F<&cc::MoveBy::create>)
-int lua_cc_MoveBy_register(lua_State* L) {
-    return binding::register_class<cc::MoveBy>(L, "MoveBy", "cc.ActionInterval", {CC_LINE(MoveBy, create)});
-}
+BIND(MoveBy, create, Static, F<&cc::MoveBy::create>)
 
-CC_BINDING(cc::MoveTo, MoveTo, create, Static, F<&cc::MoveTo::create>)
-int lua_cc_MoveTo_register(lua_State* L) {
-    return binding::register_class<cc::MoveTo>(L, "MoveTo", "cc.MoveBy", {CC_LINE(MoveTo, create)});
-}
+BIND(MoveTo, create, Static, F<&cc::MoveTo::create>)
 
-CC_BINDING(cc::JumpBy, JumpBy, create, Static, F<&cc::JumpBy::create>)
-int lua_cc_JumpBy_register(lua_State* L) {
-    return binding::register_class<cc::JumpBy>(L, "JumpBy", "cc.ActionInterval", {CC_LINE(JumpBy, create)});
-}
+BIND(JumpBy, create, Static, F<&cc::JumpBy::create>)
 
-CC_BINDING(cc::JumpTo, JumpTo, create, Static, F<&cc::JumpTo::create>)
-int lua_cc_JumpTo_register(lua_State* L) {
-    return binding::register_class<cc::JumpTo>(L, "JumpTo", "cc.JumpBy", {CC_LINE(JumpTo, create)});
-}
+BIND(JumpTo, create, Static, F<&cc::JumpTo::create>)
 
-CC_BINDING(cc::SkewTo, SkewTo, create, Static, F<&cc::SkewTo::create>)
-int lua_cc_SkewTo_register(lua_State* L) {
-    return binding::register_class<cc::SkewTo>(L, "SkewTo", "cc.ActionInterval", {CC_LINE(SkewTo, create)});
-}
+BIND(SkewTo, create, Static, F<&cc::SkewTo::create>)
 
-CC_BINDING(cc::SkewBy, SkewBy, create, Static, F<&cc::SkewBy::create>)
-int lua_cc_SkewBy_register(lua_State* L) {
-    return binding::register_class<cc::SkewBy>(L, "SkewBy", "cc.SkewTo", {CC_LINE(SkewBy, create)});
-}
+BIND(SkewBy, create, Static, F<&cc::SkewBy::create>)
 
-CC_BINDING(cc::FadeTo, FadeTo, create, Static, F<&cc::FadeTo::create>)
-int lua_cc_FadeTo_register(lua_State* L) {
-    return binding::register_class<cc::FadeTo>(L, "FadeTo", "cc.ActionInterval", {CC_LINE(FadeTo, create)});
-}
+BIND(FadeTo, create, Static, F<&cc::FadeTo::create>)
 
-CC_BINDING(cc::TintTo, TintTo, create, Static, F<&cc::TintTo::create>)
-int lua_cc_TintTo_register(lua_State* L) {
-    return binding::register_class<cc::TintTo>(L, "TintTo", "cc.ActionInterval", {CC_LINE(TintTo, create)});
-}
+BIND(TintTo, create, Static, F<&cc::TintTo::create>)
 
-CC_BINDING(cc::Blink, Blink, create, Static, F<&cc::Blink::create>)
-int lua_cc_Blink_register(lua_State* L) {
-    return binding::register_class<cc::Blink>(L, "Blink", "cc.ActionInterval", {CC_LINE(Blink, create)});
-}
+BIND(Blink, create, Static, F<&cc::Blink::create>)
 
-CC_BINDING(cc::ProgressTo, ProgressTo, create, Static, F<&cc::ProgressTo::create>)
-int lua_cc_ProgressTo_register(lua_State* L) {
-    return binding::register_class<cc::ProgressTo>(L, "ProgressTo", "cc.ActionInterval", {CC_LINE(ProgressTo, create)});
-}
+BIND(ProgressTo, create, Static, F<&cc::ProgressTo::create>)
 
-CC_BINDING(cc::ProgressFromTo, ProgressFromTo, create, Static, F<&cc::ProgressFromTo::create>)
-int lua_cc_ProgressFromTo_register(lua_State* L) {
-    return binding::register_class<cc::ProgressFromTo>(L, "ProgressFromTo", "cc.ActionInterval", {CC_LINE(ProgressFromTo, create)});
-}
+BIND(ProgressFromTo, create, Static, F<&cc::ProgressFromTo::create>)
 
-CC_BINDING(cc::Place, Place, create, Static, F<&cc::Place::create>)
-int lua_cc_Place_register(lua_State* L) {
-    return binding::register_class<cc::Place>(L, "Place", "cc.ActionInstant", {CC_LINE(Place, create)});
-}
+BIND(Place, create, Static, F<&cc::Place::create>)
 
-CC_BINDING(cc::FlipX, FlipX, create, Static, F<&cc::FlipX::create>)
-int lua_cc_FlipX_register(lua_State* L) {
-    return binding::register_class<cc::FlipX>(L, "FlipX", "cc.ActionInstant", {CC_LINE(FlipX, create)});
-}
+BIND(FlipX, create, Static, F<&cc::FlipX::create>)
 
-CC_BINDING(cc::FlipY, FlipY, create, Static, F<&cc::FlipY::create>)
-int lua_cc_FlipY_register(lua_State* L) {
-    return binding::register_class<cc::FlipY>(L, "FlipY", "cc.ActionInstant", {CC_LINE(FlipY, create)});
-}
+BIND(FlipY, create, Static, F<&cc::FlipY::create>)
 
-CC_BINDING(cc::ReuseGrid, ReuseGrid, create, Static, F<&cc::ReuseGrid::create>)
-int lua_cc_ReuseGrid_register(lua_State* L) {
-    return binding::register_class<cc::ReuseGrid>(L, "ReuseGrid", "cc.ActionInstant", {CC_LINE(ReuseGrid, create)});
-}
+BIND(ReuseGrid, create, Static, F<&cc::ReuseGrid::create>)
 
-CC_BINDING(cc::Hide, Hide, create, Static, F<&cc::Hide::create>)
-int lua_cc_Hide_register(lua_State* L) {
-    return binding::register_class<cc::Hide>(L, "Hide", "cc.ActionInstant", {CC_LINE(Hide, create)});
-}
+BIND(Hide, create, Static, F<&cc::Hide::create>)
 
-CC_BINDING(cc::Show, Show, create, Static, F<&cc::Show::create>)
-int lua_cc_Show_register(lua_State* L) {
-    return binding::register_class<cc::Show>(L, "Show", "cc.ActionInstant", {CC_LINE(Show, create)});
-}
+BIND(Show, create, Static, F<&cc::Show::create>)
 
-CC_BINDING(cc::ToggleVisibility, ToggleVisibility, create, Static, F<&cc::ToggleVisibility::create>)
-int lua_cc_ToggleVisibility_register(lua_State* L) {
-    return binding::register_class<cc::ToggleVisibility>(L, "ToggleVisibility", "cc.ActionInstant", {CC_LINE(ToggleVisibility, create)});
-}
+BIND(ToggleVisibility, create, Static, F<&cc::ToggleVisibility::create>)
 
-CC_BINDING(cc::StopGrid, StopGrid, create, Static, F<&cc::StopGrid::create>)
-int lua_cc_StopGrid_register(lua_State* L) {
-    return binding::register_class<cc::StopGrid>(L, "StopGrid", "cc.ActionInstant", {CC_LINE(StopGrid, create)});
-}
+BIND(StopGrid, create, Static, F<&cc::StopGrid::create>)
 
 // ---------------------------------------------------------------- fades
 
-CC_BINDING(cc::FadeIn, FadeIn, create, Static, F<&cc::FadeIn::create>)
-CC_BINDING(cc::FadeIn, FadeIn, setReverseAction, Member, F<&cc::FadeIn::setReverseAction>)
-int lua_cc_FadeIn_register(lua_State* L) {
-    return binding::register_class<cc::FadeIn>(L, "FadeIn", "cc.FadeTo",
-                                               {CC_LINE(FadeIn, create), CC_LINE(FadeIn, setReverseAction)});
-}
+BIND(FadeIn, create, Static, F<&cc::FadeIn::create>)
+BIND(FadeIn, setReverseAction, Member, F<&cc::FadeIn::setReverseAction>)
 
-CC_BINDING(cc::FadeOut, FadeOut, create, Static, F<&cc::FadeOut::create>)
-CC_BINDING(cc::FadeOut, FadeOut, setReverseAction, Member, F<&cc::FadeOut::setReverseAction>)
-int lua_cc_FadeOut_register(lua_State* L) {
-    return binding::register_class<cc::FadeOut>(L, "FadeOut", "cc.FadeTo",
-                                                {CC_LINE(FadeOut, create), CC_LINE(FadeOut, setReverseAction)});
-}
+BIND(FadeOut, create, Static, F<&cc::FadeOut::create>)
+BIND(FadeOut, setReverseAction, Member, F<&cc::FadeOut::setReverseAction>)
 
 // ---------------------------------------------------------------- irregular creators
 
@@ -134,56 +63,29 @@ cc::TintBy* tintByCreate(float duration, int r, int g, int b) {
 cc::RemoveSelf* removeSelfCreate0() { return cc::RemoveSelf::create(true); }
 }  // namespace
 
-CC_BINDING(cc::TintBy, TintBy, create, Static, F<&tintByCreate>)
-int lua_cc_TintBy_register(lua_State* L) {
-    return binding::register_class<cc::TintBy>(L, "TintBy", "cc.ActionInterval", {CC_LINE(TintBy, create)});
-}
+BIND(TintBy, create, Static, F<&tintByCreate>)
 
-CC_BINDING(cc::RemoveSelf, RemoveSelf, create, Static, F<&removeSelfCreate0>, F<&cc::RemoveSelf::create>)
-int lua_cc_RemoveSelf_register(lua_State* L) {
-    return binding::register_class<cc::RemoveSelf>(L, "RemoveSelf", "cc.ActionInstant",
-                                                   {CC_LINE(RemoveSelf, create)});
-}
+BIND(RemoveSelf, create, Static, F<&removeSelfCreate0>, F<&cc::RemoveSelf::create>)
 
-CC_BINDING(cc::RotateBy, RotateBy, create, StaticOverloaded,
-           F<sig<cc::RotateBy*(float, float, float)>(&cc::RotateBy::create)>,
-           F<sig<cc::RotateBy*(float, float)>(&cc::RotateBy::create)>,
-           F<sig<cc::RotateBy*(float, const cc::Vec3&)>(&cc::RotateBy::create)>)
-int lua_cc_RotateBy_register(lua_State* L) {
-    return binding::register_class<cc::RotateBy>(L, "RotateBy", "cc.ActionInterval", {CC_LINE(RotateBy, create)});
-}
+BIND(RotateBy, create, StaticOverloaded, F<sig<cc::RotateBy*(float, float, float)>(&cc::RotateBy::create)>,
+     F<sig<cc::RotateBy*(float, float)>(&cc::RotateBy::create)>,
+     F<sig<cc::RotateBy*(float, const cc::Vec3&)>(&cc::RotateBy::create)>)
 
-CC_BINDING(cc::RotateTo, RotateTo, create, StaticOverloaded,
-           F<sig<cc::RotateTo*(float, float, float)>(&cc::RotateTo::create)>,
-           F<sig<cc::RotateTo*(float, float)>(&cc::RotateTo::create)>,
-           F<sig<cc::RotateTo*(float, const cc::Vec3&)>(&cc::RotateTo::create)>)
-int lua_cc_RotateTo_register(lua_State* L) {
-    return binding::register_class<cc::RotateTo>(L, "RotateTo", "cc.ActionInterval", {CC_LINE(RotateTo, create)});
-}
+BIND(RotateTo, create, StaticOverloaded, F<sig<cc::RotateTo*(float, float, float)>(&cc::RotateTo::create)>,
+     F<sig<cc::RotateTo*(float, float)>(&cc::RotateTo::create)>,
+     F<sig<cc::RotateTo*(float, const cc::Vec3&)>(&cc::RotateTo::create)>)
 
-CC_BINDING(cc::ScaleTo, ScaleTo, create, StaticOverloaded,
-           F<sig<cc::ScaleTo*(float, float, float)>(&cc::ScaleTo::create)>,
-           F<sig<cc::ScaleTo*(float, float)>(&cc::ScaleTo::create)>,
-           F<sig<cc::ScaleTo*(float, float, float, float)>(&cc::ScaleTo::create)>)
-int lua_cc_ScaleTo_register(lua_State* L) {
-    return binding::register_class<cc::ScaleTo>(L, "ScaleTo", "cc.ActionInterval", {CC_LINE(ScaleTo, create)});
-}
+BIND(ScaleTo, create, StaticOverloaded, F<sig<cc::ScaleTo*(float, float, float)>(&cc::ScaleTo::create)>,
+     F<sig<cc::ScaleTo*(float, float)>(&cc::ScaleTo::create)>,
+     F<sig<cc::ScaleTo*(float, float, float, float)>(&cc::ScaleTo::create)>)
 
-CC_BINDING(cc::ScaleBy, ScaleBy, create, StaticOverloaded,
-           F<sig<cc::ScaleBy*(float, float, float)>(&cc::ScaleBy::create)>,
-           F<sig<cc::ScaleBy*(float, float)>(&cc::ScaleBy::create)>,
-           F<sig<cc::ScaleBy*(float, float, float, float)>(&cc::ScaleBy::create)>)
-int lua_cc_ScaleBy_register(lua_State* L) {
-    return binding::register_class<cc::ScaleBy>(L, "ScaleBy", "cc.ScaleTo", {CC_LINE(ScaleBy, create)});
-}
+BIND(ScaleBy, create, StaticOverloaded, F<sig<cc::ScaleBy*(float, float, float)>(&cc::ScaleBy::create)>,
+     F<sig<cc::ScaleBy*(float, float)>(&cc::ScaleBy::create)>,
+     F<sig<cc::ScaleBy*(float, float, float, float)>(&cc::ScaleBy::create)>)
 
 // One form, with the shape of an overloaded static: a failed reading ends in the
 // count message.
-CC_BINDING(cc::CustomRotateBy, CustomRotateBy, create, StaticOverloaded, F<&cc::CustomRotateBy::create>)
-int lua_cc_CustomRotateBy_register(lua_State* L) {
-    return binding::register_class<cc::CustomRotateBy>(L, "CustomRotateBy", "cc.ActionInterval",
-                                                       {CC_LINE(CustomRotateBy, create)});
-}
+BIND(CustomRotateBy, create, StaticOverloaded, F<&cc::CustomRotateBy::create>)
 
 // ---------------------------------------------------------------- splines
 
@@ -204,48 +106,15 @@ void updatePosition1(cc::CardinalSplineTo* a, const cc::Vec2& position) {
 }
 }  // namespace
 
-LUA_BINDING(lua_cc_CardinalSplineTo_constructor, cc::CardinalSplineTo, CardinalSplineTo, Constructor,
-            binding::Ctor<cc::CardinalSplineTo>)
-CC_BINDING(cc::CardinalSplineTo, CardinalSplineTo, getPoints, Member, F<&cc::CardinalSplineTo::getPoints>)
-CC_BINDING(cc::CardinalSplineTo, CardinalSplineTo, initWithDuration, Member, F<&splineInit>)
-CC_BINDING(cc::CardinalSplineTo, CardinalSplineTo, updatePosition, Member, F<&updatePosition1>)
-int lua_cc_CardinalSplineTo_register(lua_State* L) {
-    return binding::register_class<cc::CardinalSplineTo>(
-        L, "CardinalSplineTo", "cc.ActionInterval",
-        {
-            LUA_METHOD("new", lua_cc_CardinalSplineTo_constructor, cc::CardinalSplineTo, Constructor,
-                       binding::Ctor<cc::CardinalSplineTo>),
-            CC_LINE(CardinalSplineTo, getPoints),
-            CC_LINE(CardinalSplineTo, initWithDuration),
-            CC_LINE(CardinalSplineTo, updatePosition),
-        });
-}
+BIND_NEW(CardinalSplineTo, New<>)
+BIND(CardinalSplineTo, getPoints, Member, F<&cc::CardinalSplineTo::getPoints>)
+BIND(CardinalSplineTo, initWithDuration, Member, F<&splineInit>)
+BIND(CardinalSplineTo, updatePosition, Member, F<&updatePosition1>)
 
-LUA_BINDING(lua_cc_CardinalSplineBy_constructor, cc::CardinalSplineBy, CardinalSplineBy, Constructor,
-            binding::Ctor<cc::CardinalSplineBy>)
-int lua_cc_CardinalSplineBy_register(lua_State* L) {
-    return binding::register_class<cc::CardinalSplineBy>(
-        L, "CardinalSplineBy", "cc.CardinalSplineTo",
-        {LUA_METHOD("new", lua_cc_CardinalSplineBy_constructor, cc::CardinalSplineBy, Constructor,
-                    binding::Ctor<cc::CardinalSplineBy>)});
-}
+BIND_NEW(CardinalSplineBy, New<>)
 
-CC_BINDING(cc::CatmullRomTo, CatmullRomTo, initWithDuration, Member, F<&catmullRomToInit>)
-int lua_cc_CatmullRomTo_register(lua_State* L) {
-    return binding::register_class<cc::CatmullRomTo>(L, "CatmullRomTo", "cc.CardinalSplineTo",
-                                                     {CC_LINE(CatmullRomTo, initWithDuration)});
-}
+BIND(CatmullRomTo, initWithDuration, Member, F<&catmullRomToInit>)
 
-CC_BINDING(cc::CatmullRomBy, CatmullRomBy, initWithDuration, Member, F<&catmullRomByInit>)
-int lua_cc_CatmullRomBy_register(lua_State* L) {
-    return binding::register_class<cc::CatmullRomBy>(L, "CatmullRomBy", "cc.CardinalSplineBy",
-                                                     {CC_LINE(CatmullRomBy, initWithDuration)});
-}
+BIND(CatmullRomBy, initWithDuration, Member, F<&catmullRomByInit>)
 
 // Created by the hand-written additions; no functions of their own here.
-int lua_cc_BezierBy_register(lua_State* L) {
-    return binding::register_class<cc::BezierBy>(L, "BezierBy", "cc.ActionInterval", {});
-}
-int lua_cc_BezierTo_register(lua_State* L) {
-    return binding::register_class<cc::BezierTo>(L, "BezierTo", "cc.BezierBy", {});
-}

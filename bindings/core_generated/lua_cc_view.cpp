@@ -1,7 +1,6 @@
 // Module "cc": the bindings of cc.GLView and cc.GLViewImpl.
-#include "bindings/core_generated/lua_cc_names.h"
+#include "bindings/core_generated/lua_cc_module.h"
 #include "platform/GLView.h"
-#include "script_runtime/binding/Binding.h"
 
 namespace {
 // The GL context attributes have no Lua form that can be read: every reading fails.
@@ -35,7 +34,6 @@ struct ValuePusher<cc::GLContextAttrs> {
 };
 }  // namespace binding
 
-using binding::F;
 using cc::GLView;
 using cc::GLViewImpl;
 
@@ -44,68 +42,37 @@ void setContextAttrs(UnreadableContextAttrs) {}
 GLViewImpl* createWithRect2(const std::string& name, cc::Rect rect) { return GLViewImpl::createWithRect(name, rect, 1.0f); }
 }  // namespace
 
-// Each list holds one line per Lua method, in class-table order:
-// X(class, Lua name, symbol suffix, engine method named in messages, kind, forms...).
-// CC_BIND_DECLARE turns a line into its binding function, CC_BIND_LINE into its
-// class-table entry.
-#define CC_BIND_DECLARE(Cls, luaName, sym, method, K, ...) \
-    LUA_BINDING(lua_cc_##Cls##_##sym, cc::Cls, method, K, __VA_ARGS__)
-#define CC_BIND_LINE(Cls, luaName, sym, method, K, ...) \
-    LUA_METHOD(luaName, lua_cc_##Cls##_##sym, cc::Cls, K, __VA_ARGS__),
-
-#define GLVIEW_METHODS(X)                                                                                     \
-    X(GLView, "setFrameSize", setFrameSize, setFrameSize, Member, F<&GLView::setFrameSize>)                    \
-    X(GLView, "getViewPortRect", getViewPortRect, getViewPortRect, Member, F<&GLView::getViewPortRect>)        \
-    X(GLView, "setContentScaleFactor", setContentScaleFactor, setContentScaleFactor, Member,                  \
-      F<&GLView::setContentScaleFactor>)                                                                      \
-    X(GLView, "getContentScaleFactor", getContentScaleFactor, getContentScaleFactor, Member,                  \
-      F<&GLView::getContentScaleFactor>)                                                                      \
-    X(GLView, "setIMEKeyboardState", setIMEKeyboardState, setIMEKeyboardState, Member,                        \
-      F<&GLView::setIMEKeyboardState>)                                                                        \
-    X(GLView, "setScissorInPoints", setScissorInPoints, setScissorInPoints, Member, F<&GLView::setScissorInPoints>) \
-    X(GLView, "getViewName", getViewName, getViewName, Member, F<&GLView::getViewName>)                        \
-    X(GLView, "isOpenGLReady", isOpenGLReady, isOpenGLReady, Member, F<&GLView::isOpenGLReady>)                \
-    X(GLView, "end", end, end, Member, F<&GLView::end>)                                                        \
-    X(GLView, "getScaleY", getScaleY, getScaleY, Member, F<&GLView::getScaleY>)                                \
-    X(GLView, "getScaleX", getScaleX, getScaleX, Member, F<&GLView::getScaleX>)                                \
-    X(GLView, "getVisibleOrigin", getVisibleOrigin, getVisibleOrigin, Member, F<&GLView::getVisibleOrigin>)    \
-    X(GLView, "getFrameSize", getFrameSize, getFrameSize, Member, F<&GLView::getFrameSize>)                    \
-    X(GLView, "setFrameZoomFactor", setFrameZoomFactor, setFrameZoomFactor, Member, F<&GLView::setFrameZoomFactor>) \
-    X(GLView, "getFrameZoomFactor", getFrameZoomFactor, getFrameZoomFactor, Member, F<&GLView::getFrameZoomFactor>) \
-    X(GLView, "getDesignResolutionSize", getDesignResolutionSize, getDesignResolutionSize, Member,            \
-      F<&GLView::getDesignResolutionSize>)                                                                    \
-    X(GLView, "windowShouldClose", windowShouldClose, windowShouldClose, Member, F<&GLView::windowShouldClose>) \
-    X(GLView, "swapBuffers", swapBuffers, swapBuffers, Member, F<&GLView::swapBuffers>)                        \
-    X(GLView, "setDesignResolutionSize", setDesignResolutionSize, setDesignResolutionSize, Member,            \
-      F<&GLView::setDesignResolutionSize>)                                                                    \
-    X(GLView, "getResolutionPolicy", getResolutionPolicy, getResolutionPolicy, Member,                        \
-      F<&GLView::getResolutionPolicy>)                                                                        \
-    X(GLView, "isRetinaDisplay", isRetinaDisplay, isRetinaDisplay, Member, F<&GLView::isRetinaDisplay>)        \
-    X(GLView, "setViewPortInPoints", setViewPortInPoints, setViewPortInPoints, Member,                        \
-      F<&GLView::setViewPortInPoints>)                                                                        \
-    X(GLView, "getScissorRect", getScissorRect, getScissorRect, Member, F<&GLView::getScissorRect>)            \
-    X(GLView, "getRetinaFactor", getRetinaFactor, getRetinaFactor, Member, F<&GLView::getRetinaFactor>)        \
-    X(GLView, "setViewName", setViewName, setViewName, Member, F<&GLView::setViewName>)                        \
-    X(GLView, "getVisibleRect", getVisibleRect, getVisibleRect, Member, F<&GLView::getVisibleRect>)            \
-    X(GLView, "getVisibleSize", getVisibleSize, getVisibleSize, Member, F<&GLView::getVisibleSize>)            \
-    X(GLView, "isScissorEnabled", isScissorEnabled, isScissorEnabled, Member, F<&GLView::isScissorEnabled>)    \
-    X(GLView, "pollEvents", pollEvents, pollEvents, Member, F<&GLView::pollEvents>)                            \
-    X(GLView, "setGLContextAttrs", setGLContextAttrs, setGLContextAttrs, Static, F<&setContextAttrs>)          \
-    X(GLView, "getGLContextAttrs", getGLContextAttrs, getGLContextAttrs, Static, F<&GLView::getGLContextAttrs>)
-
-#define GLVIEWIMPL_METHODS(X)                                                                           \
-    X(GLViewImpl, "createWithRect", createWithRect, createWithRect, Static, F<&createWithRect2>,        \
-      F<&GLViewImpl::createWithRect>)                                                                   \
-    X(GLViewImpl, "create", create, create, Static, F<&GLViewImpl::create>)                             \
-    X(GLViewImpl, "createWithFullScreen", createWithFullScreen, createWithFullScreen, Static,           \
-      F<&GLViewImpl::createWithFullScreen>)
-
-GLVIEW_METHODS(CC_BIND_DECLARE)
-GLVIEWIMPL_METHODS(CC_BIND_DECLARE)
-
-int lua_cc_GLView_register(lua_State* L) {
-    return binding::register_class<cc::GLView>(L, "GLView", "cc.Ref", {GLVIEW_METHODS(CC_BIND_LINE)});
-}
-int lua_cc_GLViewImpl_register(lua_State* L) {
-    return binding::register_class<cc::GLViewImpl>(L, "GLViewImpl", "cc.GLView", {GLVIEWIMPL_METHODS(CC_BIND_LINE)});
-}
+BIND(GLView, setFrameSize, Member, F<&GLView::setFrameSize>)
+BIND(GLView, getViewPortRect, Member, F<&GLView::getViewPortRect>)
+BIND(GLView, setContentScaleFactor, Member, F<&GLView::setContentScaleFactor>)
+BIND(GLView, getContentScaleFactor, Member, F<&GLView::getContentScaleFactor>)
+BIND(GLView, setIMEKeyboardState, Member, F<&GLView::setIMEKeyboardState>)
+BIND(GLView, setScissorInPoints, Member, F<&GLView::setScissorInPoints>)
+BIND(GLView, getViewName, Member, F<&GLView::getViewName>)
+BIND(GLView, isOpenGLReady, Member, F<&GLView::isOpenGLReady>)
+BIND(GLView, end, Member, F<&GLView::end>)
+BIND(GLView, getScaleY, Member, F<&GLView::getScaleY>)
+BIND(GLView, getScaleX, Member, F<&GLView::getScaleX>)
+BIND(GLView, getVisibleOrigin, Member, F<&GLView::getVisibleOrigin>)
+BIND(GLView, getFrameSize, Member, F<&GLView::getFrameSize>)
+BIND(GLView, setFrameZoomFactor, Member, F<&GLView::setFrameZoomFactor>)
+BIND(GLView, getFrameZoomFactor, Member, F<&GLView::getFrameZoomFactor>)
+BIND(GLView, getDesignResolutionSize, Member, F<&GLView::getDesignResolutionSize>)
+BIND(GLView, windowShouldClose, Member, F<&GLView::windowShouldClose>)
+BIND(GLView, swapBuffers, Member, F<&GLView::swapBuffers>)
+BIND(GLView, setDesignResolutionSize, Member, F<&GLView::setDesignResolutionSize>)
+BIND(GLView, getResolutionPolicy, Member, F<&GLView::getResolutionPolicy>)
+BIND(GLView, isRetinaDisplay, Member, F<&GLView::isRetinaDisplay>)
+BIND(GLView, setViewPortInPoints, Member, F<&GLView::setViewPortInPoints>)
+BIND(GLView, getScissorRect, Member, F<&GLView::getScissorRect>)
+BIND(GLView, getRetinaFactor, Member, F<&GLView::getRetinaFactor>)
+BIND(GLView, setViewName, Member, F<&GLView::setViewName>)
+BIND(GLView, getVisibleRect, Member, F<&GLView::getVisibleRect>)
+BIND(GLView, getVisibleSize, Member, F<&GLView::getVisibleSize>)
+BIND(GLView, isScissorEnabled, Member, F<&GLView::isScissorEnabled>)
+BIND(GLView, pollEvents, Member, F<&GLView::pollEvents>)
+BIND(GLView, setGLContextAttrs, Static, F<&setContextAttrs>)
+BIND(GLView, getGLContextAttrs, Static, F<&GLView::getGLContextAttrs>)
+BIND(GLViewImpl, createWithRect, Static, F<&createWithRect2>, F<&GLViewImpl::createWithRect>)
+BIND(GLViewImpl, create, Static, F<&GLViewImpl::create>)
+BIND(GLViewImpl, createWithFullScreen, Static, F<&GLViewImpl::createWithFullScreen>)

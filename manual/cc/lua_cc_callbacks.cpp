@@ -9,7 +9,8 @@
 #include "2d/Node.h"
 #include "base/Scheduler.h"
 #include "base/ScriptSupport.h"
-#include "manual/cc/lua_cc_extend.h"
+#include "bindings/core_generated/lua_cc_module.h"
+#include "script_runtime/binding/Manual.h"
 #include "script_runtime/LuaEngine.h"
 #include "script_runtime/LuaRef.h"
 #include "script_runtime/ScriptHandlerMgr.h"
@@ -18,40 +19,32 @@
 
 namespace {
 
-const char* const kCountMessage = "%s has wrong number of arguments: %d, was expecting %d\n";
-
-// Argument 1 as an alive object of the Lua class (a Lua error otherwise).
-template <class T>
-T* self_as(lua_State* L, const char* luaClass, const char* method) {
-    return static_cast<T*>(static_cast<cc::Ref*>(bridge_toself(L, luaClass, method)));
-}
-
 // ------------------------------------------------------------------ cc.Node
 
-int lua_cc_Node_registerScriptHandler(lua_State* L) {
+BIND_EXTEND(Node, registerScriptHandler) {
     const char* name = "cc.Node:registerScriptHandler";
-    auto* node = self_as<cc::Node>(L, "cc.Node", name);
+    auto* node = binding::self_as<cc::Node>(L, "cc.Node", name);
     int argc = lua_gettop(L) - 1;
-    if (argc != 1) return luaL_error(L, kCountMessage, name, argc, 1);
+    if (argc != 1) binding::raise_manual_count(L, name, argc, 1);
     int handler = luaref_ref_function(L, 2, 0);
     cc::ScriptHandlerMgr::getInstance()->addObjectHandler(node, handler, cc::ScriptHandlerKind::NODE);
     return 0;
 }
 
-int lua_cc_Node_unregisterScriptHandler(lua_State* L) {
+BIND_EXTEND(Node, unregisterScriptHandler) {
     const char* name = "cc.Node:unregisterScriptHandler";
-    auto* node = self_as<cc::Node>(L, "cc.Node", name);
+    auto* node = binding::self_as<cc::Node>(L, "cc.Node", name);
     int argc = lua_gettop(L) - 1;
-    if (argc != 0) return luaL_error(L, kCountMessage, name, argc, 0);
+    if (argc != 0) binding::raise_manual_count(L, name, argc, 0);
     cc::ScriptHandlerMgr::getInstance()->removeObjectHandler(node, cc::ScriptHandlerKind::NODE);
     return 0;
 }
 
-int lua_cc_Node_scheduleUpdateWithPriorityLua(lua_State* L) {
+BIND_EXTEND(Node, scheduleUpdateWithPriorityLua) {
     const char* name = "cc.Node:scheduleUpdateWithPriorityLua";
-    auto* node = self_as<cc::Node>(L, "cc.Node", name);
+    auto* node = binding::self_as<cc::Node>(L, "cc.Node", name);
     int argc = lua_gettop(L) - 1;
-    if (argc != 2) return luaL_error(L, kCountMessage, name, argc, 2);
+    if (argc != 2) binding::raise_manual_count(L, name, argc, 2);
     int priority = 0;
     if (!luaconv_read_int32(L, 3, &priority, name)) return 0;
     int handler = luaref_ref_function(L, 2, 0);
@@ -59,43 +52,43 @@ int lua_cc_Node_scheduleUpdateWithPriorityLua(lua_State* L) {
     return 0;
 }
 
-int lua_cc_Node_unscheduleUpdate(lua_State* L) {
+BIND_EXTEND(Node, unscheduleUpdate) {
     const char* name = "cc.Node:unscheduleUpdate";
-    auto* node = self_as<cc::Node>(L, "cc.Node", name);
+    auto* node = binding::self_as<cc::Node>(L, "cc.Node", name);
     int argc = lua_gettop(L) - 1;
-    if (argc != 0) return luaL_error(L, kCountMessage, name, argc, 0);
+    if (argc != 0) binding::raise_manual_count(L, name, argc, 0);
     node->unscheduleUpdate();
     return 0;
 }
 
 // ------------------------------------------------------------------ cc.MenuItem
 
-int lua_cc_MenuItem_registerScriptTapHandler(lua_State* L) {
+BIND_EXTEND(MenuItem, registerScriptTapHandler) {
     const char* name = "cc.MenuItem:registerScriptTapHandler";
-    auto* item = self_as<cc::MenuItem>(L, "cc.MenuItem", name);
+    auto* item = binding::self_as<cc::MenuItem>(L, "cc.MenuItem", name);
     int argc = lua_gettop(L) - 1;
-    if (argc != 1) return luaL_error(L, kCountMessage, name, argc, 1);
+    if (argc != 1) binding::raise_manual_count(L, name, argc, 1);
     int handler = luaref_ref_function(L, 2, 0);
     cc::ScriptHandlerMgr::getInstance()->addObjectHandler(item, handler, cc::ScriptHandlerKind::MENU_CLICKED);
     return 0;
 }
 
-int lua_cc_MenuItem_unregisterScriptTapHandler(lua_State* L) {
+BIND_EXTEND(MenuItem, unregisterScriptTapHandler) {
     const char* name = "cc.MenuItem:unregisterScriptTapHandler";
-    auto* item = self_as<cc::MenuItem>(L, "cc.MenuItem", name);
+    auto* item = binding::self_as<cc::MenuItem>(L, "cc.MenuItem", name);
     int argc = lua_gettop(L) - 1;
-    if (argc != 0) return luaL_error(L, kCountMessage, name, argc, 0);
+    if (argc != 0) binding::raise_manual_count(L, name, argc, 0);
     cc::ScriptHandlerMgr::getInstance()->removeObjectHandler(item, cc::ScriptHandlerKind::MENU_CLICKED);
     return 0;
 }
 
 // ------------------------------------------------------------------ cc.Scheduler
 
-int lua_cc_Scheduler_scheduleScriptFunc(lua_State* L) {
+BIND_EXTEND(Scheduler, scheduleScriptFunc) {
     const char* name = "cc.Scheduler:scheduleScriptFunc";
-    auto* scheduler = self_as<cc::Scheduler>(L, "cc.Scheduler", name);
+    auto* scheduler = binding::self_as<cc::Scheduler>(L, "cc.Scheduler", name);
     int argc = lua_gettop(L) - 1;
-    if (argc != 3) return luaL_error(L, kCountMessage, name, argc, 3);
+    if (argc != 3) binding::raise_manual_count(L, name, argc, 3);
     int handler = luaref_ref_function(L, 2, 0);
     float interval = static_cast<float>(bridge_tonumber(L, 3, 0));
     bool paused = bridge_toboolean(L, 4, 0) != 0;
@@ -104,11 +97,11 @@ int lua_cc_Scheduler_scheduleScriptFunc(lua_State* L) {
     return 1;
 }
 
-int lua_cc_Scheduler_unscheduleScriptEntry(lua_State* L) {
+BIND_EXTEND(Scheduler, unscheduleScriptEntry) {
     const char* name = "cc.Scheduler:unscheduleScriptEntry";
-    auto* scheduler = self_as<cc::Scheduler>(L, "cc.Scheduler", name);
+    auto* scheduler = binding::self_as<cc::Scheduler>(L, "cc.Scheduler", name);
     int argc = lua_gettop(L) - 1;
-    if (argc != 1) return luaL_error(L, kCountMessage, name, argc, 1);
+    if (argc != 1) binding::raise_manual_count(L, name, argc, 1);
     double id = bridge_tonumber(L, 2, 0);
     // Ids are positive; anything else names no entry (and would not convert).
     if (!(id >= 1 && id <= 4294967295.0)) return 0;
@@ -161,10 +154,10 @@ struct CallFuncClosure {
     }
 };
 
-int lua_cc_CallFunc_create(lua_State* L) {
+BIND_EXTEND(CallFunc, create) {
     const char* name = "cc.CallFunc:create";
     int argc = lua_gettop(L) - 1;
-    if (argc != 1 && argc != 2) return luaL_error(L, kCountMessage, name, argc, 1);
+    if (argc != 1 && argc != 2) binding::raise_manual_count(L, name, argc, 1);
     int handler = luaref_ref_function(L, 2, 0);
     CallFuncClosure closure{false, L, nullptr};
     if (argc == 2) {
@@ -183,35 +176,3 @@ int lua_cc_CallFunc_create(lua_State* L) {
 
 }  // namespace
 
-void lua_cc_Node_extend(lua_State* L) {
-    static const lua_cc_ExtendEntry entries[] = {
-        {"registerScriptHandler", lua_cc_Node_registerScriptHandler},
-        {"unregisterScriptHandler", lua_cc_Node_unregisterScriptHandler},
-        {"scheduleUpdateWithPriorityLua", lua_cc_Node_scheduleUpdateWithPriorityLua},
-        {"unscheduleUpdate", lua_cc_Node_unscheduleUpdate},
-    };
-    if (L) lua_cc_extend_class(L, "cc.Node", entries);
-}
-
-void lua_cc_MenuItem_extend(lua_State* L) {
-    static const lua_cc_ExtendEntry entries[] = {
-        {"registerScriptTapHandler", lua_cc_MenuItem_registerScriptTapHandler},
-        {"unregisterScriptTapHandler", lua_cc_MenuItem_unregisterScriptTapHandler},
-    };
-    if (L) lua_cc_extend_class(L, "cc.MenuItem", entries);
-}
-
-void lua_cc_Scheduler_extend(lua_State* L) {
-    static const lua_cc_ExtendEntry entries[] = {
-        {"scheduleScriptFunc", lua_cc_Scheduler_scheduleScriptFunc},
-        {"unscheduleScriptEntry", lua_cc_Scheduler_unscheduleScriptEntry},
-    };
-    if (L) lua_cc_extend_class(L, "cc.Scheduler", entries);
-}
-
-void lua_cc_CallFunc_extend(lua_State* L) {
-    static const lua_cc_ExtendEntry entries[] = {
-        {"create", lua_cc_CallFunc_create},
-    };
-    if (L) lua_cc_extend_class(L, "cc.CallFunc", entries);
-}

@@ -1,29 +1,18 @@
-// Installs the hand-written additions into the class tables of module "cc",
-// one extend function per class, in their fixed order.
+// The extend functions of module "cc" and lua_cc_extend_all, expanded from the
+// extension list; the functions themselves are the BIND_EXTEND statements of
+// the files beside this one.
 #include "manual/cc/lua_cc_extend.h"
 
+#include "script_runtime/binding/expand/extensions.h"
+#include "manual/cc/lua_cc_extensions.inc"
+#include "script_runtime/binding/expand/end.h"
+
 namespace {
-
-using ExtendFunction = void (*)(lua_State*);
-
-const ExtendFunction kExtendOrder[] = {
-    lua_cc_Node_extend,
-    lua_cc_Layer_extend,
-    lua_cc_MenuItem_extend,
-    lua_cc_Scheduler_extend,
-    lua_cc_CallFunc_extend,
-    lua_cc_EventListenerKeyboard_extend,
-    lua_cc_EventListenerTouchOneByOne_extend,
-    lua_cc_EventListenerTouchAllAtOnce_extend,
-    lua_cc_EventListenerMouse_extend,
-    lua_cc_EventListenerCustom_extend,
-    lua_cc_EventListenerAcceleration_extend,
+const binding::ExtendFunction kExtensions[] = {
+#include "script_runtime/binding/expand/extension_order.h"
+#include "manual/cc/lua_cc_extensions.inc"
+#include "script_runtime/binding/expand/end.h"
 };
-
 }  // namespace
 
-int lua_cc_extend_all(lua_State* L) {
-    if (!L) return 0;
-    for (ExtendFunction extend : kExtendOrder) extend(L);
-    return 0;
-}
+BIND_EXTEND_ALL(kExtensions)

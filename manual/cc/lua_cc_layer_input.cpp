@@ -17,7 +17,8 @@
 #include "deprecated/Dictionary.h"
 #include "events/EventDispatcher.h"
 #include "events/EventListener.h"
-#include "manual/cc/lua_cc_extend.h"
+#include "bindings/core_generated/lua_cc_module.h"
+#include "script_runtime/binding/Manual.h"
 #include "platform/Device.h"
 #include "script_runtime/LuaRef.h"
 #include "script_runtime/ScriptHandlerMgr.h"
@@ -27,8 +28,6 @@ namespace {
 
 using cc::EventListener;
 using cc::Layer;
-
-const char* const kCountMessage = "%s has wrong number of arguments: %d, was expecting %d\n";
 
 const char* const kTouchEnabled = "touchEnabled";
 const char* const kTouchMode = "touchMode";
@@ -244,17 +243,16 @@ void setLayerAccelerometerListener(Layer* layer, cc::__Dictionary* dict, bool en
 
 // Argument 1 as an alive layer, and the argument count checked against expected.
 Layer* layer_self(lua_State* L, const char* method, int expected) {
-    auto* layer = static_cast<Layer*>(static_cast<cc::Ref*>(bridge_toself(L, "cc.Layer", method)));
-    int argc = lua_gettop(L) - 1;
-    if (argc != expected) luaL_error(L, kCountMessage, method, argc, expected);
+    auto* layer = binding::self_as<Layer>(L, "cc.Layer", method);
+    binding::check_count(L, method, expected);
     return layer;
 }
 
-int lua_cc_Layer_registerScriptTouchHandler(lua_State* L) {
+BIND_EXTEND(Layer, registerScriptTouchHandler) {
     const char* method = "cc.Layer:registerScriptTouchHandler";
-    auto* layer = static_cast<Layer*>(static_cast<cc::Ref*>(bridge_toself(L, "cc.Layer", method)));
+    auto* layer = binding::self_as<Layer>(L, "cc.Layer", method);
     int argc = lua_gettop(L) - 1;
-    if (argc < 1 || argc > 4) return luaL_error(L, kCountMessage, method, argc, 1);
+    if (argc < 1 || argc > 4) binding::raise_manual_count(L, method, argc, 1);
 
     bool isMultiTouches = argc >= 2 && bridge_toboolean(L, 3, 0) != 0;
     int priority = argc >= 3 ? integer_part(bridge_tonumber(L, 4, 0)) : 0;
@@ -287,17 +285,17 @@ int unregister_handler(lua_State* L, const char* method, std::initializer_list<c
     return 0;
 }
 
-int lua_cc_Layer_unregisterScriptTouchHandler(lua_State* L) {
+BIND_EXTEND(Layer, unregisterScriptTouchHandler) {
     return unregister_handler(L, "cc.Layer:unregisterScriptTouchHandler", {kAllAtOnceListener, kOneByOneListener},
                               cc::ScriptHandlerKind::LAYER_TOUCHES);
 }
 
-int lua_cc_Layer_unregisterScriptKeypadHandler(lua_State* L) {
+BIND_EXTEND(Layer, unregisterScriptKeypadHandler) {
     return unregister_handler(L, "cc.Layer:unregisterScriptKeypadHandler", {kKeyboardListener},
                               cc::ScriptHandlerKind::LAYER_KEYPAD);
 }
 
-int lua_cc_Layer_unregisterScriptAccelerateHandler(lua_State* L) {
+BIND_EXTEND(Layer, unregisterScriptAccelerateHandler) {
     return unregister_handler(L, "cc.Layer:unregisterScriptAccelerateHandler", {kAccListener},
                               cc::ScriptHandlerKind::LAYER_ACCELEROMETER);
 }
@@ -308,15 +306,15 @@ int register_handler(lua_State* L, const char* method, cc::ScriptHandlerKind kin
     return 0;
 }
 
-int lua_cc_Layer_registerScriptKeypadHandler(lua_State* L) {
+BIND_EXTEND(Layer, registerScriptKeypadHandler) {
     return register_handler(L, "cc.Layer:registerScriptKeypadHandler", cc::ScriptHandlerKind::LAYER_KEYPAD);
 }
 
-int lua_cc_Layer_registerScriptAccelerateHandler(lua_State* L) {
+BIND_EXTEND(Layer, registerScriptAccelerateHandler) {
     return register_handler(L, "cc.Layer:registerScriptAccelerateHandler", cc::ScriptHandlerKind::LAYER_ACCELEROMETER);
 }
 
-int lua_cc_Layer_setTouchEnabled(lua_State* L) {
+BIND_EXTEND(Layer, setTouchEnabled) {
     const char* method = "cc.Layer:setTouchEnabled";
     Layer* layer = layer_self(L, method, 1);
     bool enabled = bridge_toboolean(L, 2, 0) != 0;
@@ -324,7 +322,7 @@ int lua_cc_Layer_setTouchEnabled(lua_State* L) {
     return 0;
 }
 
-int lua_cc_Layer_setTouchMode(lua_State* L) {
+BIND_EXTEND(Layer, setTouchMode) {
     const char* method = "cc.Layer:setTouchMode";
     Layer* layer = layer_self(L, method, 1);
     int mode = integer_part(bridge_tonumber(L, 2, 0));
@@ -333,7 +331,7 @@ int lua_cc_Layer_setTouchMode(lua_State* L) {
     return 0;
 }
 
-int lua_cc_Layer_setSwallowsTouches(lua_State* L) {
+BIND_EXTEND(Layer, setSwallowsTouches) {
     const char* method = "cc.Layer:setSwallowsTouches";
     Layer* layer = layer_self(L, method, 1);
     int swallow = bridge_toboolean(L, 2, 0) != 0 ? 1 : 0;
@@ -342,7 +340,7 @@ int lua_cc_Layer_setSwallowsTouches(lua_State* L) {
     return 0;
 }
 
-int lua_cc_Layer_setKeyboardEnabled(lua_State* L) {
+BIND_EXTEND(Layer, setKeyboardEnabled) {
     const char* method = "cc.Layer:setKeyboardEnabled";
     Layer* layer = layer_self(L, method, 1);
     bool enabled = bridge_toboolean(L, 2, 0) != 0;
@@ -350,7 +348,7 @@ int lua_cc_Layer_setKeyboardEnabled(lua_State* L) {
     return 0;
 }
 
-int lua_cc_Layer_setAccelerometerEnabled(lua_State* L) {
+BIND_EXTEND(Layer, setAccelerometerEnabled) {
     const char* method = "cc.Layer:setAccelerometerEnabled";
     Layer* layer = layer_self(L, method, 1);
     bool enabled = bridge_toboolean(L, 2, 0) != 0;
@@ -358,7 +356,7 @@ int lua_cc_Layer_setAccelerometerEnabled(lua_State* L) {
     return 0;
 }
 
-int lua_cc_Layer_setAccelerometerInterval(lua_State* L) {
+BIND_EXTEND(Layer, setAccelerometerInterval) {
     layer_self(L, "cc.Layer:setAccelerometerInterval", 1);
     if (lua_type(L, 2) == LUA_TNUMBER) cc::Device::setAccelerometerInterval(static_cast<float>(lua_tonumber(L, 2)));
     return 0;
@@ -374,21 +372,21 @@ int push_flag(lua_State* L, const char* method, const char* key) {
     return 1;
 }
 
-int lua_cc_Layer_isTouchEnabled(lua_State* L) { return push_flag(L, "cc.Layer:isTouchEnabled", kTouchEnabled); }
+BIND_EXTEND(Layer, isTouchEnabled) { return push_flag(L, "cc.Layer:isTouchEnabled", kTouchEnabled); }
 
-int lua_cc_Layer_isSwallowsTouches(lua_State* L) {
+BIND_EXTEND(Layer, isSwallowsTouches) {
     return push_flag(L, "cc.Layer:isSwallowsTouches", kSwallowTouches);
 }
 
-int lua_cc_Layer_isKeyboardEnabled(lua_State* L) {
+BIND_EXTEND(Layer, isKeyboardEnabled) {
     return push_flag(L, "cc.Layer:isKeyboardEnabled", kKeyboardEnabled);
 }
 
-int lua_cc_Layer_isAccelerometerEnabled(lua_State* L) {
+BIND_EXTEND(Layer, isAccelerometerEnabled) {
     return push_flag(L, "cc.Layer:isAccelerometerEnabled", kAccelerometerEnabled);
 }
 
-int lua_cc_Layer_getTouchMode(lua_State* L) {
+BIND_EXTEND(Layer, getTouchMode) {
     const char* method = "cc.Layer:getTouchMode";
     Layer* layer = layer_self(L, method, 0);
     cc::__Dictionary* dict = input_dictionary(L, layer, method, false);
@@ -399,25 +397,3 @@ int lua_cc_Layer_getTouchMode(lua_State* L) {
 
 }  // namespace
 
-void lua_cc_Layer_extend(lua_State* L) {
-    static const lua_cc_ExtendEntry entries[] = {
-        {"registerScriptTouchHandler", lua_cc_Layer_registerScriptTouchHandler},
-        {"unregisterScriptTouchHandler", lua_cc_Layer_unregisterScriptTouchHandler},
-        {"registerScriptKeypadHandler", lua_cc_Layer_registerScriptKeypadHandler},
-        {"unregisterScriptKeypadHandler", lua_cc_Layer_unregisterScriptKeypadHandler},
-        {"registerScriptAccelerateHandler", lua_cc_Layer_registerScriptAccelerateHandler},
-        {"unregisterScriptAccelerateHandler", lua_cc_Layer_unregisterScriptAccelerateHandler},
-        {"setTouchEnabled", lua_cc_Layer_setTouchEnabled},
-        {"isTouchEnabled", lua_cc_Layer_isTouchEnabled},
-        {"setTouchMode", lua_cc_Layer_setTouchMode},
-        {"getTouchMode", lua_cc_Layer_getTouchMode},
-        {"setSwallowsTouches", lua_cc_Layer_setSwallowsTouches},
-        {"isSwallowsTouches", lua_cc_Layer_isSwallowsTouches},
-        {"setKeyboardEnabled", lua_cc_Layer_setKeyboardEnabled},
-        {"isKeyboardEnabled", lua_cc_Layer_isKeyboardEnabled},
-        {"setAccelerometerEnabled", lua_cc_Layer_setAccelerometerEnabled},
-        {"isAccelerometerEnabled", lua_cc_Layer_isAccelerometerEnabled},
-        {"setAccelerometerInterval", lua_cc_Layer_setAccelerometerInterval},
-    };
-    if (L) lua_cc_extend_class(L, "cc.Layer", entries);
-}

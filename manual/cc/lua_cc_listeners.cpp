@@ -18,7 +18,8 @@
 #include "events/Event.h"
 #include "events/EventListener.h"
 #include "events/Touch.h"
-#include "manual/cc/lua_cc_extend.h"
+#include "bindings/core_generated/lua_cc_module.h"
+#include "script_runtime/binding/Manual.h"
 #include "script_runtime/LuaEngine.h"
 #include "script_runtime/LuaRef.h"
 #include "script_runtime/NumberConv.h"
@@ -29,8 +30,6 @@
 using cc::ScriptHandlerKind;
 
 namespace {
-
-const char* const kCountMessage = "%s has wrong number of arguments: %d, was expecting %d\n";
 
 int forwardToScript(void* listener, int kind, void* payload) {
     cc::ScriptEventData data(listener, payload);
@@ -168,7 +167,7 @@ template <class T>
 int createListener(lua_State* L) {
     using C = ListenerClass<T>;
     int argc = lua_gettop(L) - 1;
-    if (argc != 0) return luaL_error(L, kCountMessage, C::createName, argc, 0);
+    if (argc != 0) binding::raise_manual_count(L, C::createName, argc, 0);
     T* listener = T::create();
     if (!listener) return 0;
     luaconv_push_object<T>(L, C::luaName, listener);
@@ -179,8 +178,8 @@ template <class T>
 int registerScriptHandler(lua_State* L) {
     using C = ListenerClass<T>;
     int argc = lua_gettop(L) - 1;
-    if (argc != 2) return luaL_error(L, kCountMessage, C::registerName, argc, 2);
-    auto* listener = static_cast<T*>(bridge_toself(L, C::luaName, C::registerName));
+    if (argc != 2) binding::raise_manual_count(L, C::registerName, argc, 2);
+    auto* listener = binding::self_as<T>(L, C::luaName, C::registerName);
     int handler = luaref_ref_function(L, 2, 0);
     int kind = kindArgument(L);
     // Only a kind that drives one of the class's slots is stored; the slot's
@@ -213,8 +212,8 @@ template <class T>
 int cloneListener(lua_State* L) {
     using C = ListenerClass<T>;
     int argc = lua_gettop(L) - 1;
-    if (argc != 0) return luaL_error(L, kCountMessage, C::cloneName, argc, 0);
-    auto* source = static_cast<T*>(bridge_toself(L, C::luaName, C::cloneName));
+    if (argc != 0) binding::raise_manual_count(L, C::cloneName, argc, 0);
+    auto* source = binding::self_as<T>(L, C::luaName, C::cloneName);
     T* copy = T::create();
     if (!copy) return 0;
     for (int kind : C::cloneKinds) cloneHandlers<T>(source, copy, kind);
@@ -303,38 +302,38 @@ cc::EventListenerCustom* LuaCustomListenerFactory(const std::string& eventName) 
 // Lua methods
 // ---------------------------------------------------------------------------
 
-int lua_cc_EventListenerKeyboard_create(lua_State* L) { return createListener<cc::EventListenerKeyboard>(L); }
-int lua_cc_EventListenerKeyboard_registerScriptHandler(lua_State* L) {
+BIND_EXTEND(EventListenerKeyboard, create) { return createListener<cc::EventListenerKeyboard>(L); }
+BIND_EXTEND(EventListenerKeyboard, registerScriptHandler) {
     return registerScriptHandler<cc::EventListenerKeyboard>(L);
 }
-int lua_cc_EventListenerKeyboard_clone(lua_State* L) { return cloneListener<cc::EventListenerKeyboard>(L); }
+BIND_EXTEND(EventListenerKeyboard, clone) { return cloneListener<cc::EventListenerKeyboard>(L); }
 
-int lua_cc_EventListenerMouse_create(lua_State* L) { return createListener<cc::EventListenerMouse>(L); }
-int lua_cc_EventListenerMouse_registerScriptHandler(lua_State* L) {
+BIND_EXTEND(EventListenerMouse, create) { return createListener<cc::EventListenerMouse>(L); }
+BIND_EXTEND(EventListenerMouse, registerScriptHandler) {
     return registerScriptHandler<cc::EventListenerMouse>(L);
 }
-int lua_cc_EventListenerMouse_clone(lua_State* L) { return cloneListener<cc::EventListenerMouse>(L); }
+BIND_EXTEND(EventListenerMouse, clone) { return cloneListener<cc::EventListenerMouse>(L); }
 
-int lua_cc_EventListenerTouchOneByOne_create(lua_State* L) { return createListener<cc::EventListenerTouchOneByOne>(L); }
-int lua_cc_EventListenerTouchOneByOne_registerScriptHandler(lua_State* L) {
+BIND_EXTEND(EventListenerTouchOneByOne, create) { return createListener<cc::EventListenerTouchOneByOne>(L); }
+BIND_EXTEND(EventListenerTouchOneByOne, registerScriptHandler) {
     return registerScriptHandler<cc::EventListenerTouchOneByOne>(L);
 }
-int lua_cc_EventListenerTouchOneByOne_clone(lua_State* L) { return cloneListener<cc::EventListenerTouchOneByOne>(L); }
+BIND_EXTEND(EventListenerTouchOneByOne, clone) { return cloneListener<cc::EventListenerTouchOneByOne>(L); }
 
-int lua_cc_EventListenerTouchAllAtOnce_create(lua_State* L) {
+BIND_EXTEND(EventListenerTouchAllAtOnce, create) {
     return createListener<cc::EventListenerTouchAllAtOnce>(L);
 }
-int lua_cc_EventListenerTouchAllAtOnce_registerScriptHandler(lua_State* L) {
+BIND_EXTEND(EventListenerTouchAllAtOnce, registerScriptHandler) {
     return registerScriptHandler<cc::EventListenerTouchAllAtOnce>(L);
 }
-int lua_cc_EventListenerTouchAllAtOnce_clone(lua_State* L) {
+BIND_EXTEND(EventListenerTouchAllAtOnce, clone) {
     return cloneListener<cc::EventListenerTouchAllAtOnce>(L);
 }
 
 // cc.EventListenerAcceleration:create(fn)
-int lua_cc_EventListenerAcceleration_create(lua_State* L) {
+BIND_EXTEND(EventListenerAcceleration, create) {
     int argc = lua_gettop(L) - 1;
-    if (argc != 1) return luaL_error(L, kCountMessage, "cc.EventListenerAcceleration:create", argc, 1);
+    if (argc != 1) binding::raise_manual_count(L, "cc.EventListenerAcceleration:create", argc, 1);
     int handler = luaref_ref_function(L, 2, 0);
     cc::EventListenerAcceleration* listener = LuaAccelerationListenerFactory();
     if (listener)
@@ -344,9 +343,9 @@ int lua_cc_EventListenerAcceleration_create(lua_State* L) {
 }
 
 // cc.EventListenerCustom:create(eventName, fn)
-int lua_cc_EventListenerCustom_create(lua_State* L) {
+BIND_EXTEND(EventListenerCustom, create) {
     int argc = lua_gettop(L) - 1;
-    if (argc != 2) return luaL_error(L, kCountMessage, "cc.EventListenerCustom:create", argc, 2);
+    if (argc != 2) binding::raise_manual_count(L, "cc.EventListenerCustom:create", argc, 2);
     const char* name = bridge_tostring(L, 2, "");
     std::string eventName = name ? name : "";
     int handler = luaref_ref_function(L, 3, 0);
@@ -360,52 +359,3 @@ int lua_cc_EventListenerCustom_create(lua_State* L) {
 // Class additions
 // ---------------------------------------------------------------------------
 
-void lua_cc_EventListenerKeyboard_extend(lua_State* L) {
-    static const lua_cc_ExtendEntry entries[] = {
-        {"create", lua_cc_EventListenerKeyboard_create},
-        {"registerScriptHandler", lua_cc_EventListenerKeyboard_registerScriptHandler},
-        {"clone", lua_cc_EventListenerKeyboard_clone},
-    };
-    lua_cc_extend_class(L, "cc.EventListenerKeyboard", entries);
-}
-
-void lua_cc_EventListenerTouchOneByOne_extend(lua_State* L) {
-    static const lua_cc_ExtendEntry entries[] = {
-        {"create", lua_cc_EventListenerTouchOneByOne_create},
-        {"registerScriptHandler", lua_cc_EventListenerTouchOneByOne_registerScriptHandler},
-        {"clone", lua_cc_EventListenerTouchOneByOne_clone},
-    };
-    lua_cc_extend_class(L, "cc.EventListenerTouchOneByOne", entries);
-}
-
-void lua_cc_EventListenerTouchAllAtOnce_extend(lua_State* L) {
-    static const lua_cc_ExtendEntry entries[] = {
-        {"create", lua_cc_EventListenerTouchAllAtOnce_create},
-        {"registerScriptHandler", lua_cc_EventListenerTouchAllAtOnce_registerScriptHandler},
-        {"clone", lua_cc_EventListenerTouchAllAtOnce_clone},
-    };
-    lua_cc_extend_class(L, "cc.EventListenerTouchAllAtOnce", entries);
-}
-
-void lua_cc_EventListenerMouse_extend(lua_State* L) {
-    static const lua_cc_ExtendEntry entries[] = {
-        {"create", lua_cc_EventListenerMouse_create},
-        {"registerScriptHandler", lua_cc_EventListenerMouse_registerScriptHandler},
-        {"clone", lua_cc_EventListenerMouse_clone},
-    };
-    lua_cc_extend_class(L, "cc.EventListenerMouse", entries);
-}
-
-void lua_cc_EventListenerCustom_extend(lua_State* L) {
-    static const lua_cc_ExtendEntry entries[] = {
-        {"create", lua_cc_EventListenerCustom_create},
-    };
-    lua_cc_extend_class(L, "cc.EventListenerCustom", entries);
-}
-
-void lua_cc_EventListenerAcceleration_extend(lua_State* L) {
-    static const lua_cc_ExtendEntry entries[] = {
-        {"create", lua_cc_EventListenerAcceleration_create},
-    };
-    lua_cc_extend_class(L, "cc.EventListenerAcceleration", entries);
-}

@@ -4,24 +4,59 @@
 #include <typeinfo>
 
 #include "script_runtime/LuaTypeMaps.h"
+#include "script_runtime/binding/Messages.h"
 
 namespace binding {
 
 void raise_count(lua_State* L, Kind kind, const char* luaClass, const char* method, int argc, int expected) {
     const char* format;
     switch (kind) {
-        case Kind::Static: format = "%s:%s has wrong number of arguments: %d, was expecting %d\n "; break;
-        case Kind::StaticOverloaded: format = "%s:%s has wrong number of arguments: %d, was expecting %d"; break;
-        default: format = "%s:%s has wrong number of arguments: %d, was expecting %d \n"; break;
+        case Kind::Static: format = messages::kStaticCount; break;
+        case Kind::StaticOverloaded: format = messages::kOverloadedStaticCount; break;
+        default: format = messages::kMemberCount; break;
     }
     luaL_error(L, format, luaClass, method, argc, expected);
     std::abort();  // not reached: luaL_error raises
 }
 
 void raise_conversion(lua_State* L, const char* symbol) {
-    std::string message = std::string("invalid arguments in function '") + symbol + "'";
+    std::string message = std::string(messages::kConversionPrefix) + symbol + messages::kConversionSuffix;
     bridge_error(L, message.c_str(), nullptr);
     std::abort();  // not reached: bridge_error raises
+}
+
+void raise_manual_count(lua_State* L, const char* name, int argc, int expected) {
+    luaL_error(L, messages::kManualCount, name, argc, expected);
+    std::abort();  // not reached: luaL_error raises
+}
+
+int register_module(lua_State* L, const char* luaModule, const lua_CFunction* classes, size_t count) {
+    bridge_open(L);
+    bridge_module(L, luaModule, 0);
+    bridge_beginmodule(L, luaModule);
+    for (size_t i = 0; i < count; ++i) classes[i](L);
+    bridge_endmodule(L);
+    return 1;
+}
+
+void extend_class(lua_State* L, const char* luaClass, const std::vector<Method>& methods) {
+    if (!L) return;
+    lua_pushstring(L, luaClass);
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    if (lua_istable(L, -1)) {
+        for (const Method& m : methods) {
+            lua_pushstring(L, m.name);
+            lua_pushcfunction(L, m.function);
+            lua_rawset(L, -3);
+        }
+    }
+    lua_pop(L, 1);
+}
+
+int extend_module(lua_State* L, const ExtendFunction* extensions, size_t count) {
+    if (!L) return 0;
+    for (size_t i = 0; i < count; ++i) extensions[i](L);
+    return 0;
 }
 
 std::vector<ClassInfo>& registered_classes() {

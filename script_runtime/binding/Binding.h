@@ -124,6 +124,26 @@ struct Arg<std::function<Sig>> {
     static std::function<Sig> pass(const Holder&) { return {}; }
 };
 
+// A Lua function argument, taken as a handler id (see luaref_ref_function)
+// only once every argument has read, so that a failed call holds nothing.
+// Only a function reads.
+struct Handler {
+    int id;
+};
+template <>
+struct Arg<Handler> {
+    struct Holder {
+        lua_State* L = nullptr;
+        int index = 0;
+    };
+    static bool read(lua_State* L, int i, Holder& out) {
+        if (!lua_isfunction(L, i)) return false;
+        out = Holder{L, i};
+        return true;
+    }
+    static Handler pass(const Holder& h) { return Handler{luaref_ref_function(h.L, h.index, 0)}; }
+};
+
 // Pointers to bound classes: nil reads as null.
 template <class T>
 struct Arg<T*, std::enable_if_t<std::is_class<T>::value>> {
@@ -238,6 +258,8 @@ template <class T>
 struct IsCallback : std::false_type {};
 template <class Sig>
 struct IsCallback<std::function<Sig>> : std::true_type {};
+template <>
+struct IsCallback<Handler> : std::true_type {};
 template <class Tuple>
 struct CallbackCount;
 template <class... A>
@@ -381,6 +403,24 @@ private:
     }
 };
 
+// A constructor form of the class being bound: New<std::string> makes the
+// class with one string, New<> with none.
+template <class... A>
+struct New {
+    template <bool>
+    static constexpr int count() {
+        return int(sizeof...(A));
+    }
+    template <bool>
+    static constexpr int callbacks() {
+        return CallbackCount<std::tuple<Bare<A>...>>::value;
+    }
+    template <class Self, bool AsMember>
+    static int invoke(lua_State* L, Self* self) {
+        return Ctor<Self, A...>::template invoke<Self, AsMember>(L, self);
+    }
+};
+
 // In the forms list of an overloaded binding: the count its count message
 // reports, where that is not the count of the last form.
 template <int N>
@@ -414,6 +454,7 @@ struct ExpectOf<Expect<N>> {
 // ---------------------------------------------------------------------------
 
 // Raises the count message of the shape. Never returns.
+// (The formats live in script_runtime/binding/Messages.h.)
 [[noreturn]] void raise_count(lua_State* L, Kind kind, const char* luaClass, const char* method, int argc,
                               int expected);
 // Raises "invalid arguments in function '<symbol>'". Never returns.
@@ -522,6 +563,47 @@ struct ClassInfo {
 std::vector<ClassInfo>& registered_classes();
 
 enum class TypeMaps { Both, ClassTypesOnly };
+
+// The methods that a module's files declared for class C, in declaration
+// order (filled before main, read by the class's registration).
+template <class ModuleTag, class C>
+std::vector<Method>& declared_methods() {
+    static std::vector<Method> methods;
+    return methods;
+}
+
+// The tag of a module's hand-made additions (BIND_EXTEND), kept apart from
+// the methods its registrations enter.
+template <class ModuleTag>
+struct Extension;
+
+// One declared method entering its list.
+struct Declared {
+    Declared(std::vector<Method>& list, Method method) { list.push_back(std::move(method)); }
+};
+
+// The Lua name of a listed base; "" for none (void).
+template <class Base>
+struct BaseName {
+    static constexpr const char* value = LuaName<Base>::value;
+};
+template <>
+struct BaseName<void> {
+    static constexpr const char* value = "";
+};
+
+// The registration of a module: the module table luaModule as a field of the
+// table on top of the stack, then every class registration in order. The
+// stack is left as it was. Returns 1.
+int register_module(lua_State* L, const char* luaModule, const lua_CFunction* classes, size_t count);
+
+// Raw-sets the functions into the class table that the Lua registry holds
+// under luaClass; does nothing when that is no table. Leaves the stack as it was.
+void extend_class(lua_State* L, const char* luaClass, const std::vector<Method>& methods);
+
+using ExtendFunction = void (*)(lua_State*);
+// Runs the extensions in order (nothing without a state); returns 0.
+int extend_module(lua_State* L, const ExtendFunction* extensions, size_t count);
 
 // The per-class registration: the class table in the current module, its
 // methods, and the type-name maps. Returns 1.

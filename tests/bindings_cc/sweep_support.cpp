@@ -56,7 +56,7 @@
 #include "renderer/Texture2D.h"
 #include "renderer/TextureCache.h"
 #include "storage/LocalStorage.h"
-#include "bindings/core_generated/lua_cc_names.h"
+#include "bindings/core_generated/lua_cc_module.h"
 #include "script_runtime/LuaEngine.h"
 #include "script_runtime/Registrations.h"
 #include "script_runtime/bridge/bridge.h"

@@ -1,15 +1,11 @@
 -- Lua functions handed to the engine: node events, per-frame updates,
 -- scheduler entries and call-func actions, driven by frames of a fixed step.
+local spec = require 'spec_support'
+local error_of = spec.error_of
 local th = require 'testhost'
 
 local DT = 0.125
 local director = cc.Director:getInstance()
-
-local function error_of(f)
-  local ok, err = pcall(f)
-  assert.is_false(ok, 'expected an error')
-  return tostring(err)
-end
 
 local scene
 local function running_scene()

@@ -1,18 +1,12 @@
 -- The director, scheduler and timer bindings on the engine's one director.
 local testhost = require 'testhost'
+local spec = require 'spec_support'
+local error_of, ends_with = spec.error_of, spec.ends_with
 
 local POLICY = { EXACT_FIT = 0, NO_BORDER = 1, SHOW_ALL = 2, FIXED_HEIGHT = 3, FIXED_WIDTH = 4 }
 local MODELVIEW = 0
 
 local function director() return cc.Director:getInstance() end
-
-local function error_of(f, ...)
-  local ok, err = pcall(f, ...)
-  assert.is_false(ok, 'expected an error')
-  return tostring(err)
-end
-
-local function ends_with(s, tail) return s:sub(-#tail) == tail end
 
 describe('cc.Director', function()
   it('is the one director, without a base class in Lua', function()

@@ -1,17 +1,13 @@
 -- The event, listener and dispatcher bindings.
 local testhost = require 'testhost'
+local spec = require 'spec_support'
+local error_of = spec.error_of
 
 local EVENT = { TOUCH = 0, KEYBOARD = 1, ACCELERATION = 2, MOUSE = 3, FOCUS = 4, CUSTOM = 6 }
 
 local function dispatcher() return cc.Director:getInstance():getEventDispatcher() end
 local function class_of(object) return getmetatable(object) end
 local function registered(name) return debug.getregistry()[name] end
-
-local function error_of(f)
-  local ok, err = pcall(f)
-  assert.is_false(ok, 'expected an error')
-  return tostring(err)
-end
 
 describe('events', function()
   it('raise the count and conversion messages', function()

@@ -1,16 +1,12 @@
 -- Layers taking touches, keys and acceleration through the Lua functions that
 -- scripts register on them. Touches are injected in frame pixels (origin at
 -- the top left); the handlers receive GL coordinates (origin at the bottom left).
+local spec = require 'spec_support'
+local error_of = spec.error_of
 local th = require 'testhost'
 
 local director = cc.Director:getInstance()
 local KEY_BACK, KEY_MENU, KEY_A = 6, 18, 124
-
-local function error_of(f)
-  local ok, err = pcall(f)
-  assert.is_false(ok, 'expected an error')
-  return tostring(err)
-end
 
 local scene
 local function running_scene()

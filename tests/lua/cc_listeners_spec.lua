@@ -1,6 +1,8 @@
 -- Event listeners that call Lua functions: creation, handler registration,
 -- clones, and the events that reach the functions through the dispatcher.
 local testhost = require 'testhost'
+local spec = require 'spec_support'
+local error_of = spec.error_of
 
 local KIND = {
   ACCELERATION = 36, CUSTOM = 37, KEY_PRESSED = 38, KEY_RELEASED = 39,
@@ -18,12 +20,6 @@ local function held_functions()
   local n = 0
   for _ in pairs(debug.getregistry().luaref_refid_function_mapping) do n = n + 1 end
   return n
-end
-
-local function error_of(f, ...)
-  local ok, err = pcall(f, ...)
-  assert.is_false(ok, 'expected an error')
-  return tostring(err)
 end
 
 -- Adds listeners with fixed priorities 1, 2, ... and removes them afterwards.

@@ -1,15 +1,13 @@
 -- cc.Ref and cc.Node as scripts see them.
 local testhost = require 'testhost'
+local spec = require 'spec_support'
+local ends_with, member_count = spec.ends_with, spec.member_count
 
 -- The message of the error that f raises.
 local function err_of(f, ...)
   local ok, e = pcall(f, ...)
   assert.is_false(ok, 'expected an error')
   return tostring(e)
-end
-
-local function ends_with(s, tail)
-  return s:sub(-#tail) == tail
 end
 
 -- Shows the scene: runs it first, replaces the running one after.
@@ -29,10 +27,6 @@ end
 local function has(list, value)
   for _, v in ipairs(list) do if v == value then return true end end
   return false
-end
-
-local function member_count(method, argc, expected)
-  return string.format('%s has wrong number of arguments: %d, was expecting %d \n', method, argc, expected)
 end
 
 describe('cc.Node', function()

@@ -1,15 +1,9 @@
 -- The application, device, file utility, console and key-value store bindings
 -- (the user defaults are reached through a hand-written entry; their bindings
 -- are tested in tests/platform).
+local spec = require 'spec_support'
+local error_of, ends_with = spec.error_of, spec.ends_with
 require 'testhost'
-
-local function error_of(f, ...)
-  local ok, err = pcall(f, ...)
-  assert.is_false(ok, 'expected an error')
-  return tostring(err)
-end
-
-local function ends_with(s, tail) return s:sub(-#tail) == tail end
 
 local fu = cc.FileUtils:getInstance()
 local dir = os.tmpname()

@@ -1,19 +1,13 @@
 -- GL programs, the program cache and program states as scripts see them.
 -- There is no GL context: programs keep sources and declarations, link is refused.
 local testhost = require 'testhost'
+local spec = require 'spec_support'
+local ends_with, member_count = spec.ends_with, spec.member_count
 
 local function err_of(f, ...)
   local ok, e = pcall(f, ...)
   assert.is_false(ok, 'expected an error')
   return tostring(e)
-end
-
-local function ends_with(s, tail)
-  return s:sub(-#tail) == tail
-end
-
-local function member_count(method, argc, expected)
-  return string.format('%s has wrong number of arguments: %d, was expecting %d \n', method, argc, expected)
 end
 
 local function static_count(method, argc, expected)

@@ -6,11 +6,7 @@ require 'testhost'
 local files = cc.FileUtils:getInstance()
 local writable = files:getWritablePath()
 
-local function error_of(f)
-  local ok, err = pcall(f)
-  assert.is_false(ok)
-  return tostring(err)
-end
+local error_of = require('spec_support').error_of
 
 local function contains(s, part)
   assert.is_truthy(s:find(part, 1, true), string.format('%q does not contain %q', s, part))

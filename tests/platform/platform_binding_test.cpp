@@ -8,7 +8,7 @@
 #include <string>
 
 #include "base/UserDefault.h"
-#include "bindings/core_generated/lua_cc_names.h"
+#include "bindings/core_generated/lua_cc_module.h"
 #include "platform/FileUtils.h"
 #include "script_runtime/LuaEngine.h"
 #include "script_runtime/conversions/ObjectConversions.h"

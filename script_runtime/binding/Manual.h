@@ -1,0 +1,57 @@
+// Helpers for the hand-made bindings (BIND_MANUAL and BIND_EXTEND bodies):
+// the few steps they share with the generated shapes, so that their messages
+// stay the same.
+#pragma once
+#include <lua.hpp>
+
+#include <type_traits>
+
+#include "base/Ref.h"
+#include "script_runtime/LuaRef.h"
+#include "script_runtime/binding/Binding.h"
+#include "script_runtime/binding/Messages.h"
+#include "script_runtime/bridge/bridge.h"
+
+namespace binding {
+
+// The number of arguments after self.
+inline int arg_count(lua_State* L) { return lua_gettop(L) - 1; }
+
+// Raises "<name> has wrong number of arguments: <argc>, was expecting <expected>\n"
+// with the full name ("cc.Node:registerScriptHandler"). Never returns.
+[[noreturn]] void raise_manual_count(lua_State* L, const char* name, int argc, int expected);
+
+// The argument count; raises the hand-made count message unless it is expected.
+inline int check_count(lua_State* L, const char* name, int expected) {
+    int argc = arg_count(L);
+    if (argc != expected) raise_manual_count(L, name, argc, expected);
+    return argc;
+}
+
+// Argument 1 as a live T of the Lua class (or derived), with the same
+// messages as the generated bindings otherwise. method is the full name.
+template <class T>
+T* self_as(lua_State* L, const char* luaClass, const char* method) {
+    void* p = bridge_toself(L, luaClass, method);
+    if constexpr (std::is_base_of<cc::Ref, T>::value)
+        return static_cast<T*>(static_cast<cc::Ref*>(p));
+    else
+        return static_cast<T*>(p);
+}
+
+// Argument 1 as a live T of the Lua class, or null without a message.
+template <class T>
+T* silent_self(lua_State* L, const char* luaClass) {
+    bridge_Error err;
+    if (lua_gettop(L) < 1 || !bridge_isusertype(L, 1, luaClass, 0, &err)) return nullptr;
+    void* p = bridge_tousertype(L, 1, nullptr);
+    if constexpr (std::is_base_of<cc::Ref, T>::value)
+        return static_cast<T*>(static_cast<cc::Ref*>(p));
+    else
+        return static_cast<T*>(p);
+}
+
+// The Lua function at index as a new handler id; 0 when it is no function.
+inline int handler_arg(lua_State* L, int index) { return luaref_ref_function(L, index, 0); }
+
+}  // namespace binding

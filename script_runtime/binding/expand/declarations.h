@@ -1,0 +1,26 @@
+// Expands a module's class list (included right after this header) into the
+// forward declarations of its classes, their aliases and Lua names, the
+// module's tag and the declarations of the per-class registration functions.
+// Included by the module header; no include guard, by design.
+#include "script_runtime/binding/Declare.h"
+#include "script_runtime/binding/LuaName.h"
+
+namespace BINDING_NS {
+struct Tag;
+}
+
+#define BINDING_CLASS(Ns, Cls, luaName, Base)                               \
+    namespace Ns {                                                          \
+    class Cls;                                                              \
+    }                                                                       \
+    BINDING_LUA_NAME(Ns::Cls, luaName)                                      \
+    namespace BINDING_NS {                                                  \
+    using Cls = ::Ns::Cls;                                                  \
+    }                                                                       \
+    int BINDING_SYMBOL(Cls, register)(lua_State * L);
+#define BINDING_CLASS_BY_NAME(Ns, Cls, luaName, Base) BINDING_CLASS(Ns, Cls, luaName, Base)
+#define BINDING_TYPE(Ns, Cls, luaName) \
+    namespace Ns {                     \
+    class Cls;                         \
+    }                                  \
+    BINDING_LUA_NAME(Ns::Cls, luaName)
