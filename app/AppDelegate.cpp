@@ -7,7 +7,7 @@
 #include "platform/GLView.h"
 #include "platform/KVRResEncrypt.h"
 #include "script_runtime/LuaEngine.h"
-#include "script_runtime/Registrations.h"
+#include "app/Registrations.h"
 
 #ifndef GAME_HOST_SCRIPT_KEY
 #error "GAME_HOST_SCRIPT_KEY must be set by the build"
@@ -33,6 +33,7 @@ void AppDelegate::initGLContextAttrs() {
 }
 
 bool AppDelegate::onLaunchFinished() {
+    app::install_registrations();
     cc::LuaEngine* engine = cc::LuaEngine::getInstance();
     cc::ScriptEngineManager::getInstance()->setScriptEngine(engine);
 

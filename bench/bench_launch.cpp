@@ -13,7 +13,7 @@
 #include "base/ScriptSupport.h"
 #include "platform/KVRResEncrypt.h"
 #include "script_runtime/LuaEngine.h"
-#include "script_runtime/Registrations.h"
+#include "app/Registrations.h"
 #include "xxtea.h"
 
 namespace {

@@ -22,3 +22,40 @@ function(game_host_gtest)
   gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST TEST_PREFIX "${T_NAME}."
                        PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0")
 endfunction()
+
+# Gives a layer its own include root: ${CMAKE_BINARY_DIR}/include/<target>
+# holds links to the listed source paths (files or folders, relative to the
+# project), and only those. A layer sees the roots of the layers it links, so
+# an include of a layer above it does not compile.
+function(game_host_include_root target)
+  set(root ${CMAKE_BINARY_DIR}/include/${target})
+  foreach(rel IN LISTS ARGN)
+    get_filename_component(parent ${root}/${rel} DIRECTORY)
+    file(MAKE_DIRECTORY ${parent})
+    if(NOT EXISTS ${root}/${rel})
+      file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${rel} ${root}/${rel} SYMBOLIC)
+    endif()
+  endforeach()
+  target_include_directories(${target} PUBLIC ${root})
+endfunction()
+
+# A binding module: the static library of the .cpp files of the calling
+# folder, with the folder as its include root, linked below the application
+# as a whole archive (its declarations enter the class tables when the
+# program starts, not through a reference).
+#   game_host_bindings(<target> [DEPENDS <module targets>] [LIBS <libraries>])
+function(game_host_bindings target)
+  cmake_parse_arguments(B "" "" "DEPENDS;LIBS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_library(${target} STATIC ${sources})
+  file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  game_host_include_root(${target} ${rel})
+  # Another module is seen through its include root only: every module is
+  # linked once, as a whole archive, below the application.
+  foreach(dep IN LISTS B_DEPENDS)
+    target_include_directories(${target} PRIVATE $<TARGET_PROPERTY:${dep},INTERFACE_INCLUDE_DIRECTORIES>)
+  endforeach()
+  target_link_libraries(${target} PRIVATE binding runtime bridge ${B_LIBS})
+  target_link_libraries(${target} PUBLIC engine PkgConfig::LUA)
+  set_property(GLOBAL APPEND PROPERTY GAME_HOST_BINDING_MODULES ${target})
+endfunction()

@@ -15,7 +15,8 @@
 #include "script_runtime/LuaRef.h"
 #include "script_runtime/LuaTypeMaps.h"
 #include "script_runtime/NumberConv.h"
-#include "script_runtime/Registrations.h"
+#include "script_runtime/ScriptHandlerMgr.h"
+#include "script_runtime/StackRegistrations.h"
 #include "script_runtime/bridge/bridge.h"
 #include "xxtea.h"
 
@@ -163,6 +164,13 @@ bool LuaStack::initWithState(lua_State* L) {
     return true;
 }
 
+namespace {
+const StackRegistrations* g_stackRegistrations = nullptr;
+}  // namespace
+
+void setStackRegistrations(const StackRegistrations* table) { g_stackRegistrations = table; }
+const StackRegistrations* getStackRegistrations() { return g_stackRegistrations; }
+
 bool LuaStack::init() {
     _state = luaL_newstate();
     luaL_openlibs(_state);
@@ -178,19 +186,11 @@ bool LuaStack::init() {
 
     g_luaTypeNames.clear();
 
-    lua_cc_register_all(_state);
-    lua_cc_gl_register_all(_state);
-    lua_cc_extend_all(_state);
-    lua_cc_utils_register_all(_state);
-    lua_cc_math_register_all(_state);
-    lua_cc_experimental_register_all(_state);
-    lua_cc_experimental_extend_all(_state);
-    lua_cc_gl_GLNode_extend(_state);
-    lua_cc_physics_register_all(_state);
-    lua_cc_physics_extend_all(_state);
-    lua_cc_deprecated_register_all(_state);
-    lua_cc_deprecated_extend_all(_state);
-    bridge_script_handler_mgr_open(_state);
+    if (const StackRegistrations* table = getStackRegistrations()) {
+        for (size_t i = 0; i < table->count; ++i) table->functions[i](_state);
+    } else {
+        bridge_script_handler_mgr_open(_state);
+    }
 
     addLuaLoader(lua_script_loader);
     return true;

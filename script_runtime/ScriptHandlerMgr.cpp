@@ -4,7 +4,6 @@
 
 #include "script_runtime/LuaRef.h"
 #include "script_runtime/NumberConv.h"
-#include "script_runtime/Registrations.h"
 #include "script_runtime/bridge/bridge.h"
 
 namespace cc {

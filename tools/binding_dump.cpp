@@ -17,7 +17,7 @@
 
 #include "base/ScriptSupport.h"
 #include "script_runtime/LuaEngine.h"
-#include "script_runtime/Registrations.h"
+#include "app/Registrations.h"
 #include "script_runtime/binding/Binding.h"
 
 namespace {

@@ -1,5 +1,6 @@
+// The entry points of the builder and studio modules; they register nothing yet.
+#include "bindings/editor_files/lua_cc_editor_files.h"
 #include "script_runtime/ModuleEntry.h"
-#include "script_runtime/Registrations.h"
 
 int lua_cc_builder_module_open(lua_State* L) {
     return lua_cc_module_entry(L, [](lua_State*) {});

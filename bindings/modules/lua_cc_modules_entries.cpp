@@ -1,13 +1,25 @@
+// Physics, 3D, audio, experimental TMX and network: their entry points, and
+// the registrations, each of which registers what has been built so far.
+#include "bindings/modules/lua_cc_modules.h"
 #include "script_runtime/ModuleEntry.h"
-#include "script_runtime/Registrations.h"
 
-// Physics, 3D, audio, experimental TMX and network: each registers what has been built so far.
 int lua_cc_experimental_register_all(lua_State* L) { return 1; }
 int lua_cc_experimental_extend_all(lua_State* L) { return 0; }
 int lua_cc_physics_register_all(lua_State* L) { return 1; }
 int lua_cc_sound_register_all(lua_State* L) { return 1; }
 void lua_cc_network_preload_all(lua_State* L) {}
 int lua_cc_network_XMLHttpRequest_register(lua_State* L) { return 1; }
+
+int lua_cc_sound_module_open(lua_State* L) {
+    return lua_cc_module_entry(L, [](lua_State* s) { lua_cc_sound_register_all(s); });
+}
+
+int lua_cc_network_module_open(lua_State* L) {
+    return lua_cc_module_entry(L, [](lua_State* s) {
+        lua_cc_network_preload_all(s);
+        lua_cc_network_XMLHttpRequest_register(s);
+    });
+}
 
 int lua_cc_3d_module_open(lua_State* L) {
     return lua_cc_module_entry(L, [](lua_State*) {});

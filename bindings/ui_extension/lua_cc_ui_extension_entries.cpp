@@ -1,5 +1,6 @@
+// The entry points of the ui and extension modules; they register nothing yet.
+#include "bindings/ui_extension/lua_cc_ui_extension.h"
 #include "script_runtime/ModuleEntry.h"
-#include "script_runtime/Registrations.h"
 
 int lua_cc_ui_module_open(lua_State* L) {
     return lua_cc_module_entry(L, [](lua_State*) {});

@@ -1,4 +1,4 @@
-#include "script_runtime/Registrations.h"
+#include "manual/cc/lua_cc_manual.h"
 
 // Hand-written core registrations; each registers what has been built so far.
 int lua_cc_gl_register_all(lua_State* L) { return 1; }

@@ -10,7 +10,8 @@
 
 #include "script_runtime/LuaRef.h"
 #include "script_runtime/LuaTypeMaps.h"
-#include "script_runtime/Registrations.h"
+#include "app/Registrations.h"
+#include "bindings/core_generated/lua_cc_module.h"
 #include "sweep_support.h"
 
 namespace {

@@ -58,7 +58,7 @@
 #include "storage/LocalStorage.h"
 #include "bindings/core_generated/lua_cc_module.h"
 #include "script_runtime/LuaEngine.h"
-#include "script_runtime/Registrations.h"
+#include "app/Registrations.h"
 #include "script_runtime/bridge/bridge.h"
 #include "script_runtime/conversions/ObjectConversions.h"
 #include "tests/bindings_cc/cc_classes.h"

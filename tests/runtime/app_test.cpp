@@ -14,7 +14,7 @@
 #include "platform/GLView.h"
 #include "platform/KVRResEncrypt.h"
 #include "script_runtime/LuaEngine.h"
-#include "script_runtime/Registrations.h"
+#include "app/Registrations.h"
 #include "xxtea.h"
 
 TEST(App, ContextAttributesAndBackgroundMoves) {

@@ -24,3 +24,5 @@ struct Tag;
     class Cls;                         \
     }                                  \
     BINDING_LUA_NAME(Ns::Cls, luaName)
+
+int BINDING_MODULE_SYMBOL(register_all)(lua_State* L);

@@ -1,0 +1,7 @@
+// The entry points of the ui and extension modules.
+#pragma once
+
+struct lua_State;
+
+int lua_cc_ui_module_open(lua_State* L);
+int lua_cc_extension_module_open(lua_State* L);
