@@ -10,6 +10,7 @@
 #include "base/Director.h"
 #include "events/Event.h"
 #include "events/Touch.h"
+#include "script_runtime/ListenerKinds.h"
 #include "script_runtime/LuaEngine.h"
 #include "script_runtime/ScriptHandlerMgr.h"
 
@@ -215,6 +216,116 @@ int armatureEvent(LuaStack* stack, void* owner, void* value) {
     return 0;
 }
 
+// The families of the kinds that handleEvent delivers.
+enum class EventFamily { None, TableView, AssetsManager, Armature, Listener };
+
+EventFamily familyOf(ScriptHandlerKind kind) {
+    switch (kind) {
+        case ScriptHandlerKind::VIEW_CONTENT_MOVED:
+        case ScriptHandlerKind::VIEW_CONTENT_ZOOMED:
+        case ScriptHandlerKind::TABLECELL_TOUCHED:
+        case ScriptHandlerKind::TABLECELL_HIGHLIGHT:
+        case ScriptHandlerKind::TABLECELL_UNHIGHLIGHT:
+        case ScriptHandlerKind::TABLECELL_WILL_RECYCLE: return EventFamily::TableView;
+        case ScriptHandlerKind::ASSETSMANAGER_PROGRESS:
+        case ScriptHandlerKind::ASSETSMANAGER_SUCCESS:
+        case ScriptHandlerKind::ASSETSMANAGER_ERROR: return EventFamily::AssetsManager;
+        case ScriptHandlerKind::ARMATURE_EVENT: return EventFamily::Armature;
+        default: return listenerPayload(kind) != ListenerPayload::None ? EventFamily::Listener : EventFamily::None;
+    }
+}
+
+// The scroll and zoom of a table view (the view), and the cell events (the view and the cell).
+int tableViewEvent(LuaStack* stack, ScriptHandlerKind kind, ScriptEventData* d) {
+    int handler = handlerOf(d->object, kind);
+    if (!handler) return 0;
+    if (kind == ScriptHandlerKind::VIEW_CONTENT_MOVED || kind == ScriptHandlerKind::VIEW_CONTENT_ZOOMED) {
+        stack->pushObject(asRef(d->object), "cc.TableView");
+        return call(stack, handler, 1);
+    }
+    auto* cell = static_cast<TableCellEventData*>(d->value)->cell;
+    if (!cell) return 0;
+    stack->pushObject(asRef(d->object), "cc.TableView");
+    stack->pushObject(asRef(static_cast<void*>(cell)), "cc.TableViewCell");
+    return call(stack, handler, 2);
+}
+
+// Progress and error carry an integer; success carries nothing.
+int assetsManagerEvent(LuaStack* stack, ScriptHandlerKind kind, ScriptEventData* d) {
+    int handler = handlerOf(d->object, kind);
+    if (!handler) return 0;
+    if (kind == ScriptHandlerKind::ASSETSMANAGER_SUCCESS) return call(stack, handler, 0);
+    stack->pushInt(*static_cast<int*>(d->value));
+    return call(stack, handler, 1);
+}
+
+// A payload without the objects it must carry is dropped before the handler look-up.
+bool listenerPayloadComplete(ListenerPayload payload, void* value) {
+    switch (payload) {
+        case ListenerPayload::Touch: {
+            auto* t = static_cast<ListenerTouchEventData*>(value);
+            return t->touch && t->event;
+        }
+        case ListenerPayload::Touches: {
+            auto* t = static_cast<ListenerTouchesEventData*>(value);
+            return t->event && !t->touches.empty();
+        }
+        case ListenerPayload::Mouse: return static_cast<MouseEventData*>(value)->event != nullptr;
+        case ListenerPayload::Acceleration: return static_cast<AccelerationEventData*>(value)->acceleration != nullptr;
+        default: return true;
+    }
+}
+
+int listenerEvent(LuaStack* stack, ScriptHandlerKind kind, ScriptEventData* d) {
+    ListenerPayload payload = listenerPayload(kind);
+    if (!listenerPayloadComplete(payload, d->value)) return 0;
+    int handler = handlerOf(d->object, kind);
+    if (!handler) return 0;
+    lua_State* L = stack->getLuaState();
+    switch (payload) {
+        case ListenerPayload::Acceleration: {
+            auto* a = static_cast<AccelerationEventData*>(d->value);
+            stack->pushObject(a->event, "cc.Event");
+            lua_pushnumber(L, a->acceleration->x);
+            lua_pushnumber(L, a->acceleration->y);
+            lua_pushnumber(L, a->acceleration->z);
+            lua_pushnumber(L, a->acceleration->timestamp);
+            return call(stack, handler, 5);
+        }
+        case ListenerPayload::Custom:
+            stack->pushObject(static_cast<EventCustom*>(d->value), "cc.EventCustom");
+            return call(stack, handler, 1);
+        case ListenerPayload::Keyboard: {
+            auto* kd = static_cast<KeyboardEventData*>(d->value);
+            stack->pushInt(kd->keyCode);
+            stack->pushObject(kd->event, "cc.Event");
+            return call(stack, handler, 2);
+        }
+        case ListenerPayload::Touch: {
+            auto* t = static_cast<ListenerTouchEventData*>(d->value);
+            stack->pushObject(t->touch, "cc.Touch");
+            stack->pushObject(t->event, "cc.Event");
+            return call(stack, handler, 2);
+        }
+        case ListenerPayload::Touches: {
+            auto* t = static_cast<ListenerTouchesEventData*>(d->value);
+            lua_newtable(L);
+            int key = 1;
+            for (Touch* touch : t->touches) {
+                if (!touch) continue;
+                stack->pushObject(touch, "cc.Touch");
+                lua_rawseti(L, -2, key++);
+            }
+            stack->pushObject(t->event, "cc.Event");
+            return call(stack, handler, 2);
+        }
+        case ListenerPayload::Mouse:
+            stack->pushObject(static_cast<MouseEventData*>(d->value)->event, "cc.Event");
+            return call(stack, handler, 1);
+        default: return 0;
+    }
+}
+
 }  // namespace
 
 int LuaEngine::sendEvent(ScriptEvent* event) {
@@ -235,121 +346,31 @@ int LuaEngine::sendEvent(ScriptEvent* event) {
 }
 
 int LuaEngine::handleEvent(ScriptHandlerKind kind, void* data) {
-    int k = static_cast<int>(kind);
-    bool handled = (k >= 21 && k <= 26) || (k >= 31 && k <= 33) || (k >= 35 && k <= 51);
-    if (!handled || !_stack) return 0;
+    if (!_stack) return 0;
+    EventFamily family = familyOf(kind);
+    if (family == EventFamily::None) return 0;
     auto* d = static_cast<ScriptEventData*>(data);
     if (!d || !d->object || !d->value) return 0;
-    LuaStack* stack = _stack;
-    lua_State* L = stack->getLuaState();
-
-    if (k == 35) return armatureEvent(stack, d->object, d->value);
-
-    // Payload checks that come before the handler lookup.
-    if (k >= 40 && k <= 43) {
-        auto* t = static_cast<ListenerTouchEventData*>(d->value);
-        if (!t->touch || !t->event) return 0;
-    } else if (k >= 44 && k <= 47) {
-        auto* t = static_cast<ListenerTouchesEventData*>(d->value);
-        if (!t->event || t->touches.empty()) return 0;
-    } else if (k >= 48 && k <= 51) {
-        if (!static_cast<MouseEventData*>(d->value)->event) return 0;
-    } else if (k == 36) {
-        if (!static_cast<AccelerationEventData*>(d->value)->acceleration) return 0;
+    switch (family) {
+        case EventFamily::TableView: return tableViewEvent(_stack, kind, d);
+        case EventFamily::AssetsManager: return assetsManagerEvent(_stack, kind, d);
+        case EventFamily::Armature: return armatureEvent(_stack, d->object, d->value);
+        case EventFamily::Listener: return listenerEvent(_stack, kind, d);
+        default: return 0;
     }
-
-    int handler = handlerOf(d->object, kind);
-    if (!handler) return 0;
-
-    int numArgs = 0;
-    switch (k) {
-        case 21:
-        case 22:
-            stack->pushObject(asRef(d->object), "cc.TableView");
-            numArgs = 1;
-            break;
-        case 23:
-        case 24:
-        case 25:
-        case 26: {
-            auto* cell = static_cast<TableCellEventData*>(d->value)->cell;
-            if (!cell) return 0;
-            stack->pushObject(asRef(d->object), "cc.TableView");
-            stack->pushObject(asRef(static_cast<void*>(cell)), "cc.TableViewCell");
-            numArgs = 2;
-            break;
-        }
-        case 31:
-        case 33:
-            stack->pushInt(*static_cast<int*>(d->value));
-            numArgs = 1;
-            break;
-        case 32: numArgs = 0; break;
-        case 36: {
-            auto* a = static_cast<AccelerationEventData*>(d->value);
-            stack->pushObject(a->event, "cc.Event");
-            lua_pushnumber(L, a->acceleration->x);
-            lua_pushnumber(L, a->acceleration->y);
-            lua_pushnumber(L, a->acceleration->z);
-            lua_pushnumber(L, a->acceleration->timestamp);
-            numArgs = 5;
-            break;
-        }
-        case 37:
-            stack->pushObject(static_cast<EventCustom*>(d->value), "cc.EventCustom");
-            numArgs = 1;
-            break;
-        case 38:
-        case 39: {
-            auto* kd = static_cast<KeyboardEventData*>(d->value);
-            stack->pushInt(kd->keyCode);
-            stack->pushObject(kd->event, "cc.Event");
-            numArgs = 2;
-            break;
-        }
-        case 40:
-        case 41:
-        case 42:
-        case 43: {
-            auto* t = static_cast<ListenerTouchEventData*>(d->value);
-            stack->pushObject(t->touch, "cc.Touch");
-            stack->pushObject(t->event, "cc.Event");
-            numArgs = 2;
-            break;
-        }
-        case 44:
-        case 45:
-        case 46:
-        case 47: {
-            auto* t = static_cast<ListenerTouchesEventData*>(d->value);
-            lua_newtable(L);
-            int key = 1;
-            for (Touch* touch : t->touches) {
-                if (!touch) continue;
-                stack->pushObject(touch, "cc.Touch");
-                lua_rawseti(L, -2, key++);
-            }
-            stack->pushObject(t->event, "cc.Event");
-            numArgs = 2;
-            break;
-        }
-        default: {  // 48 to 51
-            stack->pushObject(static_cast<MouseEventData*>(d->value)->event, "cc.Event");
-            numArgs = 1;
-            break;
-        }
-    }
-    return call(stack, handler, numArgs);
 }
 
 int LuaEngine::handleEvent(ScriptHandlerKind kind, void* data, int numResults,
                            const std::function<void(lua_State*, int)>& reader) {
-    int k = static_cast<int>(kind);
-    if (k < 27 || k > 29 || !_stack) return 0;
+    // The table view's data source: the size of the cell at an index, the cell
+    // at an index, the number of cells.
+    bool sizeForIndex = kind == ScriptHandlerKind::TABLECELL_SIZE_FOR_INDEX;
+    bool numberOfCells = kind == ScriptHandlerKind::TABLEVIEW_NUMBER_OF_CELLS;
+    if (!(sizeForIndex || numberOfCells || kind == ScriptHandlerKind::TABLECELL_AT_INDEX) || !_stack) return 0;
     auto* d = static_cast<ScriptEventData*>(data);
     if (numResults <= 0 || !d || !d->object || !d->value) return 0;
     int* index = nullptr;
-    if (k != 29) {
+    if (!numberOfCells) {
         index = static_cast<TableIndexEventData*>(d->value)->index;
         if (!index) return 0;
     }
@@ -360,9 +381,9 @@ int LuaEngine::handleEvent(ScriptHandlerKind kind, void* data, int numResults,
     if (!_stack->pushFunctionByHandler(handler)) return 1;
     lua_pop(_stack->getLuaState(), 1);
     _stack->pushObject(asRef(d->object), "cc.TableView");
-    if (k == 29) return _stack->executeFunction(handler, 1, 1, reader) ? 1 : 0;
+    if (numberOfCells) return _stack->executeFunction(handler, 1, 1, reader) ? 1 : 0;
     _stack->pushInt(*index);
-    return _stack->executeFunction(handler, 2, k == 27 ? 2 : 1, reader) ? 1 : 0;
+    return _stack->executeFunction(handler, 2, sizeForIndex ? 2 : 1, reader) ? 1 : 0;
 }
 
 }  // namespace cc

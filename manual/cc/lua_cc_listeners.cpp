@@ -20,6 +20,7 @@
 #include "events/Touch.h"
 #include "bindings/core_generated/lua_cc_module.h"
 #include "script_runtime/binding/Manual.h"
+#include "script_runtime/ListenerKinds.h"
 #include "script_runtime/LuaEngine.h"
 #include "script_runtime/LuaRef.h"
 #include "script_runtime/NumberConv.h"
@@ -73,6 +74,9 @@ namespace {
 // and the slot each kind drives.
 // ---------------------------------------------------------------------------
 
+using K = ScriptHandlerKind;
+constexpr int kindOf(K k) { return static_cast<int>(k); }
+
 template <class T>
 struct ListenerClass;
 
@@ -82,12 +86,12 @@ struct ListenerClass<cc::EventListenerKeyboard> {
     static constexpr const char* createName = "cc.EventListenerKeyboard:create";
     static constexpr const char* registerName = "cc.EventListenerKeyboard:registerScriptHandler";
     static constexpr const char* cloneName = "cc.EventListenerKeyboard:clone";
-    static constexpr int cloneKinds[] = {38, 39};
+    static constexpr int cloneKinds[] = {kindOf(K::EVENT_KEYBOARD_PRESSED), kindOf(K::EVENT_KEYBOARD_RELEASED)};
     static bool install(cc::EventListenerKeyboard* l, int kind) {
         ListenerCallbackClosure closure{l, kind};
         switch (kind) {
-            case 38: l->onKeyPressed = closure; return true;
-            case 39: l->onKeyReleased = closure; return true;
+            case kindOf(K::EVENT_KEYBOARD_PRESSED): l->onKeyPressed = closure; return true;
+            case kindOf(K::EVENT_KEYBOARD_RELEASED): l->onKeyReleased = closure; return true;
             default: return false;
         }
     }
@@ -100,14 +104,14 @@ struct ListenerClass<cc::EventListenerMouse> {
     static constexpr const char* createName = "cc.EventListenerMouse:create";
     static constexpr const char* registerName = "cc.EventListenerMouse:registerScriptHandler";
     static constexpr const char* cloneName = "cc.EventListenerMouse:clone";
-    static constexpr int cloneKinds[] = {48, 50, 51, 49};
+    static constexpr int cloneKinds[] = {kindOf(K::EVENT_MOUSE_DOWN), kindOf(K::EVENT_MOUSE_MOVE), kindOf(K::EVENT_MOUSE_WHEEL), kindOf(K::EVENT_MOUSE_UP)};
     static bool install(cc::EventListenerMouse* l, int kind) {
         ListenerCallbackClosure closure{l, kind};
         switch (kind) {
-            case 48: l->onMouseDown = closure; return true;
-            case 49: l->onMouseUp = closure; return true;
-            case 50: l->onMouseMove = closure; return true;
-            case 51: l->onMouseScroll = closure; return true;
+            case kindOf(K::EVENT_MOUSE_DOWN): l->onMouseDown = closure; return true;
+            case kindOf(K::EVENT_MOUSE_UP): l->onMouseUp = closure; return true;
+            case kindOf(K::EVENT_MOUSE_MOVE): l->onMouseMove = closure; return true;
+            case kindOf(K::EVENT_MOUSE_WHEEL): l->onMouseScroll = closure; return true;
             default: return false;
         }
     }
@@ -120,14 +124,14 @@ struct ListenerClass<cc::EventListenerTouchOneByOne> {
     static constexpr const char* createName = "cc.EventListenerTouchOneByOne:create";
     static constexpr const char* registerName = "cc.EventListenerTouchOneByOne:registerScriptHandler";
     static constexpr const char* cloneName = "cc.EventListenerTouchOneByOne:clone";
-    static constexpr int cloneKinds[] = {40, 41, 42, 43};
+    static constexpr int cloneKinds[] = {kindOf(K::EVENT_TOUCH_BEGAN), kindOf(K::EVENT_TOUCH_MOVED), kindOf(K::EVENT_TOUCH_ENDED), kindOf(K::EVENT_TOUCH_CANCELLED)};
     static bool install(cc::EventListenerTouchOneByOne* l, int kind) {
         ListenerCallbackClosure closure{l, kind};
         switch (kind) {
-            case 40: l->onTouchBegan = closure; return true;
-            case 41: l->onTouchMoved = closure; return true;
-            case 42: l->onTouchEnded = closure; return true;
-            case 43: l->onTouchCancelled = closure; return true;
+            case kindOf(K::EVENT_TOUCH_BEGAN): l->onTouchBegan = closure; return true;
+            case kindOf(K::EVENT_TOUCH_MOVED): l->onTouchMoved = closure; return true;
+            case kindOf(K::EVENT_TOUCH_ENDED): l->onTouchEnded = closure; return true;
+            case kindOf(K::EVENT_TOUCH_CANCELLED): l->onTouchCancelled = closure; return true;
             default: return false;
         }
     }
@@ -142,19 +146,31 @@ struct ListenerClass<cc::EventListenerTouchAllAtOnce> {
     static constexpr const char* createName = "cc.EventListenerTouchAllAtOnce:create";
     static constexpr const char* registerName = "cc.EventListenerTouchAllAtOnce:registerScriptHandler";
     static constexpr const char* cloneName = "cc.EventListenerTouchAllAtOnce:clone";
-    static constexpr int cloneKinds[] = {44, 45, 46, 47};
+    static constexpr int cloneKinds[] = {kindOf(K::EVENT_TOUCHES_BEGAN), kindOf(K::EVENT_TOUCHES_MOVED), kindOf(K::EVENT_TOUCHES_ENDED), kindOf(K::EVENT_TOUCHES_CANCELLED)};
     static bool install(cc::EventListenerTouchAllAtOnce* l, int kind) {
         ListenerCallbackClosure closure{l, kind};
         switch (kind) {
-            case 44: l->onTouchesBegan = closure; return true;
-            case 45: l->onTouchesMoved = closure; return true;
-            case 46: l->onTouchesEnded = closure; return true;
-            case 47: l->onTouchesCancelled = closure; return true;
+            case kindOf(K::EVENT_TOUCHES_BEGAN): l->onTouchesBegan = closure; return true;
+            case kindOf(K::EVENT_TOUCHES_MOVED): l->onTouchesMoved = closure; return true;
+            case kindOf(K::EVENT_TOUCHES_ENDED): l->onTouchesEnded = closure; return true;
+            case kindOf(K::EVENT_TOUCHES_CANCELLED): l->onTouchesCancelled = closure; return true;
             default: return false;
         }
     }
     static void copyExtras(const cc::EventListenerTouchAllAtOnce*, cc::EventListenerTouchAllAtOnce*) {}
 };
+
+// Each class drives only kinds whose events carry its payload.
+template <class T>
+constexpr bool drivesOnly(cc::ListenerPayload payload) {
+    for (int k : ListenerClass<T>::cloneKinds)
+        if (cc::listenerPayload(k) != payload) return false;
+    return true;
+}
+static_assert(drivesOnly<cc::EventListenerKeyboard>(cc::ListenerPayload::Keyboard));
+static_assert(drivesOnly<cc::EventListenerMouse>(cc::ListenerPayload::Mouse));
+static_assert(drivesOnly<cc::EventListenerTouchOneByOne>(cc::ListenerPayload::Touch));
+static_assert(drivesOnly<cc::EventListenerTouchAllAtOnce>(cc::ListenerPayload::Touches));
 
 // The integer part of argument 3 as a handler kind; a value outside the int
 // range (or NaN) gives -1, which no class drives.
