@@ -1,0 +1,59 @@
+-- The preloaded network modules: LuaSocket's C and Lua modules, pack and the
+-- three names the embedded modules ask for.
+require 'testhost'
+
+describe('network preloading', function()
+  it('preloads every module without touching the search paths', function()
+    for _, name in ipairs({ 'socket.core', 'mime.core', 'pack', 'ltn12', 'mime', 'socket.ftp', 'socket.headers',
+                            'socket.http', 'socket.mbox', 'socket.smtp', 'socket.tp', 'socket.url', 'socket',
+                            'socket.socket', 'socket.ltn12', 'socket.mime' }) do
+      assert.are.equal('function', type(package.preload[name]), name)
+    end
+  end)
+
+  it('loads the Lua modules over the native ones', function()
+    local socket = require('socket')
+    assert.are.equal('function', type(socket.tcp))
+    assert.are.equal(socket, require('socket.socket'))
+    assert.are.equal('LTN12 1.0.3', require('ltn12')._VERSION)
+    assert.are.equal(require('ltn12'), require('socket.ltn12'))
+    assert.are.equal(require('mime'), require('socket.mime'))
+    assert.are.equal('URL 1.0.3', require('socket.url')._VERSION)
+    assert.are.equal('table', type(require('socket.mbox')))
+    for _, name in ipairs({ 'socket.http', 'socket.tp', 'socket.headers', 'socket.smtp', 'socket.ftp' }) do
+      assert.are.equal('table', type(require(name)), name)
+    end
+  end)
+
+  it('round-trips base64 through mime', function()
+    local mime = require('mime')
+    local bytes = 'any\0bytes\255here'
+    local encoded = mime.b64(bytes)
+    assert.are.equal('YW55AGJ5dGVz/2hlcmU=', encoded)
+    assert.are.equal(bytes, (mime.unb64(encoded)))
+  end)
+
+  it('echoes through a loopback TCP connection', function()
+    local socket = require('socket')
+    local server = assert(socket.bind('127.0.0.1', 0))
+    local _, port = server:getsockname()
+    local client = assert(socket.connect('127.0.0.1', port))
+    local peer = assert(server:accept())
+    client:settimeout(5)
+    peer:settimeout(5)
+    assert(client:send('ping\n'))
+    local line = assert(peer:receive('*l'))
+    assert(peer:send(line:upper() .. '\n'))
+    assert.are.equal('PING', client:receive('*l'))
+    client:close()
+    peer:close()
+    server:close()
+  end)
+
+  it('lets an error of a socket function reach the script', function()
+    local socket = require('socket')
+    local ok, e = pcall(socket.tcp().settimeout)
+    assert.is_false(ok)
+    assert.truthy(tostring(e):find('tcp', 1, true), tostring(e))
+  end)
+end)
