@@ -62,7 +62,7 @@ describe('pack', function()
     assert.are.same({ n = 2, 5, 'abc' }, r)
     -- Without a zero byte the position goes one past the end of the data.
     assert.are.same({ n = 2, 5, 'abc' }, results(string.unpack('abc', 'z')))
-    assert.are.same({ n = 3, 11, 'abc', 'xy' }, results(string.unpack(unhex('036162630200') .. 'xy' .. '', 'pP')))
+    assert.are.same({ n = 3, 9, 'abc', 'xy' }, results(string.unpack(unhex('036162630200') .. 'xy', 'pP')))
     assert.are.same({ n = 2, 8, 'abc' }, results(string.unpack(unhex('00000003616263'), '>a')))
     assert.are.same({ n = 2, 3, 'ab' }, results(string.unpack('abc', 'A2')))
     assert.are.same({ n = 2, 1, '' }, results(string.unpack('abc', 'A0')))
