@@ -1,0 +1,240 @@
+// Playback through the loopback device under a fixed frame step: timing of the
+// mixed output, finish callbacks, pause and resume, profiles, both engines, and
+// refusals of missing and corrupt files.
+#include <gtest/gtest.h>
+#include <sndfile.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "audio/AudioEngine.h"
+#include "audio/SimpleAudioEngine.h"
+#include "base/Director.h"
+
+using cc::experimental::AudioEngine;
+using cc::experimental::AudioProfile;
+
+namespace {
+
+constexpr int kRate = 44100;
+constexpr float kStep = 1.f / 60.f;
+
+// Writes a square wave of the given length; false when the format cannot be written.
+bool writeTone(const std::string& path, double seconds, int format, int channels = 1) {
+    SF_INFO info{};
+    info.samplerate = kRate;
+    info.channels = channels;
+    info.format = format;
+    SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
+    if (!f) return false;
+    int frames = int(seconds * kRate);
+    std::vector<float> samples(size_t(frames) * channels);
+    for (int i = 0; i < frames; ++i)
+        for (int c = 0; c < channels; ++c) samples[size_t(i) * channels + c] = ((i / 50) % 2) ? 0.5f : -0.5f;
+    sf_writef_float(f, samples.data(), frames);
+    sf_close(f);
+    return true;
+}
+
+class AudioTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        director = cc::Director::getInstance();
+        director->setFixedDeltaTime(kStep);
+        ASSERT_TRUE(AudioEngine::lazyInit());
+        ASSERT_TRUE(AudioEngine::isLoopback());
+        wav = dir + "/tone.wav";
+        ASSERT_TRUE(writeTone(wav, 0.25, SF_FORMAT_WAV | SF_FORMAT_PCM_16));
+        director->mainLoop();  // the first frame has no elapsed time
+        AudioEngine::resetMixStats();
+    }
+    void TearDown() override { AudioEngine::end(); }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) director->mainLoop();
+    }
+
+    cc::Director* director = nullptr;
+    std::string dir = ::testing::TempDir();
+    std::string wav;
+};
+
+TEST_F(AudioTest, QuarterSecondPlaysForQuarterSecondOfSteppedTime) {
+    int id = AudioEngine::play2d(wav);
+    ASSERT_NE(id, AudioEngine::INVALID_AUDIO_ID);
+    EXPECT_NEAR(AudioEngine::getDuration(id), 0.25f, 1e-4);
+    frames(30);  // 0.5 s
+    auto stats = AudioEngine::getMixStats();
+    EXPECT_EQ(stats.frames, uint64_t(kRate / 2));
+    // The audible part is the file's length, give or take a few samples of resampling.
+    EXPECT_NEAR(double(stats.audibleFrames), 0.25 * kRate, 64);
+    EXPECT_GT(stats.peak, 0.2f);
+    EXPECT_EQ(AudioEngine::getState(id), AudioEngine::AudioState::ERROR);
+    EXPECT_EQ(AudioEngine::playingCount(), 0);
+}
+
+TEST_F(AudioTest, FinishCallbackRunsOnceWithIdAndPath) {
+    int id = AudioEngine::play2d(wav);
+    std::vector<std::pair<int, std::string>> calls;
+    AudioEngine::setFinishCallback(id, [&](int i, const std::string& p) { calls.emplace_back(i, p); });
+    frames(14);  // 0.233 s: still playing
+    EXPECT_TRUE(calls.empty());
+    EXPECT_EQ(AudioEngine::getState(id), AudioEngine::AudioState::PLAYING);
+    frames(30);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].first, id);
+    EXPECT_EQ(calls[0].second, wav);
+}
+
+TEST_F(AudioTest, StoppedSoundsAndLoopsDoNotFinish) {
+    int calls = 0;
+    int stopped = AudioEngine::play2d(wav);
+    AudioEngine::setFinishCallback(stopped, [&](int, const std::string&) { ++calls; });
+    AudioEngine::stop(stopped);
+    int looped = AudioEngine::play2d(wav, true);
+    AudioEngine::setFinishCallback(looped, [&](int, const std::string&) { ++calls; });
+    EXPECT_TRUE(AudioEngine::isLoop(looped));
+    frames(60);
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(AudioEngine::getState(looped), AudioEngine::AudioState::PLAYING);
+    EXPECT_EQ(AudioEngine::getMixStats().audibleFrames, uint64_t(kRate));
+}
+
+TEST_F(AudioTest, CallbackMayStopOrReplayItsOwnSound) {
+    int replays = 0;
+    std::function<void(int, const std::string&)> again = [&](int id, const std::string& path) {
+        AudioEngine::stop(id);
+        AudioEngine::uncache(path);
+        if (++replays < 3) AudioEngine::setFinishCallback(AudioEngine::play2d(path), again);
+    };
+    AudioEngine::setFinishCallback(AudioEngine::play2d(wav), again);
+    frames(70);
+    EXPECT_EQ(replays, 3);
+    EXPECT_EQ(AudioEngine::playingCount(), 0);
+}
+
+TEST_F(AudioTest, PauseHoldsTheCurrentTimeAndResumeGoesOn) {
+    int id = AudioEngine::play2d(wav);
+    frames(6);  // 0.1 s
+    EXPECT_NEAR(AudioEngine::getCurrentTime(id), 0.1f, 0.002f);
+    AudioEngine::pause(id);
+    EXPECT_EQ(AudioEngine::getState(id), AudioEngine::AudioState::PAUSED);
+    frames(30);
+    EXPECT_NEAR(AudioEngine::getCurrentTime(id), 0.1f, 0.002f);
+    AudioEngine::resume(id);
+    frames(3);
+    EXPECT_NEAR(AudioEngine::getCurrentTime(id), 0.15f, 0.002f);
+    EXPECT_TRUE(AudioEngine::setCurrentTime(id, 0.02f));
+    EXPECT_FALSE(AudioEngine::setCurrentTime(id, 0.3f));
+    EXPECT_FALSE(AudioEngine::setCurrentTime(id, NAN));
+    frames(1);
+    EXPECT_NEAR(AudioEngine::getCurrentTime(id), 0.02f + kStep, 0.002f);
+}
+
+TEST_F(AudioTest, ProfileLimitsInstancesAndDelay) {
+    AudioProfile profile;
+    profile.name = "steps";
+    profile.maxInstances = 2;
+    EXPECT_GT(AudioEngine::play2d(wav, false, 1.f, &profile), 0);
+    EXPECT_GT(AudioEngine::play2d(wav, false, 1.f, &profile), 0);
+    EXPECT_EQ(AudioEngine::play2d(wav, false, 1.f, &profile), AudioEngine::INVALID_AUDIO_ID);
+    ASSERT_NE(AudioEngine::getProfile("steps"), nullptr);
+    EXPECT_EQ(AudioEngine::getProfile("steps")->maxInstances, 2u);
+    EXPECT_EQ(AudioEngine::getProfile("none"), nullptr);
+    frames(20);  // both ended
+    EXPECT_GT(AudioEngine::play2d(wav, false, 1.f, &profile), 0);
+
+    AudioProfile spaced;
+    spaced.name = "spaced";
+    spaced.minDelay = 0.1;
+    EXPECT_GT(AudioEngine::play2d(wav, false, 1.f, &spaced), 0);
+    frames(3);
+    EXPECT_EQ(AudioEngine::play2d(wav, false, 1.f, &spaced), AudioEngine::INVALID_AUDIO_ID);
+    frames(4);
+    EXPECT_GT(AudioEngine::play2d(wav, false, 1.f, &spaced), 0);
+}
+
+TEST_F(AudioTest, MaxInstancesBoundsEveryPlay) {
+    int old = AudioEngine::getMaxAudioInstance();
+    EXPECT_FALSE(AudioEngine::setMaxAudioInstance(0));
+    EXPECT_FALSE(AudioEngine::setMaxAudioInstance(AudioEngine::kMaxInstancesLimit + 1));
+    EXPECT_TRUE(AudioEngine::setMaxAudioInstance(1));
+    EXPECT_GT(AudioEngine::play2d(wav), 0);
+    EXPECT_EQ(AudioEngine::play2d(wav), AudioEngine::INVALID_AUDIO_ID);
+    AudioEngine::setMaxAudioInstance(old);
+}
+
+TEST_F(AudioTest, VolumeScalesTheMix) {
+    int id = AudioEngine::play2d(wav, false, 0.25f);
+    EXPECT_FLOAT_EQ(AudioEngine::getVolume(id), 0.25f);
+    frames(5);
+    float quiet = AudioEngine::getMixStats().peak;
+    AudioEngine::setVolume(id, 7.f);
+    EXPECT_FLOAT_EQ(AudioEngine::getVolume(id), 1.f);
+    frames(5);
+    EXPECT_GT(AudioEngine::getMixStats().peak, quiet * 3.f);
+}
+
+TEST_F(AudioTest, MissingCorruptAndEmptyFilesAreRefused) {
+    std::string corrupt = dir + "/corrupt.wav";
+    FILE* f = std::fopen(corrupt.c_str(), "wb");
+    std::fputs("RIFF\x10\0\0\0WAVEjunkjunkjunk", f);
+    std::fclose(f);
+    for (const std::string& path : {dir + "/missing.wav", corrupt, std::string()}) {
+        EXPECT_EQ(AudioEngine::play2d(path), AudioEngine::INVALID_AUDIO_ID) << path;
+        EXPECT_FALSE(AudioEngine::preload(path)) << path;
+    }
+    // Unknown ids are refused everywhere.
+    for (int id : {-1, 0, 999}) {
+        AudioEngine::pause(id);
+        AudioEngine::resume(id);
+        AudioEngine::stop(id);
+        AudioEngine::setFinishCallback(id, nullptr);
+        EXPECT_EQ(AudioEngine::getDuration(id), AudioEngine::TIME_UNKNOWN);
+        EXPECT_EQ(AudioEngine::getState(id), AudioEngine::AudioState::ERROR);
+        EXPECT_FALSE(AudioEngine::setCurrentTime(id, 0.f));
+    }
+}
+
+TEST_F(AudioTest, DecodesOggAndMp3) {
+    std::string ogg = dir + "/tone.ogg", mp3 = dir + "/tone.mp3";
+    ASSERT_TRUE(writeTone(ogg, 0.5, SF_FORMAT_OGG | SF_FORMAT_VORBIS, 2));
+    ASSERT_TRUE(writeTone(mp3, 0.5, SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III));
+    for (const std::string& path : {ogg, mp3}) {
+        int id = AudioEngine::play2d(path);
+        ASSERT_GT(id, 0) << path;
+        EXPECT_NEAR(AudioEngine::getDuration(id), 0.5f, 0.06f) << path;
+        AudioEngine::resetMixStats();
+        frames(6);
+        EXPECT_GT(AudioEngine::getMixStats().audibleFrames, 0u) << path;
+        AudioEngine::stop(id);
+    }
+}
+
+TEST_F(AudioTest, SimpleEngineMusicAndEffects) {
+    auto* simple = sound::SimpleAudioEngine::getInstance();
+    simple->playBackgroundMusic(wav.c_str(), true);
+    EXPECT_TRUE(simple->isBackgroundMusicPlaying());
+    EXPECT_TRUE(simple->willPlayBackgroundMusic());
+    simple->pauseBackgroundMusic();
+    EXPECT_FALSE(simple->isBackgroundMusicPlaying());
+    simple->resumeBackgroundMusic();
+    EXPECT_TRUE(simple->isBackgroundMusicPlaying());
+    unsigned effect = simple->playEffect(wav.c_str(), false, 1.5f, -1.f, 0.5f);
+    EXPECT_NE(effect, 0u);
+    EXPECT_FLOAT_EQ(AudioEngine::getVolume(int(effect)), 0.5f);
+    simple->setEffectsVolume(0.5f);
+    EXPECT_FLOAT_EQ(AudioEngine::getVolume(int(effect)), 0.25f);
+    EXPECT_EQ(simple->playEffect((dir + "/missing.wav").c_str()), 0u);
+    frames(12);  // 0.2 s: at pitch 1.5 the 0.25 s effect has ended
+    EXPECT_EQ(AudioEngine::getState(int(effect)), AudioEngine::AudioState::ERROR);
+    EXPECT_TRUE(simple->isBackgroundMusicPlaying());
+    simple->stopBackgroundMusic(true);
+    EXPECT_FALSE(simple->isBackgroundMusicPlaying());
+    EXPECT_FALSE(simple->willPlayBackgroundMusic());
+    sound::SimpleAudioEngine::end();
+    EXPECT_EQ(AudioEngine::playingCount(), 0);
+}
+
+}  // namespace
