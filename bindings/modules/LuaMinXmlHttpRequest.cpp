@@ -109,7 +109,7 @@ void LuaMinXmlHttpRequest::onResponse(HttpResponse* response) {
 }
 
 void LuaMinXmlHttpRequest::callHandler() {
-    int handler = cc::ScriptHandlerMgr::getInstance()->getObjectHandler(this, cc::XMLHTTPREQUEST_READY_STATE);
+    int handler = cc::ScriptHandlerMgr::getInstance()->getObjectHandler(this, cc::ScriptHandlerKind::XMLHTTPREQUEST_READY_STATE);
     if (!handler) return;
     cc::CommonEventData data(handler, "", nullptr, nullptr);
     cc::ScriptEvent event(cc::COMMON_EVENT, &data);
