@@ -1,0 +1,110 @@
+// The experimental tile map: the same parsed TMX document (2d/TMX.h) shown by a
+// map node whose layers are plain nodes with one sprite child per non-empty
+// tile, placed and flipped by the tile's gid flags.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "2d/Node.h"
+#include "2d/Sprite.h"
+#include "2d/TMX.h"
+
+namespace cc {
+namespace experimental {
+
+class TMXLayer : public Node {
+public:
+    static TMXLayer* create(TMXTilesetInfo* tilesetInfo, TMXLayerInfo* layerInfo, TMXMapInfo* mapInfo);
+
+    TMXLayer() = default;
+    ~TMXLayer() override;
+
+    // Takes the layer's gids, name, sizes and properties; false when the layer or map info is null.
+    bool initWithTilesetInfo(TMXTilesetInfo* tilesetInfo, TMXLayerInfo* layerInfo, TMXMapInfo* mapInfo);
+
+    // The sprite of the tile at a tile coordinate, or null for an empty tile or
+    // a coordinate outside the layer.
+    Sprite* getTileAt(const Vec2& tileCoordinate);
+    // The gid without its flip bits (0 outside); the flip bits go to *flags when given.
+    uint32_t getTileGIDAt(const Vec2& tileCoordinate, TMXTileFlags* flags = nullptr);
+    // Gid 0 removes the tile; a coordinate outside the layer is refused.
+    void setTileGID(uint32_t gid, const Vec2& tileCoordinate);
+    void setTileGID(uint32_t gid, const Vec2& tileCoordinate, TMXTileFlags flags);
+    void removeTileAt(const Vec2& tileCoordinate);
+    // The position of a tile's corner in the layer, by the layer's orientation.
+    Vec2 getPositionAt(const Vec2& tileCoordinate);
+    Value getProperty(const std::string& propertyName) const;
+    // Sets the content size and makes (or remakes) a sprite for every non-empty tile.
+    void setupTiles();
+    // Places a tile sprite at a position and applies the flip bits of the gid.
+    void setupTileSprite(Sprite* sprite, const Vec2& pos, int gid);
+
+    const std::string& getLayerName() const { return _layerName; }
+    void setLayerName(const std::string& name) { _layerName = name; }
+    const Size& getLayerSize() const { return _layerSize; }
+    void setLayerSize(const Size& size) { _layerSize = size; }
+    const Size& getMapTileSize() const { return _mapTileSize; }
+    void setMapTileSize(const Size& size) { _mapTileSize = size; }
+    TMXTilesetInfo* getTileSet() const { return _tileSet; }
+    void setTileSet(TMXTilesetInfo* info);
+    int getLayerOrientation() const { return _layerOrientation; }
+    void setLayerOrientation(int orientation) { _layerOrientation = orientation; }
+    ValueMap& getProperties() { return _properties; }
+    void setProperties(const ValueMap& properties) { _properties = properties; }
+
+    std::string getDescription() const override;
+
+private:
+    long indexOf(const Vec2& tileCoordinate) const;
+    long tileCount() const;
+    // Makes, updates or removes the sprite of one tile from its gid.
+    void refreshTile(long index);
+
+    std::string _layerName;
+    Size _layerSize;
+    Size _mapTileSize;
+    uint32_t* _tiles = nullptr;  // owned; width * height gids, row by row from the top
+    TMXTilesetInfo* _tileSet = nullptr;  // retained
+    int _layerOrientation = TMXOrientationOrtho;
+    ValueMap _properties;
+};
+
+class TMXTiledMap : public Node {
+public:
+    static TMXTiledMap* create(const std::string& tmxFile);
+    static TMXTiledMap* createWithXML(const std::string& tmxString, const std::string& resourcePath);
+
+    TMXLayer* getLayer(const std::string& layerName) const;
+    TMXObjectGroup* getObjectGroup(const std::string& groupName) const;
+    Value getProperty(const std::string& propertyName) const;
+    // The properties of a tile gid, or the null value.
+    Value getPropertiesForGID(int gid) const;
+
+    const Size& getMapSize() const { return _mapSize; }
+    void setMapSize(const Size& size) { _mapSize = size; }
+    const Size& getTileSize() const { return _tileSize; }
+    void setTileSize(const Size& size) { _tileSize = size; }
+    int getMapOrientation() const { return _mapOrientation; }
+    void setMapOrientation(int orientation) { _mapOrientation = orientation; }
+    Vector<TMXObjectGroup*>& getObjectGroups() { return _objectGroups; }
+    void setObjectGroups(const Vector<TMXObjectGroup*>& groups) { _objectGroups = groups; }
+    ValueMap& getProperties() { return _properties; }
+    void setProperties(const ValueMap& properties) { _properties = properties; }
+
+    std::string getDescription() const override;
+
+protected:
+    TMXTiledMap() = default;
+    ~TMXTiledMap() override = default;
+    void buildWithMapInfo(TMXMapInfo* mapInfo);
+
+    Size _mapSize;
+    Size _tileSize;
+    int _mapOrientation = TMXOrientationOrtho;
+    Vector<TMXObjectGroup*> _objectGroups;
+    ValueMap _properties;
+    ValueMapIntKey _tileProperties;
+};
+
+}  // namespace experimental
+}  // namespace cc

@@ -1,0 +1,279 @@
+// The experimental tile map's layers and map node over the shared TMX parser.
+#include "2d/ExperimentalTMX.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "base/Director.h"
+#include "base/Log.h"
+#include "renderer/TextureCache.h"
+
+namespace cc {
+namespace experimental {
+
+TMXLayer* TMXLayer::create(TMXTilesetInfo* tilesetInfo, TMXLayerInfo* layerInfo, TMXMapInfo* mapInfo) {
+    auto* layer = new TMXLayer();
+    if (layer->initWithTilesetInfo(tilesetInfo, layerInfo, mapInfo)) {
+        layer->autorelease();
+        return layer;
+    }
+    delete layer;
+    return nullptr;
+}
+
+TMXLayer::~TMXLayer() {
+    std::free(_tiles);
+    if (_tileSet) _tileSet->release();
+}
+
+bool TMXLayer::initWithTilesetInfo(TMXTilesetInfo* tilesetInfo, TMXLayerInfo* layerInfo, TMXMapInfo* mapInfo) {
+    if (!layerInfo || !mapInfo) {
+        log("ccexp TMXLayer: refused, null layer or map info");
+        return false;
+    }
+    setTileSet(tilesetInfo);
+    _layerName = layerInfo->_name;
+    setName(_layerName);
+    _layerSize = layerInfo->_layerSize;
+    _properties = layerInfo->_properties;
+    _mapTileSize = mapInfo->getTileSize();
+    _layerOrientation = mapInfo->getOrientation();
+    std::free(_tiles);
+    _tiles = nullptr;
+    long count = tileCount();
+    if (layerInfo->_tiles && count > 0) {
+        _tiles = static_cast<uint32_t*>(std::malloc(size_t(count) * sizeof(uint32_t)));
+        std::memcpy(_tiles, layerInfo->_tiles, size_t(count) * sizeof(uint32_t));
+    }
+    setVisible(layerInfo->_visible);
+    setPosition(layerInfo->_offset.x, -layerInfo->_offset.y);
+    setupTiles();
+    return true;
+}
+
+void TMXLayer::setTileSet(TMXTilesetInfo* info) {
+    if (info == _tileSet) return;
+    if (info) info->retain();
+    if (_tileSet) _tileSet->release();
+    _tileSet = info;
+}
+
+long TMXLayer::tileCount() const {
+    if (!(_layerSize.width > 0 && _layerSize.height > 0)) return 0;
+    return long(_layerSize.width) * long(_layerSize.height);
+}
+
+long TMXLayer::indexOf(const Vec2& p) const {
+    if (!(p.x >= 0 && p.y >= 0 && p.x < _layerSize.width && p.y < _layerSize.height)) return -1;
+    long index = long(p.x) + long(p.y) * long(_layerSize.width);
+    return index < tileCount() ? index : -1;
+}
+
+Vec2 TMXLayer::getPositionAt(const Vec2& p) {
+    float tw = _mapTileSize.width, th = _mapTileSize.height;
+    float w = _layerSize.width, h = _layerSize.height;
+    switch (_layerOrientation) {
+        case TMXOrientationIso:
+            return Vec2(tw / 2 * (w + p.x - p.y - 1), th / 2 * ((h * 2 - p.x - p.y) - 2));
+        case TMXOrientationHex:
+            return Vec2(p.x * tw * 3 / 4, (h - p.y - 1) * th + ((int(p.x) % 2 == 1) ? -th / 2 : 0.f));
+        case TMXOrientationStaggered:
+            return Vec2(p.x * tw + ((int(p.y) % 2 == 1) ? tw / 2 : 0.f), (h - p.y - 1) * th / 2);
+        default:
+            return Vec2(p.x * tw, (h - p.y - 1) * th);
+    }
+}
+
+void TMXLayer::setupTileSprite(Sprite* sprite, const Vec2& pos, int gid) {
+    if (!sprite) return;
+    uint32_t raw = uint32_t(gid);
+    sprite->setPosition(pos);
+    sprite->setAnchorPoint(Vec2(0, 0));
+    sprite->setFlippedX(false);
+    sprite->setFlippedY(false);
+    sprite->setRotation(0.f);
+    if (raw & kTMXTileDiagonalFlag) {
+        // A diagonal flip turns the tile about its centre, then flips it.
+        Size size = sprite->getContentSize();
+        sprite->setAnchorPoint(Vec2(0.5f, 0.5f));
+        sprite->setPosition(Vec2(pos.x + size.width / 2, pos.y + size.height / 2));
+        uint32_t hv = raw & (kTMXTileHorizontalFlag | kTMXTileVerticalFlag);
+        if (hv == kTMXTileHorizontalFlag) {
+            sprite->setRotation(90.f);
+        } else if (hv == kTMXTileVerticalFlag) {
+            sprite->setRotation(270.f);
+        } else if (hv == (kTMXTileHorizontalFlag | kTMXTileVerticalFlag)) {
+            sprite->setRotation(90.f);
+            sprite->setFlippedX(true);
+        } else {
+            sprite->setRotation(270.f);
+            sprite->setFlippedX(true);
+        }
+    } else {
+        sprite->setFlippedX((raw & kTMXTileHorizontalFlag) != 0);
+        sprite->setFlippedY((raw & kTMXTileVerticalFlag) != 0);
+    }
+}
+
+void TMXLayer::refreshTile(long index) {
+    Sprite* existing = dynamic_cast<Sprite*>(getChildByTag(int(index)));
+    uint32_t raw = _tiles ? _tiles[index] : 0;
+    uint32_t gid = raw & kTMXFlippedMask;
+    if (gid == 0) {
+        if (existing) removeChild(existing, true);
+        return;
+    }
+    Rect rect = _tileSet ? _tileSet->getRectForGID(gid) : Rect(0, 0, _mapTileSize.width, _mapTileSize.height);
+    Sprite* tile = existing;
+    if (!tile) {
+        Texture2D* texture = nullptr;
+        if (_tileSet && !_tileSet->_sourceImage.empty())
+            texture = Director::getInstance()->getTextureCache()->addImage(_tileSet->_sourceImage);
+        tile = texture ? Sprite::createWithTexture(texture, rect) : Sprite::create();
+        if (!tile) return;
+        addChild(tile, int(index), int(index));
+    } else {
+        tile->setTextureRect(rect);
+    }
+    if (!tile->getTexture()) tile->setContentSize(rect.size);
+    long width = long(_layerSize.width);
+    setupTileSprite(tile, getPositionAt(Vec2(float(index % width), float(index / width))), int(raw));
+}
+
+void TMXLayer::setupTiles() {
+    setContentSize(Size(_layerSize.width * _mapTileSize.width, _layerSize.height * _mapTileSize.height));
+    long count = tileCount();
+    for (long i = 0; i < count; ++i) refreshTile(i);
+}
+
+Sprite* TMXLayer::getTileAt(const Vec2& tileCoordinate) {
+    long index = indexOf(tileCoordinate);
+    if (index < 0 || !_tiles || (_tiles[index] & kTMXFlippedMask) == 0) return nullptr;
+    if (!getChildByTag(int(index))) refreshTile(index);
+    return dynamic_cast<Sprite*>(getChildByTag(int(index)));
+}
+
+uint32_t TMXLayer::getTileGIDAt(const Vec2& tileCoordinate, TMXTileFlags* flags) {
+    long index = indexOf(tileCoordinate);
+    uint32_t raw = (index >= 0 && _tiles) ? _tiles[index] : 0;
+    if (flags) *flags = static_cast<TMXTileFlags>(raw & kTMXFlipedAll);
+    return raw & kTMXFlippedMask;
+}
+
+void TMXLayer::setTileGID(uint32_t gid, const Vec2& tileCoordinate) {
+    setTileGID(gid, tileCoordinate, static_cast<TMXTileFlags>(0));
+}
+
+void TMXLayer::setTileGID(uint32_t gid, const Vec2& tileCoordinate, TMXTileFlags flags) {
+    long index = indexOf(tileCoordinate);
+    if (index < 0 || !_tiles) {
+        log("ccexp TMXLayer::setTileGID: refused, (%g, %g) is outside layer '%s'", double(tileCoordinate.x),
+            double(tileCoordinate.y), _layerName.c_str());
+        return;
+    }
+    uint32_t plain = gid & kTMXFlippedMask;
+    _tiles[index] = plain ? (plain | (uint32_t(flags) & kTMXFlipedAll)) : 0;
+    refreshTile(index);
+}
+
+void TMXLayer::removeTileAt(const Vec2& tileCoordinate) {
+    long index = indexOf(tileCoordinate);
+    if (index < 0 || !_tiles) {
+        log("ccexp TMXLayer::removeTileAt: refused, (%g, %g) is outside layer '%s'", double(tileCoordinate.x),
+            double(tileCoordinate.y), _layerName.c_str());
+        return;
+    }
+    _tiles[index] = 0;
+    refreshTile(index);
+}
+
+Value TMXLayer::getProperty(const std::string& propertyName) const {
+    auto it = _properties.find(propertyName);
+    return it == _properties.end() ? Value() : it->second;
+}
+
+std::string TMXLayer::getDescription() const { return "<ccexp.TMXLayer | tag = " + std::to_string(getTag()) + ">"; }
+
+// ---------------------------------------------------------------------------
+
+TMXTiledMap* TMXTiledMap::create(const std::string& tmxFile) {
+    if (tmxFile.empty()) {
+        log("ccexp TMXTiledMap: refused, empty map file name");
+        return nullptr;
+    }
+    TMXMapInfo* info = TMXMapInfo::create(tmxFile);
+    if (!info) return nullptr;
+    auto* map = new TMXTiledMap();
+    map->buildWithMapInfo(info);
+    map->autorelease();
+    return map;
+}
+
+TMXTiledMap* TMXTiledMap::createWithXML(const std::string& tmxString, const std::string& resourcePath) {
+    TMXMapInfo* info = TMXMapInfo::createWithXML(tmxString, resourcePath);
+    if (!info) return nullptr;
+    auto* map = new TMXTiledMap();
+    map->buildWithMapInfo(info);
+    map->autorelease();
+    return map;
+}
+
+void TMXTiledMap::buildWithMapInfo(TMXMapInfo* mapInfo) {
+    _mapSize = mapInfo->getMapSize();
+    _tileSize = mapInfo->getTileSize();
+    _mapOrientation = mapInfo->getOrientation();
+    _objectGroups = mapInfo->getObjectGroups();
+    _properties = mapInfo->getProperties();
+    _tileProperties = mapInfo->getTileProperties();
+    int index = 0;
+    for (TMXLayerInfo* layerInfo : mapInfo->getLayers()) {
+        // The layer's tile set: the last one whose first gid is at or below the layer's first gid.
+        TMXTilesetInfo* tileset = nullptr;
+        size_t count = size_t(layerInfo->_layerSize.width) * size_t(layerInfo->_layerSize.height);
+        for (size_t i = 0; i < count && !tileset && layerInfo->_tiles; ++i) {
+            uint32_t gid = layerInfo->_tiles[i] & kTMXFlippedMask;
+            if (gid == 0) continue;
+            const auto& sets = mapInfo->getTilesets();
+            for (auto it = sets.rbegin(); it != sets.rend(); ++it)
+                if ((*it)->_firstGid <= gid) {
+                    tileset = *it;
+                    break;
+                }
+        }
+        if (TMXLayer* layer = TMXLayer::create(tileset, layerInfo, mapInfo)) addChild(layer, index, index);
+        ++index;
+    }
+    setContentSize(Size(_mapSize.width * _tileSize.width, _mapSize.height * _tileSize.height));
+}
+
+TMXLayer* TMXTiledMap::getLayer(const std::string& layerName) const {
+    for (Node* child : getChildren()) {
+        auto* layer = dynamic_cast<TMXLayer*>(child);
+        if (layer && layer->getLayerName() == layerName) return layer;
+    }
+    return nullptr;
+}
+
+TMXObjectGroup* TMXTiledMap::getObjectGroup(const std::string& groupName) const {
+    for (TMXObjectGroup* group : _objectGroups)
+        if (group->getGroupName() == groupName) return group;
+    return nullptr;
+}
+
+Value TMXTiledMap::getProperty(const std::string& propertyName) const {
+    auto it = _properties.find(propertyName);
+    return it == _properties.end() ? Value() : it->second;
+}
+
+Value TMXTiledMap::getPropertiesForGID(int gid) const {
+    auto it = _tileProperties.find(gid);
+    return it == _tileProperties.end() ? Value() : it->second;
+}
+
+std::string TMXTiledMap::getDescription() const {
+    return "<ccexp.TMXTiledMap | Tag = " + std::to_string(getTag()) +
+           ", Layers = " + std::to_string(getChildrenCount()) + ">";
+}
+
+}  // namespace experimental
+}  // namespace cc
