@@ -2,8 +2,10 @@
 
 #include <cstring>
 
+#include "audio/AudioEngine.h"
 #include "audio/SimpleAudioEngine.h"
 #include "base/Director.h"
+#include "network/HttpClient.h"
 #include "platform/GLView.h"
 #include "platform/KVRResEncrypt.h"
 #include "script_runtime/LuaEngine.h"
@@ -25,7 +27,11 @@ const char* app_script_key() { return kScriptKey; }
 
 AppDelegate::AppDelegate() = default;
 
-AppDelegate::~AppDelegate() { sound::SimpleAudioEngine::end(); }
+AppDelegate::~AppDelegate() {
+    sound::SimpleAudioEngine::end();
+    cc::experimental::AudioEngine::end();
+    cc::network::HttpClient::destroyInstance();
+}
 
 void AppDelegate::initGLContextAttrs() {
     cc::GLContextAttrs attrs = {8, 8, 8, 8, 24, 8};
