@@ -227,7 +227,10 @@ bool AudioEngine::lazyInit() {
     if (s.opened) return s.context != nullptr;
     s.opened = true;
     s.defaultHelper.profile = s.defaultProfile;
-    s.loopback = Director::getInstance()->getFixedDeltaTime() > 0.f;
+    // Stepped runs (a fixed frame step, or GAME_HOST_DT for the whole run) mix
+    // into the loopback device, so sound follows the frames.
+    const char* stepped = std::getenv("GAME_HOST_DT");
+    s.loopback = Director::getInstance()->getFixedDeltaTime() > 0.f || (stepped && *stepped);
     if (s.loopback) {
         s.device = alcLoopbackOpenDeviceSOFT(nullptr);
         if (s.device) {
