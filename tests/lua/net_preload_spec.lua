@@ -50,6 +50,27 @@ describe('network preloading', function()
     server:close()
   end)
 
+  it('requests a page from a loopback HTTP server through socket.http', function()
+    local server = assert(io.popen('exec python3 ../network/http_server.py'))
+    local port, pid = server:read('*n', '*n')
+    local http = require('socket.http')
+    local ltn12 = require('ltn12')
+    local base = 'http://127.0.0.1:' .. port
+    local body, code, headers = http.request(base .. '/doc.json')
+    assert.are.equal(200, code)
+    assert.are.equal('{"name": "doc", "items": [1, 2, 3]}', body)
+    assert.are.equal('application/json', headers['content-type'])
+    local echoed = {}
+    local _, postCode = http.request({ url = base .. '/echo', method = 'POST', source = ltn12.source.string('a=1'),
+                                       headers = { ['content-length'] = 3 }, sink = ltn12.sink.table(echoed) })
+    assert.are.equal(200, postCode)
+    assert.are.equal('a=1', table.concat(echoed))
+    local _, missing = http.request(base .. '/missing')
+    assert.are.equal(404, missing)
+    os.execute('kill ' .. pid)
+    server:close()
+  end)
+
   it('lets an error of a socket function reach the script', function()
     local socket = require('socket')
     local ok, e = pcall(socket.tcp().settimeout)
