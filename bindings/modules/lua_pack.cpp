@@ -170,7 +170,7 @@ int pack_values(lua_State* L) {
                 little = (c == '<') || (c == '=' && isLittleHost());
                 break;
             }
-            if (c == ' ' || c == ',') continue;
+            if (c == ' ' || c == ',') break;  // they do nothing, however often
             if (numberWidth(c)) {
                 packNumber(L, &b, c, arg++, little);
             } else if (c == 'z' || c == 'A' || prefixWidth(c)) {
@@ -216,7 +216,7 @@ int unpack_values(lua_State* L) {
                 little = (c == '<') || (c == '=' && isLittleHost());
                 break;
             }
-            if (c == ' ' || c == ',') continue;
+            if (c == ' ' || c == ',') break;  // they do nothing, however often
             luaL_checkstack(L, 1, "too many results to unpack");
             if (size_t w = numberWidth(c)) {
                 if (!fits(pos, len, w)) {

@@ -91,6 +91,8 @@ describe('pack', function()
     assert.are.same({ n = 1, 1 }, results(string.unpack('abc', 'A99999999999999999999')))
     local r = results(string.unpack('ab', 'b99999999999999999999'))
     assert.are.same({ n = 3, 3, 97, 98 }, r)
+    assert.are.equal('01', hex(string.pack(' 99999999999b,99999999999', 1)))
+    assert.are.same({ n = 2, 2, 97 }, results(string.unpack('ab', ' 99999999999b')))
   end)
 
   it('raises bad code for letters that are no codes', function()
