@@ -7,7 +7,6 @@ int lua_cc_experimental_register_all(lua_State* L) { return 1; }
 int lua_cc_experimental_extend_all(lua_State* L) { return 0; }
 int lua_cc_physics_register_all(lua_State* L) { return 1; }
 int lua_cc_sound_register_all(lua_State* L) { return 1; }
-int lua_cc_network_XMLHttpRequest_register(lua_State* L) { return 1; }
 
 int lua_cc_sound_module_open(lua_State* L) {
     return lua_cc_module_entry(L, [](lua_State* s) { lua_cc_sound_register_all(s); });

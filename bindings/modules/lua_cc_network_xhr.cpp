@@ -1,0 +1,244 @@
+// Class "cc.XMLHttpRequest": hand-made bindings of LuaMinXmlHttpRequest, its
+// eight variables and nine functions, registered by the network module entry.
+#include <lua.hpp>
+
+#include "bindings/modules/LuaMinXmlHttpRequest.h"
+#include "base/ScriptSupport.h"
+#include "script_runtime/LuaEngine.h"
+#include "script_runtime/LuaRef.h"
+#include "script_runtime/LuaTaggedValue.h"
+#include "script_runtime/NumberConv.h"
+#include "script_runtime/ScriptHandlerMgr.h"
+#include "script_runtime/bridge/bridge.h"
+
+namespace {
+
+constexpr const char* kType = "cc.XMLHttpRequest";
+
+// Self, or null: every function and variable refuses a dead or missing object.
+LuaMinXmlHttpRequest* self(lua_State* L) {
+    return static_cast<LuaMinXmlHttpRequest*>(bridge_tousertype(L, 1, nullptr));
+}
+
+int argc(lua_State* L) { return lua_gettop(L) - 1; }
+
+int countError(lua_State* L, const char* name, int count, int expected) {
+    return luaL_error(L, "'%s' function of XMLHttpRequest wrong number of arguments: %d, was expecting %d\n", name,
+                      count, expected);
+}
+
+int collect(lua_State* L) {
+    delete self(L);
+    return 0;
+}
+
+}  // namespace
+
+int lua_cc_network_XMLHttpRequest_getResponseType(lua_State* L) {
+    LuaMinXmlHttpRequest* x = self(L);
+    if (!x) return 0;
+    lua_pushnumber(L, x->getResponseType());
+    return 1;
+}
+
+int lua_cc_network_XMLHttpRequest_setResponseType(lua_State* L) {
+    LuaMinXmlHttpRequest* x = self(L);
+    if (argc(L) != 1) return countError(L, "setResponseType", argc(L), 1);
+    if (x) x->setResponseType(luaconv_checked_int32(bridge_tonumber(L, 2, 0)));
+    return 0;
+}
+
+int lua_cc_network_XMLHttpRequest_getWithCredentials(lua_State* L) {
+    LuaMinXmlHttpRequest* x = self(L);
+    if (!x) return 0;
+    lua_pushboolean(L, x->getWithCredentials());
+    return 1;
+}
+
+int lua_cc_network_XMLHttpRequest_setWithCredentials(lua_State* L) {
+    LuaMinXmlHttpRequest* x = self(L);
+    if (argc(L) != 1) return countError(L, "setWithCredentials", argc(L), 1);
+    if (x) x->setWithCredentials(bridge_toboolean(L, 2, 0) != 0);
+    return 0;
+}
+
+int lua_cc_network_XMLHttpRequest_getTimeout(lua_State* L) {
+    LuaMinXmlHttpRequest* x = self(L);
+    if (!x) return 0;
+    lua_pushnumber(L, x->getTimeout());
+    return 1;
+}
+
+int lua_cc_network_XMLHttpRequest_setTimeout(lua_State* L) {
+    LuaMinXmlHttpRequest* x = self(L);
+    if (argc(L) != 1) return countError(L, "setTimeout", argc(L), 1);
+    if (x) x->setTimeout(luaconv_checked_uint32(bridge_tonumber(L, 2, 0)));
+    return 0;
+}
+
+int lua_cc_network_XMLHttpRequest_getReadyState(lua_State* L) {
+    LuaMinXmlHttpRequest* x = self(L);
+    if (!x) return 0;
+    lua_pushinteger(L, x->getReadyState());
+    return 1;
+}
+
+int lua_cc_network_XMLHttpRequest_getStatus(lua_State* L) {
+    LuaMinXmlHttpRequest* x = self(L);
+    if (!x) return 0;
+    lua_pushinteger(L, x->getStatus());
+    return 1;
+}
+
+int lua_cc_network_XMLHttpRequest_getStatusText(lua_State* L) {
+    LuaMinXmlHttpRequest* x = self(L);
+    if (!x) return 0;
+    std::string text = x->getStatusText();
+    lua_pushlstring(L, text.data(), text.size());
+    return 1;
+}
+
+int lua_cc_network_XMLHttpRequest_getResponseText(lua_State* L) {
+    LuaMinXmlHttpRequest* x = self(L);
+    if (!x) return 0;
+    const std::string& body = x->getResponseBody();
+    lua_pushlstring(L, body.data(), body.size());
+    return 1;
+}
+
+int lua_cc_network_XMLHttpRequest_getResponse(lua_State* L) {
+    LuaMinXmlHttpRequest* x = self(L);
+    if (!x) return 0;
+    const std::string& body = x->getResponseBody();
+    bool ready = x->getReadyState() == 4 && !x->getErrorFlag();
+    switch (x->getResponseType()) {
+        case LuaMinXmlHttpRequest::RESPONSE_JSON:
+            if (!ready) return 0;
+            lua_pushlstring(L, body.data(), body.size());
+            return 1;
+        case LuaMinXmlHttpRequest::RESPONSE_ARRAY_BUFFER: {
+            cc::LuaStack* stack = cc::LuaEngine::getInstance()->getLuaStack();
+            if (!ready || !stack || !stack->getLuaState()) {
+                lua_pushnil(L);
+                return 1;
+            }
+            LuaTaggedValueArray bytes;
+            for (unsigned char c : body) bytes.push_back(LuaTaggedValue::intValue(c));
+            stack->pushLuaTaggedValueArray(bytes);
+            return 1;
+        }
+        default:
+            lua_pushlstring(L, body.data(), body.size());
+            return 1;
+    }
+}
+
+int lua_cc_network_XMLHttpRequest_constructor(lua_State* L) {
+    if (argc(L) != 0)
+        return luaL_error(L, "%s has wrong number of arguments: %d, was expecting %d \n", "XMLHttpRequest", argc(L), 0);
+    auto* x = new LuaMinXmlHttpRequest();
+    x->autorelease();
+    luaref_push_object(L, x->_objectId, &x->_luaId, static_cast<cc::Ref*>(x), kType);
+    return 1;
+}
+
+int lua_cc_network_XMLHttpRequest_open(lua_State* L) {
+    LuaMinXmlHttpRequest* x = self(L);
+    if (argc(L) < 2) return countError(L, "open", argc(L), 2);
+    std::string method = bridge_tostring(L, 2, "");
+    std::string url = bridge_tostring(L, 3, "");
+    if (argc(L) > 2) bridge_toboolean(L, 4, 0);  // read, without further effect
+    if (x) x->open(method, url);
+    return 0;
+}
+
+int lua_cc_network_XMLHttpRequest_send(lua_State* L) {
+    LuaMinXmlHttpRequest* x = self(L);
+    if (!x) return 0;
+    size_t length = 0;
+    const char* data = nullptr;
+    if (argc(L) == 1 && (lua_type(L, 2) == LUA_TSTRING || lua_type(L, 2) == LUA_TNUMBER))
+        data = lua_tolstring(L, 2, &length);
+    x->send(data, length);
+    return 0;
+}
+
+int lua_cc_network_XMLHttpRequest_abort(lua_State* L) {
+    LuaMinXmlHttpRequest* x = self(L);
+    if (x && argc(L) == 0) x->abort();
+    return 0;
+}
+
+int lua_cc_network_XMLHttpRequest_setRequestHeader(lua_State* L) {
+    LuaMinXmlHttpRequest* x = self(L);
+    if (argc(L) != 2) return countError(L, "setRequestHeader", argc(L), 2);
+    if (x) x->addRequestHeader(bridge_tostring(L, 2, ""), bridge_tostring(L, 3, ""));
+    return 0;
+}
+
+int lua_cc_network_XMLHttpRequest_getAllResponseHeaders(lua_State* L) {
+    LuaMinXmlHttpRequest* x = self(L);
+    if (argc(L) != 0) return countError(L, "getAllResponseHeaders", argc(L), 0);
+    if (!x) return 0;
+    std::string all = x->getAllResponseHeaders();
+    lua_pushlstring(L, all.data(), all.size());
+    return 1;
+}
+
+int lua_cc_network_XMLHttpRequest_getResponseHeader(lua_State* L) {
+    LuaMinXmlHttpRequest* x = self(L);
+    if (argc(L) != 1) return countError(L, "getResponseHeader", argc(L), 1);
+    if (!x) return 0;
+    auto headers = x->getResponseHeaders();
+    auto it = headers.find(bridge_tostring(L, 2, ""));
+    if (it == headers.end()) return 0;
+    lua_pushlstring(L, it->second.data(), it->second.size());
+    return 1;
+}
+
+int lua_cc_network_XMLHttpRequest_registerScriptHandler(lua_State* L) {
+    LuaMinXmlHttpRequest* x = self(L);
+    if (argc(L) != 1) return countError(L, "registerScriptHandler", argc(L), 1);
+    if (!x) return 0;
+    int handler = luaref_ref_function(L, 2, 0);
+    cc::ScriptHandlerMgr::getInstance()->addObjectHandler(x, handler, cc::ScriptHandlerKind::XMLHTTPREQUEST_READY_STATE);
+    return 0;
+}
+
+int lua_cc_network_XMLHttpRequest_unregisterScriptHandler(lua_State* L) {
+    LuaMinXmlHttpRequest* x = self(L);
+    if (argc(L) != 0) return countError(L, "unregisterScriptHandler", argc(L), 0);
+    if (x) cc::ScriptHandlerMgr::getInstance()->removeObjectHandler(x, cc::ScriptHandlerKind::XMLHTTPREQUEST_READY_STATE);
+    return 0;
+}
+
+int lua_cc_network_XMLHttpRequest_register(lua_State* L) {
+    bridge_open(L);
+    bridge_usertype(L, kType);
+    bridge_module(L, "cc", 0);
+    bridge_beginmodule(L, "cc");
+    bridge_cclass(L, "XMLHttpRequest", kType, "cc.Ref", collect);
+    bridge_beginmodule(L, "XMLHttpRequest");
+    bridge_variable(L, "responseType", lua_cc_network_XMLHttpRequest_getResponseType,
+                    lua_cc_network_XMLHttpRequest_setResponseType);
+    bridge_variable(L, "withCredentials", lua_cc_network_XMLHttpRequest_getWithCredentials,
+                    lua_cc_network_XMLHttpRequest_setWithCredentials);
+    bridge_variable(L, "timeout", lua_cc_network_XMLHttpRequest_getTimeout, lua_cc_network_XMLHttpRequest_setTimeout);
+    bridge_variable(L, "readyState", lua_cc_network_XMLHttpRequest_getReadyState, nullptr);
+    bridge_variable(L, "status", lua_cc_network_XMLHttpRequest_getStatus, nullptr);
+    bridge_variable(L, "statusText", lua_cc_network_XMLHttpRequest_getStatusText, nullptr);
+    bridge_variable(L, "responseText", lua_cc_network_XMLHttpRequest_getResponseText, nullptr);
+    bridge_variable(L, "response", lua_cc_network_XMLHttpRequest_getResponse, nullptr);
+    bridge_function(L, "new", lua_cc_network_XMLHttpRequest_constructor);
+    bridge_function(L, "open", lua_cc_network_XMLHttpRequest_open);
+    bridge_function(L, "send", lua_cc_network_XMLHttpRequest_send);
+    bridge_function(L, "abort", lua_cc_network_XMLHttpRequest_abort);
+    bridge_function(L, "setRequestHeader", lua_cc_network_XMLHttpRequest_setRequestHeader);
+    bridge_function(L, "getAllResponseHeaders", lua_cc_network_XMLHttpRequest_getAllResponseHeaders);
+    bridge_function(L, "getResponseHeader", lua_cc_network_XMLHttpRequest_getResponseHeader);
+    bridge_function(L, "registerScriptHandler", lua_cc_network_XMLHttpRequest_registerScriptHandler);
+    bridge_function(L, "unregisterScriptHandler", lua_cc_network_XMLHttpRequest_unregisterScriptHandler);
+    bridge_endmodule(L);
+    bridge_endmodule(L);
+    return 1;
+}
