@@ -1,0 +1,57 @@
+-- Hostile sizes, nestings and intervals: the engine refuses what it cannot
+-- hold, and every frame ends.
+local th = require 'testhost'
+
+local function map_with_layer(width, height)
+  return string.format([[
+<map orientation="orthogonal" width="3" height="2" tilewidth="16" tileheight="8">
+ <tileset firstgid="1" name="t" tilewidth="16" tileheight="8"><image source="t.png" width="64" height="16"/></tileset>
+ <layer name="ground" width="%s" height="%s"><data encoding="csv">1,2,3,4,5,6</data></layer>
+</map>]], width, height)
+end
+
+local function log_lines_with(text)
+  local n = 0
+  for _, line in ipairs(th.log()) do
+    if line:find(text, 1, true) then n = n + 1 end
+  end
+  return n
+end
+
+describe('tile maps', function()
+  it('refuse layer sizes that are not whole tile counts within the cap, with one log line', function()
+    for _, size in ipairs({ { 'nan', '2' }, { '3', 'nan' }, { '-1', '2' }, { '3', '-2' }, { '1e12', '1' },
+                            { '100000', '100000' }, { '4294967297', '1' }, { '3.5', '2' }, { '', '2' } }) do
+      th.clear_log()
+      assert.is_nil(cc.TMXTiledMap:createWithXML(map_with_layer(size[1], size[2]), ''), size[1] .. 'x' .. size[2])
+      assert.are.equal(1, log_lines_with('unusable size'), size[1] .. 'x' .. size[2])
+    end
+    assert.is_not_nil(cc.TMXTiledMap:createWithXML(map_with_layer(3, 2), ''))
+    assert.is_not_nil(cc.TMXTiledMap:createWithXML(map_with_layer(0, 0), ''), 'an empty layer')
+  end)
+
+  it('resize the tile storage with the layer size', function()
+    local map = cc.TMXTiledMap:createWithXML(map_with_layer(3, 2), '')
+    local layer = map:getLayer('ground')
+    layer:setLayerSize({ width = 40, height = 30 })
+    assert.are.equal(40, layer:getLayerSize().width)
+    assert.is_not_nil(layer:getTileAt({ x = 1, y = 1 }), 'kept tiles stay where they were')
+    assert.is_nil(layer:getTileAt({ x = 39, y = 29 }))
+    layer:setTileGID(2, { x = 39, y = 29 })
+    assert.is_not_nil(layer:getTileAt({ x = 39, y = 29 }))
+    layer:removeTileAt({ x = 39, y = 29 })
+    assert.is_nil(layer:getTileAt({ x = 39, y = 29 }))
+    layer:setLayerSize({ width = 1, height = 1 })
+    assert.is_not_nil(layer:getTileAt({ x = 0, y = 0 }))
+    layer:setTileGID(2, { x = 39, y = 29 })
+    assert.is_nil(layer:getTileAt({ x = 39, y = 29 }), 'outside the layer')
+    layer:setTileGID(3, { x = 2, y = 0 })
+    th.clear_log()
+    for _, bad in ipairs({ { width = -1, height = 1 }, { width = 0 / 0, height = 1 }, { width = 1e12, height = 1e12 } }) do
+      layer:setLayerSize(bad)
+    end
+    assert.are.equal(3, log_lines_with('setLayerSize: refused'))
+    assert.are.equal(1, layer:getLayerSize().width)
+    assert.is_not_nil(layer:getTileAt({ x = 0, y = 0 }))
+  end)
+end)
