@@ -55,3 +55,73 @@ describe('tile maps', function()
     assert.is_not_nil(layer:getTileAt({ x = 0, y = 0 }))
   end)
 end)
+
+local scene
+local function stage()
+  if not scene then
+    scene = cc.Scene:create()
+    local director = cc.Director:getInstance()
+    if director:getRunningScene() then director:replaceScene(scene) else director:runWithScene(scene) end
+    th.step(2, 1 / 60)
+  end
+  return scene
+end
+
+describe('actions', function()
+  after_each(function() th.drain() end)
+
+  it('refuse to contain themselves, directly or through inner actions', function()
+    local parent = stage()
+    local delay = cc.DelayTime:create(1)
+    local r1 = cc.Repeat:create(delay, 2)
+    local r2 = cc.Repeat:create(r1, 2)
+    local forever = cc.RepeatForever:create(cc.EaseIn:create(r2, 2))
+    local cases = {
+      { function() r1:setInnerAction(r1) end, r1, delay },
+      { function() r1:setInnerAction(r2) end, r1, delay },
+      { function() forever:setInnerAction(forever) end, forever, nil },
+      { function() forever:setInnerAction(cc.EaseIn:create(forever, 2)) end, forever, nil },
+    }
+    for i, c in ipairs(cases) do
+      local before = c[2]:getInnerAction()
+      th.clear_log()
+      c[1]()
+      if c[3] then assert.are.equal(c[3], c[2]:getInnerAction(), i) else assert.are.equal(before, c[2]:getInnerAction(), i) end
+      if not c[4] then assert.are.equal(1, log_lines_with('would contain itself'), i) end
+    end
+    -- A sound change is still taken, and what is refused still runs.
+    local other = cc.DelayTime:create(2)
+    r1:setInnerAction(other)
+    assert.are.equal(other, r1:getInnerAction())
+    local node = cc.Node:create()
+    parent:addChild(node)
+    node:runAction(r2)
+    th.step(2, 0.25)
+    assert.are.equal(1, node:getNumberOfRunningActions())
+    node:removeFromParent()
+  end)
+
+  it('cap their nesting, and run and free deep ones without deep recursion', function()
+    th.clear_log()
+    local action = cc.MoveBy:create(1, { x = 1, y = 0 })
+    local depth, refused = 1, nil
+    for i = 1, 100000 do
+      local outer = cc.EaseIn:create(action, 1)
+      if not outer then refused = i break end
+      action, depth = outer, depth + 1
+    end
+    assert.is_not_nil(refused, 'a nesting past the cap is refused')
+    assert.is_true(depth >= 1000, 'deep nestings below the cap are fine')
+    assert.are.equal(1, log_lines_with('nested deeper'))
+    local parent = stage()
+    local node = cc.Node:create()
+    parent:addChild(node)
+    node:runAction(action)
+    th.step(2, 0.25)
+    assert.is_true(node:getPositionX() > 0, 'the deep action moves the node')
+    node:removeFromParent()
+    action = nil
+    th.drain()
+    collectgarbage()
+  end)
+end)
