@@ -125,3 +125,26 @@ describe('actions', function()
     collectgarbage()
   end)
 end)
+
+describe('scheduler entries', function()
+  it('fire once per frame for intervals shorter than the frame, and catch up by a few calls', function()
+    stage()
+    local scheduler = cc.Director:getInstance():getScheduler()
+    -- interval, frames, frame time, the most calls, the fewest calls
+    local cases = {
+      { 1e-9, 3, 1 / 60, 3, 3 },
+      { 1e-30, 2, 0.5, 2, 2 },
+      { 0, 3, 1 / 60, 3, 3 },
+      { 0.1, 1, 1000, 8, 1 },
+      { 0.5, 1, 1.0, 2, 2 },
+    }
+    for _, c in ipairs(cases) do
+      local calls, elapsed = 0, 0
+      local id = scheduler:scheduleScriptFunc(function(dt) calls = calls + 1 elapsed = dt end, c[1], false)
+      th.step(c[2], c[3])
+      scheduler:unscheduleScriptEntry(id)
+      assert.is_true(calls <= c[4] and calls >= c[5], string.format('%g: %d calls', c[1], calls))
+      assert.is_true(elapsed > 0, 'each call gets the time since the last one')
+    end
+  end)
+end)

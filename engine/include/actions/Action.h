@@ -53,7 +53,8 @@ protected:
     // Checks an action that this one is about to hold: never itself, directly
     // or through its inner actions, and never past the nesting cap.
     // Logs and returns false on refusal; `who` names the caller in the log.
-    bool acceptInner(const Action* inner, const char* who);
+    // `fresh`: called from the initialisation of a new action.
+    bool acceptInner(const Action* inner, const char* who, bool fresh = false);
     // Drops a held action. Chains of actions are freed one after the other,
     // not inside each other, so freeing a deep one never nests deeply.
     static void releaseInner(Ref* inner);

@@ -1,6 +1,7 @@
 #include "actions/Action.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "2d/Node.h"
 #include "actions/ActionCreate.h"
@@ -40,22 +41,22 @@ int Action::measureNesting() const {
 
 bool Action::holds(const Action* action) const {
     std::vector<const Action*> todo{this};
-    std::vector<const Action*> seen;
+    std::unordered_set<const Action*> seen;
     while (!todo.empty()) {
         const Action* a = todo.back();
         todo.pop_back();
         if (a == action) return true;
-        if (std::find(seen.begin(), seen.end(), a) != seen.end()) continue;
-        seen.push_back(a);
+        if (!seen.insert(a).second) continue;
         a->collectInnerActions(todo);
         todo.erase(std::remove(todo.begin(), todo.end(), nullptr), todo.end());
     }
     return false;
 }
 
-bool Action::acceptInner(const Action* inner, const char* who) {
+bool Action::acceptInner(const Action* inner, const char* who, bool fresh) {
     if (!inner) return false;
-    if (inner->holds(this)) {
+    // An action being made is held by nothing yet, so only itself can be a cycle.
+    if (fresh ? inner == this : inner->holds(this)) {
         log("%s: refused, the action would contain itself", who);
         return false;
     }

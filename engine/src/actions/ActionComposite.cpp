@@ -71,7 +71,7 @@ Sequence* Sequence::create(const Vector<FiniteTimeAction*>& arrayOfActions) {
 
 bool Sequence::initWithTwoActions(FiniteTimeAction* actionOne, FiniteTimeAction* actionTwo) {
     if (!actionOne || !actionTwo) return false;
-    if (!acceptInner(actionOne, "Sequence") || !acceptInner(actionTwo, "Sequence")) return false;
+    if (!acceptInner(actionOne, "Sequence", true) || !acceptInner(actionTwo, "Sequence", true)) return false;
     ActionInterval::initWithDuration(actionOne->getDuration() + actionTwo->getDuration());
     retain_into(_actions[0], actionOne);
     retain_into(_actions[1], actionTwo);
@@ -164,7 +164,7 @@ Spawn* Spawn::create(const Vector<FiniteTimeAction*>& arrayOfActions) {
 bool Spawn::initWithTwoActions(FiniteTimeAction* action1, FiniteTimeAction* action2) {
     if (!action1 || !action2) return false;
     // One more level: the shorter one may be padded in a sequence.
-    if (!acceptInner(action1, "Spawn") || !acceptInner(action2, "Spawn")) return false;
+    if (!acceptInner(action1, "Spawn", true) || !acceptInner(action2, "Spawn", true)) return false;
     _nesting += 1;
     if (_nesting > MAX_NESTING) {
         log("Spawn: refused, actions nested deeper than %d", MAX_NESTING);
@@ -225,7 +225,7 @@ Repeat* Repeat::create(FiniteTimeAction* action, unsigned int times) {
 }
 
 bool Repeat::initWithAction(FiniteTimeAction* action, unsigned int times) {
-    if (!action || !acceptInner(action, "Repeat")) return false;
+    if (!action || !acceptInner(action, "Repeat", true)) return false;
     ActionInterval::initWithDuration(action->getDuration() * float(times));
     _times = times;
     _total = 0;
@@ -289,7 +289,7 @@ RepeatForever* RepeatForever::create(ActionInterval* action) {
 }
 
 bool RepeatForever::initWithAction(ActionInterval* action) {
-    if (!action || !acceptInner(action, "RepeatForever")) return false;
+    if (!action || !acceptInner(action, "RepeatForever", true)) return false;
     retain_into(_innerAction, action);
     return true;
 }
@@ -367,7 +367,7 @@ TargetedAction* TargetedAction::create(Node* target, FiniteTimeAction* action) {
 }
 
 bool TargetedAction::initWithTarget(Node* target, FiniteTimeAction* action) {
-    if (!target || !action || !acceptInner(action, "TargetedAction")) return false;
+    if (!target || !action || !acceptInner(action, "TargetedAction", true)) return false;
     ActionInterval::initWithDuration(action->getDuration());
     retain_into(_forcedTarget, target);
     retain_into(_action, action);

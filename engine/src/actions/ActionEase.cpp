@@ -166,7 +166,7 @@ float bezier(float p0, float p1, float p2, float p3, float t) {
 // ---------------------------------------------------------------- bases
 
 bool ActionEase::initWithAction(ActionInterval* action) {
-    if (!action || !acceptInner(action, "ActionEase::initWithAction")) return false;
+    if (!action || !acceptInner(action, "ActionEase::initWithAction", true)) return false;
     ActionInterval::initWithDuration(action->getDuration());
     action->retain();
     if (_inner) _inner->release();
