@@ -283,7 +283,11 @@ int LuaStack::executeGlobalFunction(const char* functionName) {
     return executeFunction(0);
 }
 
-void LuaStack::clean() { lua_settop(_state, 0); }
+void LuaStack::clean() {
+    int top = lua_gettop(_state);
+    lua_settop(_state, _restoreTop < top ? _restoreTop : top);
+    _restoreTop = 0;
+}
 
 void LuaStack::pushInt(int value) { lua_pushinteger(_state, value); }
 void LuaStack::pushFloat(float value) { lua_pushnumber(_state, double(value)); }
@@ -347,14 +351,48 @@ bool LuaStack::pushFunctionByHandler(int handler) {
     return false;
 }
 
+namespace {
+// The message handler used when scripts define no "__G__TRACKBACK__": the
+// message with the traceback, for the report on standard error.
+int errorWithTraceback(lua_State* L) {
+    if (!lua_isstring(L, 1)) {
+        lua_pushfstring(L, "(error object is a %s value)", luaL_typename(L, 1));
+        lua_replace(L, 1);
+    }
+    lua_getglobal(L, "debug");
+    if (lua_istable(L, -1)) {
+        lua_getfield(L, -1, "traceback");
+        if (lua_isfunction(L, -1)) {
+            lua_pushvalue(L, 1);
+            lua_pushinteger(L, 2);
+            lua_call(L, 2, 1);
+            return 1;
+        }
+    }
+    lua_settop(L, 1);
+    return 1;
+}
+}  // namespace
+
 int LuaStack::installTraceback(int funcIndex) {
     lua_getglobal(_state, "__G__TRACKBACK__");
     if (!lua_isfunction(_state, -1)) {
         lua_pop(_state, 1);
-        return 0;
+        lua_pushcfunction(_state, errorWithTraceback);
     }
     lua_insert(_state, funcIndex);
     return funcIndex;
+}
+
+void LuaStack::reportError(int traceback) {
+    bool ours = traceback && lua_tocfunction(_state, traceback) == errorWithTraceback;
+    lua_getglobal(_state, "__G__TRACKBACK__");
+    bool scripted = lua_isfunction(_state, -1) && !ours;
+    lua_pop(_state, 1);
+    if (scripted) return;
+    const char* message = lua_isstring(_state, -1) ? lua_tostring(_state, -1) : "(error object is not a string)";
+    std::fprintf(stderr, "[LUA ERROR] %s\n", message);
+    std::fflush(stderr);
 }
 
 int LuaStack::executeFunction(int numArgs) {
@@ -370,6 +408,7 @@ int LuaStack::executeFunction(int numArgs) {
     --_callDepth;
 
     if (error) {
+        reportError(traceback);
         lua_pop(_state, traceback ? 2 : 1);
         return 0;
     }
@@ -384,6 +423,14 @@ int LuaStack::executeFunction(int numArgs) {
 
 bool LuaStack::executeFunction(int handler, int numArgs, int numResults,
                                const std::function<void(lua_State*, int)>& reader) {
+    int base = lua_gettop(_state) - numArgs;
+    bool done = executeFunctionAt(handler, numArgs, numResults, reader);
+    _restoreTop = base > 0 ? base : 0;
+    return done;
+}
+
+bool LuaStack::executeFunctionAt(int handler, int numArgs, int numResults,
+                                 const std::function<void(lua_State*, int)>& reader) {
     if (!pushFunctionByHandler(handler)) return true;
     if (numArgs > 0) lua_insert(_state, -(numArgs + 1));
     int funcIndex = lua_gettop(_state) - numArgs;
@@ -398,6 +445,7 @@ bool LuaStack::executeFunction(int handler, int numArgs, int numResults,
     --_callDepth;
 
     if (error) {
+        reportError(traceback);
         lua_pop(_state, traceback ? 2 : 1);
         return false;
     }
@@ -407,12 +455,17 @@ bool LuaStack::executeFunction(int handler, int numArgs, int numResults,
 }
 
 int LuaStack::executeFunctionByHandler(int handler, int numArgs) {
+    // Back to the top found below the arguments: empty when the call started
+    // from an empty stack, and what a resuming coroutine's frame holds otherwise.
+    int base = lua_gettop(_state) - (numArgs > 0 ? numArgs : 0);
+    if (base < 0) base = 0;
     int result = 0;
     if (pushFunctionByHandler(handler)) {
         if (numArgs > 0) lua_insert(_state, -(numArgs + 1));
         result = executeFunction(numArgs);
     }
-    lua_settop(_state, 0);
+    lua_settop(_state, base);
+    _restoreTop = base;
     return result;
 }
 
@@ -432,6 +485,7 @@ bool LuaStack::executeFunctionToArray(int handler, int numArgs, int numResults, 
     ++_callDepth;
     int error = lua_pcall(_state, numArgs, numResults, traceback);
     --_callDepth;
+    if (error) reportError(traceback);
     if (error || numResults <= 0) {
         lua_settop(_state, top);
         return false;

@@ -70,6 +70,16 @@ private:
     // Pushes "__G__TRACKBACK__" below the function at funcIndex when it is a
     // function; returns its absolute index, or 0.
     int installTraceback(int funcIndex);
+    bool executeFunctionAt(int handler, int numArgs, int numResults,
+                           const std::function<void(lua_State*, int)>& reader);
+    // After a failed protected call: writes the message to standard error
+    // unless a script's "__G__TRACKBACK__" took it.
+    void reportError(int traceback);
+
+    // The top that the last handler call found below its function and
+    // arguments; clean() goes back to it, so a call made while a coroutine
+    // runs never drops what the resuming frame holds.
+    int _restoreTop = 0;
 
     lua_State* _state;
     int _callDepth;

@@ -114,10 +114,21 @@ BIND_EXTEND(Scheduler, unscheduleScriptEntry) {
 // The extra value handed to cc.CallFunc:create. It travels with the first run
 // of the action only: copies of the action (clone) share this record, so the
 // reference is read and released exactly once whichever copy runs first.
+// An action that never runs still drops the reference when its last copy is
+// freed, as long as the Lua state that holds it is the script engine's.
 struct CallFuncExtra {
     lua_State* L;
     int ref;
-    bool pending;
+    bool pending = true;
+    CallFuncExtra(lua_State* state, int reference) : L(state), ref(reference) {}
+    CallFuncExtra(const CallFuncExtra&) = delete;
+    CallFuncExtra& operator=(const CallFuncExtra&) = delete;
+    ~CallFuncExtra() {
+        if (!pending) return;
+        auto* engine = dynamic_cast<cc::LuaEngine*>(cc::ScriptEngineManager::getInstance()->getScriptEngine());
+        cc::LuaStack* stack = engine ? engine->getLuaStack() : nullptr;
+        if (stack && stack->getLuaState() == L) luaL_unref(L, LUA_REGISTRYINDEX, ref);
+    }
 };
 
 // The function object kept in a cc::LuaCallFunc. The action it serves is the
@@ -132,7 +143,10 @@ struct CallFuncClosure {
         int handler = cc::ScriptHandlerMgr::getInstance()->getObjectHandler(action, cc::ScriptHandlerKind::CALLFUNC);
         if (handler == 0) return;
         cc::LuaStack* stack = cc::LuaEngine::getInstance()->getLuaStack();
-        if (!stack || stack->getLuaState() != L) return;
+        if (!stack) return;
+        // The script engine's state, whichever thread made the action: the
+        // registry is shared by all of them.
+        lua_State* L = stack->getLuaState();
         if (target)
             stack->pushObject(target, "cc.Node");
         else
@@ -159,12 +173,14 @@ BIND_EXTEND(CallFunc, create) {
     int argc = lua_gettop(L) - 1;
     if (argc != 1 && argc != 2) binding::raise_manual_count(L, name, argc, 1);
     int handler = luaref_ref_function(L, 2, 0);
-    CallFuncClosure closure{false, L, nullptr};
+    cc::LuaStack* stack = cc::LuaEngine::getInstance()->getLuaStack();
+    lua_State* main = stack ? stack->getLuaState() : L;
+    CallFuncClosure closure{false, main, nullptr};
     if (argc == 2) {
         lua_pushvalue(L, 3);
         int ref = luaL_ref(L, LUA_REGISTRYINDEX);
         closure.hasExtra = true;
-        closure.extra = std::make_shared<CallFuncExtra>(CallFuncExtra{L, ref, true});
+        closure.extra = std::make_shared<CallFuncExtra>(main, ref);
     }
     auto* action = new cc::LuaCallFunc();
     action->initWithFunction(closure);

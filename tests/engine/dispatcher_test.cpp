@@ -166,7 +166,10 @@ TEST_F(EngineDispatcher, NullsEmptyCallbacksAndUnavailableListenersAreRefused) {
     ASSERT_NE(empty, nullptr);
     EXPECT_EQ(d->getListenerCount("quiet"), 1u);
     d->dispatchCustomEvent("quiet");  // registered, and its empty callback is never called
-    EXPECT_EQ(d->addCustomEventListener("", [](EventCustom*) {}), nullptr);
+    int emptyNamed = 0;
+    EXPECT_NE(d->addCustomEventListener("", [&](EventCustom*) { ++emptyNamed; }), nullptr);
+    d->dispatchCustomEvent("");
+    EXPECT_EQ(emptyNamed, 1);  // the empty name is a name like any other
     d->addEventListenerWithSceneGraphPriority(nullptr, top);
     d->addEventListenerWithSceneGraphPriority(EventListenerTouchOneByOne::create(), top);  // no onTouchBegan
     EXPECT_EQ(d->getListenerCount(EventListenerTouchOneByOne::LISTENER_ID), 0u);

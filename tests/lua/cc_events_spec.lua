@@ -107,7 +107,8 @@ describe('listeners', function()
     d:dispatchEvent(cc.EventCustom:new('ping'))
     assert.is_false(called)
     d:removeCustomEventListeners('ping')
-    assert.is_nil(d:addCustomEventListener('', function() end), 'an empty name gives no listener')
+    assert.are.equal(registered('cc.EventListenerCustom'), class_of(d:addCustomEventListener('', function() end)),
+      'the empty name is a name like any other')
   end)
 
   it('inherit the listener methods', function()

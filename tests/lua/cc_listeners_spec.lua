@@ -371,7 +371,7 @@ describe('custom listeners', function()
   it('take a missing name as the empty name', function()
     local l = cc.EventListenerCustom:create(nil, function() end)
     assert.are.equal(registered('cc.EventListenerCustom'), getmetatable(l))
-    assert.is_false(l:checkAvailable(), 'a listener of the empty name')
+    assert.is_true(l:checkAvailable(), 'a listener of the empty name can be added')
   end)
 end)
 

@@ -95,6 +95,40 @@ TEST_F(GameHostTest, AScriptErrorDoesNotStopTheGame) {
     EXPECT_EQ(r.out.find("after"), std::string::npos);
 }
 
+TEST_F(GameHostTest, FailedProtectedCallsWithoutATracebackFunctionAreReportedOnStandardError) {
+    struct Case {
+        const char* file;
+        const char* text;
+        const char* message;  // expected in the report; null: no report
+    };
+    const Case cases[] = {
+        {"mainEntry.lua", "local function deep() error('entry broke') end deep()", "entry broke"},
+        {"mainEntry.luac", "\x1bLua junk that is no chunk", "mainEntry"},
+        {"mainEntry.lua", "cc.Director:getInstance():getScheduler():scheduleScriptFunc(function() error('tick broke') end, 0, false)",
+         "tick broke"},
+        {"mainEntry.lua",
+         "function __G__TRACKBACK__(m) release_print('handled: ' .. tostring(m)) end "
+         "cc.Director:getInstance():getScheduler():scheduleScriptFunc(function() error('mine') end, 0, false)",
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        (void)system(("rm -f '" + dir + "'/mainEntry.*").c_str());
+        write(c.file, c.text);
+        Outcome r = run();
+        EXPECT_EQ(r.exitCode, 0) << c.text;
+        if (c.message) {
+            size_t at = r.err.find("[LUA ERROR] ");
+            ASSERT_NE(at, std::string::npos) << c.text << "\n" << r.err;
+            EXPECT_NE(r.err.find(c.message, at), std::string::npos) << r.err;
+            EXPECT_NE(r.err.find("stack traceback", at), std::string::npos) << r.err;
+            EXPECT_EQ(r.out.find("[LUA ERROR]"), std::string::npos) << "standard output stays as it was";
+        } else {
+            EXPECT_EQ(r.err.find("[LUA ERROR]"), std::string::npos) << r.err;
+            EXPECT_NE(r.out.find("handled: "), std::string::npos) << r.out;
+        }
+    }
+}
+
 TEST_F(GameHostTest, NoEntryScriptStillRunsTheLoop) {
     Outcome r = run();
     EXPECT_EQ(r.exitCode, 0) << r.err;

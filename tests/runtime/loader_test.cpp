@@ -192,3 +192,41 @@ TEST_F(LoaderTest, ZipArchivesFillPreload) {
     EXPECT_FALSE(stack->loadChunksFromZip("garbage.zip"));
     EXPECT_EQ(lua_gettop(L), 0);
 }
+
+TEST_F(LoaderTest, ZipArchivesWithRepeatedNamesReadEachMemberOnce) {
+    // Stored members; the second "dup.lua" is the one left in preload.
+    auto le16 = [](uint16_t v) { return std::string{char(v & 0xff), char(v >> 8)}; };
+    auto le32 = [](uint32_t v) { return std::string{char(v & 0xff), char((v >> 8) & 0xff), char((v >> 16) & 0xff), char(v >> 24)}; };
+    auto crc32 = [](const std::string& bytes) {
+        uint32_t crc = 0xffffffffu;
+        for (unsigned char c : bytes) {
+            crc ^= c;
+            for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1)));
+        }
+        return crc ^ 0xffffffffu;
+    };
+    std::vector<std::pair<std::string, std::string>> members = {
+        {"dup.lua", "loads = (loads or 0) + 1; result = 'first'"},
+        {"dup.lua", "loads = (loads or 0) + 1; result = 'second'"},
+        {"other.lua", "loads = (loads or 0) + 1; result = 'other'"},
+    };
+    std::string locals, central;
+    for (const auto& [name, body] : members) {
+        uint32_t offset = uint32_t(locals.size()), crc = crc32(body), n = uint32_t(body.size());
+        locals += le32(0x04034b50) + le16(10) + le16(0) + le16(0) + le16(0) + le16(0) + le32(crc) + le32(n) + le32(n) +
+                  le16(uint16_t(name.size())) + le16(0) + name + body;
+        central += le32(0x02014b50) + le16(20) + le16(10) + le16(0) + le16(0) + le16(0) + le16(0) + le32(crc) +
+                   le32(n) + le32(n) + le16(uint16_t(name.size())) + le16(0) + le16(0) + le16(0) + le16(0) + le32(0) +
+                   le32(offset) + name;
+    }
+    uint16_t count = uint16_t(members.size());
+    std::string end = le32(0x06054b50) + le16(0) + le16(0) + le16(count) + le16(count) +
+                      le32(uint32_t(central.size())) + le32(uint32_t(locals.size())) + le16(0);
+    write("repeated.zip", locals + central + end);
+
+    EXPECT_TRUE(stack->loadChunksFromZip("repeated.zip"));
+    EXPECT_EQ(eval("require 'dup.lua'"), "second");
+    EXPECT_EQ(eval("require 'other.lua'"), "other");
+    EXPECT_EQ(eval("result = tostring(loads)"), "2");  // each chunk ran once, when required
+    EXPECT_EQ(lua_gettop(L), 0);
+}

@@ -289,6 +289,9 @@ protected:
 
     Vector<Node*> _children;
     Node* _parent = nullptr;
+    // Set while the node's removal sends its exit and cleanup events, so a
+    // handler that removes the node again does not send them twice.
+    bool _detaching = false;
     int _tag = INVALID_TAG;
     std::string _name;
     void* _userData = nullptr;

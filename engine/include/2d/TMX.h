@@ -210,7 +210,9 @@ public:
     const std::string& getLayerName() const { return _layerName; }
     void setLayerName(const std::string& name) { _layerName = name; }
     const Size& getLayerSize() const { return _layerSize; }
-    void setLayerSize(const Size& size) { _layerSize = size; }
+    // Resizes the tile storage with the size, keeping the tiles that stay inside;
+    // a size that is not a whole number of tiles within the cap is refused.
+    void setLayerSize(const Size& size);
     const Size& getMapTileSize() const { return _mapTileSize; }
     void setMapTileSize(const Size& size) { _mapTileSize = size; }
     uint32_t* getTiles() const { return _tiles; }
@@ -231,7 +233,8 @@ private:
     std::string _layerName;
     Size _layerSize;
     Size _mapTileSize;
-    uint32_t* _tiles = nullptr;  // owned
+    uint32_t* _tiles = nullptr;  // owned, _columns * _rows gids
+    long _columns = 0, _rows = 0;
     TMXTilesetInfo* _tileSet = nullptr;  // retained
     int _layerOrientation = TMXOrientationOrtho;
     ValueMap _properties;

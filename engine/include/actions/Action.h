@@ -1,6 +1,8 @@
 // The action base: something a node runs over time through its action manager,
 // and the actions that steer another action (speed) or a node (follow).
 #pragma once
+#include <vector>
+
 #include "base/Ref.h"
 #include "math/Rect.h"
 
@@ -36,8 +38,27 @@ public:
     unsigned int getFlags() const { return _flags; }
     void setFlags(unsigned int flags) { _flags = flags; }
 
+    // Actions hold other actions at most this deep; starting, stepping and
+    // copying go down the nesting, so deeper ones are refused.
+    static const int MAX_NESTING = 2000;
+    // The actions this one holds directly.
+    virtual void collectInnerActions(std::vector<const Action*>& out) const {}
+    // How deep the nesting is below and including this action, counted afresh.
+    int measureNesting() const;
+    // Whether the action is this one or held by it at any depth.
+    bool holds(const Action* action) const;
+
 protected:
     Action() = default;
+    // Checks an action that this one is about to hold: never itself, directly
+    // or through its inner actions, and never past the nesting cap.
+    // Logs and returns false on refusal; `who` names the caller in the log.
+    // `fresh`: called from the initialisation of a new action.
+    bool acceptInner(const Action* inner, const char* who, bool fresh = false);
+    // Drops a held action. Chains of actions are freed one after the other,
+    // not inside each other, so freeing a deep one never nests deeply.
+    static void releaseInner(Ref* inner);
+    int _nesting = 1;  // the depth held below and including this action
     Node* _originalTarget = nullptr;
     Node* _target = nullptr;
     int _tag = INVALID_TAG;
@@ -70,6 +91,7 @@ public:
 
     Speed* clone() const override;
     Speed* reverse() const override;
+    void collectInnerActions(std::vector<const Action*>& out) const override;
     void startWithTarget(Node* target) override;
     void stop() override;
     void step(float dt) override;

@@ -55,6 +55,7 @@ public:
     void update(float time) override;
     ActionEase* clone() const override;
     ActionEase* reverse() const override;
+    void collectInnerActions(std::vector<const Action*>& out) const override;
     // A null action is refused (false).
     bool initWithAction(ActionInterval* action);
 

@@ -24,6 +24,7 @@ public:
 
     Sequence* clone() const override;
     Sequence* reverse() const override;
+    void collectInnerActions(std::vector<const Action*>& out) const override;
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override;
@@ -48,6 +49,7 @@ public:
 
     Repeat* clone() const override;
     Repeat* reverse() const override;
+    void collectInnerActions(std::vector<const Action*>& out) const override;
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override;
@@ -73,6 +75,7 @@ public:
 
     RepeatForever* clone() const override;
     RepeatForever* reverse() const override;
+    void collectInnerActions(std::vector<const Action*>& out) const override;
     void startWithTarget(Node* target) override;
     void stop() override;
     void step(float dt) override;
@@ -94,6 +97,7 @@ public:
 
     Spawn* clone() const override;
     Spawn* reverse() const override;
+    void collectInnerActions(std::vector<const Action*>& out) const override;
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override;
@@ -129,6 +133,7 @@ public:
 
     TargetedAction* clone() const override;
     TargetedAction* reverse() const override;
+    void collectInnerActions(std::vector<const Action*>& out) const override;
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float time) override;

@@ -25,8 +25,11 @@ public:
     void setupTimerWithInterval(float seconds, unsigned int repeat, float delay);
     float getInterval() const { return _interval; }
     void setInterval(float interval) { _interval = interval; }
-    // Advances the timer and fires it as often as the elapsed time allows.
+    // Advances the timer and fires it as often as the elapsed time allows, at
+    // most MAX_CATCH_UP times; an interval shorter than the director's frame
+    // interval fires at most once per update.
     void update(float dt);
+    static const int MAX_CATCH_UP = 8;
     // Fires once (the base timer does nothing).
     virtual void trigger() {}
     // Stops the timer (the base timer only marks itself done).

@@ -53,10 +53,16 @@ public:
     size_t getListenerCount(const EventListener::ListenerID& listenerID) const;
     bool isDispatching() const { return _inDispatch > 0; }
 
+    // Called as a node is destroyed: every live dispatcher drops the node's listeners.
+    static void dropListenersOfNode(Node* node);
+
 private:
+    // Each listener knows its slot in its vector, so removal is constant time:
+    // the slot is emptied and the vector compacted once enough slots are empty.
     struct ListenerList {
         std::vector<EventListener*> fixed;       // sorted by priority
         std::vector<EventListener*> sceneGraph;  // sorted at dispatch time
+        size_t holes = 0;
         bool fixedDirty = false;
     };
 
@@ -72,11 +78,19 @@ private:
     void finishDispatch();
     void forEachTargetListener(Node* target, bool recursive, const std::function<void(EventListener*)>& fn);
     static EventListener::ListenerID listenerIdFor(Event* event);
+    static void place(std::vector<EventListener*>& vec, EventListener* listener);
+    static void compact(std::vector<EventListener*>& vec);
+    // Empties the listener's slot in its list; false when it is not there.
+    bool unplace(EventListener* listener);
+    void indexNode(EventListener* listener);
+    void unindexNode(EventListener* listener);
 
     std::unordered_map<std::string, ListenerList> _listeners;
     std::vector<EventListener*> _toAdd;
     std::vector<EventListener*> _toRelease;
     std::unordered_map<Node*, int> _nodePriority;
+    // The registered scene-graph listeners of each node.
+    std::unordered_map<Node*, std::vector<EventListener*>> _byNode;
     int _inDispatch = 0;
     bool _isEnabled = true;
 };

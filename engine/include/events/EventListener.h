@@ -46,6 +46,9 @@ public:
     int getFixedPriority() const { return _fixedPriority; }
     void setAssociatedNode(Node* node) { _node = node; }
     Node* getAssociatedNode() const { return _node; }
+    // Where the dispatcher keeps the listener in its list (its own bookkeeping).
+    void setSlot(size_t slot) { _slot = slot; }
+    size_t getSlot() const { return _slot; }
     // Delivers the event (through the listener's callback, when it has one).
     void invoke(Event* event) {
         if (_onEvent) _onEvent(event);
@@ -63,6 +66,7 @@ protected:
     bool _isEnabled = true;
     int _fixedPriority = 0;
     Node* _node = nullptr;
+    size_t _slot = 0;
 };
 
 class EventListenerTouchOneByOne : public EventListener {

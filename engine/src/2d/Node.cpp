@@ -24,6 +24,19 @@ namespace {
 const char* const kComponentUpdateKey = "__node_components_update";
 unsigned long g_drawCalls = 0;
 
+// Holds a reference for the length of a scope.
+struct RefPtrGuard {
+    explicit RefPtrGuard(Ref* r) : ref(r) {
+        if (ref) ref->retain();
+    }
+    ~RefPtrGuard() {
+        if (ref) ref->release();
+    }
+    RefPtrGuard(const RefPtrGuard&) = delete;
+    RefPtrGuard& operator=(const RefPtrGuard&) = delete;
+    Ref* ref;
+};
+
 bool drawsBefore(const Node* a, const Node* b) {
     if (a->getLocalZOrder() != b->getLocalZOrder()) return a->getLocalZOrder() < b->getLocalZOrder();
     return a->getOrderOfArrival() < b->getOrderOfArrival();
@@ -42,15 +55,36 @@ Node::Node() {
     if (_eventDispatcher) _eventDispatcher->retain();
 }
 
+namespace {
+// Children of nodes being destroyed, released one by one by the outermost
+// destructor, so a deep tree never nests destructors as deep as it is.
+std::vector<Node*> g_orphans;
+int g_destroying = 0;
+}  // namespace
+
 Node::~Node() {
     if (_userObject) _userObject->release();
     _userObject = nullptr;
-    for (Node* child : _children) child->_parent = nullptr;
+    for (Node* child : _children) {
+        child->_parent = nullptr;
+        child->retain();
+        g_orphans.push_back(child);
+    }
+    _children.clear();
+    if (g_destroying == 0) {
+        ++g_destroying;
+        while (!g_orphans.empty()) {
+            Node* orphan = g_orphans.back();
+            g_orphans.pop_back();
+            orphan->release();
+        }
+        --g_destroying;
+    }
     removeAllComponents();
     stopAllActions();
     unscheduleAllCallbacks();
     unscheduleUpdate();
-    if (_eventDispatcher) _eventDispatcher->removeEventListenersForTarget(this);
+    EventDispatcher::dropListenersOfNode(this);
     if (_actionManager) _actionManager->release();
     if (_scheduler) _scheduler->release();
     if (_eventDispatcher) _eventDispatcher->release();
@@ -105,11 +139,14 @@ void Node::addChildHelper(Node* child, int localZOrder, int tag, const std::stri
         log("Node::addChild: refused, the child already has a parent");
         return;
     }
-    for (Node* p = this; p; p = p->_parent) {
-        if (p == child) {
-            log("Node::addChild: refused, the child is this node or one of its ancestors");
-            return;
-        }
+    // The child has no parent, so it can be an ancestor of this node only when
+    // it has children of its own; a leaf needs no walk up a deep tree.
+    bool cycle = child == this;
+    if (!cycle && !child->_children.empty())
+        for (Node* p = _parent; p && !cycle; p = p->_parent) cycle = p == child;
+    if (cycle) {
+        log("Node::addChild: refused, the child is this node or one of its ancestors");
+        return;
     }
     child->_localZOrder = localZOrder;
     child->_orderOfArrival = s_globalOrderOfArrival++;
@@ -119,16 +156,19 @@ void Node::addChildHelper(Node* child, int localZOrder, int tag, const std::stri
         child->_name = name;
     }
     insertChildSorted(child);
-    child->setParent(this);
+    child->_parent = this;  // checked above: no cycle, and this node now holds it
     child->markTransformDirty();
+    // Handlers of the events below may switch scenes and drain the pool.
+    retain();
     if (_running) {
         child->retain();
         child->onEnter();
-        if (_transitionFinished) child->onEnterTransitionDidFinish();
+        if (_transitionFinished && child->_running) child->onEnterTransitionDidFinish();
         child->release();
     }
     if (_cascadeColorEnabled) updateCascadeColor();
     if (_cascadeOpacityEnabled) updateCascadeOpacity();
+    release();
 }
 
 Node* Node::getChildByTag(int tag) const {
@@ -159,12 +199,16 @@ void Node::removeFromParentAndCleanup(bool cleanup) {
 }
 
 void Node::detachChild(Node* child, ssize_t index, bool doCleanup) {
+    if (child->_detaching) return;  // the removal under way finishes it
+    retain();
     child->retain();
+    child->_detaching = true;
     if (_running) {
         child->onExitTransitionDidStart();
         child->onExit();
     }
     if (doCleanup) child->cleanup();
+    child->_detaching = false;
     // Script handlers above may have changed the children already.
     if (child->_parent == this) {
         child->setParent(nullptr);
@@ -173,6 +217,7 @@ void Node::detachChild(Node* child, ssize_t index, bool doCleanup) {
     }
     (void)index;
     child->release();
+    release();
 }
 
 void Node::removeChild(Node* child, bool cleanup) {
@@ -196,14 +241,17 @@ void Node::removeChildByName(const std::string& name, bool cleanup) {
 void Node::removeAllChildren() { removeAllChildrenWithCleanup(true); }
 
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
+    RefPtrGuard self(this);
     Vector<Node*> copy(_children);
     for (Node* child : copy) {
-        if (child->_parent != this) continue;
+        if (child->_parent != this || child->_detaching) continue;
+        child->_detaching = true;
         if (_running) {
             child->onExitTransitionDidStart();
             child->onExit();
         }
         if (cleanup) child->cleanup();
+        child->_detaching = false;
         if (child->_parent == this) {
             child->setParent(nullptr);
             _children.eraseObject(child);
@@ -479,7 +527,12 @@ Rect Node::getBoundingBox() const {
 
 // ---------------------------------------------------------------- life
 
-void Node::sendScriptEvent(int action) { ScriptEngineManager::sendNodeEvent(this, action); }
+// The node and its parent stay alive across the handler, which may free either.
+void Node::sendScriptEvent(int action) {
+    RefPtrGuard self(this);
+    RefPtrGuard parent(_parent);
+    ScriptEngineManager::sendNodeEvent(this, action);
+}
 
 void Node::onEnter() {
     retain();

@@ -7,6 +7,7 @@
 #include <zlib.h>
 
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <sstream>
 
@@ -64,6 +65,38 @@ std::string attr(const tinyxml2::XMLElement* e, const char* name) {
 
 float attrFloat(const tinyxml2::XMLElement* e, const char* name, float fallback = 0.f) {
     return e->FloatAttribute(name, fallback);
+}
+
+// The most tiles one layer may hold.
+const long kMaxLayerTiles = 16L * 1024 * 1024;
+
+// A tile count from an attribute: a whole decimal number, 0 when absent.
+bool attrCount(const tinyxml2::XMLElement* e, const char* name, long& out) {
+    const char* v = e->Attribute(name);
+    out = 0;
+    if (!v) return true;
+    while (*v == ' ') ++v;
+    if (*v == '+') ++v;
+    if (*v < '0' || *v > '9') return false;
+    long n = 0;
+    for (; *v >= '0' && *v <= '9'; ++v) {
+        n = n * 10 + (*v - '0');
+        if (n > kMaxLayerTiles) return false;
+    }
+    while (*v == ' ') ++v;
+    if (*v) return false;
+    out = n;
+    return true;
+}
+
+// Whole tile counts of a size within the cap, or false.
+bool tileCounts(const Size& size, long& columns, long& rows) {
+    if (!(size.width >= 0.f && size.height >= 0.f && size.width <= float(kMaxLayerTiles) &&
+          size.height <= float(kMaxLayerTiles)))
+        return false;
+    columns = long(size.width);
+    rows = long(size.height);
+    return columns == 0 || rows <= kMaxLayerTiles / columns;
 }
 
 bool isAbsolute(const std::string& path) { return !path.empty() && path[0] == '/'; }
@@ -269,7 +302,15 @@ bool TMXMapInfo::parseDocument(const std::string& text) {
             auto* layer = new TMXLayerInfo();
             layer->autorelease();
             layer->_name = attr(e, "name");
-            layer->_layerSize = Size(attrFloat(e, "width"), attrFloat(e, "height"));
+            long columns = 0, rows = 0;
+            bool sized = attrCount(e, "width", columns) && attrCount(e, "height", rows) &&
+                         (columns == 0 || rows <= kMaxLayerTiles / columns);
+            if (!sized) {
+                log("TMX: layer '%s' has an unusable size (at most %ld tiles in whole numbers)", attr(e, "name").c_str(),
+                    kMaxLayerTiles);
+                return false;
+            }
+            layer->_layerSize = Size(float(columns), float(rows));
             layer->_visible = e->IntAttribute("visible", 1) != 0;
             float opacity = e->FloatAttribute("opacity", 1.f);
             if (opacity < 0.f) opacity = 0.f;
@@ -278,12 +319,7 @@ bool TMXMapInfo::parseDocument(const std::string& text) {
             layer->_offset = Vec2(attrFloat(e, "x") + attrFloat(e, "offsetx"), attrFloat(e, "y") + attrFloat(e, "offsety"));
             readProperties(e, layer->_properties);
 
-            if (layer->_layerSize.width < 0 || layer->_layerSize.height < 0 ||
-                double(layer->_layerSize.width) * double(layer->_layerSize.height) > 64.0 * 1024 * 1024) {
-                log("TMX: layer '%s' has an unusable size", layer->_name.c_str());
-                return false;
-            }
-            size_t count = size_t(layer->_layerSize.width) * size_t(layer->_layerSize.height);
+            size_t count = size_t(columns) * size_t(rows);
             layer->_tiles = static_cast<uint32_t*>(std::calloc(count ? count : 1, sizeof(uint32_t)));
             if (const tinyxml2::XMLElement* data = e->FirstChildElement("data")) {
                 std::string encoding = attr(data, "encoding");
@@ -399,10 +435,18 @@ bool TMXLayer::initWithTilesetInfo(TMXTilesetInfo* tilesetInfo, TMXLayerInfo* la
     _layerOrientation = mapInfo->getOrientation();
     std::free(_tiles);
     _tiles = nullptr;
-    size_t count = size_t(_layerSize.width) * size_t(_layerSize.height);
+    _columns = _rows = 0;
+    long columns = 0, rows = 0;
+    if (!tileCounts(_layerSize, columns, rows)) {
+        log("TMXLayer::initWithTilesetInfo: refused, unusable layer size");
+        _layerSize = Size::ZERO;
+    }
+    size_t count = size_t(columns) * size_t(rows);
     if (layerInfo->_tiles && count) {
         _tiles = static_cast<uint32_t*>(std::malloc(count * sizeof(uint32_t)));
         std::memcpy(_tiles, layerInfo->_tiles, count * sizeof(uint32_t));
+        _columns = columns;
+        _rows = rows;
     }
     setVisible(layerInfo->_visible);
     setPosition(_offset.x, -_offset.y);
@@ -420,11 +464,35 @@ void TMXLayer::setTileSet(TMXTilesetInfo* info) {
 void TMXLayer::releaseMap() {
     std::free(_tiles);
     _tiles = nullptr;
+    _columns = _rows = 0;
+}
+
+void TMXLayer::setLayerSize(const Size& size) {
+    long columns = 0, rows = 0;
+    if (!tileCounts(size, columns, rows)) {
+        log("TMXLayer::setLayerSize: refused, not a whole number of tiles within %ld", kMaxLayerTiles);
+        return;
+    }
+    _layerSize = Size(float(columns), float(rows));
+    if (!_tiles) return;  // no tiles to keep (released or never loaded)
+    if (columns == _columns && rows == _rows) return;
+    size_t count = size_t(columns) * size_t(rows);
+    auto* tiles = static_cast<uint32_t*>(std::calloc(count ? count : 1, sizeof(uint32_t)));
+    if (!tiles) {
+        log("TMXLayer::setLayerSize: refused, out of memory");
+        return;
+    }
+    for (long y = 0; y < std::min(rows, _rows); ++y)
+        for (long x = 0; x < std::min(columns, _columns); ++x) tiles[y * columns + x] = _tiles[y * _columns + x];
+    std::free(_tiles);
+    _tiles = tiles;
+    _columns = columns;
+    _rows = rows;
 }
 
 long TMXLayer::indexOf(const Vec2& p) const {
-    if (!(p.x >= 0 && p.y >= 0 && p.x < _layerSize.width && p.y < _layerSize.height)) return -1;
-    return long(p.x) + long(p.y) * long(_layerSize.width);
+    if (!(p.x >= 0 && p.y >= 0 && p.x < float(_columns) && p.y < float(_rows))) return -1;
+    return long(p.x) + long(p.y) * _columns;
 }
 
 Sprite* TMXLayer::spriteAt(long index) const {

@@ -1,6 +1,7 @@
 #include "actions/Action.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "2d/Node.h"
 #include "actions/ActionCreate.h"
@@ -21,6 +22,67 @@ void Action::startWithTarget(Node* target) { _originalTarget = _target = target;
 
 void Action::stop() { _target = nullptr; }
 
+int Action::measureNesting() const {
+    int deepest = 0;
+    std::vector<std::pair<const Action*, int>> todo{{this, 1}};
+    std::vector<const Action*> inner;
+    while (!todo.empty()) {
+        auto [action, depth] = todo.back();
+        todo.pop_back();
+        deepest = std::max(deepest, depth);
+        if (depth > MAX_NESTING) break;  // deep enough to refuse
+        inner.clear();
+        action->collectInnerActions(inner);
+        for (const Action* a : inner)
+            if (a) todo.emplace_back(a, depth + 1);
+    }
+    return deepest;
+}
+
+bool Action::holds(const Action* action) const {
+    std::vector<const Action*> todo{this};
+    std::unordered_set<const Action*> seen;
+    while (!todo.empty()) {
+        const Action* a = todo.back();
+        todo.pop_back();
+        if (a == action) return true;
+        if (!seen.insert(a).second) continue;
+        a->collectInnerActions(todo);
+        todo.erase(std::remove(todo.begin(), todo.end(), nullptr), todo.end());
+    }
+    return false;
+}
+
+bool Action::acceptInner(const Action* inner, const char* who, bool fresh) {
+    if (!inner) return false;
+    // An action being made is held by nothing yet, so only itself can be a cycle.
+    if (fresh ? inner == this : inner->holds(this)) {
+        log("%s: refused, the action would contain itself", who);
+        return false;
+    }
+    if (inner->_nesting + 1 > MAX_NESTING) {
+        log("%s: refused, actions nested deeper than %d", who, MAX_NESTING);
+        return false;
+    }
+    _nesting = std::max(_nesting, inner->_nesting + 1);
+    return true;
+}
+
+void Action::releaseInner(Ref* inner) {
+    static std::vector<Ref*> pending;
+    static bool draining = false;
+    if (!inner) return;
+    pending.push_back(inner);
+    if (draining) return;
+    draining = true;
+    while (!pending.empty()) {
+        Ref* r = pending.back();
+        pending.pop_back();
+        r->release();
+    }
+    draining = false;
+}
+
 FiniteTimeAction* FiniteTimeAction::clone() const { return nullptr; }
 FiniteTimeAction* FiniteTimeAction::reverse() const { return nullptr; }
 
@@ -35,12 +97,12 @@ bool Speed::initWithAction(ActionInterval* action, float speed) {
     if (!action) return false;
     setInnerAction(action);
     _speed = speed;
-    return true;
+    return _innerAction == action;
 }
 
-Speed::~Speed() {
-    if (_innerAction) _innerAction->release();
-}
+Speed::~Speed() { releaseInner(_innerAction); }
+
+void Speed::collectInnerActions(std::vector<const Action*>& out) const { out.push_back(_innerAction); }
 
 void Speed::setInnerAction(ActionInterval* action) {
     if (!action) {
@@ -48,6 +110,7 @@ void Speed::setInnerAction(ActionInterval* action) {
         return;
     }
     if (action == _innerAction) return;
+    if (!acceptInner(action, "Speed::setInnerAction")) return;
     action->retain();
     if (_innerAction) _innerAction->release();
     _innerAction = action;

@@ -71,6 +71,7 @@ Sequence* Sequence::create(const Vector<FiniteTimeAction*>& arrayOfActions) {
 
 bool Sequence::initWithTwoActions(FiniteTimeAction* actionOne, FiniteTimeAction* actionTwo) {
     if (!actionOne || !actionTwo) return false;
+    if (!acceptInner(actionOne, "Sequence", true) || !acceptInner(actionTwo, "Sequence", true)) return false;
     ActionInterval::initWithDuration(actionOne->getDuration() + actionTwo->getDuration());
     retain_into(_actions[0], actionOne);
     retain_into(_actions[1], actionTwo);
@@ -78,8 +79,8 @@ bool Sequence::initWithTwoActions(FiniteTimeAction* actionOne, FiniteTimeAction*
 }
 
 Sequence::~Sequence() {
-    if (_actions[0]) _actions[0]->release();
-    if (_actions[1]) _actions[1]->release();
+    releaseInner(_actions[0]);
+    releaseInner(_actions[1]);
 }
 
 Sequence* Sequence::clone() const {
@@ -162,6 +163,13 @@ Spawn* Spawn::create(const Vector<FiniteTimeAction*>& arrayOfActions) {
 
 bool Spawn::initWithTwoActions(FiniteTimeAction* action1, FiniteTimeAction* action2) {
     if (!action1 || !action2) return false;
+    // One more level: the shorter one may be padded in a sequence.
+    if (!acceptInner(action1, "Spawn", true) || !acceptInner(action2, "Spawn", true)) return false;
+    _nesting += 1;
+    if (_nesting > MAX_NESTING) {
+        log("Spawn: refused, actions nested deeper than %d", MAX_NESTING);
+        return false;
+    }
     float d1 = action1->getDuration();
     float d2 = action2->getDuration();
     ActionInterval::initWithDuration(std::max(d1, d2));
@@ -176,8 +184,8 @@ bool Spawn::initWithTwoActions(FiniteTimeAction* action1, FiniteTimeAction* acti
 }
 
 Spawn::~Spawn() {
-    if (_one) _one->release();
-    if (_two) _two->release();
+    releaseInner(_one);
+    releaseInner(_two);
 }
 
 Spawn* Spawn::clone() const {
@@ -217,7 +225,7 @@ Repeat* Repeat::create(FiniteTimeAction* action, unsigned int times) {
 }
 
 bool Repeat::initWithAction(FiniteTimeAction* action, unsigned int times) {
-    if (!action) return false;
+    if (!action || !acceptInner(action, "Repeat", true)) return false;
     ActionInterval::initWithDuration(action->getDuration() * float(times));
     _times = times;
     _total = 0;
@@ -225,15 +233,14 @@ bool Repeat::initWithAction(FiniteTimeAction* action, unsigned int times) {
     return true;
 }
 
-Repeat::~Repeat() {
-    if (_innerAction) _innerAction->release();
-}
+Repeat::~Repeat() { releaseInner(_innerAction); }
 
 void Repeat::setInnerAction(FiniteTimeAction* action) {
     if (!action) {
         log("Repeat::setInnerAction: refused, null action");
         return;
     }
+    if (action != _innerAction && !acceptInner(action, "Repeat::setInnerAction")) return;
     retain_into(_innerAction, action);
 }
 
@@ -282,20 +289,19 @@ RepeatForever* RepeatForever::create(ActionInterval* action) {
 }
 
 bool RepeatForever::initWithAction(ActionInterval* action) {
-    if (!action) return false;
+    if (!action || !acceptInner(action, "RepeatForever", true)) return false;
     retain_into(_innerAction, action);
     return true;
 }
 
-RepeatForever::~RepeatForever() {
-    if (_innerAction) _innerAction->release();
-}
+RepeatForever::~RepeatForever() { releaseInner(_innerAction); }
 
 void RepeatForever::setInnerAction(ActionInterval* action) {
     if (!action) {
         log("RepeatForever::setInnerAction: refused, null action");
         return;
     }
+    if (action != _innerAction && !acceptInner(action, "RepeatForever::setInnerAction")) return;
     retain_into(_innerAction, action);
 }
 
@@ -338,6 +344,18 @@ DelayTime* DelayTime::create(float d) {
     return action_created(a, a->initWithDuration(d), "DelayTime");
 }
 
+void Sequence::collectInnerActions(std::vector<const Action*>& out) const {
+    out.push_back(_actions[0]);
+    out.push_back(_actions[1]);
+}
+void Spawn::collectInnerActions(std::vector<const Action*>& out) const {
+    out.push_back(_one);
+    out.push_back(_two);
+}
+void Repeat::collectInnerActions(std::vector<const Action*>& out) const { out.push_back(_innerAction); }
+void RepeatForever::collectInnerActions(std::vector<const Action*>& out) const { out.push_back(_innerAction); }
+void TargetedAction::collectInnerActions(std::vector<const Action*>& out) const { out.push_back(_action); }
+
 DelayTime* DelayTime::clone() const { return create(_duration); }
 DelayTime* DelayTime::reverse() const { return create(_duration); }
 
@@ -349,7 +367,7 @@ TargetedAction* TargetedAction::create(Node* target, FiniteTimeAction* action) {
 }
 
 bool TargetedAction::initWithTarget(Node* target, FiniteTimeAction* action) {
-    if (!target || !action) return false;
+    if (!target || !action || !acceptInner(action, "TargetedAction", true)) return false;
     ActionInterval::initWithDuration(action->getDuration());
     retain_into(_forcedTarget, target);
     retain_into(_action, action);
@@ -358,7 +376,7 @@ bool TargetedAction::initWithTarget(Node* target, FiniteTimeAction* action) {
 
 TargetedAction::~TargetedAction() {
     if (_forcedTarget) _forcedTarget->release();
-    if (_action) _action->release();
+    releaseInner(_action);
 }
 
 void TargetedAction::setForcedTarget(Node* forcedTarget) {

@@ -166,7 +166,7 @@ float bezier(float p0, float p1, float p2, float p3, float t) {
 // ---------------------------------------------------------------- bases
 
 bool ActionEase::initWithAction(ActionInterval* action) {
-    if (!action) return false;
+    if (!action || !acceptInner(action, "ActionEase::initWithAction", true)) return false;
     ActionInterval::initWithDuration(action->getDuration());
     action->retain();
     if (_inner) _inner->release();
@@ -174,9 +174,9 @@ bool ActionEase::initWithAction(ActionInterval* action) {
     return true;
 }
 
-ActionEase::~ActionEase() {
-    if (_inner) _inner->release();
-}
+ActionEase::~ActionEase() { releaseInner(_inner); }
+
+void ActionEase::collectInnerActions(std::vector<const Action*>& out) const { out.push_back(_inner); }
 
 void ActionEase::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);

@@ -27,6 +27,11 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         log("ActionManager::addAction: refused, null action or target");
         return;
     }
+    // Inner actions changed after they were wrapped may have deepened the nesting.
+    if (action->measureNesting() > Action::MAX_NESTING) {
+        log("ActionManager::addAction: refused, actions nested deeper than %d", Action::MAX_NESTING);
+        return;
+    }
     // One action keeps one target: its state belongs to a single run.
     for (const Element& other : _targets)
         if (std::find(other.actions.begin(), other.actions.end(), action) != other.actions.end()) {

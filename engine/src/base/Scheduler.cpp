@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/Director.h"
 #include "base/Log.h"
 #include "base/ScriptSupport.h"
 
@@ -35,19 +36,31 @@ void Timer::update(float dt) {
             return;
         }
     }
-    // An interval of 0 fires once per update with the frame's time.
-    float interval = _interval > 0.f ? _interval : _elapsed;
-    while (!_done && _elapsed >= interval) {
-        _lastInterval = interval;
+    // An interval of 0, or one shorter than the frame, fires once per update
+    // with the time since the last call: the float arithmetic of a tiny
+    // interval would otherwise make no progress.
+    float frame = float(Director::getInstance()->getAnimationInterval());
+    if (!(_interval > 0.f) || _interval < frame) {
+        if (_interval > 0.f && _elapsed < _interval) return;
+        _lastInterval = _elapsed;
+        _elapsed = 0.f;
         trigger();
-        _elapsed -= interval;
+        ++_timesExecuted;
+        if (!_runForever && _timesExecuted > _repeat) cancel();
+        return;
+    }
+    // A late frame catches up by a few calls at most; the rest is dropped.
+    for (int calls = 0; !_done && _elapsed >= _interval; ++calls) {
+        if (calls == MAX_CATCH_UP) {
+            _elapsed = 0.f;
+            break;
+        }
+        _lastInterval = _interval;
+        trigger();
+        _elapsed -= _interval;
         ++_timesExecuted;
         if (!_runForever && _timesExecuted > _repeat) {
             cancel();
-            break;
-        }
-        if (_interval <= 0.f || _elapsed <= 0.f) {
-            if (_interval <= 0.f) _elapsed = 0.f;
             break;
         }
     }

@@ -11,14 +11,78 @@
 
 namespace cc {
 
-EventDispatcher::EventDispatcher() = default;
+namespace {
+// Every live dispatcher, so a node that is destroyed can leave all of them.
+std::vector<EventDispatcher*>& liveDispatchers() {
+    static std::vector<EventDispatcher*> all;
+    return all;
+}
+}  // namespace
+
+EventDispatcher::EventDispatcher() { liveDispatchers().push_back(this); }
 
 EventDispatcher::~EventDispatcher() {
+    auto& all = liveDispatchers();
+    all.erase(std::remove(all.begin(), all.end(), this), all.end());
     for (auto& kv : _listeners) {
-        for (EventListener* l : kv.second.fixed) l->release();
-        for (EventListener* l : kv.second.sceneGraph) l->release();
+        for (EventListener* l : kv.second.fixed)
+            if (l) l->release();
+        for (EventListener* l : kv.second.sceneGraph)
+            if (l) l->release();
     }
     for (EventListener* l : _toAdd) l->release();
+}
+
+void EventDispatcher::dropListenersOfNode(Node* node) {
+    if (!node) return;
+    // A copy: removing listeners may free a dispatcher.
+    std::vector<EventDispatcher*> all = liveDispatchers();
+    for (EventDispatcher* d : all) {
+        auto& now = liveDispatchers();
+        if (std::find(now.begin(), now.end(), d) == now.end()) continue;
+        if (d->_byNode.count(node)) d->removeEventListenersForTarget(node, false);
+    }
+}
+
+void EventDispatcher::place(std::vector<EventListener*>& vec, EventListener* listener) {
+    listener->setSlot(vec.size());
+    vec.push_back(listener);
+}
+
+void EventDispatcher::compact(std::vector<EventListener*>& vec) {
+    vec.erase(std::remove(vec.begin(), vec.end(), nullptr), vec.end());
+    for (size_t i = 0; i < vec.size(); ++i) vec[i]->setSlot(i);
+}
+
+bool EventDispatcher::unplace(EventListener* listener) {
+    auto it = _listeners.find(listener->getListenerID());
+    if (it == _listeners.end()) return false;
+    ListenerList& list = it->second;
+    size_t slot = listener->getSlot();
+    for (auto* vec : {&list.fixed, &list.sceneGraph}) {
+        if (slot < vec->size() && (*vec)[slot] == listener) {
+            (*vec)[slot] = nullptr;
+            if (++list.holes * 2 > list.fixed.size() + list.sceneGraph.size()) {
+                compact(list.fixed);
+                compact(list.sceneGraph);
+                list.holes = 0;
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
+void EventDispatcher::indexNode(EventListener* listener) {
+    if (Node* node = listener->getAssociatedNode()) _byNode[node].push_back(listener);
+}
+
+void EventDispatcher::unindexNode(EventListener* listener) {
+    auto it = _byNode.find(listener->getAssociatedNode());
+    if (it == _byNode.end()) return;
+    auto& vec = it->second;
+    vec.erase(std::remove(vec.begin(), vec.end(), listener), vec.end());
+    if (vec.empty()) _byNode.erase(it);
 }
 
 EventListener::ListenerID EventDispatcher::listenerIdFor(Event* event) {
@@ -28,7 +92,7 @@ EventListener::ListenerID EventDispatcher::listenerIdFor(Event* event) {
         case Event::Type::MOUSE: return EventListenerMouse::LISTENER_ID;
         case Event::Type::FOCUS: return EventListenerFocus::LISTENER_ID;
         case Event::Type::CUSTOM: return static_cast<EventCustom*>(event)->getEventName();
-        default: return "";
+        default: return "";  // not a keyed kind: reaches no listener
     }
 }
 
@@ -37,9 +101,9 @@ EventListener::ListenerID EventDispatcher::listenerIdFor(Event* event) {
 void EventDispatcher::forceAddListener(EventListener* listener) {
     ListenerList& list = _listeners[listener->getListenerID()];
     if (listener->getAssociatedNode()) {
-        list.sceneGraph.push_back(listener);
+        place(list.sceneGraph, listener);
     } else {
-        list.fixed.push_back(listener);
+        place(list.fixed, listener);
         list.fixedDirty = true;
     }
 }
@@ -47,6 +111,7 @@ void EventDispatcher::forceAddListener(EventListener* listener) {
 void EventDispatcher::addListener(EventListener* listener) {
     listener->retain();
     listener->setRegistered(true);
+    indexNode(listener);
     if (_inDispatch > 0) _toAdd.push_back(listener);
     else forceAddListener(listener);
 }
@@ -83,7 +148,6 @@ void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener,
 
 EventListenerCustom* EventDispatcher::addCustomEventListener(const std::string& eventName,
                                                              const std::function<void(EventCustom*)>& callback) {
-    if (eventName.empty()) return nullptr;
     EventListenerCustom* listener = EventListenerCustom::create(eventName, callback);
     if (listener) addEventListenerWithFixedPriority(listener, 1);
     return listener;
@@ -93,6 +157,7 @@ EventListenerCustom* EventDispatcher::addCustomEventListener(const std::string& 
 
 void EventDispatcher::detachListener(EventListener* listener) {
     listener->setRegistered(false);
+    unindexNode(listener);
     if (listener->getType() == EventListener::Type::TOUCH_ONE_BY_ONE)
         static_cast<EventListenerTouchOneByOne*>(listener)->_claimedTouches.clear();
     if (_inDispatch > 0) return;  // swept when the dispatch ends
@@ -102,16 +167,7 @@ void EventDispatcher::detachListener(EventListener* listener) {
         listener->release();
         return;
     }
-    auto it = _listeners.find(listener->getListenerID());
-    if (it == _listeners.end()) return;
-    for (auto* vec : {&it->second.fixed, &it->second.sceneGraph}) {
-        auto found = std::find(vec->begin(), vec->end(), listener);
-        if (found != vec->end()) {
-            vec->erase(found);
-            listener->release();
-            return;
-        }
-    }
+    if (unplace(listener)) listener->release();
 }
 
 void EventDispatcher::removeEventListener(EventListener* listener) {
@@ -122,8 +178,9 @@ void EventDispatcher::removeEventListener(EventListener* listener) {
         auto it = _listeners.find(listener->getListenerID());
         if (it != _listeners.end()) {
             auto& l = it->second;
-            mine = std::find(l.fixed.begin(), l.fixed.end(), listener) != l.fixed.end() ||
-                   std::find(l.sceneGraph.begin(), l.sceneGraph.end(), listener) != l.sceneGraph.end();
+            size_t slot = listener->getSlot();
+            mine = (slot < l.fixed.size() && l.fixed[slot] == listener) ||
+                   (slot < l.sceneGraph.size() && l.sceneGraph[slot] == listener);
         }
     }
     if (mine) detachListener(listener);
@@ -133,9 +190,9 @@ void EventDispatcher::removeEventListenersForType(EventListener::Type type) {
     std::vector<EventListener*> doomed;
     for (auto& kv : _listeners) {
         for (EventListener* l : kv.second.fixed)
-            if (l->getType() == type && l->isRegistered()) doomed.push_back(l);
+            if (l && l->getType() == type && l->isRegistered()) doomed.push_back(l);
         for (EventListener* l : kv.second.sceneGraph)
-            if (l->getType() == type && l->isRegistered()) doomed.push_back(l);
+            if (l && l->getType() == type && l->isRegistered()) doomed.push_back(l);
     }
     for (EventListener* l : _toAdd)
         if (l->getType() == type && l->isRegistered()) doomed.push_back(l);
@@ -145,11 +202,8 @@ void EventDispatcher::removeEventListenersForType(EventListener::Type type) {
 void EventDispatcher::forEachTargetListener(Node* target, bool recursive,
                                             const std::function<void(EventListener*)>& fn) {
     std::vector<EventListener*> found;
-    for (auto& kv : _listeners)
-        for (EventListener* l : kv.second.sceneGraph)
-            if (l->getAssociatedNode() == target) found.push_back(l);
-    for (EventListener* l : _toAdd)
-        if (l->getAssociatedNode() == target) found.push_back(l);
+    auto it = _byNode.find(target);
+    if (it != _byNode.end()) found = it->second;
     // fn may release a listener (detaching drops the dispatcher's reference).
     for (EventListener* l : found) l->retain();
     for (EventListener* l : found) fn(l);
@@ -171,9 +225,9 @@ void EventDispatcher::removeCustomEventListeners(const std::string& customEventN
     auto it = _listeners.find(customEventName);
     if (it != _listeners.end()) {
         for (EventListener* l : it->second.fixed)
-            if (l->isRegistered()) doomed.push_back(l);
+            if (l && l->isRegistered()) doomed.push_back(l);
         for (EventListener* l : it->second.sceneGraph)
-            if (l->isRegistered()) doomed.push_back(l);
+            if (l && l->isRegistered()) doomed.push_back(l);
     }
     for (EventListener* l : _toAdd)
         if (l->getListenerID() == customEventName && l->isRegistered()) doomed.push_back(l);
@@ -184,9 +238,9 @@ void EventDispatcher::removeAllEventListeners() {
     std::vector<EventListener*> doomed;
     for (auto& kv : _listeners) {
         for (EventListener* l : kv.second.fixed)
-            if (l->isRegistered()) doomed.push_back(l);
+            if (l && l->isRegistered()) doomed.push_back(l);
         for (EventListener* l : kv.second.sceneGraph)
-            if (l->isRegistered()) doomed.push_back(l);
+            if (l && l->isRegistered()) doomed.push_back(l);
     }
     for (EventListener* l : _toAdd)
         if (l->isRegistered()) doomed.push_back(l);
@@ -227,8 +281,8 @@ size_t EventDispatcher::getListenerCount(const EventListener::ListenerID& listen
     size_t n = 0;
     auto it = _listeners.find(listenerID);
     if (it != _listeners.end()) {
-        for (EventListener* l : it->second.fixed) n += l->isRegistered();
-        for (EventListener* l : it->second.sceneGraph) n += l->isRegistered();
+        for (EventListener* l : it->second.fixed) n += (l && l->isRegistered());
+        for (EventListener* l : it->second.sceneGraph) n += (l && l->isRegistered());
     }
     for (EventListener* l : _toAdd) n += (l->getListenerID() == listenerID && l->isRegistered());
     return n;
@@ -257,6 +311,11 @@ void EventDispatcher::computeNodePriorities() {
 }
 
 void EventDispatcher::sortList(ListenerList& list) {
+    if (list.holes) {
+        compact(list.fixed);
+        compact(list.sceneGraph);
+        list.holes = 0;
+    }
     if (list.fixedDirty) {
         std::stable_sort(list.fixed.begin(), list.fixed.end(), [](EventListener* a, EventListener* b) {
             return a->getFixedPriority() < b->getFixedPriority();
@@ -273,6 +332,8 @@ void EventDispatcher::sortList(ListenerList& list) {
         std::stable_sort(list.sceneGraph.begin(), list.sceneGraph.end(),
                          [&](EventListener* a, EventListener* b) { return prio(a) > prio(b); });
     }
+    for (size_t i = 0; i < list.fixed.size(); ++i) list.fixed[i]->setSlot(i);
+    for (size_t i = 0; i < list.sceneGraph.size(); ++i) list.sceneGraph[i]->setSlot(i);
 }
 
 void EventDispatcher::dispatchToList(ListenerList& list, Event* event,
@@ -305,7 +366,8 @@ void EventDispatcher::dispatchEvent(Event* event) {
     if (event->getType() == Event::Type::TOUCH) {
         dispatchTouchEvent(static_cast<EventTouch*>(event));
     } else {
-        auto it = _listeners.find(listenerIdFor(event));
+        EventListener::ListenerID id = listenerIdFor(event);
+        auto it = (id.empty() && event->getType() != Event::Type::CUSTOM) ? _listeners.end() : _listeners.find(id);
         if (it != _listeners.end()) {
             dispatchToList(it->second, event, [event](EventListener* l) {
                 event->setCurrentTarget(l->getAssociatedNode());
@@ -400,21 +462,34 @@ void EventDispatcher::finishDispatch() {
     // Sweep the listeners removed during the dispatch, then add the new ones.
     for (auto& kv : _listeners) {
         for (auto* vec : {&kv.second.fixed, &kv.second.sceneGraph}) {
-            for (auto it = vec->begin(); it != vec->end();) {
-                if (!(*it)->isRegistered()) {
-                    _toRelease.push_back(*it);
-                    it = vec->erase(it);
-                } else {
-                    ++it;
+            for (EventListener*& l : *vec) {
+                if (l && !l->isRegistered()) {
+                    _toRelease.push_back(l);
+                    l = nullptr;
                 }
             }
+            compact(*vec);
         }
+        kv.second.holes = 0;
     }
     std::vector<EventListener*> adds;
     adds.swap(_toAdd);
     for (EventListener* l : adds) {
-        if (l->isRegistered()) forceAddListener(l);
-        else _toRelease.push_back(l);
+        if (!l->isRegistered()) {
+            _toRelease.push_back(l);
+            continue;
+        }
+        // Removed and added again during the dispatch: it kept its place.
+        auto it = _listeners.find(l->getListenerID());
+        bool placed = false;
+        if (it != _listeners.end()) {
+            size_t slot = l->getSlot();
+            auto& list = it->second;
+            placed = (slot < list.fixed.size() && list.fixed[slot] == l) ||
+                     (slot < list.sceneGraph.size() && list.sceneGraph[slot] == l);
+        }
+        if (placed) _toRelease.push_back(l);
+        else forceAddListener(l);
     }
     std::vector<EventListener*> gone;
     gone.swap(_toRelease);

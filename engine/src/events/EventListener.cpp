@@ -187,7 +187,8 @@ bool EventListenerCustom::init(const ListenerID& listenerId, const Callback& cal
     });
 }
 
-bool EventListenerCustom::checkAvailable() { return EventListener::checkAvailable(); }
+// Any name, the empty one included, is a custom event name.
+bool EventListenerCustom::checkAvailable() { return true; }
 
 EventListenerCustom* EventListenerCustom::clone() { return create(_listenerID, _onCustomEvent); }
 

@@ -109,7 +109,11 @@ bool ZipFile::fileExists(const std::string& name) const {
 
 unsigned char* ZipFile::getFileData(const std::string& name, ssize_t* size) {
     if (size) *size = 0;
-    if (name.empty() || unzLocateFile(_impl->zip, name.c_str(), 1) != UNZ_OK) return nullptr;
+    if (name.empty()) return nullptr;
+    // The member under the cursor when it has the name: a walk over the members
+    // then reads each once, even when names repeat (locating would go back to
+    // the first of them).
+    if (current_name(_impl->zip) != name && unzLocateFile(_impl->zip, name.c_str(), 1) != UNZ_OK) return nullptr;
     unz_file_info info;
     if (unzGetCurrentFileInfo(_impl->zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) return nullptr;
     if (unzOpenCurrentFile(_impl->zip) != UNZ_OK) return nullptr;

@@ -1,0 +1,82 @@
+-- Handlers that fire while a coroutine runs, callbacks made inside one, and
+-- the references that call-func actions hold.
+local th = require 'testhost'
+
+local director = cc.Director:getInstance()
+
+local function running_scene()
+  local scene = cc.Scene:create()
+  if director:getRunningScene() then director:replaceScene(scene) else director:runWithScene(scene) end
+  th.step(2, 1 / 60)
+  return scene
+end
+
+describe('coroutines', function()
+  after_each(function() th.drain() end)
+
+  it('survive handlers that fire inside them, and a collection there', function()
+    local scene = running_scene()
+    local heard = {}
+    local node = cc.Node:create()
+    node:registerScriptHandler(function(ev)
+      heard[#heard + 1] = ev
+      collectgarbage('collect')
+      collectgarbage('collect')
+    end)
+    local listener = cc.EventListenerCustom:create('inside', function() heard[#heard + 1] = 'custom'; collectgarbage('collect') end)
+    director:getEventDispatcher():addEventListenerWithFixedPriority(listener, 1)
+    -- The coroutine is held only by the frame of coroutine.resume.
+    local ok, a, b = coroutine.resume(coroutine.create(function(x)
+      scene:addChild(node)
+      director:getEventDispatcher():dispatchEvent(cc.EventCustom:new('inside'))
+      local y = coroutine.yield(x + 1)
+      return y
+    end), 41)
+    assert.is_true(ok, tostring(a))
+    assert.are.equal(42, a)
+    assert.is_nil(b)
+    assert.are.same({ 'enter', 'enterTransitionFinish', 'custom' }, heard)
+    director:getEventDispatcher():removeEventListener(listener)
+    -- A resume whose frame keeps values below the call.
+    local co = coroutine.wrap(function(...)
+      scene:removeChild(node)
+      return select('#', ...), ...
+    end)
+    local n, p, q = co('p', 'q')
+    assert.are.same({ 2, 'p', 'q' }, { n, p, q })
+    assert.are.same({ 'enter', 'enterTransitionFinish', 'custom', 'exitTransitionStart', 'exit', 'cleanup' }, heard)
+  end)
+
+  it('run call-func actions made inside them on the main state', function()
+    local scene = running_scene()
+    local node = cc.Node:create()
+    scene:addChild(node)
+    local got = {}
+    local co = coroutine.create(function()
+      local action = cc.CallFunc:create(function(target, extra)
+        got[#got + 1] = { target, extra and extra.k }
+      end, { k = 'extra' })
+      node:runAction(action)
+      coroutine.yield()
+    end)
+    assert.is_true(coroutine.resume(co))
+    th.step(2, 1 / 60)
+    assert.are.equal(1, #got)
+    assert.are.equal(node, got[1][1])
+    assert.are.equal('extra', got[1][2])
+    coroutine.resume(co)
+  end)
+
+  it('free the extra values of call-func actions that never run', function()
+    local extras = setmetatable({}, { __mode = 'k' })
+    for i = 1, 200 do
+      local extra = { i }
+      extras[extra] = true
+      cc.CallFunc:create(function() end, extra)
+    end
+    th.drain()
+    collectgarbage('collect')
+    collectgarbage('collect')
+    assert.is_nil(next(extras), 'an extra value outlived its action')
+  end)
+end)
