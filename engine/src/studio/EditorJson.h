@@ -16,6 +16,9 @@ class Node;
 }
 
 namespace studio {
+namespace timeline {
+class ActionTimeline;
+}
 namespace editorfile {
 
 using Value = rapidjson::Value;
@@ -30,6 +33,8 @@ public:
     bool ok() const { return !_failed; }
     // Logs "editor file <file>: field '<field>': <problem>"; returns false.
     bool fail(const std::string& field, const std::string& problem);
+    // Fails without a line of its own (a nested file already logged one).
+    bool failQuietly() { _failed = true; return false; }
 
     // Optional members: absent leaves out unchanged and succeeds; present with
     // the wrong type fails. path names the object holding the member.
@@ -95,6 +100,10 @@ cc::Node* createCustomNode(Reader& reader, const std::string& kind, const Value&
 // Applies name, tag, position, scale, rotation, skew, anchor, size,
 // visibility, opacity, colour and z order.
 bool applyNodeProperties(Reader& reader, cc::Node* node, const Value& obj, const std::string& path);
+
+// Reads the "timeline" object of a node or timeline file into a new
+// (autoreleased) timeline action; null with a logged refusal.
+timeline::ActionTimeline* readTimeline(Reader& reader, const Value& obj, const std::string& path);
 
 }  // namespace editorfile
 }  // namespace studio
