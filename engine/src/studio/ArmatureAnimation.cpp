@@ -101,7 +101,9 @@ void Tween::pose(float frame) {
     FrameData* data = _bone->getTweenData();
     if (from != _currentKeyFrame) {
         _currentKeyFrame = from;
-        if (from->displayIndex != _bone->getDisplayManager()->getCurrentDisplayIndex())
+        // Bones without displays have nothing to change.
+        if (!_bone->getDisplayManager()->getDecorativeDisplayList().empty() &&
+            from->displayIndex != _bone->getDisplayManager()->getCurrentDisplayIndex())
             _bone->changeDisplayWithIndex(from->displayIndex, false);
         data->zOrder = from->zOrder;
         Armature* child = _bone->getChildArmature();
