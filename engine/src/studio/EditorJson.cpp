@@ -307,11 +307,11 @@ cc::Node* createCustomNode(Reader& reader, const std::string& kind, const Value&
         reader.fail(Reader::field(path, "class"), "class '" + kind + "' did not create a node");
         return nullptr;
     }
-    // Hold the node while its parser runs: the parser is outside code.
+    // Factory objects come autoreleased, as create functions give them; hold
+    // the node while its parser (outside code) runs.
     node->retain();
     static const Value emptyOptions(rapidjson::kObjectType);
     GUIReader::getInstance()->parseCustomOptions(kind, node, options ? *options : emptyOptions);
-    node->autorelease();
     node->release();
     return node;
 }
