@@ -230,6 +230,7 @@ TEST_F(EditorFiles, LoadersRefuseBadFilesWithOneLine) {
     write("t_timeline.json", R"({"kind":"timeline","timeline":{"duration":5,"timelines":[{"actionTag":1,
         "property":"wobble","frames":[]}]}})");
     write("t_ccb.json", R"({"kind":"builder","root":{"class":"Node","memberVar":{"target":"boss","name":"a"}}})");
+    write("t_ccb_loop.json", R"({"kind":"builder","root":{"class":"Node","children":[{"class":"File","file":"t_ccb_loop.json"}]}})");
     write("t_scene.json", R"({"kind":"scene","root":{"components":[{"type":"ComPhysics"}]}})");
     write("t_ui.json", R"({"kind":"ui","root":{"class":"Button"}})");
     write("t_wrongkind.json", R"({"kind":"scene","root":{}})");
@@ -264,6 +265,8 @@ TEST_F(EditorFiles, LoadersRefuseBadFilesWithOneLine) {
          "t_timeline.json", "'timeline.timelines[0].property'"},
         {[&] { return reader->readNodeGraphFromFile("t_ccb.json") != nullptr; }, "t_ccb.json",
          "'root.memberVar.target'"},
+        {[&] { return reader->readNodeGraphFromFile("t_ccb_loop.json") != nullptr; }, "t_ccb_loop.json",
+         "'root.children[0].file'"},
         {[] { return studio::SceneReader::getInstance()->createNodeWithSceneFile("t_scene.json") != nullptr; },
          "t_scene.json", "'root.components[0].type'"},
         {[] { return studio::GUIReader::getInstance()->widgetFromJsonFile("t_ui.json") != nullptr; }, "t_ui.json",

@@ -219,10 +219,14 @@ void DisplayManager::changeDisplayWithIndex(int index, bool force) {
     _currentDecoDisplay = nullptr;
     _displayType = CS_DISPLAY_MAX;
     _displayIndex = index;
-    if (index < 0) return;
+    if (index < 0) {
+        if (_bone) _bone->setChildArmature(nullptr);
+        return;
+    }
     _currentDecoDisplay = _decoDisplayList.at(index);
     cc::Node* node = _currentDecoDisplay->getDisplay();
     if (_currentDecoDisplay->getDisplayData()) _displayType = _currentDecoDisplay->getDisplayData()->displayType;
+    if (_bone) _bone->setChildArmature(dynamic_cast<Armature*>(node));
     if (node && _bone) {
         if (node->getParent()) node->removeFromParent();
         _bone->addChild(node);
@@ -302,6 +306,13 @@ Bone::Bone() {
 }
 
 Bone::~Bone() {
+    // Displays that outlive the bone must not point back at it.
+    for (DecorativeDisplay* d : _displayManager->getDecorativeDisplayList()) {
+        if (auto* armature = dynamic_cast<Armature*>(d->getDisplay()))
+            if (armature->getParentBone() == this) armature->setParentBone(nullptr);
+        if (auto* skin = dynamic_cast<Skin*>(d->getDisplay()))
+            if (skin->getBone() == this) skin->setBone(nullptr);
+    }
     for (Bone* child : _children_bone)
         if (child->_parentBone == this) child->_parentBone = nullptr;
     _tween->_bone = nullptr;
@@ -611,6 +622,7 @@ void Armature::removeBone(Bone* bone, bool recursion) {
     else
         _topBoneList.eraseObject(bone);
     bone->_armature = nullptr;
+    bone->getTween()->setAnimation(nullptr);
     _boneDic.erase(bone->getName());
     Node::removeChild(bone, true);
     bone->release();
