@@ -182,3 +182,47 @@ TEST_F(EditorFiles, AsyncArmatureFileCallsBackOnTheNextTick) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EditorFiles, BoneAtPointFindsTheTopmostDisplayUnderThePoint) {
+    Armature* hero = loadHero();
+    scene->addChild(hero);
+    hero->setPosition(100.f, 100.f);
+    for (const char* name : {"body", "arm"}) {
+        cc::Node* display = cc::Node::create();
+        display->setContentSize(cc::Size(20.f, 20.f));
+        hero->getBone(name)->addDisplay(display, 0);
+        hero->getBone(name)->changeDisplayWithIndex(0, true);
+    }
+    hero->getBone("arm")->setLocalZOrder(5);
+    // The arm sits 10 to the right of the body: (115, 105) is over both.
+    EXPECT_EQ(hero->getBoneAtPoint(115.f, 105.f), hero->getBone("arm"));
+    EXPECT_EQ(hero->getBoneAtPoint(105.f, 105.f), hero->getBone("body"));
+    EXPECT_EQ(hero->getBoneAtPoint(300.f, 300.f), nullptr);
+}
+
+TEST_F(EditorFiles, BoneThatIgnoresMovementDataKeepsItsSetupPose) {
+    Armature* hero = loadHero();
+    scene->addChild(hero);
+    hero->getBone("body")->setIgnoreMovementBoneData(true);
+    hero->getAnimation()->play("walk");
+    enginetest::frames(5);
+    EXPECT_FLOAT_EQ(hero->getBone("body")->getTweenData()->x, 0.f);
+    EXPECT_TRUE(hero->getBone("body")->getIgnoreMovementBoneData());
+}
+
+TEST_F(EditorFiles, RemovingAFileForgetsItsData) {
+    auto* manager = ArmatureDataManager::getInstance();
+    manager->addArmatureFileInfo("hero.json");
+    EXPECT_NE(manager->getAnimationData("hero"), nullptr);
+    manager->removeArmatureFileInfo("hero.json");
+    EXPECT_EQ(manager->getArmatureData("hero"), nullptr);
+    EXPECT_EQ(manager->getAnimationData("hero"), nullptr);
+    EXPECT_EQ(manager->getTextureData("arm"), nullptr);
+    newLines();
+    EXPECT_EQ(Armature::create("hero"), nullptr);
+    EXPECT_EQ(newLines().size(), 1u);
+}
+
+}  // namespace

@@ -17,6 +17,7 @@
 #include "studio/ObjectFactory.h"
 #include "studio/SceneReader.h"
 #include "studio/UIActions.h"
+#include "audio/SimpleAudioEngine.h"
 #include "studio_support.h"
 
 using studiotest::contains;
@@ -286,6 +287,35 @@ TEST_F(EditorFiles, LoadersRefuseBadFilesWithOneLine) {
     EXPECT_EQ(cc::ref_live_count(), liveBefore);  // partial trees are freed
     EXPECT_TRUE(reader->getOwnerOutletNames().empty());
     reader->release();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EditorFiles, RenderComponentShowsItsNodeOnlyWhileAttached) {
+    cc::Node* owner = cc::Node::create();
+    cc::Node* shown = cc::Node::create();
+    auto* render = studio::ComRender::create(shown, "look");
+    ASSERT_TRUE(owner->addComponent(render));
+    EXPECT_EQ(shown->getParent(), owner);
+    owner->removeComponent("look");
+    EXPECT_EQ(shown->getParent(), nullptr);
+    EXPECT_EQ(studio::ComRender::create(nullptr, "none"), nullptr);
+}
+
+TEST_F(EditorFiles, AudioComponentPlaysMusicThroughTheAudioEngine) {
+    auto* audio = studio::ComAudio::create();
+    audio->setFile("theme.ogg");
+    audio->setLoop(true);
+    audio->playBackgroundMusic();
+    EXPECT_EQ(sound::SimpleAudioEngine::getInstance()->currentMusic(), "theme.ogg");
+    unsigned int a = audio->playEffect("hit.wav");
+    unsigned int b = audio->playEffect("hit.wav");
+    EXPECT_NE(a, b);
+    audio->stopEffect(a);
+    EXPECT_EQ(audio->getPlayingEffectCount(), 1u);
+    EXPECT_EQ(audio->playEffect(""), 0u);
 }
 
 }  // namespace
