@@ -226,3 +226,25 @@ TEST_F(EditorFiles, RemovingAFileForgetsItsData) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EditorFiles, DurationToBlendsIntoTheNextMovement) {
+    Armature* hero = loadHero();
+    Recorded r;
+    scene->addChild(hero);
+    hero->getAnimation()->play("walk");
+    enginetest::frames(5);
+    ASSERT_FLOAT_EQ(hero->getBone("body")->getTweenData()->x, 50.f);
+    record(hero, r);
+    hero->getAnimation()->play("wave", 4);  // wave does not move the body: it blends back to rest
+    enginetest::frames(2);
+    EXPECT_FLOAT_EQ(hero->getBone("body")->getTweenData()->x, 25.f);
+    EXPECT_EQ(r.events, std::vector<std::string>{"start:wave"});
+    enginetest::frames(2);
+    EXPECT_FLOAT_EQ(hero->getBone("body")->getTweenData()->x, 0.f);
+    enginetest::frames(4);
+    EXPECT_EQ(r.events, (std::vector<std::string>{"start:wave", "complete:wave"}));
+}
+
+}  // namespace

@@ -79,6 +79,10 @@ public:
 
     // Poses the bone at a (fractional) frame of its movement.
     void pose(float frame);
+    // Keeps the bone's current pose as the start of a transition.
+    void beginBlend();
+    // Poses the bone between the kept pose (0) and its first frame (1).
+    void poseBlend(float percent);
     // Reports the frame events of the key frames from < index <= to; current
     // is the frame the animation is at.
     void fireBetween(int from, int to, int current);
@@ -89,6 +93,7 @@ protected:
     ArmatureAnimation* _animation = nullptr;
     MovementBoneData* _movementBoneData = nullptr;  // held
     FrameData* _currentKeyFrame = nullptr;         // not held; one of the data's frames
+    FrameData _blendFrom;
     int _durationTo = 0, _durationTween = 0, _loop = 0, _tweenEasing = 0;
 };
 
@@ -339,6 +344,9 @@ protected:
     bool _startPending = false;
     int _durationTo = 0;
     int _lastFrameIndex = -1;
+    // Frames of the transition into the movement (durationTo), and how far it is.
+    int _transitionFrames = 0;
+    float _transitionElapsed = 0.f;
     std::vector<std::string> _movementList;
     bool _movementListLoop = false;
     int _movementListDurationTo = -1;

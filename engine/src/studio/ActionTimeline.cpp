@@ -270,7 +270,8 @@ void Timeline::addFrame(Frame* frame) {
 }
 
 void Timeline::insertFrame(Frame* frame, int index) {
-    if (!frame || index < 0 || index > _frames.size()) {
+    if (!frame) return;
+    if (index < 0 || index > _frames.size()) {
         cc::log("timeline: frame position %d is out of range (0 to %zd)", index, _frames.size());
         return;
     }

@@ -567,7 +567,10 @@ void Armature::addBone(Bone* bone, const std::string& parentName) {
             return;
         }
     }
-    if (bone->_armature && bone->_armature != this) return;
+    if (bone->_armature || bone->getParent()) {
+        cc::log("armature: bone '%s' already belongs elsewhere", bone->getName().c_str());
+        return;
+    }
     if (parent)
         parent->addChildBone(bone);
     else

@@ -131,6 +131,35 @@ void Tween::pose(float frame) {
     _bone->setTransformDirty(true);
 }
 
+void Tween::beginBlend() {
+    if (_bone) _blendFrom.copy(_bone->getTweenData());
+}
+
+void Tween::poseBlend(float percent) {
+    if (!_bone || _bone->getIgnoreMovementBoneData()) return;
+    FrameData* data = _bone->getTweenData();
+    if (_movementBoneData && !_movementBoneData->frameList.empty()) {
+        pose(0.f);
+    } else {
+        FrameData rest;
+        data->copy(&rest);
+    }
+    auto lerp = [percent](float a, float b) { return a + (b - a) * percent; };
+    auto lerpi = [percent](int a, int b) { return int(std::lround(float(a) + float(b - a) * percent)); };
+    data->x = lerp(_blendFrom.x, data->x);
+    data->y = lerp(_blendFrom.y, data->y);
+    data->skewX = lerp(_blendFrom.skewX, data->skewX);
+    data->skewY = lerp(_blendFrom.skewY, data->skewY);
+    data->scaleX = lerp(_blendFrom.scaleX, data->scaleX);
+    data->scaleY = lerp(_blendFrom.scaleY, data->scaleY);
+    data->a = lerpi(_blendFrom.a, data->a);
+    data->r = lerpi(_blendFrom.r, data->r);
+    data->g = lerpi(_blendFrom.g, data->g);
+    data->b = lerpi(_blendFrom.b, data->b);
+    _bone->setBlendDirty(true);
+    _bone->setTransformDirty(true);
+}
+
 void Tween::fireBetween(int from, int to, int current) {
     if (!_bone || !_movementBoneData || !_animation || _bone->getIgnoreMovementBoneData()) return;
     for (FrameData* frame : _movementBoneData->frameList)
@@ -234,12 +263,17 @@ void ArmatureAnimation::startMovement(MovementData* movement, int durationTo, in
     _isComplete = false;
     _isPause = false;
     _startPending = true;
+    _transitionFrames = std::max(0, _durationTo);
+    _transitionElapsed = 0.f;
     if (!_armature) return;
     for (auto& kv : _armature->getBoneDic()) {
         Tween* tween = kv.second->getTween();
         tween->setAnimation(this);
+        if (_transitionFrames > 0) tween->beginBlend();
         tween->play(movement->getMovementBoneData(kv.first), _durationTo, movement->durationTween, _loop ? 1 : 0,
                     0);
+        // A transition starts from the pose the bone had.
+        if (_transitionFrames > 0) tween->poseBlend(0.f);
     }
 }
 
@@ -249,6 +283,7 @@ void ArmatureAnimation::gotoAndPlay(int frameIndex) {
         return;
     }
     ProcessBase::gotoAndPlay(frameIndex);
+    _transitionFrames = 0;
     _lastFrameIndex = frameIndex - 1;
     _startPending = false;
     poseAll();
@@ -292,7 +327,24 @@ void ArmatureAnimation::update(float dt) {
         _startPending = false;
         queueMovementEvent(START);
     }
-    _currentFrame += dt * _speedScale * _movementData->scale / _animationInternal;
+    float advance = dt * _speedScale * _movementData->scale / _animationInternal;
+    if (_transitionFrames > 0) {
+        // Blend from the old pose into the movement's first frame, then play it.
+        _transitionElapsed += advance;
+        if (_transitionElapsed < float(_transitionFrames)) {
+            for (auto& kv : _armature->getBoneDic())
+                kv.second->getTween()->poseBlend(_transitionElapsed / float(_transitionFrames));
+            dispatchEvents();
+            release();
+            return;
+        }
+        advance = _transitionElapsed - float(_transitionFrames);
+        _transitionFrames = 0;
+        for (auto& kv : _armature->getBoneDic()) kv.second->getTween()->poseBlend(1.f);
+        _currentFrame = 0.f;
+        _lastFrameIndex = -1;
+    }
+    _currentFrame += advance;
     int duration = _rawDuration;
     bool completed = false;
     auto fire = [this](int from, int to, int current) {
