@@ -319,3 +319,45 @@ TEST_F(EditorFiles, AudioComponentPlaysMusicThroughTheAudioEngine) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EditorFiles, TimelineFramesSetTheirPropertiesBetweenKeyFrames) {
+    const char* text = R"({"kind": "timeline", "timeline": {"duration": 10, "timelines": [
+        {"actionTag": 1, "property": "scale", "frames": [{"frame": 0, "scaleX": 1, "scaleY": 1}, {"frame": 10, "scaleX": 3, "scaleY": 2}]},
+        {"actionTag": 1, "property": "rotation", "frames": [{"frame": 0, "rotation": 0}, {"frame": 10, "rotation": 90}]},
+        {"actionTag": 1, "property": "color", "frames": [{"frame": 0, "color": [0, 0, 0], "alpha": 0},
+                                                       {"frame": 10, "color": [200, 100, 50], "alpha": 250}]},
+        {"actionTag": 1, "property": "visible", "frames": [{"frame": 0, "visible": true}, {"frame": 6, "visible": false}]},
+        {"actionTag": 1, "property": "zOrder", "frames": [{"frame": 0, "zOrder": 2}, {"frame": 8, "zOrder": 7}]},
+        {"actionTag": 1, "property": "skew", "frames": [{"frame": 0, "skewX": 0, "skewY": 0, "tween": false},
+                                                      {"frame": 10, "skewX": 20, "skewY": 10}]}
+    ]}})";
+    auto* cache = studio::timeline::ActionTimelineCache::getInstance();
+    ActionTimeline* prototype = cache->loadAnimationActionWithContent("props", text);
+    ASSERT_NE(prototype, nullptr);
+    EXPECT_EQ(cache->loadAnimationActionWithContent("props", "ignored: cached"), prototype);
+    ActionTimeline* timeline = prototype->clone();
+    cc::Node* root = cc::Node::create();
+    cc::Node* node = cc::Node::create();
+    node->setUserObject(studio::timeline::ActionTimelineData::create(1));
+    root->addChild(node);
+    scene->addChild(root);
+    root->runAction(timeline);
+    timeline->gotoFrameAndPause(5);
+    EXPECT_FLOAT_EQ(node->getScaleX(), 2.f);
+    EXPECT_FLOAT_EQ(node->getScaleY(), 1.5f);
+    EXPECT_FLOAT_EQ(node->getRotation(), 45.f);
+    EXPECT_EQ(node->getColor(), cc::Color3B(100, 50, 25));
+    EXPECT_EQ(node->getOpacity(), 125);
+    EXPECT_TRUE(node->isVisible());
+    EXPECT_EQ(node->getLocalZOrder(), 2);
+    EXPECT_FLOAT_EQ(node->getSkewX(), 0.f);  // not tweened: holds until the next key frame
+    timeline->gotoFrameAndPause(8);
+    EXPECT_FALSE(node->isVisible());
+    EXPECT_EQ(node->getLocalZOrder(), 7);
+    cache->removeAction("props");
+    EXPECT_NE(cache->loadAnimationActionWithContent("props", text), nullptr);  // read again
+}
+
+}  // namespace
