@@ -1,0 +1,358 @@
+// Shared reading of the JSON editor files: files and kinds, typed members with
+// the field named in every refusal, nested-file cycles and the node kinds and
+// properties that node, scene and builder files have in common.
+#include "EditorJson.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <rapidjson/error/en.h>
+
+#include "2d/Label.h"
+#include "2d/Layer.h"
+#include "2d/Menu.h"
+#include "2d/MenuItems.h"
+#include "2d/Node.h"
+#include "2d/Particle.h"
+#include "2d/Sprite.h"
+#include "base/Log.h"
+#include "platform/FileUtils.h"
+#include "studio/GUIReader.h"
+#include "studio/ObjectFactory.h"
+
+namespace studio {
+namespace editorfile {
+
+namespace {
+
+std::vector<std::string>& loadingFiles() {
+    static std::vector<std::string> files;
+    return files;
+}
+
+const char* typeName(const Value& v) {
+    if (v.IsNull()) return "null";
+    if (v.IsBool()) return "a boolean";
+    if (v.IsNumber()) return "a number";
+    if (v.IsString()) return "a string";
+    if (v.IsArray()) return "an array";
+    return "an object";
+}
+
+bool wrongType(Reader& reader, const std::string& field, const char* expected, const Value& v) {
+    return reader.fail(field, std::string("must be ") + expected + ", not " + typeName(v));
+}
+
+const Value* member(const Value& obj, const char* key) {
+    if (!obj.IsObject()) return nullptr;
+    auto it = obj.FindMember(key);
+    return it == obj.MemberEnd() ? nullptr : &it->value;
+}
+
+bool colorArray(Reader& reader, const Value& obj, const std::string& path, const char* key, int count, int* out,
+                bool& present) {
+    present = false;
+    const Value* v = member(obj, key);
+    if (!v) return true;
+    std::string field = Reader::field(path, key);
+    if (!v->IsArray() || int(v->Size()) != count)
+        return reader.fail(field, "must be an array of " + std::to_string(count) + " numbers from 0 to 255");
+    for (int i = 0; i < count; ++i) {
+        const Value& c = (*v)[rapidjson::SizeType(i)];
+        if (!c.IsInt() || c.GetInt() < 0 || c.GetInt() > 255)
+            return reader.fail(Reader::item(field, size_t(i)), "must be a whole number from 0 to 255");
+        out[i] = c.GetInt();
+    }
+    present = true;
+    return true;
+}
+
+}  // namespace
+
+bool Reader::fail(const std::string& field, const std::string& problem) {
+    if (!_failed) cc::log("editor file %s: field '%s': %s", _file.c_str(), field.c_str(), problem.c_str());
+    _failed = true;
+    return false;
+}
+
+std::string Reader::field(const std::string& path, const char* key) {
+    return path.empty() ? std::string(key) : path + "." + key;
+}
+
+std::string Reader::item(const std::string& path, size_t index) { return path + "[" + std::to_string(index) + "]"; }
+
+bool Reader::str(const Value& obj, const std::string& path, const char* key, std::string& out) {
+    const Value* v = member(obj, key);
+    if (!v) return true;
+    if (!v->IsString()) return wrongType(*this, field(path, key), "a string", *v);
+    out.assign(v->GetString(), v->GetStringLength());
+    return true;
+}
+
+bool Reader::needStr(const Value& obj, const std::string& path, const char* key, std::string& out) {
+    if (!member(obj, key)) return fail(field(path, key), "is missing");
+    return str(obj, path, key, out);
+}
+
+bool Reader::num(const Value& obj, const std::string& path, const char* key, float& out) {
+    const Value* v = member(obj, key);
+    if (!v) return true;
+    if (!v->IsNumber() || !std::isfinite(v->GetDouble()))
+        return wrongType(*this, field(path, key), "a number", *v);
+    out = float(v->GetDouble());
+    return true;
+}
+
+bool Reader::integer(const Value& obj, const std::string& path, const char* key, int& out) {
+    const Value* v = member(obj, key);
+    if (!v) return true;
+    if (!v->IsInt()) return wrongType(*this, field(path, key), "a whole number", *v);
+    out = v->GetInt();
+    return true;
+}
+
+bool Reader::boolean(const Value& obj, const std::string& path, const char* key, bool& out) {
+    const Value* v = member(obj, key);
+    if (!v) return true;
+    if (!v->IsBool()) return wrongType(*this, field(path, key), "a boolean", *v);
+    out = v->GetBool();
+    return true;
+}
+
+bool Reader::array(const Value& obj, const std::string& path, const char* key, const Value*& out) {
+    out = nullptr;
+    const Value* v = member(obj, key);
+    if (!v) return true;
+    if (!v->IsArray()) return wrongType(*this, field(path, key), "an array", *v);
+    out = v;
+    return true;
+}
+
+bool Reader::object(const Value& obj, const std::string& path, const char* key, const Value*& out) {
+    out = nullptr;
+    const Value* v = member(obj, key);
+    if (!v) return true;
+    if (!v->IsObject()) return wrongType(*this, field(path, key), "an object", *v);
+    out = v;
+    return true;
+}
+
+bool Reader::color3(const Value& obj, const std::string& path, const char* key, cc::Color3B& out) {
+    int c[3];
+    bool present = false;
+    if (!colorArray(*this, obj, path, key, 3, c, present)) return false;
+    if (present) out = cc::Color3B(GLubyte(c[0]), GLubyte(c[1]), GLubyte(c[2]));
+    return true;
+}
+
+bool Reader::color4(const Value& obj, const std::string& path, const char* key, cc::Color4B& out) {
+    int c[4];
+    bool present = false;
+    if (!colorArray(*this, obj, path, key, 4, c, present)) return false;
+    if (present) out = cc::Color4B(GLubyte(c[0]), GLubyte(c[1]), GLubyte(c[2]), GLubyte(c[3]));
+    return true;
+}
+
+std::unique_ptr<Document> parseText(const std::string& name, const std::string& text,
+                                    const std::vector<std::string>& kinds) {
+    auto doc = std::make_unique<Document>();
+    doc->Parse(text.c_str(), text.size());
+    if (doc->HasParseError()) {
+        cc::log("editor file %s: malformed JSON at offset %zu: %s", name.c_str(), doc->GetErrorOffset(),
+                rapidjson::GetParseError_En(doc->GetParseError()));
+        return nullptr;
+    }
+    Reader reader(name);
+    if (!doc->IsObject()) {
+        reader.fail("(top level)", "must be an object");
+        return nullptr;
+    }
+    std::string kind;
+    if (!reader.needStr(*doc, "", "kind", kind)) return nullptr;
+    if (std::find(kinds.begin(), kinds.end(), kind) == kinds.end()) {
+        std::string expected;
+        for (const auto& k : kinds) expected += (expected.empty() ? "'" : " or '") + k + "'";
+        reader.fail("kind", "is '" + kind + "', expected " + expected);
+        return nullptr;
+    }
+    return doc;
+}
+
+std::unique_ptr<Document> readFile(const std::string& file, const std::vector<std::string>& kinds,
+                                   std::string* fullPath) {
+    auto* files = cc::FileUtils::getInstance();
+    if (file.empty()) {
+        cc::log("editor file '': no file name given");
+        return nullptr;
+    }
+    std::string path = files->fullPathForFilename(file);
+    if (fullPath) *fullPath = path;
+    if (!files->isFileExist(path)) {
+        cc::log("editor file %s: cannot be found", file.c_str());
+        return nullptr;
+    }
+    return parseText(file, files->getStringFromFile(path), kinds);
+}
+
+void refuseBinary(const std::string& file) {
+    cc::log("editor file %s: binary editor files are not read by this build", file.c_str());
+}
+
+NestGuard::NestGuard(const std::string& fullPath) {
+    auto& files = loadingFiles();
+    _cycle = std::find(files.begin(), files.end(), fullPath) != files.end();
+    files.push_back(fullPath);
+}
+
+NestGuard::~NestGuard() { loadingFiles().pop_back(); }
+
+bool isWidgetKind(const std::string& kind) {
+    static const char* const widgets[] = {"Widget",    "Button",     "CheckBox",  "ImageView", "Text",
+                                          "TextAtlas", "TextBMFont", "TextField", "LoadingBar", "Slider",
+                                          "Layout",    "Panel",      "ScrollView", "ListView",  "PageView",
+                                          "RichText"};
+    for (const char* w : widgets)
+        if (kind == w) return true;
+    return false;
+}
+
+namespace {
+
+cc::Node* spriteFrom(Reader& reader, const Value& obj, const std::string& path, const char* fileKey,
+                     const char* frameKey, bool required) {
+    std::string file, frame;
+    if (!reader.str(obj, path, fileKey, file) || !reader.str(obj, path, frameKey, frame)) return nullptr;
+    if (!frame.empty()) {
+        cc::Sprite* s = cc::Sprite::createWithSpriteFrameName(frame);
+        if (!s) reader.fail(Reader::field(path, frameKey), "sprite frame '" + frame + "' is not in the frame cache");
+        return s;
+    }
+    if (!file.empty()) {
+        cc::Sprite* s = cc::Sprite::create(file);
+        if (!s) reader.fail(Reader::field(path, fileKey), "image '" + file + "' cannot be loaded");
+        return s;
+    }
+    if (required) reader.fail(Reader::field(path, fileKey), "is missing");
+    return required ? nullptr : cc::Sprite::create();
+}
+
+}  // namespace
+
+cc::Node* createCommonNode(Reader& reader, const std::string& kind, const Value& obj, const std::string& path,
+                           bool& known) {
+    known = true;
+    if (kind == "Node") return cc::Node::create();
+    if (kind == "Sprite") return spriteFrom(reader, obj, path, "file", "frame", false);
+    if (kind == "Layer") return cc::Layer::create();
+    if (kind == "LayerColor") {
+        cc::Color4B color(0, 0, 0, 255);
+        if (!reader.color4(obj, path, "color4", color)) return nullptr;
+        return cc::LayerColor::create(color);
+    }
+    if (kind == "LayerGradient") {
+        cc::Color4B start(0, 0, 0, 255), end(255, 255, 255, 255);
+        if (!reader.color4(obj, path, "startColor", start) || !reader.color4(obj, path, "endColor", end))
+            return nullptr;
+        return cc::LayerGradient::create(start, end);
+    }
+    if (kind == "Label") {
+        std::string text, font = "sans";
+        float size = 12.f;
+        if (!reader.str(obj, path, "text", text) || !reader.str(obj, path, "font", font) ||
+            !reader.num(obj, path, "fontSize", size))
+            return nullptr;
+        if (size <= 0.f) {
+            reader.fail(Reader::field(path, "fontSize"), "must be above 0");
+            return nullptr;
+        }
+        return cc::Label::createWithSystemFont(text, font, size);
+    }
+    if (kind == "ParticleSystemQuad") {
+        std::string file;
+        if (!reader.needStr(obj, path, "file", file)) return nullptr;
+        cc::ParticleSystemQuad* p = cc::ParticleSystemQuad::create(file);
+        if (!p) reader.fail(Reader::field(path, "file"), "particle file '" + file + "' cannot be loaded");
+        return p;
+    }
+    if (kind == "Menu") return cc::Menu::create();
+    if (kind == "MenuItemImage") {
+        cc::Node* normal = spriteFrom(reader, obj, path, "normal", "normalFrame", true);
+        if (!normal) return nullptr;
+        cc::Node* selected = spriteFrom(reader, obj, path, "selected", "selectedFrame", false);
+        if (!selected) return nullptr;
+        auto* item = cc::MenuItemImage::create();
+        item->setNormalImage(normal);
+        item->setSelectedImage(selected);
+        return item;
+    }
+    if (kind == "MenuItemFont") {
+        std::string text;
+        if (!reader.str(obj, path, "text", text)) return nullptr;
+        return cc::MenuItemFont::create(text);
+    }
+    known = false;
+    return nullptr;
+}
+
+cc::Node* createCustomNode(Reader& reader, const std::string& kind, const Value& obj, const std::string& path,
+                           bool& known) {
+    auto* factory = cc::ObjectFactory::getInstance();
+    known = factory->hasType(kind);
+    if (!known) return nullptr;
+    const Value* options = nullptr;
+    if (!reader.object(obj, path, "customOptions", options)) return nullptr;
+    cc::Ref* object = factory->createObject(kind);
+    auto* node = dynamic_cast<cc::Node*>(object);
+    if (!node) {
+        reader.fail(Reader::field(path, "class"), "class '" + kind + "' did not create a node");
+        return nullptr;
+    }
+    // Factory objects come autoreleased, as create functions give them; hold
+    // the node while its parser (outside code) runs.
+    node->retain();
+    static const Value emptyOptions(rapidjson::kObjectType);
+    GUIReader::getInstance()->parseCustomOptions(kind, node, options ? *options : emptyOptions);
+    node->release();
+    return node;
+}
+
+bool applyNodeProperties(Reader& reader, cc::Node* node, const Value& obj, const std::string& path) {
+    std::string name = node->getName();
+    int tag = node->getTag(), z = node->getLocalZOrder(), opacity = node->getOpacity();
+    float x = node->getPositionX(), y = node->getPositionY();
+    float sx = node->getScaleX(), sy = node->getScaleY(), rotation = node->getRotation();
+    float skewX = node->getSkewX(), skewY = node->getSkewY();
+    float ax = node->getAnchorPoint().x, ay = node->getAnchorPoint().y;
+    float w = node->getContentSize().width, h = node->getContentSize().height;
+    bool visible = node->isVisible();
+    cc::Color3B color = node->getColor();
+    if (!reader.str(obj, path, "name", name) || !reader.integer(obj, path, "tag", tag) ||
+        !reader.num(obj, path, "x", x) || !reader.num(obj, path, "y", y) || !reader.num(obj, path, "scaleX", sx) ||
+        !reader.num(obj, path, "scaleY", sy) || !reader.num(obj, path, "rotation", rotation) ||
+        !reader.num(obj, path, "skewX", skewX) || !reader.num(obj, path, "skewY", skewY) ||
+        !reader.num(obj, path, "anchorX", ax) || !reader.num(obj, path, "anchorY", ay) ||
+        !reader.num(obj, path, "width", w) || !reader.num(obj, path, "height", h) ||
+        !reader.boolean(obj, path, "visible", visible) || !reader.integer(obj, path, "opacity", opacity) ||
+        !reader.color3(obj, path, "color", color) || !reader.integer(obj, path, "zOrder", z))
+        return false;
+    if (opacity < 0 || opacity > 255) return reader.fail(Reader::field(path, "opacity"), "must be from 0 to 255");
+    if (w < 0.f || h < 0.f) return reader.fail(Reader::field(path, w < 0.f ? "width" : "height"), "must not be negative");
+    node->setName(name);
+    node->setTag(tag);
+    node->setPosition(x, y);
+    node->setScaleX(sx);
+    node->setScaleY(sy);
+    if (rotation != 0.f) node->setRotation(rotation);
+    if (skewX != 0.f) node->setSkewX(skewX);
+    if (skewY != 0.f) node->setSkewY(skewY);
+    node->setAnchorPoint(cc::Vec2(ax, ay));
+    if (obj.HasMember("width") || obj.HasMember("height")) node->setContentSize(cc::Size(w, h));
+    node->setVisible(visible);
+    node->setOpacity(GLubyte(opacity));
+    node->setColor(color);
+    node->setLocalZOrder(z);
+    return true;
+}
+
+}  // namespace editorfile
+}  // namespace studio

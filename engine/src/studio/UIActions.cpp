@@ -1,0 +1,477 @@
+// UI actions: frames become engine actions (move, scale, rotate, tint, fade)
+// that the node runs over frame-index steps of the unit time; the action object
+// watches its nodes each frame to loop or to finish and call its completion.
+// Also the reader of the "actions" member of node and UI files.
+#include "studio/UIActions.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "2d/Node.h"
+#include "EditorJson.h"
+#include "actions/ActionInstants.h"
+#include "actions/ActionIntervals.h"
+#include "actions/ActionManager.h"
+#include "base/Director.h"
+#include "base/Log.h"
+#include "base/Scheduler.h"
+#include "studio/ActionTimeline.h"
+
+namespace studio {
+
+// ---- frames
+
+cc::ActionInterval* ActionFrame::getAction(float) { return nullptr; }
+cc::ActionInterval* ActionFrame::getAction(float duration, ActionFrame*) { return getAction(duration); }
+
+cc::ActionInterval* ActionMoveFrame::getAction(float duration) { return cc::MoveTo::create(duration, _position); }
+void ActionMoveFrame::applyBetween(cc::Node* node, ActionFrame* from, float p) {
+    auto* f = dynamic_cast<ActionMoveFrame*>(from);
+    cc::Vec2 a = f ? f->_position : _position;
+    node->setPosition(a.x + (_position.x - a.x) * p, a.y + (_position.y - a.y) * p);
+}
+
+cc::ActionInterval* ActionScaleFrame::getAction(float duration) {
+    return cc::ScaleTo::create(duration, _scaleX, _scaleY);
+}
+void ActionScaleFrame::applyBetween(cc::Node* node, ActionFrame* from, float p) {
+    auto* f = dynamic_cast<ActionScaleFrame*>(from);
+    float ax = f ? f->_scaleX : _scaleX, ay = f ? f->_scaleY : _scaleY;
+    node->setScaleX(ax + (_scaleX - ax) * p);
+    node->setScaleY(ay + (_scaleY - ay) * p);
+}
+
+cc::ActionInterval* ActionRotationFrame::getAction(float duration) { return cc::RotateTo::create(duration, _rotation); }
+cc::ActionInterval* ActionRotationFrame::getAction(float duration, ActionFrame* srcFrame) {
+    auto* src = dynamic_cast<ActionRotationFrame*>(srcFrame);
+    if (!src) return getAction(duration);
+    return cc::RotateBy::create(duration, _rotation - src->_rotation);
+}
+void ActionRotationFrame::applyBetween(cc::Node* node, ActionFrame* from, float p) {
+    auto* f = dynamic_cast<ActionRotationFrame*>(from);
+    float a = f ? f->_rotation : _rotation;
+    node->setRotation(a + (_rotation - a) * p);
+}
+
+cc::ActionInterval* ActionFadeFrame::getAction(float duration) {
+    return cc::FadeTo::create(duration, GLubyte(std::max(0, std::min(255, _opacity))));
+}
+void ActionFadeFrame::applyBetween(cc::Node* node, ActionFrame* from, float p) {
+    auto* f = dynamic_cast<ActionFadeFrame*>(from);
+    float a = float(f ? f->_opacity : _opacity);
+    node->setOpacity(GLubyte(std::max(0.f, std::min(255.f, std::round(a + (float(_opacity) - a) * p)))));
+}
+
+cc::ActionInterval* ActionTintFrame::getAction(float duration) {
+    return cc::TintTo::create(duration, _color.r, _color.g, _color.b);
+}
+void ActionTintFrame::applyBetween(cc::Node* node, ActionFrame* from, float p) {
+    auto* f = dynamic_cast<ActionTintFrame*>(from);
+    cc::Color3B a = f ? f->_color : _color;
+    auto mix = [p](int x, int y) { return GLubyte(std::lround(float(x) + float(y - x) * p)); };
+    node->setColor(cc::Color3B(mix(a.r, _color.r), mix(a.g, _color.g), mix(a.b, _color.b)));
+}
+
+// ---- ActionNode
+
+ActionNode::~ActionNode() {
+    stopAction();
+    if (_object) _object->release();
+}
+
+void ActionNode::setObject(cc::Node* node) {
+    if (node == _object) return;
+    stopAction();
+    if (node) node->retain();
+    if (_object) _object->release();
+    _object = node;
+}
+
+void ActionNode::addFrame(ActionFrame* frame) {
+    if (!frame || frame->getFrameType() < 0 || frame->getFrameType() >= kKeyframeMax) return;
+    cc::Vector<ActionFrame*>& list = _frames[frame->getFrameType()];
+    ssize_t at = 0;
+    while (at < list.size() && list.at(at)->getFrameIndex() <= frame->getFrameIndex()) ++at;
+    list.insert(at, frame);
+}
+
+void ActionNode::deleteFrame(ActionFrame* frame) {
+    if (!frame || frame->getFrameType() < 0 || frame->getFrameType() >= kKeyframeMax) return;
+    _frames[frame->getFrameType()].eraseObject(frame);
+}
+
+void ActionNode::clearAllFrame() {
+    for (auto& list : _frames) list.clear();
+}
+
+int ActionNode::getFirstFrameIndex() {
+    int first = -1;
+    for (auto& list : _frames)
+        if (!list.empty() && (first < 0 || list.front()->getFrameIndex() < first)) first = list.front()->getFrameIndex();
+    return first < 0 ? 0 : first;
+}
+
+int ActionNode::getLastFrameIndex() {
+    int last = 0;
+    for (auto& list : _frames)
+        if (!list.empty()) last = std::max(last, list.back()->getFrameIndex());
+    return last;
+}
+
+void ActionNode::playAction() {
+    stopAction();
+    if (!_object) return;
+    cc::Vector<cc::FiniteTimeAction*> tracks;
+    for (auto& list : _frames) {
+        if (list.empty()) continue;
+        cc::Vector<cc::FiniteTimeAction*> steps;
+        ActionFrame* previous = nullptr;
+        for (ActionFrame* frame : list) {
+            float duration = previous ? float(frame->getFrameIndex() - previous->getFrameIndex()) * _unitTime
+                                      : float(frame->getFrameIndex()) * _unitTime;
+            if (!previous && duration > 0.f) steps.pushBack(cc::DelayTime::create(duration));
+            cc::ActionInterval* step = frame->getAction(previous ? duration : 0.f, previous);
+            if (step) steps.pushBack(step);
+            previous = frame;
+        }
+        if (!steps.empty()) tracks.pushBack(cc::Sequence::create(steps));
+    }
+    if (tracks.empty()) return;
+    cc::Action* action = cc::Spawn::create(tracks);
+    if (!action) return;
+    action->retain();
+    _action = action;
+    _object->runAction(action);
+}
+
+void ActionNode::stopAction() {
+    if (!_action) return;
+    cc::Action* action = _action;
+    _action = nullptr;
+    if (_object) _object->stopAction(action);
+    action->release();
+}
+
+bool ActionNode::isActionDoneOnce() {
+    if (!_action) return true;
+    return _action->isDone() || !_object || _object->getActionManager() == nullptr ||
+           _object->getNumberOfRunningActions() == 0;
+}
+
+bool ActionNode::updateActionToTimeLine(float time) {
+    if (!_object) return false;
+    bool inside = false;
+    float frameAt = _unitTime > 0.f ? time / _unitTime : 0.f;
+    for (auto& list : _frames) {
+        if (list.empty()) continue;
+        ActionFrame* from = nullptr;
+        ActionFrame* to = nullptr;
+        for (ActionFrame* f : list) {
+            if (float(f->getFrameIndex()) <= frameAt) {
+                from = f;
+                to = nullptr;
+            } else if (!to) {
+                to = f;
+            }
+        }
+        if (!from) continue;
+        if (to) {
+            inside = true;
+            float span = float(to->getFrameIndex() - from->getFrameIndex());
+            to->applyBetween(_object, from, span > 0.f ? (frameAt - float(from->getFrameIndex())) / span : 1.f);
+        } else {
+            from->applyBetween(_object, from, 1.f);
+        }
+    }
+    return inside;
+}
+
+// ---- ActionObject
+
+ActionObject::ActionObject() = default;
+
+ActionObject::~ActionObject() {
+    if (auto* scheduler = cc::Director::getInstance()->getScheduler()) scheduler->unscheduleAllForTarget(this);
+    if (_callback) _callback->release();
+}
+
+void ActionObject::setUnitTime(float time) {
+    if (time <= 0.f) {
+        cc::log("UI action %s: unit time %g must be above 0", _name.c_str(), double(time));
+        return;
+    }
+    _unitTime = time;
+    for (ActionNode* n : _actionNodes) n->setUnitTime(time);
+}
+
+float ActionObject::getTotalTime() {
+    int last = 0;
+    for (ActionNode* n : _actionNodes) last = std::max(last, n->getLastFrameIndex());
+    return float(last) * _unitTime;
+}
+
+void ActionObject::addActionNode(ActionNode* node) {
+    if (!node) return;
+    node->setUnitTime(_unitTime);
+    _actionNodes.pushBack(node);
+}
+
+void ActionObject::removeActionNode(ActionNode* node) {
+    if (!node) return;
+    node->stopAction();
+    _actionNodes.eraseObject(node);
+}
+
+void ActionObject::play() {
+    stop();
+    _playing = true;
+    _pause = false;
+    _currentTime = 0.f;
+    for (ActionNode* n : _actionNodes) n->playAction();
+    if (auto* scheduler = cc::Director::getInstance()->getScheduler())
+        scheduler->schedule([this](float dt) { simulationActionUpdate(dt); }, this, 0.f, false, "ui-action");
+}
+
+void ActionObject::play(cc::CallFunc* func) {
+    if (func) func->retain();
+    if (_callback) _callback->release();
+    _callback = func;
+    play();
+}
+
+void ActionObject::pause() {
+    if (!_playing) return;
+    _pause = true;
+    _playing = false;
+    for (ActionNode* n : _actionNodes)
+        if (n->getObject() && n->getObject()->getActionManager())
+            n->getObject()->getActionManager()->pauseTarget(n->getObject());
+}
+
+void ActionObject::stop() {
+    for (ActionNode* n : _actionNodes) {
+        if (_pause && n->getObject() && n->getObject()->getActionManager())
+            n->getObject()->getActionManager()->resumeTarget(n->getObject());
+        n->stopAction();
+    }
+    if (auto* scheduler = cc::Director::getInstance()->getScheduler()) scheduler->unschedule("ui-action", this);
+    _playing = false;
+    _pause = false;
+}
+
+void ActionObject::updateToFrameByTime(float fTime) {
+    _currentTime = fTime;
+    for (ActionNode* n : _actionNodes) n->updateActionToTimeLine(fTime);
+}
+
+void ActionObject::simulationActionUpdate(float dt) {
+    if (!_playing) return;
+    _currentTime += dt;
+    for (ActionNode* n : _actionNodes)
+        if (!n->isActionDoneOnce()) return;
+    retain();
+    if (_loop) {
+        play();
+    } else {
+        stop();
+        cc::CallFunc* callback = _callback;
+        _callback = nullptr;
+        if (callback) {
+            callback->execute();
+            callback->release();
+        }
+    }
+    release();
+}
+
+// ---- ActionManagerEx
+
+namespace {
+ActionManagerEx* s_actions = nullptr;
+}
+
+ActionManagerEx* ActionManagerEx::getInstance() {
+    if (!s_actions) s_actions = new ActionManagerEx();
+    return s_actions;
+}
+
+void ActionManagerEx::destroyInstance() {
+    if (!s_actions) return;
+    ActionManagerEx* m = s_actions;
+    s_actions = nullptr;
+    m->release();
+}
+
+ActionManagerEx::~ActionManagerEx() { releaseActions(); }
+
+ActionObject* ActionManagerEx::getActionByName(const char* jsonName, const char* actionName) {
+    std::string json = jsonName ? jsonName : "", name = actionName ? actionName : "";
+    auto it = _actionDic.find(json);
+    if (it != _actionDic.end())
+        for (ActionObject* a : it->second)
+            if (name == a->getName()) return a;
+    cc::log("UI actions: file '%s' has no action named '%s'", json.c_str(), name.c_str());
+    return nullptr;
+}
+
+ActionObject* ActionManagerEx::playActionByName(const char* jsonName, const char* actionName) {
+    ActionObject* action = getActionByName(jsonName, actionName);
+    if (action) action->play();
+    return action;
+}
+
+ActionObject* ActionManagerEx::playActionByName(const char* jsonName, const char* actionName, cc::CallFunc* func) {
+    ActionObject* action = getActionByName(jsonName, actionName);
+    if (action) action->play(func);
+    return action;
+}
+
+void ActionManagerEx::releaseActions() {
+    std::unordered_map<std::string, cc::Vector<ActionObject*>> old;
+    old.swap(_actionDic);
+    for (auto& kv : old)
+        for (ActionObject* a : kv.second) a->stop();
+}
+
+void ActionManagerEx::setActionsOfFile(const std::string& jsonName, const cc::Vector<ActionObject*>& actions) {
+    auto it = _actionDic.find(jsonName);
+    if (it != _actionDic.end()) {
+        for (ActionObject* a : it->second) a->stop();
+        _actionDic.erase(it);
+    }
+    if (!actions.empty()) _actionDic[jsonName] = actions;
+}
+
+}  // namespace studio
+
+// ---- the "actions" member of node and UI files
+
+namespace cc {
+namespace studio_actions {
+
+using studio::editorfile::Reader;
+using studio::editorfile::Value;
+
+namespace {
+
+Node* findByActionTag(Node* node, int tag) {
+    if (auto* data = dynamic_cast<studio::timeline::ActionTimelineData*>(node->getUserObject()))
+        if (data->getActionTag() == tag) return node;
+    for (Node* child : node->getChildren())
+        if (Node* found = findByActionTag(child, tag)) return found;
+    return nullptr;
+}
+
+studio::ActionFrame* readFrame(Reader& r, const Value& f, const std::string& at) {
+    std::string type;
+    int index = 0;
+    if (!r.needStr(f, at, "type", type) || !r.integer(f, at, "frame", index)) return nullptr;
+    if (index < 0) {
+        r.fail(Reader::field(at, "frame"), "must not be negative");
+        return nullptr;
+    }
+    studio::ActionFrame* frame = nullptr;
+    if (type == "move") {
+        auto* m = new studio::ActionMoveFrame();
+        m->autorelease();
+        float x = 0, y = 0;
+        if (!r.num(f, at, "x", x) || !r.num(f, at, "y", y)) return nullptr;
+        m->setPosition(Vec2(x, y));
+        frame = m;
+    } else if (type == "scale") {
+        auto* s = new studio::ActionScaleFrame();
+        s->autorelease();
+        float x = 1, y = 1;
+        if (!r.num(f, at, "scaleX", x) || !r.num(f, at, "scaleY", y)) return nullptr;
+        s->setScaleX(x);
+        s->setScaleY(y);
+        frame = s;
+    } else if (type == "rotation") {
+        auto* s = new studio::ActionRotationFrame();
+        s->autorelease();
+        float v = 0;
+        if (!r.num(f, at, "rotation", v)) return nullptr;
+        s->setRotation(v);
+        frame = s;
+    } else if (type == "fade") {
+        auto* s = new studio::ActionFadeFrame();
+        s->autorelease();
+        int v = 255;
+        if (!r.integer(f, at, "opacity", v)) return nullptr;
+        if (v < 0 || v > 255) {
+            r.fail(Reader::field(at, "opacity"), "must be from 0 to 255");
+            return nullptr;
+        }
+        s->setOpacity(v);
+        frame = s;
+    } else if (type == "tint") {
+        auto* s = new studio::ActionTintFrame();
+        s->autorelease();
+        Color3B c(255, 255, 255);
+        if (!r.color3(f, at, "color", c)) return nullptr;
+        s->setColor(c);
+        frame = s;
+    } else {
+        r.fail(Reader::field(at, "type"), "unknown action frame kind '" + type + "'");
+        return nullptr;
+    }
+    frame->setFrameIndex(index);
+    return frame;
+}
+
+}  // namespace
+
+bool readActions(Reader& r, const std::string& file, const Value& doc, Node* root) {
+    const Value* list = nullptr;
+    if (!r.array(doc, "", "actions", list)) return false;
+    if (!list) return true;
+    Vector<studio::ActionObject*> actions;
+    for (rapidjson::SizeType i = 0; i < list->Size(); ++i) {
+        const Value& a = (*list)[i];
+        std::string at = Reader::item("actions", i);
+        if (!a.IsObject()) return r.fail(at, "must be an object");
+        std::string name;
+        bool loop = false;
+        float unit = 0.1f;
+        if (!r.needStr(a, at, "name", name) || !r.boolean(a, at, "loop", loop) || !r.num(a, at, "unitTime", unit))
+            return false;
+        if (unit <= 0.f) return r.fail(Reader::field(at, "unitTime"), "must be above 0");
+        auto* object = new studio::ActionObject();
+        object->autorelease();
+        object->setName(name.c_str());
+        object->setLoop(loop);
+        object->setUnitTime(unit);
+        const Value* nodes = nullptr;
+        if (!r.array(a, at, "nodes", nodes)) return false;
+        for (rapidjson::SizeType k = 0; nodes && k < nodes->Size(); ++k) {
+            const Value& n = (*nodes)[k];
+            std::string nat = Reader::item(Reader::field(at, "nodes"), k);
+            if (!n.IsObject()) return r.fail(nat, "must be an object");
+            int tag = 0;
+            if (!r.integer(n, nat, "actionTag", tag)) return false;
+            Node* target = findByActionTag(root, tag);
+            if (!target) return r.fail(Reader::field(nat, "actionTag"), "no node has action tag " + std::to_string(tag));
+            auto* actionNode = new studio::ActionNode();
+            actionNode->autorelease();
+            actionNode->setActionTag(tag);
+            actionNode->setObject(target);
+            const Value* frames = nullptr;
+            if (!r.array(n, nat, "frames", frames)) return false;
+            for (rapidjson::SizeType j = 0; frames && j < frames->Size(); ++j) {
+                std::string fat = Reader::item(Reader::field(nat, "frames"), j);
+                if (!(*frames)[j].IsObject()) return r.fail(fat, "must be an object");
+                studio::ActionFrame* frame = readFrame(r, (*frames)[j], fat);
+                if (!frame) return false;
+                actionNode->addFrame(frame);
+            }
+            object->addActionNode(actionNode);
+        }
+        actions.pushBack(object);
+    }
+    studio::ActionManagerEx::getInstance()->setActionsOfFile(file, actions);
+    return true;
+}
+
+}  // namespace studio_actions
+}  // namespace cc

@@ -1,0 +1,363 @@
+// The editor-file loaders: node trees with nested files and custom classes,
+// timelines that play and call back at their event frames, UI actions, scene
+// components, builder graphs that hand member variables and selectors to
+// their owner, and the refusals every loader shares.
+#include <functional>
+
+#include "2d/Label.h"
+#include "2d/Layer.h"
+#include "2d/MenuItems.h"
+#include "actions/ActionInstants.h"
+#include "builder/CCBReader.h"
+#include "studio/ActionTimeline.h"
+#include "studio/ArmatureDataManager.h"
+#include "studio/CSLoader.h"
+#include "studio/Components.h"
+#include "studio/GUIReader.h"
+#include "studio/ObjectFactory.h"
+#include "studio/SceneReader.h"
+#include "studio/UIActions.h"
+#include "audio/SimpleAudioEngine.h"
+#include "studio_support.h"
+
+using studiotest::contains;
+using studiotest::EditorFiles;
+using studio::timeline::ActionTimeline;
+
+namespace {
+
+TEST_F(EditorFiles, NodeFileBuildsTheTreeWithNestedFiles) {
+    cc::Node* root = cc::CSLoader::createNode("stage.json");
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->getName(), "stage");
+    EXPECT_EQ(root->getContentSize().width, 200.f);
+    auto* title = dynamic_cast<cc::Label*>(root->getChildByName("title"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->getTag(), 3);
+    cc::Node* inner = root->getChildByName("inner");
+    ASSERT_NE(inner, nullptr);
+    EXPECT_EQ(inner->getTag(), 9);
+    EXPECT_NE(inner->getChildByName("leaf"), nullptr);
+    auto* data = dynamic_cast<studio::timeline::ActionTimelineData*>(root->getChildByName("ball")->getUserObject());
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->getActionTag(), 7);
+    EXPECT_TRUE(newLines().empty());
+}
+
+TEST_F(EditorFiles, TimelinePlaysTweensAndCallsBackAtItsEventFrame) {
+    cc::Node* root = cc::CSLoader::createNode("stage.json");
+    ActionTimeline* timeline = cc::CSLoader::createTimeline("stage.json");
+    ASSERT_NE(timeline, nullptr);
+    EXPECT_EQ(timeline->getDuration(), 30);
+    EXPECT_EQ(timeline->getTimelines().size(), 2);
+    scene->addChild(root);
+    std::vector<std::string> events;
+    int lastFrames = 0;
+    timeline->setFrameEventCallFunc([&](studio::timeline::Frame* frame) {
+        auto* e = dynamic_cast<studio::timeline::EventFrame*>(frame);
+        events.push_back(e ? e->getEvent() + "@" + std::to_string(timeline->getCurrentFrame()) : "?");
+    });
+    timeline->setLastFrameCallFunc([&] { ++lastFrames; });
+    root->runAction(timeline);
+    timeline->gotoFrameAndPlay(0, true);
+    enginetest::frames(15);
+    cc::Node* ball = root->getChildByName("ball");
+    EXPECT_NEAR(ball->getPositionX(), 150.f, 0.01f);
+    EXPECT_NEAR(ball->getPositionY(), 30.f, 0.01f);
+    EXPECT_EQ(events, std::vector<std::string>{"half@15"});
+    enginetest::frames(16);  // past the end: loops back to frame 0
+    EXPECT_EQ(lastFrames, 1);
+    EXPECT_LT(ball->getPositionX(), 20.f);
+    enginetest::frames(15);
+    EXPECT_EQ(events.size(), 2u);
+    // Replacing the listener with an empty one stops the calls.
+    timeline->clearFrameEventCallFunc();
+    enginetest::frames(31);
+    EXPECT_EQ(events.size(), 2u);
+}
+
+TEST_F(EditorFiles, TimelineFramesAndIndexesAreChecked) {
+    auto* timeline = studio::timeline::Timeline::create();
+    auto* a = studio::timeline::PositionFrame::create();
+    a->setFrameIndex(10);
+    auto* b = studio::timeline::EventFrame::create();
+    b->setFrameIndex(2);
+    timeline->addFrame(a);
+    timeline->addFrame(b);
+    EXPECT_EQ(timeline->getFrames().at(0), b);  // kept in index order
+    newLines();
+    timeline->insertFrame(studio::timeline::ScaleFrame::create(), 5);
+    EXPECT_EQ(newLines().size(), 1u);
+    EXPECT_EQ(timeline->getFrames().size(), 2);
+    auto* action = ActionTimeline::create();
+    action->setDuration(10);
+    action->gotoFrameAndPlay(4, 2, false);  // start after end
+    action->gotoFrameAndPause(11);
+    EXPECT_EQ(newLines().size(), 2u);
+    EXPECT_FALSE(action->isPlaying());
+    auto* color = studio::timeline::ColorFrame::create();
+    color->setAlpha(GLubyte(300));
+    EXPECT_EQ(color->getAlpha(), 44);
+}
+
+TEST_F(EditorFiles, UIActionsMoveTheirNodeAndRunTheCompletion) {
+    cc::Node* root = cc::CSLoader::createNode("stage.json");
+    scene->addChild(root);
+    bool done = false;
+    auto* action = studio::ActionManagerEx::getInstance()->playActionByName(
+        "stage.json", "slide", cc::CallFunc::create([&done] { done = true; }));
+    ASSERT_NE(action, nullptr);
+    EXPECT_FLOAT_EQ(action->getTotalTime(), 0.5f);
+    enginetest::frames(15);
+    EXPECT_NEAR(root->getChildByName("ball")->getPositionX(), 25.f, 2.f);
+    EXPECT_FALSE(done);
+    enginetest::frames(20);
+    EXPECT_FLOAT_EQ(root->getChildByName("ball")->getPositionX(), 50.f);
+    EXPECT_TRUE(done);
+    EXPECT_FALSE(action->isPlaying());
+    newLines();
+    EXPECT_EQ(studio::ActionManagerEx::getInstance()->getActionByName("stage.json", "jump"), nullptr);
+    EXPECT_EQ(newLines().size(), 1u);
+}
+
+TEST_F(EditorFiles, CustomClassesComeFromTheFactoryWithTheirOptions) {
+    struct Parser : cc::Ref {
+        std::string seen;
+        void parse(const std::string& type, cc::Ref* widget, const rapidjson::Value& options) {
+            seen = type + ":" + std::to_string(options["count"].GetInt()) + ":" + options["label"].GetString();
+            static_cast<cc::Node*>(widget)->setTag(options["count"].GetInt());
+        }
+    };
+    auto* parser = new Parser();
+    studio::GUIReader::getInstance()->registerTypeAndCallBack(
+        "StarField", cc::ObjectFactory::InstanceFunc([]() -> cc::Ref* { return cc::Node::create(); }), parser, parseselector(Parser::parse));
+    cc::Node* root = cc::CSLoader::createNode("custom.json");
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(parser->seen, "StarField:3:a\"b");
+    EXPECT_EQ(root->getChildByName("stars")->getTag(), 3);
+    // A factory class that makes no node is refused.
+    cc::ObjectFactory::getInstance()->registerType(
+        cc::ObjectFactory::TInfo("StarField", cc::ObjectFactory::InstanceFunc([]() -> cc::Ref* { return nullptr; })));
+    newLines();
+    EXPECT_EQ(cc::CSLoader::createNode("custom.json"), nullptr);
+    auto lines = newLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(contains(lines[0], "root.children[0].class")) << lines[0];
+    cc::ObjectFactory::getInstance()->removeType("StarField");
+    studio::GUIReader::getInstance()->getParseObjectMap().erase("StarField");
+    parser->release();
+}
+
+TEST_F(EditorFiles, SceneFileAttachesComponents) {
+    auto* reader = studio::SceneReader::getInstance();
+    cc::Node* world = reader->createNodeWithSceneFile("scene.json");
+    ASSERT_NE(world, nullptr);
+    auto* stats = dynamic_cast<studio::ComAttribute*>(world->getComponent("stats"));
+    ASSERT_NE(stats, nullptr);
+    EXPECT_EQ(stats->getInt("hp"), 12);
+    EXPECT_FLOAT_EQ(stats->getFloat("speed"), 1.5f);
+    EXPECT_TRUE(stats->getBool("hero"));
+    EXPECT_EQ(stats->getString("title"), "knight");
+    EXPECT_EQ(stats->getString("missing", "none"), "none");
+    auto* render = dynamic_cast<studio::ComRender*>(world->getComponent("CCComRender"));
+    ASSERT_NE(render, nullptr);
+    EXPECT_EQ(render->getNode()->getParent(), world);
+    EXPECT_EQ(reader->getNodeByTag(42)->getName(), "spawn");
+    EXPECT_EQ(reader->getNodeByTag(5), nullptr);
+}
+
+struct Owner : cc::Layer, builder::CCBMemberVariableAssigner, builder::CCBSelectorResolver {
+    std::map<std::string, cc::Node*> members;
+    int plays = 0;
+    bool onAssignCCBMemberVariable(cc::Ref*, const char* name, cc::Node* node) override {
+        members[name] = node;
+        return true;
+    }
+    cc::MenuItem::Callback onResolveCCBCCMenuItemSelector(cc::Ref*, const char* name, cc::Node*) override {
+        if (std::string(name) == "onPlay") return [this](cc::Ref*) { ++plays; };
+        return nullptr;
+    }
+};
+
+TEST_F(EditorFiles, BuilderGraphHandsMembersAndSelectorsToTheOwner) {
+    auto* owner = new Owner();
+    owner->init();
+    auto* reader = new builder::CCBReader();
+    cc::Node* root = reader->readNodeGraphFromFile("menu.json", owner);
+    ASSERT_NE(root, nullptr);
+    ASSERT_EQ(reader->getOwnerOutletNames().size(), 1u);
+    EXPECT_EQ(reader->getOwnerOutletNames()[0].asString(), "titleLabel");
+    EXPECT_EQ(owner->members["titleLabel"], root->getChildByName("title"));
+    ASSERT_EQ(reader->getOwnerCallbackNames().size(), 1u);
+    EXPECT_EQ(reader->getOwnerCallbackNames()[0].asString(), "onPlay");
+    auto* item = dynamic_cast<cc::MenuItem*>(reader->getOwnerCallbackNodes().at(0));
+    ASSERT_NE(item, nullptr);
+    item->activate();
+    EXPECT_EQ(owner->plays, 1);
+    builder::CCBAnimationManager* manager = reader->getAnimationManager();
+    EXPECT_EQ(manager->getDocumentOutletNames()[0].asString(), "playItem");
+    EXPECT_EQ(manager->getKeyframeCallbacks()[0].asString(), "1:onHalf");
+
+    // The sequence plays by itself and calls its keyframe callback on time.
+    int halves = 0;
+    manager->setCallFunc(cc::CallFunc::create([&halves] { ++halves; }), "1:onHalf");
+    scene->addChild(root);
+    EXPECT_STREQ(manager->getRunningSequenceName(), "intro");
+    enginetest::frames(15);
+    EXPECT_NEAR(root->getChildByName("title")->getPositionX(), 50.f, 4.f);
+    enginetest::frames(20);
+    EXPECT_EQ(halves, 1);
+    EXPECT_FLOAT_EQ(root->getChildByName("title")->getPositionX(), 100.f);
+    EXPECT_EQ(manager->getLastCompletedSequenceName(), "intro");
+    EXPECT_EQ(manager->getRunningSequenceName(), nullptr);
+    scene->removeChild(root);
+    reader->release();
+    owner->release();
+}
+
+// Every loader refuses a bad file with one line naming the file and the field,
+// and builds nothing.
+TEST_F(EditorFiles, LoadersRefuseBadFilesWithOneLine) {
+    auto write = [](const std::string& name, const std::string& text) {
+        cc::FileUtils::getInstance()->writeStringToFile(text, cc::FileUtils::getInstance()->getWritablePath() + name);
+    };
+    cc::FileUtils::getInstance()->addSearchPath(cc::FileUtils::getInstance()->getWritablePath());
+    write("t_type.json", R"({"kind":"node","root":{"class":"Node","x":"left"}})");
+    write("t_kind.json", R"({"kind":"node","root":{"class":"Node","children":[{"class":"Teapot"}]}})");
+    write("t_widget.json", R"({"kind":"node","root":{"class":"Button"}})");
+    write("t_arm.json", R"({"kind":"armature","armatures":[{"name":"x","bones":[{"name":"a","parent":"zz"}]}]})");
+    write("t_frames.json", R"({"kind":"armature","animations":[{"name":"y","movements":[{"name":"m","duration":4,
+        "bones":[{"name":"a","frames":[{"frame":3},{"frame":2}]}]}]}]})");
+    write("t_timeline.json", R"({"kind":"timeline","timeline":{"duration":5,"timelines":[{"actionTag":1,
+        "property":"wobble","frames":[]}]}})");
+    write("t_ccb.json", R"({"kind":"builder","root":{"class":"Node","memberVar":{"target":"boss","name":"a"}}})");
+    write("t_ccb_loop.json", R"({"kind":"builder","root":{"class":"Node","children":[{"class":"File","file":"t_ccb_loop.json"}]}})");
+    write("t_scene.json", R"({"kind":"scene","root":{"components":[{"type":"ComPhysics"}]}})");
+    write("t_ui.json", R"({"kind":"ui","root":{"class":"Button"}})");
+    write("t_wrongkind.json", R"({"kind":"scene","root":{}})");
+
+    auto* armatures = studio::ArmatureDataManager::getInstance();
+    auto* reader = new builder::CCBReader();
+    struct Case {
+        std::function<bool()> load;  // true when something was built
+        const char* file;
+        const char* field;
+    } cases[] = {
+        {[] { return cc::CSLoader::createNode("missing.json") != nullptr; }, "missing.json", "cannot be found"},
+        {[] { return cc::CSLoader::createNode("broken.json") != nullptr; }, "broken.json", "malformed JSON"},
+        {[] { return cc::CSLoader::createNode("t_type.json") != nullptr; }, "t_type.json", "'root.x'"},
+        {[] { return cc::CSLoader::createNode("t_kind.json") != nullptr; }, "t_kind.json", "'root.children[0].class'"},
+        {[] { return cc::CSLoader::createNode("t_widget.json") != nullptr; }, "t_widget.json", "widget kind 'Button'"},
+        {[] { return cc::CSLoader::createNode("t_wrongkind.json") != nullptr; }, "t_wrongkind.json", "'kind'"},
+        {[] { return cc::CSLoader::createNode("loop_a.json") != nullptr; }, "loop_a.json", "cycle"},
+        {[] { return cc::CSLoader::getInstance()->createNodeWithFlatBuffersFile("a.csb") != nullptr; }, "a.csb",
+         "binary"},
+        {[&] {
+             armatures->addArmatureFileInfo("t_arm.json");
+             return armatures->getArmatureData("x") != nullptr;
+         },
+         "t_arm.json", "'armatures[0].bones[0].parent'"},
+        {[&] {
+             armatures->addArmatureFileInfo("t_frames.json");
+             return armatures->getAnimationData("y") != nullptr;
+         },
+         "t_frames.json", "'animations[0].movements[0].bones[0].frames[1].frame'"},
+        {[] { return studio::timeline::ActionTimelineCache::createAction("t_timeline.json") != nullptr; },
+         "t_timeline.json", "'timeline.timelines[0].property'"},
+        {[&] { return reader->readNodeGraphFromFile("t_ccb.json") != nullptr; }, "t_ccb.json",
+         "'root.memberVar.target'"},
+        {[&] { return reader->readNodeGraphFromFile("t_ccb_loop.json") != nullptr; }, "t_ccb_loop.json",
+         "'root.children[0].file'"},
+        {[] { return studio::SceneReader::getInstance()->createNodeWithSceneFile("t_scene.json") != nullptr; },
+         "t_scene.json", "'root.components[0].type'"},
+        {[] { return studio::GUIReader::getInstance()->widgetFromJsonFile("t_ui.json") != nullptr; }, "t_ui.json",
+         "'root.class'"},
+        {[] { return studio::GUIReader::getInstance()->widgetFromBinaryFile("b.csb") != nullptr; }, "b.csb", "binary"},
+    };
+    studio::GUIReader::getInstance();  // singletons are made before counting
+    int liveBefore = cc::ref_live_count();
+    for (auto& c : cases) {
+        EXPECT_FALSE(c.load()) << c.file;
+        auto lines = newLines();
+        ASSERT_EQ(lines.size(), 1u) << c.file;
+        EXPECT_TRUE(contains(lines[0], c.file)) << lines[0];
+        EXPECT_TRUE(contains(lines[0], c.field)) << lines[0];
+    }
+    enginetest::drain();
+    EXPECT_EQ(cc::ref_live_count(), liveBefore);  // partial trees are freed
+    EXPECT_TRUE(reader->getOwnerOutletNames().empty());
+    reader->release();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EditorFiles, RenderComponentShowsItsNodeOnlyWhileAttached) {
+    cc::Node* owner = cc::Node::create();
+    cc::Node* shown = cc::Node::create();
+    auto* render = studio::ComRender::create(shown, "look");
+    ASSERT_TRUE(owner->addComponent(render));
+    EXPECT_EQ(shown->getParent(), owner);
+    owner->removeComponent("look");
+    EXPECT_EQ(shown->getParent(), nullptr);
+    EXPECT_EQ(studio::ComRender::create(nullptr, "none"), nullptr);
+}
+
+TEST_F(EditorFiles, AudioComponentPlaysMusicThroughTheAudioEngine) {
+    auto* audio = studio::ComAudio::create();
+    audio->setFile("theme.ogg");
+    audio->setLoop(true);
+    audio->playBackgroundMusic();
+    EXPECT_EQ(sound::SimpleAudioEngine::getInstance()->currentMusic(), "theme.ogg");
+    unsigned int a = audio->playEffect("hit.wav");
+    unsigned int b = audio->playEffect("hit.wav");
+    EXPECT_NE(a, b);
+    audio->stopEffect(a);
+    EXPECT_EQ(audio->getPlayingEffectCount(), 1u);
+    EXPECT_EQ(audio->playEffect(""), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EditorFiles, TimelineFramesSetTheirPropertiesBetweenKeyFrames) {
+    const char* text = R"({"kind": "timeline", "timeline": {"duration": 10, "timelines": [
+        {"actionTag": 1, "property": "scale", "frames": [{"frame": 0, "scaleX": 1, "scaleY": 1}, {"frame": 10, "scaleX": 3, "scaleY": 2}]},
+        {"actionTag": 1, "property": "rotation", "frames": [{"frame": 0, "rotation": 0}, {"frame": 10, "rotation": 90}]},
+        {"actionTag": 1, "property": "color", "frames": [{"frame": 0, "color": [0, 0, 0], "alpha": 0},
+                                                       {"frame": 10, "color": [200, 100, 50], "alpha": 250}]},
+        {"actionTag": 1, "property": "visible", "frames": [{"frame": 0, "visible": true}, {"frame": 6, "visible": false}]},
+        {"actionTag": 1, "property": "zOrder", "frames": [{"frame": 0, "zOrder": 2}, {"frame": 8, "zOrder": 7}]},
+        {"actionTag": 1, "property": "skew", "frames": [{"frame": 0, "skewX": 0, "skewY": 0, "tween": false},
+                                                      {"frame": 10, "skewX": 20, "skewY": 10}]}
+    ]}})";
+    auto* cache = studio::timeline::ActionTimelineCache::getInstance();
+    ActionTimeline* prototype = cache->loadAnimationActionWithContent("props", text);
+    ASSERT_NE(prototype, nullptr);
+    EXPECT_EQ(cache->loadAnimationActionWithContent("props", "ignored: cached"), prototype);
+    ActionTimeline* timeline = prototype->clone();
+    cc::Node* root = cc::Node::create();
+    cc::Node* node = cc::Node::create();
+    node->setUserObject(studio::timeline::ActionTimelineData::create(1));
+    root->addChild(node);
+    scene->addChild(root);
+    root->runAction(timeline);
+    timeline->gotoFrameAndPause(5);
+    EXPECT_FLOAT_EQ(node->getScaleX(), 2.f);
+    EXPECT_FLOAT_EQ(node->getScaleY(), 1.5f);
+    EXPECT_FLOAT_EQ(node->getRotation(), 45.f);
+    EXPECT_EQ(node->getColor(), cc::Color3B(100, 50, 25));
+    EXPECT_EQ(node->getOpacity(), 125);
+    EXPECT_TRUE(node->isVisible());
+    EXPECT_EQ(node->getLocalZOrder(), 2);
+    EXPECT_FLOAT_EQ(node->getSkewX(), 0.f);  // not tweened: holds until the next key frame
+    timeline->gotoFrameAndPause(8);
+    EXPECT_FALSE(node->isVisible());
+    EXPECT_EQ(node->getLocalZOrder(), 7);
+    cache->removeAction("props");
+    EXPECT_NE(cache->loadAnimationActionWithContent("props", text), nullptr);  // read again
+}
+
+}  // namespace
