@@ -99,8 +99,11 @@ void PolygonBatch::flush() {
     _trianglesCount = 0;
 }
 
+// The engine draws without a GL context in this build.
+bool glContextCurrent() { return false; }
+
 void submitPolygonBatch(const PolygonBatch& batch) {
-    // The engine draws without a GL context in this build: nothing to submit.
+    if (!glContextCurrent()) return;
     (void)batch;
 }
 

@@ -79,6 +79,9 @@ protected:
     FlushObserver _observer;
 };
 
+// True when a GL context is current, so that drawing can reach the GPU.
+bool glContextCurrent();
+
 // Draws the batch's triangles with its texture and blend function when a GL
 // context is current; without one it draws nothing.
 void submitPolygonBatch(const PolygonBatch& batch);

@@ -38,7 +38,7 @@ GLubyte toByte(float value) { return static_cast<GLubyte>(toIntSaturating(value)
 }  // namespace
 
 void submitSkeletonDebugDrawing(const SkeletonDebugDrawing& drawing, const cc::Mat4& transform) {
-    // The engine draws without a GL context in this build: nothing to submit.
+    if (!glContextCurrent()) return;
     (void)drawing;
     (void)transform;
 }
@@ -307,7 +307,10 @@ void SkeletonRenderer::draw(cc::Renderer* renderer, const cc::Mat4& transform, u
 
 void SkeletonRenderer::renderSkeleton(const cc::Mat4& transform, uint32_t flags) {
     if (!_skeleton || !_batch) return;
-    if (cc::GLProgramState* state = getGLProgramState()) state->apply(transform);
+    // The program only matters to a GL context (without one it would log a
+    // refusal per node and frame).
+    if (glContextCurrent())
+        if (cc::GLProgramState* state = getGLProgramState()) state->apply(transform);
 
     const cc::Color3B& color = getColor();
     const float skeletonR = color.r / 255.f, skeletonG = color.g / 255.f, skeletonB = color.b / 255.f;
