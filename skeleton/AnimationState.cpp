@@ -36,6 +36,15 @@ void notify_entry(AnimationState* self, TrackEntry* entry, int index, TrackEvent
     self->notifyingEntry = outer;
 }
 
+// Calls the state's listener about the entry.
+void notify_state(AnimationState* self, TrackEntry* entry, int index, TrackEventType type, Event* event,
+                  int loopCount) {
+    TrackEntry* outer = self->notifyingEntry;
+    self->notifyingEntry = entry;
+    self->listener(self, index, type, event, loopCount);
+    self->notifyingEntry = outer;
+}
+
 bool valid_track(int trackIndex, const char* operation) {
     if (trackIndex >= 0 && trackIndex < kMaxTracks) return true;
     cc::log("skeleton: %s refused track index %d (allowed 0..%d)", operation, trackIndex, kMaxTracks - 1);
@@ -74,7 +83,7 @@ void set_current(AnimationState* self, int index, TrackEntry* entry) {
         // listener that changes the track cannot dispose it under us.
         self->tracks[index] = nullptr;
         if (current->listener) notify_entry(self, current, index, ANIMATION_END, nullptr, 0);
-        if (self->listener) self->listener(self, index, ANIMATION_END, nullptr, 0);
+        if (self->listener) notify_state(self, current, index, ANIMATION_END, nullptr, 0);
         entry->mixDuration = AnimationStateData_getMix(self->data, current->animation, entry->animation);
         if (entry->mixDuration > 0) {
             entry->mixTime = 0;
@@ -100,7 +109,7 @@ void set_current(AnimationState* self, int index, TrackEntry* entry) {
         notify_entry(self, entry, index, ANIMATION_START, nullptr, 0);
         if (!still_current(self, index, entry)) return;
     }
-    if (self->listener) self->listener(self, index, ANIMATION_START, nullptr, 0);
+    if (self->listener) notify_state(self, entry, index, ANIMATION_START, nullptr, 0);
 }
 
 }  // namespace
@@ -208,7 +217,7 @@ void AnimationState_apply(AnimationState* self, Skeleton* skeleton) {
                 }
             }
             if (self->listener) {
-                self->listener(self, i, ANIMATION_EVENT, event, 0);
+                notify_state(self, current, i, ANIMATION_EVENT, event, 0);
                 if (!still_current(self, i, current)) replaced = true;
             }
         }
@@ -226,7 +235,7 @@ void AnimationState_apply(AnimationState* self, Skeleton* skeleton) {
                 if (!still_current(self, i, current)) continue;
             }
             if (self->listener) {
-                self->listener(self, i, ANIMATION_COMPLETE, nullptr, count);
+                notify_state(self, current, i, ANIMATION_COMPLETE, nullptr, count);
                 if (!still_current(self, i, current)) continue;
             }
         }
@@ -294,7 +303,7 @@ void clearTrack(AnimationState* self, int trackIndex) {
     // Off the track first: a listener that sets a new animation here keeps it.
     self->tracks[trackIndex] = nullptr;
     if (current->listener) notify_entry(self, current, trackIndex, ANIMATION_END, nullptr, 0);
-    if (self->listener) self->listener(self, trackIndex, ANIMATION_END, nullptr, 0);
+    if (self->listener) notify_state(self, current, trackIndex, ANIMATION_END, nullptr, 0);
     dispose_queue(self, current);
 }
 

@@ -190,6 +190,11 @@ TrackEntry* SkeletonAnimation::getCurrent(int trackIndex) const {
     return AnimationState_getCurrent(_state, trackIndex);
 }
 
+TrackEntry* SkeletonAnimation::getNotifiedEntry(int trackIndex) const {
+    if (_state && _state->notifyingEntry) return _state->notifyingEntry;
+    return getCurrent(trackIndex);
+}
+
 void SkeletonAnimation::clearTracks() {
     if (_state) callState([&] { skeleton::clearTracks(_state); });
 }
@@ -206,8 +211,7 @@ void SkeletonAnimation::onStateEvent(int trackIndex, TrackEventType type, Event*
 
 void SkeletonAnimation::onEntryEvent(int trackIndex, TrackEventType type, Event* event, int loopCount) {
     if (!_state) return;
-    // The entry being reported has already left its track when it ends.
-    TrackEntry* entry = _state->notifyingEntry ? _state->notifyingEntry : getCurrent(trackIndex);
+    TrackEntry* entry = getNotifiedEntry(trackIndex);
     auto* set = entry ? static_cast<TrackListenerSet*>(entry->rendererObject) : nullptr;
     if (!set) return;
     dispatch(type, trackIndex, event, loopCount, set->startListener, set->endListener, set->completeListener,

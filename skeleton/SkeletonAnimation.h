@@ -65,6 +65,9 @@ public:
     TrackEntry* setAnimation(int trackIndex, const std::string& name, bool loop);
     TrackEntry* addAnimation(int trackIndex, const std::string& name, bool loop, float delay = 0);
     TrackEntry* getCurrent(int trackIndex = 0) const;
+    // During a notification the entry it is about (an ending entry has already
+    // left its track), otherwise the track's current entry.
+    TrackEntry* getNotifiedEntry(int trackIndex) const;
     void clearTracks();
     void clearTrack(int trackIndex = 0);
 

@@ -237,3 +237,20 @@ TEST(SkeletonAnimationListeners, ListenerSetsAreReleasedWithTheNodeAndWithARepla
     }
     EXPECT_EQ(counter.live(), before);
 }
+
+TEST(SkeletonAnimationNotifications, EachNotificationNamesTheEntryItIsAbout) {
+    Pair pair;
+    auto* node = SkeletonAnimation::createWithFile(pair.json(), pair.atlas());
+    Lines seen;
+    auto name = [&](int t) {
+        TrackEntry* e = node->getNotifiedEntry(t);
+        return std::string(e ? e->animation->name : "-");
+    };
+    node->setStartListener([&](int t) { seen.push_back("start " + name(t)); });
+    node->setEndListener([&](int t) { seen.push_back("end " + name(t)); });
+    node->setAnimation(0, "walk", true);
+    node->setAnimation(0, "jump", false);
+    node->clearTrack(0);
+    EXPECT_EQ(seen, (Lines{"start walk", "end walk", "start jump", "end jump"}));
+    EXPECT_EQ(node->getNotifiedEntry(0), nullptr);  // outside notifications: the track's entry
+}
