@@ -254,3 +254,19 @@ TEST(SkeletonAnimationNotifications, EachNotificationNamesTheEntryItIsAbout) {
     EXPECT_EQ(seen, (Lines{"start walk", "end walk", "start jump", "end jump"}));
     EXPECT_EQ(node->getNotifiedEntry(0), nullptr);  // outside notifications: the track's entry
 }
+
+TEST(SkeletonAnimationExample, TheExampleSnakeCrawlsAndTurns) {
+    const std::string dir = EXAMPLE_RES_DIR;
+    auto* node = SkeletonAnimation::createWithFile(dir + "/snake.json", dir + "/snake.atlas");
+    ASSERT_NE(node->getSkeleton(), nullptr);
+    int turns = 0;
+    node->setEventListener([&](int, skeleton::Event* e) { turns += std::string(e->data->name) == "turn"; });
+    ASSERT_NE(node->setAnimation(0, "crawl", true), nullptr);
+    BatchRecorder recorder(node->getBatch());
+    for (int i = 0; i < 60; ++i) node->update(1.f / 30);
+    node->renderSkeleton(cc::Mat4::IDENTITY, 0);
+    EXPECT_EQ(turns, 2);
+    ASSERT_EQ(recorder.flushes.size(), 1u);
+    EXPECT_EQ(recorder.flushes[0].vertices, 24);
+    drain();
+}
