@@ -27,6 +27,24 @@ void dispose_queue(AnimationState* self, TrackEntry* entry) {
     }
 }
 
+// Calls the entry's own listener with the entry recorded as the one notifying.
+void notify_entry(AnimationState* self, TrackEntry* entry, int index, TrackEventType type, Event* event,
+                  int loopCount) {
+    TrackEntry* outer = self->notifyingEntry;
+    self->notifyingEntry = entry;
+    entry->listener(self, index, type, event, loopCount);
+    self->notifyingEntry = outer;
+}
+
+// Calls the state's listener about the entry.
+void notify_state(AnimationState* self, TrackEntry* entry, int index, TrackEventType type, Event* event,
+                  int loopCount) {
+    TrackEntry* outer = self->notifyingEntry;
+    self->notifyingEntry = entry;
+    self->listener(self, index, type, event, loopCount);
+    self->notifyingEntry = outer;
+}
+
 bool valid_track(int trackIndex, const char* operation) {
     if (trackIndex >= 0 && trackIndex < kMaxTracks) return true;
     cc::log("skeleton: %s refused track index %d (allowed 0..%d)", operation, trackIndex, kMaxTracks - 1);
@@ -64,8 +82,8 @@ void set_current(AnimationState* self, int index, TrackEntry* entry) {
         // The ending entry leaves the track before anyone hears of it, so a
         // listener that changes the track cannot dispose it under us.
         self->tracks[index] = nullptr;
-        if (current->listener) current->listener(self, index, ANIMATION_END, nullptr, 0);
-        if (self->listener) self->listener(self, index, ANIMATION_END, nullptr, 0);
+        if (current->listener) notify_entry(self, current, index, ANIMATION_END, nullptr, 0);
+        if (self->listener) notify_state(self, current, index, ANIMATION_END, nullptr, 0);
         entry->mixDuration = AnimationStateData_getMix(self->data, current->animation, entry->animation);
         if (entry->mixDuration > 0) {
             entry->mixTime = 0;
@@ -88,10 +106,10 @@ void set_current(AnimationState* self, int index, TrackEntry* entry) {
     self->tracks[index] = entry;
 
     if (entry->listener) {
-        entry->listener(self, index, ANIMATION_START, nullptr, 0);
+        notify_entry(self, entry, index, ANIMATION_START, nullptr, 0);
         if (!still_current(self, index, entry)) return;
     }
-    if (self->listener) self->listener(self, index, ANIMATION_START, nullptr, 0);
+    if (self->listener) notify_state(self, entry, index, ANIMATION_START, nullptr, 0);
 }
 
 }  // namespace
@@ -192,14 +210,14 @@ void AnimationState_apply(AnimationState* self, Skeleton* skeleton) {
         for (int ii = 0; ii < eventsCount && !replaced; ++ii) {
             Event* event = self->events[ii];
             if (current->listener) {
-                current->listener(self, i, ANIMATION_EVENT, event, 0);
+                notify_entry(self, current, i, ANIMATION_EVENT, event, 0);
                 if (!still_current(self, i, current)) {
                     replaced = true;
                     break;
                 }
             }
             if (self->listener) {
-                self->listener(self, i, ANIMATION_EVENT, event, 0);
+                notify_state(self, current, i, ANIMATION_EVENT, event, 0);
                 if (!still_current(self, i, current)) replaced = true;
             }
         }
@@ -213,11 +231,11 @@ void AnimationState_apply(AnimationState* self, Skeleton* skeleton) {
         if (complete) {
             int count = toIntSaturating(time / current->endTime);
             if (current->listener) {
-                current->listener(self, i, ANIMATION_COMPLETE, nullptr, count);
+                notify_entry(self, current, i, ANIMATION_COMPLETE, nullptr, count);
                 if (!still_current(self, i, current)) continue;
             }
             if (self->listener) {
-                self->listener(self, i, ANIMATION_COMPLETE, nullptr, count);
+                notify_state(self, current, i, ANIMATION_COMPLETE, nullptr, count);
                 if (!still_current(self, i, current)) continue;
             }
         }
@@ -284,15 +302,18 @@ void clearTrack(AnimationState* self, int trackIndex) {
     if (!current) return;
     // Off the track first: a listener that sets a new animation here keeps it.
     self->tracks[trackIndex] = nullptr;
-    if (current->listener) current->listener(self, trackIndex, ANIMATION_END, nullptr, 0);
-    if (self->listener) self->listener(self, trackIndex, ANIMATION_END, nullptr, 0);
+    if (current->listener) notify_entry(self, current, trackIndex, ANIMATION_END, nullptr, 0);
+    if (self->listener) notify_state(self, current, trackIndex, ANIMATION_END, nullptr, 0);
     dispose_queue(self, current);
 }
 
 void clearTracks(AnimationState* self) {
     if (!self) return;
     for (int i = 0; i < self->tracksCount; ++i) clearTrack(self, i);
-    self->tracksCount = 0;
+    // An end listener may have set new animations; those tracks stay.
+    int count = self->tracksCount;
+    while (count > 0 && !self->tracks[count - 1]) --count;
+    self->tracksCount = count;
 }
 
 }  // namespace skeleton

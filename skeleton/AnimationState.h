@@ -50,6 +50,10 @@ struct AnimationState {
     TrackEntry** tracks;
     void* rendererObject;
     Event** events;  // kFiredEventsCapacity entries
+    // The entry that the notification being delivered is about (to its own
+    // listener and to the state's), or none. A track's entry leaves the track
+    // before its end is reported, so a listener cannot find it through the track.
+    TrackEntry* notifyingEntry;
     TrackEntry* (*createTrackEntry)(AnimationState* state);
     void (*disposeTrackEntry)(TrackEntry* entry);
 };

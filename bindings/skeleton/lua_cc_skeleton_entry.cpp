@@ -1,7 +1,19 @@
-// The entry point of the skeleton module; it registers nothing yet.
+// The entry point of the skeleton module: module "sp", then its hand-written
+// additions.
 #include "bindings/skeleton/lua_cc_skeleton.h"
+
 #include "script_runtime/ModuleEntry.h"
 
+int lua_cc_skeleton_register_all(lua_State* L);
+int lua_cc_skeleton_extend_all(lua_State* L);
+void lua_cc_skeleton_record_script_node_types();
+
 int lua_cc_skeleton_module_open(lua_State* L) {
-    return lua_cc_module_entry(L, [](lua_State*) {});
+    return lua_cc_module_entry(L, [](lua_State* s) {
+        int top = lua_gettop(s);
+        lua_cc_skeleton_register_all(s);
+        lua_cc_skeleton_extend_all(s);
+        lua_cc_skeleton_record_script_node_types();
+        lua_settop(s, top);
+    });
 }
