@@ -101,7 +101,7 @@ protected:
     void doLinearHorizontal();
     void doRelative();
     // The layout's children that it places (widgets only).
-    virtual Vector<Node*>& layoutChildren() { return getChildren(); }
+    virtual Vector<Node*> layoutChildren() { return getChildren(); }
     virtual Size layoutSize() { return getContentSize(); }
     void updateBackGround();
 
