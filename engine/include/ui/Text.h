@@ -309,7 +309,7 @@ public:
     ~EditBox() override;
     static EditBox* create(const Size& size, const std::string& normalImage,
                            TextureResType texType = TextureResType::LOCAL);
-    static EditBox* create(const Size& size, const std::string& normalImage, const std::string& pressedImage = "",
+    static EditBox* create(const Size& size, const std::string& normalImage, const std::string& pressedImage,
                            const std::string& disabledImage = "", TextureResType texType = TextureResType::LOCAL);
     static EditBox* create(const Size& size, Scale9Sprite* normalSprite, Scale9Sprite* pressedSprite = nullptr,
                            Scale9Sprite* disabledSprite = nullptr);
