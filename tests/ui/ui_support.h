@@ -4,6 +4,9 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -60,6 +63,14 @@ protected:
         d->runWithScene(scene);
         frames(1);
     }
+    void TearDown() override {
+        for (const std::string& path : written()) std::remove(path.c_str());
+        written().clear();
+    }
+    static std::vector<std::string>& written() {
+        static std::vector<std::string> paths;
+        return paths;
+    }
     void frames(int n, float dt = 1.f / 60.f) {
         cc::Director* d = cc::Director::getInstance();
         d->setFixedDeltaTime(dt);
@@ -87,13 +98,15 @@ protected:
         }
         if (release) touch("ended", x1, y1);
     }
-    // A w x h PNG of one colour under the writable path; its full path.
+    // A w x h PNG of one colour under the writable path; its full path. The
+    // name carries the process id: tests run side by side in processes of their own.
     static std::string png(const std::string& name, int w, int h) {
         std::vector<unsigned char> rgba(size_t(w * h * 4), 200);
         auto* image = new cc::Image();
         image->initWithRGBAData(rgba.data(), w, h);
-        std::string path = cc::FileUtils::getInstance()->getWritablePath() + name;
+        std::string path = cc::FileUtils::getInstance()->getWritablePath() + std::to_string(getpid()) + "_" + name;
         image->saveToFile(path, false);
+        written().push_back(path);
         image->release();
         return path;
     }

@@ -75,8 +75,9 @@ public:
     void removeChild(Node* child, bool cleanup = true) override;
     void removeAllChildren() override;
     void removeAllChildrenWithCleanup(bool cleanup) override;
+    // Both visits place the children first when they are due.
     void visit() override;
-    using Widget::visit;
+    void visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) override;
 
     // --- focus
     void setLoopFocus(bool loop) { _loopFocus = loop; }

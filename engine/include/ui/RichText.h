@@ -94,7 +94,7 @@ public:
     size_t getLineCount() const { return _lines.size(); }
     const Vector<Node*>& getLine(size_t index) const;
     void visit() override;
-    using Widget::visit;
+    void visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) override;
 
 protected:
     void addLineNode(Node* node, float width);

@@ -220,6 +220,11 @@ void Layout::visit() {
     Widget::visit();
 }
 
+void Layout::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) {
+    if (_visible && _doLayoutDirty) doLayout();
+    Widget::visit(renderer, parentTransform, parentFlags);
+}
+
 // ------------------------------------------------------------------ layout
 
 void Layout::setLayoutType(Type type) {

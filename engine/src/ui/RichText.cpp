@@ -288,6 +288,11 @@ void RichText::visit() {
     Widget::visit();
 }
 
+void RichText::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) {
+    if (_visible && _formatTextDirty) formatText();
+    Widget::visit(renderer, parentTransform, parentFlags);
+}
+
 // ------------------------------------------------------------------ Helper
 
 Widget* Helper::seekWidgetByTag(Widget* root, int tag) {
