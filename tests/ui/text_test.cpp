@@ -191,3 +191,36 @@ TEST_F(Texts, NineSliceKeepsCornersAndScalesTheCentre) {
     ASSERT_NE(copy, nullptr);
     EXPECT_FLOAT_EQ(copy->getInsetLeft(), 1.f);
 }
+
+TEST_F(Texts, RichTextCustomNodesMoveInAndHelperSeeksWidgets) {
+    RichText* rich = RichText::create();
+    scene->addChild(rich);
+    Node* node = Node::create();
+    node->setContentSize(Size(30, 12));
+    Node* elsewhere = Node::create();
+    scene->addChild(elsewhere);
+    elsewhere->addChild(node);
+    rich->pushBackElement(RichElementCustomNode::create(1, Color3B(255, 0, 0), 128, node));
+    rich->pushBackElement(RichElementCustomNode::create(2, Color3B(255, 0, 0), 128, nullptr));
+    frames(1);  // formatted at the visit
+    EXPECT_EQ(elsewhere->getChildrenCount(), 0);
+    ASSERT_EQ(rich->getLineCount(), 1u);
+    EXPECT_EQ(rich->getLine(0).at(0), node);
+    EXPECT_EQ(node->getColor(), Color3B(255, 0, 0));
+    EXPECT_EQ(node->getOpacity(), 128);
+    EXPECT_EQ(rich->getContentSize(), Size(30, 12));
+
+    Widget* root = Widget::create();
+    Widget* child = Widget::create();
+    Widget* grandchild = Widget::create();
+    root->addChild(child);
+    child->addChild(grandchild);
+    grandchild->setTag(7);
+    grandchild->setName("deep");
+    grandchild->setActionTag(9);
+    EXPECT_EQ(Helper::seekWidgetByTag(root, 7), grandchild);
+    EXPECT_EQ(Helper::seekWidgetByName(root, "deep"), grandchild);
+    EXPECT_EQ(Helper::seekActionWidgetByActionTag(root, 9), grandchild);
+    EXPECT_EQ(Helper::seekWidgetByName(root, "none"), nullptr);
+    EXPECT_EQ(Helper::seekWidgetByTag(nullptr, 7), nullptr);
+}
