@@ -133,6 +133,8 @@ TEST_F(Views, ListViewLinesItemsUpAndChecksIndexes) {
     list->refreshView();
     EXPECT_EQ(list->getItem(0), b);
     EXPECT_EQ(b->getPosition(), Vec2(50, 85));
+    c->removeFromParent();  // taken out from elsewhere: no longer an item
+    EXPECT_EQ(list->getItems().size(), 1);
     list->removeAllItems();
     EXPECT_EQ(list->getItems().size(), 0);
     list->removeLastItem();  // nothing to remove

@@ -166,7 +166,10 @@ public:
     void removeAllItems();
     // Null outside the items.
     Widget* getItem(ssize_t index) const;
-    Vector<Widget*>& getItems() { return _items; }
+    Vector<Widget*>& getItems() {
+        pruneItems();
+        return _items;
+    }
     // -1 for a widget that is no item.
     ssize_t getIndex(Widget* item) const;
     void setGravity(Gravity gravity);
@@ -196,6 +199,8 @@ protected:
     void copySpecialProperties(Widget* model) override;
     void copyClonedWidgetChildren(Widget* model) override;
     void remedyLayoutParameter(Widget* item);
+    // Forgets items that were taken out of the list from elsewhere.
+    void pruneItems();
     void selectedItemEvent(TouchEventType event);
 
     Widget* _model = nullptr;

@@ -486,9 +486,19 @@ Vector<Node*> ListView::layoutChildren() {
 
 // The inner container grows to hold the items with their margins, then the
 // items are lined up in it.
+void ListView::pruneItems() {
+    for (ssize_t i = _items.size() - 1; i >= 0; --i)
+        if (_items.at(i)->getParent() != _innerContainer) {
+            if (_curSelectedIndex == i) _curSelectedIndex = -1;
+            else if (_curSelectedIndex > i) --_curSelectedIndex;
+            _items.erase(i);
+        }
+}
+
 void ListView::doLayout() {
     if (!_innerContainer) return;
     retain();
+    pruneItems();
     float length = 0.f;
     for (ssize_t i = 0; i < _items.size(); ++i) {
         Widget* item = _items.at(i);
