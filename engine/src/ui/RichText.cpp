@@ -1,0 +1,341 @@
+// Rich text elements and their line layout; the widget helper functions.
+#include "ui/RichText.h"
+
+#include <algorithm>
+
+#include "2d/Label.h"
+#include "2d/Sprite.h"
+#include "ui/Text.h"
+
+namespace cc {
+namespace ui {
+
+namespace {
+template <class T>
+T* finish(T* object, bool ok) {
+    if (ok) {
+        object->autorelease();
+        return object;
+    }
+    delete object;
+    return nullptr;
+}
+
+float textWidth(const std::string& text, const std::string& font, float size) {
+    Label* label = Label::createWithSystemFont(text, font, size);
+    return label ? label->getContentSize().width : 0.f;
+}
+
+bool g_layoutSystemActive = true;
+}  // namespace
+
+// ------------------------------------------------------------------ elements
+
+bool RichElement::init(int tag, const Color3B& color, GLubyte opacity) {
+    _tag = tag;
+    _color = color;
+    _opacity = opacity;
+    return true;
+}
+
+RichElementText* RichElementText::create(int tag, const Color3B& color, GLubyte opacity, const std::string& text,
+                                         const std::string& fontName, float fontSize) {
+    auto* e = new RichElementText();
+    return finish(e, e->init(tag, color, opacity, text, fontName, fontSize));
+}
+
+bool RichElementText::init(int tag, const Color3B& color, GLubyte opacity, const std::string& text,
+                           const std::string& fontName, float fontSize) {
+    RichElement::init(tag, color, opacity);
+    _text = text;
+    _fontName = fontName;
+    _fontSize = fontSize;
+    return true;
+}
+
+RichElementImage* RichElementImage::create(int tag, const Color3B& color, GLubyte opacity,
+                                           const std::string& filePath) {
+    auto* e = new RichElementImage();
+    return finish(e, e->init(tag, color, opacity, filePath));
+}
+
+bool RichElementImage::init(int tag, const Color3B& color, GLubyte opacity, const std::string& filePath) {
+    RichElement::init(tag, color, opacity);
+    _filePath = filePath;
+    return true;
+}
+
+RichElementCustomNode::~RichElementCustomNode() {
+    if (_customNode) _customNode->release();
+}
+
+RichElementCustomNode* RichElementCustomNode::create(int tag, const Color3B& color, GLubyte opacity,
+                                                     Node* customNode) {
+    auto* e = new RichElementCustomNode();
+    return finish(e, e->init(tag, color, opacity, customNode));
+}
+
+bool RichElementCustomNode::init(int tag, const Color3B& color, GLubyte opacity, Node* customNode) {
+    RichElement::init(tag, color, opacity);
+    if (customNode) customNode->retain();
+    if (_customNode) _customNode->release();
+    _customNode = customNode;
+    return true;
+}
+
+// ------------------------------------------------------------------ RichText
+
+RichText::RichText() = default;
+RichText::~RichText() = default;
+
+RichText* RichText::create() {
+    auto* r = new RichText();
+    return finish(r, r->init());
+}
+
+bool RichText::init() {
+    if (!Widget::init()) return false;
+    _elementRenderersContainer = Node::create();
+    _elementRenderersContainer->setAnchorPoint(Vec2(0.5f, 0.5f));
+    addProtectedChild(_elementRenderersContainer, 0, -1);
+    return true;
+}
+
+void RichText::insertElement(RichElement* element, int index) {
+    if (!element || index < 0 || index > int(_richElements.size())) return;
+    _richElements.insert(index, element);
+    _formatTextDirty = true;
+}
+
+void RichText::pushBackElement(RichElement* element) {
+    if (!element) return;
+    _richElements.pushBack(element);
+    _formatTextDirty = true;
+}
+
+void RichText::removeElement(int index) {
+    if (index < 0 || index >= int(_richElements.size())) return;
+    _richElements.erase(index);
+    _formatTextDirty = true;
+}
+
+void RichText::removeElement(RichElement* element) {
+    if (!element || !_richElements.contains(element)) return;
+    _richElements.eraseObject(element);
+    _formatTextDirty = true;
+}
+
+void RichText::setVerticalSpace(float space) {
+    _verticalSpace = space;
+    _formatTextDirty = true;
+}
+
+void RichText::setAnchorPoint(const Vec2& pt) {
+    Widget::setAnchorPoint(pt);
+    if (_elementRenderersContainer) _elementRenderersContainer->setAnchorPoint(pt);
+}
+
+void RichText::ignoreContentAdaptWithSize(bool ignore) {
+    if (_ignoreSize != ignore) _formatTextDirty = true;
+    Widget::ignoreContentAdaptWithSize(ignore);
+}
+
+Size RichText::getVirtualRendererSize() const {
+    return _elementRenderersContainer ? _elementRenderersContainer->getContentSize() : Size::ZERO;
+}
+
+const Vector<Node*>& RichText::getLine(size_t index) const {
+    static const Vector<Node*> none;
+    return index < _lines.size() ? _lines[index] : none;
+}
+
+void RichText::newLine() {
+    _lines.emplace_back();
+    _leftSpaceWidth = _customSize.width;
+}
+
+void RichText::addLineNode(Node* node, float width) {
+    if (_lines.empty()) newLine();
+    _lines.back().pushBack(node);
+    _leftSpaceWidth -= width;
+}
+
+// With a custom size the elements flow into lines of its width: text breaks
+// after the last space that fits (or between characters in a word longer
+// than a line), images and nodes go to a new line when they do not fit.
+// Without one every element goes on a single line.
+void RichText::formatText() {
+    _formatTextDirty = false;
+    _elementRenderersContainer->removeAllChildren();
+    _lines.clear();
+    bool wrap = !_ignoreSize && _customSize.width > 0.f;
+    newLine();
+    for (RichElement* element : _richElements) {
+        GLubyte opacity = element->getOpacity();
+        const Color3B& color = element->getColor();
+        auto style = [&](Node* n) {
+            n->setColor(color);
+            n->setOpacity(opacity);
+            n->setAnchorPoint(Vec2::ZERO);
+        };
+        switch (element->getType()) {
+            case RichElement::Type::TEXT: {
+                auto* t = static_cast<RichElementText*>(element);
+                std::string rest = t->getText();
+                while (!rest.empty()) {
+                    float width = textWidth(rest, t->getFontName(), t->getFontSize());
+                    std::string piece = rest;
+                    if (wrap && width > _leftSpaceWidth) {
+                        size_t n = utf8::length(rest);
+                        size_t lo = 0, hi = n;  // largest prefix that fits
+                        while (lo < hi) {
+                            size_t mid = (lo + hi + 1) / 2;
+                            if (textWidth(utf8::substring(rest, 0, mid), t->getFontName(), t->getFontSize()) <=
+                                _leftSpaceWidth)
+                                lo = mid;
+                            else
+                                hi = mid - 1;
+                        }
+                        std::string fit = utf8::substring(rest, 0, lo);
+                        size_t space = fit.find_last_of(' ');
+                        if (lo < n && space != std::string::npos && space > 0) fit = fit.substr(0, space + 1);
+                        if (fit.empty()) {
+                            if (!_lines.back().empty()) {
+                                newLine();
+                                continue;
+                            }
+                            fit = utf8::substring(rest, 0, 1);  // one character per line at least
+                        }
+                        piece = fit;
+                    }
+                    Label* label = Label::createWithSystemFont(piece, t->getFontName(), t->getFontSize());
+                    if (!label) break;
+                    style(label);
+                    addLineNode(label, label->getContentSize().width);
+                    rest = rest.substr(piece.size());
+                    if (!rest.empty()) {
+                        // a leading space does not start the next line
+                        if (rest[0] == ' ') rest = rest.substr(1);
+                        newLine();
+                    }
+                }
+                break;
+            }
+            case RichElement::Type::IMAGE: {
+                auto* e = static_cast<RichElementImage*>(element);
+                Sprite* sprite = Sprite::create(e->getFilePath());
+                if (!sprite) break;
+                style(sprite);
+                float w = sprite->getContentSize().width;
+                if (wrap && w > _leftSpaceWidth && !_lines.back().empty()) newLine();
+                addLineNode(sprite, w);
+                break;
+            }
+            case RichElement::Type::CUSTOM: {
+                auto* e = static_cast<RichElementCustomNode*>(element);
+                Node* node = e->getCustomNode();
+                if (!node) break;
+                // A node shows in one rich text only: it leaves where it was.
+                if (node->getParent()) node->removeFromParentAndCleanup(false);
+                style(node);
+                float w = node->getContentSize().width;
+                if (wrap && w > _leftSpaceWidth && !_lines.back().empty()) newLine();
+                addLineNode(node, w);
+                break;
+            }
+        }
+    }
+    placeLines();
+}
+
+// Lines run from the top down, each as tall as its tallest node, with the
+// vertical space between them; nodes sit on their line's bottom.
+void RichText::placeLines() {
+    std::vector<float> heights;
+    float total = 0.f, widest = 0.f;
+    for (auto& line : _lines) {
+        float h = 0.f, w = 0.f;
+        for (Node* n : line) {
+            h = std::max(h, n->getContentSize().height * n->getScaleY());
+            w += n->getContentSize().width * n->getScaleX();
+        }
+        heights.push_back(h);
+        total += h;
+        widest = std::max(widest, w);
+    }
+    if (_lines.size() > 1) total += _verticalSpace * float(_lines.size() - 1);
+    float y = total;
+    for (size_t i = 0; i < _lines.size(); ++i) {
+        y -= heights[i];
+        float x = 0.f;
+        for (Node* n : _lines[i]) {
+            n->setPosition(Vec2(x, y));
+            _elementRenderersContainer->addChild(n);
+            x += n->getContentSize().width * n->getScaleX();
+        }
+        y -= _verticalSpace;
+    }
+    Size size(_ignoreSize || _customSize.width <= 0.f ? widest : _customSize.width, total);
+    _elementRenderersContainer->setContentSize(size);
+    Widget::setContentSize(_ignoreSize ? size : Size(_customSize.width, std::max(total, _customSize.height)));
+    _elementRenderersContainer->setPosition(Vec2(_contentSize.width * _anchorPoint.x,
+                                                 _contentSize.height * _anchorPoint.y));
+}
+
+void RichText::visit() {
+    if (!_visible) return;
+    if (_formatTextDirty) formatText();
+    Widget::visit();
+}
+
+void RichText::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) {
+    if (_visible && _formatTextDirty) formatText();
+    Widget::visit(renderer, parentTransform, parentFlags);
+}
+
+// ------------------------------------------------------------------ Helper
+
+Widget* Helper::seekWidgetByTag(Widget* root, int tag) {
+    if (!root) return nullptr;
+    if (root->getTag() == tag) return root;
+    for (Node* child : root->getChildren())
+        if (auto* w = dynamic_cast<Widget*>(child))
+            if (Widget* found = seekWidgetByTag(w, tag)) return found;
+    return nullptr;
+}
+
+Widget* Helper::seekWidgetByName(Widget* root, const std::string& name) {
+    if (!root) return nullptr;
+    if (root->getName() == name) return root;
+    for (Node* child : root->getChildren())
+        if (auto* w = dynamic_cast<Widget*>(child))
+            if (Widget* found = seekWidgetByName(w, name)) return found;
+    return nullptr;
+}
+
+Widget* Helper::seekActionWidgetByActionTag(Widget* root, int tag) {
+    if (!root) return nullptr;
+    if (root->getActionTag() == tag) return root;
+    for (Node* child : root->getChildren())
+        if (auto* w = dynamic_cast<Widget*>(child))
+            if (Widget* found = seekActionWidgetByActionTag(w, tag)) return found;
+    return nullptr;
+}
+
+std::string Helper::getSubStringOfUTF8String(const std::string& str, std::string::size_type start,
+                                             std::string::size_type length) {
+    return utf8::substring(str, start, length);
+}
+
+void Helper::doLayout(Node* rootNode) {
+    if (!rootNode || !g_layoutSystemActive) return;
+    Size size = rootNode->getContentSize();
+    for (Node* child : rootNode->getChildren())
+        if (auto* w = dynamic_cast<Widget*>(child)) w->updateSizeAndPosition(size);
+}
+
+void Helper::changeLayoutSystemActiveState(bool active) { g_layoutSystemActive = active; }
+bool Helper::isLayoutSystemActive() { return g_layoutSystemActive; }
+
+}  // namespace ui
+}  // namespace cc
