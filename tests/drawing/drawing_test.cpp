@@ -1,12 +1,16 @@
 // Drawing in the headless GL context: nodes draw into render textures whose
 // pixels are read back; batching counts; shader logs; refusals.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "2d/ClippingNode.h"
+#include "2d/DrawNode.h"
+#include "2d/Label.h"
 #include "2d/Layer.h"
 #include "2d/RenderTexture.h"
 #include "2d/Sprite.h"
@@ -79,7 +83,7 @@ Texture2D* quarters() {
         }
     Image* image = new Image();
     image->initWithRGBAData(rgba.data(), 4, 4);
-    std::string path = testing::TempDir() + "quarters.png";
+    std::string path = testing::TempDir() + "quarters-" + std::to_string(getpid()) + ".png";
     EXPECT_TRUE(image->saveToFile(path, false));
     image->release();
     auto* texture = new Texture2D();
@@ -329,6 +333,81 @@ TEST_F(Drawing, TexturesUploadInTheirFormat) {
     EXPECT_NE(t->getName(), 0u);
     EXPECT_FALSE(t->initWithData(alpha, 3, Texture2D::PixelFormat::RGBA8888, 2, 2, Size(2, 2)));
     t->release();
+}
+
+TEST_F(Drawing, ALabelsPixelsCoverItsContentSize) {
+    RenderTexture* rt = RenderTexture::create(96, 64);
+    Label* label = Label::createWithSystemFont("HHHH", "Helvetica", 32);
+    ASSERT_NE(label, nullptr);
+    label->setPosition(48, 32);  // anchored at its centre
+    drawInto(rt, label);
+    Pixels p = read(rt);
+    Size size = label->getContentSize();
+    float left = 48 - size.width / 2, right = 48 + size.width / 2;
+    float bottom = 32 - size.height / 2, top = 32 + size.height / 2;
+    int minX = 1000, maxX = -1, minY = 1000, maxY = -1, lit = 0;
+    for (int y = 0; y < p.h; ++y)
+        for (int x = 0; x < p.w; ++x)
+            if (p.world(x, y).a > 128) {
+                ++lit;
+                minX = std::min(minX, x), maxX = std::max(maxX, x);
+                minY = std::min(minY, y), maxY = std::max(maxY, y);
+            }
+    ASSERT_GT(lit, 100);
+    EXPECT_GE(minX, left - 1);
+    EXPECT_LE(maxX, right + 1);
+    EXPECT_GE(minY, bottom - 1);
+    EXPECT_LE(maxY, top + 1);
+    EXPECT_GE(maxX - minX, size.width * 0.6f);
+    EXPECT_GE(maxY - minY, size.height * 0.5f);
+    // White text: lit pixels are white.
+    expectPixel(p.world((minX + maxX) / 2, (minY + maxY) / 2), 255, 255, 255, 255, "the bar of the H", 255);
+}
+
+TEST_F(Drawing, ALabelShadowDrawsBelowAndBesideTheText) {
+    RenderTexture* rt = RenderTexture::create(64, 64);
+    Label* label = Label::createWithSystemFont("I", "Helvetica", 40);
+    label->setPosition(32, 32);
+    label->enableShadow(Color4B(255, 0, 0, 255), Size(6, -6), 0);
+    drawInto(rt, label);
+    Pixels p = read(rt);
+    int red = 0, white = 0;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            Pixel q = p.world(x, y);
+            if (q.r > 200 && q.g < 50 && q.a > 200) ++red;
+            if (q.r > 200 && q.g > 200 && q.a > 200) ++white;
+        }
+    EXPECT_GT(red, 20);
+    EXPECT_GT(white, 20);
+}
+
+TEST_F(Drawing, ADrawNodeFillsOutlinesAndDotsItsPrimitives) {
+    RenderTexture* rt = RenderTexture::create(32, 32);
+    DrawNode* node = DrawNode::create();
+    node->drawSolidRect(Vec2(0, 0), Vec2(8, 8), Color4F(1, 0, 0, 1));
+    node->drawDot(Vec2(20, 20), 3, Color4F(0, 1, 0, 1));
+    node->drawLine(Vec2(0, 28.5f), Vec2(32, 28.5f), Color4F(0, 0, 1, 1));
+    node->drawTriangle(Vec2(16, 0), Vec2(24, 0), Vec2(16, 8), Color4F(1, 1, 0, 0.5f));
+    drawInto(rt, node);
+    Pixels p = read(rt);
+    expectPixel(p.world(4, 4), 255, 0, 0, 255, "solid rect");
+    expectPixel(p.world(10, 4), 0, 0, 0, 0, "beside the rect");
+    expectPixel(p.world(20, 20), 0, 255, 0, 255, "dot centre");
+    expectPixel(p.world(20, 25), 0, 0, 0, 0, "outside the dot");
+    expectPixel(p.world(10, 28), 0, 0, 255, 255, "line");
+    expectPixel(p.world(17, 1), 128, 128, 0, 128, "half-transparent triangle", 3);
+    EXPECT_EQ(Renderer::getInstance()->getDrawnBatches(), 1);
+}
+
+TEST_F(Drawing, ADrawNodeOfMoreThan65535VerticesDrawsInSeveralBatches) {
+    RenderTexture* rt = RenderTexture::create(16, 16);
+    DrawNode* node = DrawNode::create();
+    for (int i = 0; i < 12000; ++i) node->drawSolidRect(Vec2(0, 0), Vec2(16, 16), Color4F(0, 0, 1, 1));
+    drawInto(rt, node);
+    EXPECT_EQ(Renderer::getInstance()->getDrawnVertices(), 12000 * 6);
+    EXPECT_EQ(Renderer::getInstance()->getDrawnBatches(), 2);
+    expectPixel(read(rt).world(8, 8), 0, 0, 255, 255, "filled");
 }
 
 TEST(DrawingWithoutContext, RenderTexturesGiveNoImageAndNothingCrashes) {
