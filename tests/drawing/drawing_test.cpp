@@ -11,6 +11,7 @@
 #include "2d/ClippingNode.h"
 #include "2d/DrawNode.h"
 #include "2d/Label.h"
+#include "2d/Particle.h"
 #include "2d/Layer.h"
 #include "2d/RenderTexture.h"
 #include "2d/Sprite.h"
@@ -408,6 +409,36 @@ TEST_F(Drawing, ADrawNodeOfMoreThan65535VerticesDrawsInSeveralBatches) {
     EXPECT_EQ(Renderer::getInstance()->getDrawnVertices(), 12000 * 6);
     EXPECT_EQ(Renderer::getInstance()->getDrawnBatches(), 2);
     expectPixel(read(rt).world(8, 8), 0, 0, 255, 255, "filled");
+}
+
+TEST_F(Drawing, ParticlesDrawWhereTheyLive) {
+    RenderTexture* rt = RenderTexture::create(32, 32);
+    ParticleSystemQuad* emitter = ParticleSystemQuad::createWithTotalParticles(4);
+    ASSERT_NE(emitter, nullptr);
+    emitter->setPositionType(ParticleSystem::PositionType::GROUPED);
+    emitter->setPosition(16, 16);
+    emitter->setPosVar(Vec2(0, 0));
+    emitter->setSpeed(0);
+    emitter->setSpeedVar(0);
+    emitter->setLife(10);
+    emitter->setLifeVar(0);
+    emitter->setDuration(-1);
+    emitter->setStartSize(8);
+    emitter->setStartSizeVar(0);
+    emitter->setEndSize(8);
+    Color4F green(0, 1, 0, 1);
+    emitter->setStartColor(green);
+    emitter->setEndColor(green);
+    emitter->setStartColorVar(Color4F(0, 0, 0, 0));
+    emitter->setEndColorVar(Color4F(0, 0, 0, 0));
+    emitter->setEmissionRate(100);
+    emitter->setBlendFunc(BlendFunc::ALPHA_NON_PREMULTIPLIED);
+    emitter->update(0.05f);
+    ASSERT_GT(emitter->getParticleCount(), 0);
+    drawInto(rt, emitter);
+    Pixels p = read(rt);
+    expectPixel(p.world(16, 16), 0, 255, 0, 255, "a particle at the emitter");
+    expectPixel(p.world(16, 24), 0, 0, 0, 0, "beyond its size");
 }
 
 TEST(DrawingWithoutContext, RenderTexturesGiveNoImageAndNothingCrashes) {

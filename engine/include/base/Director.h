@@ -180,6 +180,7 @@ private:
     bool _alphaBlending = true;
     bool _depthTest = false;
     Size _winSizeInPoints{960.f, 640.f};
+    Size _projectionSize;
 
     Scene* _runningScene = nullptr;  // retained
     Scene* _nextScene = nullptr;     // held by the stack

@@ -128,6 +128,12 @@ void Director::renderFrame() {
         glViewport(0, 0, GLContext::width(), GLContext::height());
         renderer->clearFrame(_clearColor);
     }
+    // The projection follows the win size (the design size a game sets at launch).
+    if (_projection != Projection::CUSTOM && !(_projectionSize.width == _winSizeInPoints.width &&
+                                               _projectionSize.height == _winSizeInPoints.height)) {
+        setProjection(_projection);
+        _projectionSize = _winSizeInPoints;
+    }
     retain();
     _visitingScene = true;
     Mat4 modelView = getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);

@@ -400,6 +400,8 @@ void GLProgram::bindAttribLocation(const std::string& name, GLuint index) {
 
 GLint GLProgram::getAttribLocation(const std::string& name) const {
     if (_linked) {
+        auto bound = _boundAttributes.find(name);
+        if (bound != _boundAttributes.end()) return GLint(bound->second);
         for (const VertexAttrib& a : _attributes)
             if (a.name == name) return GLint(a.index);
         return -1;
@@ -641,6 +643,7 @@ void GLProgramCache::reloadDefaultGLPrograms() {
         }
         p->reset();
         p->initWithByteArrays(vs.c_str(), fs.c_str());
+        if (GLContext::available()) p->link();
         p->updateUniforms();
     }
 }

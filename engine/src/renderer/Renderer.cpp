@@ -28,7 +28,13 @@ Vec3 transformed(const Mat4& m, const Vec3& v) {
 
 // Shared indices 0 1 2, 3 2 1 per quad, grown on demand.
 const unsigned short* quadIndices(ssize_t quads) {
-    static std::vector<unsigned short> indices;
+    // Reserved once at its largest: commands keep pointers into it, so it must
+    // never move.
+    static std::vector<unsigned short>& indices = [] () -> std::vector<unsigned short>& {
+        static std::vector<unsigned short> v;
+        v.reserve(size_t(Renderer::VBO_SIZE / 4) * 6);
+        return v;
+    }();
     if (quads > Renderer::VBO_SIZE / 4) quads = Renderer::VBO_SIZE / 4;
     size_t have = indices.size() / 6;
     for (size_t q = have; q < size_t(quads); ++q) {
