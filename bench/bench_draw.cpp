@@ -61,7 +61,8 @@ void runScene(benchmark::State& state, int textures) {
         scene->addChild(s);
         sprites.push_back(s);
     }
-    director->runWithScene(scene);
+    if (director->getRunningScene()) director->replaceScene(scene);
+    else director->runWithScene(scene);
     director->drawScene();  // the scene starts running
     int frame = 0;
     for (auto _ : state) {
@@ -72,8 +73,6 @@ void runScene(benchmark::State& state, int textures) {
     }
     state.counters["batches"] = double(director->getDrawnBatches());
     state.counters["vertices"] = double(director->getDrawnVertices());
-    director->replaceScene(Scene::create());
-    director->drawScene();
     PoolManager::getInstance()->getCurrentPool()->clear();
     for (Texture2D* t : tex) t->release();
 }

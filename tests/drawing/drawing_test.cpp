@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "2d/AtlasNode.h"
 #include "2d/ClippingNode.h"
 #include "2d/DrawNode.h"
 #include "2d/Label.h"
@@ -439,6 +440,20 @@ TEST_F(Drawing, ParticlesDrawWhereTheyLive) {
     Pixels p = read(rt);
     expectPixel(p.world(16, 16), 0, 255, 0, 255, "a particle at the emitter");
     expectPixel(p.world(16, 24), 0, 0, 0, 0, "beyond its size");
+}
+
+TEST_F(Drawing, ACharacterMapLabelShowsTheTileOfEachCharacter) {
+    // The 4 x 4 quarters as a map of 2 x 2 tiles from '0': "0" red, "1" green,
+    // "2" blue, "3" white.
+    RenderTexture* rt = RenderTexture::create(8, 2);
+    LabelAtlas* label = LabelAtlas::create();
+    ASSERT_TRUE(label->initWithString("3120", quarters(), 2, 2, '0'));
+    drawInto(rt, label);
+    Pixels p = read(rt);
+    expectPixel(p.world(0, 0), 255, 255, 255, 255, "3");
+    expectPixel(p.world(3, 1), 0, 255, 0, 255, "1");
+    expectPixel(p.world(5, 0), 0, 0, 255, 255, "2");
+    expectPixel(p.world(7, 1), 255, 0, 0, 255, "0");
 }
 
 TEST(DrawingWithoutContext, RenderTexturesGiveNoImageAndNothingCrashes) {
