@@ -13,6 +13,7 @@
 #include "2d/DrawNode.h"
 #include "2d/Label.h"
 #include "2d/Particle.h"
+#include "2d/Scene.h"
 #include "2d/Layer.h"
 #include "2d/RenderTexture.h"
 #include "2d/Sprite.h"
@@ -454,6 +455,23 @@ TEST_F(Drawing, ACharacterMapLabelShowsTheTileOfEachCharacter) {
     expectPixel(p.world(3, 1), 0, 255, 0, 255, "1");
     expectPixel(p.world(5, 0), 0, 0, 255, 255, "2");
     expectPixel(p.world(7, 1), 255, 0, 0, 255, "0");
+}
+
+TEST_F(Drawing, TheDirectorsStatsShowTheLastFramesBatchesAndVertices) {
+    Director* director = Director::getInstance();
+    Scene* scene = Scene::create();
+    for (int i = 0; i < 3; ++i) {
+        Sprite* s = Sprite::createWithTexture(quarters());
+        s->setPosition(100.f + 10.f * float(i), 100.f);
+        scene->addChild(s);
+    }
+    director->runWithScene(scene);
+    director->setDisplayStats(true);
+    director->drawScene();
+    director->drawScene();
+    EXPECT_EQ(director->getDrawnBatches(), 3);  // three textures
+    EXPECT_EQ(director->getDrawnVertices(), 12);
+    EXPECT_NE(director->getStatsText().find("GL verts: 12\nGL calls: 3"), std::string::npos) << director->getStatsText();
 }
 
 TEST(DrawingWithoutContext, RenderTexturesGiveNoImageAndNothingCrashes) {
