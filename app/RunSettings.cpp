@@ -32,5 +32,16 @@ bool app_apply_run_settings(cc::Application& app) {
             cc::Director::getInstance()->setFixedDeltaTime(float(step));
         }
     }
+    if (const char* shot = getenv("GAME_HOST_SCREENSHOT")) {
+        if (!*shot) {
+            fprintf(stderr, "GAME_HOST_SCREENSHOT must name a PNG file\n");
+            ok = false;
+        } else if (!getenv("GAME_HOST_FRAMES")) {
+            fprintf(stderr, "GAME_HOST_SCREENSHOT needs GAME_HOST_FRAMES: it saves the last frame of the run\n");
+            ok = false;
+        } else {
+            app.setScreenshotPath(shot);
+        }
+    }
     return ok;
 }

@@ -1,5 +1,6 @@
 -- GL programs, the program cache and program states as scripts see them.
--- There is no GL context: programs keep sources and declarations, link is refused.
+-- The test host draws headless: programs compile and link, their attributes
+-- and uniforms are the active ones with GL's indexes and locations.
 local testhost = require 'testhost'
 local spec = require 'spec_support'
 local ends_with, member_count = spec.ends_with, spec.member_count
@@ -21,7 +22,7 @@ attribute vec2 a_texCoord;
 uniform mat4 CC_MVPMatrix;
 uniform mediump float u_time, u_speed;
 uniform vec4 u_tint;
-void main() { gl_Position = CC_MVPMatrix * a_position; }
+void main() { gl_Position = CC_MVPMatrix * a_position + u_tint * u_time * u_speed + vec4(a_texCoord, 0.0, 0.0); }
 ]]
 local FS = [[
 #ifdef GL_ES
@@ -33,7 +34,10 @@ uniform int u_mode;
 uniform vec3 u_light;
 uniform mat4 u_matrix;
 uniform sampler2D u_mask;
-void main() { gl_FragColor = vec4(u_time); }
+void main() {
+  gl_FragColor = texture2D(CC_Texture0, u_offset) * float(u_mode) + vec4(u_light, 1.0) + u_matrix[0]
+    + texture2D(u_mask, u_offset);
+}
 ]]
 
 local function program()
@@ -77,11 +81,11 @@ describe('count and conversion messages', function()
 end)
 
 describe('cc.GLProgram', function()
-  it('keeps its declared attributes, with bound locations taking over', function()
+  it('binds the engine attribute names, with bound locations taking over', function()
     local p = program()
     assert.are.equal(getmetatable(cc.GLProgram), getmetatable(p))
     assert.are.equal(0, p:getAttribLocation('a_position'))
-    assert.are.equal(1, p:getAttribLocation('a_texCoord'))
+    assert.are.equal(2, p:getAttribLocation('a_texCoord'))
     assert.are.equal(-1, p:getAttribLocation('a_color'))
     p:bindAttribLocation('a_color', 5)
     p:bindAttribLocation('a_position', 3)
@@ -89,14 +93,16 @@ describe('cc.GLProgram', function()
     assert.are.equal(3, p:getAttribLocation('a_position'))
   end)
 
-  it('refuses to link without a GL context and says so in its logs', function()
+  it('links, and gives the compiler log of a shader that does not compile', function()
     local p = program()
+    assert.is_true(p:link())
+    local bad = cc.GLProgram:new()
     testhost.clear_log()
-    assert.is_false(p:link())
-    assert.is_true(log_has('GLProgram::link: refused'))
-    assert.is_true(p:getVertexShaderLog():find('no GL context', 1, true) ~= nil)
-    assert.is_true(p:getFragmentShaderLog():find('no GL context', 1, true) ~= nil)
-    p:use()
+    assert.is_false(bad:initWithByteArrays('void main() { gl_Position = nowhere; }', FS))
+    assert.is_true(bad:getVertexShaderLog():find('nowhere', 1, true) ~= nil)
+    assert.is_true(log_has('the vertex shader did not compile'))
+    assert.is_false(bad:link())
+    bad:use()
     assert.is_true(log_has('GLProgram::use: refused'))
   end)
 
@@ -104,7 +110,7 @@ describe('cc.GLProgram', function()
     local p = cc.GLProgram:new()
     assert.is_false(p:initWithByteArrays('', FS))
     assert.is_true(p:initWithByteArrays(VS, FS))
-    assert.are.equal(1, p:getAttribLocation('a_texCoord'))
+    assert.are.equal(1, p:getAttribLocation('a_texCoord'))  -- declared order until linked
     p:reset()
     assert.are.equal(-1, p:getAttribLocation('a_texCoord'))
     assert.is_false(p:initWithFilenames('no/such.vsh', 'no/such.fsh'))
@@ -120,7 +126,7 @@ describe('cc.GLProgram', function()
     os.remove(vpath)
     os.remove(fpath)
     assert.is_not_nil(fromFiles)
-    assert.are.equal(1, fromFiles:getAttribLocation('a_texCoord'))
+    assert.are.equal(2, fromFiles:getAttribLocation('a_texCoord'))
     assert.are.equal(8, cc.GLProgramState:create(fromFiles):getUniformCount())
   end)
 end)
@@ -200,7 +206,8 @@ describe('cc.GLProgramState', function()
   end)
 
   it('sets uniforms by location, name and numeric string through the forms in order', function()
-    local s = cc.GLProgramState:create(program())
+    local p = program()
+    local s = cc.GLProgramState:create(p)
     local ok = {
       function() s:setUniformFloat(1, 0.5) end,
       function() s:setUniformFloat('u_time', 0.5) end,
@@ -223,7 +230,7 @@ describe('cc.GLProgramState', function()
     s:setUniformTexture(42, 7)  -- the number read as the name "42"
     assert.is_true(log_has("uniform '42' not found"))
     testhost.clear_log()
-    s:setUniformFloat(0, 1)  -- location 0 is the built-in matrix
-    assert.is_true(log_has('uniform location 0 not found'))
+    s:setUniformFloat(999, 1)  -- no uniform has this location
+    assert.is_true(log_has('uniform location 999 not found'))
   end)
 end)

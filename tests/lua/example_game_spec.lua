@@ -46,7 +46,7 @@ describe('the example game', function()
     testhost.step(200, 0.1)
     local width = cc.Director:getInstance():getWinSize().width
     for _, box in ipairs(game.boxes) do
-      assert.is_true(box:getPositionX() >= 0 and box:getPositionX() + 60 <= width)
+      assert.is_true(box:getPositionX() - 30 >= 0 and box:getPositionX() + 30 <= width)
     end
   end)
 end)

@@ -7,6 +7,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
+
+#include <png.h>
 
 namespace {
 
@@ -146,4 +149,82 @@ TEST_F(GameHostTest, RunsTheExampleGame) {
     dir.clear();  // nothing of ours to remove
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.out.find("[LUA-print] hello: three boxes on their way"), std::string::npos) << r.out << r.err;
+}
+
+namespace {
+
+// An RGBA image read back from a PNG file, top row first.
+struct Shot {
+    int w = 0, h = 0;
+    std::vector<unsigned char> px;
+    bool load(const std::string& path) {
+        png_image image{};
+        image.version = PNG_IMAGE_VERSION;
+        if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
+        image.format = PNG_FORMAT_RGBA;
+        px.resize(PNG_IMAGE_SIZE(image));
+        w = int(image.width);
+        h = int(image.height);
+        return png_image_finish_read(&image, nullptr, px.data(), 0, nullptr) != 0;
+    }
+    // The colour at a point of the game's coordinates (origin bottom left).
+    std::vector<int> at(int x, int y) const {
+        const unsigned char* p = &px[(size_t(h - 1 - y) * size_t(w) + size_t(x)) * 4];
+        return {p[0], p[1], p[2]};
+    }
+};
+
+// The example after 3 frames of 0.05 s: the background, box 1 (its centre
+// starts at (180, 150) and moves 140 x 0.15 = 21 to the right) and box 3
+// (centre (480, 390), moving 220 x 0.15 = 33).
+void expectExampleScene(const Shot& shot) {
+    ASSERT_EQ(shot.w, 960);
+    ASSERT_EQ(shot.h, 640);
+    EXPECT_EQ(shot.at(5, 5), (std::vector<int>{30, 30, 60})) << "background";
+    EXPECT_EQ(shot.at(900, 300), (std::vector<int>{30, 30, 60})) << "background";
+    EXPECT_EQ(shot.at(201, 150), (std::vector<int>{220, 60, 80})) << "box 1";
+    EXPECT_EQ(shot.at(201 - 25, 150 + 25), (std::vector<int>{220, 60, 80})) << "box 1, near its corner";
+    EXPECT_EQ(shot.at(201 - 35, 150), (std::vector<int>{30, 30, 60})) << "left of box 1";
+    EXPECT_EQ(shot.at(513, 390), (std::vector<int>{220, 180, 80})) << "box 3";
+    // The title: some of its pixels are white, near the top centre.
+    int white = 0;
+    for (int y = 540; y < 620; ++y)
+        for (int x = 400; x < 560; ++x)
+            if (shot.at(x, y) == std::vector<int>{255, 255, 255}) ++white;
+    EXPECT_GT(white, 50) << "title label";
+}
+
+}  // namespace
+
+TEST_F(GameHostTest, TheScreenshotOfTheExampleShowsItsScene) {
+    std::string shot = dir + "/shot.png";
+    std::string game = dir;
+    dir = EXAMPLE_DIR;
+    Outcome r = run("GAME_HOST_HEADLESS=1 GAME_HOST_FRAMES=3 GAME_HOST_DT=0.05 GAME_HOST_SCREENSHOT='" + shot + "'");
+    dir = game;
+    ASSERT_EQ(r.exitCode, 0) << r.err << r.out;
+    Shot s;
+    ASSERT_TRUE(s.load(shot));
+    expectExampleScene(s);
+}
+
+TEST_F(GameHostTest, TheExampleDrawsInAWindowUnderAVirtualDisplay) {
+    if (system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    std::string shot = dir + "/window.png";
+    std::string game = dir;
+    dir = EXAMPLE_DIR;
+    Outcome r = run("-u GAME_HOST_HEADLESS GAME_HOST_FRAMES=3 GAME_HOST_DT=0.05 GAME_HOST_SCREENSHOT='" + shot +
+                    "' xvfb-run -a -s '-screen 0 1280x800x24'");
+    dir = game;
+    ASSERT_EQ(r.exitCode, 0) << r.err << r.out;
+    EXPECT_NE(r.out.find("GLContext: window"), std::string::npos) << r.out;
+    Shot s;
+    ASSERT_TRUE(s.load(shot));
+    expectExampleScene(s);
+}
+
+TEST_F(GameHostTest, AScreenshotWithoutAFrameLimitIsRefused) {
+    Outcome r = run("GAME_HOST_SCREENSHOT=x.png");
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find("GAME_HOST_FRAMES"), std::string::npos);
 }

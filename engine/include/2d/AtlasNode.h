@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "2d/Node.h"
+#include "renderer/Renderer.h"
 #include "math/Rect.h"
 
 namespace cc {
@@ -94,9 +95,14 @@ public:
     // The texture rectangle (pixels) of each character's tile, as the last
     // updateAtlasValues placed them.
     const std::vector<Rect>& getTileRects() const { return _tileRects; }
+    // One quad per character tile, left to right, over the map's texture.
+    void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
+    using Node::draw;
 
 protected:
     LabelAtlas() = default;
+    QuadCommand _quadCommand;
+    std::vector<V3F_C4B_T2F_Quad> _drawQuads;
     ~LabelAtlas() override = default;
 
 private:

@@ -1,8 +1,11 @@
-// Nodes that clip what their children draw: to a stencil node's shape, or to a
-// rectangle. Without a GL context the clipping is state only; the stencil is
-// drawn (recorded) before the children.
+// Nodes that clip what their children draw: to a stencil node's shape (drawn
+// into one bit of the stencil buffer per nesting level, eight levels at most),
+// or to a rectangle (the scissor test). The stencil is visited before the
+// children. Pixels of the stencil whose alpha is not above the threshold leave
+// no mark (alpha test) when the threshold is below 1.
 #pragma once
 #include "2d/Node.h"
+#include "renderer/Renderer.h"
 
 namespace cc {
 
@@ -30,11 +33,19 @@ public:
     void onEnterTransitionDidFinish() override;
     void onExitTransitionDidStart() override;
     void onExit() override;
-    void visit() override;
+    void visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) override;
     using Node::visit;
 
 protected:
     ClippingNode() = default;
+    void onBeforeVisit();
+    void onAfterDrawStencil();
+    void onAfterVisit();
+    GroupCommand _groupCommand;
+    CustomCommand _beforeVisitCommand, _afterDrawStencilCommand, _afterVisitCommand;
+    // The stencil state found before this node's turn, restored after it.
+    bool _stencilWasOn = false;
+    int _layer = -1;
     ~ClippingNode() override;
     void passToStencil(void (Node::*call)());
 
@@ -56,9 +67,16 @@ public:
     bool isClippingEnabled() const { return _clippingEnabled; }
     void setClippingEnabled(bool enabled) { _clippingEnabled = enabled; }
 
+    void visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) override;
+    using Node::visit;
+
 protected:
     ClippingRectangleNode() = default;
     ~ClippingRectangleNode() override = default;
+    CustomCommand _beforeVisitCommand, _afterVisitCommand;
+    Mat4 _worldTransform;
+    bool _scissorWasOn = false;
+    int _savedScissor[4] = {0, 0, 0, 0};
 
     Rect _clippingRegion;
     bool _clippingEnabled = true;

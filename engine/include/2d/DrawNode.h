@@ -1,10 +1,14 @@
-// A node that keeps a list of primitives to draw (record tier: the list is the
-// result; nothing reaches GL). Every draw call appends one primitive; clear
-// empties the list.
+// A node that keeps a list of primitives and draws them: every draw call
+// appends one primitive, clear empties the list. Each frame the primitives are
+// made into triangles (lines one point wide, points as squares of their size,
+// curves and circles as their segments, convex fills as fans) and drawn in
+// one command, in the order they were given.
 #pragma once
+#include <memory>
 #include <vector>
 
 #include "2d/Node.h"
+#include "renderer/Renderer.h"
 
 namespace cc {
 
@@ -85,6 +89,8 @@ public:
     void onDrawGLLine(const Mat4& transform, uint32_t flags);
     void onDrawGLPoint(const Mat4& transform, uint32_t flags);
     unsigned int getGLPassCount() const { return _glPasses; }
+    void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
+    using Node::draw;
 
 protected:
     DrawNode() = default;
@@ -94,6 +100,9 @@ protected:
     std::vector<Primitive> _primitives;
     BlendFunc _blendFunc = BlendFunc::ALPHA_PREMULTIPLIED;
     unsigned int _glPasses = 0;
+    std::vector<std::unique_ptr<TrianglesCommand>> _commands;
+    std::vector<V3F_C4B_T2F> _verts;
+    std::vector<unsigned short> _indices;
 };
 
 }  // namespace cc

@@ -10,6 +10,7 @@
 
 namespace cc {
 
+class Rect;
 class Texture2D;
 
 class FontAtlas : public Ref {
@@ -40,6 +41,10 @@ public:
     Texture2D* getTexture() const;
     // False for a character the font has no glyph for.
     bool getGlyph(char32_t c, Glyph* out) const;
+    // Where the glyph's image is: its texture (for TrueType fonts an A8 atlas
+    // that grows as glyphs are first asked for) and its rectangle there in
+    // pixels, rows from the top. False for a glyph without an image.
+    bool getGlyphImage(char32_t c, Texture2D** texture, Rect* rect) const;
     // The kerning between two neighbours, in pixels.
     float getKerning(char32_t first, char32_t second) const;
 

@@ -128,7 +128,8 @@ public:
     // node itself is refused).
     void setTarget(Node* target);
     Node* getTarget() const { return _gridTarget; }
-    void visit() override;
+    void visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) override;
+    using Node::visit;
 
 protected:
     NodeGrid() = default;

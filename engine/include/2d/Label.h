@@ -112,8 +112,15 @@ public:
     FontAtlas* getFontAtlas() const { return _fontAtlas; }
     FontKind getFontKind() const { return _fontKind; }
 
+    // Draws its glyphs (shadow, then outline, then the text) in one command,
+    // then its children; a hidden letter sprite hides its glyph.
+    void visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) override;
+    using Node::visit;
+    void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
+    using Node::draw;
+
 protected:
-    Label() = default;
+    Label() { setAnchorPoint(Vec2(0.5f, 0.5f)); }
     ~Label() override;
 
 private:
@@ -156,6 +163,8 @@ private:
     float _lineHeight = 0.f;  // 0: the font's own
     float _additionalKerning = 0.f;
     bool _clipEnabled = false;
+    QuadCommand _glyphCommand;
+    std::vector<V3F_C4B_T2F_Quad> _glyphQuads;
 };
 
 }  // namespace cc

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "2d/Node.h"
+#include "renderer/Renderer.h"
 #include "base/Acceleration.h"
 #include "events/Event.h"
 #include "events/Touch.h"
@@ -72,7 +73,7 @@ protected:
     EventListenerAcceleration* _accelerationListener = nullptr;
 };
 
-// A layer filled with one colour (recorded, not drawn).
+// A layer filled with one colour: its content rectangle drawn as one quad.
 class LayerColor : public Layer {
 public:
     static LayerColor* create();
@@ -87,11 +88,17 @@ public:
     const BlendFunc& getBlendFunc() const { return _blendFunc; }
     void setBlendFunc(const BlendFunc& blend) { _blendFunc = blend; }
     std::string getDescription() const override;
+    void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
+    using Layer::draw;
 
 protected:
     LayerColor();
     ~LayerColor() override;
+    // The colours of the corners bottom-left, bottom-right, top-left, top-right.
+    virtual void cornerColors(Color4B out[4]) const;
     BlendFunc _blendFunc = BlendFunc::ALPHA_NON_PREMULTIPLIED;
+    QuadCommand _quadCommand;
+    V3F_C4B_T2F_Quad _quad;
 };
 
 class LayerGradient : public LayerColor {
@@ -119,6 +126,7 @@ public:
 protected:
     LayerGradient();
     ~LayerGradient() override;
+    void cornerColors(Color4B out[4]) const override;
     Color3B _endColor;
     GLubyte _startOpacity = 255;
     GLubyte _endOpacity = 255;

@@ -27,7 +27,8 @@ public:
     void removeChild(Node* child, bool cleanup = true) override;
     void removeAllChildrenWithCleanup(bool cleanup) override;
     // Repositions the children when the node has moved since the last visit.
-    void visit() override;
+    void visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) override;
+    using Node::visit;
 
     // The ratio and offset of a child added with addChild, or false.
     bool getParallaxOf(const Node* child, Vec2* ratio, Vec2* offset) const;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "2d/Node.h"
+#include "renderer/Renderer.h"
 #include "base/Types.h"
 #include "base/Value.h"
 #include "math/Rect.h"
@@ -259,9 +260,15 @@ public:
     int getRendererRecreatedCount() const { return _rendererRecreated; }
     void postStep() override;
     int getQuadCount() const { return _quadCount; }
+    // One quad per live particle: its size, rotation and colour over the
+    // texture rectangle, placed by the position type.
+    void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
+    using Node::draw;
 
 protected:
     ParticleSystemQuad() = default;
+    QuadCommand _quadCommand;
+    std::vector<V3F_C4B_T2F_Quad> _drawQuads;
     Rect _textureRect;
     int _rendererRecreated = 0;
     int _quadCount = 0;

@@ -33,7 +33,7 @@ public:
     void onExitTransitionDidStart() override;
     void onExit() override;
     void cleanup() override;
-    void visit() override;
+    void visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) override;
     using Node::visit;
     void updateDisplayedOpacity(GLubyte parentOpacity) override;
     void updateDisplayedColor(const Color3B& parentColor) override;

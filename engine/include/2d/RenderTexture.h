@@ -1,6 +1,9 @@
-// An off-screen render target. Without a GL context its pixels live in memory:
-// clearing fills them with the colour, begin and end are recorded in the
-// engine log, and newImage and saveToFile read the pixels back.
+// An off-screen render target: a texture attached to a framebuffer object (with
+// a depth and stencil buffer when a depth-stencil format is given). Commands
+// queued between begin and end draw into it, with world points mapped 1:1 to
+// its pixels; called outside the scene's visit, end renders them at once.
+// newImage and saveToFile read the real pixels. Without a GL context a render
+// texture has no framebuffer: it draws nothing and gives no image.
 #pragma once
 #include <functional>
 #include <string>
@@ -10,6 +13,7 @@
 #include "base/Types.h"
 #include "math/Rect.h"
 #include "platform/Image.h"
+#include "renderer/Renderer.h"
 #include "renderer/Texture2D.h"
 
 namespace cc {
@@ -25,7 +29,8 @@ public:
         object->autorelease();
         return object;
     }
-    // Null for sides outside 1 to 8192 or an unknown pixel format.
+    // Null for sides below 1 or above the GL texture limit (8192 without a
+    // context) or an unknown pixel format.
     static RenderTexture* create(int w, int h);
     static RenderTexture* create(int w, int h, Texture2D::PixelFormat format);
     static RenderTexture* create(int w, int h, Texture2D::PixelFormat format, unsigned int depthStencilFormat);
@@ -42,9 +47,14 @@ public:
     void clearDepth(float depth);
     void clearStencil(int stencil);
     bool isDrawing() const { return _drawing; }
+    // The framebuffer object; 0 without a GL context.
+    unsigned int getFramebuffer() const { return _fbo; }
+    void visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) override;
+    using Node::visit;
 
     // A new image of the pixels (reference count 1, not autoreleased: the
-    // caller releases it); flipImage puts the bottom row first. Null before init.
+    // caller releases it), top row first unless flipImage is false. Null
+    // without a framebuffer.
     Image* newImage(bool flipImage = true);
     // Writes the pixels as a PNG file under the writable path; only PNG is
     // written, other formats are refused. The callback, when given, is called
@@ -79,12 +89,22 @@ protected:
     ~RenderTexture() override;
 
 private:
-    void fill(float r, float g, float b, float a);
+    void queueClear(GLbitfield flags, const Color4F& color, float depth, int stencil);
+    void onBegin();
+    void onEnd();
+    void deleteGL();
+    GroupCommand _groupCommand;
+    CustomCommand _beginCommand, _endCommand;
+    std::vector<CustomCommand*> _clearCommands;  // one per clear queued this frame
+    size_t _clearsUsed = 0;
+    GLuint _fbo = 0, _depthStencil = 0;
+    GLint _oldFbo = 0;
+    GLint _oldViewport[4] = {0, 0, 0, 0};
+    Texture2D* _texture = nullptr;
     int _width = 0;
     int _height = 0;
     Texture2D::PixelFormat _pixelFormat = Texture2D::PixelFormat::RGBA8888;
     unsigned int _depthStencilFormat = 0;
-    std::vector<unsigned char> _pixels;
     Sprite* _sprite = nullptr;
     Color4F _clearColor;
     float _clearDepth = 0.f;

@@ -1,7 +1,8 @@
 // Sprites, sprite frames, the process-wide frame cache and sprite batch nodes.
-// Nothing is drawn without a GL context: a sprite keeps its texture, texture
-// rectangle, offset, flips and batch bookkeeping, and a batch node keeps its
-// sprites in atlas-index order.
+// A sprite draws its texture rectangle as one quad (flips, colour, opacity and
+// blend function applied); a sprite without a texture shows its rectangle in
+// white. A batch node draws every sprite it lists, in atlas-index order, in one
+// command of its texture; its sprites do not draw themselves.
 #pragma once
 #include <map>
 #include <string>
@@ -11,6 +12,7 @@
 #include "2d/Node.h"
 #include "base/Ref.h"
 #include "math/Rect.h"
+#include "renderer/Renderer.h"
 #include "math/Size.h"
 #include "math/Vec2.h"
 
@@ -169,9 +171,23 @@ public:
     virtual void updateTransform() { _dirty = false; }
     void removeAllChildrenWithCleanup(bool cleanup) override;
 
+    // The default follows the texture: premultiplied alpha or not.
+    void setBlendFunc(const BlendFunc& blendFunc) { _blendFunc = blendFunc; _blendFuncSet = true; }
+    const BlendFunc& getBlendFunc() const;
+    void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
+    using Node::draw;
+    // The quad as drawn, in node space (or under the given transform).
+    V3F_C4B_T2F_Quad computeQuad(const Mat4* transform = nullptr) const;
+    // The texture drawn: the sprite's own, else a white one.
+    Texture2D* getDrawnTexture() const;
+
 protected:
     friend class SpriteBatchNode;
-    Sprite() = default;
+    Sprite() { setAnchorPoint(Vec2(0.5f, 0.5f)); }
+    QuadCommand _quadCommand;
+    V3F_C4B_T2F_Quad _quad;
+    mutable BlendFunc _blendFunc;
+    bool _blendFuncSet = false;
     ~Sprite() override;
     bool initWithTexture(Texture2D* texture, const Rect& rect, bool rotated);
     void updateOffset();
@@ -235,6 +251,12 @@ public:
     ssize_t getCapacity() const;
     const std::vector<Sprite*>& getDescendants() const { return _descendants; }
 
+    void setBlendFunc(const BlendFunc& blendFunc) { _blendFunc = blendFunc; _blendFuncSet = true; }
+    const BlendFunc& getBlendFunc() const;
+    // Draws every listed sprite in one command; the children are not visited.
+    void visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) override;
+    using Node::visit;
+
     void setTexture(Texture2D* texture);
     Texture2D* getTexture() const { return _texture; }
     // The atlas is held; the listed sprites are pointed at the new one.
@@ -250,6 +272,10 @@ protected:
     Texture2D* _texture = nullptr;
     TextureAtlas* _textureAtlas = nullptr;
     std::vector<Sprite*> _descendants;
+    QuadCommand _quadCommand;
+    std::vector<V3F_C4B_T2F_Quad> _batchQuads;
+    mutable BlendFunc _blendFunc;
+    bool _blendFuncSet = false;
 };
 
 }  // namespace cc

@@ -45,6 +45,7 @@ public:
     using Scene::draw;
     // Draws both scenes, the one on top last.
     void draw() override;
+    void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
     void onEnter() override;
     void onExit() override;
     void cleanup() override;

@@ -1,7 +1,10 @@
 // The director: runs frames (scheduler, scene switch, visit, pool drain), keeps the
 // scene stack, the view and its sizes, and the matrix stacks.
 #pragma once
+#include <string>
 #include <vector>
+
+#include "base/Types.h"
 
 #include "base/Ref.h"
 #include "base/Vector.h"
@@ -15,6 +18,7 @@ class ActionManager;
 class Console;
 class EventDispatcher;
 class GLView;
+class Label;
 class Node;
 class Scene;
 class Scheduler;
@@ -32,8 +36,18 @@ public:
     // One frame: clock, scheduled work, scene switch, visit, pool drain. A call
     // made while a frame is running does nothing.
     virtual void mainLoop();
-    // Scene switch and visit of the running scene; inside a frame it does nothing.
+    // Scene switch, visit of the running scene and rendering of its commands;
+    // inside a frame it does nothing.
     virtual void drawScene();
+    // True while the running scene is being visited (commands queue for the frame).
+    bool isVisitingScene() const { return _visitingScene; }
+    // The colour the frame is cleared to (default black).
+    void setClearColor(const Color4F& color) { _clearColor = color; }
+    const Color4F& getClearColor() const { return _clearColor; }
+    // Batches and vertices drawn by the last frame; the stats text last shown.
+    ssize_t getDrawnBatches() const { return _lastDrawnBatches; }
+    ssize_t getDrawnVertices() const { return _lastDrawnVertices; }
+    const std::string& getStatsText() const { return _statsText; }
     // Ends the main loop; the next frame purges the scenes.
     virtual void end();
     bool isEnded() const { return _ended; }
@@ -131,6 +145,8 @@ protected:
 
 private:
     void calculateDeltaTime();
+    void renderFrame();
+    void showStats();
     void setNextScene();
     void purgeScenes();
     std::vector<Mat4>* stackFor(MATRIX_STACK_TYPE type);
@@ -153,11 +169,18 @@ private:
     float _frameRate = 0.f;
     float _secondsPerFrame = 0.f;
     bool _displayStats = false;
+    bool _visitingScene = false;
+    bool _noContextReported = false;
+    Color4F _clearColor{0.f, 0.f, 0.f, 1.f};
+    ssize_t _lastDrawnBatches = 0, _lastDrawnVertices = 0;
+    std::string _statsText;
+    Label* _statsLabel = nullptr;
     float _contentScaleFactor = 1.f;
     Projection _projection = Projection::DEFAULT;
     bool _alphaBlending = true;
     bool _depthTest = false;
     Size _winSizeInPoints{960.f, 640.f};
+    Size _projectionSize;
 
     Scene* _runningScene = nullptr;  // retained
     Scene* _nextScene = nullptr;     // held by the stack

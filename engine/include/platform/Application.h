@@ -27,12 +27,17 @@ public:
 
     // Ends the loop after this many frames (0: no limit).
     void setFrameLimit(long frames) { _frameLimit = frames; }
+    // With a frame limit: the last frame is written to this PNG file. A frame
+    // that cannot be written ends the run with exit code 3.
+    void setScreenshotPath(const std::string& path) { _screenshotPath = path; }
+    const std::string& getScreenshotPath() const { return _screenshotPath; }
     long framesRun() const { return _framesRun; }
     float getAnimationInterval() const { return _animationInterval; }
 
 private:
     float _animationInterval = 1.0f / 60.0f;
     long _frameLimit = 0;
+    std::string _screenshotPath;
     long _framesRun = 0;
 };
 

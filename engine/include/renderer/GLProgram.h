@@ -1,9 +1,11 @@
-// Shader programs, their cache and their states. This build has no GL
-// context: a program keeps its sources and the attributes and uniforms that
-// the sources declare (read from the declarations, in order: uniforms get
-// locations 0, 1, ... and attributes indexes 0, 1, ... unless bound); calls
-// that need GL (link, use) are refused and logged, and values that would be
-// uploaded are kept as state.
+// Shader programs, their cache and their states. With a GL context a program
+// compiles its GLSL (desktop GL 2.1; precision qualifiers are defined away and
+// precision statements dropped, the engine's built-in uniforms are declared for
+// it), binds the engine's attribute names to fixed indexes, links, and reads its
+// active attributes and uniforms from GL. Without a context it keeps its
+// sources and the attributes and uniforms they declare (uniforms get locations
+// 0, 1, ... and attributes indexes 0, 1, ... unless bound); link and use are
+// refused and logged, and values that would be uploaded are kept as state.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -35,6 +37,16 @@ public:
     static const char* const SHADER_NAME_POSITION_TEXTURE_A8_COLOR;
     static const char* const SHADER_NAME_POSITION_U_COLOR;
     static const char* const SHADER_NAME_POSITION_LENGTH_TEXTURE_COLOR;
+    static const char* const SHADER_NAME_LABEL_NORMAL;
+    static const char* const SHADER_NAME_LABEL_OUTLINE;
+    static const char* const SHADER_NAME_LABEL_DISTANCEFIELD_NORMAL;
+    static const char* const SHADER_NAME_LABEL_DISTANCEFIELD_GLOW;
+
+    // The attribute indexes the engine binds before linking.
+    enum { VERTEX_ATTRIB_POSITION = 0, VERTEX_ATTRIB_COLOR = 1, VERTEX_ATTRIB_TEX_COORD = 2 };
+    static const char* const ATTRIBUTE_NAME_POSITION;
+    static const char* const ATTRIBUTE_NAME_COLOR;
+    static const char* const ATTRIBUTE_NAME_TEX_COORD;
 
     GLProgram() = default;
     // Null when a source is missing (or a file cannot be read).
@@ -47,9 +59,11 @@ public:
     // The files through the file utilities; false when one cannot be read.
     bool initWithFilenames(const std::string& vShaderFilename, const std::string& fShaderFilename);
 
-    // Refused without a GL context: false, logged.
+    // Links the compiled shaders; false (with the log in getProgramLog) when
+    // linking fails. Refused without a GL context: false, logged.
     virtual bool link();
-    // Refused without a GL context, logged.
+    bool isLinked() const { return _linked; }
+    // Makes the program current. Refused without a GL context, logged.
     void use();
     // Looks the built-in uniforms up among the declarations.
     void updateUniforms();
@@ -64,10 +78,20 @@ public:
 
     std::string getVertexShaderLog() const { return _vertexLog; }
     std::string getFragmentShaderLog() const { return _fragmentLog; }
+    std::string getProgramLog() const { return _programLog; }
 
     // Location -1 is ignored (as GL does); other unknown locations are refused.
     void setUniformLocationWith1i(GLint location, GLint i1);
     void setUniformLocationWith1f(GLint location, GLfloat f1);
+    void setUniformLocationWith2f(GLint location, GLfloat f1, GLfloat f2);
+    void setUniformLocationWith3f(GLint location, GLfloat f1, GLfloat f2, GLfloat f3);
+    void setUniformLocationWith4f(GLint location, GLfloat f1, GLfloat f2, GLfloat f3, GLfloat f4);
+    void setUniformLocationWith2iv(GLint location, const GLint* ints, unsigned int count);
+    void setUniformLocationWith3iv(GLint location, const GLint* ints, unsigned int count);
+    void setUniformLocationWith4iv(GLint location, const GLint* ints, unsigned int count);
+    void setUniformLocationWithMatrix2fv(GLint location, const GLfloat* matrices, unsigned int count);
+    void setUniformLocationWithMatrix3fv(GLint location, const GLfloat* matrices, unsigned int count);
+    void setUniformLocationWithMatrix4fv(GLint location, const GLfloat* matrices, unsigned int count);
     // The kept int or float of a location; false when none was set.
     bool getUniformLocationValue(GLint location, float* out) const;
 
@@ -80,7 +104,8 @@ public:
     int getBuiltinsSetCount() const { return _builtinsSet; }
     bool hasBuiltinUniforms() const { return _hasBuiltins; }
 
-    unsigned int getProgram() const { return 0; }
+    // The GL program name; 0 until linked.
+    unsigned int getProgram() const { return _program; }
     const std::string& getVertexSource() const { return _vertexSource; }
     const std::string& getFragmentSource() const { return _fragmentSource; }
     const std::vector<Uniform>& getUniforms() const { return _uniforms; }
@@ -92,11 +117,21 @@ public:
     static bool isBuiltinUniform(const std::string& name) { return name.compare(0, 3, "CC_") == 0; }
 
 protected:
-    ~GLProgram() override = default;
+    ~GLProgram() override;
     void parseDeclarations(const std::string& source);
+    bool compileShaders();
+    void readActiveVariables();
+    void deleteGL();
+    // True when the location names a uniform of the program (-1 is never one).
+    bool knownLocation(GLint location) const;
+    // Uses the program for a uniform upload: false when nothing can be sent.
+    bool beginUpload(GLint location, const char* what);
 
     std::string _vertexSource, _fragmentSource;
-    std::string _vertexLog, _fragmentLog;
+    std::string _vertexLog, _fragmentLog, _programLog;
+    GLuint _program = 0, _vertexShader = 0, _fragmentShader = 0;
+    bool _linked = false;
+    GLint _builtinLocations[5] = {-1, -1, -1, -1, -1};
     std::vector<Uniform> _uniforms;
     std::vector<VertexAttrib> _attributes;
     std::unordered_map<std::string, GLuint> _boundAttributes;

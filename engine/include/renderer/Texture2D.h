@@ -1,8 +1,11 @@
-// A texture. Without a GL context nothing is uploaded: the texture keeps the
-// pixel size and format of its image or text, the file it came from, and its
-// sampling state; drawing is recorded in the engine log.
+// A texture: pixels uploaded to GL in their pixel format when the texture is
+// made (or, made before any GL context existed, on first use once one exists),
+// with linear or nearest sampling and optional mipmaps; the GL texture is
+// deleted with the texture. It keeps the pixel size and format of its image or
+// text, and the file it came from.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "base/Ref.h"
 #include "base/Types.h"
@@ -19,6 +22,12 @@ struct FontDefinition;
 class Texture2D : public Ref {
 public:
     enum class PixelFormat { NONE = 0, I8, AI88, RGB888, RGBA8888, RGB565, A8, RGBA4444, RGB5A1 };
+    struct TexParams {
+        GLuint minFilter;
+        GLuint magFilter;
+        GLuint wrapS;
+        GLuint wrapT;
+    };
 
     Texture2D();
 
@@ -29,6 +38,12 @@ public:
     // or empty image.
     bool initWithImage(Image* image);
     bool initWithImage(Image* image, PixelFormat format);
+    // Pixels of the given format, rows from the top (tightly packed); false for
+    // a null or short buffer or a size outside 1 to the GL limit.
+    bool initWithData(const void* data, ssize_t dataLen, PixelFormat format, int pixelsWide, int pixelsHigh,
+                      const Size& contentSize);
+    // Takes an existing GL texture (a render target's); the texture deletes it.
+    bool initWithGLName(GLuint name, int pixelsWide, int pixelsHigh, PixelFormat format);
     // A text texture: the dimensions when given, else an estimate of the text's
     // extent (half the font size per character, one font size per line).
     bool initWithString(const char* text, const FontDefinition& definition);
@@ -44,18 +59,21 @@ public:
     const std::string& getFileName() const { return _fileName; }
     const std::string& getText() const { return _text; }
 
-    // The GL name: 0, since nothing is uploaded.
-    unsigned int getName() const { return 0; }
+    // The GL name; 0 without a GL context or when the upload failed.
+    unsigned int getName() const;
     float getMaxS() const { return _maxS; }
     void setMaxS(float value) { _maxS = value; }
     float getMaxT() const { return _maxT; }
     void setMaxT(float value) { _maxT = value; }
     bool hasPremultipliedAlpha() const { return _premultipliedAlpha; }
     bool hasMipmaps() const { return _hasMipmaps; }
-    void generateMipmap() { _hasMipmaps = true; }
+    // Only power-of-two textures have mipmaps; others are refused (logged).
+    void generateMipmap();
     bool isAntialiased() const { return _antialiased; }
-    void setAliasTexParameters() { _antialiased = false; }
-    void setAntiAliasTexParameters() { _antialiased = true; }
+    void setAliasTexParameters();
+    void setAntiAliasTexParameters();
+    void setTexParameters(const TexParams& params);
+    const TexParams& getTexParameters() const { return _texParams; }
     // Drops the texture's pixels: its size becomes 0 x 0.
     void releaseGLTexture();
     void drawAtPoint(const Vec2& point);
@@ -74,6 +92,13 @@ protected:
     ~Texture2D() override;
 
 private:
+    bool upload(const unsigned char* data, PixelFormat format) const;
+    void applyTexParameters() const;
+    void deleteGL();
+    mutable GLuint _name = 0;
+    mutable std::vector<unsigned char> _pending;  // pixels awaiting a GL context
+    bool _ownsName = true;
+    TexParams _texParams{0x2601, 0x2601, 0x812F, 0x812F};  // linear, clamp to edge
     int _pixelsWide = 0;
     int _pixelsHigh = 0;
     Size _contentSizeInPixels;

@@ -4,12 +4,14 @@
 #include FT_FREETYPE_H
 
 #include <cmath>
+#include <cstring>
 #include <cstdlib>
 #include <map>
 #include <sstream>
 #include <utility>
 #include <vector>
 
+#include "math/Rect.h"
 #include "platform/FileUtils.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TextureCache.h"
@@ -88,8 +90,16 @@ struct FontAtlas::Impl {
     float ascender = 0.f;
     // Character maps.
     int itemWidth = 0, itemHeight = 0, startChar = 0;
+    // Glyph rectangles in the page (bitmap fonts) or in the atlas (TrueType).
+    std::map<char32_t, Rect> rects;
+    // TrueType: rendered glyphs packed in rows into an A8 atlas.
+    std::vector<unsigned char> atlas;
+    int atlasWidth = 512, atlasHeight = 0, penX = 1, penY = 1, rowHeight = 0;
+    bool atlasDirty = false;
+    Texture2D* glyphTexture = nullptr;
 
     ~Impl() {
+        if (glyphTexture) glyphTexture->release();
         if (face) FT_Done_Face(face);
         if (texture) texture->release();
     }
@@ -129,6 +139,8 @@ FontAtlas* FontAtlas::createWithBMFont(const std::string& fntFile, const Vec2& i
             g.offsetY = static_cast<float>(intOf(pairs, "yoffset"));
             g.advance = static_cast<float>(intOf(pairs, "xadvance"));
             d.glyphs[static_cast<char32_t>(id)] = g;
+            d.rects[static_cast<char32_t>(id)] =
+                Rect(float(intOf(pairs, "x")), float(intOf(pairs, "y")), g.width, g.height);
         } else if (tag == "kerning") {
             long first = intOf(pairs, "first", -1), second = intOf(pairs, "second", -1);
             if (first >= 0 && second >= 0)
@@ -239,6 +251,82 @@ bool FontAtlas::getGlyph(char32_t c, Glyph* out) const {
             *out = it->second.second;
             return true;
         }
+    }
+    return false;
+}
+
+bool FontAtlas::getGlyphImage(char32_t c, Texture2D** texture, Rect* rect) const {
+    Impl& d = *_impl;
+    // Renders the glyph into the atlas; false when it has no image or no room.
+    auto rasterize = [&d](char32_t c, Rect* out) -> bool {
+    const int kMaxAtlasHeight = 4096;
+    FT_UInt index = FT_Get_Char_Index(d.face, static_cast<FT_ULong>(c));
+    if (!index || FT_Load_Glyph(d.face, index, FT_LOAD_RENDER) != 0) return false;
+    const FT_Bitmap& bitmap = d.face->glyph->bitmap;
+    int w = int(bitmap.width), h = int(bitmap.rows);
+    if (w <= 0 || h <= 0) return false;
+    if (w + 2 > d.atlasWidth) return false;
+    if (d.penX + w + 1 > d.atlasWidth) {
+        d.penX = 1;
+        d.penY += d.rowHeight + 1;
+        d.rowHeight = 0;
+    }
+    if (d.penY + h + 1 > d.atlasHeight) {
+        int height = d.atlasHeight ? d.atlasHeight : 64;
+        while (d.penY + h + 1 > height) height *= 2;
+        if (height > kMaxAtlasHeight) return false;
+        d.atlas.resize(size_t(d.atlasWidth) * size_t(height), 0);
+        d.atlasHeight = height;
+    }
+    for (int row = 0; row < h; ++row) {
+        const unsigned char* src = bitmap.buffer + (bitmap.pitch >= 0 ? row * bitmap.pitch : (h - 1 - row) * -bitmap.pitch);
+        memcpy(&d.atlas[size_t(d.penY + row) * size_t(d.atlasWidth) + size_t(d.penX)], src, size_t(w));
+    }
+    *out = Rect(float(d.penX), float(d.penY), float(w), float(h));
+    d.penX += w + 1;
+    if (h > d.rowHeight) d.rowHeight = h;
+    d.atlasDirty = true;
+    return true;
+};
+
+    if (!texture || !rect) return false;
+    switch (d.source) {
+    case Source::BMFONT: {
+        auto it = d.rects.find(c);
+        if (it == d.rects.end() || !d.texture) return false;
+        *texture = d.texture;
+        *rect = it->second;
+        return true;
+    }
+    case Source::CHARMAP: {
+        if (!d.texture) return false;
+        int columns = d.texture->getPixelsWide() / d.itemWidth;
+        int rows = d.texture->getPixelsHigh() / d.itemHeight;
+        long tile = long(c) - d.startChar;
+        if (columns <= 0 || tile < 0 || tile >= long(columns) * rows) return false;
+        *texture = d.texture;
+        *rect = Rect(float((tile % columns) * d.itemWidth), float((tile / columns) * d.itemHeight), float(d.itemWidth),
+                     float(d.itemHeight));
+        return true;
+    }
+    case Source::TTF: {
+        auto it = d.rects.find(c);
+        if (it == d.rects.end()) {
+            Rect r;
+            if (!rasterize(c, &r)) r = Rect();
+            it = d.rects.emplace(c, r).first;
+        }
+        if (!(it->second.size.width > 0.f)) return false;
+        if (d.atlasDirty || !d.glyphTexture) {
+            if (!d.glyphTexture) d.glyphTexture = new Texture2D();
+            d.glyphTexture->initWithData(d.atlas.data(), ssize_t(d.atlas.size()), Texture2D::PixelFormat::A8, d.atlasWidth,
+                                    d.atlasHeight, Size(float(d.atlasWidth), float(d.atlasHeight)));
+            d.atlasDirty = false;
+        }
+        *texture = d.glyphTexture;
+        *rect = it->second;
+        return true;
+    }
     }
     return false;
 }

@@ -253,11 +253,11 @@ void NodeGrid::setTarget(Node* target) {
     _gridTarget = target;
 }
 
-void NodeGrid::visit() {
+void NodeGrid::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) {
     if (!isVisible()) return;
     bool drawsThroughGrid = _nodeGrid && _nodeGrid->isActive();
     if (drawsThroughGrid) _nodeGrid->beforeDraw();
-    Node::visit();
+    Node::visit(renderer, parentTransform, parentFlags);
     if (drawsThroughGrid) {
         _nodeGrid->afterDraw(this);
         _nodeGrid->blit();

@@ -1,5 +1,7 @@
 #include "2d/Node.h"
 
+#include "renderer/Renderer.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -613,21 +615,11 @@ void Node::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
         log("Node::draw: refused, null renderer");
         return;
     }
-    draw();
 }
 
 void Node::visit() {
-    if (!_visible) return;
-    sortAllChildren();
-    Vector<Node*> copy(_children);
-    size_t i = 0;
-    for (; i < size_t(copy.size()); ++i) {
-        Node* child = copy.at(ssize_t(i));
-        if (child->_localZOrder >= 0) break;
-        child->visit();
-    }
-    draw();
-    for (; i < size_t(copy.size()); ++i) copy.at(ssize_t(i))->visit();
+    Director* director = Director::getInstance();
+    visit(Renderer::getInstance(), director->getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW), 0);
 }
 
 void Node::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) {
@@ -635,7 +627,22 @@ void Node::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t paren
         log("Node::visit: refused, null renderer");
         return;
     }
-    visit();
+    if (!_visible) return;
+    retain();
+    Mat4 transform = parentTransform * getNodeToParentTransform();
+    sortAllChildren();
+    Vector<Node*> copy(_children);
+    size_t i = 0;
+    for (; i < size_t(copy.size()); ++i) {
+        Node* child = copy.at(ssize_t(i));
+        if (child->_localZOrder >= 0) break;
+        child->visit(renderer, transform, parentFlags);
+    }
+    ++_drawCount;
+    ++g_drawCalls;
+    draw(renderer, transform, parentFlags);
+    for (; i < size_t(copy.size()); ++i) copy.at(ssize_t(i))->visit(renderer, transform, parentFlags);
+    release();
 }
 
 // ---------------------------------------------------------------- scheduling

@@ -58,13 +58,13 @@ void ParallaxNode::removeAllChildrenWithCleanup(bool cleanup) {
     for (Entry& e : entries) e.child->release();
 }
 
-void ParallaxNode::visit() {
+void ParallaxNode::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) {
     const Vec2& position = getPosition();
     if (!(position == _lastPosition)) {
         for (Entry& e : _entries) e.child->setPosition(placed(position, e.ratio, e.offset));
         _lastPosition = position;
     }
-    Node::visit();
+    Node::visit(renderer, parentTransform, parentFlags);
 }
 
 bool ParallaxNode::getParallaxOf(const Node* child, Vec2* ratio, Vec2* offset) const {

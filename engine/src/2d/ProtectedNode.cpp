@@ -177,8 +177,13 @@ void ProtectedNode::cleanup() {
     release();
 }
 
-void ProtectedNode::visit() {
+void ProtectedNode::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) {
+    if (!renderer) {
+        Node::visit(renderer, parentTransform, parentFlags);
+        return;
+    }
     if (!_visible) return;
+    Mat4 transform = parentTransform * getNodeToParentTransform();
     sortAllProtectedChildren();
     Vector<Node*> copy(_protectedChildren);
     // Protected children below zero draw first, the rest after the node and its children.
@@ -186,10 +191,10 @@ void ProtectedNode::visit() {
     for (; i < size_t(copy.size()); ++i) {
         Node* child = copy.at(ssize_t(i));
         if (child->getLocalZOrder() >= 0) break;
-        child->visit();
+        child->visit(renderer, transform, parentFlags);
     }
-    Node::visit();
-    for (; i < size_t(copy.size()); ++i) copy.at(ssize_t(i))->visit();
+    Node::visit(renderer, parentTransform, parentFlags);
+    for (; i < size_t(copy.size()); ++i) copy.at(ssize_t(i))->visit(renderer, transform, parentFlags);
 }
 
 void ProtectedNode::updateDisplayedOpacity(GLubyte parentOpacity) {

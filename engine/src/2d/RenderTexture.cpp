@@ -1,28 +1,43 @@
+// Render textures: a framebuffer object with a colour texture, drawn into by the
+// commands queued between begin and end.
+#include <GL/glew.h>
+
 #include "2d/RenderTexture.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "2d/Sprite.h"
+#include "base/Director.h"
 #include "base/Log.h"
 #include "platform/FileUtils.h"
+#include "renderer/GLContext.h"
+#include "renderer/GLStateCache.h"
 
 namespace cc {
 
 namespace {
-constexpr int kMaxSide = 8192;
-
-unsigned char toByte(float v) {
-    if (!(v > 0.f)) return 0;
-    if (v >= 1.f) return 255;
-    return static_cast<unsigned char>(std::lround(v * 255.f));
-}
+constexpr int kMaxSideWithoutContext = 8192;
 }  // namespace
 
 RenderTexture::RenderTexture() = default;
 
 RenderTexture::~RenderTexture() {
     if (_sprite) _sprite->release();
+    deleteGL();
+    for (CustomCommand* c : _clearCommands) delete c;
+}
+
+void RenderTexture::deleteGL() {
+    if (_texture) {
+        _texture->release();
+        _texture = nullptr;
+    }
+    if (GLContext::available()) {
+        if (_fbo) glDeleteFramebuffers(1, &_fbo);
+        if (_depthStencil) glDeleteRenderbuffers(1, &_depthStencil);
+    }
+    _fbo = _depthStencil = 0;
 }
 
 RenderTexture* RenderTexture::create(int w, int h) { return create(w, h, Texture2D::PixelFormat::RGBA8888, 0); }
@@ -45,23 +60,58 @@ bool RenderTexture::initWithWidthAndHeight(int w, int h, Texture2D::PixelFormat 
 
 bool RenderTexture::initWithWidthAndHeight(int w, int h, Texture2D::PixelFormat format,
                                            unsigned int depthStencilFormat) {
-    if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) return false;
+    int maxSide = GLContext::available() ? GLContext::maxTextureSize() : kMaxSideWithoutContext;
+    if (w <= 0 || h <= 0 || w > maxSide || h > maxSide) {
+        log("RenderTexture: refused, %d x %d is outside 1 to %d", w, h, maxSide);
+        return false;
+    }
     if (static_cast<int>(format) <= 0 || format > Texture2D::PixelFormat::RGB5A1) return false;
+    if (_drawing) return false;
+    deleteGL();
     _width = w;
     _height = h;
     _pixelFormat = format;
     _depthStencilFormat = depthStencilFormat;
-    _pixels.assign(size_t(w) * size_t(h) * 4, 0);
+    _texture = new Texture2D();
+    if (GLContext::available()) {
+        GLint oldFbo = 0;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &oldFbo);
+        GLuint name = 0;
+        glGenTextures(1, &name);
+        GL::bindTexture2D(name);
+        std::vector<unsigned char> clear(size_t(w) * size_t(h) * 4, 0);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, clear.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        _texture->initWithGLName(name, w, h, format);
+        glGenFramebuffers(1, &_fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, name, 0);
+        if (depthStencilFormat) {
+            glGenRenderbuffers(1, &_depthStencil);
+            glBindRenderbuffer(GL_RENDERBUFFER, _depthStencil);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
+            glBindRenderbuffer(GL_RENDERBUFFER, 0);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _depthStencil);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, _depthStencil);
+        }
+        bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindFramebuffer(GL_FRAMEBUFFER, GLuint(oldFbo));
+        if (!complete) {
+            log("RenderTexture: refused, the framebuffer of %d x %d is incomplete", w, h);
+            deleteGL();
+            return false;
+        }
+    } else {
+        _texture->initWithGLName(0, w, h, format);
+    }
 
-    // The sprite that shows the render target: a texture of its size, flipped
-    // vertically as GL render targets are.
-    Image* image = new Image();
-    image->initWithRGBAData(_pixels.data(), w, h);
-    auto* texture = new Texture2D();
-    texture->initWithImage(image, format);
-    image->release();
-    Sprite* sprite = Sprite::createWithTexture(texture);
-    texture->release();
+    // The sprite that shows the render target, flipped vertically as GL render
+    // targets are.
+    Sprite* sprite = Sprite::createWithTexture(_texture);
     if (sprite) sprite->setFlippedY(true);
     setSprite(sprite);
     setContentSize(Size(float(w), float(h)));
@@ -75,60 +125,161 @@ void RenderTexture::setSprite(Sprite* sprite) {
     _sprite = sprite;
 }
 
+void RenderTexture::onBegin() {
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &_oldFbo);
+    glGetIntegerv(GL_VIEWPORT, _oldViewport);
+    glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
+    glViewport(0, 0, _width, _height);
+    Director* director = Director::getInstance();
+    director->pushMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION);
+    Mat4 ortho;
+    Mat4::createOrthographicOffCenter(0.f, float(_width), 0.f, float(_height), -1024.f, 1024.f, &ortho);
+    director->loadMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION, ortho);
+}
+
+void RenderTexture::onEnd() {
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(_oldFbo));
+    glViewport(_oldViewport[0], _oldViewport[1], _oldViewport[2], _oldViewport[3]);
+    Director::getInstance()->popMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION);
+}
+
 void RenderTexture::begin() {
+    if (_drawing) {
+        log("RenderTexture::begin: refused, already begun");
+        return;
+    }
     _drawing = true;
-    log("RenderTexture::begin %d x %d", _width, _height);
+    if (!_fbo) return;
+    retain();  // held until end
+    Renderer* renderer = Renderer::getInstance();
+    _groupCommand.init(_globalZOrder);
+    renderer->addCommand(&_groupCommand);
+    renderer->pushGroup(_groupCommand.getRenderQueueID());
+    _beginCommand.init(_globalZOrder);
+    _beginCommand.func = [this] { onBegin(); };
+    renderer->addCommand(&_beginCommand);
 }
 
 void RenderTexture::end() {
     if (!_drawing) return;
     _drawing = false;
-    log("RenderTexture::end %d x %d", _width, _height);
+    if (!_fbo) return;
+    Renderer* renderer = Renderer::getInstance();
+    _endCommand.init(_globalZOrder);
+    _endCommand.func = [this] { onEnd(); };
+    renderer->addCommand(&_endCommand);
+    renderer->popGroup();
+    // Outside the scene's visit nothing else will render the commands soon:
+    // they are rendered now, so the texture holds them when end returns.
+    if (!Director::getInstance()->isVisitingScene()) renderer->render();
+    release();
 }
 
-void RenderTexture::fill(float r, float g, float b, float a) {
-    unsigned char px[4] = {toByte(r), toByte(g), toByte(b), toByte(a)};
-    for (size_t i = 0; i < _pixels.size(); i += 4) std::copy(px, px + 4, _pixels.begin() + long(i));
+void RenderTexture::queueClear(GLbitfield flags, const Color4F& color, float depth, int stencil) {
+    if (!_fbo || !_drawing) return;
+    CustomCommand* command = nullptr;
+    for (CustomCommand* c : _clearCommands)
+        if (!c->isQueued()) {
+            command = c;
+            break;
+        }
+    if (!command) {
+        command = new CustomCommand();
+        _clearCommands.push_back(command);
+    }
+    command->init(_globalZOrder);
+    command->func = [flags, color, depth, stencil] {
+        glClearColor(color.r, color.g, color.b, color.a);
+        glClearDepth(depth);
+        glClearStencil(stencil);
+        glDepthMask(GL_TRUE);
+        glStencilMask(0xFF);
+        glClear(flags);
+    };
+    Renderer::getInstance()->addCommand(command);
 }
 
 void RenderTexture::beginWithClear(float r, float g, float b, float a) {
     begin();
-    fill(r, g, b, a);
+    queueClear(GL_COLOR_BUFFER_BIT, Color4F(r, g, b, a), 1.f, 0);
 }
 
 void RenderTexture::beginWithClear(float r, float g, float b, float a, float depth) {
-    beginWithClear(r, g, b, a);
-    clearDepth(depth);
+    begin();
+    queueClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, Color4F(r, g, b, a), depth, 0);
 }
 
 void RenderTexture::beginWithClear(float r, float g, float b, float a, float depth, int stencil) {
-    beginWithClear(r, g, b, a, depth);
-    clearStencil(stencil);
+    begin();
+    queueClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT, Color4F(r, g, b, a), depth,
+               stencil);
 }
 
 void RenderTexture::clear(float r, float g, float b, float a) {
     bool wasDrawing = _drawing;
     if (!wasDrawing) begin();
-    fill(r, g, b, a);
+    queueClear(GL_COLOR_BUFFER_BIT, Color4F(r, g, b, a), 1.f, 0);
     if (!wasDrawing) end();
 }
 
-void RenderTexture::clearDepth(float depth) { log("RenderTexture::clearDepth %.3f", depth); }
+void RenderTexture::clearDepth(float depth) {
+    bool wasDrawing = _drawing;
+    if (!wasDrawing) begin();
+    queueClear(GL_DEPTH_BUFFER_BIT, Color4F(), depth, 0);
+    if (!wasDrawing) end();
+}
 
-void RenderTexture::clearStencil(int stencil) { log("RenderTexture::clearStencil %d", stencil); }
+void RenderTexture::clearStencil(int stencil) {
+    bool wasDrawing = _drawing;
+    if (!wasDrawing) begin();
+    queueClear(GL_STENCIL_BUFFER_BIT, Color4F(), 1.f, stencil);
+    if (!wasDrawing) end();
+}
+
+void RenderTexture::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) {
+    if (!renderer) {
+        Node::visit(renderer, parentTransform, parentFlags);
+        return;
+    }
+    if (!_visible) return;
+    ++_drawCount;
+    Mat4 transform = parentTransform * getNodeToParentTransform();
+    if (_autoDraw && _fbo && !_drawing) {
+        // The children draw into the texture each frame, after the clear flags.
+        begin();
+        if (_clearFlags) queueClear(_clearFlags, _clearColor, _clearDepth, _clearStencil);
+        sortAllChildren();
+        Vector<Node*> copy(_children);
+        for (Node* child : copy)
+            if (child != _sprite) child->visit(renderer, transform, parentFlags);
+        end();
+    }
+    if (_sprite) _sprite->visit(renderer, transform, parentFlags);
+}
 
 Image* RenderTexture::newImage(bool flipImage) {
-    if (_pixels.empty()) return nullptr;
-    std::vector<unsigned char> rows(_pixels.size());
-    size_t rowBytes = size_t(_width) * 4;
-    // The pixels are kept bottom row first, as GL reads them.
-    for (int y = 0; y < _height; ++y) {
-        int from = flipImage ? _height - 1 - y : y;
-        std::copy(_pixels.begin() + long(size_t(from) * rowBytes), _pixels.begin() + long(size_t(from + 1) * rowBytes),
-                  rows.begin() + long(size_t(y) * rowBytes));
+    if (!_fbo || !GLContext::available()) {
+        log("RenderTexture::newImage: refused, no framebuffer");
+        return nullptr;
+    }
+    GLint oldFbo = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &oldFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
+    std::vector<unsigned char> topFirst;
+    bool ok = GLContext::readPixels(0, 0, _width, _height, &topFirst);
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(oldFbo));
+    if (!ok) return nullptr;
+    if (!flipImage) {
+        // Bottom row first, as GL keeps them.
+        size_t rowBytes = size_t(_width) * 4;
+        std::vector<unsigned char> rows(topFirst.size());
+        for (int y = 0; y < _height; ++y)
+            std::copy(topFirst.begin() + long(size_t(_height - 1 - y) * rowBytes),
+                      topFirst.begin() + long(size_t(_height - y) * rowBytes), rows.begin() + long(size_t(y) * rowBytes));
+        topFirst.swap(rows);
     }
     auto* image = new Image();
-    image->initWithRGBAData(rows.data(), _width, _height);
+    image->initWithRGBAData(topFirst.data(), _width, _height);
     return image;
 }
 

@@ -4,6 +4,7 @@
 
 #include "base/Director.h"
 #include "base/Log.h"
+#include "renderer/Renderer.h"
 
 namespace cc {
 
@@ -54,7 +55,8 @@ void Scene::render(Renderer* renderer) {
         log("Scene::render: refused, null renderer");
         return;
     }
-    visit();
+    visit(renderer, Director::getInstance()->getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW), 0);
+    if (!Director::getInstance()->isVisitingScene()) renderer->render();
 }
 
 }  // namespace cc

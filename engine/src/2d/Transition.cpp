@@ -61,6 +61,14 @@ TransitionScene::~TransitionScene() {
     if (_outScene) _outScene->release();
 }
 
+void TransitionScene::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
+    if (!renderer) return;
+    Node* first = _isInSceneOnTop ? static_cast<Node*>(_outScene) : static_cast<Node*>(_inScene);
+    Node* second = _isInSceneOnTop ? static_cast<Node*>(_inScene) : static_cast<Node*>(_outScene);
+    if (first) first->visit(renderer, transform, flags);
+    if (second) second->visit(renderer, transform, flags);
+}
+
 void TransitionScene::draw() {
     Scene::draw();
     if (_isInSceneOnTop) {

@@ -1,6 +1,11 @@
+#include <GL/glew.h>
+
 #include "base/Director.h"
 
+#include "2d/Label.h"
+
 #include <chrono>
+#include <cstdio>
 #include <cmath>
 
 #include "2d/Scene.h"
@@ -12,6 +17,8 @@
 #include "base/Scheduler.h"
 #include "events/EventDispatcher.h"
 #include "platform/GLView.h"
+#include "renderer/GLContext.h"
+#include "renderer/Renderer.h"
 #include "renderer/TextureCache.h"
 
 namespace cc {
@@ -39,6 +46,7 @@ Director::~Director() {
     if (_notificationNode) _notificationNode->release();
     if (_openGLView) _openGLView->release();
     if (_console) _console->release();
+    if (_statsLabel) _statsLabel->release();
     if (_scheduler) _scheduler->release();
     if (_actionManager) _actionManager->release();
     if (_eventDispatcher) _eventDispatcher->release();
@@ -87,9 +95,9 @@ void Director::mainLoop() {
     // Scheduled work does not run while the director is paused.
     if (!_paused && _scheduler) _scheduler->update(_deltaTime);
     if (_nextScene) setNextScene();
-    if (_runningScene) _runningScene->visit();
-    if (_notificationNode) _notificationNode->visit();
+    renderFrame();
     if (_openGLView) _openGLView->swapBuffers();
+    GLContext::swapBuffers();
     PoolManager::getInstance()->getCurrentPool()->clear();
     _inFrame = false;
     release();
@@ -99,9 +107,64 @@ void Director::drawScene() {
     if (_inFrame || _ended) return;
     _inFrame = true;
     if (_nextScene) setNextScene();
-    if (_runningScene) _runningScene->visit();
-    if (_notificationNode) _notificationNode->visit();
+    renderFrame();
     _inFrame = false;
+}
+
+// Visits the running scene and the notification node, queueing their commands,
+// and renders them into the frame. Without a GL context the visit still runs
+// (nodes count their draws) and nothing is issued; that is said once.
+void Director::renderFrame() {
+    Renderer* renderer = Renderer::getInstance();
+    bool drawing = GLContext::available();
+    if (!drawing && !_noContextReported) {
+        _noContextReported = true;
+        log("Director: no GL context, drawing is skipped");
+    }
+    if (drawing) {
+        Size pixels = getWinSizeInPixels();
+        GLContext::resize(int(std::lround(pixels.width)), int(std::lround(pixels.height)));
+        glBindFramebuffer(GL_FRAMEBUFFER, GLContext::defaultFramebuffer());
+        glViewport(0, 0, GLContext::width(), GLContext::height());
+        renderer->clearFrame(_clearColor);
+    }
+    // The projection follows the win size (the design size a game sets at launch).
+    if (_projection != Projection::CUSTOM && !(_projectionSize.width == _winSizeInPoints.width &&
+                                               _projectionSize.height == _winSizeInPoints.height)) {
+        setProjection(_projection);
+        _projectionSize = _winSizeInPoints;
+    }
+    retain();
+    _visitingScene = true;
+    Mat4 modelView = getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
+    if (_runningScene) _runningScene->visit(renderer, modelView, 0);
+    if (_notificationNode) _notificationNode->visit(renderer, modelView, 0);
+    _visitingScene = false;
+    renderer->render();
+    _lastDrawnBatches = renderer->getDrawnBatches();
+    _lastDrawnVertices = renderer->getDrawnVertices();
+    if (_displayStats && drawing) showStats();
+    release();
+}
+
+// The stats line: drawn batches, vertices and frame time, drawn over the frame.
+void Director::showStats() {
+    char text[96];
+    snprintf(text, sizeof text, "GL verts: %zd\nGL calls: %zd\n%.3f / %.1f", _lastDrawnVertices,
+             _lastDrawnBatches, double(_secondsPerFrame), double(_frameRate));
+    if (!_statsLabel) {
+        _statsLabel = Label::createWithSystemFont(text, "", 16.f);
+        if (!_statsLabel) return;
+        _statsLabel->retain();
+        _statsLabel->setAnchorPoint(Vec2(0.f, 0.f));
+        _statsLabel->setPosition(Vec2(4.f, 4.f));
+    } else {
+        _statsLabel->setString(text);
+    }
+    Renderer* renderer = Renderer::getInstance();
+    _statsLabel->visit(renderer, Mat4::IDENTITY, 0);
+    renderer->render();
+    _statsText = text;
 }
 
 void Director::setNextScene() {

@@ -6,6 +6,9 @@
 #include "base/Director.h"
 #include "base/Log.h"
 #include "platform/GLView.h"
+#include "renderer/GLContext.h"
+
+#include <cstdio>
 
 namespace cc {
 
@@ -39,14 +42,27 @@ int Application::run() {
     Director* director = Director::getInstance();
     // The window the game draws into, made with the context attributes just set.
     if (!director->getOpenGLView()) director->setOpenGLView(GLViewImpl::create("game-host"));
+    // The context is made at the view's size; the first frame gives it the design size.
+    GLView* view = director->getOpenGLView();
+    Size frame = view ? view->getFrameSize() : Size(960.f, 640.f);
+    GLContext::create(int(frame.width), int(frame.height), GLView::getGLContextAttrs(), "game-host");
     if (!onLaunchFinished()) return 1;
 
     using clock = std::chrono::steady_clock;
     while (!director->isEnded()) {
         auto start = clock::now();
+        bool last = _frameLimit > 0 && _framesRun + 1 >= _frameLimit;
+        if (last && !_screenshotPath.empty()) GLContext::captureNextFrame(_screenshotPath);
         director->mainLoop();
         ++_framesRun;
-        if (_frameLimit > 0 && _framesRun >= _frameLimit) break;
+        if (last) {
+            if (!_screenshotPath.empty() && !GLContext::lastCaptureWritten()) {
+                fprintf(stderr, "the screenshot '%s' could not be written\n", _screenshotPath.c_str());
+                return 3;
+            }
+            break;
+        }
+        if (GLContext::shouldClose()) director->end();
         if (director->getFixedDeltaTime() <= 0.f) {
             auto next = start + std::chrono::duration_cast<clock::duration>(
                                     std::chrono::duration<double>(_animationInterval));

@@ -1,12 +1,17 @@
+#include <GL/glew.h>
+
 #include "renderer/GLProgram.h"
 
 #include <cctype>
+#include <set>
 #include <cstring>
 #include <sstream>
 
 #include "base/Director.h"
 #include "base/Log.h"
 #include "platform/FileUtils.h"
+#include "renderer/GLContext.h"
+#include "renderer/GLStateCache.h"
 #include "renderer/Texture2D.h"
 
 namespace cc {
@@ -21,6 +26,13 @@ const char* const GLProgram::SHADER_NAME_POSITION_TEXTURE_U_COLOR = "ShaderPosit
 const char* const GLProgram::SHADER_NAME_POSITION_TEXTURE_A8_COLOR = "ShaderPositionTextureA8Color";
 const char* const GLProgram::SHADER_NAME_POSITION_U_COLOR = "ShaderPosition_uColor";
 const char* const GLProgram::SHADER_NAME_POSITION_LENGTH_TEXTURE_COLOR = "ShaderPositionLengthTexureColor";
+const char* const GLProgram::SHADER_NAME_LABEL_NORMAL = "ShaderLabelNormal";
+const char* const GLProgram::SHADER_NAME_LABEL_OUTLINE = "ShaderLabelOutline";
+const char* const GLProgram::SHADER_NAME_LABEL_DISTANCEFIELD_NORMAL = "ShaderLabelDFNormal";
+const char* const GLProgram::SHADER_NAME_LABEL_DISTANCEFIELD_GLOW = "ShaderLabelDFGlow";
+const char* const GLProgram::ATTRIBUTE_NAME_POSITION = "a_position";
+const char* const GLProgram::ATTRIBUTE_NAME_COLOR = "a_color";
+const char* const GLProgram::ATTRIBUTE_NAME_TEX_COORD = "a_texCoord";
 
 namespace {
 
@@ -70,7 +82,8 @@ GLProgram* GLProgram::createWithByteArrays(const char* v, const char* f) {
         delete p;
         return nullptr;
     }
-    // Linking would be refused without a GL context: creators leave it to the caller.
+    // Without a GL context linking would be refused: the caller may link later.
+    if (GLContext::available()) p->link();
     p->updateUniforms();
     p->autorelease();
     return p;
@@ -82,7 +95,8 @@ GLProgram* GLProgram::createWithFilenames(const std::string& v, const std::strin
         delete p;
         return nullptr;
     }
-    // Linking would be refused without a GL context: creators leave it to the caller.
+    // Without a GL context linking would be refused: the caller may link later.
+    if (GLContext::available()) p->link();
     p->updateUniforms();
     p->autorelease();
     return p;
@@ -98,9 +112,147 @@ bool GLProgram::initWithByteArrays(const char* v, const char* f) {
     _fragmentSource = f;
     parseDeclarations(_vertexSource);
     parseDeclarations(_fragmentSource);
-    _vertexLog = kNoContext;
-    _fragmentLog = kNoContext;
-    return true;
+    if (!GLContext::available()) {
+        _vertexLog = kNoContext;
+        _fragmentLog = kNoContext;
+        return true;
+    }
+    return compileShaders();
+}
+
+namespace {
+
+// The engine's built-in uniforms, declared for a shader that uses one without
+// declaring it.
+const char* const kBuiltins[][2] = {
+    {"CC_PMatrix", "mat4"},        {"CC_MVMatrix", "mat4"},     {"CC_MVPMatrix", "mat4"},
+    {"CC_Time", "vec4"},           {"CC_SinTime", "vec4"},      {"CC_CosTime", "vec4"},
+    {"CC_Random01", "vec4"},       {"CC_Texture0", "sampler2D"}, {"CC_Texture1", "sampler2D"},
+    {"CC_Texture2", "sampler2D"},  {"CC_Texture3", "sampler2D"}, {"CC_alpha_value", "float"},
+};
+
+bool mentions(const std::string& text, const std::string& word) {
+    for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) {
+        bool before = at == 0 || !(std::isalnum(static_cast<unsigned char>(text[at - 1])) || text[at - 1] == '_');
+        size_t end = at + word.size();
+        bool after = end >= text.size() || !(std::isalnum(static_cast<unsigned char>(text[end])) || text[end] == '_');
+        if (before && after) return true;
+    }
+    return false;
+}
+
+bool declares(const std::string& text, const std::string& name) {
+    for (size_t at = text.find("uniform"); at != std::string::npos; at = text.find("uniform", at + 1)) {
+        size_t end = text.find(';', at);
+        if (mentions(text.substr(at, end == std::string::npos ? std::string::npos : end - at), name)) return true;
+    }
+    return false;
+}
+
+// The source as desktop GLSL 1.20 takes it.
+std::string desktopSource(const std::string& source) {
+    std::string body = source;
+    // Precision statements are an ES form: they are dropped.
+    for (size_t at = body.find("precision"); at != std::string::npos; at = body.find("precision", at + 1)) {
+        bool word = (at == 0 || !std::isalnum(static_cast<unsigned char>(body[at - 1]))) &&
+                    at + 9 < body.size() && std::isspace(static_cast<unsigned char>(body[at + 9]));
+        size_t end = body.find(';', at);
+        if (!word || end == std::string::npos) continue;
+        for (size_t i = at; i <= end; ++i)
+            if (body[i] != '\n') body[i] = ' ';
+    }
+    std::string text = stripped(body);
+    std::string header;
+    bool hasVersion = body.compare(0, 8, "#version") == 0;
+    if (!hasVersion) header += "#version 120\n";
+    header += "#define lowp\n#define mediump\n#define highp\n";
+    for (const auto& b : kBuiltins)
+        if (mentions(text, b[0]) && !declares(text, b[0])) header += std::string("uniform ") + b[1] + " " + b[0] + ";\n";
+    if (hasVersion) {
+        size_t eol = body.find('\n');
+        std::string version = body.substr(0, eol == std::string::npos ? body.size() : eol + 1);
+        return version + header + "#line 2\n" + (eol == std::string::npos ? "" : body.substr(eol + 1));
+    }
+    return header + "#line 1\n" + body;
+}
+
+GLuint compileOne(GLenum type, const std::string& source, std::string* logText) {
+    GLuint shader = glCreateShader(type);
+    std::string text = desktopSource(source);
+    const GLchar* sources[] = {text.c_str()};
+    glShaderSource(shader, 1, sources, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0, length = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+    std::string info(size_t(length > 0 ? length : 0), '\0');
+    if (length > 0) glGetShaderInfoLog(shader, length, nullptr, &info[0]);
+    while (!info.empty() && info.back() == '\0') info.pop_back();
+    *logText = info;
+    if (!ok) {
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+}  // namespace
+
+bool GLProgram::compileShaders() {
+    _vertexShader = compileOne(GL_VERTEX_SHADER, _vertexSource, &_vertexLog);
+    _fragmentShader = compileOne(GL_FRAGMENT_SHADER, _fragmentSource, &_fragmentLog);
+    if (!_vertexShader) log("GLProgram: the vertex shader did not compile: %s", _vertexLog.c_str());
+    if (!_fragmentShader) log("GLProgram: the fragment shader did not compile: %s", _fragmentLog.c_str());
+    return _vertexShader && _fragmentShader;
+}
+
+void GLProgram::deleteGL() {
+    if (!GLContext::available()) {
+        _program = _vertexShader = _fragmentShader = 0;
+        _linked = false;
+        return;
+    }
+    if (_vertexShader) glDeleteShader(_vertexShader);
+    if (_fragmentShader) glDeleteShader(_fragmentShader);
+    if (_program) GL::deleteProgram(_program);
+    _program = _vertexShader = _fragmentShader = 0;
+    _linked = false;
+}
+
+GLProgram::~GLProgram() { deleteGL(); }
+
+void GLProgram::readActiveVariables() {
+    GLint count = 0, longest = 0;
+    std::vector<GLchar> name;
+    _attributes.clear();
+    glGetProgramiv(_program, GL_ACTIVE_ATTRIBUTES, &count);
+    glGetProgramiv(_program, GL_ACTIVE_ATTRIBUTE_MAX_LENGTH, &longest);
+    name.assign(size_t(longest > 0 ? longest : 1) + 1, 0);
+    for (GLint i = 0; i < count; ++i) {
+        VertexAttrib a;
+        GLsizei length = 0;
+        glGetActiveAttrib(_program, GLuint(i), GLsizei(name.size()), &length, &a.size, &a.type, name.data());
+        a.name.assign(name.data(), size_t(length));
+        a.index = GLuint(glGetAttribLocation(_program, a.name.c_str()));
+        _attributes.push_back(a);
+    }
+    _uniforms.clear();
+    glGetProgramiv(_program, GL_ACTIVE_UNIFORMS, &count);
+    glGetProgramiv(_program, GL_ACTIVE_UNIFORM_MAX_LENGTH, &longest);
+    name.assign(size_t(longest > 0 ? longest : 1) + 1, 0);
+    for (GLint i = 0; i < count; ++i) {
+        Uniform u;
+        GLsizei length = 0;
+        glGetActiveUniform(_program, GLuint(i), GLsizei(name.size()), &length, &u.size, &u.type, name.data());
+        u.name.assign(name.data(), size_t(length));
+        size_t bracket = u.name.find('[');
+        if (bracket != std::string::npos) u.name.erase(bracket);
+        u.location = glGetUniformLocation(_program, u.name.c_str());
+        _uniforms.push_back(u);
+    }
+    static const char* const builtins[5] = {"CC_PMatrix", "CC_MVMatrix", "CC_MVPMatrix", "CC_Texture0",
+                                            "CC_alpha_value"};
+    for (int i = 0; i < 5; ++i) _builtinLocations[i] = glGetUniformLocation(_program, builtins[i]);
 }
 
 bool GLProgram::initWithFilenames(const std::string& v, const std::string& f) {
@@ -169,11 +321,53 @@ void GLProgram::parseDeclarations(const std::string& source) {
 }
 
 bool GLProgram::link() {
-    log("GLProgram::link: refused, no GL context");
-    return false;
+    if (!GLContext::available()) {
+        log("GLProgram::link: refused, no GL context");
+        return false;
+    }
+    if (!_vertexShader || !_fragmentShader) {
+        _programLog = "the shaders did not compile";
+        log("GLProgram::link: refused, %s", _programLog.c_str());
+        return false;
+    }
+    if (_program) GL::deleteProgram(_program);
+    _linked = false;
+    _program = glCreateProgram();
+    glAttachShader(_program, _vertexShader);
+    glAttachShader(_program, _fragmentShader);
+    glBindAttribLocation(_program, VERTEX_ATTRIB_POSITION, ATTRIBUTE_NAME_POSITION);
+    glBindAttribLocation(_program, VERTEX_ATTRIB_COLOR, ATTRIBUTE_NAME_COLOR);
+    glBindAttribLocation(_program, VERTEX_ATTRIB_TEX_COORD, ATTRIBUTE_NAME_TEX_COORD);
+    for (const auto& bound : _boundAttributes) glBindAttribLocation(_program, bound.second, bound.first.c_str());
+    glLinkProgram(_program);
+    GLint ok = 0, length = 0;
+    glGetProgramiv(_program, GL_LINK_STATUS, &ok);
+    glGetProgramiv(_program, GL_INFO_LOG_LENGTH, &length);
+    _programLog.assign(size_t(length > 0 ? length : 0), '\0');
+    if (length > 0) glGetProgramInfoLog(_program, length, nullptr, &_programLog[0]);
+    while (!_programLog.empty() && _programLog.back() == '\0') _programLog.pop_back();
+    if (!ok) {
+        log("GLProgram::link: failed: %s", _programLog.c_str());
+        GL::deleteProgram(_program);
+        _program = 0;
+        return false;
+    }
+    _linked = true;
+    readActiveVariables();
+    return true;
 }
 
-void GLProgram::use() { log("GLProgram::use: refused, no GL context"); }
+void GLProgram::use() {
+    if (!GLContext::available()) {
+        log("GLProgram::use: refused, no GL context");
+        return;
+    }
+    if (!_linked) {
+        log("GLProgram::use: refused, the program is not linked");
+        return;
+    }
+    GL::useProgram(_program);
+}
 
 void GLProgram::updateUniforms() {
     _hasBuiltins = false;
@@ -182,6 +376,9 @@ void GLProgram::updateUniforms() {
 }
 
 void GLProgram::reset() {
+    deleteGL();
+    _programLog.clear();
+    for (GLint& l : _builtinLocations) l = -1;
     _vertexSource.clear();
     _fragmentSource.clear();
     _vertexLog.clear();
@@ -196,9 +393,19 @@ void GLProgram::reset() {
     _hasBuiltins = false;
 }
 
-void GLProgram::bindAttribLocation(const std::string& name, GLuint index) { _boundAttributes[name] = index; }
+void GLProgram::bindAttribLocation(const std::string& name, GLuint index) {
+    _boundAttributes[name] = index;
+    if (_program && GLContext::available()) glBindAttribLocation(_program, index, name.c_str());
+}
 
 GLint GLProgram::getAttribLocation(const std::string& name) const {
+    if (_linked) {
+        auto bound = _boundAttributes.find(name);
+        if (bound != _boundAttributes.end()) return GLint(bound->second);
+        for (const VertexAttrib& a : _attributes)
+            if (a.name == name) return GLint(a.index);
+        return -1;
+    }
     auto bound = _boundAttributes.find(name);
     if (bound != _boundAttributes.end()) return GLint(bound->second);
     for (const VertexAttrib& a : _attributes)
@@ -224,22 +431,68 @@ VertexAttrib* GLProgram::getVertexAttrib(const std::string& name) {
     return nullptr;
 }
 
+bool GLProgram::knownLocation(GLint location) const {
+    if (location < 0) return false;
+    for (const Uniform& u : _uniforms)
+        if (u.location == location) return true;
+    return false;
+}
+
+bool GLProgram::beginUpload(GLint location, const char* what) {
+    if (location == -1) return false;
+    if (!knownLocation(location)) {
+        log("GLProgram::%s: refused, unknown location %d", what, location);
+        return false;
+    }
+    if (!_linked || !GLContext::available()) return false;
+    GL::useProgram(_program);
+    return true;
+}
+
 void GLProgram::setUniformLocationWith1i(GLint location, GLint i1) {
-    if (location == -1) return;
-    if (location < 0 || size_t(location) >= _uniforms.size()) {
-        log("GLProgram::setUniformLocationWith1i: refused, unknown location %d", location);
+    if (location == -1 || !knownLocation(location)) {
+        beginUpload(location, "setUniformLocationWith1i");
         return;
     }
     _locationValues[location] = float(i1);
+    if (beginUpload(location, "setUniformLocationWith1i")) glUniform1i(location, i1);
 }
 
 void GLProgram::setUniformLocationWith1f(GLint location, GLfloat f1) {
-    if (location == -1) return;
-    if (location < 0 || size_t(location) >= _uniforms.size()) {
-        log("GLProgram::setUniformLocationWith1f: refused, unknown location %d", location);
+    if (location == -1 || !knownLocation(location)) {
+        beginUpload(location, "setUniformLocationWith1f");
         return;
     }
     _locationValues[location] = f1;
+    if (beginUpload(location, "setUniformLocationWith1f")) glUniform1f(location, f1);
+}
+
+void GLProgram::setUniformLocationWith2f(GLint location, GLfloat f1, GLfloat f2) {
+    if (beginUpload(location, "setUniformLocationWith2f")) glUniform2f(location, f1, f2);
+}
+void GLProgram::setUniformLocationWith3f(GLint location, GLfloat f1, GLfloat f2, GLfloat f3) {
+    if (beginUpload(location, "setUniformLocationWith3f")) glUniform3f(location, f1, f2, f3);
+}
+void GLProgram::setUniformLocationWith4f(GLint location, GLfloat f1, GLfloat f2, GLfloat f3, GLfloat f4) {
+    if (beginUpload(location, "setUniformLocationWith4f")) glUniform4f(location, f1, f2, f3, f4);
+}
+void GLProgram::setUniformLocationWith2iv(GLint location, const GLint* v, unsigned int n) {
+    if (v && beginUpload(location, "setUniformLocationWith2iv")) glUniform2iv(location, GLsizei(n), v);
+}
+void GLProgram::setUniformLocationWith3iv(GLint location, const GLint* v, unsigned int n) {
+    if (v && beginUpload(location, "setUniformLocationWith3iv")) glUniform3iv(location, GLsizei(n), v);
+}
+void GLProgram::setUniformLocationWith4iv(GLint location, const GLint* v, unsigned int n) {
+    if (v && beginUpload(location, "setUniformLocationWith4iv")) glUniform4iv(location, GLsizei(n), v);
+}
+void GLProgram::setUniformLocationWithMatrix2fv(GLint location, const GLfloat* m, unsigned int n) {
+    if (m && beginUpload(location, "setUniformLocationWithMatrix2fv")) glUniformMatrix2fv(location, GLsizei(n), GL_FALSE, m);
+}
+void GLProgram::setUniformLocationWithMatrix3fv(GLint location, const GLfloat* m, unsigned int n) {
+    if (m && beginUpload(location, "setUniformLocationWithMatrix3fv")) glUniformMatrix3fv(location, GLsizei(n), GL_FALSE, m);
+}
+void GLProgram::setUniformLocationWithMatrix4fv(GLint location, const GLfloat* m, unsigned int n) {
+    if (m && beginUpload(location, "setUniformLocationWithMatrix4fv")) glUniformMatrix4fv(location, GLsizei(n), GL_FALSE, m);
 }
 
 bool GLProgram::getUniformLocationValue(GLint location, float* out) const {
@@ -257,6 +510,13 @@ void GLProgram::setUniformsForBuiltins(const Mat4& modelView) {
     _builtinModelView = modelView;
     _builtinProjection = Director::getInstance()->getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION);
     ++_builtinsSet;
+    if (!_linked || !GLContext::available()) return;
+    GL::useProgram(_program);
+    Mat4 mvp = _builtinProjection * modelView;
+    if (_builtinLocations[0] >= 0) glUniformMatrix4fv(_builtinLocations[0], 1, GL_FALSE, _builtinProjection.m);
+    if (_builtinLocations[1] >= 0) glUniformMatrix4fv(_builtinLocations[1], 1, GL_FALSE, modelView.m);
+    if (_builtinLocations[2] >= 0) glUniformMatrix4fv(_builtinLocations[2], 1, GL_FALSE, mvp.m);
+    if (_builtinLocations[3] >= 0) glUniform1i(_builtinLocations[3], 0);
 }
 
 // ---------------------------------------------------------------- cache
@@ -281,6 +541,10 @@ const DefaultProgram kDefaults[] = {
     {&GLProgram::SHADER_NAME_POSITION_TEXTURE_A8_COLOR, true, true, true, false, false, false},
     {&GLProgram::SHADER_NAME_POSITION_U_COLOR, true, false, false, true, false, false},
     {&GLProgram::SHADER_NAME_POSITION_LENGTH_TEXTURE_COLOR, true, true, true, false, false, true},
+    {&GLProgram::SHADER_NAME_LABEL_NORMAL, true, true, true, false, false, false},
+    {&GLProgram::SHADER_NAME_LABEL_OUTLINE, true, true, true, false, false, false},
+    {&GLProgram::SHADER_NAME_LABEL_DISTANCEFIELD_NORMAL, true, true, true, false, false, false},
+    {&GLProgram::SHADER_NAME_LABEL_DISTANCEFIELD_GLOW, true, true, true, false, false, false},
 };
 
 // The sources of a default program, written for this engine.
@@ -297,6 +561,29 @@ void defaultSources(const DefaultProgram& d, std::string* vs, std::string* fs) {
     if (d.texture || d.length) v += "    v_texCoord = a_texCoord;\n";
     v += "}\n";
     f += "varying vec4 v_color;\nvarying vec2 v_texCoord;\n";
+    if (d.name == &GLProgram::SHADER_NAME_LABEL_OUTLINE) {
+        // Glyph coverage in alpha, outline coverage in red: the outline colour
+        // shows where the outline covers and the glyph does not.
+        f += "uniform sampler2D CC_Texture0;\nuniform vec4 u_effectColor;\n";
+        f += "void main() {\n    vec4 s = texture2D(CC_Texture0, v_texCoord);\n";
+        f += "    float a = max(s.a * v_color.a, s.r * u_effectColor.a);\n";
+        f += "    vec3 rgb = a > 0.0 ? (v_color.rgb * s.a * v_color.a + u_effectColor.rgb * (a - s.a * v_color.a)) / a : "
+             "vec3(0.0);\n";
+        f += "    gl_FragColor = vec4(rgb, a);\n}\n";
+        *vs = v;
+        *fs = f;
+        return;
+    }
+    if (d.name == &GLProgram::SHADER_NAME_POSITION_TEXTURE_A8_COLOR || d.name == &GLProgram::SHADER_NAME_LABEL_NORMAL ||
+        d.name == &GLProgram::SHADER_NAME_LABEL_DISTANCEFIELD_NORMAL ||
+        d.name == &GLProgram::SHADER_NAME_LABEL_DISTANCEFIELD_GLOW) {
+        // Coverage in the texture's alpha, colour from the vertices.
+        f += "uniform sampler2D CC_Texture0;\n";
+        f += "void main() {\n    gl_FragColor = vec4(v_color.rgb, v_color.a * texture2D(CC_Texture0, v_texCoord).a);\n}\n";
+        *vs = v;
+        *fs = f;
+        return;
+    }
     if (d.texture) f += "uniform sampler2D CC_Texture0;\n";
     if (d.uColor) f += "uniform vec4 u_color;\n";
     if (d.alphaTest) f += "uniform float CC_alpha_value;\n";
@@ -356,6 +643,7 @@ void GLProgramCache::reloadDefaultGLPrograms() {
         }
         p->reset();
         p->initWithByteArrays(vs.c_str(), fs.c_str());
+        if (GLContext::available()) p->link();
         p->updateUniforms();
     }
 }
@@ -452,7 +740,35 @@ void GLProgramState::applyAttributes(bool applyAttribFlags) {
     if (applyAttribFlags) ++_attributesApplied;
 }
 
-void GLProgramState::applyUniforms() { _uniformsApplied += int(_values.size()); }
+void GLProgramState::applyUniforms() {
+    _uniformsApplied += int(_values.size());
+    if (!_program || !_program->isLinked() || !GLContext::available()) return;
+    GL::useProgram(_program->getProgram());
+    // Texture uniforms take units from 1 up; unit 0 is the node's own texture.
+    GLuint unit = 1;
+    for (const auto& kv : _values) {
+        GLint location = _program->getUniformLocation(kv.first);
+        if (location < 0) continue;
+        const UniformValue& v = kv.second;
+        switch (v.type) {
+        case UniformValue::Type::INT: glUniform1i(location, v.intValue); break;
+        case UniformValue::Type::FLOAT: glUniform1f(location, v.floats[0]); break;
+        case UniformValue::Type::VEC2: glUniform2fv(location, 1, v.floats); break;
+        case UniformValue::Type::VEC3: glUniform3fv(location, 1, v.floats); break;
+        case UniformValue::Type::VEC4: glUniform4fv(location, 1, v.floats); break;
+        case UniformValue::Type::MAT4: glUniformMatrix4fv(location, 1, GL_FALSE, v.floats); break;
+        case UniformValue::Type::TEXTURE:
+            if (unit < 16) {
+                GL::bindTexture2DN(unit, v.texture ? v.texture->getName() : v.textureId);
+                glUniform1i(location, GLint(unit));
+                ++unit;
+            }
+            break;
+        default: break;
+        }
+    }
+    GL::activeTexture(GL_TEXTURE0);
+}
 
 bool GLProgramState::setVertexAttribPointer(const std::string& name, GLint, GLenum, GLboolean, GLsizei,
                                             const void*) {
@@ -559,7 +875,7 @@ void GLProgramState::setUniformTexture(const std::string& name, Texture2D* textu
     if (!v) return;
     texture->retain();
     setFloats(v, UniformValue::Type::TEXTURE, nullptr, 0);
-    v->textureId = 0;  // no GL name without a context
+    v->textureId = texture->getName();
     v->texture = texture;
 }
 

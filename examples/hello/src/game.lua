@@ -1,5 +1,6 @@
--- The example game: three boxes drift across the screen, moved every frame
--- by a scheduled script function; touching a box turns it around.
+-- The example game: three boxes (sprites anchored at their centres) drift
+-- across the screen under a title label, moved every frame by a scheduled
+-- script function; touching a box turns it around.
 local game = {}
 
 local BOX = 60
@@ -8,9 +9,9 @@ function game.step(dt)
   local width = cc.Director:getInstance():getWinSize().width
   for _, box in ipairs(game.boxes) do
     local x = box:getPositionX() + box.speed * dt
-    if x < 0 or x + BOX > width then
+    if x - BOX / 2 < 0 or x + BOX / 2 > width then
       box.speed = -box.speed
-      x = math.max(0, math.min(x, width - BOX))
+      x = math.max(BOX / 2, math.min(x, width - BOX / 2))
     end
     box:setPositionX(x)
   end
@@ -38,13 +39,21 @@ function game.start()
 
   game.boxes, game.frames = {}, 0
   for i = 1, 3 do
-    local box = cc.LayerColor:create({ r = 220, g = 60 * i, b = 80, a = 255 }, BOX, BOX)
-    box:setPosition(150 * i, 120 * i)
+    local box = cc.Sprite:create()
+    box:setTextureRect({ x = 0, y = 0, width = BOX, height = BOX })
+    box:setColor({ r = 220, g = 60 * i, b = 80 })
+    box:setPosition(150 * i + BOX / 2, 120 * i + BOX / 2)
     box:setTag(i)
     box.speed = 100 + 40 * i -- a field kept on the box itself
     scene:addChild(box)
     game.boxes[i] = box
   end
+
+  local size = director:getWinSize()
+  local title = cc.Label:createWithSystemFont('hello', 'Arial', 48)
+  title:setPosition(size.width / 2, size.height - 60)
+  scene:addChild(title)
+  game.title = title
 
   game.entry = director:getScheduler():scheduleScriptFunc(game.step, 0, false)
 

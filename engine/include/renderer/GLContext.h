@@ -1,0 +1,55 @@
+// The process's one GL context. With a display (DISPLAY or WAYLAND_DISPLAY set)
+// and GAME_HOST_HEADLESS not 1 it is a GLFW window; otherwise a headless EGL
+// surfaceless context on Mesa (desktop GL, compatibility profile) that draws into
+// an offscreen framebuffer of the same size. When neither can be made the engine
+// runs without drawing: available() stays false and drawing is skipped.
+#pragma once
+#include <string>
+#include <vector>
+
+namespace cc {
+
+struct GLContextAttrs;
+
+class GLContext {
+public:
+    enum class Kind { NONE = 0, WINDOW = 1, HEADLESS = 2 };
+
+    // Makes the context once (later calls only resize it); true when one exists.
+    // A failure is logged once and the engine keeps running without drawing.
+    static bool create(int width, int height, const GLContextAttrs& attrs, const std::string& title);
+    // The same, forcing the headless kind (tests, benchmarks).
+    static bool createHeadless(int width, int height);
+    static bool available();
+    static Kind kind();
+    // Closes the window or the headless context.
+    static void destroy();
+
+    // Gives the drawing surface a new size in pixels (sides 1 to 16384).
+    static void resize(int width, int height);
+    static int width();
+    static int height();
+    // The framebuffer the frame is drawn into: 0 for a window, the offscreen one
+    // when headless.
+    static unsigned int defaultFramebuffer();
+    static int maxTextureSize();
+
+    // Shows the frame (window) and polls its events; headless it finishes the frame.
+    // A capture asked for is written first, from the finished frame.
+    static void swapBuffers();
+    // Writes the next finished frame as a PNG file, just before it is shown.
+    static void captureNextFrame(const std::string& path);
+    // True when the last capture asked for was written.
+    static bool lastCaptureWritten();
+    // True once the window was asked to close.
+    static bool shouldClose();
+
+    // RGBA pixels of the rectangle of the bound framebuffer, top row first.
+    static bool readPixels(int x, int y, int w, int h, std::vector<unsigned char>* rgba);
+    // The default framebuffer written as a PNG file; false without a context.
+    static bool saveFrame(const std::string& path);
+    // True (and nothing logged) with a context; false after logging "what: no GL context".
+    static bool require(const char* what);
+};
+
+}  // namespace cc

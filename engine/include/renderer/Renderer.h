@@ -1,0 +1,184 @@
+// The renderer: nodes queue render commands while the scene is visited; each
+// frame the renderer sorts every queue by global Z (stable, so equal Z keeps the
+// order of queueing) and executes it. Triangle commands that share texture,
+// blend function, program and program state are drawn as one batch. Custom
+// commands run their function at their place in the order; group commands
+// execute a queue of their own there (clipping, render textures).
+//
+// Commands belong to the node that queues them. A command that is destroyed
+// while queued leaves its queue, so a freed node is never executed.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "base/Types.h"
+#include "math/Mat4.h"
+#include "renderer/RenderTypes.h"
+
+namespace cc {
+
+class GLProgram;
+class GLProgramState;
+class Renderer;
+
+class RenderCommand {
+public:
+    enum class Type { UNKNOWN_COMMAND, TRIANGLES_COMMAND, CUSTOM_COMMAND, GROUP_COMMAND };
+    virtual ~RenderCommand();
+    Type getType() const { return _type; }
+    float getGlobalOrder() const { return _globalOrder; }
+    // True while the command waits in a queue.
+    bool isQueued() const { return _queuedCount > 0; }
+
+protected:
+    explicit RenderCommand(Type type) : _type(type) {}
+    RenderCommand(const RenderCommand&) = delete;
+    RenderCommand& operator=(const RenderCommand&) = delete;
+    Type _type;
+    float _globalOrder = 0.f;
+    int _queuedCount = 0;
+    friend class Renderer;
+};
+
+class TrianglesCommand : public RenderCommand {
+public:
+    struct Triangles {
+        const V3F_C4B_T2F* verts = nullptr;
+        const unsigned short* indices = nullptr;
+        ssize_t vertCount = 0;
+        ssize_t indexCount = 0;
+    };
+    TrianglesCommand() : RenderCommand(Type::TRIANGLES_COMMAND) {}
+    // The vertices are in node space; mv takes them to the world. They are read
+    // when the command executes, so they must stay valid until then.
+    void init(float globalOrder, GLuint textureId, GLProgram* program, const BlendFunc& blend,
+              const Triangles& triangles, const Mat4& mv, GLProgramState* state = nullptr);
+    GLuint getTextureId() const { return _textureId; }
+    GLProgram* getProgram() const { return _program; }
+    GLProgramState* getProgramState() const { return _state; }
+    const BlendFunc& getBlendFunc() const { return _blend; }
+    const Triangles& getTriangles() const { return _triangles; }
+    const Mat4& getModelView() const { return _mv; }
+    // True when the two can be drawn in one batch.
+    bool sameMaterial(const TrianglesCommand& other) const;
+
+protected:
+    GLuint _textureId = 0;
+    GLProgram* _program = nullptr;
+    GLProgramState* _state = nullptr;
+    BlendFunc _blend;
+    Triangles _triangles;
+    Mat4 _mv;
+};
+
+// Triangles of whole quads, with indices made by the command.
+class QuadCommand : public TrianglesCommand {
+public:
+    void init(float globalOrder, GLuint textureId, GLProgram* program, const BlendFunc& blend,
+              const V3F_C4B_T2F_Quad* quads, ssize_t quadCount, const Mat4& mv, GLProgramState* state = nullptr);
+};
+
+class CustomCommand : public RenderCommand {
+public:
+    CustomCommand() : RenderCommand(Type::CUSTOM_COMMAND) {}
+    void init(float globalOrder) { _globalOrder = globalOrder; }
+    void init(float globalOrder, const Mat4& transform, uint32_t flags) {
+        _globalOrder = globalOrder;
+        _transform = transform;
+        _flags = flags;
+    }
+    void execute() {
+        if (func) func();
+    }
+    const Mat4& getTransform() const { return _transform; }
+    uint32_t getFlags() const { return _flags; }
+    std::function<void()> func;
+
+protected:
+    Mat4 _transform;
+    uint32_t _flags = 0;
+};
+
+// Executes a queue of its own at its place: commands queued between
+// Renderer::pushGroup(getRenderQueueID()) and popGroup go there.
+class GroupCommand : public RenderCommand {
+public:
+    GroupCommand();
+    ~GroupCommand() override;
+    void init(float globalOrder) { _globalOrder = globalOrder; }
+    int getRenderQueueID() const { return _queueId; }
+
+protected:
+    int _queueId = 0;
+};
+
+class Renderer {
+public:
+    // Vertices and indices that one draw call takes at most; larger batches split.
+    static const int VBO_SIZE = 65536;
+    static const int INDEX_VBO_SIZE = VBO_SIZE * 6 / 4;
+
+    // The director's renderer.
+    static Renderer* getInstance();
+
+    // Queues into the queue of the innermost group (the main queue outside groups).
+    void addCommand(RenderCommand* command);
+    void addCommand(RenderCommand* command, int renderQueue);
+    void pushGroup(int renderQueueID);
+    void popGroup();
+    int createRenderQueue();
+    void releaseRenderQueue(int renderQueueID);
+
+    // Sorts and executes every queued command, then empties the queues. Without
+    // a GL context nothing is issued, and the queues are emptied.
+    void render();
+    // Drops every queued command without executing it.
+    void clear();
+    // Clears colour, depth and stencil of the bound framebuffer.
+    void clearFrame(const Color4F& color);
+    // Draws the batch gathered so far (custom commands that draw GL call this
+    // first so that the order on screen follows the queue).
+    void flush();
+
+    // Counts of the last rendered frame (or the current one while it renders).
+    ssize_t getDrawnBatches() const { return _drawnBatches; }
+    ssize_t getDrawnVertices() const { return _drawnVertices; }
+    void addDrawnBatches(ssize_t number) { _drawnBatches += number; }
+    void addDrawnVertices(ssize_t number) { _drawnVertices += number; }
+    // Commands queued and not yet rendered.
+    size_t getQueuedCount() const;
+
+    // Forgets a command that is being destroyed while queued.
+    void dropCommand(RenderCommand* command);
+
+private:
+    Renderer();
+    void processQueue(int queueId, int depth);
+    void appendTriangles(TrianglesCommand* command);
+    void drawBatch();
+    bool setupBuffers();
+
+    std::vector<std::vector<RenderCommand*>> _queues;
+    std::vector<bool> _queueInUse;
+    std::vector<int> _groupStack;
+    std::vector<V3F_C4B_T2F> _verts;
+    std::vector<unsigned short> _indices;
+    // The material of the batch being gathered; its program is retained.
+    struct Material {
+        GLuint texture = 0;
+        GLProgram* program = nullptr;
+        GLProgramState* state = nullptr;
+        BlendFunc blend;
+    };
+    bool sameMaterial(const TrianglesCommand& command) const;
+    void startBatch(const TrianglesCommand& command);
+    Material _material;
+    bool _haveBatch = false;
+    GLuint _vbo[2] = {0, 0};
+    size_t _vboCapacity = 0, _indexCapacity = 0;
+    ssize_t _drawnBatches = 0, _drawnVertices = 0;
+    bool _rendering = false;
+};
+
+}  // namespace cc

@@ -1,0 +1,63 @@
+// How particle emitters draw: a quad per live particle, in one command of the
+// emitter's texture (white when it has none) and blend function.
+#include "2d/Particle.h"
+
+#include <cmath>
+
+#include "base/Log.h"
+#include "renderer/DrawSupport.h"
+#include "renderer/GLContext.h"
+#include "renderer/GLProgram.h"
+#include "renderer/Texture2D.h"
+
+namespace cc {
+
+void ParticleSystemQuad::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
+    if (!renderer) {
+        Node::draw(renderer, transform, flags);
+        return;
+    }
+    if (!GLContext::available() || _particleCount <= 0) return;
+    Texture2D* texture = _texture ? _texture : draw_white_texture();
+    GLuint name = texture->getName();
+    if (!name) {
+        if (draw_first_report(texture)) log("ParticleSystemQuad: a draw with a texture that did not load was skipped");
+        return;
+    }
+    float tw = float(texture->getPixelsWide()), th = float(texture->getPixelsHigh());
+    Rect r = _texture && _textureRect.size.width > 0.f ? _textureRect : Rect(0.f, 0.f, tw, th);
+    float l = r.origin.x / tw, rr = (r.origin.x + r.size.width) / tw;
+    float t = r.origin.y / th, b = (r.origin.y + r.size.height) / th;
+    bool premultiplied = _texture && _texture->hasPremultipliedAlpha();
+    // Free particles stay where they were emitted in the world; relative ones
+    // follow the parent; grouped ones move with the emitter.
+    Vec2 shift;
+    if (_positionType == PositionType::FREE) shift = convertToWorldSpace(Vec2::ZERO);
+    else if (_positionType == PositionType::RELATIVE) shift = getPosition();
+    _drawQuads.clear();
+    for (int i = 0; i < _particleCount && i < int(_particles.size()); ++i) {
+        const Particle& p = _particles[size_t(i)];
+        Vec2 pos = p.pos;
+        if (_positionType != PositionType::GROUPED) pos = Vec2(p.pos.x - (shift.x - p.startPos.x), p.pos.y - (shift.y - p.startPos.y));
+        float h = p.size / 2.f;
+        float rad = -p.rotation * float(M_PI) / 180.f;
+        float c = std::cos(rad), s = std::sin(rad);
+        auto corner = [&](float x, float y) { return Vec3(pos.x + x * c - y * s, pos.y + x * s + y * c, 0.f); };
+        auto clamp = [](float v) { return v < 0.f ? 0.f : (v > 1.f ? 1.f : v); };
+        float a = clamp(p.color.a) * float(getDisplayedOpacity()) / 255.f;
+        float m = premultiplied ? a : 1.f;
+        Color4B color(GLubyte(clamp(p.color.r) * m * 255.f), GLubyte(clamp(p.color.g) * m * 255.f),
+                      GLubyte(clamp(p.color.b) * m * 255.f), GLubyte(a * 255.f));
+        V3F_C4B_T2F_Quad q;
+        q.bl = {corner(-h, -h), color, Tex2F(l, b)};
+        q.br = {corner(h, -h), color, Tex2F(rr, b)};
+        q.tl = {corner(-h, h), color, Tex2F(l, t)};
+        q.tr = {corner(h, h), color, Tex2F(rr, t)};
+        _drawQuads.push_back(q);
+    }
+    _quadCommand.init(_globalZOrder, name, draw_program_for(this, GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR),
+                      _blendFunc, _drawQuads.data(), ssize_t(_drawQuads.size()), transform, getGLProgramState());
+    renderer->addCommand(&_quadCommand);
+}
+
+}  // namespace cc

@@ -1,0 +1,307 @@
+// The GL context: a GLFW window when a display exists, else EGL surfaceless on
+// Mesa with an offscreen framebuffer. GL entry points come through GLEW.
+#include <GL/glew.h>
+
+#include "renderer/GLContext.h"
+
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+#include <GLFW/glfw3.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "base/Log.h"
+#include "platform/GLView.h"
+#include "platform/Image.h"
+
+namespace cc {
+
+namespace {
+
+struct ContextState {
+    GLContext::Kind kind = GLContext::Kind::NONE;
+    bool tried = false;
+    int width = 0, height = 0;
+    GLFWwindow* window = nullptr;
+    EGLDisplay display = EGL_NO_DISPLAY;
+    EGLContext context = EGL_NO_CONTEXT;
+    GLuint framebuffer = 0, colorBuffer = 0, depthStencilBuffer = 0;
+    int maxTextureSize = 0;
+    std::string capturePath;
+    bool captureWritten = false;
+};
+
+ContextState& state() {
+    static ContextState s;
+    return s;
+}
+
+bool displayPresent() {
+    const char* headless = getenv("GAME_HOST_HEADLESS");
+    if (headless && strcmp(headless, "1") == 0) return false;
+    const char* x = getenv("DISPLAY");
+    const char* wayland = getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (wayland && *wayland);
+}
+
+// glewInit over an EGL context reports that no GLX display exists although the
+// entry points did load: that result is accepted once they are there.
+bool loadEntryPoints() {
+    glewExperimental = GL_TRUE;
+    GLenum result = glewInit();
+    bool loaded = glCreateProgram != nullptr && glGenFramebuffers != nullptr && glBindBuffer != nullptr;
+#ifdef GLEW_ERROR_NO_GLX_DISPLAY
+    if (result == GLEW_ERROR_NO_GLX_DISPLAY && loaded) return true;
+#endif
+    if (result != GLEW_OK) {
+        log("GLContext: GLEW failed: %s", reinterpret_cast<const char*>(glewGetErrorString(result)));
+        return false;
+    }
+    if (!loaded) log("GLContext: GL 2.1 entry points are missing");
+    return loaded;
+}
+
+void makeOffscreenBuffers(ContextState& s) {
+    if (!s.framebuffer) {
+        glGenFramebuffers(1, &s.framebuffer);
+        glGenRenderbuffers(1, &s.colorBuffer);
+        glGenRenderbuffers(1, &s.depthStencilBuffer);
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, s.colorBuffer);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, s.width, s.height);
+    glBindRenderbuffer(GL_RENDERBUFFER, s.depthStencilBuffer);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, s.width, s.height);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, s.framebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, s.colorBuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, s.depthStencilBuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, s.depthStencilBuffer);
+}
+
+bool createEgl(ContextState& s) {
+    auto getPlatformDisplay =
+        reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+    EGLDisplay display = getPlatformDisplay
+                             ? getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr)
+                             : EGL_NO_DISPLAY;
+    EGLint major = 0, minor = 0;
+    if (display == EGL_NO_DISPLAY || !eglInitialize(display, &major, &minor)) {
+        log("GLContext: no EGL surfaceless display");
+        return false;
+    }
+    if (!eglBindAPI(EGL_OPENGL_API)) {
+        log("GLContext: EGL offers no desktop GL");
+        eglTerminate(display);
+        return false;
+    }
+    const EGLint attributes[] = {EGL_CONTEXT_MAJOR_VERSION, 2, EGL_CONTEXT_MINOR_VERSION, 1,
+                                 EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_COMPATIBILITY_PROFILE_BIT,
+                                 EGL_NONE};
+    EGLContext context = eglCreateContext(display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, attributes);
+    if (context == EGL_NO_CONTEXT || !eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context)) {
+        log("GLContext: no EGL context (error 0x%x)", eglGetError());
+        if (context != EGL_NO_CONTEXT) eglDestroyContext(display, context);
+        eglTerminate(display);
+        return false;
+    }
+    s.display = display;
+    s.context = context;
+    if (!loadEntryPoints()) {
+        eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+        eglDestroyContext(display, context);
+        eglTerminate(display);
+        s.display = EGL_NO_DISPLAY;
+        s.context = EGL_NO_CONTEXT;
+        return false;
+    }
+    makeOffscreenBuffers(s);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        log("GLContext: the offscreen framebuffer is incomplete");
+        return false;
+    }
+    s.kind = GLContext::Kind::HEADLESS;
+    return true;
+}
+
+bool createWindow(ContextState& s, const GLContextAttrs& attrs, const std::string& title) {
+    if (!glfwInit()) {
+        log("GLContext: GLFW could not start");
+        return false;
+    }
+    glfwWindowHint(GLFW_RED_BITS, attrs.redBits);
+    glfwWindowHint(GLFW_GREEN_BITS, attrs.greenBits);
+    glfwWindowHint(GLFW_BLUE_BITS, attrs.blueBits);
+    glfwWindowHint(GLFW_ALPHA_BITS, attrs.alphaBits);
+    glfwWindowHint(GLFW_DEPTH_BITS, attrs.depthBits);
+    glfwWindowHint(GLFW_STENCIL_BITS, attrs.stencilBits);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 2);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 1);
+    glfwWindowHint(GLFW_RESIZABLE, GLFW_FALSE);
+    GLFWwindow* window = glfwCreateWindow(s.width, s.height, title.c_str(), nullptr, nullptr);
+    if (!window) {
+        log("GLContext: no window could be opened");
+        glfwTerminate();
+        return false;
+    }
+    glfwMakeContextCurrent(window);
+    glfwSwapInterval(0);
+    if (!loadEntryPoints()) {
+        glfwDestroyWindow(window);
+        glfwTerminate();
+        return false;
+    }
+    s.window = window;
+    s.kind = GLContext::Kind::WINDOW;
+    return true;
+}
+
+bool finishCreation(ContextState& s) {
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &s.maxTextureSize);
+    glViewport(0, 0, s.width, s.height);
+    glClearColor(0.f, 0.f, 0.f, 1.f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    log("GLContext: %s, %s (%s)", s.kind == GLContext::Kind::WINDOW ? "window" : "headless",
+        reinterpret_cast<const char*>(glGetString(GL_VERSION)), reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    return true;
+}
+
+bool validSize(int w, int h) { return w >= 1 && h >= 1 && w <= 16384 && h <= 16384; }
+
+bool createKind(int width, int height, const GLContextAttrs* attrs, const std::string& title, bool window) {
+    ContextState& s = state();
+    if (s.kind != GLContext::Kind::NONE) {
+        GLContext::resize(width, height);
+        return true;
+    }
+    if (s.tried) return false;
+    s.tried = true;
+    if (!validSize(width, height)) {
+        width = 960;
+        height = 640;
+    }
+    s.width = width;
+    s.height = height;
+    bool made = window && attrs ? createWindow(s, *attrs, title) : false;
+    if (!made) made = createEgl(s);
+    if (!made) {
+        log("GLContext: no GL context; the game runs without drawing");
+        return false;
+    }
+    return finishCreation(s);
+}
+
+}  // namespace
+
+bool GLContext::create(int width, int height, const GLContextAttrs& attrs, const std::string& title) {
+    return createKind(width, height, &attrs, title, displayPresent());
+}
+
+bool GLContext::createHeadless(int width, int height) { return createKind(width, height, nullptr, "", false); }
+
+bool GLContext::available() { return state().kind != Kind::NONE; }
+GLContext::Kind GLContext::kind() { return state().kind; }
+int GLContext::width() { return state().width; }
+int GLContext::height() { return state().height; }
+unsigned int GLContext::defaultFramebuffer() { return state().framebuffer; }
+int GLContext::maxTextureSize() { return state().maxTextureSize; }
+
+void GLContext::destroy() {
+    ContextState& s = state();
+    if (s.kind == Kind::WINDOW) {
+        glfwDestroyWindow(s.window);
+        glfwTerminate();
+    } else if (s.kind == Kind::HEADLESS) {
+        glDeleteFramebuffers(1, &s.framebuffer);
+        glDeleteRenderbuffers(1, &s.colorBuffer);
+        glDeleteRenderbuffers(1, &s.depthStencilBuffer);
+        eglMakeCurrent(s.display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+        eglDestroyContext(s.display, s.context);
+        eglTerminate(s.display);
+    }
+    s.kind = Kind::NONE;
+    s.window = nullptr;
+    s.display = EGL_NO_DISPLAY;
+    s.context = EGL_NO_CONTEXT;
+    s.framebuffer = s.colorBuffer = s.depthStencilBuffer = 0;
+}
+
+void GLContext::resize(int width, int height) {
+    ContextState& s = state();
+    if (s.kind == Kind::NONE || !validSize(width, height) || (width == s.width && height == s.height)) return;
+    s.width = width;
+    s.height = height;
+    if (s.kind == Kind::WINDOW) {
+        glfwSetWindowSize(s.window, width, height);
+    } else {
+        GLint bound = 0;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+        makeOffscreenBuffers(s);
+        glBindFramebuffer(GL_FRAMEBUFFER, GLuint(bound));
+    }
+}
+
+void GLContext::captureNextFrame(const std::string& path) {
+    state().capturePath = path;
+    state().captureWritten = false;
+}
+
+bool GLContext::lastCaptureWritten() { return state().captureWritten; }
+
+void GLContext::swapBuffers() {
+    ContextState& s = state();
+    if (!s.capturePath.empty()) {
+        std::string path;
+        path.swap(s.capturePath);
+        s.captureWritten = saveFrame(path);
+    }
+    if (s.kind == Kind::WINDOW) {
+        glfwSwapBuffers(s.window);
+        glfwPollEvents();
+    } else if (s.kind == Kind::HEADLESS) {
+        glFlush();
+    }
+}
+
+bool GLContext::shouldClose() {
+    ContextState& s = state();
+    return s.kind == Kind::WINDOW && glfwWindowShouldClose(s.window);
+}
+
+bool GLContext::readPixels(int x, int y, int w, int h, std::vector<unsigned char>* rgba) {
+    if (!available() || !rgba || w <= 0 || h <= 0 || w > 16384 || h > 16384) return false;
+    std::vector<unsigned char> rows(size_t(w) * size_t(h) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    rgba->resize(rows.size());
+    size_t stride = size_t(w) * 4;
+    for (int row = 0; row < h; ++row)
+        memcpy(rgba->data() + size_t(row) * stride, rows.data() + size_t(h - 1 - row) * stride, stride);
+    return true;
+}
+
+bool GLContext::saveFrame(const std::string& path) {
+    if (!require("GLContext::saveFrame")) return false;
+    ContextState& s = state();
+    GLint bound = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    glBindFramebuffer(GL_FRAMEBUFFER, s.framebuffer);
+    if (s.kind == Kind::WINDOW) glReadBuffer(GL_BACK);
+    std::vector<unsigned char> pixels;
+    bool ok = readPixels(0, 0, s.width, s.height, &pixels);
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(bound));
+    if (!ok) return false;
+    Image* image = new Image();
+    ok = image->initWithRGBAData(pixels.data(), s.width, s.height) && image->saveToFile(path, false);
+    image->release();
+    if (!ok) log("GLContext::saveFrame: could not write '%s'", path.c_str());
+    return ok;
+}
+
+bool GLContext::require(const char* what) {
+    if (available()) return true;
+    log("%s: no GL context", what);
+    return false;
+}
+
+}  // namespace cc

@@ -1,0 +1,137 @@
+// The GL state cache. Every call is a no-op without a GL context.
+#include <GL/glew.h>
+
+#include "renderer/GLStateCache.h"
+
+#include "renderer/GLContext.h"
+
+namespace cc {
+namespace GL {
+
+namespace {
+const int kTextureUnits = 16;
+struct Cache {
+    GLuint program = ~0u;
+    GLenum blendSrc = ~0u, blendDst = ~0u;
+    GLuint textures[kTextureUnits];
+    GLenum activeUnit = ~0u;
+    GLuint vao = ~0u;
+    uint32_t attribs = ~0u;
+    unsigned long skipped = 0;
+    Cache() { for (GLuint& t : textures) t = ~0u; }
+};
+Cache& cache() {
+    static Cache c;
+    return c;
+}
+}  // namespace
+
+void invalidateStateCache() {
+    unsigned long skipped = cache().skipped;
+    cache() = Cache();
+    cache().skipped = skipped;
+}
+
+unsigned long skippedBinds() { return cache().skipped; }
+
+void deleteProgram(GLuint program) {
+    if (!GLContext::available() || !program) return;
+    if (cache().program == program) cache().program = ~0u;
+    glDeleteProgram(program);
+}
+
+void useProgram(GLuint program) {
+    if (!GLContext::available()) return;
+    if (cache().program == program) {
+        ++cache().skipped;
+        return;
+    }
+    cache().program = program;
+    glUseProgram(program);
+}
+
+void blendFunc(GLenum sfactor, GLenum dfactor) {
+    if (!GLContext::available()) return;
+    Cache& c = cache();
+    if (c.blendSrc == sfactor && c.blendDst == dfactor) {
+        ++c.skipped;
+        return;
+    }
+    c.blendSrc = sfactor;
+    c.blendDst = dfactor;
+    if (sfactor == GL_ONE && dfactor == GL_ZERO) {
+        glDisable(GL_BLEND);
+    } else {
+        glEnable(GL_BLEND);
+        glBlendFunc(sfactor, dfactor);
+    }
+}
+
+void blendResetToCache() {
+    if (!GLContext::available()) return;
+    Cache& c = cache();
+    glBlendEquation(GL_FUNC_ADD);
+    if (c.blendSrc == ~0u) return;
+    if (c.blendSrc == GL_ONE && c.blendDst == GL_ZERO) {
+        glDisable(GL_BLEND);
+    } else {
+        glEnable(GL_BLEND);
+        glBlendFunc(c.blendSrc, c.blendDst);
+    }
+}
+
+void activeTexture(GLenum texture) {
+    if (!GLContext::available()) return;
+    if (cache().activeUnit == texture) {
+        ++cache().skipped;
+        return;
+    }
+    cache().activeUnit = texture;
+    glActiveTexture(texture);
+}
+
+void bindTexture2DN(GLuint unit, GLuint textureId) {
+    if (!GLContext::available() || unit >= GLuint(kTextureUnits)) return;
+    if (cache().textures[unit] == textureId) {
+        ++cache().skipped;
+        return;
+    }
+    cache().textures[unit] = textureId;
+    activeTexture(GL_TEXTURE0 + unit);
+    glBindTexture(GL_TEXTURE_2D, textureId);
+}
+
+void bindTexture2D(GLuint textureId) { bindTexture2DN(0, textureId); }
+
+void deleteTexture(GLuint textureId) {
+    if (!GLContext::available() || !textureId) return;
+    for (GLuint& t : cache().textures)
+        if (t == textureId) t = ~0u;
+    glDeleteTextures(1, &textureId);
+}
+
+void bindVAO(GLuint vaoId) {
+    if (!GLContext::available()) return;
+    if (cache().vao == vaoId) {
+        ++cache().skipped;
+        return;
+    }
+    cache().vao = vaoId;
+    if (glBindVertexArray) glBindVertexArray(vaoId);
+}
+
+void enableVertexAttribs(uint32_t flags) {
+    if (!GLContext::available()) return;
+    Cache& c = cache();
+    for (int i = 0; i < 16; ++i) {
+        uint32_t bit = 1u << i;
+        bool on = (flags & bit) != 0;
+        if (c.attribs != ~0u && ((c.attribs & bit) != 0) == on) continue;
+        if (on) glEnableVertexAttribArray(GLuint(i));
+        else glDisableVertexAttribArray(GLuint(i));
+    }
+    c.attribs = flags;
+}
+
+}  // namespace GL
+}  // namespace cc

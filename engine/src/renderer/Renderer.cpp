@@ -1,0 +1,394 @@
+// The renderer: queues of commands, sorted by global Z and executed each frame,
+// with quads of one material gathered into one vertex buffer and one draw call.
+#include <GL/glew.h>
+
+#include "renderer/Renderer.h"
+
+#include <algorithm>
+#include <cstring>
+#include <unordered_set>
+
+#include "base/Director.h"
+#include "base/Log.h"
+#include "renderer/GLContext.h"
+#include "renderer/GLProgram.h"
+#include "renderer/GLStateCache.h"
+
+namespace cc {
+
+namespace {
+// How deep group commands may nest inside one another.
+const int kMaxGroupDepth = 64;
+
+Vec3 transformed(const Mat4& m, const Vec3& v) {
+    const float* a = m.m;
+    return Vec3(a[0] * v.x + a[4] * v.y + a[8] * v.z + a[12], a[1] * v.x + a[5] * v.y + a[9] * v.z + a[13],
+                a[2] * v.x + a[6] * v.y + a[10] * v.z + a[14]);
+}
+
+// Shared indices 0 1 2, 3 2 1 per quad, grown on demand.
+const unsigned short* quadIndices(ssize_t quads) {
+    // Reserved once at its largest: commands keep pointers into it, so it must
+    // never move.
+    static std::vector<unsigned short>& indices = [] () -> std::vector<unsigned short>& {
+        static std::vector<unsigned short> v;
+        v.reserve(size_t(Renderer::VBO_SIZE / 4) * 6);
+        return v;
+    }();
+    if (quads > Renderer::VBO_SIZE / 4) quads = Renderer::VBO_SIZE / 4;
+    size_t have = indices.size() / 6;
+    for (size_t q = have; q < size_t(quads); ++q) {
+        unsigned short b = static_cast<unsigned short>(q * 4);
+        unsigned short six[6] = {b, static_cast<unsigned short>(b + 1), static_cast<unsigned short>(b + 2),
+                                 static_cast<unsigned short>(b + 3), static_cast<unsigned short>(b + 2),
+                                 static_cast<unsigned short>(b + 1)};
+        indices.insert(indices.end(), six, six + 6);
+    }
+    return indices.data();
+}
+
+// Programs already reported as unusable: one log line each.
+bool firstReport(const void* key) {
+    static std::unordered_set<const void*> reported;
+    return reported.insert(key).second;
+}
+}  // namespace
+
+// ---------------------------------------------------------------- commands
+
+RenderCommand::~RenderCommand() {
+    if (_queuedCount > 0) Renderer::getInstance()->dropCommand(this);
+}
+
+void TrianglesCommand::init(float globalOrder, GLuint textureId, GLProgram* program, const BlendFunc& blend,
+                            const Triangles& triangles, const Mat4& mv, GLProgramState* state) {
+    _globalOrder = globalOrder;
+    _textureId = textureId;
+    _program = program;
+    _blend = blend;
+    _triangles = triangles;
+    if (_triangles.vertCount < 0) _triangles.vertCount = 0;
+    if (_triangles.indexCount < 0) _triangles.indexCount = 0;
+    _triangles.indexCount -= _triangles.indexCount % 3;
+    _mv = mv;
+    _state = state;
+}
+
+bool TrianglesCommand::sameMaterial(const TrianglesCommand& o) const {
+    return _textureId == o._textureId && _program == o._program && _blend == o._blend && _state == o._state;
+}
+
+void QuadCommand::init(float globalOrder, GLuint textureId, GLProgram* program, const BlendFunc& blend,
+                       const V3F_C4B_T2F_Quad* quads, ssize_t quadCount, const Mat4& mv, GLProgramState* state) {
+    Triangles t;
+    t.verts = reinterpret_cast<const V3F_C4B_T2F*>(quads);
+    if (quadCount < 0 || !quads) quadCount = 0;
+    t.vertCount = quadCount * 4;
+    // Index storage is shared and limited to one buffer; longer runs of quads
+    // are drawn through the per-triangle path with their own indices.
+    if (quadCount <= Renderer::VBO_SIZE / 4) {
+        t.indices = quadIndices(quadCount);
+        t.indexCount = quadCount * 6;
+    } else {
+        t.indices = nullptr;
+        t.indexCount = quadCount * 6;
+    }
+    TrianglesCommand::init(globalOrder, textureId, program, blend, t, mv, state);
+}
+
+GroupCommand::GroupCommand() : RenderCommand(Type::GROUP_COMMAND) {
+    _queueId = Renderer::getInstance()->createRenderQueue();
+}
+
+GroupCommand::~GroupCommand() { Renderer::getInstance()->releaseRenderQueue(_queueId); }
+
+// ---------------------------------------------------------------- renderer
+
+Renderer* Renderer::getInstance() {
+    static Renderer* renderer = new Renderer();
+    return renderer;
+}
+
+Renderer::Renderer() {
+    _queues.resize(1);
+    _queueInUse.push_back(true);
+    _groupStack.push_back(0);
+}
+
+int Renderer::createRenderQueue() {
+    for (size_t i = 1; i < _queueInUse.size(); ++i) {
+        if (!_queueInUse[i]) {
+            _queueInUse[i] = true;
+            _queues[i].clear();
+            return int(i);
+        }
+    }
+    _queues.emplace_back();
+    _queueInUse.push_back(true);
+    return int(_queues.size() - 1);
+}
+
+void Renderer::releaseRenderQueue(int id) {
+    if (id <= 0 || size_t(id) >= _queues.size()) return;
+    for (RenderCommand* c : _queues[size_t(id)])
+        if (c) --c->_queuedCount;
+    _queues[size_t(id)].clear();
+    _queueInUse[size_t(id)] = false;
+}
+
+void Renderer::addCommand(RenderCommand* command) { addCommand(command, _groupStack.back()); }
+
+void Renderer::addCommand(RenderCommand* command, int queue) {
+    if (!command) {
+        log("Renderer::addCommand: refused, null command");
+        return;
+    }
+    if (queue < 0 || size_t(queue) >= _queues.size() || !_queueInUse[size_t(queue)]) {
+        log("Renderer::addCommand: refused, unknown render queue %d", queue);
+        return;
+    }
+    _queues[size_t(queue)].push_back(command);
+    ++command->_queuedCount;
+}
+
+void Renderer::pushGroup(int id) {
+    if (id < 0 || size_t(id) >= _queues.size() || !_queueInUse[size_t(id)]) {
+        log("Renderer::pushGroup: refused, unknown render queue %d", id);
+        return;
+    }
+    _groupStack.push_back(id);
+}
+
+void Renderer::popGroup() {
+    if (_groupStack.size() > 1) _groupStack.pop_back();
+}
+
+size_t Renderer::getQueuedCount() const {
+    size_t n = 0;
+    for (const auto& q : _queues) n += q.size();
+    return n;
+}
+
+void Renderer::dropCommand(RenderCommand* command) {
+    for (auto& q : _queues)
+        for (RenderCommand*& c : q)
+            if (c == command) {
+                c = nullptr;
+                --command->_queuedCount;
+            }
+}
+
+bool Renderer::sameMaterial(const TrianglesCommand& c) const {
+    return _haveBatch && _material.texture == c.getTextureId() && _material.program == c.getProgram() &&
+           _material.state == c.getProgramState() && _material.blend == c.getBlendFunc();
+}
+
+void Renderer::startBatch(const TrianglesCommand& c) {
+    if (_haveBatch) return;
+    _material.texture = c.getTextureId();
+    _material.program = c.getProgram();
+    _material.program->retain();
+    _material.state = c.getProgramState();
+    if (_material.state) _material.state->retain();
+    _material.blend = c.getBlendFunc();
+    _haveBatch = true;
+}
+
+void Renderer::clear() {
+    for (auto& q : _queues) {
+        for (RenderCommand* c : q)
+            if (c) --c->_queuedCount;
+        q.clear();
+    }
+    _groupStack.assign(1, 0);
+    flush();
+}
+
+void Renderer::clearFrame(const Color4F& color) {
+    if (!GLContext::available()) return;
+    glClearColor(color.r, color.g, color.b, color.a);
+    glClearDepth(1.0);
+    glClearStencil(0);
+    glStencilMask(0xFF);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+}
+
+void Renderer::render() {
+    if (_rendering) {
+        log("Renderer::render: refused, already rendering");
+        return;
+    }
+    _drawnBatches = 0;
+    _drawnVertices = 0;
+    if (!GLContext::available()) {
+        clear();
+        return;
+    }
+    _rendering = true;
+    _groupStack.assign(1, 0);
+    processQueue(0, 0);
+    flush();
+    clear();
+    _rendering = false;
+}
+
+void Renderer::processQueue(int queueId, int depth) {
+    if (depth > kMaxGroupDepth) {
+        log("Renderer: group commands nest deeper than %d; the rest is skipped", kMaxGroupDepth);
+        return;
+    }
+    // Commands queued while this queue executes (by custom commands) are taken
+    // after the sorted ones, in their order.
+    auto& queue = _queues[size_t(queueId)];
+    std::stable_sort(queue.begin(), queue.end(), [](const RenderCommand* a, const RenderCommand* b) {
+        float za = a ? a->_globalOrder : 0.f, zb = b ? b->_globalOrder : 0.f;
+        return za < zb;
+    });
+    for (size_t i = 0; i < _queues[size_t(queueId)].size(); ++i) {
+        RenderCommand* command = _queues[size_t(queueId)][i];
+        if (!command) continue;
+        switch (command->_type) {
+        case RenderCommand::Type::TRIANGLES_COMMAND:
+            appendTriangles(static_cast<TrianglesCommand*>(command));
+            break;
+        case RenderCommand::Type::CUSTOM_COMMAND:
+            flush();
+            static_cast<CustomCommand*>(command)->execute();
+            break;
+        case RenderCommand::Type::GROUP_COMMAND: {
+            flush();
+            int inner = static_cast<GroupCommand*>(command)->getRenderQueueID();
+            if (inner != queueId && inner > 0 && size_t(inner) < _queues.size()) processQueue(inner, depth + 1);
+            break;
+        }
+        default: break;
+        }
+    }
+}
+
+void Renderer::appendTriangles(TrianglesCommand* command) {
+    GLProgram* program = command->getProgram();
+    if (!program || !program->isLinked()) {
+        if (firstReport(program)) log("Renderer: a draw with %s was skipped", program ? "a program that is not linked" : "no program");
+        return;
+    }
+    const TrianglesCommand::Triangles& t = command->getTriangles();
+    if (!t.verts || t.vertCount == 0 || t.indexCount == 0) return;
+    if (_haveBatch && !sameMaterial(*command)) flush();
+    const Mat4& mv = command->getModelView();
+    bool indexed = t.indices && t.vertCount <= VBO_SIZE;
+    if (indexed) {
+        if (_verts.size() + size_t(t.vertCount) > size_t(VBO_SIZE) ||
+            _indices.size() + size_t(t.indexCount) > size_t(INDEX_VBO_SIZE))
+            flush();
+        startBatch(*command);
+        unsigned short base = static_cast<unsigned short>(_verts.size());
+        for (ssize_t i = 0; i < t.vertCount; ++i) {
+            V3F_C4B_T2F v = t.verts[i];
+            v.vertices = transformed(mv, v.vertices);
+            _verts.push_back(v);
+        }
+        for (ssize_t i = 0; i < t.indexCount; ++i) {
+            unsigned short index = t.indices[i];
+            if (index >= t.vertCount) index = 0;  // an index past the vertices reads the first
+            _indices.push_back(static_cast<unsigned short>(base + index));
+        }
+        return;
+    }
+    if (!t.indices) {
+        // Quads past the shared indices: quad by quad, in as many batches as it takes.
+        for (ssize_t q = 0; q + 1 < t.vertCount / 4 + 1 && q * 4 + 3 < t.vertCount; ++q) {
+            if (_verts.size() + 4 > size_t(VBO_SIZE) || _indices.size() + 6 > size_t(INDEX_VBO_SIZE)) flush();
+            startBatch(*command);
+            unsigned short base = static_cast<unsigned short>(_verts.size());
+            for (int k = 0; k < 4; ++k) {
+                V3F_C4B_T2F v = t.verts[q * 4 + k];
+                v.vertices = transformed(mv, v.vertices);
+                _verts.push_back(v);
+            }
+            static const int corner[6] = {0, 1, 2, 3, 2, 1};
+            for (int k : corner) _indices.push_back(static_cast<unsigned short>(base + k));
+        }
+        return;
+    }
+    // More vertices than one buffer holds: triangle by triangle, in as many
+    // batches as it takes.
+    for (ssize_t tri = 0; tri + 2 < t.indexCount; tri += 3) {
+        if (_verts.size() + 3 > size_t(VBO_SIZE) || _indices.size() + 3 > size_t(INDEX_VBO_SIZE)) flush();
+        startBatch(*command);
+        for (int k = 0; k < 3; ++k) {
+            ssize_t index;
+            if (t.indices) {
+                index = t.indices[tri + k];
+            } else {
+                // Quads without shared indices: 0 1 2, 3 2 1 of quad tri / 6.
+                static const int corner[6] = {0, 1, 2, 3, 2, 1};
+                index = (tri + k) / 6 * 4 + corner[(tri + k) % 6];
+            }
+            if (index >= t.vertCount) index = 0;
+            V3F_C4B_T2F v = t.verts[index];
+            v.vertices = transformed(mv, v.vertices);
+            _indices.push_back(static_cast<unsigned short>(_verts.size()));
+            _verts.push_back(v);
+        }
+    }
+}
+
+bool Renderer::setupBuffers() {
+    if (!_vbo[0]) glGenBuffers(2, _vbo);
+    return _vbo[0] != 0;
+}
+
+void Renderer::flush() {
+    if (!_haveBatch) return;
+    if (!_indices.empty()) drawBatch();
+    _verts.clear();
+    _indices.clear();
+    _haveBatch = false;
+    if (_material.state) _material.state->release();
+    _material.program->release();
+    _material = Material();
+}
+
+void Renderer::drawBatch() {
+    if (!GLContext::available() || !setupBuffers()) return;
+    GLProgram* program = _material.program;
+    program->use();
+    program->setUniformsForBuiltins(Mat4::IDENTITY);
+    if (_material.state) _material.state->applyUniforms();
+    GL::bindTexture2D(_material.texture);
+    GL::blendFunc(_material.blend.src, _material.blend.dst);
+    GL::bindVAO(0);
+
+    glBindBuffer(GL_ARRAY_BUFFER, _vbo[0]);
+    size_t vbytes = _verts.size() * sizeof(V3F_C4B_T2F);
+    if (vbytes > _vboCapacity) {
+        _vboCapacity = std::max(vbytes, _vboCapacity * 2);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(_vboCapacity), nullptr, GL_DYNAMIC_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(vbytes), _verts.data());
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _vbo[1]);
+    size_t ibytes = _indices.size() * sizeof(unsigned short);
+    if (ibytes > _indexCapacity) {
+        _indexCapacity = std::max(ibytes, _indexCapacity * 2);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(_indexCapacity), nullptr, GL_DYNAMIC_DRAW);
+    }
+    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, GLsizeiptr(ibytes), _indices.data());
+
+    GL::enableVertexAttribs(GL::VERTEX_ATTRIB_FLAG_POS_COLOR_TEX);
+    const GLsizei stride = sizeof(V3F_C4B_T2F);
+    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_POSITION, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(V3F_C4B_T2F, vertices)));
+    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<const void*>(offsetof(V3F_C4B_T2F, colors)));
+    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_TEX_COORD, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(V3F_C4B_T2F, texCoords)));
+    glDrawElements(GL_TRIANGLES, GLsizei(_indices.size()), GL_UNSIGNED_SHORT, nullptr);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    ++_drawnBatches;
+    _drawnVertices += ssize_t(_verts.size());
+}
+
+}  // namespace cc

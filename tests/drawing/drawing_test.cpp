@@ -1,0 +1,492 @@
+// Drawing in the headless GL context: nodes draw into render textures whose
+// pixels are read back; batching counts; shader logs; refusals.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "2d/AtlasNode.h"
+#include "2d/ClippingNode.h"
+#include "2d/DrawNode.h"
+#include "2d/Label.h"
+#include "2d/Particle.h"
+#include "2d/Scene.h"
+#include "2d/Layer.h"
+#include "2d/RenderTexture.h"
+#include "2d/Sprite.h"
+#include "base/AutoreleasePool.h"
+#include "base/Director.h"
+#include "platform/Image.h"
+#include "renderer/GLContext.h"
+#include "renderer/GLProgram.h"
+#include "renderer/Renderer.h"
+#include "renderer/Texture2D.h"
+
+using namespace cc;
+
+namespace {
+
+struct Pixel {
+    int r, g, b, a;
+};
+
+// The pixels of a render texture, top row first.
+struct Pixels {
+    int w = 0, h = 0;
+    std::vector<unsigned char> data;
+    Pixel at(int x, int yFromTop) const {
+        const unsigned char* p = &data[(size_t(yFromTop) * size_t(w) + size_t(x)) * 4];
+        return {p[0], p[1], p[2], p[3]};
+    }
+    // The pixel at world point (x, y) of the texture (y up).
+    Pixel world(int x, int y) const { return at(x, h - 1 - y); }
+};
+
+Pixels read(RenderTexture* rt) {
+    Pixels p;
+    Image* image = rt->newImage(true);
+    EXPECT_NE(image, nullptr);
+    if (!image) return p;
+    p.w = image->getWidth();
+    p.h = image->getHeight();
+    p.data.assign(image->getData(), image->getData() + image->getDataLen());
+    image->release();
+    return p;
+}
+
+void expectPixel(const Pixel& p, int r, int g, int b, int a, const std::string& where, int tolerance = 2) {
+    EXPECT_NEAR(p.r, r, tolerance) << where;
+    EXPECT_NEAR(p.g, g, tolerance) << where;
+    EXPECT_NEAR(p.b, b, tolerance) << where;
+    EXPECT_NEAR(p.a, a, tolerance) << where;
+}
+
+// Draws the node alone into the render texture, cleared to the colour first.
+void drawInto(RenderTexture* rt, Node* node, const Color4F& clear = Color4F(0.f, 0.f, 0.f, 0.f)) {
+    rt->beginWithClear(clear.r, clear.g, clear.b, clear.a);
+    node->visit();
+    rt->end();
+}
+
+// A 4 x 4 texture of four 2 x 2 quarters: red top-left, green top-right,
+// blue bottom-left, white bottom-right; sampled without filtering.
+Texture2D* quarters() {
+    std::vector<unsigned char> rgba(4 * 4 * 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) {
+            unsigned char* p = &rgba[size_t(y * 4 + x) * 4];
+            bool right = x >= 2, bottom = y >= 2;
+            p[0] = (!bottom && !right) || (bottom && right) ? 255 : 0;
+            p[1] = (!bottom && right) || (bottom && right) ? 255 : 0;
+            p[2] = bottom ? 255 : 0;
+            p[3] = 255;
+        }
+    Image* image = new Image();
+    image->initWithRGBAData(rgba.data(), 4, 4);
+    std::string path = testing::TempDir() + "quarters-" + std::to_string(getpid()) + ".png";
+    EXPECT_TRUE(image->saveToFile(path, false));
+    image->release();
+    auto* texture = new Texture2D();
+    FILE* f = fopen(path.c_str(), "rb");
+    std::vector<unsigned char> bytes(4096);
+    size_t n = f ? fread(bytes.data(), 1, bytes.size(), f) : 0;
+    if (f) fclose(f);
+    EXPECT_TRUE(texture->initWithPngData(bytes.data(), n, path));
+    texture->setAliasTexParameters();
+    texture->autorelease();
+    return texture;
+}
+
+class Drawing : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(GLContext::createHeadless(64, 64));
+        ASSERT_TRUE(GLContext::available());
+    }
+    void TearDown() override { PoolManager::getInstance()->getCurrentPool()->clear(); }
+};
+
+TEST_F(Drawing, AColourLayerFillsItsRectangle) {
+    RenderTexture* rt = RenderTexture::create(16, 16);
+    ASSERT_NE(rt, nullptr);
+    LayerColor* layer = LayerColor::create(Color4B(255, 0, 0, 255), 8, 16);
+    drawInto(rt, layer);
+    Pixels p = read(rt);
+    expectPixel(p.world(0, 0), 255, 0, 0, 255, "inside, bottom left");
+    expectPixel(p.world(7, 15), 255, 0, 0, 255, "inside, top right corner");
+    expectPixel(p.world(8, 0), 0, 0, 0, 0, "right of the layer");
+    expectPixel(p.world(15, 15), 0, 0, 0, 0, "far corner");
+}
+
+TEST_F(Drawing, ASpriteShowsItsTexelsWhereItStandsFlippedAndTinted) {
+    struct Case {
+        bool flipX, flipY;
+        Color3B tint;
+        // Expected colours at the sprite's four quarters: top-left, top-right,
+        // bottom-left, bottom-right (as seen on screen).
+        Pixel tl, tr, bl, br;
+    };
+    const Pixel red{255, 0, 0, 255}, green{0, 255, 0, 255}, blue{0, 0, 255, 255}, white{255, 255, 255, 255};
+    const Pixel half{128, 128, 128, 255}, halfRed{128, 0, 0, 255};
+    const Case cases[] = {
+        {false, false, Color3B::WHITE, red, green, blue, white},
+        {true, false, Color3B::WHITE, green, red, white, blue},
+        {false, true, Color3B::WHITE, blue, white, red, green},
+        {false, false, Color3B(128, 128, 128), halfRed, {0, 128, 0, 255}, {0, 0, 128, 255}, half},
+    };
+    for (const Case& c : cases) {
+        RenderTexture* rt = RenderTexture::create(16, 16);
+        Sprite* sprite = Sprite::createWithTexture(quarters());
+        ASSERT_NE(sprite, nullptr);
+        sprite->setPosition(8, 8);  // anchored at its centre: covers 6..9
+        sprite->setFlippedX(c.flipX);
+        sprite->setFlippedY(c.flipY);
+        sprite->setColor(c.tint);
+        drawInto(rt, sprite);
+        Pixels p = read(rt);
+        std::string where = "flip " + std::to_string(c.flipX) + std::to_string(c.flipY);
+        expectPixel(p.world(6, 9), c.tl.r, c.tl.g, c.tl.b, c.tl.a, where + " top left");
+        expectPixel(p.world(9, 9), c.tr.r, c.tr.g, c.tr.b, c.tr.a, where + " top right");
+        expectPixel(p.world(6, 6), c.bl.r, c.bl.g, c.bl.b, c.bl.a, where + " bottom left");
+        expectPixel(p.world(9, 6), c.br.r, c.br.g, c.br.b, c.br.a, where + " bottom right");
+        expectPixel(p.world(5, 6), 0, 0, 0, 0, where + " left of it");
+        expectPixel(p.world(10, 9), 0, 0, 0, 0, where + " right of it");
+    }
+}
+
+TEST_F(Drawing, BlendFunctionsCombineWithWhatIsThere) {
+    struct Case {
+        const char* name;
+        BlendFunc blend;
+        Pixel expected;
+    };
+    // Cleared to (100, 0, 0); a sprite of (0, 100, 0) at opacity 255 drawn over it.
+    const Case cases[] = {
+        {"additive", BlendFunc::ADDITIVE, {100, 100, 0, 255}},
+        {"normal", BlendFunc::ALPHA_NON_PREMULTIPLIED, {0, 100, 0, 255}},
+        {"disabled", BlendFunc::DISABLE, {0, 100, 0, 255}},
+    };
+    for (const Case& c : cases) {
+        RenderTexture* rt = RenderTexture::create(8, 8);
+        Sprite* sprite = Sprite::create();
+        sprite->setTextureRect(Rect(0, 0, 8, 8));
+        sprite->setPosition(4, 4);
+        sprite->setColor(Color3B(0, 100, 0));
+        sprite->setBlendFunc(c.blend);
+        drawInto(rt, sprite, Color4F(100.f / 255.f, 0.f, 0.f, 1.f));
+        Pixels p = read(rt);
+        expectPixel(p.world(3, 3), c.expected.r, c.expected.g, c.expected.b, c.expected.a, c.name);
+    }
+}
+
+TEST_F(Drawing, AClippingNodeShowsItsContentOnlyInsideOrOutsideItsStencil) {
+    for (bool inverted : {false, true}) {
+        RenderTexture* rt = RenderTexture::create(16, 16, Texture2D::PixelFormat::RGBA8888, 0x88F0);
+        ASSERT_NE(rt, nullptr);
+        ClippingNode* clip = ClippingNode::create(LayerColor::create(Color4B(0, 0, 255, 255), 8, 8));
+        clip->setInverted(inverted);
+        clip->addChild(LayerColor::create(Color4B(255, 0, 0, 255), 16, 16));
+        drawInto(rt, clip);
+        Pixels p = read(rt);
+        int in = inverted ? 0 : 255, out = inverted ? 255 : 0;
+        std::string where = inverted ? "inverted " : "";
+        expectPixel(p.world(2, 2), in, 0, 0, in, where + "inside the stencil");
+        expectPixel(p.world(12, 12), out, 0, 0, out, where + "outside the stencil");
+        expectPixel(p.world(12, 2), out, 0, 0, out, where + "beside the stencil");
+    }
+}
+
+TEST_F(Drawing, NestedClippingNodesClipToTheIntersection) {
+    RenderTexture* rt = RenderTexture::create(16, 16, Texture2D::PixelFormat::RGBA8888, 0x88F0);
+    ClippingNode* outer = ClippingNode::create(LayerColor::create(Color4B(0, 0, 255, 255), 8, 16));
+    LayerColor* lowHalf = LayerColor::create(Color4B(0, 0, 255, 255), 16, 8);
+    ClippingNode* inner = ClippingNode::create(lowHalf);
+    inner->addChild(LayerColor::create(Color4B(0, 255, 0, 255), 16, 16));
+    outer->addChild(inner);
+    drawInto(rt, outer);
+    Pixels p = read(rt);
+    expectPixel(p.world(2, 2), 0, 255, 0, 255, "in both");
+    expectPixel(p.world(12, 2), 0, 0, 0, 0, "in the inner only");
+    expectPixel(p.world(2, 12), 0, 0, 0, 0, "in the outer only");
+}
+
+TEST_F(Drawing, QuadsOfOneMaterialShareABatch) {
+    Texture2D* a = quarters();
+    Texture2D* b = quarters();
+    struct Case {
+        const char* name;
+        bool alternate, batchNode;
+        ssize_t batches;
+    };
+    const Case cases[] = {
+        {"one texture", false, false, 1},
+        {"two textures in turn", true, false, 100},
+        {"a sprite batch node", false, true, 1},
+    };
+    for (const Case& c : cases) {
+        RenderTexture* rt = RenderTexture::create(32, 32);
+        Node* root = c.batchNode ? static_cast<Node*>(SpriteBatchNode::createWithTexture(a)) : Node::create();
+        for (int i = 0; i < 100; ++i) {
+            Sprite* s = Sprite::createWithTexture(c.alternate && i % 2 ? b : a);
+            s->setPosition(float(i % 10) * 3.f, float(i / 10) * 3.f);
+            root->addChild(s);
+        }
+        drawInto(rt, root);
+        EXPECT_EQ(Renderer::getInstance()->getDrawnBatches(), c.batches) << c.name;
+        EXPECT_EQ(Renderer::getInstance()->getDrawnVertices(), 400) << c.name;
+    }
+}
+
+TEST_F(Drawing, MoreVerticesThanOneBufferHoldsDrawInSeveralBatches) {
+    RenderTexture* rt = RenderTexture::create(16, 16);
+    SpriteBatchNode* batch = SpriteBatchNode::createWithTexture(quarters(), 20000);
+    for (int i = 0; i < 20000; ++i) {
+        Sprite* s = Sprite::createWithTexture(batch->getTexture());
+        s->setPosition(2.f + float(i % 12), 2.f + float(i % 12));
+        batch->addChild(s);
+    }
+    drawInto(rt, batch);
+    EXPECT_EQ(Renderer::getInstance()->getDrawnVertices(), 80000);
+    EXPECT_EQ(Renderer::getInstance()->getDrawnBatches(), 2);
+    Pixels p = read(rt);
+    // The last sprite (i = 19999, at 9 + 2 = 11) is drawn on top.
+    EXPECT_EQ(p.world(13, 13).a, 255);
+}
+
+TEST_F(Drawing, ShaderCompileAndLinkFailuresKeepTheirLogs) {
+    const char* vs = "attribute vec4 a_position; void main() { gl_Position = CC_MVPMatrix * a_position; }";
+    const char* fs = "void main() { gl_FragColor = vec4(1.0); }";
+    auto* bad = new GLProgram();
+    EXPECT_FALSE(bad->initWithByteArrays("void main() { gl_Position = undefined_thing; }", fs));
+    EXPECT_NE(bad->getVertexShaderLog().find("undefined_thing"), std::string::npos) << bad->getVertexShaderLog();
+    EXPECT_FALSE(bad->link());
+    bad->release();
+
+    // Both compile, but the fragment shader reads a varying the vertex shader never writes.
+    auto* unlinked = new GLProgram();
+    ASSERT_TRUE(unlinked->initWithByteArrays(vs, "varying vec4 v_only_here; void main() { gl_FragColor = v_only_here; }"));
+    bool linked = unlinked->link();
+    if (!linked) EXPECT_FALSE(unlinked->getProgramLog().empty());
+    unlinked->release();
+
+    GLProgram* good = GLProgram::createWithByteArrays(vs, fs);
+    ASSERT_NE(good, nullptr);
+    EXPECT_TRUE(good->isLinked());
+    EXPECT_NE(good->getProgram(), 0u);
+    EXPECT_GE(good->getUniformLocation("CC_MVPMatrix"), 0);
+    EXPECT_EQ(good->getAttribLocation("a_position"), 0);
+    EXPECT_EQ(GLProgram::createWithByteArrays("void main() { nonsense }", fs), nullptr);
+}
+
+TEST_F(Drawing, DefaultProgramsAllLink) {
+    GLProgramCache* cache = GLProgramCache::getInstance();
+    for (const char* name :
+         {GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR, GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP,
+          GLProgram::SHADER_NAME_POSITION_TEXTURE_ALPHA_TEST, GLProgram::SHADER_NAME_POSITION_COLOR,
+          GLProgram::SHADER_NAME_POSITION_COLOR_NO_MVP, GLProgram::SHADER_NAME_POSITION_TEXTURE,
+          GLProgram::SHADER_NAME_POSITION_TEXTURE_U_COLOR, GLProgram::SHADER_NAME_POSITION_TEXTURE_A8_COLOR,
+          GLProgram::SHADER_NAME_POSITION_U_COLOR, GLProgram::SHADER_NAME_POSITION_LENGTH_TEXTURE_COLOR,
+          GLProgram::SHADER_NAME_LABEL_NORMAL, GLProgram::SHADER_NAME_LABEL_OUTLINE}) {
+        GLProgram* p = cache->getGLProgram(name);
+        ASSERT_NE(p, nullptr) << name;
+        EXPECT_TRUE(p->isLinked()) << name << ": " << p->getVertexShaderLog() << p->getFragmentShaderLog()
+                                   << p->getProgramLog();
+    }
+}
+
+TEST_F(Drawing, AnUnlinkedProgramOrAnUnloadedTextureSkipsTheDraw) {
+    RenderTexture* rt = RenderTexture::create(8, 8);
+    auto* unlinked = new GLProgram();
+    ASSERT_TRUE(unlinked->initWithByteArrays("attribute vec4 a_position; void main() { gl_Position = a_position; }",
+                                             "void main() { gl_FragColor = vec4(1.0); }"));
+    Sprite* sprite = Sprite::create();
+    sprite->setTextureRect(Rect(0, 0, 8, 8));
+    sprite->setPosition(4, 4);
+    sprite->setGLProgram(unlinked);
+    unlinked->release();
+    drawInto(rt, sprite);
+    EXPECT_EQ(Renderer::getInstance()->getDrawnBatches(), 0);
+    expectPixel(read(rt).world(4, 4), 0, 0, 0, 0, "nothing drawn");
+
+    auto* empty = new Texture2D();  // never loaded: no GL name
+    Sprite* blank = Sprite::createWithTexture(empty, Rect(0, 0, 4, 4));
+    empty->release();
+    if (blank) {
+        blank->setPosition(4, 4);
+        drawInto(rt, blank);
+        EXPECT_EQ(Renderer::getInstance()->getDrawnBatches(), 0);
+    }
+}
+
+TEST_F(Drawing, RenderTexturesRefuseSizesOutsideTheGLLimit) {
+    int limit = GLContext::maxTextureSize();
+    ASSERT_GT(limit, 0);
+    for (int side : {0, -4, limit + 1}) EXPECT_EQ(RenderTexture::create(side, 4), nullptr) << side;
+    EXPECT_EQ(RenderTexture::create(4, limit + 1), nullptr);
+    EXPECT_NE(RenderTexture::create(1, 1), nullptr);
+}
+
+TEST_F(Drawing, TexturesUploadInTheirFormat) {
+    auto* t = new Texture2D();
+    const unsigned char alpha[4] = {0, 85, 170, 255};
+    ASSERT_TRUE(t->initWithData(alpha, 4, Texture2D::PixelFormat::A8, 2, 2, Size(2, 2)));
+    EXPECT_NE(t->getName(), 0u);
+    EXPECT_FALSE(t->initWithData(alpha, 3, Texture2D::PixelFormat::RGBA8888, 2, 2, Size(2, 2)));
+    t->release();
+}
+
+TEST_F(Drawing, ALabelsPixelsCoverItsContentSize) {
+    RenderTexture* rt = RenderTexture::create(96, 64);
+    Label* label = Label::createWithSystemFont("HHHH", "Helvetica", 32);
+    ASSERT_NE(label, nullptr);
+    label->setPosition(48, 32);  // anchored at its centre
+    drawInto(rt, label);
+    Pixels p = read(rt);
+    Size size = label->getContentSize();
+    float left = 48 - size.width / 2, right = 48 + size.width / 2;
+    float bottom = 32 - size.height / 2, top = 32 + size.height / 2;
+    int minX = 1000, maxX = -1, minY = 1000, maxY = -1, lit = 0;
+    for (int y = 0; y < p.h; ++y)
+        for (int x = 0; x < p.w; ++x)
+            if (p.world(x, y).a > 128) {
+                ++lit;
+                minX = std::min(minX, x), maxX = std::max(maxX, x);
+                minY = std::min(minY, y), maxY = std::max(maxY, y);
+            }
+    ASSERT_GT(lit, 100);
+    EXPECT_GE(minX, left - 1);
+    EXPECT_LE(maxX, right + 1);
+    EXPECT_GE(minY, bottom - 1);
+    EXPECT_LE(maxY, top + 1);
+    EXPECT_GE(maxX - minX, size.width * 0.6f);
+    EXPECT_GE(maxY - minY, size.height * 0.5f);
+    // White text: lit pixels are white.
+    expectPixel(p.world((minX + maxX) / 2, (minY + maxY) / 2), 255, 255, 255, 255, "the bar of the H", 255);
+}
+
+TEST_F(Drawing, ALabelShadowDrawsBelowAndBesideTheText) {
+    RenderTexture* rt = RenderTexture::create(64, 64);
+    Label* label = Label::createWithSystemFont("I", "Helvetica", 40);
+    label->setPosition(32, 32);
+    label->enableShadow(Color4B(255, 0, 0, 255), Size(6, -6), 0);
+    drawInto(rt, label);
+    Pixels p = read(rt);
+    int red = 0, white = 0;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            Pixel q = p.world(x, y);
+            if (q.r > 200 && q.g < 50 && q.a > 200) ++red;
+            if (q.r > 200 && q.g > 200 && q.a > 200) ++white;
+        }
+    EXPECT_GT(red, 20);
+    EXPECT_GT(white, 20);
+}
+
+TEST_F(Drawing, ADrawNodeFillsOutlinesAndDotsItsPrimitives) {
+    RenderTexture* rt = RenderTexture::create(32, 32);
+    DrawNode* node = DrawNode::create();
+    node->drawSolidRect(Vec2(0, 0), Vec2(8, 8), Color4F(1, 0, 0, 1));
+    node->drawDot(Vec2(20, 20), 3, Color4F(0, 1, 0, 1));
+    node->drawLine(Vec2(0, 28.5f), Vec2(32, 28.5f), Color4F(0, 0, 1, 1));
+    node->drawTriangle(Vec2(16, 0), Vec2(24, 0), Vec2(16, 8), Color4F(1, 1, 0, 0.5f));
+    drawInto(rt, node);
+    Pixels p = read(rt);
+    expectPixel(p.world(4, 4), 255, 0, 0, 255, "solid rect");
+    expectPixel(p.world(10, 4), 0, 0, 0, 0, "beside the rect");
+    expectPixel(p.world(20, 20), 0, 255, 0, 255, "dot centre");
+    expectPixel(p.world(20, 25), 0, 0, 0, 0, "outside the dot");
+    expectPixel(p.world(10, 28), 0, 0, 255, 255, "line");
+    expectPixel(p.world(17, 1), 128, 128, 0, 128, "half-transparent triangle", 3);
+    EXPECT_EQ(Renderer::getInstance()->getDrawnBatches(), 1);
+}
+
+TEST_F(Drawing, ADrawNodeOfMoreThan65535VerticesDrawsInSeveralBatches) {
+    RenderTexture* rt = RenderTexture::create(16, 16);
+    DrawNode* node = DrawNode::create();
+    for (int i = 0; i < 12000; ++i) node->drawSolidRect(Vec2(0, 0), Vec2(16, 16), Color4F(0, 0, 1, 1));
+    drawInto(rt, node);
+    EXPECT_EQ(Renderer::getInstance()->getDrawnVertices(), 12000 * 6);
+    EXPECT_EQ(Renderer::getInstance()->getDrawnBatches(), 2);
+    expectPixel(read(rt).world(8, 8), 0, 0, 255, 255, "filled");
+}
+
+TEST_F(Drawing, ParticlesDrawWhereTheyLive) {
+    RenderTexture* rt = RenderTexture::create(32, 32);
+    ParticleSystemQuad* emitter = ParticleSystemQuad::createWithTotalParticles(4);
+    ASSERT_NE(emitter, nullptr);
+    emitter->setPositionType(ParticleSystem::PositionType::GROUPED);
+    emitter->setPosition(16, 16);
+    emitter->setPosVar(Vec2(0, 0));
+    emitter->setSpeed(0);
+    emitter->setSpeedVar(0);
+    emitter->setLife(10);
+    emitter->setLifeVar(0);
+    emitter->setDuration(-1);
+    emitter->setStartSize(8);
+    emitter->setStartSizeVar(0);
+    emitter->setEndSize(8);
+    Color4F green(0, 1, 0, 1);
+    emitter->setStartColor(green);
+    emitter->setEndColor(green);
+    emitter->setStartColorVar(Color4F(0, 0, 0, 0));
+    emitter->setEndColorVar(Color4F(0, 0, 0, 0));
+    emitter->setEmissionRate(100);
+    emitter->setBlendFunc(BlendFunc::ALPHA_NON_PREMULTIPLIED);
+    emitter->update(0.05f);
+    ASSERT_GT(emitter->getParticleCount(), 0);
+    drawInto(rt, emitter);
+    Pixels p = read(rt);
+    expectPixel(p.world(16, 16), 0, 255, 0, 255, "a particle at the emitter");
+    expectPixel(p.world(16, 24), 0, 0, 0, 0, "beyond its size");
+}
+
+TEST_F(Drawing, ACharacterMapLabelShowsTheTileOfEachCharacter) {
+    // The 4 x 4 quarters as a map of 2 x 2 tiles from '0': "0" red, "1" green,
+    // "2" blue, "3" white.
+    RenderTexture* rt = RenderTexture::create(8, 2);
+    LabelAtlas* label = LabelAtlas::create();
+    ASSERT_TRUE(label->initWithString("3120", quarters(), 2, 2, '0'));
+    drawInto(rt, label);
+    Pixels p = read(rt);
+    expectPixel(p.world(0, 0), 255, 255, 255, 255, "3");
+    expectPixel(p.world(3, 1), 0, 255, 0, 255, "1");
+    expectPixel(p.world(5, 0), 0, 0, 255, 255, "2");
+    expectPixel(p.world(7, 1), 255, 0, 0, 255, "0");
+}
+
+TEST_F(Drawing, TheDirectorsStatsShowTheLastFramesBatchesAndVertices) {
+    Director* director = Director::getInstance();
+    Scene* scene = Scene::create();
+    for (int i = 0; i < 3; ++i) {
+        Sprite* s = Sprite::createWithTexture(quarters());
+        s->setPosition(100.f + 10.f * float(i), 100.f);
+        scene->addChild(s);
+    }
+    director->runWithScene(scene);
+    director->setDisplayStats(true);
+    director->drawScene();
+    director->drawScene();
+    EXPECT_EQ(director->getDrawnBatches(), 3);  // three textures
+    EXPECT_EQ(director->getDrawnVertices(), 12);
+    EXPECT_NE(director->getStatsText().find("GL verts: 12\nGL calls: 3"), std::string::npos) << director->getStatsText();
+}
+
+TEST(DrawingWithoutContext, RenderTexturesGiveNoImageAndNothingCrashes) {
+    ASSERT_FALSE(GLContext::available());
+    RenderTexture* rt = RenderTexture::create(4, 4);
+    ASSERT_NE(rt, nullptr);
+    EXPECT_EQ(rt->getFramebuffer(), 0u);
+    rt->beginWithClear(1, 0, 0, 1);
+    LayerColor::create(Color4B(255, 0, 0, 255), 4, 4)->visit();
+    rt->end();
+    EXPECT_EQ(rt->newImage(), nullptr);
+    EXPECT_FALSE(rt->saveToFile("never.png"));
+    Renderer::getInstance()->render();
+    EXPECT_EQ(Renderer::getInstance()->getDrawnBatches(), 0);
+    PoolManager::getInstance()->getCurrentPool()->clear();
+}
+
+}  // namespace
