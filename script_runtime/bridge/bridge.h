@@ -20,6 +20,12 @@ struct bridge_Error {
 // ---------------------------------------------------------------------------
 
 // Creates the registry tables and the global table "bridge" once per state.
+// An absolute index for a stack index (pseudo-indices stay as they are), stable
+// while values are pushed above it. The one definition for every layer.
+inline int bridge_absindex(lua_State* L, int lo) {
+    return (lo < 0 && lo > LUA_REGISTRYINDEX) ? lua_gettop(L) + lo + 1 : lo;
+}
+
 void bridge_open(lua_State* L);
 
 // Declares the metatables of a type and of its "const " twin.

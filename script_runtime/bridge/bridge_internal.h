@@ -42,9 +42,7 @@ inline void set_fast(lua_State* L, int t, const char& key) {
 constexpr const char* kRefCountedRoot = "cc.Ref";
 
 // An absolute index for a stack index (pseudo-indices stay as they are).
-inline int absindex(lua_State* L, int lo) {
-    return (lo < 0 && lo > LUA_REGISTRYINDEX) ? lua_gettop(L) + lo + 1 : lo;
-}
+inline int absindex(lua_State* L, int lo) { return bridge_absindex(L, lo); }
 
 // Whether a stack index lies beyond the top (an absent argument).
 inline bool absent(lua_State* L, int lo) {

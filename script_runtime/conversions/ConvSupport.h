@@ -6,6 +6,8 @@
 #include <cmath>
 #include <limits>
 
+#include "script_runtime/bridge/bridge.h"
+
 namespace luaconv_detail {
 
 // How deep the recursive table and container conversions go; deeper levels
@@ -14,9 +16,7 @@ constexpr int kMaxDepth = 64;
 
 // A positive index for lo (pseudo-indexes unchanged), stable while values are
 // pushed above it.
-inline int absIndex(lua_State* L, int lo) {
-    return (lo < 0 && lo > LUA_REGISTRYINDEX) ? lua_gettop(L) + lo + 1 : lo;
-}
+inline int absIndex(lua_State* L, int lo) { return bridge_absindex(L, lo); }
 
 // Whether there is a value at lo: absent arguments lie above the top.
 inline bool present(lua_State* L, int lo) {

@@ -118,7 +118,7 @@ bool luaconv_read_vector(lua_State* L, int lo, cc::Vector<T*>* out, const char* 
     if (!L || !out) return false;
     bridge_Error err;
     if (!bridge_istable(L, lo, 0, &err)) return false;
-    if (lo < 0 && lo > LUA_REGISTRYINDEX) lo = lua_gettop(L) + lo + 1;
+    lo = bridge_absindex(L, lo);
     size_t n = lua_objlen(L, lo);
     for (size_t i = 1; i <= n; ++i) {
         lua_pushinteger(L, static_cast<lua_Integer>(i));

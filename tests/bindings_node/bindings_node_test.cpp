@@ -2,6 +2,8 @@
 // them, the test reads the engine objects they reached.
 #include <gtest/gtest.h>
 
+#include "tests/support/launched.h"
+
 #include <lua.hpp>
 
 #include <string>
@@ -19,35 +21,9 @@
 
 namespace {
 
-struct NodeBindings : ::testing::Test {
-    lua_State* L = nullptr;
+struct NodeBindings : test_support::Launched {
 
-    void SetUp() override {
-        cc::ScriptEngineManager::getInstance()->setScriptEngine(cc::LuaEngine::getInstance());
-        L = cc::LuaEngine::getInstance()->getLuaStack()->getLuaState();
-        lua_settop(L, 0);
-    }
-    void TearDown() override {
-        lua_settop(L, 0);
-        cc::PoolManager::getInstance()->getCurrentPool()->clear();
-    }
 
-    // Hands an engine object to Lua as a global, typed by its declared class.
-    template <class T>
-    void give(const char* global, T* object, const char* luaType) {
-        luaconv_push_object<T>(L, luaType, object);
-        lua_setglobal(L, global);
-    }
-    // Runs code; "" on success, else the error message.
-    std::string run(const std::string& code) {
-        std::string err;
-        if (luaL_dostring(L, code.c_str()) != 0) err = lua_tostring(L, -1);
-        lua_settop(L, 0);
-        return err;
-    }
-    static bool endsWith(const std::string& s, const std::string& tail) {
-        return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
-    }
 };
 
 TEST_F(NodeBindings, AChildReachesLuaUnderItsMostDerivedClass) {

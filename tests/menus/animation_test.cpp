@@ -3,6 +3,8 @@
 // frames of an animation on a sprite over time.
 #include <gtest/gtest.h>
 
+#include "tests/support/launched.h"
+
 #include <lua.hpp>
 
 #include <cstdio>
@@ -23,15 +25,12 @@ int lua_cc_Animation_createWithSpriteFrames(lua_State* L);
 
 namespace {
 
-struct AnimationBindings : ::testing::Test {
-    lua_State* L = nullptr;
+struct AnimationBindings : test_support::Launched {
     cc::SpriteFrame* frames[3] = {};
     cc::Texture2D* texture = nullptr;
 
     void SetUp() override {
-        cc::ScriptEngineManager::getInstance()->setScriptEngine(cc::LuaEngine::getInstance());
-        L = cc::LuaEngine::getInstance()->getLuaStack()->getLuaState();
-        lua_settop(L, 0);
+        Launched::SetUp();
         const char* names[] = {"f1", "f2", "f3"};
         // Frames of one texture told apart by their rectangles.
         texture = new cc::Texture2D();
@@ -48,22 +47,7 @@ struct AnimationBindings : ::testing::Test {
     }
     void TearDown() override {
         for (cc::SpriteFrame* f : frames) f->release();
-        lua_settop(L, 0);
-        cc::PoolManager::getInstance()->getCurrentPool()->clear();
-    }
-    template <class T>
-    void give(const char* global, T* object, const char* luaType) {
-        luaconv_push_object<T>(L, luaType, object);
-        lua_setglobal(L, global);
-    }
-    std::string run(const std::string& code) {
-        std::string err;
-        if (luaL_dostring(L, code.c_str()) != 0) err = lua_tostring(L, -1);
-        lua_settop(L, 0);
-        return err;
-    }
-    static bool endsWith(const std::string& s, const std::string& tail) {
-        return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+        Launched::TearDown();
     }
 };
 

@@ -2,6 +2,8 @@
 // reads the engine objects they reached, and touches go through the view.
 #include <gtest/gtest.h>
 
+#include "tests/support/launched.h"
+
 #include <lua.hpp>
 
 #include <string>
@@ -20,33 +22,8 @@
 
 namespace {
 
-struct MenuBindings : ::testing::Test {
-    lua_State* L = nullptr;
+struct MenuBindings : test_support::Launched {
 
-    void SetUp() override {
-        cc::ScriptEngineManager::getInstance()->setScriptEngine(cc::LuaEngine::getInstance());
-        L = cc::LuaEngine::getInstance()->getLuaStack()->getLuaState();
-        lua_settop(L, 0);
-    }
-    void TearDown() override {
-        lua_settop(L, 0);
-        cc::PoolManager::getInstance()->getCurrentPool()->clear();
-    }
-    template <class T>
-    void give(const char* global, T* object, const char* luaType) {
-        luaconv_push_object<T>(L, luaType, object);
-        lua_setglobal(L, global);
-    }
-    // Runs code; "" on success, else the error message.
-    std::string run(const std::string& code) {
-        std::string err;
-        if (luaL_dostring(L, code.c_str()) != 0) err = lua_tostring(L, -1);
-        lua_settop(L, 0);
-        return err;
-    }
-    static bool endsWith(const std::string& s, const std::string& tail) {
-        return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
-    }
     static cc::MenuItem* sized(cc::MenuItem* item, float w, float h) {
         item->setContentSize(cc::Size(w, h));
         return item;

@@ -1,0 +1,192 @@
+// The declaration statements (BIND, BIND_AS, BIND_NEW, BIND_MANUAL,
+// BIND_EXTEND), the class list and the Lua-function reader, on a test module
+// of two classes registered into a state without any other binding.
+#include <gtest/gtest.h>
+
+#include <lua.hpp>
+
+#include <string>
+
+#include "base/Ref.h"
+#include "base/ScriptSupport.h"
+#include "script_runtime/LuaEngine.h"
+#include "script_runtime/LuaRef.h"
+#include "script_runtime/binding/Binding.h"
+
+namespace test_module {
+class Counter : public cc::Ref {
+public:
+    explicit Counter(int start = 0) : value(start) {}
+    static Counter* create() {
+        auto* c = new Counter();
+        c->autorelease();
+        return c;
+    }
+    void add(int n) { value += n; }
+    int get() const { return value; }
+    void store(binding::Handler h) { handler = h.id; }
+    int value;
+    int handler = 0;
+};
+class Twice : public Counter {
+public:
+    void addTwice(int n) { value += 2 * n; }
+};
+}  // namespace test_module
+
+#define BINDING_MODULE test
+#include "script_runtime/binding/expand/declarations.h"
+#include "tests/binding_declare/test_classes.inc"
+#include "script_runtime/binding/expand/end.h"
+#include "script_runtime/binding/Manual.h"
+
+using test_module::Counter;
+using test_module::Twice;
+
+BIND(Counter, add, Member, F<&Counter::add>)
+BIND(Counter, get, Member, F<&Counter::get>)
+BIND(Counter, create, Static, F<&Counter::create>)
+BIND_NEW(Counter, New<int>)
+BIND(Counter, store, Member, F<&Counter::store>)
+BIND_NEW(Twice, New<>)
+BIND_AS(Twice, addTwice, "twice", Member, F<&Twice::addTwice>)
+BIND_MANUAL(Twice, name) {
+    lua_pushstring(L, "twice");
+    return 1;
+}
+BIND_EXTEND(Counter, reset) {
+    auto* c = binding::self_as<Counter>(L, "test.Counter", "test.Counter:reset");
+    binding::check_count(L, "test.Counter:reset", 0);
+    c->value = 0;
+    return 0;
+}
+
+#include "script_runtime/binding/expand/registrations.h"
+#include "tests/binding_declare/test_classes.inc"
+#include "script_runtime/binding/expand/end.h"
+namespace {
+const lua_CFunction kClasses[] = {
+#include "script_runtime/binding/expand/order.h"
+#include "tests/binding_declare/test_classes.inc"
+#include "script_runtime/binding/expand/end.h"
+};
+}  // namespace
+BIND_REGISTER_ALL("test", kClasses)
+
+#include "script_runtime/binding/expand/extensions.h"
+#include "tests/binding_declare/test_extensions.inc"
+#include "script_runtime/binding/expand/end.h"
+namespace {
+const binding::ExtendFunction kExtensions[] = {
+#include "script_runtime/binding/expand/extension_order.h"
+#include "tests/binding_declare/test_extensions.inc"
+#include "script_runtime/binding/expand/end.h"
+};
+}  // namespace
+BIND_EXTEND_ALL(kExtensions)
+
+namespace {
+
+struct DeclareTest : ::testing::Test {
+    lua_State* L = nullptr;
+    void SetUp() override {
+        cc::LuaEngine* engine = cc::LuaEngine::getInstance();
+        cc::ScriptEngineManager::getInstance()->setScriptEngine(engine);
+        L = engine->getLuaStack()->getLuaState();
+        lua_settop(L, 0);
+        lua_pushvalue(L, LUA_GLOBALSINDEX);
+        lua_test_register_all(L);
+        lua_settop(L, 0);
+    }
+    // "" on success, else the error message.
+    std::string run(const std::string& code) {
+        std::string err;
+        if (luaL_dostring(L, code.c_str()) != 0) err = lua_tostring(L, -1);
+        lua_settop(L, 0);
+        return err;
+    }
+    static bool ends_with(const std::string& s, const std::string& tail) {
+        return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+    }
+};
+
+const binding::ClassInfo* find_class(const std::string& luaName) {
+    for (const binding::ClassInfo& c : binding::registered_classes())
+        if (c.luaName == luaName) return &c;
+    return nullptr;
+}
+
+TEST_F(DeclareTest, ClassTablesHoldTheStatementsInOrderWithTheListedBase) {
+    const binding::ClassInfo* counter = find_class("test.Counter");
+    const binding::ClassInfo* twice = find_class("test.Twice");
+    ASSERT_TRUE(counter && twice);
+    std::string names, symbols;
+    for (const binding::Method& m : counter->methods) {
+        names += std::string(m.name) + " ";
+        symbols += std::string(m.symbol) + " ";
+    }
+    EXPECT_EQ(names, "add get create new store ");
+    EXPECT_EQ(symbols,
+              "lua_test_Counter_add lua_test_Counter_get lua_test_Counter_create lua_test_Counter_constructor "
+              "lua_test_Counter_store ");
+    EXPECT_EQ(counter->base, "");
+    EXPECT_EQ(twice->base, "test.Counter");
+    ASSERT_EQ(twice->methods.size(), 3u);
+    EXPECT_STREQ(twice->methods[1].name, "twice");
+    EXPECT_STREQ(twice->methods[1].symbol, "lua_test_Twice_addTwice");
+    EXPECT_EQ(twice->methods[2].kind, binding::Kind::Manual);
+    EXPECT_EQ(counter->methods[4].callbacks, std::vector<int>{1}) << "a Lua-function parameter counts as a callback";
+}
+
+TEST_F(DeclareTest, BoundMethodsCallTheEngineAndInheritThroughTheListedBase) {
+    EXPECT_EQ(run("local c = test.Counter:new(5); c:add(2); assert(c:get() == 7)"), "");
+    EXPECT_EQ(run("local c = test.Counter:create(); assert(c:get() == 0)"), "");
+    EXPECT_EQ(run("local t = test.Twice:new(); t:add(1); t:twice(2); assert(t:get() == 5); assert(t:name() == 'twice')"),
+              "");
+}
+
+TEST_F(DeclareTest, StatementsRaiseTheMessagesOfTheirShape) {
+    struct Case {
+        const char* code;
+        const char* tail;
+    } cases[] = {
+        {"test.Counter:new(1):add()", "test.Counter:add has wrong number of arguments: 0, was expecting 1 \n"},
+        {"test.Counter:new(1):add({})", "invalid arguments in function 'lua_test_Counter_add'"},
+        {"test.Counter:new()", "test.Counter:Counter has wrong number of arguments: 0, was expecting 1 \n"},
+        {"test.Counter:create(1)", "test.Counter:create has wrong number of arguments: 1, was expecting 0\n "},
+        {"test.Twice:new():twice('x')", "invalid arguments in function 'lua_test_Twice_addTwice'"},
+    };
+    for (const Case& c : cases) {
+        std::string err = run(c.code);
+        EXPECT_TRUE(ends_with(err, c.tail)) << c.code << " gave: " << err;
+    }
+}
+
+TEST_F(DeclareTest, ALuaFunctionArgumentIsTakenAsAHandlerOnlyWhenEveryArgumentReads) {
+    ASSERT_EQ(run("counter = test.Counter:new(0); counter:store(function() return 42 end)"), "");
+    lua_getglobal(L, "counter");
+    auto* c = static_cast<Counter*>(static_cast<cc::Ref*>(bridge_tousertype(L, 1, nullptr)));
+    lua_settop(L, 0);
+    ASSERT_NE(c, nullptr);
+    int first = c->handler;
+    ASSERT_GT(first, 0);
+    luaref_push_function_by_refid(L, first);
+    EXPECT_TRUE(lua_isfunction(L, -1));
+    lua_settop(L, 0);
+
+    EXPECT_TRUE(ends_with(run("counter:store(1)"), "invalid arguments in function 'lua_test_Counter_store'"));
+    EXPECT_EQ(c->handler, first) << "a failed call stores nothing";
+    ASSERT_EQ(run("counter:store(function() end)"), "");
+    EXPECT_EQ(c->handler, first + 1) << "the failed call took no handler id";
+}
+
+TEST_F(DeclareTest, ExtensionsJoinTheirClassTableWhenTheModuleExtends) {
+    EXPECT_NE(run("test.Counter:new(3):reset()"), "") << "no extension before extend_all";
+    EXPECT_EQ(lua_test_extend_all(L), 0);
+    EXPECT_EQ(run("local c = test.Counter:new(3); c:reset(); assert(c:get() == 0)"), "");
+    EXPECT_TRUE(ends_with(run("test.Counter:new(3):reset(1)"),
+                          "test.Counter:reset has wrong number of arguments: 1, was expecting 0\n"));
+    EXPECT_EQ(lua_test_extend_all(nullptr), 0) << "no state: nothing to extend";
+}
+
+}  // namespace

@@ -1,0 +1,31 @@
+#include "tests/support/launched.h"
+
+#include "base/AutoreleasePool.h"
+#include "base/ScriptSupport.h"
+#include "script_runtime/LuaEngine.h"
+
+namespace test_support {
+
+void Launched::SetUp() {
+    cc::LuaEngine* engine = cc::LuaEngine::getInstance();
+    cc::ScriptEngineManager::getInstance()->setScriptEngine(engine);
+    L = engine->getLuaStack()->getLuaState();
+    lua_settop(L, 0);
+}
+
+void Launched::TearDown() {
+    lua_settop(L, 0);
+    cc::PoolManager::getInstance()->getCurrentPool()->clear();
+}
+
+std::string Launched::run(const std::string& code) {
+    std::string err;
+    if (luaL_dostring(L, code.c_str()) != 0) {
+        const char* text = lua_tostring(L, -1);
+        err = text ? text : "(an error that is not a string)";
+    }
+    lua_settop(L, 0);
+    return err;
+}
+
+}  // namespace test_support
