@@ -40,6 +40,27 @@ BIND_EXTEND(Node, unregisterScriptHandler) {
     return 0;
 }
 
+// cc.Node:enumerateChildren(name, fn): the function is released after its
+// first call, so only the first child the engine reports reaches it.
+BIND_EXTEND(Node, enumerateChildren) {
+    auto* node = binding::self_as<cc::Node>(L, "cc.Node", "cc.Node:enumerateChildren");
+    int argc = lua_gettop(L) - 1;
+    if (argc != 2) return luaL_error(L, "%s has wrong number of arguments: %d, was expecting %d \n", "enumerateChildren", argc, 2);
+    const char* text = bridge_tostring(L, 2, "");
+    std::string childName = text ? text : "";
+    int handler = luaref_ref_function(L, 3, 0);
+    node->enumerateChildren(childName, [handler](cc::Node* child) {
+        cc::LuaEngine* engine = cc::LuaEngine::getInstance();
+        cc::LuaStack* stack = engine->getLuaStack();
+        if (!stack) return false;
+        stack->pushObject(child, "cc.Node");
+        int result = stack->executeFunctionByHandler(handler, 1);
+        engine->removeScriptHandler(handler);
+        return result != 0;
+    });
+    return 0;
+}
+
 BIND_EXTEND(Node, scheduleUpdateWithPriorityLua) {
     const char* name = "cc.Node:scheduleUpdateWithPriorityLua";
     auto* node = binding::self_as<cc::Node>(L, "cc.Node", name);

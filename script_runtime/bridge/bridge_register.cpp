@@ -501,10 +501,16 @@ int bridge_bnd_releaseownership(lua_State* L) {
     return 1;
 }
 
+// Only a typed object whose registered type is the target or derives from it
+// is cast: anything else (a light userdata, an unrelated class) gives nil, so
+// a cast never lets the methods of a class reach an object of another.
 int bridge_bnd_cast(lua_State* L) {
-    void* v = lua_islightuserdata(L, 1) ? lua_touserdata(L, 1) : bridge_tousertype(L, 1, nullptr);
     const char* s = bridge_tostring(L, 2, nullptr);
-    if (v && s)
+    bridge_Error err;
+    void* v = nullptr;
+    if (s && lua_type(L, 1) == LUA_TUSERDATA && bridge_isusertype(L, 1, s, 0, &err))
+        v = bridge_tousertype(L, 1, nullptr);
+    if (v)
         bridge_pushusertype(L, v, s);
     else
         lua_pushnil(L);

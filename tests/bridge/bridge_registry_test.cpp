@@ -290,7 +290,8 @@ TEST_F(RegistryTest, IsnullTypeAndCast) {
         {"bridge.type(1, 'x')", "string"},
         {"bridge.cast(o, 't.Sprite') == o", "true"},
         {"bridge.cast(o, 't.Node') == o", "true"},
-        {"bridge.type(bridge.cast(o, 't.Other'))", "t.Other"},
+        {"bridge.cast(o, 't.Other')", "nil"},  // not a class the object is or derives from
+        {"bridge.cast(newproxy(), 't.Node')", "nil"},
         {"bridge.cast(o, 't.Missing')", "nil"},
         {"bridge.cast(o)", "nil"},
         {"bridge.cast(nil, 't.Node')", "nil"},

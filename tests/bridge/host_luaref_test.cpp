@@ -71,8 +71,9 @@ TEST_F(LuaRefTest, FreedObjectIsClearedUnrootedAndLosesPeerAndHandlers) {
     EXPECT_EQ(eval("saved:getTag()"), "5");
     int handler = recorder();
     cc::ScriptHandlerMgr::getInstance()->addObjectHandler(node, handler, cc::ScriptHandlerKind::NODE);
-    // A copy of the object typed in another hierarchy (a cast) dies with it.
-    ASSERT_EQ(run("other = bridge.cast(saved, 'cc.Director'); assert(other ~= saved)"), "");
+    // The object cast to a base dies with it; a cast into another hierarchy is refused.
+    ASSERT_EQ(run("other = bridge.cast(saved, 'cc.Ref'); assert(other); assert(bridge.cast(saved, 'cc.Director') == nil)"),
+              "");
     drain();  // the engine frees the node
 
     EXPECT_EQ(eval("bridge.isnull(saved)"), "true");
@@ -82,7 +83,7 @@ TEST_F(LuaRefTest, FreedObjectIsClearedUnrootedAndLosesPeerAndHandlers) {
     EXPECT_EQ(eval("peer.field"), "1");  // the old peer is just a table now
     EXPECT_EQ(run("saved:getTag()"), "test:1: invalid self in function 'cc.Node:getTag': the cc.Node object was destroyed");
     EXPECT_EQ(run("cc.Node.getTag(other)"),
-              "test:1: invalid self in function 'cc.Node:getTag': 'cc.Node' expected, got 'cc.Director'");
+              "test:1: invalid self in function 'cc.Node:getTag': the cc.Node object was destroyed");
     EXPECT_EQ(registryTableSize("bridge_value_root"), baseRoot);
     EXPECT_EQ(registryTableSize("luaref_refid_ptr_mapping"), 0);
     EXPECT_EQ(registryTableSize("luaref_refid_type_mapping"), 0);

@@ -13,6 +13,7 @@
 #include "base/Ref.h"
 #include "events/Event.h"
 #include "events/EventDispatcher.h"
+#include "platform/FileUtils.h"
 #include "platform/GLView.h"
 #include "platform/IMEDispatcher.h"
 
@@ -151,6 +152,12 @@ int th_text(lua_State* L) {
     return 1;
 }
 
+// testhost.set_writable_path(path): where the game may write ("" for the default).
+int th_set_writable_path(lua_State* L) {
+    cc::FileUtils::getInstance()->setWritablePath(luaL_checkstring(L, 1));
+    return 0;
+}
+
 }  // namespace
 
 int luaopen_testhost(lua_State* L) {
@@ -164,6 +171,7 @@ int luaopen_testhost(lua_State* L) {
         {"key", th_key},
         {"accelerate", th_accelerate},
         {"text", th_text},
+        {"set_writable_path", th_set_writable_path},
         {nullptr, nullptr},
     };
     lua_newtable(L);

@@ -80,3 +80,25 @@ describe('coroutines', function()
     assert.is_nil(next(extras), 'an extra value outlived its action')
   end)
 end)
+
+describe('cc.Node:enumerateChildren', function()
+  it('hands the first child of the name to the function, once', function()
+    local parent = cc.Node:create()
+    local a, b, c = cc.Node:create(), cc.Node:create(), cc.Node:create()
+    a:setName('x'); b:setName('y'); c:setName('x')
+    parent:addChild(a); parent:addChild(b); parent:addChild(c)
+    -- result of the function, children it receives
+    local cases = { { true, { a } }, { false, { a } }, { nil, { a } } }
+    for i, case in ipairs(cases) do
+      local got = {}
+      parent:enumerateChildren('x', function(child) got[#got + 1] = child return case[1] end)
+      assert.are.same(case[2], got, i)
+    end
+    local none = {}
+    parent:enumerateChildren('nothing', function(child) none[#none + 1] = child end)
+    assert.are.equal(0, #none)
+    local ok, err = pcall(parent.enumerateChildren, parent, 'x')
+    assert.is_false(ok)
+    assert.are.equal('enumerateChildren has wrong number of arguments: 1, was expecting 2 \n', tostring(err):sub(-#'enumerateChildren has wrong number of arguments: 1, was expecting 2 \n'))
+  end)
+end)

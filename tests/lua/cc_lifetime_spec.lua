@@ -131,6 +131,25 @@ describe('lifetimes', function()
     assert.is_true(build_deep(20000) < 3, 'a tree 20,000 levels deep')
   end)
 
+  it('cast an object only to its own class or one it derives from', function()
+    local node, sprite = cc.Node:create(), cc.Sprite:create()
+    local cases = {
+      { node, 'cc.Sprite', false },
+      { node, 'cc.Director', false },
+      { node, 'cc.Node', true },
+      { node, 'cc.Ref', true },
+      { sprite, 'cc.Node', true },
+      { sprite, 'cc.Sprite', true },
+      { sprite, 'cc.Label', false },
+      { sprite, 'no.Such', false },
+    }
+    for _, c in ipairs(cases) do
+      local cast = bridge.cast(c[1], c[2])
+      assert.are.equal(c[3], cast ~= nil, tostring(c[1]) .. ' as ' .. c[2])
+    end
+    assert.is_nil(bridge.cast(newproxy(), 'cc.Node'))
+  end)
+
   it('give custom listeners made with no name the events of the empty name', function()
     local d = director:getEventDispatcher()
     local heard = 0

@@ -30,6 +30,7 @@ struct UserDefaultBindings : ::testing::Test {
     }
     void TearDown() override {
         cc::UserDefault::destroyInstance();
+        cc::FileUtils::getInstance()->setWritablePath("");  // the default holds the test's folder
         cc::FileUtils::getInstance()->removeDirectory(dir);
     }
     // Runs code; returns "" on success, else the error message.

@@ -33,6 +33,7 @@ struct PlatformTest : ::testing::Test {
     void TearDown() override {
         cc::UserDefault::destroyInstance();
         cc::LocalStorage::localStorageFree();
+        fu->setWritablePath("");  // the default holds the test's folder
         fu->removeDirectory(dir);
         cc::FileUtils::destroyInstance();
     }
@@ -241,3 +242,31 @@ TEST_F(PlatformTest, ConsoleListensOnLoopbackOnly) {
 }
 
 }  // namespace
+
+TEST_F(PlatformTest, UserDefaultReplacesItsFileWholeAndSurvivesDestroyInstance) {
+    cc::UserDefault* ud = cc::UserDefault::getInstance();
+    const std::string path = cc::UserDefault::getXMLFilePath();
+    ASSERT_EQ(path.rfind(dir, 0), 0u) << path;
+    ud->setStringForKey("name", "first");
+    ud->flush();
+    std::string before = fu->getStringFromFile(path);
+    ASSERT_NE(before.find("first"), std::string::npos);
+    // A directory where the temporary file would go makes the write fail: the
+    // old file is left whole.
+    ASSERT_EQ(mkdir((path + ".tmp").c_str(), 0755), 0);
+    ud->setStringForKey("name", "second");
+    EXPECT_EQ(fu->getStringFromFile(path), before);
+    (void)rmdir((path + ".tmp").c_str());  // the failed write may have cleared it already
+    ud->flush();
+    EXPECT_NE(fu->getStringFromFile(path).find("second"), std::string::npos);
+    EXPECT_FALSE(fu->isFileExist(path + ".tmp"));
+
+    // The instance is reset in place: a pointer held across it stays valid.
+    cc::UserDefault::destroyInstance();
+    EXPECT_EQ(cc::UserDefault::getInstance(), ud);
+    EXPECT_EQ(ud->getStringForKey("name"), "second") << "read back from its file";
+    cc::FileUtils::destroyInstance();
+    EXPECT_EQ(cc::FileUtils::getInstance(), fu);
+    EXPECT_EQ(fu->getSearchPaths(), std::vector<std::string>{""});
+    fu->setWritablePath(dir);
+}

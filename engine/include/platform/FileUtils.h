@@ -75,6 +75,11 @@ public:
     void setPopupNotify(bool notify) { _popupNotify = notify; }
     bool isPopupNotify() const { return _popupNotify; }
 
+    // The canonical form of a path that lies inside the writable path (".."
+    // and symbolic links resolved), or "" with one log line naming `who`.
+    // With `strictlyInside`, the writable path itself is refused too.
+    std::string confineToWritablePath(const std::string& path, const char* who, bool strictlyInside = false) const;
+
 protected:
     FileUtils();
 

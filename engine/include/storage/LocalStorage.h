@@ -1,8 +1,9 @@
 // Key-value storage for scripts (this engine build's own). The store is a map
-// of text to text, kept in an XML file at the path given to localStorageInit
-// (an empty path keeps it in memory only) and written after every change.
-// Before init and after free every call is refused: nothing is stored and
-// reads give "".
+// of byte strings to byte strings, kept in an SQLite database at the path given
+// to localStorageInit (an empty path keeps it in memory only); each change is
+// its own transaction. The path must lie inside the writable path, and a file
+// that is not a readable store is refused and left untouched. Before init and
+// after free every call is refused: nothing is stored and reads give "".
 #pragma once
 #include <string>
 

@@ -22,9 +22,9 @@ HugeAnimManager* HugeAnimManager::getInstance() {
     return g_manager;
 }
 
+// Scripts may hold the instance, so it is reset in place, never freed.
 void HugeAnimManager::destroyInstance() {
-    delete g_manager;
-    g_manager = nullptr;
+    if (g_manager) *g_manager = HugeAnimManager();
 }
 
 void HugeAnimManager::loadAnimations(std::vector<std::string>& names) {

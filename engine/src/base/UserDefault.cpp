@@ -49,10 +49,11 @@ UserDefault* UserDefault::getInstance() {
     return g_userDefault;
 }
 
+// Scripts may hold the instance, so it is reset in place, never freed; the
+// fresh state follows the writable path again.
 void UserDefault::destroyInstance() {
-    delete g_userDefault;
-    g_userDefault = nullptr;
-    g_filePath.clear();  // the next instance follows the writable path again
+    g_filePath.clear();
+    if (g_userDefault) *g_userDefault = UserDefault();
 }
 
 UserDefault::UserDefault() {
@@ -100,7 +101,13 @@ bool UserDefault::save() const {
         }
         e->SetText(kv.second.c_str());
     }
-    if (doc.SaveFile(getXMLFilePath().c_str()) != tinyxml2::XML_SUCCESS) {
+    // A whole new file replaces the old one in one rename, so a crash while
+    // writing never leaves half a file.
+    std::string path = FileUtils::getInstance()->confineToWritablePath(getXMLFilePath(), "UserDefault", true);
+    if (path.empty()) return false;
+    std::string temporary = path + ".tmp";
+    if (doc.SaveFile(temporary.c_str()) != tinyxml2::XML_SUCCESS || std::rename(temporary.c_str(), path.c_str()) != 0) {
+        std::remove(temporary.c_str());
         log("UserDefault: cannot write '%s'", getXMLFilePath().c_str());
         return false;
     }

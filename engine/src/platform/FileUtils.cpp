@@ -33,9 +33,10 @@ FileUtils* FileUtils::getInstance() {
     return g_fileUtils;
 }
 
+// Scripts may hold the instance, so it is reset in place, never freed: a
+// later call finds a fresh instance at the same address.
 void FileUtils::destroyInstance() {
-    delete g_fileUtils;
-    g_fileUtils = nullptr;
+    if (g_fileUtils) *g_fileUtils = FileUtils();
 }
 
 FileUtils::FileUtils() : _searchPaths{""}, _searchResolutionsOrder{""} {}
@@ -134,7 +135,9 @@ std::string FileUtils::getStringFromFile(const std::string& filename) const {
 }
 
 bool FileUtils::writeStringToFile(const std::string& data, const std::string& fullPath) const {
-    FILE* f = fopen(fullPath.c_str(), "wb");
+    std::string target = confineToWritablePath(fullPath, "FileUtils::writeStringToFile", true);
+    if (target.empty()) return false;
+    FILE* f = fopen(target.c_str(), "wb");
     if (!f) return false;
     bool ok = fwrite(data.data(), 1, data.size(), f) == data.size();
     ok = fclose(f) == 0 && ok;
@@ -158,6 +161,49 @@ void FileUtils::addSearchPath(const std::string& path, bool front) {
         _searchPaths.insert(_searchPaths.begin(), p);
     else
         _searchPaths.push_back(p);
+}
+
+namespace {
+// The real path of the longest existing ancestor, with the components that
+// do not exist yet appended; "" when those contain "." or "..".
+std::string canonical_path(const std::string& path) {
+    std::string absolute = path;
+    if (absolute.empty() || absolute[0] != '/') {
+        char cwd[PATH_MAX];
+        if (!getcwd(cwd, sizeof cwd)) return "";
+        absolute = std::string(cwd) + "/" + absolute;
+    }
+    std::string head = absolute, tail;
+    while (true) {
+        char real[PATH_MAX];
+        if (realpath(head.c_str(), real)) {
+            std::string out = real;
+            if (tail.empty()) return out;
+            return out == "/" ? "/" + tail : out + "/" + tail;
+        }
+        size_t slash = head.find_last_of('/');
+        if (slash == std::string::npos) return "";
+        std::string part = head.substr(slash + 1);
+        if (part == "." || part == "..") return "";
+        if (!part.empty()) tail = tail.empty() ? part : part + "/" + tail;
+        head = slash == 0 ? "/" : head.substr(0, slash);
+        if (head == "/" && slash == 0 && part.empty()) return "";
+    }
+}
+}  // namespace
+
+std::string FileUtils::confineToWritablePath(const std::string& path, const char* who, bool strictlyInside) const {
+    std::string root = canonical_path(getWritablePath());
+    std::string target = path.empty() ? "" : canonical_path(path);
+    bool inside = !root.empty() && !target.empty() &&
+                  ((!strictlyInside && target == root) ||
+                   (target.size() > root.size() && target.compare(0, root.size(), root) == 0 &&
+                    (root == "/" || target[root.size()] == '/')));
+    if (!inside) {
+        log("%s: refused '%s', outside the writable path", who, path.c_str());
+        return "";
+    }
+    return target;
 }
 
 std::string FileUtils::getWritablePath() const {
@@ -243,7 +289,9 @@ long FileUtils::getFileSize(const std::string& filepath) const {
     return long(st.st_size);
 }
 
-bool FileUtils::createDirectory(const std::string& dirPath) const {
+bool FileUtils::createDirectory(const std::string& requested) const {
+    if (requested.empty()) return false;
+    std::string dirPath = confineToWritablePath(requested, "FileUtils::createDirectory");
     if (dirPath.empty()) return false;
     struct stat st;
     size_t pos = 0;
@@ -268,15 +316,24 @@ bool FileUtils::removeDirectory(const std::string& dirPath) const {
     std::string path = dirPath;
     while (path.size() > 1 && path.back() == '/') path.pop_back();
     if (path.empty() || path == "/") return false;
+    path = confineToWritablePath(path, "FileUtils::removeDirectory", true);
+    if (path.empty()) return false;
     struct stat st;
     if (lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
     _fullPathCache.clear();
     return nftw(path.c_str(), remove_entry, 16, FTW_DEPTH | FTW_PHYS) == 0;
 }
 
-bool FileUtils::removeFile(const std::string& filepath) const {
+bool FileUtils::removeFile(const std::string& requested) const {
     struct stat st;
-    if (filepath.empty() || lstat(filepath.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+    if (requested.empty() || lstat(requested.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+    // A link is removed itself, so its directory is what must be inside.
+    size_t slash = requested.find_last_of('/');
+    std::string dir = slash == std::string::npos ? "." : requested.substr(0, slash == 0 ? 1 : slash);
+    std::string name = slash == std::string::npos ? requested : requested.substr(slash + 1);
+    std::string realDir = confineToWritablePath(dir, "FileUtils::removeFile");
+    if (realDir.empty()) return false;
+    std::string filepath = realDir + "/" + name;
     _fullPathCache.clear();
     return unlink(filepath.c_str()) == 0;
 }
@@ -287,7 +344,9 @@ bool FileUtils::renameFile(const std::string& path, const std::string& oldname, 
         log("FileUtils::renameFile: refused names '%s' -> '%s'", oldname.c_str(), name.c_str());
         return false;
     }
-    std::string dir = with_slash(path);
+    std::string real = confineToWritablePath(path.empty() ? "." : path, "FileUtils::renameFile");
+    if (real.empty()) return false;
+    std::string dir = with_slash(real);
     _fullPathCache.clear();
     return rename((dir + oldname).c_str(), (dir + name).c_str()) == 0;
 }
