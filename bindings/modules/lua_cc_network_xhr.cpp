@@ -215,6 +215,8 @@ int lua_cc_network_XMLHttpRequest_unregisterScriptHandler(lua_State* L) {
 int lua_cc_network_XMLHttpRequest_register(lua_State* L) {
     bridge_open(L);
     bridge_usertype(L, kType);
+    bridge_module(L, nullptr, 0);
+    bridge_beginmodule(L, nullptr);
     bridge_module(L, "cc", 0);
     bridge_beginmodule(L, "cc");
     bridge_cclass(L, "XMLHttpRequest", kType, "cc.Ref", collect);
@@ -238,6 +240,7 @@ int lua_cc_network_XMLHttpRequest_register(lua_State* L) {
     bridge_function(L, "getResponseHeader", lua_cc_network_XMLHttpRequest_getResponseHeader);
     bridge_function(L, "registerScriptHandler", lua_cc_network_XMLHttpRequest_registerScriptHandler);
     bridge_function(L, "unregisterScriptHandler", lua_cc_network_XMLHttpRequest_unregisterScriptHandler);
+    bridge_endmodule(L);
     bridge_endmodule(L);
     bridge_endmodule(L);
     return 1;
