@@ -49,4 +49,13 @@ describe('the example game', function()
       assert.is_true(box:getPositionX() - 30 >= 0 and box:getPositionX() + 30 <= width)
     end
   end)
+
+  it('shows a crawling snake skeleton that turns once a loop', function()
+    assert.is_not_nil(game.snake:getParent())
+    local turns = game.turns
+    testhost.step(20, 0.1)
+    assert.are.equal(turns + 2, game.turns)
+    local box = game.snake:getBoundingBox()
+    assert.is_true(box.width > 100 and box.height > 0)
+  end)
 end)

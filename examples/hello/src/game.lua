@@ -5,6 +5,9 @@ local game = {}
 
 local BOX = 60
 
+-- The example's folder, found from this file, so the game runs from anywhere.
+local ROOT = (debug.getinfo(1, 'S').source:gsub('^@', ''):match('^(.*)src/[^/]*$') or './')
+
 function game.step(dt)
   local width = cc.Director:getInstance():getWinSize().width
   for _, box in ipairs(game.boxes) do
@@ -54,6 +57,15 @@ function game.start()
   title:setPosition(size.width / 2, size.height - 60)
   scene:addChild(title)
   game.title = title
+  -- A snake skeleton that crawls in place and counts its turns.
+  game.snake = sp.SkeletonAnimation:create(ROOT .. 'res/snake.json', ROOT .. 'res/snake.atlas')
+  game.snake:setPosition(40, 40)
+  game.turns = 0
+  game.snake:registerSkeletonEventHandler(function(event)
+    if event.eventData and event.eventData.name == 'turn' then game.turns = game.turns + 1 end
+  end, 3)
+  game.snake:setAnimation(0, 'crawl', true)
+  scene:addChild(game.snake)
 
   game.entry = director:getScheduler():scheduleScriptFunc(game.step, 0, false)
 
