@@ -455,3 +455,22 @@ TEST(Physics, DebugDrawDrawsShapesIntoTheScene) {
     w.world->setDebugDrawMask(PhysicsWorld::DEBUGDRAW_NONE);
     frames(1);
 }
+
+TEST(Physics, ValuesThatWouldBreakTheSolverAreRefused) {
+    World w;
+    Node* n = w.ball(0, 300);
+    PhysicsBody* b = n->getPhysicsBody();
+    n->setPosition(NAN, 5);
+    b->applyForce(Vec2(PHYSICS_INFINITY, 0));
+    b->applyForce(Vec2(PHYSICS_INFINITY, 0));  // the sum would overflow: refused
+    b->applyTorque(NAN);
+    b->setVelocity(Vec2(NAN, 0));
+    b->setAngularVelocity(INFINITY);
+    w.world->setGravity(Vec2(0, NAN));
+    w.world->queryRect([](PhysicsWorld&, PhysicsShape&, void*) { return true; }, Rect(NAN, 0, 1, 1), nullptr);
+    frames(5);
+    EXPECT_TRUE(std::isfinite(b->getPosition().y));
+    EXPECT_TRUE(std::isfinite(n->getPositionX()));  // the body put its node back
+    EXPECT_TRUE(std::isfinite(b->getVelocity().x));
+    EXPECT_EQ(w.world->getGravity(), Vec2(0, -98));
+}

@@ -200,8 +200,11 @@ void PhysicsBody::applyForce(const Vec2& force) { applyForce(force, Vec2::ZERO);
 
 void PhysicsBody::applyForce(const Vec2& force, const Vec2& offset) {
     if (!physics::finite(force) || !physics::finite(offset)) return;
-    _force = _force + force;
-    _torque += offset.x * force.y - offset.y * force.x;
+    Vec2 total = _force + force;
+    float torque = _torque + (offset.x * force.y - offset.y * force.x);
+    if (!physics::finite(total) || !physics::finite(torque)) return;  // would overflow
+    _force = total;
+    _torque = torque;
     cpBodyActivate(_cpBody);
 }
 
@@ -219,7 +222,7 @@ void PhysicsBody::applyImpulse(const Vec2& impulse, const Vec2& offset) {
 }
 
 void PhysicsBody::applyTorque(float torque) {
-    if (!physics::finite(torque)) return;
+    if (!physics::finite(torque) || !physics::finite(_torque + torque)) return;
     _torque += torque;
     cpBodyActivate(_cpBody);
 }
@@ -348,6 +351,8 @@ void PhysicsBody::syncFromNode() {
     if (_synced && _node->getPosition() == _syncedPosition && _node->getRotation() == _syncedRotation) return;
     Vec2 p = worldPosition(_node) + _positionOffset;
     float r = worldRotation(_node) + _rotationOffset;
+    // A node placed at NaN or infinity keeps its body where it was.
+    if (!physics::finite(p) || !physics::finite(r)) return;
     cpBodySetPosition(_cpBody, cpv(p));
     cpBodySetAngle(_cpBody, -physics::toRadians(r));
     cpSpace* space = cpBodyGetSpace(_cpBody);

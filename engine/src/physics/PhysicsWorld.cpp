@@ -497,7 +497,9 @@ void collectShape(cpShape* shape, std::vector<PhysicsShape*>* out) {
 }  // namespace
 
 void PhysicsWorld::queryRect(const PhysicsQueryRectCallbackFunc& func, const Rect& rect, void* data) {
-    if (!func) return;
+    if (!func || !physics::finite(rect.origin) || !std::isfinite(rect.size.width) ||
+        !std::isfinite(rect.size.height))
+        return;
     Held scene(_scene);
     if (!isLocked()) syncBodiesFromNodes();
     std::vector<PhysicsShape*> found;
