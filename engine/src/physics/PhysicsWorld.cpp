@@ -171,11 +171,12 @@ void PhysicsWorld::detachShapeCp(PhysicsShape* shape) {
 
 void PhysicsWorld::refreshJoint(PhysicsJoint* joint) {
     if (!joint) return;
-    bool wanted = joint->getWorld() == this && joint->isEnabled() && joint->getBodyA() && joint->getBodyB() &&
-                  cpBodyGetSpace(joint->getBodyA()->cpBodyPtr()) == _space &&
-                  cpBodyGetSpace(joint->getBodyB()->cpBodyPtr()) == _space;
-    whenUnlocked([this, joint, wanted]() {
-        if (std::find(_joints.begin(), _joints.end(), joint) == _joints.end() && wanted) return;
+    whenUnlocked([this, joint]() {
+        // A joint removed meanwhile has already left the solver.
+        if (std::find(_joints.begin(), _joints.end(), joint) == _joints.end()) return;
+        bool wanted = joint->getWorld() == this && joint->isEnabled() && joint->getBodyA() && joint->getBodyB() &&
+                      cpBodyGetSpace(joint->getBodyA()->cpBodyPtr()) == _space &&
+                      cpBodyGetSpace(joint->getBodyB()->cpBodyPtr()) == _space;
         for (cpConstraint* c : joint->cpConstraints()) {
             bool in = cpConstraintGetSpace(c) == _space;
             if (wanted && !in) cpSpaceAddConstraint(_space, c);
