@@ -474,3 +474,61 @@ TEST(Physics, ValuesThatWouldBreakTheSolverAreRefused) {
     EXPECT_TRUE(std::isfinite(b->getVelocity().x));
     EXPECT_EQ(w.world->getGravity(), Vec2(0, -98));
 }
+
+TEST(Physics, EachJointKindHoldsWhatItPromises) {
+    World w;
+    w.world->setGravity(Vec2(0, -200));
+    float x0 = -3000.f;  // each pair far from the others
+    auto pair = [&](float bx) {
+        x0 += 400.f;
+        Node* a = w.ball(x0, 400);
+        a->getPhysicsBody()->setDynamic(false);
+        Node* b = w.ball(x0 + bx, 400);
+        return std::make_pair(a->getPhysicsBody(), b->getPhysicsBody());
+    };
+    auto relAngle = [](PhysicsBody* a, PhysicsBody* b) { return b->getRotation() - a->getRotation(); };
+
+    auto pin = pair(100);
+    Vec2 pivot = pin.first->getPosition();
+    w.world->addJoint(PhysicsJointPin::construct(pin.first, pin.second, pivot));
+    auto fixed = pair(60);
+    Vec2 fixedAt = fixed.second->getPosition();
+    w.world->addJoint(PhysicsJointFixed::construct(fixed.first, fixed.second, fixed.first->getPosition()));
+    auto limit = pair(50);
+    w.world->addJoint(PhysicsJointLimit::construct(limit.first, limit.second, Vec2::ZERO, Vec2::ZERO, 0, 80));
+    auto spring = pair(50);
+    auto* s = PhysicsJointSpring::construct(spring.first, spring.second, Vec2::ZERO, Vec2::ZERO, 500, 50);
+    w.world->addJoint(s);
+    auto motor = pair(40);
+    motor.second->setGravityEnable(false);
+    w.world->addJoint(PhysicsJointPin::construct(motor.first, motor.second, motor.second->getPosition()));
+    w.world->addJoint(PhysicsJointMotor::construct(motor.first, motor.second, 3.f));
+    auto rotary = pair(40);
+    rotary.second->setGravityEnable(false);
+    w.world->addJoint(PhysicsJointRotaryLimit::construct(rotary.first, rotary.second));
+    rotary.second->applyTorque(5000);
+    auto groove = pair(30);
+    w.world->addJoint(PhysicsJointGroove::construct(groove.first, groove.second, Vec2(-50, 0), Vec2(50, 0),
+                                                   Vec2::ZERO));
+    auto gear = pair(40);
+    gear.first->setDynamic(true);
+    gear.first->setGravityEnable(false);
+    gear.second->setGravityEnable(false);
+    w.world->addJoint(PhysicsJointPin::construct(gear.first, gear.second, gear.first->getPosition()));
+    w.world->addJoint(PhysicsJointGear::construct(gear.first, gear.second, 0, 2));
+    w.world->addJoint(PhysicsJointRatchet::construct(gear.first, gear.second, 0, 0.5f));
+    EXPECT_EQ(w.world->getAllJoints().size(), 11u);
+    frames(180);
+
+    EXPECT_NEAR(pin.second->getPosition().distance(pivot), 100.f, 1.f);
+    EXPECT_GT(pin.second->getPosition().distance(pivot + Vec2(100, 0)), 10.f);  // it swung
+    EXPECT_NEAR(fixed.second->getPosition().distance(fixedAt), 0.f, 1.f);  // held: no fall
+    Vec2 limitAnchor = limit.first->getPosition();
+    EXPECT_LE(limit.second->getPosition().distance(limitAnchor), 81.f);
+    EXPECT_GT(limit.second->getPosition().distance(limitAnchor), 70.f);  // fell to the limit
+    EXPECT_NEAR(s->getRestLength(), 50.f, 1e-3f);
+    // the motor keeps body a turning rate radians a second faster than body b
+    EXPECT_NEAR(motor.first->getAngularVelocity() - motor.second->getAngularVelocity(), 3.f, 0.1f);
+    EXPECT_NEAR(relAngle(rotary.first, rotary.second), 0.f, 1.f);
+    EXPECT_NEAR(groove.second->getPosition().y, 400.f, 1.f);  // slides along the groove, does not fall
+}

@@ -172,7 +172,7 @@ public:
     void setRatio(float ratio);
 };
 
-// Turns body b relative to body a at rate radians per second.
+// Keeps body a turning rate radians per second faster than body b.
 class PhysicsJointMotor : public PhysicsJoint {
 public:
     static PhysicsJointMotor* construct(PhysicsBody* a, PhysicsBody* b, float rate);
