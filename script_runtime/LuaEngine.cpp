@@ -1,13 +1,22 @@
 #include "script_runtime/LuaEngine.h"
 
 #include "base/NotificationCenter.h"
+#include "base/PlainObjects.h"
+#include "script_runtime/bridge/bridge.h"
 #include "script_runtime/ScriptHandlerMgr.h"
 
 namespace cc {
 
 namespace {
 LuaEngine* g_engine = nullptr;
+
+// An engine object that is not reference counted is going: the userdata that
+// scripts hold for it become dead objects.
+void forgetPlainObject(void* object) {
+    if (g_engine && g_engine->getLuaStack() && g_engine->getLuaStack()->getLuaState())
+        bridge_clear_object(g_engine->getLuaStack()->getLuaState(), object);
 }
+}  // namespace
 
 LuaEngine* LuaEngine::getInstance() {
     if (!g_engine) {
@@ -24,6 +33,7 @@ void LuaEngine::destroyInstanceForTests() {
 }
 
 LuaEngine::~LuaEngine() {
+    if (getPlainObjectGoneHook() == forgetPlainObject) setPlainObjectGoneHook(nullptr);
     if (_stack) _stack->release();
     _stack = nullptr;
     if (g_engine == this) g_engine = nullptr;
@@ -32,6 +42,7 @@ LuaEngine::~LuaEngine() {
 bool LuaEngine::init() {
     _stack = LuaStack::create();
     _stack->retain();
+    setPlainObjectGoneHook(forgetPlainObject);
     return true;
 }
 

@@ -12,6 +12,7 @@
 #include "2d/Sprite.h"
 #include "bindings/core_generated/lua_cc_module.h"
 #include "events/Touch.h"
+#include "physics/PhysicsWorld.h"
 #include "renderer/Texture2D.h"
 
 // The physics world belongs to the physics module; a scene only returns it.
@@ -25,8 +26,8 @@ struct RequiredRenderer {
     cc::Renderer* renderer;
 };
 
-// The physics world passed back as the engine object it is; its class is not
-// complete here.
+// The physics world: not reference counted, so it reaches scripts as plain
+// userdata (cleared when the world goes).
 struct OpaqueWorld {
     cc::PhysicsWorld* world;
 };
@@ -48,8 +49,7 @@ template <>
 struct ValuePusher<OpaqueWorld> {
     static constexpr bool exists = true;
     static void push(lua_State* L, const OpaqueWorld& v) {
-        // A physics world is a cc::Ref as its first base.
-        luaconv_push_object<cc::Ref>(L, LuaName<cc::PhysicsWorld>::value, reinterpret_cast<cc::Ref*>(v.world));
+        luaconv_push_object<cc::PhysicsWorld>(L, LuaName<cc::PhysicsWorld>::value, v.world);
     }
 };
 }  // namespace binding

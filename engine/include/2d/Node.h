@@ -262,8 +262,10 @@ public:
     virtual GLProgramState* getGLProgramState() const { return _glProgramState; }
     virtual void setGLProgramState(GLProgramState* state);
     virtual PhysicsBody* getPhysicsBody() const { return _physicsBody; }
+    // The node retains its body and shows it; a body has one node at a time.
     virtual void setPhysicsBody(PhysicsBody* body);
-    virtual void removeFromPhysicsWorld() {}
+    // Takes the bodies of this node and its descendants out of their world.
+    virtual void removeFromPhysicsWorld();
 
     // How many times visit has drawn this node (the record tier of drawing).
     unsigned int getDrawCount() const { return _drawCount; }

@@ -12,12 +12,17 @@ class Scene : public Node {
 public:
     static Scene* create();
     static Scene* createWithSize(const Size& size);
-    // Physics is not part of this engine build's core: the same as create.
+    // A scene with a physics world, stepped by the scene's update every frame.
     static Scene* createWithPhysics();
+    virtual bool initWithPhysics();
     bool init() override;
     virtual bool initWithSize(const Size& size);
     std::string getDescription() const override;
-    PhysicsWorld* getPhysicsWorld() const { return nullptr; }
+    // Null for a scene made without physics.
+    PhysicsWorld* getPhysicsWorld() const { return _physicsWorld; }
+    // Adds the bodies of the node and its descendants to the world.
+    void addChildToPhysicsWorld(Node* child);
+    void update(float delta) override;
     // Draws the scene (recorded); a null renderer is refused.
     virtual void render(Renderer* renderer);
     Scene* getScene() const override { return const_cast<Scene*>(this); }
@@ -25,6 +30,7 @@ public:
 protected:
     Scene();
     ~Scene() override;
+    PhysicsWorld* _physicsWorld = nullptr;
 };
 
 }  // namespace cc

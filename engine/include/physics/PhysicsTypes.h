@@ -1,9 +1,14 @@
-// Plain records of the physics world: a shape material, the points of a
-// contact and the result of a ray cast.
+// Plain records of the physics world: the infinity value, a shape material,
+// the points of a contact and the result of a ray cast.
 #pragma once
+#include <cfloat>
+
 #include "math/Vec2.h"
 
 namespace cc {
+
+// The mass, moment or velocity limit that stands for "without limit".
+const float PHYSICS_INFINITY = FLT_MAX;
 
 class PhysicsShape;
 

@@ -16,6 +16,8 @@
 #include "base/ScriptSupport.h"
 #include "events/EventDispatcher.h"
 #include "events/Touch.h"
+#include "physics/PhysicsBody.h"
+#include "physics/PhysicsWorld.h"
 #include "renderer/GLProgram.h"
 
 namespace cc {
@@ -65,6 +67,13 @@ int g_destroying = 0;
 }  // namespace
 
 Node::~Node() {
+    if (_physicsBody) {
+        PhysicsBody* body = _physicsBody;
+        _physicsBody = nullptr;
+        body->removeFromWorld();
+        body->setNode(nullptr);
+        body->release();
+    }
     if (_userObject) _userObject->release();
     _userObject = nullptr;
     for (Node* child : _children) {
@@ -162,6 +171,7 @@ void Node::addChildHelper(Node* child, int localZOrder, int tag, const std::stri
     child->markTransformDirty();
     // Handlers of the events below may switch scenes and drain the pool.
     retain();
+    if (Scene* scene = getScene()) scene->addChildToPhysicsWorld(child);
     if (_running) {
         child->retain();
         child->onEnter();
@@ -213,6 +223,7 @@ void Node::detachChild(Node* child, ssize_t index, bool doCleanup) {
     child->_detaching = false;
     // Script handlers above may have changed the children already.
     if (child->_parent == this) {
+        child->removeFromPhysicsWorld();
         child->setParent(nullptr);
         ssize_t at = _children.getIndex(child);
         if (at >= 0) _children.erase(at);
@@ -917,6 +928,27 @@ void Node::setGLProgramState(GLProgramState* state) {
     _glProgramState = state;
 }
 
-void Node::setPhysicsBody(PhysicsBody* body) { _physicsBody = body; }
+void Node::setPhysicsBody(PhysicsBody* body) {
+    if (body == _physicsBody) return;
+    if (body && body->getNode()) body->getNode()->setPhysicsBody(nullptr);
+    if (_physicsBody) {
+        PhysicsBody* old = _physicsBody;
+        _physicsBody = nullptr;
+        old->removeFromWorld();
+        old->setNode(nullptr);
+        old->release();
+    }
+    _physicsBody = body;
+    if (!body) return;
+    body->retain();
+    body->setNode(this);
+    Scene* scene = getScene();
+    if (scene && scene->getPhysicsWorld()) scene->getPhysicsWorld()->addBody(body);
+}
+
+void Node::removeFromPhysicsWorld() {
+    if (_physicsBody) _physicsBody->removeFromWorld();
+    for (Node* child : _children) child->removeFromPhysicsWorld();
+}
 
 }  // namespace cc

@@ -5,6 +5,8 @@
 #include "base/Director.h"
 #include "base/Log.h"
 #include "renderer/Renderer.h"
+#include "physics/PhysicsBody.h"
+#include "physics/PhysicsWorld.h"
 
 namespace cc {
 
@@ -13,7 +15,10 @@ Scene::Scene() {
     setAnchorPoint(Vec2(0.5f, 0.5f));
 }
 
-Scene::~Scene() = default;
+Scene::~Scene() {
+    delete _physicsWorld;
+    _physicsWorld = nullptr;
+}
 
 Scene* Scene::create() {
     auto* s = new Scene();
@@ -35,7 +40,33 @@ Scene* Scene::createWithSize(const Size& size) {
     return nullptr;
 }
 
-Scene* Scene::createWithPhysics() { return create(); }
+Scene* Scene::createWithPhysics() {
+    auto* s = new Scene();
+    if (s->initWithPhysics()) {
+        s->autorelease();
+        return s;
+    }
+    delete s;
+    return nullptr;
+}
+
+bool Scene::initWithPhysics() {
+    if (!init()) return false;
+    _physicsWorld = PhysicsWorld::construct(*this);
+    scheduleUpdate();
+    return true;
+}
+
+void Scene::update(float delta) {
+    Node::update(delta);
+    if (_physicsWorld) _physicsWorld->update(delta);
+}
+
+void Scene::addChildToPhysicsWorld(Node* child) {
+    if (!_physicsWorld || !child) return;
+    if (PhysicsBody* body = child->getPhysicsBody()) _physicsWorld->addBody(body);
+    for (Node* c : child->getChildren()) addChildToPhysicsWorld(c);
+}
 
 bool Scene::init() { return initWithSize(Director::getInstance()->getWinSize()); }
 

@@ -1,0 +1,16 @@
+// Engine objects that are not reference counted (the physics world, joints,
+// contact solve records, a sprite's bounding box) can still be handed to a
+// script. The engine reports here when one of them goes, so whoever handed it
+// out can forget the pointer. One hook for the process; null turns it off.
+#pragma once
+
+namespace cc {
+
+using PlainObjectGoneHook = void (*)(void* object);
+
+void setPlainObjectGoneHook(PlainObjectGoneHook hook);
+PlainObjectGoneHook getPlainObjectGoneHook();
+// Called by the owner just before the object's memory goes (or stops being valid).
+void notifyPlainObjectGone(void* object);
+
+}  // namespace cc

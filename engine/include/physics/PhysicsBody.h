@@ -1,0 +1,200 @@
+// A rigid body. It is attached to a node (Node::setPhysicsBody) and joins the
+// world of the node's scene; after each step the node follows it, and a node
+// moved by a script or an action moves its body before the next step.
+//
+// Mass and moment: a body starts with mass 1 and moment 200 (the defaults);
+// shapes added with their mass add it, and the first shape replaces the
+// default. Masses and moments that are NaN, zero or negative are refused;
+// a total that would fall to 0 or below returns to the default. A body that is
+// not dynamic (the edge bodies) is moved only by its node.
+//
+// Rotation is in degrees, clockwise, as a node's is.
+#pragma once
+#include <vector>
+
+#include "base/Ref.h"
+#include "base/Vector.h"
+#include "math/Size.h"
+#include "math/Vec2.h"
+#include "physics/PhysicsShape.h"
+#include "physics/PhysicsTypes.h"
+
+struct cpBody;
+
+namespace cc {
+
+class Node;
+class PhysicsJoint;
+class PhysicsWorld;
+
+class PhysicsBody : public Ref {
+public:
+    static const float MASS_DEFAULT;
+    static const float MOMENT_DEFAULT;
+
+    static PhysicsBody* create();
+    static PhysicsBody* create(float mass);
+    static PhysicsBody* create(float mass, float moment);
+    static PhysicsBody* createCircle(float radius, const PhysicsMaterial& material = PhysicsMaterial(0.1f, 0.5f, 0.5f),
+                                     const Vec2& offset = Vec2::ZERO);
+    static PhysicsBody* createBox(const Size& size, const PhysicsMaterial& material = PhysicsMaterial(0.1f, 0.5f, 0.5f),
+                                  const Vec2& offset = Vec2::ZERO);
+    static PhysicsBody* createPolygon(const Vec2* points, int count,
+                                      const PhysicsMaterial& material = PhysicsMaterial(0.1f, 0.5f, 0.5f),
+                                      const Vec2& offset = Vec2::ZERO);
+    // The edge bodies are not dynamic.
+    static PhysicsBody* createEdgeSegment(const Vec2& a, const Vec2& b,
+                                          const PhysicsMaterial& material = PhysicsMaterial(0.1f, 0.5f, 0.5f),
+                                          float border = 1.f);
+    static PhysicsBody* createEdgeBox(const Size& size, const PhysicsMaterial& material = PhysicsMaterial(0.1f, 0.5f, 0.5f),
+                                      float border = 1.f, const Vec2& offset = Vec2::ZERO);
+    static PhysicsBody* createEdgePolygon(const Vec2* points, int count,
+                                          const PhysicsMaterial& material = PhysicsMaterial(0.1f, 0.5f, 0.5f),
+                                          float border = 1.f);
+    static PhysicsBody* createEdgeChain(const Vec2* points, int count,
+                                        const PhysicsMaterial& material = PhysicsMaterial(0.1f, 0.5f, 0.5f),
+                                        float border = 1.f);
+
+    // --- shapes. A shape that belongs to another body is refused (null).
+    virtual PhysicsShape* addShape(PhysicsShape* shape, bool addMassAndMoment = true);
+    void removeShape(PhysicsShape* shape, bool reduceMassAndMoment = true);
+    void removeShape(int tag, bool reduceMassAndMoment = true);
+    void removeAllShapes(bool reduceMassAndMoment = true);
+    const Vector<PhysicsShape*>& getShapes() const { return _shapes; }
+    PhysicsShape* getFirstShape() const { return _shapes.empty() ? nullptr : _shapes.at(0); }
+    PhysicsShape* getShape(int tag) const;
+
+    // --- forces (world space). A force stays until resetForces; an impulse
+    // changes the velocity at once. The offset is a point in the body's space.
+    void applyForce(const Vec2& force);
+    void applyForce(const Vec2& force, const Vec2& offset);
+    void resetForces();
+    void applyImpulse(const Vec2& impulse);
+    void applyImpulse(const Vec2& impulse, const Vec2& offset);
+    void applyTorque(float torque);
+
+    // --- motion
+    void setVelocity(const Vec2& velocity);
+    Vec2 getVelocity() const;
+    void setAngularVelocity(float velocity);
+    float getAngularVelocity() const;
+    void setVelocityLimit(float limit);
+    float getVelocityLimit() const { return _velocityLimit; }
+    void setAngularVelocityLimit(float limit);
+    float getAngularVelocityLimit() const { return _angularVelocityLimit; }
+    Vec2 getVelocityAtLocalPoint(const Vec2& point) const;
+    Vec2 getVelocityAtWorldPoint(const Vec2& point) const;
+    // Damping: the part of the velocity lost per second (0 keeps all of it).
+    void setLinearDamping(float damping);
+    float getLinearDamping() const { return _linearDamping; }
+    void setAngularDamping(float damping);
+    float getAngularDamping() const { return _angularDamping; }
+    void setGravityEnable(bool enable) { _gravityEnabled = enable; }
+    bool isGravityEnabled() const { return _gravityEnabled; }
+    void setRotationEnable(bool enable);
+    bool isRotationEnabled() const { return _rotationEnabled; }
+    // Sleeping bodies are skipped by the solver until something touches them.
+    void setResting(bool rest);
+    bool isResting() const;
+
+    // --- position (world space) and offsets from the node
+    Vec2 getPosition() const;
+    // Degrees, clockwise.
+    float getRotation() const;
+    void setPositionOffset(const Vec2& offset);
+    const Vec2& getPositionOffset() const { return _positionOffset; }
+    void setRotationOffset(float rotation);
+    float getRotationOffset() const { return _rotationOffset; }
+    Vec2 world2Local(const Vec2& point) const;
+    Vec2 local2World(const Vec2& point) const;
+
+    // --- mass
+    void setMass(float mass);
+    float getMass() const { return _mass; }
+    void addMass(float mass);
+    void setMoment(float moment);
+    float getMoment() const { return _moment; }
+    void addMoment(float moment);
+
+    // --- state
+    void setDynamic(bool dynamic);
+    bool isDynamic() const { return _dynamic; }
+    // A disabled body stays in its world but takes no part in the simulation.
+    void setEnable(bool enable);
+    bool isEnabled() const { return _enabled; }
+    void setTag(int tag) { _tag = tag; }
+    int getTag() const { return _tag; }
+
+    // --- filtering: the setters apply to every shape; the getters read the
+    // first shape (the body's own value when it has none).
+    void setCategoryBitmask(int bitmask);
+    int getCategoryBitmask() const;
+    void setContactTestBitmask(int bitmask);
+    int getContactTestBitmask() const;
+    void setCollisionBitmask(int bitmask);
+    int getCollisionBitmask() const;
+    void setGroup(int group);
+    int getGroup() const;
+
+    Node* getNode() const { return _node; }
+    PhysicsWorld* getWorld() const { return _world; }
+    const std::vector<PhysicsJoint*>& getJoints() const { return _joints; }
+    void removeFromWorld();
+
+    // --- the engine's own
+    cpBody* cpBodyPtr() const { return _cpBody; }
+    void setNode(Node* node);
+    void setWorld(PhysicsWorld* world) { _world = world; }
+    void addJointRecord(PhysicsJoint* joint);
+    void removeJointRecord(PhysicsJoint* joint);
+    // Body <-> node, in world space.
+    void syncFromNode();
+    void syncToNode();
+    void velocityStep(float gx, float gy, float damping, float dt);
+
+protected:
+    PhysicsBody();
+    ~PhysicsBody() override;
+    bool init();
+    void applyMassAndMoment();
+    void doAddShape(PhysicsShape* shape, bool addMassAndMoment);
+    void doRemoveShape(PhysicsShape* shape, bool reduceMassAndMoment);
+    void applyType();
+    // Runs the change now, or after the step when the world is stepping.
+    template <typename Fn>
+    void whenUnlocked(Fn fn);
+
+    cpBody* _cpBody = nullptr;
+    Node* _node = nullptr;           // not retained: the node owns the body
+    PhysicsWorld* _world = nullptr;  // not retained
+    Vector<PhysicsShape*> _shapes;
+    std::vector<PhysicsJoint*> _joints;
+    float _mass = MASS_DEFAULT;
+    float _moment = MOMENT_DEFAULT;
+    bool _massDefault = true;
+    bool _momentDefault = true;
+    bool _dynamic = true;
+    bool _enabled = true;
+    bool _rotationEnabled = true;
+    bool _gravityEnabled = true;
+    float _linearDamping = 0.f;
+    float _angularDamping = 0.f;
+    float _velocityLimit = PHYSICS_INFINITY;
+    float _angularVelocityLimit = PHYSICS_INFINITY;
+    Vec2 _force;
+    float _torque = 0.f;
+    Vec2 _positionOffset;
+    float _rotationOffset = 0.f;
+    int _tag = 0;
+    int _categoryBitmask = -1;
+    int _contactTestBitmask = 0;
+    int _collisionBitmask = -1;
+    int _group = 0;
+    // Where the node was when the body last moved it (world space), to see
+    // whether something else has moved the node since.
+    Vec2 _syncedPosition;
+    float _syncedRotation = 0.f;
+    bool _synced = false;
+};
+
+}  // namespace cc

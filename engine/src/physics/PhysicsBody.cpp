@@ -1,0 +1,516 @@
+// Rigid bodies on the solver's bodies: mass bookkeeping, forces that last
+// until reset, damping and limits applied in the velocity step, and the
+// link with the node that shows the body.
+#include "physics/PhysicsBody.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "2d/Node.h"
+#include "PhysicsHelper.h"
+#include "physics/PhysicsJoint.h"
+#include "physics/PhysicsWorld.h"
+
+namespace cc {
+
+using physics::cpv;
+using physics::vec;
+
+const float PhysicsBody::MASS_DEFAULT = 1.f;
+const float PhysicsBody::MOMENT_DEFAULT = 200.f;
+
+namespace {
+
+void velocityFunc(cpBody* b, cpVect gravity, cpFloat damping, cpFloat dt) {
+    auto* body = static_cast<PhysicsBody*>(cpBodyGetUserData(b));
+    if (body) body->velocityStep(float(gravity.x), float(gravity.y), float(damping), float(dt));
+}
+
+}  // namespace
+
+PhysicsBody::PhysicsBody() = default;
+
+PhysicsBody::~PhysicsBody() {
+    // A world retains its bodies, so a body that goes is in none; its
+    // joints that no world holds are left without bodies.
+    std::vector<PhysicsJoint*> joints = _joints;
+    for (PhysicsJoint* j : joints) j->breakOff();
+    for (PhysicsShape* s : _shapes) s->attachTo(nullptr);
+    _shapes.clear();
+    if (_cpBody) {
+        if (cpSpace* space = cpBodyGetSpace(_cpBody)) cpSpaceRemoveBody(space, _cpBody);
+        cpBodyFree(_cpBody);
+    }
+}
+
+bool PhysicsBody::init() {
+    _cpBody = cpBodyNew(MASS_DEFAULT, MOMENT_DEFAULT);
+    cpBodySetUserData(_cpBody, this);
+    cpBodySetVelocityUpdateFunc(_cpBody, velocityFunc);
+    return true;
+}
+
+PhysicsBody* PhysicsBody::create() {
+    auto* b = new PhysicsBody();
+    b->init();
+    b->autorelease();
+    return b;
+}
+
+PhysicsBody* PhysicsBody::create(float mass) {
+    PhysicsBody* b = create();
+    b->setMass(mass);
+    return b;
+}
+
+PhysicsBody* PhysicsBody::create(float mass, float moment) {
+    PhysicsBody* b = create();
+    b->setMass(mass);
+    b->setMoment(moment);
+    return b;
+}
+
+namespace {
+
+PhysicsBody* withShape(PhysicsShape* shape, bool dynamic) {
+    if (!shape) return nullptr;
+    PhysicsBody* b = PhysicsBody::create();
+    b->addShape(shape);
+    if (!dynamic) b->setDynamic(false);
+    return b;
+}
+
+}  // namespace
+
+PhysicsBody* PhysicsBody::createCircle(float radius, const PhysicsMaterial& material, const Vec2& offset) {
+    return withShape(PhysicsShapeCircle::create(radius, material, offset), true);
+}
+
+PhysicsBody* PhysicsBody::createBox(const Size& size, const PhysicsMaterial& material, const Vec2& offset) {
+    return withShape(PhysicsShapeBox::create(size, material, offset), true);
+}
+
+PhysicsBody* PhysicsBody::createPolygon(const Vec2* points, int count, const PhysicsMaterial& material,
+                                        const Vec2& offset) {
+    return withShape(PhysicsShapePolygon::create(points, count, material, offset), true);
+}
+
+PhysicsBody* PhysicsBody::createEdgeSegment(const Vec2& a, const Vec2& b, const PhysicsMaterial& material,
+                                            float border) {
+    return withShape(PhysicsShapeEdgeSegment::create(a, b, material, border), false);
+}
+
+PhysicsBody* PhysicsBody::createEdgeBox(const Size& size, const PhysicsMaterial& material, float border,
+                                        const Vec2& offset) {
+    return withShape(PhysicsShapeEdgeBox::create(size, material, border, offset), false);
+}
+
+PhysicsBody* PhysicsBody::createEdgePolygon(const Vec2* points, int count, const PhysicsMaterial& material,
+                                            float border) {
+    return withShape(PhysicsShapeEdgePolygon::create(points, count, material, border), false);
+}
+
+PhysicsBody* PhysicsBody::createEdgeChain(const Vec2* points, int count, const PhysicsMaterial& material,
+                                          float border) {
+    return withShape(PhysicsShapeEdgeChain::create(points, count, material, border), false);
+}
+
+template <typename Fn>
+void PhysicsBody::whenUnlocked(Fn fn) {
+    if (_world) {
+        retain();
+        PhysicsBody* self = this;
+        _world->whenUnlocked([self, fn]() {
+            fn();
+            self->release();
+        });
+    } else {
+        fn();
+    }
+}
+
+// --- shapes
+
+PhysicsShape* PhysicsBody::addShape(PhysicsShape* shape, bool addMassAndMoment) {
+    if (!shape) return nullptr;
+    if (shape->getBody() == this) return shape;
+    if (shape->getBody()) {
+        log("PhysicsBody::addShape: refused, the shape belongs to another body");
+        return nullptr;
+    }
+    // Claimed at once so that no other body takes it before the change runs.
+    _shapes.pushBack(shape);
+    shape->attachTo(this);
+    shape->retain();
+    whenUnlocked([this, shape, addMassAndMoment]() {
+        doAddShape(shape, addMassAndMoment);
+        shape->release();
+    });
+    return shape;
+}
+
+void PhysicsBody::doAddShape(PhysicsShape* shape, bool addMassAndMoment) {
+    if (shape->getBody() != this || !_shapes.contains(shape)) return;
+    shape->attachTo(this);
+    if (addMassAndMoment) {
+        addMass(shape->getMass());
+        addMoment(shape->getMoment());
+    }
+    if (_world && _enabled && cpBodyGetSpace(_cpBody)) _world->attachShapeCp(shape);
+}
+
+void PhysicsBody::removeShape(PhysicsShape* shape, bool reduceMassAndMoment) {
+    if (!shape || shape->getBody() != this) return;
+    shape->retain();
+    whenUnlocked([this, shape, reduceMassAndMoment]() {
+        doRemoveShape(shape, reduceMassAndMoment);
+        shape->release();
+    });
+}
+
+void PhysicsBody::doRemoveShape(PhysicsShape* shape, bool reduceMassAndMoment) {
+    if (shape->getBody() != this) return;
+    if (_world) _world->detachShapeCp(shape);
+    if (reduceMassAndMoment) {
+        addMass(-shape->getMass());
+        addMoment(-shape->getMoment());
+    }
+    shape->attachTo(nullptr);
+    _shapes.eraseObject(shape);
+}
+
+void PhysicsBody::removeShape(int tag, bool reduceMassAndMoment) {
+    removeShape(getShape(tag), reduceMassAndMoment);
+}
+
+void PhysicsBody::removeAllShapes(bool reduceMassAndMoment) {
+    std::vector<PhysicsShape*> all(_shapes.begin(), _shapes.end());
+    for (PhysicsShape* s : all) removeShape(s, reduceMassAndMoment);
+}
+
+PhysicsShape* PhysicsBody::getShape(int tag) const {
+    for (PhysicsShape* s : _shapes)
+        if (s->getTag() == tag) return s;
+    return nullptr;
+}
+
+// --- forces
+
+void PhysicsBody::applyForce(const Vec2& force) { applyForce(force, Vec2::ZERO); }
+
+void PhysicsBody::applyForce(const Vec2& force, const Vec2& offset) {
+    if (!physics::finite(force) || !physics::finite(offset)) return;
+    Vec2 total = _force + force;
+    float torque = _torque + (offset.x * force.y - offset.y * force.x);
+    if (!physics::finite(total) || !physics::finite(torque)) return;  // would overflow
+    _force = total;
+    _torque = torque;
+    cpBodyActivate(_cpBody);
+}
+
+void PhysicsBody::resetForces() {
+    _force = Vec2::ZERO;
+    _torque = 0.f;
+}
+
+void PhysicsBody::applyImpulse(const Vec2& impulse) { applyImpulse(impulse, Vec2::ZERO); }
+
+void PhysicsBody::applyImpulse(const Vec2& impulse, const Vec2& offset) {
+    if (!_dynamic || !physics::finite(impulse) || !physics::finite(offset)) return;
+    cpVect p = cpBodyGetPosition(_cpBody);
+    cpBodyApplyImpulseAtWorldPoint(_cpBody, cpv(impulse), cpvadd(p, cpv(offset)));
+}
+
+void PhysicsBody::applyTorque(float torque) {
+    if (!physics::finite(torque) || !physics::finite(_torque + torque)) return;
+    _torque += torque;
+    cpBodyActivate(_cpBody);
+}
+
+void PhysicsBody::velocityStep(float gx, float gy, float damping, float dt) {
+    cpVect g = _gravityEnabled ? cpVect{gx, gy} : cpvzero;
+    cpBodySetForce(_cpBody, cpvadd(cpBodyGetForce(_cpBody), cpv(_force)));
+    cpBodySetTorque(_cpBody, cpBodyGetTorque(_cpBody) + _torque);
+    cpBodyUpdateVelocity(_cpBody, g, damping, dt);
+    cpVect v = cpBodyGetVelocity(_cpBody);
+    double w = cpBodyGetAngularVelocity(_cpBody);
+    if (_linearDamping > 0.f) v = cpvmult(v, std::max(0.0, 1.0 - double(dt) * _linearDamping));
+    if (_angularDamping > 0.f) w *= std::max(0.0, 1.0 - double(dt) * _angularDamping);
+    if (_velocityLimit < PHYSICS_INFINITY) v = cpvclamp(v, _velocityLimit);
+    if (_angularVelocityLimit < PHYSICS_INFINITY)
+        w = std::max(-double(_angularVelocityLimit), std::min(double(_angularVelocityLimit), w));
+    cpBodySetVelocity(_cpBody, v);
+    cpBodySetAngularVelocity(_cpBody, w);
+}
+
+// --- motion
+
+void PhysicsBody::setVelocity(const Vec2& velocity) {
+    if (!physics::finite(velocity)) return;
+    cpBodySetVelocity(_cpBody, cpv(velocity));
+}
+
+Vec2 PhysicsBody::getVelocity() const { return vec(cpBodyGetVelocity(_cpBody)); }
+
+void PhysicsBody::setAngularVelocity(float velocity) {
+    if (!physics::finite(velocity)) return;
+    cpBodySetAngularVelocity(_cpBody, velocity);
+}
+
+float PhysicsBody::getAngularVelocity() const { return float(cpBodyGetAngularVelocity(_cpBody)); }
+
+void PhysicsBody::setVelocityLimit(float limit) {
+    if (std::isnan(limit) || limit < 0.f) return;
+    _velocityLimit = std::min(limit, PHYSICS_INFINITY);
+}
+
+void PhysicsBody::setAngularVelocityLimit(float limit) {
+    if (std::isnan(limit) || limit < 0.f) return;
+    _angularVelocityLimit = std::min(limit, PHYSICS_INFINITY);
+}
+
+Vec2 PhysicsBody::getVelocityAtLocalPoint(const Vec2& point) const {
+    return vec(cpBodyGetVelocityAtLocalPoint(_cpBody, cpv(point)));
+}
+
+Vec2 PhysicsBody::getVelocityAtWorldPoint(const Vec2& point) const {
+    return vec(cpBodyGetVelocityAtWorldPoint(_cpBody, cpv(point)));
+}
+
+void PhysicsBody::setLinearDamping(float damping) {
+    if (physics::finite(damping) && damping >= 0.f) _linearDamping = damping;
+}
+
+void PhysicsBody::setAngularDamping(float damping) {
+    if (physics::finite(damping) && damping >= 0.f) _angularDamping = damping;
+}
+
+void PhysicsBody::setRotationEnable(bool enable) {
+    _rotationEnabled = enable;
+    applyMassAndMoment();
+}
+
+void PhysicsBody::setResting(bool rest) {
+    whenUnlocked([this, rest]() {
+        if (!_dynamic || !cpBodyGetSpace(_cpBody)) return;
+        if (rest) {
+            if (!cpBodyIsSleeping(_cpBody)) cpBodySleep(_cpBody);
+        } else {
+            cpBodyActivate(_cpBody);
+        }
+    });
+}
+
+bool PhysicsBody::isResting() const { return cpBodyGetSpace(_cpBody) && cpBodyIsSleeping(_cpBody); }
+
+// --- position
+
+Vec2 PhysicsBody::getPosition() const {
+    const_cast<PhysicsBody*>(this)->syncFromNode();
+    return vec(cpBodyGetPosition(_cpBody));
+}
+
+float PhysicsBody::getRotation() const {
+    const_cast<PhysicsBody*>(this)->syncFromNode();
+    return -physics::toDegrees(cpBodyGetAngle(_cpBody));
+}
+
+void PhysicsBody::setPositionOffset(const Vec2& offset) {
+    if (!physics::finite(offset)) return;
+    _positionOffset = offset;
+    _synced = false;
+}
+
+void PhysicsBody::setRotationOffset(float rotation) {
+    if (!physics::finite(rotation)) return;
+    _rotationOffset = rotation;
+    _synced = false;
+}
+
+Vec2 PhysicsBody::world2Local(const Vec2& point) const { return vec(cpBodyWorldToLocal(_cpBody, cpv(point))); }
+Vec2 PhysicsBody::local2World(const Vec2& point) const { return vec(cpBodyLocalToWorld(_cpBody, cpv(point))); }
+
+namespace {
+
+// The node's rotation in the scene: its own and its ancestors' (clockwise degrees).
+float worldRotation(const Node* node) {
+    float r = 0.f;
+    for (const Node* n = node; n; n = n->getParent()) r += n->getRotation();
+    return r;
+}
+
+Vec2 worldPosition(const Node* node) {
+    const Node* parent = node->getParent();
+    return parent ? parent->convertToWorldSpace(node->getPosition()) : node->getPosition();
+}
+
+}  // namespace
+
+void PhysicsBody::syncFromNode() {
+    if (!_node) return;
+    if (_synced && _node->getPosition() == _syncedPosition && _node->getRotation() == _syncedRotation) return;
+    Vec2 p = worldPosition(_node) + _positionOffset;
+    float r = worldRotation(_node) + _rotationOffset;
+    // A node placed at NaN or infinity keeps its body where it was.
+    if (!physics::finite(p) || !physics::finite(r)) return;
+    cpBodySetPosition(_cpBody, cpv(p));
+    cpBodySetAngle(_cpBody, -physics::toRadians(r));
+    cpSpace* space = cpBodyGetSpace(_cpBody);
+    if (space && !cpSpaceIsLocked(space)) cpSpaceReindexShapesForBody(space, _cpBody);
+    _syncedPosition = _node->getPosition();
+    _syncedRotation = _node->getRotation();
+    _synced = true;
+}
+
+void PhysicsBody::syncToNode() {
+    if (!_node || !_dynamic) return;
+    Vec2 p = vec(cpBodyGetPosition(_cpBody)) - _positionOffset;
+    Node* parent = _node->getParent();
+    Vec2 local = parent ? parent->convertToNodeSpace(p) : p;
+    float r = -physics::toDegrees(cpBodyGetAngle(_cpBody)) - _rotationOffset;
+    if (parent) r -= worldRotation(parent);
+    _node->setPosition(local);
+    if (_rotationEnabled) _node->setRotation(r);
+    _syncedPosition = _node->getPosition();
+    _syncedRotation = _node->getRotation();
+    _synced = true;
+}
+
+// --- mass
+
+void PhysicsBody::applyMassAndMoment() {
+    if (!_dynamic) return;
+    cpBodySetMass(_cpBody, _mass);
+    cpBodySetMoment(_cpBody, _rotationEnabled ? physics::cpInf(_moment) : INFINITY);
+}
+
+void PhysicsBody::setMass(float mass) {
+    if (std::isnan(mass) || mass <= 0.f) {
+        log("PhysicsBody::setMass: refused, %f", mass);
+        return;
+    }
+    _mass = std::min(mass, PHYSICS_INFINITY);
+    _massDefault = false;
+    applyMassAndMoment();
+}
+
+void PhysicsBody::addMass(float mass) {
+    if (std::isnan(mass)) return;
+    double total = double(_massDefault ? 0.f : _mass) + mass;
+    if (mass == 0.f) return;
+    if (total <= 0.0) {
+        _mass = MASS_DEFAULT;
+        _massDefault = true;
+    } else {
+        _mass = physics::clampInf(total);
+        _massDefault = false;
+    }
+    applyMassAndMoment();
+}
+
+void PhysicsBody::setMoment(float moment) {
+    if (std::isnan(moment) || moment <= 0.f) {
+        log("PhysicsBody::setMoment: refused, %f", moment);
+        return;
+    }
+    _moment = std::min(moment, PHYSICS_INFINITY);
+    _momentDefault = false;
+    applyMassAndMoment();
+}
+
+void PhysicsBody::addMoment(float moment) {
+    if (std::isnan(moment) || moment == 0.f) return;
+    double total = double(_momentDefault ? 0.f : _moment) + moment;
+    if (total <= 0.0) {
+        _moment = MOMENT_DEFAULT;
+        _momentDefault = true;
+    } else {
+        _moment = physics::clampInf(total);
+        _momentDefault = false;
+    }
+    applyMassAndMoment();
+}
+
+// --- state
+
+void PhysicsBody::applyType() {
+    cpBodySetType(_cpBody, _dynamic ? CP_BODY_TYPE_DYNAMIC : CP_BODY_TYPE_KINEMATIC);
+    if (!_dynamic) {
+        cpBodySetVelocity(_cpBody, cpvzero);
+        cpBodySetAngularVelocity(_cpBody, 0.0);
+    }
+    applyMassAndMoment();
+}
+
+void PhysicsBody::setDynamic(bool dynamic) {
+    whenUnlocked([this, dynamic]() {
+        if (_dynamic == dynamic) return;
+        _dynamic = dynamic;
+        applyType();
+    });
+}
+
+void PhysicsBody::setEnable(bool enable) {
+    whenUnlocked([this, enable]() {
+        if (_enabled == enable) return;
+        _enabled = enable;
+        if (!_world) return;
+        if (enable)
+            _world->attachCp(this);
+        else
+            _world->detachCp(this);
+    });
+}
+
+void PhysicsBody::setCategoryBitmask(int bitmask) {
+    _categoryBitmask = bitmask;
+    for (PhysicsShape* s : _shapes) s->setCategoryBitmask(bitmask);
+}
+
+int PhysicsBody::getCategoryBitmask() const {
+    return _shapes.empty() ? _categoryBitmask : _shapes.at(0)->getCategoryBitmask();
+}
+
+void PhysicsBody::setContactTestBitmask(int bitmask) {
+    _contactTestBitmask = bitmask;
+    for (PhysicsShape* s : _shapes) s->setContactTestBitmask(bitmask);
+}
+
+int PhysicsBody::getContactTestBitmask() const {
+    return _shapes.empty() ? _contactTestBitmask : _shapes.at(0)->getContactTestBitmask();
+}
+
+void PhysicsBody::setCollisionBitmask(int bitmask) {
+    _collisionBitmask = bitmask;
+    for (PhysicsShape* s : _shapes) s->setCollisionBitmask(bitmask);
+}
+
+int PhysicsBody::getCollisionBitmask() const {
+    return _shapes.empty() ? _collisionBitmask : _shapes.at(0)->getCollisionBitmask();
+}
+
+void PhysicsBody::setGroup(int group) {
+    _group = group;
+    for (PhysicsShape* s : _shapes) s->setGroup(group);
+}
+
+int PhysicsBody::getGroup() const { return _shapes.empty() ? _group : _shapes.at(0)->getGroup(); }
+
+void PhysicsBody::removeFromWorld() {
+    if (_world) _world->removeBody(this);
+}
+
+void PhysicsBody::setNode(Node* node) {
+    _node = node;
+    _synced = false;
+}
+
+void PhysicsBody::addJointRecord(PhysicsJoint* joint) {
+    if (joint && std::find(_joints.begin(), _joints.end(), joint) == _joints.end()) _joints.push_back(joint);
+}
+
+void PhysicsBody::removeJointRecord(PhysicsJoint* joint) {
+    _joints.erase(std::remove(_joints.begin(), _joints.end(), joint), _joints.end());
+}
+
+}  // namespace cc

@@ -1,0 +1,534 @@
+// The physics world as a player sees it: falling, resting, contacts and their
+// order, filtering, queries, joints, and changes made from inside callbacks.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "2d/Scene.h"
+#include "base/PlainObjects.h"
+#include "engine/support.h"
+#include "events/EventDispatcher.h"
+#include "physics/PhysicsBody.h"
+#include "physics/PhysicsContact.h"
+#include "physics/PhysicsJoint.h"
+#include "physics/PhysicsWorld.h"
+
+using namespace cc;
+using enginetest::frames;
+
+namespace {
+
+// A running physics scene with a floor: an edge segment along y = 50.
+struct World {
+    Scene* scene;
+    PhysicsWorld* world;
+    Node* floor;
+    World() {
+        scene = Scene::createWithPhysics();
+        Director* d = Director::getInstance();
+        if (d->getRunningScene())
+            d->replaceScene(scene);
+        else
+            d->runWithScene(scene);
+        frames(1);
+        world = scene->getPhysicsWorld();
+        floor = Node::create();
+        floor->setPhysicsBody(PhysicsBody::createEdgeSegment(Vec2(-1000, 50), Vec2(1000, 50)));
+        scene->addChild(floor);
+    }
+    Node* ball(float x, float y, float radius = 10.f) {
+        Node* n = Node::create();
+        n->setPosition(x, y);
+        n->setPhysicsBody(PhysicsBody::createCircle(radius));
+        scene->addChild(n);
+        return n;
+    }
+    EventListenerPhysicsContact* listen() {
+        auto* l = EventListenerPhysicsContact::create();
+        Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(l, 1);
+        return l;
+    }
+    static void hearAll(Node* n) { n->getPhysicsBody()->setContactTestBitmask(-1); }
+};
+
+}  // namespace
+
+TEST(Physics, ABallFallsOntoAnEdgeAndRestsOnIt) {
+    World w;
+    Node* ball = w.ball(100, 200);
+    frames(300);
+    // floor border 1 + radius 10 above y = 50, within the solver's slop
+    EXPECT_NEAR(ball->getPositionY(), 61.f, 0.5f);
+    EXPECT_NEAR(ball->getPositionX(), 100.f, 0.01f);
+    EXPECT_NEAR(ball->getPhysicsBody()->getVelocity().y, 0.f, 1.f);
+    EXPECT_EQ(w.world->getStepCount(), 300u);
+}
+
+TEST(Physics, GravityDampingAndDisabledGravity) {
+    World w;
+    w.world->setGravity(Vec2(0, -100));
+    Node* a = w.ball(0, 1000);
+    Node* b = w.ball(100, 1000);
+    b->getPhysicsBody()->setGravityEnable(false);
+    Node* c = w.ball(200, 1000);
+    c->getPhysicsBody()->setLinearDamping(1.f);
+    frames(60);
+    EXPECT_NEAR(a->getPhysicsBody()->getVelocity().y, -100.f, 0.5f);  // one second of fall
+    EXPECT_FLOAT_EQ(b->getPositionY(), 1000.f);
+    EXPECT_GT(c->getPhysicsBody()->getVelocity().y, -70.f);
+}
+
+TEST(Physics, NodeMovedByScriptMovesItsBody) {
+    World w;
+    Node* n = w.ball(0, 500);
+    n->getPhysicsBody()->setGravityEnable(false);
+    n->setPosition(300, 400);
+    EXPECT_EQ(n->getPhysicsBody()->getPosition(), Vec2(300, 400));
+    n->setRotation(90);
+    EXPECT_NEAR(n->getPhysicsBody()->getRotation(), 90.f, 1e-3f);
+    frames(1);
+    EXPECT_NEAR(n->getPositionX(), 300.f, 1e-3f);
+}
+
+TEST(Physics, ContactEventsArriveInOrder) {
+    World w;
+    Node* ball = w.ball(0, 80);
+    World::hearAll(ball);
+    World::hearAll(w.floor);
+    std::vector<std::string> seen;
+    auto* l = w.listen();
+    l->onContactBegin = [&](PhysicsContact& c) {
+        seen.push_back("begin");
+        EXPECT_NE(c.getContactData(), nullptr);
+        EXPECT_EQ(c.getPreContactData(), nullptr);
+        return true;
+    };
+    l->onContactPreSolve = [&](PhysicsContact&, PhysicsContactPreSolve&) {
+        if (seen.back() != "presolve") seen.push_back("presolve");
+        return true;
+    };
+    l->onContactPostSolve = [&](PhysicsContact&, const PhysicsContactPostSolve&) {
+        if (seen.back() != "postsolve") seen.push_back("postsolve");
+    };
+    l->onContactSeparate = [&](PhysicsContact&) { seen.push_back("separate"); };
+    frames(60);
+    ASSERT_GE(seen.size(), 3u);
+    EXPECT_EQ(seen[0], "begin");
+    EXPECT_EQ(seen[1], "presolve");
+    EXPECT_EQ(seen[2], "postsolve");
+    ball->getPhysicsBody()->setVelocity(Vec2(0, 2000));
+    ball->getPhysicsBody()->setGravityEnable(false);
+    frames(10);
+    EXPECT_EQ(seen.back(), "separate");
+    EXPECT_TRUE(w.world->getContacts().empty());
+}
+
+TEST(Physics, BeginReturningFalseLetsTheBodiesPassThrough) {
+    World w;
+    Node* ball = w.ball(0, 80);
+    World::hearAll(ball);
+    World::hearAll(w.floor);
+    int begins = 0;
+    auto* keep = w.listen();  // a listener without begin must not undo the refusal
+    (void)keep;
+    w.listen()->onContactBegin = [&](PhysicsContact&) {
+        ++begins;
+        return false;
+    };
+    frames(120);
+    EXPECT_EQ(begins, 1);
+    EXPECT_LT(ball->getPositionY(), 0.f);
+}
+
+TEST(Physics, BitMasksFilterCollisionsAndContacts) {
+    struct Case {
+        int catA, testA, collideA, catB, testB, collideB;
+        bool heard, collides;
+    } cases[] = {
+        {1, 2, -1, 2, 1, -1, true, true},    // each tests the other
+        {1, 0, -1, 2, 1, -1, false, true},   // one does not test: silent
+        {1, 2, 0, 2, 1, -1, true, false},    // one collides with nothing: heard, passes through
+        {1, -1, -1, 2, -1, 4, true, false},  // B's collision mask misses A's category
+    };
+    for (const Case& k : cases) {
+        World w;
+        Node* ball = w.ball(0, 80);
+        PhysicsBody* a = ball->getPhysicsBody();
+        PhysicsBody* b = w.floor->getPhysicsBody();
+        a->setCategoryBitmask(k.catA);
+        a->setContactTestBitmask(k.testA);
+        a->setCollisionBitmask(k.collideA);
+        b->setCategoryBitmask(k.catB);
+        b->setContactTestBitmask(k.testB);
+        b->setCollisionBitmask(k.collideB);
+        bool heard = false;
+        w.listen()->onContactBegin = [&](PhysicsContact&) { return heard = true; };
+        frames(90);
+        EXPECT_EQ(heard, k.heard) << k.catA << "/" << k.testA << "/" << k.collideA;
+        EXPECT_EQ(ball->getPositionY() > 55.f, k.collides) << k.catA << "/" << k.testA << "/" << k.collideA;
+        Director::getInstance()->getEventDispatcher()->removeAllEventListeners();
+    }
+}
+
+TEST(Physics, GroupsOverrideMasks) {
+    World w;
+    Node* ball = w.ball(0, 80);
+    ball->getPhysicsBody()->setGroup(-3);
+    w.floor->getPhysicsBody()->setGroup(-3);
+    frames(90);
+    EXPECT_LT(ball->getPositionY(), 50.f);
+}
+
+TEST(Physics, RemovingBodiesAndTheSceneInsideCallbacksIsSafe) {
+    World w;
+    Node* ball = w.ball(0, 80);
+    Node* other = w.ball(50, 80);
+    World::hearAll(ball);
+    World::hearAll(other);
+    World::hearAll(w.floor);
+    int begins = 0;
+    w.listen()->onContactBegin = [&](PhysicsContact& c) {
+        ++begins;
+        // the body goes, its node goes, the floor's shape goes
+        PhysicsBody* body = c.getShapeA()->getBody() == w.floor->getPhysicsBody() ? c.getShapeB()->getBody()
+                                                                                  : c.getShapeA()->getBody();
+        Node* node = body->getNode();
+        body->removeFromWorld();
+        EXPECT_EQ(body->getWorld(), w.world);  // applied after the step
+        if (node) node->removeFromParent();
+        return true;
+    };
+    frames(90);
+    EXPECT_EQ(begins, 2);
+    EXPECT_EQ(w.world->getAllBodies().size(), 1u);  // the floor
+    EXPECT_EQ(w.scene->getChildrenCount(), 1);
+}
+
+TEST(Physics, TheSceneLetGoInsideACallbackOutlivesTheStep) {
+    Scene* scene = Scene::createWithPhysics();
+    scene->retain();
+    enginetest::drain();
+    Node* floor = Node::create();
+    floor->setPhysicsBody(PhysicsBody::createEdgeSegment(Vec2(-100, 0), Vec2(100, 0)));
+    scene->addChild(floor);
+    Node* ball = Node::create();
+    ball->setPosition(0, 15);
+    ball->setPhysicsBody(PhysicsBody::createCircle(10));
+    scene->addChild(ball);
+    ball->getPhysicsBody()->setContactTestBitmask(-1);
+    floor->getPhysicsBody()->setContactTestBitmask(-1);
+    auto* l = EventListenerPhysicsContact::create();
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(l, 1);
+    bool released = false;
+    l->onContactBegin = [&](PhysicsContact&) {
+        if (!released) scene->release();  // the last reference
+        released = true;
+        return true;
+    };
+    int live = ref_live_count();
+    for (int i = 0; i < 30 && !released; ++i) scene->getPhysicsWorld()->update(1.f / 60.f);
+    EXPECT_TRUE(released);
+    EXPECT_LT(ref_live_count(), live);  // the scene went after the step
+}
+
+TEST(Physics, QueriesCallBackUntilFalse) {
+    World w;
+    w.world->setGravity(Vec2::ZERO);
+    w.ball(0, 200);
+    w.ball(5, 200);
+    int calls = 0;
+    w.world->queryPoint(
+        [&](PhysicsWorld&, PhysicsShape&, void*) {
+            ++calls;
+            return false;
+        },
+        Vec2(2, 200), nullptr);
+    EXPECT_EQ(calls, 1);
+    calls = 0;
+    w.world->queryPoint([&](PhysicsWorld&, PhysicsShape&, void*) { return ++calls > 0; }, Vec2(2, 200), nullptr);
+    EXPECT_EQ(calls, 2);
+    calls = 0;
+    w.world->queryRect([&](PhysicsWorld&, PhysicsShape&, void*) { return ++calls > 0; }, Rect(-100, 150, 200, 100),
+                       nullptr);
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(w.world->getShapes(Vec2(300, 300)).size(), 0u);
+    EXPECT_NE(w.world->getShape(Vec2(0, 205)), nullptr);
+}
+
+TEST(Physics, RayCastReportsHitsNearestFirst) {
+    World w;
+    w.world->setGravity(Vec2::ZERO);
+    Node* near = w.ball(0, 200);
+    w.ball(0, 300);
+    std::vector<PhysicsRayCastInfo> hits;
+    w.world->rayCast(
+        [&](PhysicsWorld&, const PhysicsRayCastInfo& info, void*) {
+            hits.push_back(info);
+            return true;
+        },
+        Vec2(0, 500), Vec2(0, 150), nullptr);
+    // the floor at 50 is not reached; the ball at 300 is hit first
+    ASSERT_EQ(hits.size(), 2u);
+    EXPECT_NEAR(hits[0].contact.y, 310.f, 1e-3f);
+    EXPECT_NEAR(hits[0].normal.y, 1.f, 1e-3f);
+    EXPECT_NEAR(hits[0].fraction, 190.f / 350.f, 1e-4f);
+    EXPECT_EQ(hits[1].shape, near->getPhysicsBody()->getFirstShape());
+}
+
+TEST(Physics, JointsHoldTheirConstraint) {
+    World w;
+    Node* anchor = w.ball(0, 400);
+    anchor->getPhysicsBody()->setDynamic(false);
+    Node* bob = w.ball(100, 400);
+    PhysicsJoint* j = PhysicsJointDistance::construct(anchor->getPhysicsBody(), bob->getPhysicsBody(), Vec2::ZERO,
+                                                      Vec2::ZERO);
+    ASSERT_NE(j, nullptr);
+    w.world->addJoint(j);
+    EXPECT_EQ(anchor->getPhysicsBody()->getJoints().size(), 1u);
+    frames(120);
+    float d = anchor->getPosition().distance(bob->getPosition());
+    EXPECT_NEAR(d, 100.f, 1.f);
+    EXPECT_LT(bob->getPositionY(), 395.f);  // it swings down
+    w.world->removeJoint(j);                // deleted
+    EXPECT_TRUE(anchor->getPhysicsBody()->getJoints().empty());
+    frames(60);
+    EXPECT_LT(bob->getPositionY(), 300.f);  // free fall now
+}
+
+TEST(Physics, JointsRefuseBadBodiesAndGoWithTheirBody) {
+    World w;
+    Node* a = w.ball(0, 400);
+    Node* b = w.ball(50, 400);
+    EXPECT_EQ(PhysicsJointPin::construct(a->getPhysicsBody(), a->getPhysicsBody(), Vec2()), nullptr);
+    EXPECT_EQ(PhysicsJointPin::construct(nullptr, a->getPhysicsBody(), Vec2()), nullptr);
+    EXPECT_EQ(PhysicsJointGear::construct(a->getPhysicsBody(), b->getPhysicsBody(), 0, 0), nullptr);
+    std::vector<void*> gone;
+    static std::vector<void*>* s_gone;
+    s_gone = &gone;
+    setPlainObjectGoneHook([](void* p) { s_gone->push_back(p); });
+    PhysicsJoint* j = PhysicsJointPin::construct(a->getPhysicsBody(), b->getPhysicsBody(), Vec2(25, 400));
+    w.world->addJoint(j);
+    EXPECT_EQ(j->getWorld(), w.world);
+    b->removeFromParent();  // the body leaves the world and takes the joint
+    EXPECT_TRUE(a->getPhysicsBody()->getJoints().empty());
+    EXPECT_EQ(gone.size(), 1u);
+    EXPECT_EQ(gone[0], static_cast<void*>(j));
+    // a joint never added breaks off when its body goes
+    Node* c = w.ball(0, 600);
+    PhysicsBody* loose = PhysicsBody::createCircle(5);
+    loose->retain();
+    PhysicsJoint* k = PhysicsJointMotor::construct(c->getPhysicsBody(), loose, 1.f);
+    loose->release();
+    enginetest::drain();
+    EXPECT_EQ(k->getBodyB(), nullptr);
+    w.world->addJoint(k);  // refused
+    EXPECT_EQ(k->getWorld(), nullptr);
+    PhysicsJoint::destroy(k);
+    setPlainObjectGoneHook(nullptr);
+}
+
+TEST(Physics, SolveRecordsAreReportedGoneAfterTheirCallback) {
+    World w;
+    Node* ball = w.ball(0, 60.5f);
+    World::hearAll(ball);
+    World::hearAll(w.floor);
+    static std::vector<void*> gone;
+    gone.clear();
+    setPlainObjectGoneHook([](void* p) { gone.push_back(p); });
+    void* record = nullptr;
+    bool wasGone = true;
+    w.listen()->onContactPreSolve = [&](PhysicsContact&, PhysicsContactPreSolve& s) {
+        if (record) return true;
+        record = &s;
+        wasGone = std::find(gone.begin(), gone.end(), record) != gone.end();
+        return true;
+    };
+    frames(5);
+    setPlainObjectGoneHook(nullptr);
+    ASSERT_NE(record, nullptr);
+    EXPECT_FALSE(wasGone);
+    EXPECT_NE(std::find(gone.begin(), gone.end(), record), gone.end());
+}
+
+TEST(Physics, MassMomentAndDensityRules) {
+    PhysicsBody* b = PhysicsBody::create();
+    EXPECT_FLOAT_EQ(b->getMass(), PhysicsBody::MASS_DEFAULT);
+    EXPECT_FLOAT_EQ(b->getMoment(), PhysicsBody::MOMENT_DEFAULT);
+    for (float bad : {0.f, -1.f, NAN}) {
+        b->setMass(bad);
+        b->setMoment(bad);
+        EXPECT_FLOAT_EQ(b->getMass(), 1.f);
+        EXPECT_FLOAT_EQ(b->getMoment(), 200.f);
+    }
+    b->setMass(PHYSICS_INFINITY);
+    b->addMass(PHYSICS_INFINITY);  // stays at infinity, never overflows
+    EXPECT_EQ(b->getMass(), PHYSICS_INFINITY);
+
+    PhysicsBody* box = PhysicsBody::createBox(Size(10, 20));  // density 0.1
+    EXPECT_FLOAT_EQ(box->getMass(), 20.f);
+    PhysicsShape* s = box->getFirstShape();
+    s->setDensity(0.2f);
+    EXPECT_FLOAT_EQ(box->getMass(), 40.f);
+    s->setDensity(-1.f);
+    s->setDensity(NAN);
+    EXPECT_FLOAT_EQ(s->getDensity(), 0.2f);
+    box->removeShape(s);  // the mass returns to the default
+    EXPECT_FLOAT_EQ(box->getMass(), 1.f);
+
+    // shapes of density 0 leave the default mass in place
+    PhysicsBody* light = PhysicsBody::create();
+    light->addShape(PhysicsShapeCircle::create(5));
+    EXPECT_FLOAT_EQ(light->getMass(), 1.f);
+    EXPECT_FLOAT_EQ(light->getMoment(), 200.f);
+}
+
+TEST(Physics, PointListsAndSizesThatMakeNoShapeAreRefused) {
+    Vec2 line[3] = {Vec2(0, 0), Vec2(1, 1), Vec2(2, 2)};
+    Vec2 tri[3] = {Vec2(0, 0), Vec2(10, 0), Vec2(0, 10)};
+    EXPECT_EQ(PhysicsShapePolygon::create(nullptr, 0), nullptr);
+    EXPECT_EQ(PhysicsShapePolygon::create(tri, 2), nullptr);
+    EXPECT_EQ(PhysicsShapePolygon::create(line, 3), nullptr);  // no area
+    EXPECT_EQ(PhysicsShapeEdgePolygon::create(tri, 2), nullptr);
+    EXPECT_EQ(PhysicsShapeEdgeChain::create(tri, 1), nullptr);
+    EXPECT_NE(PhysicsShapeEdgeChain::create(tri, 2), nullptr);
+    EXPECT_EQ(PhysicsBody::createPolygon(tri, 0), nullptr);
+    EXPECT_EQ(PhysicsShapeCircle::create(0), nullptr);
+    EXPECT_EQ(PhysicsShapeBox::create(Size(0, 5)), nullptr);
+    EXPECT_EQ(PhysicsBody::createEdgeBox(Size(-1, 5)), nullptr);
+    auto* p = PhysicsShapePolygon::create(tri, 3);
+    ASSERT_NE(p, nullptr);
+    EXPECT_FLOAT_EQ(p->getArea(), 50.f);
+    EXPECT_EQ(p->getPointsCount(), 3);
+    EXPECT_EQ(p->getPoint(3), Vec2::ZERO);
+    Vec2 c = PhysicsShape::getPolyonCenter(tri, 3);
+    EXPECT_NEAR(c.x, 10.f / 3, 1e-4f);
+    Vec2 moved[3] = {tri[0], tri[1], tri[2]};
+    PhysicsShape::recenterPoints(moved, 3, Vec2(1, 1));
+    Vec2 c2 = PhysicsShape::getPolyonCenter(moved, 3);
+    EXPECT_NEAR(c2.x, 1.f, 1e-4f);
+    EXPECT_NEAR(c2.y, 1.f, 1e-4f);
+    EXPECT_EQ(PhysicsShapeEdgeBox::create(Size(10, 10))->getPointsCount(), 4);
+}
+
+TEST(Physics, ShapesKeepTheirBodyAndTheDisabledBodyStops) {
+    World w;
+    Node* a = w.ball(0, 400);
+    PhysicsShape* s = a->getPhysicsBody()->getFirstShape();
+    PhysicsBody* other = PhysicsBody::create();
+    EXPECT_EQ(other->addShape(s), nullptr);  // owned elsewhere
+    EXPECT_TRUE(s->containsPoint(Vec2(0, 405)));
+    EXPECT_FALSE(s->containsPoint(Vec2(0, 420)));
+    a->getPhysicsBody()->setEnable(false);
+    frames(30);
+    EXPECT_FLOAT_EQ(a->getPositionY(), 400.f);
+    EXPECT_EQ(w.world->getShape(Vec2(0, 400)), nullptr);
+    a->getPhysicsBody()->setEnable(true);
+    frames(30);
+    EXPECT_LT(a->getPositionY(), 400.f);
+}
+
+TEST(Physics, FixedSubstepsAndManualStepping) {
+    World w;
+    w.world->setSubsteps(3);
+    frames(10);
+    EXPECT_EQ(w.world->getStepCount(), 30u);
+    w.world->setUpdateRate(2);
+    frames(10);
+    EXPECT_EQ(w.world->getStepCount(), 60u);  // the same time, stepped every other frame
+    w.world->setAutoStep(false);
+    frames(10);
+    EXPECT_EQ(w.world->getStepCount(), 60u);
+    w.world->step(0.1f);
+    EXPECT_EQ(w.world->getStepCount(), 63u);
+    w.world->setSpeed(NAN);
+    EXPECT_FLOAT_EQ(w.world->getSpeed(), 1.f);
+}
+
+TEST(Physics, DebugDrawDrawsShapesIntoTheScene) {
+    World w;
+    w.ball(0, 300);
+    w.world->setDebugDrawMask(PhysicsWorld::DEBUGDRAW_ALL);
+    frames(1);
+    EXPECT_EQ(w.scene->getChildrenCount(), 3);
+    w.world->setDebugDrawMask(PhysicsWorld::DEBUGDRAW_NONE);
+    frames(1);
+}
+
+TEST(Physics, ValuesThatWouldBreakTheSolverAreRefused) {
+    World w;
+    Node* n = w.ball(0, 300);
+    PhysicsBody* b = n->getPhysicsBody();
+    n->setPosition(NAN, 5);
+    b->applyForce(Vec2(PHYSICS_INFINITY, 0));
+    b->applyForce(Vec2(PHYSICS_INFINITY, 0));  // the sum would overflow: refused
+    b->applyTorque(NAN);
+    b->setVelocity(Vec2(NAN, 0));
+    b->setAngularVelocity(INFINITY);
+    w.world->setGravity(Vec2(0, NAN));
+    w.world->queryRect([](PhysicsWorld&, PhysicsShape&, void*) { return true; }, Rect(NAN, 0, 1, 1), nullptr);
+    frames(5);
+    EXPECT_TRUE(std::isfinite(b->getPosition().y));
+    EXPECT_TRUE(std::isfinite(n->getPositionX()));  // the body put its node back
+    EXPECT_TRUE(std::isfinite(b->getVelocity().x));
+    EXPECT_EQ(w.world->getGravity(), Vec2(0, -98));
+}
+
+TEST(Physics, EachJointKindHoldsWhatItPromises) {
+    World w;
+    w.world->setGravity(Vec2(0, -200));
+    float x0 = -3000.f;  // each pair far from the others
+    auto pair = [&](float bx) {
+        x0 += 400.f;
+        Node* a = w.ball(x0, 400);
+        a->getPhysicsBody()->setDynamic(false);
+        Node* b = w.ball(x0 + bx, 400);
+        return std::make_pair(a->getPhysicsBody(), b->getPhysicsBody());
+    };
+    auto relAngle = [](PhysicsBody* a, PhysicsBody* b) { return b->getRotation() - a->getRotation(); };
+
+    auto pin = pair(100);
+    Vec2 pivot = pin.first->getPosition();
+    w.world->addJoint(PhysicsJointPin::construct(pin.first, pin.second, pivot));
+    auto fixed = pair(60);
+    Vec2 fixedAt = fixed.second->getPosition();
+    w.world->addJoint(PhysicsJointFixed::construct(fixed.first, fixed.second, fixed.first->getPosition()));
+    auto limit = pair(50);
+    w.world->addJoint(PhysicsJointLimit::construct(limit.first, limit.second, Vec2::ZERO, Vec2::ZERO, 0, 80));
+    auto spring = pair(50);
+    auto* s = PhysicsJointSpring::construct(spring.first, spring.second, Vec2::ZERO, Vec2::ZERO, 500, 50);
+    w.world->addJoint(s);
+    auto motor = pair(40);
+    motor.second->setGravityEnable(false);
+    w.world->addJoint(PhysicsJointPin::construct(motor.first, motor.second, motor.second->getPosition()));
+    w.world->addJoint(PhysicsJointMotor::construct(motor.first, motor.second, 3.f));
+    auto rotary = pair(40);
+    rotary.second->setGravityEnable(false);
+    w.world->addJoint(PhysicsJointRotaryLimit::construct(rotary.first, rotary.second));
+    rotary.second->applyTorque(5000);
+    auto groove = pair(30);
+    w.world->addJoint(PhysicsJointGroove::construct(groove.first, groove.second, Vec2(-50, 0), Vec2(50, 0),
+                                                   Vec2::ZERO));
+    auto gear = pair(40);
+    gear.first->setDynamic(true);
+    gear.first->setGravityEnable(false);
+    gear.second->setGravityEnable(false);
+    w.world->addJoint(PhysicsJointPin::construct(gear.first, gear.second, gear.first->getPosition()));
+    w.world->addJoint(PhysicsJointGear::construct(gear.first, gear.second, 0, 2));
+    w.world->addJoint(PhysicsJointRatchet::construct(gear.first, gear.second, 0, 0.5f));
+    EXPECT_EQ(w.world->getAllJoints().size(), 11u);
+    frames(180);
+
+    EXPECT_NEAR(pin.second->getPosition().distance(pivot), 100.f, 1.f);
+    EXPECT_GT(pin.second->getPosition().distance(pivot + Vec2(100, 0)), 10.f);  // it swung
+    EXPECT_NEAR(fixed.second->getPosition().distance(fixedAt), 0.f, 1.f);  // held: no fall
+    Vec2 limitAnchor = limit.first->getPosition();
+    EXPECT_LE(limit.second->getPosition().distance(limitAnchor), 81.f);
+    EXPECT_GT(limit.second->getPosition().distance(limitAnchor), 70.f);  // fell to the limit
+    EXPECT_NEAR(s->getRestLength(), 50.f, 1e-3f);
+    // the motor keeps body a turning rate radians a second faster than body b
+    EXPECT_NEAR(motor.first->getAngularVelocity() - motor.second->getAngularVelocity(), 3.f, 0.1f);
+    EXPECT_NEAR(relAngle(rotary.first, rotary.second), 0.f, 1.f);
+    EXPECT_NEAR(groove.second->getPosition().y, 400.f, 1.f);  // slides along the groove, does not fall
+}
