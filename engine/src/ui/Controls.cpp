@@ -1,5 +1,6 @@
 // Buttons, check boxes, image views, loading bars and sliders.
 #include "ui/Controls.h"
+#include "Made.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,15 +16,7 @@ namespace cc {
 namespace ui {
 
 namespace {
-template <class T>
-T* made(T* object) {
-    if (object->init()) {
-        object->autorelease();
-        return object;
-    }
-    delete object;
-    return nullptr;
-}
+using detail::made;
 
 const Color3B DISABLED_TINT{128, 128, 128};
 

@@ -1,6 +1,7 @@
 // Layouts: the background nodes, clipping state, the four placement rules and
 // focus moves between children.
 #include "ui/Layout.h"
+#include "Made.h"
 
 #include <cmath>
 #include <limits>
@@ -15,15 +16,7 @@ namespace {
 const int BACKGROUND_COLOR_Z = -2;
 const int BACKGROUND_IMAGE_Z = -1;
 
-template <class T>
-T* made(T* object) {
-    if (object->init()) {
-        object->autorelease();
-        return object;
-    }
-    delete object;
-    return nullptr;
-}
+using detail::made;
 }  // namespace
 
 Layout::Layout() = default;

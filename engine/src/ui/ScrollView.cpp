@@ -1,5 +1,6 @@
 // Scroll views, list views and page views.
 #include "ui/ScrollView.h"
+#include "Made.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,15 +11,7 @@ namespace cc {
 namespace ui {
 
 namespace {
-template <class T>
-T* made(T* object) {
-    if (object->init()) {
-        object->autorelease();
-        return object;
-    }
-    delete object;
-    return nullptr;
-}
+using detail::made;
 
 // Inertia: the release speed decays by this factor each second and stops below the floor.
 const float INERTIA_DECAY_PER_SECOND = 0.05f;

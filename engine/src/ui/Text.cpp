@@ -1,5 +1,6 @@
 // Text widgets, the text field and the edit box.
 #include "ui/Text.h"
+#include "Made.h"
 
 #include <algorithm>
 
@@ -14,15 +15,7 @@ namespace cc {
 namespace ui {
 
 namespace {
-template <class T>
-T* made(T* object) {
-    if (object->init()) {
-        object->autorelease();
-        return object;
-    }
-    delete object;
-    return nullptr;
-}
+using detail::made;
 
 bool isTrueTypeFile(const std::string& name) {
     auto endsWith = [&](const char* tail) {
