@@ -63,7 +63,7 @@ TEST_F(Sweep, BindingsAreNamedAfterTheirClassAndMethod) {
         ASSERT_NE(m.symbol, nullptr);
         ASSERT_FALSE(m.counts.empty()) << "a generated binding has forms";
         EXPECT_EQ(m.callbacks.size(), m.counts.size());
-        if (c.luaName.compare(0, 3, "cc.") != 0) return;
+        if (!sweep::find_class(c.luaName)) return;  // module "cc" only; other modules sweep their own
         std::string prefix = "lua_cc_" + c.name + "_";
         EXPECT_EQ(std::string(m.symbol).compare(0, prefix.size(), prefix), 0) << m.symbol;
         if (m.kind == Kind::Constructor) {
@@ -81,7 +81,7 @@ TEST_F(Sweep, WrongCountsGiveTheCountMessageOfTheirKind) {
     for_each_generated([&](const ClassInfo& c, const Method& m) {
         SCOPED_TRACE(where(c, m));
         if (sweep::is_member(m.kind) && !has_self(c)) {
-            if (c.luaName.compare(0, 3, "cc.") == 0 && !kNoSelf.count(c.luaName))
+            if (sweep::find_class(c.luaName) && !kNoSelf.count(c.luaName))
                 ADD_FAILURE() << "no live object to call the member binding on "
                                  "(a class whose objects need arguments takes a maker in sweep_support.cpp)";
             return;

@@ -6,6 +6,8 @@
 #include "studio/CSLoader.h"
 #include "studio/Components.h"
 #include "studio/GUIReader.h"
+#include "studio/ObjectFactory.h"
+#include "ui/Widget.h"
 #include "studio/SceneReader.h"
 #include "studio/UIActions.h"
 #include "studio_support.h"
@@ -49,11 +51,16 @@ TEST_F(Examples, EveryKindLoads) {
     reader->release();
     EXPECT_TRUE(newLines().empty());
 
-    // UI files hold widgets, which this build refuses by kind.
-    EXPECT_EQ(studio::GUIReader::getInstance()->widgetFromJsonFile("options.ui.json"), nullptr);
-    auto lines = newLines();
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_TRUE(studiotest::contains(lines[0], "widget kind 'Panel'")) << lines[0];
+    // The UI file's widgets, with its script-defined class made by the factory.
+    cc::ObjectFactory::getInstance()->registerType(
+        cc::ObjectFactory::TInfo("StarField", cc::ObjectFactory::InstanceFunc([] { return cc::Node::create(); })));
+    cc::ui::Widget* options = studio::GUIReader::getInstance()->widgetFromJsonFile("options.ui.json");
+    cc::ObjectFactory::getInstance()->removeType("StarField");
+    ASSERT_NE(options, nullptr);
+    EXPECT_EQ(options->getName(), "options");
+    EXPECT_NE(options->getChildByName("back"), nullptr);
+    EXPECT_NE(options->getChildByName("sound"), nullptr);
+    EXPECT_NE(options->getChildByName("stars"), nullptr);
 }
 
 }  // namespace

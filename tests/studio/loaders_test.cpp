@@ -224,7 +224,7 @@ TEST_F(EditorFiles, LoadersRefuseBadFilesWithOneLine) {
     cc::FileUtils::getInstance()->addSearchPath(cc::FileUtils::getInstance()->getWritablePath());
     write("t_type.json", R"({"kind":"node","root":{"class":"Node","x":"left"}})");
     write("t_kind.json", R"({"kind":"node","root":{"class":"Node","children":[{"class":"Teapot"}]}})");
-    write("t_widget.json", R"({"kind":"node","root":{"class":"Button"}})");
+    write("t_widget.json", R"({"kind":"node","root":{"class":"Button","titleFontSize":"big"}})");
     write("t_arm.json", R"({"kind":"armature","armatures":[{"name":"x","bones":[{"name":"a","parent":"zz"}]}]})");
     write("t_frames.json", R"({"kind":"armature","animations":[{"name":"y","movements":[{"name":"m","duration":4,
         "bones":[{"name":"a","frames":[{"frame":3},{"frame":2}]}]}]}]})");
@@ -233,7 +233,7 @@ TEST_F(EditorFiles, LoadersRefuseBadFilesWithOneLine) {
     write("t_ccb.json", R"({"kind":"builder","root":{"class":"Node","memberVar":{"target":"boss","name":"a"}}})");
     write("t_ccb_loop.json", R"({"kind":"builder","root":{"class":"Node","children":[{"class":"File","file":"t_ccb_loop.json"}]}})");
     write("t_scene.json", R"({"kind":"scene","root":{"components":[{"type":"ComPhysics"}]}})");
-    write("t_ui.json", R"({"kind":"ui","root":{"class":"Button"}})");
+    write("t_ui.json", R"({"kind":"ui","root":{"class":"Sprite"}})");
     write("t_wrongkind.json", R"({"kind":"scene","root":{}})");
 
     auto* armatures = studio::ArmatureDataManager::getInstance();
@@ -247,7 +247,7 @@ TEST_F(EditorFiles, LoadersRefuseBadFilesWithOneLine) {
         {[] { return cc::CSLoader::createNode("broken.json") != nullptr; }, "broken.json", "malformed JSON"},
         {[] { return cc::CSLoader::createNode("t_type.json") != nullptr; }, "t_type.json", "'root.x'"},
         {[] { return cc::CSLoader::createNode("t_kind.json") != nullptr; }, "t_kind.json", "'root.children[0].class'"},
-        {[] { return cc::CSLoader::createNode("t_widget.json") != nullptr; }, "t_widget.json", "widget kind 'Button'"},
+        {[] { return cc::CSLoader::createNode("t_widget.json") != nullptr; }, "t_widget.json", "'root.titleFontSize'"},
         {[] { return cc::CSLoader::createNode("t_wrongkind.json") != nullptr; }, "t_wrongkind.json", "'kind'"},
         {[] { return cc::CSLoader::createNode("loop_a.json") != nullptr; }, "loop_a.json", "cycle"},
         {[] { return cc::CSLoader::getInstance()->createNodeWithFlatBuffersFile("a.csb") != nullptr; }, "a.csb",

@@ -25,7 +25,7 @@ public:
     static CSLoader* getInstance();
     static void destroyInstance();
     CSLoader();
-    ~CSLoader() = default;
+    ~CSLoader();
 
     void init();
     void purge() {}

@@ -2,6 +2,8 @@
 // reader of the "timeline" object of node and timeline files.
 #include "studio/ActionTimeline.h"
 
+#include "base/PlainObjects.h"
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -539,7 +541,10 @@ void ActionTimelineCache::destroyInstance() {
     s_cache = nullptr;
 }
 
-ActionTimelineCache::~ActionTimelineCache() { purge(); }
+ActionTimelineCache::~ActionTimelineCache() {
+    purge();
+    cc::notifyPlainObjectGone(this);
+}
 
 void ActionTimelineCache::init() {}
 

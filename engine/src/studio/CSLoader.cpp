@@ -7,6 +7,7 @@
 #include "2d/Node.h"
 #include "EditorJson.h"
 #include "base/Log.h"
+#include "base/PlainObjects.h"
 #include "platform/FileUtils.h"
 #include "studio/ActionTimeline.h"
 
@@ -15,6 +16,8 @@ namespace cc {
 using studio::editorfile::Reader;
 using studio::editorfile::Value;
 namespace editorfile = studio::editorfile;
+
+Node* buildNode(Reader& r, const Value& obj, const std::string& path, const std::string& fullPath);
 
 namespace {
 
@@ -31,8 +34,6 @@ std::string resolveNested(const std::string& name, const std::string& containing
     if (files->isFileExist(direct)) return direct;
     return files->fullPathFromRelativeFile(name, containing);
 }
-
-Node* buildNode(Reader& r, const Value& obj, const std::string& path, const std::string& fullPath);
 
 Node* loadNested(Reader& r, const Value& obj, const std::string& path, const std::string& containing) {
     std::string file;
@@ -69,6 +70,8 @@ Node* loadNested(Reader& r, const Value& obj, const std::string& path, const std
     return node;
 }
 
+}  // namespace
+
 Node* buildNode(Reader& r, const Value& obj, const std::string& path, const std::string& fullPath) {
     if (!obj.IsObject()) {
         r.fail(path, "must be an object");
@@ -83,13 +86,11 @@ Node* buildNode(Reader& r, const Value& obj, const std::string& path, const std:
         node = loadNested(r, obj, path, fullPath);
     } else {
         node = editorfile::createCommonNode(r, kind, obj, path, known);
+        if (!known && r.ok()) node = editorfile::createWidget(r, kind, obj, path, known);
         if (!known && r.ok()) node = editorfile::createCustomNode(r, kind, obj, path, known);
     }
     if (!known) {
-        if (editorfile::isWidgetKind(kind))
-            r.fail(Reader::field(path, "class"), "widget kind '" + kind + "' is not available in this build");
-        else
-            r.fail(Reader::field(path, "class"), "unknown node kind '" + kind + "'");
+        r.fail(Reader::field(path, "class"), "unknown node kind '" + kind + "'");
         return nullptr;
     }
     if (!node || !r.ok()) return nullptr;
@@ -112,17 +113,30 @@ Node* buildNode(Reader& r, const Value& obj, const std::string& path, const std:
     return node;
 }
 
-}  // namespace
-
 namespace studio_actions {
 // Registers the "actions" of a loaded file with the UI action manager.
 bool readActions(Reader& r, const std::string& file, const Value& doc, Node* root);
 }  // namespace studio_actions
 
+}  // namespace cc
+
+namespace studio::editorfile {
+cc::Node* buildTree(Reader& reader, const Value& obj, const std::string& path, const std::string& fullPath) {
+    return cc::buildNode(reader, obj, path, fullPath);
+}
+bool readFileActions(Reader& reader, const std::string& file, const Value& doc, cc::Node* root) {
+    return cc::studio_actions::readActions(reader, file, doc, root);
+}
+}  // namespace studio::editorfile
+
+namespace cc {
+
 CSLoader* CSLoader::getInstance() {
     if (!s_loader) s_loader = new CSLoader();
     return s_loader;
 }
+
+CSLoader::~CSLoader() { notifyPlainObjectGone(this); }
 
 void CSLoader::destroyInstance() {
     delete s_loader;

@@ -83,8 +83,12 @@ private:
     bool _cycle = false;
 };
 
-// Widget kinds of UI files (they need the ui module).
+// Widget kinds of node and UI files.
 bool isWidgetKind(const std::string& kind);
+// Creates a widget of a widget kind with its members read (autoreleased).
+// known is false for other kinds. Null with a logged refusal when a member is wrong.
+cc::Node* createWidget(Reader& reader, const std::string& kind, const Value& obj, const std::string& path,
+                       bool& known);
 
 // Creates a node of one of the kinds every node file knows (Node, Sprite,
 // Layer, LayerColor, LayerGradient, Label, ParticleSystemQuad, Menu,
@@ -100,6 +104,12 @@ cc::Node* createCustomNode(Reader& reader, const std::string& kind, const Value&
 // Applies name, tag, position, scale, rotation, skew, anchor, size,
 // visibility, opacity, colour and z order.
 bool applyNodeProperties(Reader& reader, cc::Node* node, const Value& obj, const std::string& path);
+
+// Builds the node tree of a NODE object (the node-file loader's builder):
+// null with a logged refusal. fullPath is the file's, for nested files.
+cc::Node* buildTree(Reader& reader, const Value& obj, const std::string& path, const std::string& fullPath);
+// Registers the "actions" of a loaded file with the UI action manager.
+bool readFileActions(Reader& reader, const std::string& file, const Value& doc, cc::Node* root);
 
 // Reads the "timeline" object of a node or timeline file into a new
 // (autoreleased) timeline action; null with a logged refusal.

@@ -6,6 +6,8 @@
 
 #include "EditorJson.h"
 #include "base/Log.h"
+#include "platform/FileUtils.h"
+#include "ui/Widget.h"
 
 namespace studio {
 
@@ -38,9 +40,21 @@ cc::ui::Widget* GUIReader::widgetFromJsonFile(const char* fileName) {
     }
     std::string kind;
     if (!reader.needStr(*root, "root", "class", kind)) return nullptr;
-    // This build has no widget classes: every widget kind is refused.
-    reader.fail("root.class", "widget kind '" + kind + "' is not available in this build");
-    return nullptr;
+    if (!editorfile::isWidgetKind(kind) && !cc::ObjectFactory::getInstance()->hasType(kind)) {
+        reader.fail("root.class", "'" + kind + "' is no widget kind");
+        return nullptr;
+    }
+    std::string full = cc::FileUtils::getInstance()->fullPathForFilename(file);
+    editorfile::NestGuard guard(full);
+    cc::Node* node = editorfile::buildTree(reader, *root, "root", full);
+    if (!node) return nullptr;
+    auto* widget = dynamic_cast<cc::ui::Widget*>(node);
+    if (!widget) {
+        reader.fail("root.class", "class '" + kind + "' did not create a widget");
+        return nullptr;
+    }
+    if (!editorfile::readFileActions(reader, file, *doc, node)) return nullptr;
+    return widget;
 }
 
 cc::ui::Widget* GUIReader::widgetFromBinaryFile(const char* fileName) {

@@ -1,6 +1,8 @@
 // The scene-file reader: nodes as in node files, each with a list of components.
 #include "studio/SceneReader.h"
 
+#include "base/PlainObjects.h"
+
 #include <functional>
 
 #include "2d/Node.h"
@@ -128,6 +130,7 @@ void SceneReader::destroyInstance() {
 
 SceneReader::~SceneReader() {
     if (_node) _node->release();
+    cc::notifyPlainObjectGone(this);
 }
 
 const char* SceneReader::sceneReaderVersion() { return "1.0.0.0"; }

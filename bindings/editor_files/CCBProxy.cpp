@@ -1,0 +1,163 @@
+// The builder proxy layer and its Lua class "cc.CCBProxy".
+#include "bindings/editor_files/CCBProxy.h"
+
+#include <typeinfo>
+
+#include "2d/Label.h"
+#include "2d/Menu.h"
+#include "2d/MenuItem.h"
+#include "2d/MenuItems.h"
+#include "2d/Particle.h"
+#include "2d/Sprite.h"
+#include "builder/CCBReader.h"
+#include "deprecated/Boxes.h"
+#include "script_runtime/LuaRef.h"
+#include "script_runtime/LuaTypeMaps.h"
+#include "script_runtime/ScriptHandlerMgr.h"
+#include "script_runtime/binding/Manual.h"
+#include "script_runtime/bridge/bridge.h"
+#include "script_runtime/conversions/ObjectConversions.h"
+#include "ui/Scale9Sprite.h"
+
+CCBProxy* CCBProxy::create() {
+    auto* proxy = new CCBProxy();
+    if (!proxy->init()) {
+        delete proxy;
+        return nullptr;
+    }
+    proxy->autorelease();
+    return proxy;
+}
+
+builder::CCBReader* CCBProxy::createCCBReader() {
+    auto* reader = new builder::CCBReader(builder::NodeLoaderLibrary::getInstance(), nullptr, nullptr, nullptr);
+    reader->autorelease();
+    return reader;
+}
+
+cc::Node* CCBProxy::readCCBFromFile(const char* fileName, builder::CCBReader* reader, bool setOwner) {
+    if (!reader || !fileName || !*fileName) return nullptr;
+    return setOwner ? reader->readNodeGraphFromFile(fileName, this) : reader->readNodeGraphFromFile(fileName);
+}
+
+namespace {
+
+template <class T>
+bool is_a(cc::Node* node) {
+    return dynamic_cast<T*>(node) != nullptr;
+}
+
+}  // namespace
+
+const char* CCBProxy::getNodeTypeName(cc::Node* node) {
+    if (!node) return nullptr;
+    // Derived classes come before their bases, so the most specific name wins.
+    // This build has no extension controls, so control buttons are not listed.
+    if (is_a<cc::Label>(node)) return "cc.Label";
+    if (is_a<cc::Sprite>(node)) return "cc.Sprite";
+    if (is_a<cc::LayerGradient>(node)) return "cc.LayerGradient";
+    if (is_a<cc::LayerColor>(node)) return "cc.LayerColor";
+    if (is_a<cc::ui::Scale9Sprite>(node)) return "ccui.Scale9Sprite";
+    if (is_a<cc::Menu>(node)) return "cc.Menu";
+    if (is_a<cc::MenuItemAtlasFont>(node)) return "cc.MenuItemAtlasFont";
+    if (is_a<cc::MenuItemFont>(node)) return "cc.MenuItemFont";
+    if (is_a<cc::MenuItemLabel>(node)) return "cc.MenuItemLabel";
+    if (is_a<cc::MenuItemImage>(node)) return "cc.MenuItemImage";
+    if (is_a<cc::MenuItemToggle>(node)) return "cc.MenuItemToggle";
+    if (is_a<cc::MenuItemSprite>(node)) return "cc.MenuItemSprite";
+    if (is_a<cc::MenuItem>(node)) return "cc.MenuItem";
+    if (is_a<cc::Layer>(node)) return "cc.Layer";
+    if (is_a<cc::__String>(node)) return "cc.String";
+    if (is_a<cc::ParticleSystemQuad>(node)) return "cc.ParticleSystemQuad";
+    return "No Support";
+}
+
+void CCBProxy::setCallback(cc::Node* node, int handler, int controlEvents) {
+    if (!node) return;
+    (void)controlEvents;  // control events need the extension controls, which this build lacks
+    if (auto* item = dynamic_cast<cc::MenuItem*>(node))
+        cc::ScriptHandlerMgr::getInstance()->addObjectHandler(item, handler, cc::ScriptHandlerKind::MENU_CLICKED);
+}
+
+namespace {
+
+int lua_cc_CCBProxy_create(lua_State* L) {
+    int argc = lua_gettop(L) - 1;
+    if (argc != 0)
+        return luaL_error(L, "%s function of CCBProxy has wrong number of arguments: %d, was expecting %d\n",
+                          "cc.CCBProxy:create", argc, 0);
+    luaconv_push_object<CCBProxy>(L, "cc.CCBProxy", CCBProxy::create());
+    return 1;
+}
+
+int lua_cc_CCBProxy_createCCBReader(lua_State* L) {
+    auto* proxy = binding::self_as<CCBProxy>(L, "cc.CCBProxy", "cc.CCBProxy:createCCBReader");
+    int argc = lua_gettop(L) - 1;
+    if (argc != 0)
+        return luaL_error(L, "%s function of CCBProxy  has wrong number of arguments: %d, was expecting %d\n",
+                          "cc.CCBProxy:createCCBReader", argc, 0);
+    luaconv_push_object<builder::CCBReader>(L, "cc.CCBReader", proxy->createCCBReader());
+    return 1;
+}
+
+int lua_cc_CCBProxy_readCCBFromFile(lua_State* L) {
+    auto* proxy = binding::self_as<CCBProxy>(L, "cc.CCBProxy", "cc.CCBProxy:readCCBFromFile");
+    int argc = lua_gettop(L) - 1;
+    if (argc != 2 && argc != 3)
+        return luaL_error(L, "%s has wrong number of arguments: %d, was expecting %d\n", "cc.CCBProxy:readCCBFromFile",
+                          argc, 2);
+    const char* file = bridge_tostring(L, 2, "");
+    // Only a live reader is taken; any other value reads nothing.
+    auto* reader = static_cast<builder::CCBReader*>(luaconv_object_of_class(L, 3, "cc.CCBReader"));
+    bool setOwner = argc == 3 ? bridge_toboolean(L, 4, 1) != 0 : true;
+    luaconv_push_object<cc::Node>(L, "cc.Node", proxy->readCCBFromFile(file, reader, setOwner));
+    return 1;
+}
+
+int lua_cc_CCBProxy_getNodeTypeName(lua_State* L) {
+    auto* proxy = binding::self_as<CCBProxy>(L, "cc.CCBProxy", "cc.CCBProxy:getNodeTypeName");
+    int argc = lua_gettop(L) - 1;
+    if (argc != 1)
+        return luaL_error(L, " %s has wrong number of arguments: %d, was expecting %d\n", "cc.CCBProxy:getNodeTypeName",
+                          argc, 1);
+    auto* node = static_cast<cc::Node*>(luaconv_object_of_class(L, 2, "cc.Node"));
+    bridge_pushstring(L, proxy->getNodeTypeName(node));
+    return 1;
+}
+
+int lua_cc_CCBProxy_setCallback(lua_State* L) {
+    auto* proxy = binding::self_as<CCBProxy>(L, "cc.CCBProxy", "cc.CCBProxy:setCallback");
+    int argc = lua_gettop(L) - 1;
+    if (argc != 2 && argc != 3)
+        return luaL_error(L, " %s has wrong number of arguments: %d, was expecting %d\n", "cc.CCBProxy:setCallback", argc,
+                          2);
+    auto* node = static_cast<cc::Node*>(luaconv_object_of_class(L, 2, "cc.Node"));
+    int mask = argc == 3 ? static_cast<int>(bridge_tonumber(L, 4, 1)) : 1;
+    // Only menu items take handlers in this build: no id is taken for other nodes.
+    if (!dynamic_cast<cc::MenuItem*>(node)) return 0;
+    int handler = luaref_ref_function(L, 3, 0);
+    proxy->setCallback(node, handler, mask);
+    return 0;
+}
+
+}  // namespace
+
+int lua_cc_builder_CCBProxy_register(lua_State* L) {
+    int top = lua_gettop(L);
+    lua_pushvalue(L, LUA_GLOBALSINDEX);
+    bridge_module(L, "cc", 0);
+    bridge_beginmodule(L, "cc");
+    bridge_usertype(L, "cc.CCBProxy");
+    bridge_cclass(L, "CCBProxy", "cc.CCBProxy", "cc.Layer", nullptr);
+    bridge_beginmodule(L, "CCBProxy");
+    bridge_function(L, "create", lua_cc_CCBProxy_create);
+    bridge_function(L, "createCCBReader", lua_cc_CCBProxy_createCCBReader);
+    bridge_function(L, "readCCBFromFile", lua_cc_CCBProxy_readCCBFromFile);
+    bridge_function(L, "getNodeTypeName", lua_cc_CCBProxy_getNodeTypeName);
+    bridge_function(L, "setCallback", lua_cc_CCBProxy_setCallback);
+    bridge_endmodule(L);
+    bridge_endmodule(L);
+    g_luaTypeNames[typeid(CCBProxy).name()] = "cc.CCBProxy";
+    lua_settop(L, top);
+    return 1;
+}

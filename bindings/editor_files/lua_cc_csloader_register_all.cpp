@@ -1,0 +1,41 @@
+// The registration of "cc.CSLoader" in module "cc" and its hand-written addition.
+#include "bindings/editor_files/lua_cc_csloader_module.h"
+
+#include "studio/CSLoader.h"
+
+#include "script_runtime/binding/expand/registrations.h"
+#include "bindings/editor_files/lua_cc_csloader_classes.inc"
+#include "script_runtime/binding/expand/end.h"
+
+#include "script_runtime/binding/expand/extensions.h"
+BINDING_EXTENSION(CSLoader)
+#include "script_runtime/binding/expand/end.h"
+
+namespace {
+const lua_CFunction kClasses[] = {
+#include "script_runtime/binding/expand/order.h"
+#include "bindings/editor_files/lua_cc_csloader_classes.inc"
+#include "script_runtime/binding/expand/end.h"
+};
+
+// Loaders that scripts make with new are deleted by the collector; the
+// singleton is never registered for collection.
+void install_collector(lua_State* L) {
+    luaL_getmetatable(L, "cc.CSLoader");
+    if (lua_istable(L, -1)) {
+        lua_pushstring(L, ".collector");
+        lua_pushcfunction(L, bridge_collect_delete<cc::CSLoader>);
+        lua_rawset(L, -3);
+    }
+    lua_pop(L, 1);
+}
+}  // namespace
+
+int lua_cc_csloader_register_all(lua_State* L) {
+    int top = lua_gettop(L);
+    lua_pushvalue(L, LUA_GLOBALSINDEX);
+    ::binding::register_module(L, "cc", kClasses, sizeof(kClasses) / sizeof(kClasses[0]));
+    lua_settop(L, top);
+    install_collector(L);
+    return 1;
+}

@@ -1,0 +1,212 @@
+// Module "ccs": the hand-written additions: the movement and frame callbacks
+// of armature animations, asynchronous armature-file loading with progress,
+// the bone's movement-bone-data flag, the timeline cache singleton and the
+// frame-event callback of timeline actions.
+#include "bindings/editor_files/LuaArmatureWrapper.h"
+#include "bindings/editor_files/lua_cc_studio_module.h"
+
+#include "base/ScriptSupport.h"
+#include "base/Vector.h"
+#include "script_runtime/LuaEngine.h"
+#include "script_runtime/LuaStack.h"
+#include "script_runtime/ScriptHandlerMgr.h"
+#include "script_runtime/binding/Manual.h"
+#include "studio/ActionTimeline.h"
+#include "studio/Armature.h"
+#include "studio/ArmatureDataManager.h"
+
+LuaArmatureWrapper::~LuaArmatureWrapper() { cc::ScriptHandlerMgr::getInstance()->removeObjectAllHandlers(this); }
+
+void LuaArmatureWrapper::addArmatureFileInfoAsyncCallback(float percent) {
+    int handler = cc::ScriptHandlerMgr::getInstance()->getObjectHandler(this, cc::ScriptHandlerKind::ARMATURE_EVENT);
+    if (!handler) return;
+    cc::ArmatureEventData event(cc::ArmatureEventData::ASYNC_LOAD, &percent);
+    cc::ScriptEventData data(this, &event);
+    cc::LuaEngine::getInstance()->handleEvent(cc::ScriptHandlerKind::ARMATURE_EVENT, &data);
+}
+
+namespace {
+
+using studio::Armature;
+using studio::ArmatureAnimation;
+using studio::Bone;
+
+// A new wrapper holding the handler; autoreleased, so its holder keeps it.
+LuaArmatureWrapper* wrap_handler(int handler) {
+    auto* wrapper = new (std::nothrow) LuaArmatureWrapper();
+    if (!wrapper) return nullptr;
+    wrapper->autorelease();
+    cc::ScriptHandlerMgr::getInstance()->addObjectHandler(wrapper, handler, cc::ScriptHandlerKind::ARMATURE_EVENT);
+    return wrapper;
+}
+
+void send_armature_event(LuaArmatureWrapper* wrapper, int type, void* record) {
+    cc::ArmatureEventData event(type, record);
+    cc::ScriptEventData data(wrapper, &event);
+    cc::LuaEngine::getInstance()->handleEvent(cc::ScriptHandlerKind::ARMATURE_EVENT, &data);
+}
+
+// The callbacks hold the handler id and a vector with the one wrapper: the
+// vector's reference keeps the wrapper (and so the handler) alive exactly as
+// long as the engine keeps the callback.
+struct MovementEventCallback {
+    int handler;
+    cc::Vector<LuaArmatureWrapper*> wrappers;
+    void operator()(Armature* armature, studio::MovementEventType type, const std::string& id) const {
+        if (!handler || wrappers.empty()) return;
+        cc::ArmatureMovementEventData record{armature, static_cast<int>(type), id};
+        send_armature_event(wrappers.at(0), cc::ArmatureEventData::MOVEMENT_EVENT, &record);
+    }
+};
+
+struct FrameEventCallback {
+    int handler;
+    cc::Vector<LuaArmatureWrapper*> wrappers;
+    void operator()(Bone* bone, const std::string& name, int originIndex, int currentIndex) const {
+        if (!handler || wrappers.empty()) return;
+        cc::ArmatureFrameEventData record{bone, name, originIndex, currentIndex};
+        send_armature_event(wrappers.at(0), cc::ArmatureEventData::FRAME_EVENT, &record);
+    }
+};
+
+// A path argument: its text, "" for a value that has none.
+std::string path_at(lua_State* L, int index) {
+    const char* text = bridge_tostring(L, index, "");
+    return text ? text : "";
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- ccs.ArmatureAnimation
+
+BIND_EXTEND(ArmatureAnimation, setMovementEventCallFunc) {
+    auto* animation = binding::self_as<ArmatureAnimation>(L, "ccs.ArmatureAnimation",
+                                                          "ccs.ArmatureAnimation:setMovementEventCallFunc");
+    int argc = binding::arg_count(L);
+    if (argc != 1)
+        return luaL_error(L,
+                          "'setMovementEventCallFunc' function of ArmatureAnimation has wrong number of arguments: "
+                          "%d, was expecting %d\n",
+                          argc, 1);
+    int handler = binding::handler_arg(L, 2);
+    cc::Vector<LuaArmatureWrapper*> wrappers;
+    if (LuaArmatureWrapper* wrapper = wrap_handler(handler)) wrappers.pushBack(wrapper);
+    animation->setMovementEventCallFunc(MovementEventCallback{handler, wrappers});
+    return 0;
+}
+
+BIND_EXTEND(ArmatureAnimation, setFrameEventCallFunc) {
+    auto* animation =
+        binding::self_as<ArmatureAnimation>(L, "ccs.ArmatureAnimation", "ccs.ArmatureAnimation:setFrameEventCallFunc");
+    int argc = binding::arg_count(L);
+    if (argc != 1)
+        return luaL_error(L,
+                          "'setFrameEventCallFunc' function of ArmatureAnimation has wrong number of arguments: %d, "
+                          "was expecting %d\n",
+                          argc, 1);
+    int handler = binding::handler_arg(L, 2);
+    cc::Vector<LuaArmatureWrapper*> wrappers;
+    if (LuaArmatureWrapper* wrapper = wrap_handler(handler)) wrappers.pushBack(wrapper);
+    animation->setFrameEventCallFunc(FrameEventCallback{handler, wrappers});
+    return 0;
+}
+
+// ---------------------------------------------------------------- ccs.ArmatureDataManager
+
+BIND_EXTEND(ArmatureDataManager, addArmatureFileInfoAsync) {
+    auto* manager = binding::self_as<studio::ArmatureDataManager>(L, "ccs.ArmatureDataManager",
+                                                                  "ccs.ArmatureDataManager:addArmatureFileInfoAsync");
+    int argc = binding::arg_count(L);
+    if (argc != 2 && argc != 4)
+        return luaL_error(L,
+                          "'addArmatureFileInfoAsync' function of ArmatureDataManager has wrong number of arguments: "
+                          "%d, was expecting %d\n",
+                          argc, 2);
+    int handler = binding::handler_arg(L, argc + 1);
+    LuaArmatureWrapper* wrapper = wrap_handler(handler);
+    if (!wrapper) return 0;
+    auto selector = static_cast<studio::SEL_SCHEDULE>(&LuaArmatureWrapper::addArmatureFileInfoAsyncCallback);
+    if (argc == 2)
+        manager->addArmatureFileInfoAsync(path_at(L, 2), wrapper, selector);
+    else
+        manager->addArmatureFileInfoAsync(path_at(L, 2), path_at(L, 3), path_at(L, 4), wrapper, selector);
+    return 0;
+}
+
+// ---------------------------------------------------------------- ccs.Bone
+
+BIND_EXTEND(Bone, setIgnoreMovementBoneData) {
+    auto* bone = binding::self_as<Bone>(L, "ccs.Bone", "ccs.Bone:setIgnoreMovementBoneData");
+    int argc = binding::arg_count(L);
+    if (argc != 1)
+        return luaL_error(
+            L, "'setIgnoreMovementBoneData' function of Bone  has wrong number of arguments: %d, was expecting %d\n",
+            argc, 1);
+    bone->setIgnoreMovementBoneData(bridge_toboolean(L, 2, 0) != 0);
+    return 0;
+}
+
+BIND_EXTEND(Bone, getIgnoreMovementBoneData) {
+    auto* bone = binding::self_as<Bone>(L, "ccs.Bone", "ccs.Bone:getIgnoreMovementBoneData");
+    int argc = binding::arg_count(L);
+    if (argc != 0)
+        return luaL_error(
+            L, "'getIgnoreMovementBoneData' function of Bone  has wrong number of arguments: %d, was expecting %d\n",
+            argc, 0);
+    bridge_pushboolean(L, bone->getIgnoreMovementBoneData() ? 1 : 0);
+    return 1;
+}
+
+// ---------------------------------------------------------------- ccs.ActionTimelineCache
+
+BIND_EXTEND(ActionTimelineCache, getInstance) {
+    int argc = binding::arg_count(L);
+    if (argc != 0)
+        return luaL_error(L, "%s has wrong number of arguments: %d, was expecting %d\n ",
+                          "ccs.ActionTimelineCache:getInstance", argc, 0);
+    bridge_pushusertype(L, studio::timeline::ActionTimelineCache::getInstance(), "ccs.ActionTimelineCache");
+    return 1;
+}
+
+// ---------------------------------------------------------------- ccs.ActionTimeline
+
+namespace {
+
+// Runs the handler with the frame, pushed under its most-derived Lua type, on
+// the script engine's own state (the registering call may have run in a coroutine).
+void send_timeline_frame(int handler, studio::timeline::Frame* frame) {
+    cc::LuaStack* stack = cc::LuaEngine::getInstance()->getLuaStack();
+    if (!stack || !stack->getLuaState()) return;
+    stack->pushObject(frame, luaconv_type_name<studio::timeline::Frame>(frame, "ccs.Frame"));
+    stack->executeFunctionByHandler(handler, 1);
+    stack->clean();
+}
+
+}  // namespace
+
+BINDING_EXTEND_(ActionTimeline, lua_cc_studio_ActionTimeline_setFrameEventCallFunc_manual, setFrameEventCallFunc) {
+    auto* action = binding::self_as<studio::timeline::ActionTimeline>(L, "ccs.ActionTimeline",
+                                                                      "ccs.ActionTimeline:setFrameEventCallFunc");
+    int argc = binding::arg_count(L);
+    if (argc != 1)
+        return luaL_error(
+            L, "'setFrameEventCallFunc' function of ActionTimeline has wrong number of arguments: %d, was expecting %d\n",
+            argc, 1);
+    int handler = binding::handler_arg(L, 2);
+    action->setFrameEventCallFunc([handler](studio::timeline::Frame* frame) { send_timeline_frame(handler, frame); });
+    return 0;
+}
+
+#include "script_runtime/binding/expand/extensions.h"
+#include "bindings/editor_files/lua_cc_studio_extensions.inc"
+#include "script_runtime/binding/expand/end.h"
+
+namespace {
+const binding::ExtendFunction kExtensions[] = {
+#include "script_runtime/binding/expand/extension_order.h"
+#include "bindings/editor_files/lua_cc_studio_extensions.inc"
+#include "script_runtime/binding/expand/end.h"
+};
+}  // namespace
+
+BIND_EXTEND_ALL(kExtensions)

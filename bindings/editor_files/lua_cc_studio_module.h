@@ -1,0 +1,12 @@
+// Module "ccs": every studio binding file includes this header first. It names
+// the module (symbols lua_cc_studio_<Class>_<method>) and expands its class
+// list; the bases and parameter types of other modules come with their Lua names.
+#pragma once
+#define BINDING_MODULE cc_studio
+#include "script_runtime/binding/expand/names.h"
+#include "bindings/core_generated/lua_cc_classes.inc"
+#include "bindings/editor_files/lua_cc_editor_foreign.inc"
+#include "script_runtime/binding/expand/end.h"
+#include "script_runtime/binding/expand/declarations.h"
+#include "bindings/editor_files/lua_cc_studio_classes.inc"
+#include "script_runtime/binding/expand/end.h"

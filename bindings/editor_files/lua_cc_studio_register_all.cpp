@@ -1,0 +1,26 @@
+// The registration of module "ccs": one registration function per class of
+// its list and lua_cc_studio_register_all, which runs them in list order.
+#include "bindings/editor_files/lua_cc_studio_module.h"
+
+#include "studio/ActionTimeline.h"
+#include "studio/Armature.h"
+#include "studio/ArmatureData.h"
+#include "studio/ArmatureDataManager.h"
+#include "studio/Components.h"
+#include "studio/GUIReader.h"
+#include "studio/SceneReader.h"
+#include "studio/UIActions.h"
+
+#include "script_runtime/binding/expand/registrations.h"
+#include "bindings/editor_files/lua_cc_studio_classes.inc"
+#include "script_runtime/binding/expand/end.h"
+
+namespace {
+const lua_CFunction kClasses[] = {
+#include "script_runtime/binding/expand/order.h"
+#include "bindings/editor_files/lua_cc_studio_classes.inc"
+#include "script_runtime/binding/expand/end.h"
+};
+}  // namespace
+
+BIND_REGISTER_ALL("ccs", kClasses)
