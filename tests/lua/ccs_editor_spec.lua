@@ -66,6 +66,22 @@ describe('ccs.Armature', function()
     assert.are.equal(2, second)
   end)
 
+  it('frees the callback functions with the armature', function()
+    local weak = setmetatable({}, {__mode = 'v'})
+    do
+      local armature = ccs.Armature:create('knight')
+      local movement, frame = function() end, function() end
+      weak[1], weak[2] = movement, frame
+      armature:getAnimation():setMovementEventCallFunc(movement)
+      armature:getAnimation():setFrameEventCallFunc(frame)
+    end
+    testhost.drain()
+    collectgarbage()
+    collectgarbage()
+    assert.is_nil(weak[1])
+    assert.is_nil(weak[2])
+  end)
+
   it('takes a string for a callback without calling Lua', function()
     local armature = ccs.Armature:create('knight')
     scene:addChild(armature)
@@ -83,6 +99,10 @@ describe('ccs.Armature', function()
     animation:playWithIndex(99)
     animation:play('nothing')
     assert.are.equal(2, animation:getMovementCount())
+    animation:playWithIndexes({'skipped', 1})
+    assert.are.equal('idle', animation:getCurrentMovementID())
+    animation:playWithNames({'swing', 7})
+    assert.are.equal('swing', animation:getCurrentMovementID())
     assert.are.equal(spec.member_count('ccs.ArmatureAnimation:play', 4, 1),
       spec.error_of(animation.play, animation, 'swing', 1, 1, 1):match('ccs.ArmatureAnimation:play.*'))
     assert.is_true(spec.ends_with(spec.error_of(ccs.Armature.create, ccs.Armature, 'a', 'b'),
