@@ -1,6 +1,14 @@
+#include <GL/glew.h>
+
 #include "skeleton/PolygonBatch.h"
 
 #include <cstring>
+
+#include "renderer/GLContext.h"
+#include "renderer/GLProgram.h"
+#include "renderer/GLStateCache.h"
+#include "renderer/Renderer.h"
+#include "renderer/Texture2D.h"
 
 #include "base/Log.h"
 #include "skeleton/extension.h"
@@ -99,12 +107,31 @@ void PolygonBatch::flush() {
     _trianglesCount = 0;
 }
 
-// The engine draws without a GL context in this build.
-bool glContextCurrent() { return false; }
+bool glContextCurrent() { return cc::GLContext::available(); }
 
+// Client-side arrays, drawn with whatever program the renderer node applied.
 void submitPolygonBatch(const PolygonBatch& batch) {
     if (!glContextCurrent()) return;
-    (void)batch;
+    cc::Texture2D* texture = batch.getTexture();
+    const GLuint name = texture ? texture->getName() : 0;
+    if (name == 0 || batch.getVerticesCount() == 0 || batch.getTrianglesCount() == 0) return;
+    cc::GL::bindTexture2D(name);
+    cc::GL::blendFunc(batch.getBlendFunc().src, batch.getBlendFunc().dst);
+    cc::GL::bindVAO(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    cc::GL::enableVertexAttribs(cc::GL::VERTEX_ATTRIB_FLAG_POS_COLOR_TEX);
+    const BatchVertex* v = batch.getVertices();
+    const GLsizei stride = sizeof(BatchVertex);
+    glVertexAttribPointer(cc::GLProgram::VERTEX_ATTRIB_POSITION, 2, GL_FLOAT, GL_FALSE, stride, &v->x);
+    glVertexAttribPointer(cc::GLProgram::VERTEX_ATTRIB_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, &v->r);
+    glVertexAttribPointer(cc::GLProgram::VERTEX_ATTRIB_TEX_COORD, 2, GL_FLOAT, GL_FALSE, stride, &v->u);
+    glDrawElements(GL_TRIANGLES, batch.getTrianglesCount(), GL_UNSIGNED_SHORT, batch.getTriangles());
+    // No attribute array may keep pointing into the batch's memory.
+    cc::GL::enableVertexAttribs(cc::GL::VERTEX_ATTRIB_FLAG_NONE);
+    cc::Renderer* renderer = cc::Renderer::getInstance();
+    renderer->addDrawnBatches(1);
+    renderer->addDrawnVertices(batch.getVerticesCount());
 }
 
 }  // namespace skeleton

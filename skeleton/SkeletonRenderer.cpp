@@ -1,10 +1,14 @@
+#include <GL/glew.h>
+
 #include "skeleton/SkeletonRenderer.h"
 
 #include <cfloat>
 
 #include "base/Director.h"
 #include "base/Log.h"
+#include "renderer/DrawPrimitives.h"
 #include "renderer/GLProgram.h"
+#include "renderer/Renderer.h"
 #include "renderer/Texture2D.h"
 #include "skeleton/Atlas.h"
 #include "skeleton/Attachment.h"
@@ -37,10 +41,28 @@ GLubyte toByte(float value) { return static_cast<GLubyte>(toIntSaturating(value)
 
 }  // namespace
 
+// Through the engine's immediate-mode primitives, in the model-view matrix
+// that the caller loaded.
 void submitSkeletonDebugDrawing(const SkeletonDebugDrawing& drawing, const cc::Mat4& transform) {
     if (!glContextCurrent()) return;
-    (void)drawing;
     (void)transform;
+    namespace dp = cc::DrawPrimitives;
+    for (const SkeletonDebugDrawing::Polygon& polygon : drawing.polygons) {
+        dp::setDrawColor4B(polygon.color.r, polygon.color.g, polygon.color.b, polygon.color.a);
+        glLineWidth(polygon.lineWidth);
+        dp::drawPoly(polygon.points, 4, true);
+    }
+    for (const SkeletonDebugDrawing::Line& line : drawing.lines) {
+        dp::setDrawColor4B(line.color.r, line.color.g, line.color.b, line.color.a);
+        glLineWidth(line.lineWidth);
+        dp::drawLine(line.from, line.to);
+    }
+    for (const SkeletonDebugDrawing::Point& point : drawing.points) {
+        dp::setDrawColor4B(point.color.r, point.color.g, point.color.b, point.color.a);
+        dp::setPointSize(point.pointSize);
+        dp::drawPoint(point.position);
+    }
+    glLineWidth(1);
 }
 
 // ------------------------------------------------------------ construction
@@ -302,7 +324,11 @@ void SkeletonRenderer::draw(cc::Renderer* renderer, const cc::Mat4& transform, u
         cc::log("SkeletonRenderer::draw: refused, null renderer");
         return;
     }
-    renderSkeleton(transform, flags);
+    _drawCommand.init(getGlobalZOrder());
+    // The command runs after draw returns: it keeps copies of both values.
+    const cc::Mat4 copy = transform;
+    _drawCommand.func = [this, copy, flags] { renderSkeleton(copy, flags); };
+    renderer->addCommand(&_drawCommand);
 }
 
 void SkeletonRenderer::renderSkeleton(const cc::Mat4& transform, uint32_t flags) {

@@ -9,6 +9,7 @@
 #include "2d/Node.h"
 #include "base/Protocols.h"
 #include "math/Vec2.h"
+#include "renderer/Renderer.h"
 
 namespace cc {
 class Texture2D;
@@ -84,6 +85,8 @@ public:
     ~SkeletonRenderer() override;
 
     // --- cc::Node
+    // Queues one custom command that runs renderSkeleton where the renderer
+    // reaches it.
     void draw(cc::Renderer* renderer, const cc::Mat4& transform, uint32_t flags) override;
     // Over the slot order; the zero rectangle at the node's position when no
     // attachment has vertices.
@@ -145,6 +148,7 @@ protected:
 
     bool _ownsSkeletonData = false;
     Atlas* _atlas = nullptr;
+    cc::CustomCommand _drawCommand;
     cc::BlendFunc _blendFunc = cc::BlendFunc::ALPHA_PREMULTIPLIED;
     PolygonBatch* _batch = nullptr;
     mutable float* _worldVertices = nullptr;

@@ -1,0 +1,41 @@
+#include "manual/cc/GLNode.h"
+
+#include <lua.hpp>
+
+#include "base/Log.h"
+#include "renderer/GLStateCache.h"
+#include "script_runtime/LuaEngine.h"
+#include "script_runtime/LuaStack.h"
+#include "script_runtime/ScriptHandlerMgr.h"
+
+void GLNode::draw(cc::Renderer* renderer, const cc::Mat4& transform, uint32_t flags) {
+    if (!renderer) {
+        cc::log("GLNode::draw: refused, null renderer");
+        return;
+    }
+    drawCommand.init(_globalZOrder);
+    // The command runs after draw returns: it keeps copies of both values.
+    const cc::Mat4 copy = transform;
+    drawCommand.func = [this, copy, flags] { onDraw(copy, flags); };
+    renderer->addCommand(&drawCommand);
+}
+
+void GLNode::onDraw(const cc::Mat4& transform, uint32_t flags) {
+    int handler = cc::ScriptHandlerMgr::getInstance()->getObjectHandler(this, cc::ScriptHandlerKind::GL_NODE_DRAW);
+    if (handler == 0) return;
+    cc::LuaStack* stack = cc::LuaEngine::getInstance()->getLuaStack();
+    lua_State* L = stack->getLuaState();
+    // The handler may remove the node from its scene: it lives until the frame ends.
+    retain();
+    autorelease();
+    lua_newtable(L);
+    for (int i = 0; i < 16; ++i) {
+        stack->pushFloat(transform.m[i]);
+        lua_rawseti(L, -2, i + 1);
+    }
+    stack->pushInt(static_cast<int>(flags));
+    stack->executeFunctionByHandler(handler, 2);
+    stack->clean();
+    // Scripts change GL state behind the engine's cache.
+    cc::GL::invalidateStateCache();
+}

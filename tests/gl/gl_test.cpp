@@ -1,0 +1,380 @@
+// Module "gl" in the launched state: every name refuses wrong arguments with
+// the message naming its GL command, and refuses to run without a context;
+// with the headless context the calls reach GL with the conversions and the
+// padding of short arrays, which GL state read back shows.
+#include <GL/glew.h>
+#include <gtest/gtest.h>
+
+#include <lua.hpp>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "renderer/GLContext.h"
+#include "renderer/GLStateCache.h"
+#include "tests/support/launched.h"
+
+namespace {
+
+struct Name {
+    const char* lua;
+    const char* command;
+};
+
+// The 128 names in their registration order, with the GL command each names.
+const Name kNames[] = {
+    {"getSupportedExtensions", "glGetSupportedExtensions"},
+    {"activeTexture", "glActiveTexture"},
+    {"_attachShader", "glAttachShader"},
+    {"_bindAttribLocation", "glBindAttribLocation"},
+    {"_bindBuffer", "glBindBuffer"},
+    {"_bindFramebuffer", "glBindBuffer"},
+    {"_bindRenderbuffer", "glBindRenderbuffer"},
+    {"_bindTexture", "glBindTexture"},
+    {"blendColor", "glBlendColor"},
+    {"blendEquation", "glBlendEquation"},
+    {"blendEquationSeparate", "glBlendEquationSeparate"},
+    {"blendFunc", "glBlendFunc"},
+    {"blendFuncSeparate", "glBlendFuncSeparate"},
+    {"bufferData", "glBufferData"},
+    {"bufferSubData", "glBufferSubData"},
+    {"checkFramebufferStatus", "glCheckFramebufferStatus"},
+    {"clear", "glClear"},
+    {"clearColor", "glClearColor"},
+    {"clearDepthf", "glClearDepthf"},
+    {"clearStencil", "glClearStencil"},
+    {"colorMask", "glColorMask"},
+    {"_compileShader", "glCompileShader"},
+    {"compressedTexImage2D", "glCompressedTexImage2D"},
+    {"compressedTexSubImage2D", "glCompressedTexSubImage2D"},
+    {"copyTexImage2D", "glCopyTexImage2D"},
+    {"copyTexSubImage2D", "glCopyTexSubImage2D"},
+    {"_createProgram", "glCreateProgram"},
+    {"_createShader", "glCreateShader"},
+    {"cullFace", "glCullFace"},
+    {"_deleteBuffer", "glDeleteBuffers"},
+    {"_deleteFramebuffer", "glDeleteFramebuffers"},
+    {"_deleteProgram", "glDeleteProgram"},
+    {"_deleteRenderbuffer", "glDeleteRenderbuffers"},
+    {"_deleteShader", "glDeleteShader"},
+    {"_deleteTexture", "glDeleteTextures"},
+    {"depthFunc", "glDepthFunc"},
+    {"depthMask", "glDepthMask"},
+    {"depthRangef", "glDepthRangef"},
+    {"detachShader", "glDetachShader"},
+    {"disable", "glDisable"},
+    {"disableVertexAttribArray", "glDisableVertexAttribArray"},
+    {"drawArrays", "glDrawArrays"},
+    {"drawElements", "glDrawElements"},
+    {"enable", "glEnable"},
+    {"enableVertexAttribArray", "glEnableVertexAttribArray"},
+    {"finish", "glFinish"},
+    {"flush", "glFlush"},
+    {"framebufferRenderbuffer", "glFramebufferRenderbuffer"},
+    {"framebufferTexture2D", "glFramebufferTexture2D"},
+    {"frontFace", "glFrontFace"},
+    {"_createBuffer", "glGenBuffers"},
+    {"_createFramebuffer", "glGenFramebuffers"},
+    {"_createRenderbuffer", "glGenRenderbuffers"},
+    {"_createTexture", "glGenTextures"},
+    {"generateMipmap", "glGenerateMipmap"},
+    {"_getActiveAttrib", "glGetActiveAttrib"},
+    {"_getActiveUniform", "glGetActiveUniform"},
+    {"_getAttachedShaders", "glGetAttachedShaders"},
+    {"_getAttribLocation", "glGetAttribLocation"},
+    {"getError", "glGetError"},
+    {"_getProgramInfoLog", "glGetProgramInfoLog"},
+    {"_getProgramParameter", "glGetProgramiv"},
+    {"_getShaderInfoLog", "glGetShaderInfoLog"},
+    {"_getShaderSource", "glGetShaderSource"},
+    {"_getShaderParameter", "glGetShaderiv"},
+    {"getTexParameter", "glGetTexParameterfv"},
+    {"_getUniformLocation", "glGetUniformLocation"},
+    {"_getUniform", "glGetUniformfv"},
+    {"hint", "glHint"},
+    {"isBuffer", "glIsBuffer"},
+    {"isEnabled", "glIsEnabled"},
+    {"isFramebuffer", "glIsFramebuffer"},
+    {"isProgram", "glIsProgram"},
+    {"isRenderbuffer", "glIsRenderbuffer"},
+    {"isShader", "glIsShader"},
+    {"isTexture", "glIsTexture"},
+    {"lineWidth", "glLineWidth"},
+    {"_linkProgram", "glLinkProgram"},
+    {"pixelStorei", "glPixelStorei"},
+    {"polygonOffset", "glPolygonOffset"},
+    {"readPixels", "glReadPixels"},
+    {"releaseShaderCompiler", "glReleaseShaderCompiler"},
+    {"renderbufferStorage", "glRenderbufferStorage"},
+    {"sampleCoverage", "glSampleCoverage"},
+    {"scissor", "glScissor"},
+    {"_shaderSource", "glShaderSource"},
+    {"stencilFunc", "glStencilFunc"},
+    {"stencilFuncSeparate", "glStencilFuncSeparate"},
+    {"stencilMask", "glStencilMask"},
+    {"stencilMaskSeparate", "glStencilMaskSeparate"},
+    {"stencilOp", "glStencilOp"},
+    {"stencilOpSeparate", "glStencilOpSeparate"},
+    {"_texImage2D", "glTexImage2D"},
+    {"texParameterf", "glTexParameterf"},
+    {"texParameteri", "glTexParameteri"},
+    {"_texSubImage2D", "glTexSubImage2D"},
+    {"uniform1f", "glUniform1f"},
+    {"uniform1fv", "glUniform1fv"},
+    {"uniform1i", "glUniform1i"},
+    {"uniform1iv", "glUniform1iv"},
+    {"uniform2f", "glUniform2f"},
+    {"uniform2fv", "glUniform2fv"},
+    {"uniform2i", "glUniform2i"},
+    {"uniform2iv", "glUniform2iv"},
+    {"uniform3f", "glUniform3f"},
+    {"uniform3fv", "glUniform3fv"},
+    {"uniform3i", "glUniform3i"},
+    {"uniform3iv", "glUniform3iv"},
+    {"uniform4f", "glUniform4f"},
+    {"uniform4fv", "glUniform4fv"},
+    {"uniform4i", "glUniform4i"},
+    {"uniform4iv", "glUniform4iv"},
+    {"uniformMatrix2fv", "glUniformMatrix2fv"},
+    {"uniformMatrix3fv", "glUniformMatrix3fv"},
+    {"uniformMatrix4fv", "glUniformMatrix4fv"},
+    {"_useProgram", "glUseProgram"},
+    {"_validateProgram", "glValidateProgram"},
+    {"vertexAttrib1f", "glVertexAttrib1f"},
+    {"vertexAttrib1fv", "glVertexAttrib1fv"},
+    {"vertexAttrib2f", "glVertexAttrib2f"},
+    {"vertexAttrib2fv", "glVertexAttrib2fv"},
+    {"vertexAttrib3f", "glVertexAttrib3f"},
+    {"vertexAttrib3fv", "glVertexAttrib3fv"},
+    {"vertexAttrib4f", "glVertexAttrib4f"},
+    {"vertexAttrib4fv", "glVertexAttrib4fv"},
+    {"vertexAttribPointer", "glVertexAttribPointer"},
+    {"viewport", "glViewport"},
+    {"glEnableVertexAttribs", "glEnableVertexAttribs"},
+};
+
+struct GlModule : test_support::Launched {
+    // The function gl[name].
+    lua_CFunction function(const char* name) {
+        lua_getglobal(L, "gl");
+        lua_getfield(L, -1, name);
+        lua_CFunction f = lua_tocfunction(L, -1);
+        lua_pop(L, 2);
+        return f;
+    }
+    // Calls gl[name] with the arguments that push leaves; "" or the error.
+    template <class Push>
+    std::string call(const char* name, Push push) {
+        lua_settop(L, 0);
+        lua_pushcfunction(L, function(name));
+        push();
+        std::string err;
+        if (lua_pcall(L, lua_gettop(L) - 1, LUA_MULTRET, 0) != 0) err = lua_tostring(L, -1);
+        return err;
+    }
+    static std::string argumentMessage(const char* command) {
+        return std::string("error in function '") + command + "'.";
+    }
+};
+
+// The message of run() without the chunk's position ("[string ...]:1: ").
+std::string plain(const std::string& err) {
+    const std::string head = "[string ";
+    if (err.compare(0, head.size(), head) != 0) return err;
+    size_t end = err.find("]:");
+    if (end == std::string::npos) return err;
+    size_t colon = err.find(": ", end + 2);
+    return colon == std::string::npos ? err : err.substr(colon + 2);
+}
+
+struct GlWithContext : GlModule {
+    void SetUp() override {
+        GlModule::SetUp();
+        ASSERT_TRUE(cc::GLContext::createHeadless(32, 32));
+    }
+    // Runs code; fails the test on an error.
+    void ok(const std::string& code) { EXPECT_EQ(run(code), "") << code; }
+};
+
+}  // namespace
+
+TEST_F(GlModule, TheTableHoldsTheNamesEachWithItsOwnFunctionButBindFramebuffer) {
+    lua_getglobal(L, "gl");
+    ASSERT_TRUE(lua_istable(L, -1));
+    int count = 0;
+    lua_pushnil(L);
+    while (lua_next(L, -2)) {
+        ++count;
+        lua_pop(L, 1);
+    }
+    lua_settop(L, 0);
+    EXPECT_EQ(count, 128);
+    std::set<lua_CFunction> functions;
+    for (const Name& n : kNames) {
+        lua_CFunction f = function(n.lua);
+        ASSERT_NE(f, nullptr) << n.lua;
+        functions.insert(f);
+    }
+    EXPECT_EQ(functions.size(), 127u);
+    EXPECT_EQ(function("_bindFramebuffer"), function("_bindBuffer"));
+}
+
+TEST_F(GlModule, WrongCountsAndTypesNameTheGLCommand) {
+    for (const Name& n : kNames) {
+        SCOPED_TRACE(n.lua);
+        // More arguments than any function takes.
+        std::string err = call(n.lua, [&] {
+            for (int i = 0; i < 11; ++i) lua_pushnumber(L, 1);
+        });
+        EXPECT_EQ(err.compare(0, argumentMessage(n.command).size(), argumentMessage(n.command)), 0) << err;
+        // A coroutine where the first argument (or nothing) belongs.
+        err = call(n.lua, [&] { lua_newthread(L); });
+        EXPECT_EQ(err.compare(0, argumentMessage(n.command).size(), argumentMessage(n.command)), 0) << err;
+        EXPECT_NE(err.find("argument #1 is 'thread'"), std::string::npos) << err;
+    }
+}
+
+TEST_F(GlModule, WithoutAContextEveryFunctionRaisesAndNothingCrashes) {
+    ASSERT_FALSE(cc::GLContext::available());
+    struct Case {
+        const char* code;
+        const char* message;
+    } cases[] = {
+        {"gl.clear(0)", "glClear: no GL context"},
+        {"gl.getError()", "glGetError: no GL context"},
+        {"gl.getSupportedExtensions()", "glGetSupportedExtensions: no GL context"},
+        {"gl._createBuffer()", "glGenBuffers: no GL context"},
+        {"gl.readPixels(0, 0, 1, 1, 0x1908, 0x1401, 4)", "glReadPixels: no GL context"},
+        {"gl.drawElements(4, 3, 0x1403, 3, {0, 1, 2})", "glDrawElements: no GL context"},
+        {"gl._getUniform(1, 0)", "glGetUniformfv: no GL context"},
+        {"gl.glEnableVertexAttribs(7)", "glEnableVertexAttribs: no GL context"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(plain(run(c.code)), c.message) << c.code;
+    // Arguments are still tested first.
+    EXPECT_EQ(plain(run("gl.clear()")).compare(0, 29, "error in function 'glClear'.\n"), 0);
+}
+
+TEST_F(GlWithContext, PlainCallsConvertTheirArguments) {
+    ok("gl.clearColor(0.25, 0.5, 0.75, 1)");
+    GLfloat clear[4];
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+    EXPECT_FLOAT_EQ(clear[0], 0.25f);
+    EXPECT_FLOAT_EQ(clear[2], 0.75f);
+    ok("gl.blendColor(0.5, 0.5, 0.5, 0.5)");
+    GLfloat blend[4];
+    glGetFloatv(GL_BLEND_COLOR, blend);
+    EXPECT_FLOAT_EQ(blend[3], 0.5f);
+
+    // GLboolean numbers keep their low 8 bits: 256 is false.
+    ok("gl.colorMask(256, 1, 1, 0)");
+    GLboolean mask[4];
+    glGetBooleanv(GL_COLOR_WRITEMASK, mask);
+    EXPECT_EQ(mask[0], GL_FALSE);
+    EXPECT_EQ(mask[1], GL_TRUE);
+    EXPECT_EQ(mask[3], GL_FALSE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    EXPECT_EQ(plain(run("gl.colorMask(true, true, true, false)")).compare(0, 33, "error in function 'glColorMask'.\n"), 0);
+
+    // Unsigned parameters take values up to 4294967295 unchanged.
+    ok("gl.stencilMask(4294967295)");
+    GLint stencil = 0;
+    glGetIntegerv(GL_STENCIL_WRITEMASK, &stencil);
+    EXPECT_EQ(GLuint(stencil) & 0xFF, 0xFFu);
+
+    EXPECT_EQ(run("assert(gl.getError() == 0)"), "");
+    glDisable(GL_SCISSOR_TEST);
+    ok("assert(gl.isEnabled(0x0C11) == false) gl.enable(0x0C11) assert(gl.isEnabled(0x0C11) == true) "
+       "gl.disable(0x0C11)");
+    ok("buffer = gl._createBuffer() gl._bindFramebuffer(0x8892, buffer) assert(gl.isBuffer(buffer))");
+    GLint bound = 0;
+    glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &bound);
+    EXPECT_NE(bound, 0);
+    ok("gl._bindBuffer(0x8892, 0) gl._deleteBuffer(buffer) assert(not gl.isBuffer(buffer))");
+    ok("fb = gl._createFramebuffer(99) assert(fb ~= 99 and fb > 0) gl._deleteFramebuffer(fb)");
+}
+
+TEST_F(GlWithContext, BufferUploadsAreFloatsPaddedWithZeros) {
+    ok("b = gl._createBuffer() gl._bindBuffer(0x8892, b) gl.bufferData(0x8892, 3, {1, 2}, 0x88E4)");
+    GLint size = 0;
+    glGetBufferParameteriv(GL_ARRAY_BUFFER, GL_BUFFER_SIZE, &size);
+    EXPECT_EQ(size, 12);
+    float data[3] = {-1, -1, -1};
+    glGetBufferSubData(GL_ARRAY_BUFFER, 0, 12, data);
+    EXPECT_EQ(std::vector<float>(data, data + 3), (std::vector<float>{1, 2, 0}));
+    ok("gl.bufferSubData(0x8892, 2, 1, {5})");
+    glGetBufferSubData(GL_ARRAY_BUFFER, 0, 12, data);
+    EXPECT_EQ(std::vector<float>(data, data + 3), (std::vector<float>{1, 2, 5}));
+
+    ok("gl.vertexAttribPointer(0, 2, 0x1406, false, 16, 8)");
+    void* pointer = nullptr;
+    glGetVertexAttribPointerv(0, GL_VERTEX_ATTRIB_ARRAY_POINTER, &pointer);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(pointer), 8u);
+    GLint stride = 0;
+    glGetVertexAttribiv(0, GL_VERTEX_ATTRIB_ARRAY_STRIDE, &stride);
+    EXPECT_EQ(stride, 16);
+
+    ok("gl._bindBuffer(0x8892, 0)");
+    EXPECT_EQ(plain(run("gl.vertexAttribPointer(0, 2, 0x1406, false, 16, 8)")),
+              "glVertexAttribPointer: no array buffer bound");
+}
+
+TEST_F(GlWithContext, ImageTransfersNeverReadOrWritePastTheirArrays) {
+    ok("t = gl._createTexture() gl._bindTexture(0x0DE1, t)");
+    // 4 x 4 RGBA reads 64 bytes: two given, the rest zeros.
+    ok("gl._texImage2D(0x0DE1, 0, 0x1908, 4, 4, 0, 0x1908, 0x1401, 2, {200, 100})");
+    unsigned char pixels[64];
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    EXPECT_EQ(pixels[0], 200);
+    EXPECT_EQ(pixels[1], 100);
+    EXPECT_EQ(pixels[2], 0);
+    EXPECT_EQ(pixels[63], 0);
+    // A row length of 64 pixels makes GL read far past width x height.
+    ok("gl.pixelStorei(0x0CF2, 64) gl._texImage2D(0x0DE1, 0, 0x1908, 4, 4, 0, 0x1908, 0x1401, 1, {7}) "
+       "gl.pixelStorei(0x0CF2, 0)");
+    ok("bytes = gl._texSubImage2D(0x0DE1, 0, 0, 0, 2, 2, 0x1908, 0x1401, 3) "
+       "assert(#bytes == 3 and bytes[1] == 0 and bytes[3] == 0)");
+    ok("gl.compressedTexImage2D(0x0DE1, 0, 0x83F0, 4, 4, 0, 8, 1, {0})");
+
+    // Reading 4 x 4 pixels into an array of 4 bytes: the array is made large
+    // enough, and the first 4 bytes come back.
+    ok("gl.clearColor(1, 0, 0, 1) gl.clear(0x4000) px = gl.readPixels(0, 0, 4, 4, 0x1908, 0x1401, 4) "
+       "assert(#px == 4 and px[1] == 255 and px[2] == 0 and px[4] == 255, table.concat(px, ','))");
+    ok("assert(next(gl.readPixels(0, 0, 1, 1, 0x1908, 0x1401, 0)) == nil)");
+
+    ok("gl.texParameteri(0x0DE1, 0x2801, 0x2600) assert(gl.getTexParameter(0x0DE1, 0x2801) == 0x2600)");
+    // The border colour is four floats.
+    ok("assert(gl.getTexParameter(0x0DE1, 0x1004) == 0)");
+}
+
+TEST_F(GlWithContext, DrawElementsRefusesIndexesItWasNotGiven) {
+    EXPECT_EQ(plain(run("gl.drawElements(4, 6, 0x1403, 3, {0, 1, 2})")),
+              "glDrawElements: count 6 is larger than the 3 indices given");
+    EXPECT_EQ(plain(run("gl.drawElements(4, 6, 0x1403, 0)")),
+              "glDrawElements: no index array and no element array buffer bound");
+    EXPECT_EQ(plain(run("gl.drawElements(4, 3, 0x1403, -1, {})")),
+              "glDrawElements: the number of indices given is negative (-1)");
+    std::string missing = plain(run("gl.drawElements(4, 3, 0x1403, 3)"));
+    EXPECT_EQ(missing.compare(0, 35, "error in function 'glDrawElements'."), 0) << missing;
+    EXPECT_NE(missing.find("argument #5"), std::string::npos) << missing;
+    // An index type GL does not take: nothing happens, nothing is raised.
+    ok("gl.drawElements(4, 3, 0x1406, 3, {0, 1, 2})");
+    ok("gl.drawElements(4, 3, 0x1401, 3, {0, 1, 2}) gl.drawElements(4, 3, 0x1405, 3, {0, 1, 2})");
+}
+
+TEST_F(GlWithContext, TheEngineAttributeSwitchGoesThroughItsStateCache) {
+    ok("gl.glEnableVertexAttribs(5)");
+    GLint enabled = 0;
+    glGetVertexAttribiv(0, GL_VERTEX_ATTRIB_ARRAY_ENABLED, &enabled);
+    EXPECT_EQ(enabled, 1);
+    glGetVertexAttribiv(1, GL_VERTEX_ATTRIB_ARRAY_ENABLED, &enabled);
+    EXPECT_EQ(enabled, 0);
+    glGetVertexAttribiv(2, GL_VERTEX_ATTRIB_ARRAY_ENABLED, &enabled);
+    EXPECT_EQ(enabled, 1);
+    cc::GL::enableVertexAttribs(0);
+}
+
+TEST_F(GlWithContext, ExtensionsAreSplitIntoNames) {
+    ok("names = gl.getSupportedExtensions() assert(#names > 1) "
+       "for _, n in ipairs(names) do assert(#n > 0 and not n:find(' '), n) end");
+}
