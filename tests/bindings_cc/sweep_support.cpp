@@ -272,9 +272,15 @@ const CcClass* find_class(const std::string& luaName) {
     return nullptr;
 }
 
+// Objects of the classes that other modules register, by Lua name.
+Sample other_module_sample(const std::string& luaName) {
+    if (luaName == "cc.SimpleAudioEngine") return wrap(sound::SimpleAudioEngine::getInstance(), false);
+    return {};
+}
+
 Sample make_sample(const std::string& luaName) {
     const CcClass* own = find_class(luaName);
-    if (!own) return {};
+    if (!own) return other_module_sample(luaName);
     if (own->make) {
         Sample s = own->make();
         if (s) return s;
