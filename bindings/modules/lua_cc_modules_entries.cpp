@@ -3,8 +3,6 @@
 #include "bindings/modules/lua_cc_modules.h"
 #include "script_runtime/ModuleEntry.h"
 
-int lua_cc_experimental_register_all(lua_State* L) { return 1; }
-int lua_cc_experimental_extend_all(lua_State* L) { return 0; }
 int lua_cc_physics_register_all(lua_State* L) { return 1; }
 
 int lua_cc_network_module_open(lua_State* L) {
