@@ -3,14 +3,7 @@
 #include "bindings/modules/lua_cc_modules.h"
 #include "script_runtime/ModuleEntry.h"
 
-int lua_cc_experimental_register_all(lua_State* L) { return 1; }
-int lua_cc_experimental_extend_all(lua_State* L) { return 0; }
 int lua_cc_physics_register_all(lua_State* L) { return 1; }
-int lua_cc_sound_register_all(lua_State* L) { return 1; }
-
-int lua_cc_sound_module_open(lua_State* L) {
-    return lua_cc_module_entry(L, [](lua_State* s) { lua_cc_sound_register_all(s); });
-}
 
 int lua_cc_network_module_open(lua_State* L) {
     return lua_cc_module_entry(L, [](lua_State* s) {
@@ -20,9 +13,5 @@ int lua_cc_network_module_open(lua_State* L) {
 }
 
 int lua_cc_3d_module_open(lua_State* L) {
-    return lua_cc_module_entry(L, [](lua_State*) {});
-}
-
-int lua_cc_audioengine_module_open(lua_State* L) {
     return lua_cc_module_entry(L, [](lua_State*) {});
 }

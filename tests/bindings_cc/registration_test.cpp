@@ -4,10 +4,16 @@
 
 #include <lua.hpp>
 
+#include <map>
 #include <set>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
+#include "2d/ExperimentalTMX.h"
+#include "2d/TMX.h"
+#include "audio/AudioEngine.h"
+#include "audio/SimpleAudioEngine.h"
 #include "script_runtime/LuaRef.h"
 #include "script_runtime/LuaTypeMaps.h"
 #include "app/Registrations.h"
@@ -122,9 +128,13 @@ struct LaunchedRegistration : sweep::Launched {};
 TEST_F(LaunchedRegistration, ClassTablesSurviveTheLaterRegistrations) { expect_class_tables(L); }
 
 TEST_F(LaunchedRegistration, TypeMapsNameEveryClass) {
+    // Module "ccexp" registers after module "cc" and takes over these short names.
+    const std::map<std::string, std::string> replaced = {{"TMXLayer", "ccexp.TMXLayer"},
+                                                         {"TMXTiledMap", "ccexp.TMXTiledMap"}};
     for (const sweep::CcClass& c : sweep::cc_classes()) {
         SCOPED_TRACE(c.luaName);
-        EXPECT_EQ(g_luaClassTypes[c.name], c.luaName);
+        auto later = replaced.find(c.name);
+        EXPECT_EQ(g_luaClassTypes[c.name], later == replaced.end() ? c.luaName : later->second);
         auto found = g_luaTypeNames.find(c.type->name());
         if (kClassTypesOnly.count(c.name)) {
             EXPECT_TRUE(found == g_luaTypeNames.end()) << "enters the class-name map only";
@@ -140,4 +150,26 @@ TEST_F(LaunchedRegistration, TypeMapsNameEveryClass) {
     EXPECT_STRNE(rotate->type->name(), custom->type->name());
     EXPECT_EQ(g_luaTypeNames[rotate->type->name()], "cc.RotateBy");
     EXPECT_EQ(g_luaTypeNames[custom->type->name()], "cc.CustomRotateBy");
+}
+
+TEST_F(LaunchedRegistration, LaterModulesNameTheirOwnClasses) {
+    const struct {
+        const std::type_info& type;
+        const char* name;
+        const char* luaName;
+    } cases[] = {
+        {typeid(cc::experimental::TMXTiledMap), "TMXTiledMap", "ccexp.TMXTiledMap"},
+        {typeid(cc::experimental::TMXLayer), "TMXLayer", "ccexp.TMXLayer"},
+        {typeid(cc::experimental::AudioProfile), "AudioProfile", "ccexp.AudioProfile"},
+        {typeid(cc::experimental::AudioEngine), "AudioEngine", "ccexp.AudioEngine"},
+        {typeid(sound::SimpleAudioEngine), "SimpleAudioEngine", "cc.SimpleAudioEngine"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.luaName);
+        EXPECT_EQ(g_luaClassTypes[c.name], c.luaName);
+        EXPECT_EQ(g_luaTypeNames[c.type.name()], c.luaName);
+    }
+    // The core classes keep their run-time names.
+    EXPECT_EQ(g_luaTypeNames[typeid(cc::TMXLayer).name()], "cc.TMXLayer");
+    EXPECT_EQ(g_luaTypeNames[typeid(cc::TMXTiledMap).name()], "cc.TMXTiledMap");
 }

@@ -20,6 +20,7 @@
 #include "2d/Scene.h"
 #include "2d/SpecialNodes.h"
 #include "2d/Sprite.h"
+#include "2d/ExperimentalTMX.h"
 #include "2d/TMX.h"
 #include "2d/Transition.h"
 #include "actions/Action.h"
@@ -272,9 +273,24 @@ const CcClass* find_class(const std::string& luaName) {
     return nullptr;
 }
 
+// Objects of the classes that other modules register, by Lua name.
+Sample other_module_sample(const std::string& luaName) {
+    if (luaName == "cc.SimpleAudioEngine") return wrap(sound::SimpleAudioEngine::getInstance(), false);
+    if (luaName == "ccexp.TMXTiledMap")
+        return wrap(cc::experimental::TMXTiledMap::createWithXML(
+                        "<map width=\"1\" height=\"1\" tilewidth=\"1\" tileheight=\"1\"/>", ""),
+                    true);
+    if (luaName == "ccexp.TMXLayer") {
+        auto* layer = new cc::experimental::TMXLayer();
+        layer->autorelease();
+        return wrap(layer, true);
+    }
+    return {};
+}
+
 Sample make_sample(const std::string& luaName) {
     const CcClass* own = find_class(luaName);
-    if (!own) return {};
+    if (!own) return other_module_sample(luaName);
     if (own->make) {
         Sample s = own->make();
         if (s) return s;

@@ -63,12 +63,18 @@ TEST_F(Sweep, BindingsAreNamedAfterTheirClassAndMethod) {
         ASSERT_NE(m.symbol, nullptr);
         ASSERT_FALSE(m.counts.empty()) << "a generated binding has forms";
         EXPECT_EQ(m.callbacks.size(), m.counts.size());
-        if (!sweep::find_class(c.luaName)) return;  // module "cc" only; other modules sweep their own
-        std::string prefix = "lua_cc_" + c.name + "_";
-        EXPECT_EQ(std::string(m.symbol).compare(0, prefix.size(), prefix), 0) << m.symbol;
+        if (c.luaName.compare(0, 3, "cc.") != 0) return;
+        // lua_cc_<Class>_<method>, or lua_cc_<module>_<Class>_<method> for the
+        // classes that other modules add to "cc" ("cc.SimpleAudioEngine").
+        std::string symbol = m.symbol;
+        std::string own = "_" + c.name + "_";
+        size_t at = symbol.find(own);
+        EXPECT_EQ(symbol.compare(0, 7, "lua_cc_"), 0) << symbol;
+        ASSERT_NE(at, std::string::npos) << symbol;
+        if (at + 1 != 7) EXPECT_EQ(symbol.find('_', 7), at) << "one module word at most: " << symbol;
         if (m.kind == Kind::Constructor) {
             EXPECT_STREQ(m.name, "new");
-            EXPECT_EQ(std::string(m.symbol), prefix + "constructor");
+            EXPECT_EQ(symbol.substr(at), own + "constructor");
         }
         ++checked;
     });

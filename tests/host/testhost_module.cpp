@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "audio/AudioEngine.h"
 #include "base/Acceleration.h"
 #include "base/AutoreleasePool.h"
 #include "base/Director.h"
@@ -158,6 +159,25 @@ int th_set_writable_path(lua_State* L) {
     return 0;
 }
 
+// testhost.audio_mix([reset]): what the audio engine has mixed into its
+// loopback device: {frames =, audible =, peak =, loopback =}; with reset true
+// the counts start again from 0 after they are read.
+int th_audio_mix(lua_State* L) {
+    using cc::experimental::AudioEngine;
+    AudioEngine::MixStats stats = AudioEngine::getMixStats();
+    lua_createtable(L, 0, 4);
+    lua_pushnumber(L, lua_Number(stats.frames));
+    lua_setfield(L, -2, "frames");
+    lua_pushnumber(L, lua_Number(stats.audibleFrames));
+    lua_setfield(L, -2, "audible");
+    lua_pushnumber(L, stats.peak);
+    lua_setfield(L, -2, "peak");
+    lua_pushboolean(L, AudioEngine::isLoopback());
+    lua_setfield(L, -2, "loopback");
+    if (lua_toboolean(L, 1)) AudioEngine::resetMixStats();
+    return 1;
+}
+
 }  // namespace
 
 int luaopen_testhost(lua_State* L) {
@@ -172,6 +192,7 @@ int luaopen_testhost(lua_State* L) {
         {"accelerate", th_accelerate},
         {"text", th_text},
         {"set_writable_path", th_set_writable_path},
+        {"audio_mix", th_audio_mix},
         {nullptr, nullptr},
     };
     lua_newtable(L);

@@ -8,6 +8,7 @@
 #include "2d/Node.h"
 #include "2d/Sprite.h"
 #include "2d/TMX.h"
+#include "2d/TMXTileGrid.h"
 
 namespace cc {
 namespace experimental {
@@ -42,7 +43,10 @@ public:
     const std::string& getLayerName() const { return _layerName; }
     void setLayerName(const std::string& name) { _layerName = name; }
     const Size& getLayerSize() const { return _layerSize; }
-    void setLayerSize(const Size& size) { _layerSize = size; }
+    // Resizes the tile storage with the size, keeping the tiles that stay
+    // inside, and remakes the tile sprites; a size that is not a number of
+    // tiles within the cap is refused.
+    void setLayerSize(const Size& size);
     const Size& getMapTileSize() const { return _mapTileSize; }
     void setMapTileSize(const Size& size) { _mapTileSize = size; }
     TMXTilesetInfo* getTileSet() const { return _tileSet; }
@@ -55,15 +59,13 @@ public:
     std::string getDescription() const override;
 
 private:
-    long indexOf(const Vec2& tileCoordinate) const;
-    long tileCount() const;
     // Makes, updates or removes the sprite of one tile from its gid.
     void refreshTile(long index);
 
     std::string _layerName;
     Size _layerSize;
     Size _mapTileSize;
-    uint32_t* _tiles = nullptr;  // owned; width * height gids, row by row from the top
+    TMXTileGrid _grid;
     TMXTilesetInfo* _tileSet = nullptr;  // retained
     int _layerOrientation = TMXOrientationOrtho;
     ValueMap _properties;

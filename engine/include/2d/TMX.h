@@ -8,6 +8,7 @@
 
 #include "2d/Node.h"
 #include "2d/Sprite.h"
+#include "2d/TMXTileGrid.h"
 #include "base/Ref.h"
 #include "base/Types.h"
 #include "base/Value.h"
@@ -215,7 +216,7 @@ public:
     void setLayerSize(const Size& size);
     const Size& getMapTileSize() const { return _mapTileSize; }
     void setMapTileSize(const Size& size) { _mapTileSize = size; }
-    uint32_t* getTiles() const { return _tiles; }
+    uint32_t* getTiles() const { return _grid.data(); }
     TMXTilesetInfo* getTileSet() const { return _tileSet; }
     void setTileSet(TMXTilesetInfo* info);
     int getLayerOrientation() const { return _layerOrientation; }
@@ -226,15 +227,12 @@ public:
     std::string getDescription() const override;
 
 private:
-    // The index of a coordinate in the gid array, or -1 outside the layer.
-    long indexOf(const Vec2& tileCoordinate) const;
     Sprite* spriteAt(long index) const;
 
     std::string _layerName;
     Size _layerSize;
     Size _mapTileSize;
-    uint32_t* _tiles = nullptr;  // owned, _columns * _rows gids
-    long _columns = 0, _rows = 0;
+    TMXTileGrid _grid;
     TMXTilesetInfo* _tileSet = nullptr;  // retained
     int _layerOrientation = TMXOrientationOrtho;
     ValueMap _properties;

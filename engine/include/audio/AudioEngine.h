@@ -35,8 +35,10 @@ public:
     // Stops everything, frees the sources and buffers and closes the device.
     static void end();
 
+    // The profile of plays that name none; changes to it apply to later plays.
     static AudioProfile* getDefaultProfile();
-    // A profile by the name it was played under, or null.
+    // A profile by the name it was played under, or null. Profiles stay at
+    // their address for the life of the program, end() included.
     static AudioProfile* getProfile(const std::string& name);
     static AudioProfile* getProfile(int audioID);
 

@@ -1,8 +1,6 @@
 // The experimental tile map's layers and map node over the shared TMX parser.
 #include "2d/ExperimentalTMX.h"
 
-#include <cstdlib>
-#include <cstring>
 
 #include "base/Director.h"
 #include "base/Log.h"
@@ -22,7 +20,6 @@ TMXLayer* TMXLayer::create(TMXTilesetInfo* tilesetInfo, TMXLayerInfo* layerInfo,
 }
 
 TMXLayer::~TMXLayer() {
-    std::free(_tiles);
     if (_tileSet) _tileSet->release();
 }
 
@@ -38,12 +35,9 @@ bool TMXLayer::initWithTilesetInfo(TMXTilesetInfo* tilesetInfo, TMXLayerInfo* la
     _properties = layerInfo->_properties;
     _mapTileSize = mapInfo->getTileSize();
     _layerOrientation = mapInfo->getOrientation();
-    std::free(_tiles);
-    _tiles = nullptr;
-    long count = tileCount();
-    if (layerInfo->_tiles && count > 0) {
-        _tiles = static_cast<uint32_t*>(std::malloc(size_t(count) * sizeof(uint32_t)));
-        std::memcpy(_tiles, layerInfo->_tiles, size_t(count) * sizeof(uint32_t));
+    if (!_grid.assign(_layerSize, layerInfo->_tiles)) {
+        log("ccexp TMXLayer: refused, unusable layer size");
+        _layerSize = Size::ZERO;
     }
     setVisible(layerInfo->_visible);
     setPosition(layerInfo->_offset.x, -layerInfo->_offset.y);
@@ -58,30 +52,22 @@ void TMXLayer::setTileSet(TMXTilesetInfo* info) {
     _tileSet = info;
 }
 
-long TMXLayer::tileCount() const {
-    if (!(_layerSize.width > 0 && _layerSize.height > 0)) return 0;
-    return long(_layerSize.width) * long(_layerSize.height);
-}
-
-long TMXLayer::indexOf(const Vec2& p) const {
-    if (!(p.x >= 0 && p.y >= 0 && p.x < _layerSize.width && p.y < _layerSize.height)) return -1;
-    long index = long(p.x) + long(p.y) * long(_layerSize.width);
-    return index < tileCount() ? index : -1;
+void TMXLayer::setLayerSize(const Size& size) {
+    long columns = 0, rows = 0;
+    long before = _grid.count();
+    if (!TMXTileGrid::countsOf(size, columns, rows) || !_grid.resize(size)) {
+        log("ccexp TMXLayer::setLayerSize: refused, not a number of tiles within %ld", TMXTileGrid::kMaxTiles);
+        return;
+    }
+    _layerSize = Size(float(columns), float(rows));
+    // The sprites of tiles that fell outside go; the others follow their new gids.
+    for (long i = _grid.count(); i < before; ++i)
+        if (Sprite* tile = dynamic_cast<Sprite*>(getChildByTag(int(i)))) removeChild(tile, true);
+    setupTiles();
 }
 
 Vec2 TMXLayer::getPositionAt(const Vec2& p) {
-    float tw = _mapTileSize.width, th = _mapTileSize.height;
-    float w = _layerSize.width, h = _layerSize.height;
-    switch (_layerOrientation) {
-        case TMXOrientationIso:
-            return Vec2(tw / 2 * (w + p.x - p.y - 1), th / 2 * ((h * 2 - p.x - p.y) - 2));
-        case TMXOrientationHex:
-            return Vec2(p.x * tw * 3 / 4, (h - p.y - 1) * th + ((int(p.x) % 2 == 1) ? -th / 2 : 0.f));
-        case TMXOrientationStaggered:
-            return Vec2(p.x * tw + ((int(p.y) % 2 == 1) ? tw / 2 : 0.f), (h - p.y - 1) * th / 2);
-        default:
-            return Vec2(p.x * tw, (h - p.y - 1) * th);
-    }
+    return TMXTilePosition(_layerOrientation, _layerSize, _mapTileSize, p);
 }
 
 void TMXLayer::setupTileSprite(Sprite* sprite, const Vec2& pos, int gid) {
@@ -117,7 +103,7 @@ void TMXLayer::setupTileSprite(Sprite* sprite, const Vec2& pos, int gid) {
 
 void TMXLayer::refreshTile(long index) {
     Sprite* existing = dynamic_cast<Sprite*>(getChildByTag(int(index)));
-    uint32_t raw = _tiles ? _tiles[index] : 0;
+    uint32_t raw = _grid.empty() ? 0 : _grid.rawAt(index);
     uint32_t gid = raw & kTMXFlippedMask;
     if (gid == 0) {
         if (existing) removeChild(existing, true);
@@ -136,26 +122,26 @@ void TMXLayer::refreshTile(long index) {
         tile->setTextureRect(rect);
     }
     if (!tile->getTexture()) tile->setContentSize(rect.size);
-    long width = long(_layerSize.width);
+    long width = _grid.columns();
     setupTileSprite(tile, getPositionAt(Vec2(float(index % width), float(index / width))), int(raw));
 }
 
 void TMXLayer::setupTiles() {
     setContentSize(Size(_layerSize.width * _mapTileSize.width, _layerSize.height * _mapTileSize.height));
-    long count = tileCount();
+    long count = _grid.count();
     for (long i = 0; i < count; ++i) refreshTile(i);
 }
 
 Sprite* TMXLayer::getTileAt(const Vec2& tileCoordinate) {
-    long index = indexOf(tileCoordinate);
-    if (index < 0 || !_tiles || (_tiles[index] & kTMXFlippedMask) == 0) return nullptr;
+    long index = _grid.indexOf(tileCoordinate);
+    if (index < 0 || (_grid.rawAt(index) & kTMXFlippedMask) == 0) return nullptr;
     if (!getChildByTag(int(index))) refreshTile(index);
     return dynamic_cast<Sprite*>(getChildByTag(int(index)));
 }
 
 uint32_t TMXLayer::getTileGIDAt(const Vec2& tileCoordinate, TMXTileFlags* flags) {
-    long index = indexOf(tileCoordinate);
-    uint32_t raw = (index >= 0 && _tiles) ? _tiles[index] : 0;
+    long index = _grid.indexOf(tileCoordinate);
+    uint32_t raw = index >= 0 ? _grid.rawAt(index) : 0;
     if (flags) *flags = static_cast<TMXTileFlags>(raw & kTMXFlipedAll);
     return raw & kTMXFlippedMask;
 }
@@ -165,31 +151,30 @@ void TMXLayer::setTileGID(uint32_t gid, const Vec2& tileCoordinate) {
 }
 
 void TMXLayer::setTileGID(uint32_t gid, const Vec2& tileCoordinate, TMXTileFlags flags) {
-    long index = indexOf(tileCoordinate);
-    if (index < 0 || !_tiles) {
+    long index = _grid.indexOf(tileCoordinate);
+    if (index < 0) {
         log("ccexp TMXLayer::setTileGID: refused, (%g, %g) is outside layer '%s'", double(tileCoordinate.x),
             double(tileCoordinate.y), _layerName.c_str());
         return;
     }
     uint32_t plain = gid & kTMXFlippedMask;
-    _tiles[index] = plain ? (plain | (uint32_t(flags) & kTMXFlipedAll)) : 0;
+    _grid.setRaw(index, plain ? (plain | (uint32_t(flags) & kTMXFlipedAll)) : 0);
     refreshTile(index);
 }
 
 void TMXLayer::removeTileAt(const Vec2& tileCoordinate) {
-    long index = indexOf(tileCoordinate);
-    if (index < 0 || !_tiles) {
+    long index = _grid.indexOf(tileCoordinate);
+    if (index < 0) {
         log("ccexp TMXLayer::removeTileAt: refused, (%g, %g) is outside layer '%s'", double(tileCoordinate.x),
             double(tileCoordinate.y), _layerName.c_str());
         return;
     }
-    _tiles[index] = 0;
+    _grid.setRaw(index, 0);
     refreshTile(index);
 }
 
 Value TMXLayer::getProperty(const std::string& propertyName) const {
-    auto it = _properties.find(propertyName);
-    return it == _properties.end() ? Value() : it->second;
+    return TMXPropertyNamed(_properties, propertyName);
 }
 
 std::string TMXLayer::getDescription() const { return "<ccexp.TMXLayer | tag = " + std::to_string(getTag()) + ">"; }
@@ -227,19 +212,7 @@ void TMXTiledMap::buildWithMapInfo(TMXMapInfo* mapInfo) {
     _tileProperties = mapInfo->getTileProperties();
     int index = 0;
     for (TMXLayerInfo* layerInfo : mapInfo->getLayers()) {
-        // The layer's tile set: the last one whose first gid is at or below the layer's first gid.
-        TMXTilesetInfo* tileset = nullptr;
-        size_t count = size_t(layerInfo->_layerSize.width) * size_t(layerInfo->_layerSize.height);
-        for (size_t i = 0; i < count && !tileset && layerInfo->_tiles; ++i) {
-            uint32_t gid = layerInfo->_tiles[i] & kTMXFlippedMask;
-            if (gid == 0) continue;
-            const auto& sets = mapInfo->getTilesets();
-            for (auto it = sets.rbegin(); it != sets.rend(); ++it)
-                if ((*it)->_firstGid <= gid) {
-                    tileset = *it;
-                    break;
-                }
-        }
+        TMXTilesetInfo* tileset = TMXTilesetForLayer(mapInfo, layerInfo);
         if (TMXLayer* layer = TMXLayer::create(tileset, layerInfo, mapInfo)) addChild(layer, index, index);
         ++index;
     }
@@ -261,8 +234,7 @@ TMXObjectGroup* TMXTiledMap::getObjectGroup(const std::string& groupName) const 
 }
 
 Value TMXTiledMap::getProperty(const std::string& propertyName) const {
-    auto it = _properties.find(propertyName);
-    return it == _properties.end() ? Value() : it->second;
+    return TMXPropertyNamed(_properties, propertyName);
 }
 
 Value TMXTiledMap::getPropertiesForGID(int gid) const {

@@ -68,7 +68,7 @@ float attrFloat(const tinyxml2::XMLElement* e, const char* name, float fallback 
 }
 
 // The most tiles one layer may hold.
-const long kMaxLayerTiles = 16L * 1024 * 1024;
+const long kMaxLayerTiles = TMXTileGrid::kMaxTiles;
 
 // A tile count from an attribute: a whole decimal number, 0 when absent.
 bool attrCount(const tinyxml2::XMLElement* e, const char* name, long& out) {
@@ -87,16 +87,6 @@ bool attrCount(const tinyxml2::XMLElement* e, const char* name, long& out) {
     if (*v) return false;
     out = n;
     return true;
-}
-
-// Whole tile counts of a size within the cap, or false.
-bool tileCounts(const Size& size, long& columns, long& rows) {
-    if (!(size.width >= 0.f && size.height >= 0.f && size.width <= float(kMaxLayerTiles) &&
-          size.height <= float(kMaxLayerTiles)))
-        return false;
-    columns = long(size.width);
-    rows = long(size.height);
-    return columns == 0 || rows <= kMaxLayerTiles / columns;
 }
 
 bool isAbsolute(const std::string& path) { return !path.empty() && path[0] == '/'; }
@@ -416,7 +406,6 @@ TMXLayer* TMXLayer::create(TMXTilesetInfo* tilesetInfo, TMXLayerInfo* layerInfo,
 }
 
 TMXLayer::~TMXLayer() {
-    std::free(_tiles);
     if (_tileSet) _tileSet->release();
 }
 
@@ -433,20 +422,9 @@ bool TMXLayer::initWithTilesetInfo(TMXTilesetInfo* tilesetInfo, TMXLayerInfo* la
     _offset = layerInfo->_offset;
     _mapTileSize = mapInfo->getTileSize();
     _layerOrientation = mapInfo->getOrientation();
-    std::free(_tiles);
-    _tiles = nullptr;
-    _columns = _rows = 0;
-    long columns = 0, rows = 0;
-    if (!tileCounts(_layerSize, columns, rows)) {
+    if (!_grid.assign(_layerSize, layerInfo->_tiles)) {
         log("TMXLayer::initWithTilesetInfo: refused, unusable layer size");
         _layerSize = Size::ZERO;
-    }
-    size_t count = size_t(columns) * size_t(rows);
-    if (layerInfo->_tiles && count) {
-        _tiles = static_cast<uint32_t*>(std::malloc(count * sizeof(uint32_t)));
-        std::memcpy(_tiles, layerInfo->_tiles, count * sizeof(uint32_t));
-        _columns = columns;
-        _rows = rows;
     }
     setVisible(layerInfo->_visible);
     setPosition(_offset.x, -_offset.y);
@@ -461,38 +439,19 @@ void TMXLayer::setTileSet(TMXTilesetInfo* info) {
     _tileSet = info;
 }
 
-void TMXLayer::releaseMap() {
-    std::free(_tiles);
-    _tiles = nullptr;
-    _columns = _rows = 0;
-}
+void TMXLayer::releaseMap() { _grid.clear(); }
 
 void TMXLayer::setLayerSize(const Size& size) {
     long columns = 0, rows = 0;
-    if (!tileCounts(size, columns, rows)) {
-        log("TMXLayer::setLayerSize: refused, not a whole number of tiles within %ld", kMaxLayerTiles);
+    if (!TMXTileGrid::countsOf(size, columns, rows)) {
+        log("TMXLayer::setLayerSize: refused, not a whole number of tiles within %ld", TMXTileGrid::kMaxTiles);
         return;
     }
-    _layerSize = Size(float(columns), float(rows));
-    if (!_tiles) return;  // no tiles to keep (released or never loaded)
-    if (columns == _columns && rows == _rows) return;
-    size_t count = size_t(columns) * size_t(rows);
-    auto* tiles = static_cast<uint32_t*>(std::calloc(count ? count : 1, sizeof(uint32_t)));
-    if (!tiles) {
+    if (!_grid.resize(size)) {
         log("TMXLayer::setLayerSize: refused, out of memory");
         return;
     }
-    for (long y = 0; y < std::min(rows, _rows); ++y)
-        for (long x = 0; x < std::min(columns, _columns); ++x) tiles[y * columns + x] = _tiles[y * _columns + x];
-    std::free(_tiles);
-    _tiles = tiles;
-    _columns = columns;
-    _rows = rows;
-}
-
-long TMXLayer::indexOf(const Vec2& p) const {
-    if (!(p.x >= 0 && p.y >= 0 && p.x < float(_columns) && p.y < float(_rows))) return -1;
-    return long(p.x) + long(p.y) * _columns;
+    _layerSize = Size(float(columns), float(rows));
 }
 
 Sprite* TMXLayer::spriteAt(long index) const {
@@ -500,19 +459,19 @@ Sprite* TMXLayer::spriteAt(long index) const {
 }
 
 uint32_t TMXLayer::getTileGIDAt(const Vec2& tileCoordinate, TMXTileFlags* flags) {
-    long index = indexOf(tileCoordinate);
-    uint32_t raw = (index >= 0 && _tiles) ? _tiles[index] : 0;
+    long index = _grid.indexOf(tileCoordinate);
+    uint32_t raw = index >= 0 ? _grid.rawAt(index) : 0;
     if (flags) *flags = static_cast<TMXTileFlags>(raw & kTMXFlipedAll);
     return raw & kTMXFlippedMask;
 }
 
 Sprite* TMXLayer::getTileAt(const Vec2& tileCoordinate) {
-    long index = indexOf(tileCoordinate);
-    if (index < 0 || !_tiles || (_tiles[index] & kTMXFlippedMask) == 0) return nullptr;
+    long index = _grid.indexOf(tileCoordinate);
+    if (index < 0 || (_grid.rawAt(index) & kTMXFlippedMask) == 0) return nullptr;
     if (Sprite* existing = spriteAt(index)) return existing;
     Sprite* tile = Sprite::create();
     tile->setAnchorPoint(Vec2(0, 0));
-    tile->setContentSize(_tileSet ? _tileSet->getRectForGID(_tiles[index]).size : _mapTileSize);
+    tile->setContentSize(_tileSet ? _tileSet->getRectForGID(_grid.rawAt(index)).size : _mapTileSize);
     tile->setPosition(getPositionAt(tileCoordinate));
     addChild(tile, int(index), int(index));
     return tile;
@@ -523,8 +482,8 @@ void TMXLayer::setTileGID(uint32_t gid, const Vec2& tileCoordinate) {
 }
 
 void TMXLayer::setTileGID(uint32_t gid, const Vec2& tileCoordinate, TMXTileFlags flags) {
-    long index = indexOf(tileCoordinate);
-    if (index < 0 || !_tiles) {
+    long index = _grid.indexOf(tileCoordinate);
+    if (index < 0) {
         log("TMXLayer::setTileGID: refused, (%g, %g) is outside layer '%s' or its map was released",
             double(tileCoordinate.x), double(tileCoordinate.y), _layerName.c_str());
         return;
@@ -534,45 +493,29 @@ void TMXLayer::setTileGID(uint32_t gid, const Vec2& tileCoordinate, TMXTileFlags
         removeTileAt(tileCoordinate);
         return;
     }
-    _tiles[index] = plain | (uint32_t(flags) & kTMXFlipedAll);
+    _grid.setRaw(index, plain | (uint32_t(flags) & kTMXFlipedAll));
     if (Sprite* tile = spriteAt(index)) {
         if (_tileSet) tile->setContentSize(_tileSet->getRectForGID(plain).size);
     }
 }
 
 void TMXLayer::removeTileAt(const Vec2& tileCoordinate) {
-    long index = indexOf(tileCoordinate);
-    if (index < 0 || !_tiles) {
+    long index = _grid.indexOf(tileCoordinate);
+    if (index < 0) {
         log("TMXLayer::removeTileAt: refused, (%g, %g) is outside layer '%s' or its map was released",
             double(tileCoordinate.x), double(tileCoordinate.y), _layerName.c_str());
         return;
     }
-    _tiles[index] = 0;
+    _grid.setRaw(index, 0);
     if (Sprite* tile = spriteAt(index)) removeChild(tile, true);
 }
 
 Vec2 TMXLayer::getPositionAt(const Vec2& p) {
-    float tw = _mapTileSize.width, th = _mapTileSize.height;
-    float w = _layerSize.width, h = _layerSize.height;
-    switch (_layerOrientation) {
-        case TMXOrientationIso:
-            return Vec2(tw / 2 * (w + p.x - p.y - 1), th / 2 * ((h * 2 - p.x - p.y) - 2));
-        case TMXOrientationHex: {
-            float diffY = (int(p.x) % 2 == 1) ? -th / 2 : 0.f;
-            return Vec2(p.x * tw * 3 / 4, (h - p.y - 1) * th + diffY);
-        }
-        case TMXOrientationStaggered: {
-            float diffX = (int(p.y) % 2 == 1) ? tw / 2 : 0.f;
-            return Vec2(p.x * tw + diffX, (h - p.y - 1) * th / 2);
-        }
-        default:
-            return Vec2(p.x * tw, (h - p.y - 1) * th);
-    }
+    return TMXTilePosition(_layerOrientation, _layerSize, _mapTileSize, p);
 }
 
 Value TMXLayer::getProperty(const std::string& propertyName) const {
-    auto it = _properties.find(propertyName);
-    return it == _properties.end() ? Value() : it->second;
+    return TMXPropertyNamed(_properties, propertyName);
 }
 
 void TMXLayer::setupTiles() {
@@ -638,19 +581,7 @@ void TMXTiledMap::buildWithMapInfo(TMXMapInfo* mapInfo) {
 
     int index = 0;
     for (TMXLayerInfo* layerInfo : mapInfo->getLayers()) {
-        // The layer's tile set: the last one whose first gid is at or below a gid of the layer.
-        TMXTilesetInfo* tileset = nullptr;
-        size_t count = size_t(layerInfo->_layerSize.width) * size_t(layerInfo->_layerSize.height);
-        for (size_t i = 0; i < count && !tileset && layerInfo->_tiles; ++i) {
-            uint32_t gid = layerInfo->_tiles[i] & kTMXFlippedMask;
-            if (gid == 0) continue;
-            const auto& sets = mapInfo->getTilesets();
-            for (auto it = sets.rbegin(); it != sets.rend(); ++it)
-                if ((*it)->_firstGid <= gid) {
-                    tileset = *it;
-                    break;
-                }
-        }
+        TMXTilesetInfo* tileset = TMXTilesetForLayer(mapInfo, layerInfo);
         TMXLayer* layer = TMXLayer::create(tileset, layerInfo, mapInfo);
         if (layer) addChild(layer, index, index);
         ++index;
@@ -673,8 +604,7 @@ TMXObjectGroup* TMXTiledMap::getObjectGroup(const std::string& groupName) const 
 }
 
 Value TMXTiledMap::getProperty(const std::string& propertyName) const {
-    auto it = _properties.find(propertyName);
-    return it == _properties.end() ? Value() : it->second;
+    return TMXPropertyNamed(_properties, propertyName);
 }
 
 std::string TMXTiledMap::getDescription() const {

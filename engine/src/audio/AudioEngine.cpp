@@ -67,8 +67,10 @@ struct State {
     int nextId = 1;
     std::map<std::string, Decoded> cache;
     std::map<int, Play> plays;
+    // Named profiles are kept for the life of the program (end() included):
+    // scripts hold pointers to them.
     std::map<std::string, ProfileHelper> profiles;
-    AudioProfile defaultProfile;
+    // The profile of plays without one; getDefaultProfile hands it out.
     ProfileHelper defaultHelper;
     AudioEngine::MixStats stats;
     Scheduler* scheduler = nullptr;
@@ -226,7 +228,6 @@ bool AudioEngine::lazyInit() {
     State& s = state();
     if (s.opened) return s.context != nullptr;
     s.opened = true;
-    s.defaultHelper.profile = s.defaultProfile;
     // Stepped runs (a fixed frame step, or GAME_HOST_DT for the whole run) mix
     // into the loopback device, so sound follows the frames.
     const char* stepped = std::getenv("GAME_HOST_DT");
@@ -260,8 +261,12 @@ void AudioEngine::end() {
     if (!s.opened) return;
     while (!s.plays.empty()) takePlay(s.plays.begin()->first);
     uncacheAll();
-    s.profiles.clear();
+    for (auto& entry : s.profiles) {
+        entry.second.ids.clear();
+        entry.second.lastPlay = -1e300;
+    }
     s.defaultHelper.ids.clear();
+    s.defaultHelper.lastPlay = -1e300;
     if (s.scheduler && Director::getInstance()->getScheduler() == s.scheduler) s.scheduler->unscheduleUpdate(&s);
     s.scheduler = nullptr;
     if (s.context) {
@@ -276,7 +281,7 @@ void AudioEngine::end() {
     s.carry = 0;
 }
 
-AudioProfile* AudioEngine::getDefaultProfile() { return &state().defaultProfile; }
+AudioProfile* AudioEngine::getDefaultProfile() { return &state().defaultHelper.profile; }
 
 AudioProfile* AudioEngine::getProfile(const std::string& name) {
     auto& profiles = state().profiles;
@@ -306,7 +311,7 @@ int AudioEngine::play2d(const std::string& filePath, bool loop, float volume, co
     if (profile && !profile->name.empty()) {
         helper = &s.profiles[profile->name];
         helper->profile = *profile;
-    } else if (profile) {
+    } else if (profile && profile != &s.defaultHelper.profile) {
         s.defaultHelper.profile = *profile;
     }
     const AudioProfile& limits = helper->profile;

@@ -1,0 +1,8 @@
+// The sound module: "cc.SimpleAudioEngine" in module "cc". Every binding
+// file of the module includes this header first; its bindings are
+// lua_cc_sound_<Class>_<operation>.
+#pragma once
+#define BINDING_MODULE cc_sound
+#include "script_runtime/binding/expand/declarations.h"
+#include "bindings/audio/lua_cc_sound_classes.inc"
+#include "script_runtime/binding/expand/end.h"

@@ -1,0 +1,32 @@
+// The registration of the sound module ("cc.SimpleAudioEngine" in module
+// "cc") and its entry point, the first of launch's module entries.
+#include "bindings/audio/lua_cc_sound_module.h"
+
+#include "audio/SimpleAudioEngine.h"
+#include "bindings/modules/lua_cc_modules.h"
+#include "script_runtime/ModuleEntry.h"
+
+#include "script_runtime/binding/expand/registrations.h"
+#include "bindings/audio/lua_cc_sound_classes.inc"
+#include "script_runtime/binding/expand/end.h"
+
+namespace {
+const lua_CFunction kClasses[] = {
+#include "script_runtime/binding/expand/order.h"
+#include "bindings/audio/lua_cc_sound_classes.inc"
+#include "script_runtime/binding/expand/end.h"
+};
+}  // namespace
+
+// Module "cc" is made (or found) in the globals table, whatever the caller
+// left on the stack.
+int lua_cc_sound_register_all(lua_State* L) {
+    lua_pushvalue(L, LUA_GLOBALSINDEX);
+    binding::register_module(L, "cc", kClasses, sizeof(kClasses) / sizeof(kClasses[0]));
+    lua_pop(L, 1);
+    return 1;
+}
+
+int lua_cc_sound_module_open(lua_State* L) {
+    return lua_cc_module_entry(L, [](lua_State* s) { lua_cc_sound_register_all(s); });
+}

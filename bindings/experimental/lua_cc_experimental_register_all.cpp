@@ -1,0 +1,45 @@
+// The registration of module "ccexp" (the tile maps: "ccexp.TMXTiledMap",
+// then "ccexp.TMXLayer") and lua_cc_experimental_extend_all with the
+// hand-written getTileGIDAt. Both run inside LuaStack::init, after the math
+// globals. The audio classes of the same module word come later, from the
+// audio entry.
+#include "bindings/experimental/lua_cc_experimental_module.h"
+
+#include "2d/ExperimentalTMX.h"
+#include "bindings/modules/lua_cc_modules.h"
+
+#include "script_runtime/binding/expand/registrations.h"
+#include "bindings/experimental/lua_cc_experimental_classes.inc"
+#include "script_runtime/binding/expand/end.h"
+
+#include "script_runtime/binding/expand/extension_declarations.h"
+#include "bindings/experimental/lua_cc_experimental_extensions.inc"
+#include "script_runtime/binding/expand/end.h"
+#include "script_runtime/binding/expand/extensions.h"
+#include "bindings/experimental/lua_cc_experimental_extensions.inc"
+#include "script_runtime/binding/expand/end.h"
+
+namespace {
+const lua_CFunction kClasses[] = {
+#include "script_runtime/binding/expand/order.h"
+#include "bindings/experimental/lua_cc_experimental_classes.inc"
+#include "script_runtime/binding/expand/end.h"
+};
+const binding::ExtendFunction kExtensions[] = {
+#include "script_runtime/binding/expand/extension_order.h"
+#include "bindings/experimental/lua_cc_experimental_extensions.inc"
+#include "script_runtime/binding/expand/end.h"
+};
+}  // namespace
+
+// Module "ccexp" is made (or found) in the globals table, whatever the
+// caller left on the stack.
+int lua_cc_experimental_register_all(lua_State* L) {
+    if (!L) return 1;
+    lua_pushvalue(L, LUA_GLOBALSINDEX);
+    binding::register_module(L, "ccexp", kClasses, sizeof(kClasses) / sizeof(kClasses[0]));
+    lua_pop(L, 1);
+    return 1;
+}
+
+BIND_EXTEND_ALL(kExtensions)
