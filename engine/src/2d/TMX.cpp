@@ -490,6 +490,35 @@ void TMXLayer::setLayerSize(const Size& size) {
     _rows = rows;
 }
 
+size_t TMXLayer::getTileCount() const {
+    long columns = 0, rows = 0;
+    if (!tileCounts(_layerSize, columns, rows)) return 0;
+    return size_t(columns) * size_t(rows);
+}
+
+void TMXLayer::setTiles(uint32_t* tiles) {
+    long columns = 0, rows = 0;
+    if (!tiles || !tileCounts(_layerSize, columns, rows)) {
+        log("TMXLayer::setTiles: refused, no tiles or a layer size out of range");
+        std::free(tiles);
+        return;
+    }
+    if (tiles != _tiles) std::free(_tiles);
+    _tiles = tiles;
+    _columns = columns;
+    _rows = rows;
+    Vector<Node*> children = getChildren();  // a copy: tiles may leave
+    for (Node* child : children) {
+        long index = child->getTag();
+        if (index < 0 || index >= columns * rows) continue;
+        uint32_t plain = _tiles[index] & kTMXFlippedMask;
+        if (plain == 0)
+            removeChild(child, true);
+        else if (_tileSet)
+            child->setContentSize(_tileSet->getRectForGID(plain).size);
+    }
+}
+
 long TMXLayer::indexOf(const Vec2& p) const {
     if (!(p.x >= 0 && p.y >= 0 && p.x < float(_columns) && p.y < float(_rows))) return -1;
     return long(p.x) + long(p.y) * _columns;
@@ -675,6 +704,11 @@ TMXObjectGroup* TMXTiledMap::getObjectGroup(const std::string& groupName) const 
 Value TMXTiledMap::getProperty(const std::string& propertyName) const {
     auto it = _properties.find(propertyName);
     return it == _properties.end() ? Value() : it->second;
+}
+
+Value TMXTiledMap::getPropertiesForGID(int GID) const {
+    auto found = _tileProperties.find(GID);
+    return found != _tileProperties.end() ? found->second : Value();
 }
 
 std::string TMXTiledMap::getDescription() const {
