@@ -37,6 +37,14 @@ void raise_element(lua_State* L, int reported, const char* luaType) {
 template <class T>
 void collect(lua_State* L, int index, int reported, const char* luaType, cc::Vector<T*>& out) {
     index = bridge_absindex(L, index);
+    if (lua_type(L, index) == LUA_TTABLE) {
+        // A Lua table that stands for an object holds it in ".c_instance".
+        lua_pushstring(L, ".c_instance");
+        lua_rawget(L, index);
+        if (lua_type(L, -1) == LUA_TUSERDATA) collect<T>(L, -1, reported, luaType, out);
+        lua_pop(L, 1);
+        return;
+    }
     if (lua_type(L, index) != LUA_TUSERDATA) return;
     bridge_Error err;
     if (!bridge_isusertype(L, index, "cc.Ref", 0, &err)) return raise_element(L, reported, luaType);

@@ -48,6 +48,8 @@ describe('action lists', function()
       { 'a nil between', function() return cc.Sequence:create(mb(10), nil, mb(20)) end, 0.5, 30 },
       { 'numbers and strings', function() return cc.Sequence:create(mb(10), 5, 'x', mb(20)) end, 0.5, 30 },
       { 'one action', function() return cc.Sequence:create(mb(7)) end, 0.25, 7 },
+      { 'a table standing for an action', function() return cc.Sequence:create(mb(10), { ['.c_instance'] = mb(20) }) end,
+        0.5, 30 },
       { 'spawn of a table', function() return cc.Spawn:create({ mb(10), cc.MoveBy:create(0.5, { x = 0, y = 4 }) }) end,
         0.5, 10 },
       { 'spawn ignores a number', function() return cc.Spawn:create(mb(3), 5, mb(4)) end, 0.25, 7 },
