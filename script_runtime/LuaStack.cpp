@@ -1,4 +1,5 @@
 #include "script_runtime/LuaStack.h"
+#include "script_runtime/ScriptReferences.h"
 
 #include <climits>
 #include <cstdio>
@@ -254,7 +255,9 @@ int LuaStack::reloadModule(const char* moduleName) {
 }
 
 void LuaStack::removeScriptObject(Ref* object) {
-    if (object) luaref_remove_object_by_refid(_state, object->_luaId);
+    if (!object) return;
+    luaref_script_forget(object);
+    luaref_remove_object_by_refid(_state, object->_luaId);
 }
 
 void LuaStack::removeScriptHandler(int handler) { luaref_remove_function_by_refid(_state, handler); }

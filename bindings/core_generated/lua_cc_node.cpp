@@ -7,6 +7,8 @@
 #include "base/Ref.h"
 #include "base/Scheduler.h"
 #include "bindings/core_generated/lua_cc_module.h"
+#include "script_runtime/ScriptReferences.h"
+#include "script_runtime/binding/Manual.h"
 #include "events/EventDispatcher.h"
 #include "events/Touch.h"
 #include "renderer/GLProgram.h"
@@ -57,8 +59,25 @@ struct ValuePusher<OpaqueBody> {
 // ---------------------------------------------------------------------------
 
 BIND(Ref, getReferenceCount, Member, F<&cc::Ref::getReferenceCount>)
-BIND(Ref, release, Member, F<&cc::Ref::release>)
-BIND(Ref, retain, Member, F<&cc::Ref::retain>)
+// retain and release count the references scripts own, so that a release
+// without a matching retain can never drop one of the engine's own.
+BIND_MANUAL(Ref, release) {
+    auto* object = binding::self_as<cc::Ref>(L, "cc.Ref", "cc.Ref:release");
+    int argc = binding::arg_count(L);
+    if (argc != 0) return luaL_error(L, binding::messages::kMemberCount, "cc.Ref", "release", argc, 0);
+    if (!luaref_script_take_release(object)) return luaL_error(L, "release without a matching retain");
+    object->release();
+    return 0;
+}
+
+BIND_MANUAL(Ref, retain) {
+    auto* object = binding::self_as<cc::Ref>(L, "cc.Ref", "cc.Ref:retain");
+    int argc = binding::arg_count(L);
+    if (argc != 0) return luaL_error(L, binding::messages::kMemberCount, "cc.Ref", "retain", argc, 0);
+    object->retain();
+    luaref_script_retained(object);
+    return 0;
+}
 
 // ---------------------------------------------------------------------------
 // cc.Node

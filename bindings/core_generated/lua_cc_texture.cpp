@@ -9,6 +9,7 @@
 #include "renderer/Texture2D.h"
 #include "renderer/TextureCache.h"
 #include "bindings/core_generated/lua_cc_module.h"
+#include "script_runtime/ScriptReferences.h"
 
 using cc::Image;
 using cc::RenderTexture;
@@ -48,7 +49,13 @@ bool rtSave1(RenderTexture* rt, const std::string& file) { return rt->saveToFile
 bool rtSave2(RenderTexture* rt, const std::string& file, bool isRGBA) {
     return rt->saveToFile(file, isRGBA, SavedCallback());
 }
-Image* rtNewImage0(RenderTexture* rt) { return rt->newImage(true); }
+// newImage hands its creation reference to the script, which releases it.
+Image* ownedImage(Image* image) {
+    if (image) luaref_script_retained(image);
+    return image;
+}
+Image* rtNewImage0(RenderTexture* rt) { return ownedImage(rt->newImage(true)); }
+Image* rtNewImage1(RenderTexture* rt, bool flipImage) { return ownedImage(rt->newImage(flipImage)); }
 
 }  // namespace
 
@@ -153,7 +160,7 @@ BIND(RenderTexture, clearDepth, Member, F<&RenderTexture::clearDepth>)
 BIND(RenderTexture, getClearColor, Member, F<&RenderTexture::getClearColor>)
 BIND(RenderTexture, clear, Member, F<&RenderTexture::clear>)
 BIND(RenderTexture, getClearFlags, Member, F<&RenderTexture::getClearFlags>)
-BIND(RenderTexture, newImage, Member, F<&rtNewImage0>, F<&RenderTexture::newImage>)
+BIND(RenderTexture, newImage, Member, F<&rtNewImage0>, F<&rtNewImage1>)
 BIND(RenderTexture, setClearDepth, Member, F<&RenderTexture::setClearDepth>)
 BIND(RenderTexture, initWithWidthAndHeight, MemberOverloaded,
      F<sig<bool(int, int, PixelFormat, unsigned int)>(&RenderTexture::initWithWidthAndHeight)>,

@@ -8,6 +8,7 @@
 #include "2d/MenuItem.h"
 #include "2d/Node.h"
 #include "base/Scheduler.h"
+#include "renderer/TextureCache.h"
 #include "base/ScriptSupport.h"
 #include "bindings/core_generated/lua_cc_module.h"
 #include "script_runtime/binding/Manual.h"
@@ -16,6 +17,7 @@
 #include "script_runtime/ScriptHandlerMgr.h"
 #include "script_runtime/bridge/bridge.h"
 #include "script_runtime/conversions/ValueConversions.h"
+#include "math/AffineTransform.h"
 
 namespace {
 
@@ -40,6 +42,79 @@ BIND_EXTEND(Node, unregisterScriptHandler) {
     return 0;
 }
 
+BIND_EXTEND(Node, scheduleUpdateWithPriorityLua) {
+    const char* name = "cc.Node:scheduleUpdateWithPriorityLua";
+    auto* node = binding::self_as<cc::Node>(L, "cc.Node", name);
+    int argc = lua_gettop(L) - 1;
+    if (argc != 2) binding::raise_manual_count(L, name, argc, 2);
+    int priority = 0;
+    if (!luaconv_read_int32(L, 3, &priority, name)) return 0;
+    int handler = luaref_ref_function(L, 2, 0);
+    node->scheduleUpdateWithPriorityLua(handler, priority);
+    return 0;
+}
+
+BIND_EXTEND(Node, unscheduleUpdate) {
+    const char* name = "cc.Node:unscheduleUpdate";
+    auto* node = binding::self_as<cc::Node>(L, "cc.Node", name);
+    int argc = lua_gettop(L) - 1;
+    if (argc != 0) binding::raise_manual_count(L, name, argc, 0);
+    node->unscheduleUpdate();
+    return 0;
+}
+
+// Node geometry in both argument shapes (a table, or separate numbers).
+
+BIND_EXTEND(Node, getPosition) {
+    const char* name = "cc.Node:getPosition";
+    auto* node = binding::self_as<cc::Node>(L, "cc.Node", name);
+    int argc = lua_gettop(L) - 1;
+    if (argc > 2)
+        return luaL_error(L, "%s function in Node has wrong number of arguments: %d, was expecting %d\n", name, argc, 0);
+    float x = static_cast<float>(bridge_tonumber(L, 2, 0));
+    float y = static_cast<float>(bridge_tonumber(L, 3, 0));
+    node->getPosition(&x, &y);
+    lua_pushnumber(L, x);
+    lua_pushnumber(L, y);
+    return 2;
+}
+
+BIND_EXTEND(Node, setContentSize) {
+    const char* name = "cc.Node:setContentSize";
+    auto* node = binding::self_as<cc::Node>(L, "cc.Node", name);
+    int argc = lua_gettop(L) - 1;
+    if (argc == 1) {
+        cc::Size size;
+        if (luaconv_read_size(L, 2, &size, name) && lua_istable(L, 2)) node->setContentSize(size);
+        return 0;
+    }
+    if (argc == 2) {
+        double width = 0, height = 0;
+        if (luaconv_read_number(L, 2, &width, name) && luaconv_read_number(L, 3, &height, name))
+            node->setContentSize(cc::Size(static_cast<float>(width), static_cast<float>(height)));
+        return 0;
+    }
+    return luaL_error(L, "%s has wrong number of arguments: %d, was expecting %d \n", name, argc, 1);
+}
+
+BIND_EXTEND(Node, setAnchorPoint) {
+    const char* name = "cc.Node:setAnchorPoint";
+    auto* node = binding::self_as<cc::Node>(L, "cc.Node", name);
+    int argc = lua_gettop(L) - 1;
+    if (argc == 1) {
+        cc::Vec2 anchor;
+        if (luaconv_read_vec2(L, 2, &anchor, name)) node->setAnchorPoint(anchor);
+        return 0;
+    }
+    if (argc == 2) {
+        double x = 0, y = 0;
+        if (luaconv_read_number(L, 2, &x, name) && luaconv_read_number(L, 3, &y, name))
+            node->setAnchorPoint(cc::Vec2(static_cast<float>(x), static_cast<float>(y)));
+        return 0;
+    }
+    return luaL_error(L, "%s has wrong number of arguments: %d, was expecting %d \n", name, argc, 1);
+}
+
 // cc.Node:enumerateChildren(name, fn): the function is released after its
 // first call, so only the first child the engine reports reaches it.
 BIND_EXTEND(Node, enumerateChildren) {
@@ -61,25 +136,25 @@ BIND_EXTEND(Node, enumerateChildren) {
     return 0;
 }
 
-BIND_EXTEND(Node, scheduleUpdateWithPriorityLua) {
-    const char* name = "cc.Node:scheduleUpdateWithPriorityLua";
-    auto* node = binding::self_as<cc::Node>(L, "cc.Node", name);
-    int argc = lua_gettop(L) - 1;
-    if (argc != 2) binding::raise_manual_count(L, name, argc, 2);
-    int priority = 0;
-    if (!luaconv_read_int32(L, 3, &priority, name)) return 0;
-    int handler = luaref_ref_function(L, 2, 0);
-    node->scheduleUpdateWithPriorityLua(handler, priority);
-    return 0;
-}
 
-BIND_EXTEND(Node, unscheduleUpdate) {
-    const char* name = "cc.Node:unscheduleUpdate";
+// setAdditionalTransform({a, b, c, d, tx, ty}) or a 16-number matrix.
+BIND_EXTEND(Node, setAdditionalTransform) {
+    const char* name = "cc.Node:setAdditionalTransform";
     auto* node = binding::self_as<cc::Node>(L, "cc.Node", name);
     int argc = lua_gettop(L) - 1;
-    if (argc != 0) binding::raise_manual_count(L, name, argc, 0);
-    node->unscheduleUpdate();
-    return 0;
+    if (argc == 1) {
+        cc::AffineTransform affine;
+        if (luaconv_read_affine_transform(L, 2, &affine, name)) {
+            node->setAdditionalTransform(affine);
+            return 0;
+        }
+        cc::Mat4 matrix;
+        if (luaconv_read_mat4(L, 2, &matrix, name)) {
+            node->setAdditionalTransform(&matrix);
+            return 0;
+        }
+    }
+    return luaL_error(L, "%s has wrong number of arguments: %d, was expecting %d \n", name, argc, 1);
 }
 
 // ------------------------------------------------------------------ cc.MenuItem
@@ -209,6 +284,31 @@ BIND_EXTEND(CallFunc, create) {
     cc::ScriptHandlerMgr::getInstance()->addObjectHandler(action, handler, cc::ScriptHandlerKind::CALLFUNC);
     luaref_push_object(L, action->_objectId, &action->_luaId, static_cast<cc::Ref*>(action), "cc.CallFunc");
     return 1;
+}
+
+// ------------------------------------------------------------------ cc.TextureCache
+
+// cache:addImageAsync(path, fn): fn(texture) once, in a later frame; nil when
+// the file is missing or is no image. The function is released after its call.
+BIND_EXTEND(TextureCache, addImageAsync) {
+    const char* name = "cc.TextureCache:addImageAsync";
+    auto* cache = binding::self_as<cc::TextureCache>(L, "cc.TextureCache", name);
+    int argc = lua_gettop(L) - 1;
+    if (argc != 2)
+        return luaL_error(L, "%s function of TextureCache has wrong number of arguments: %d, was expecting %d\n", name,
+                          argc, 2);
+    const char* text = lua_type(L, 2) == LUA_TSTRING ? bridge_tostring(L, 2, "") : "";
+    std::string path = text ? text : "";
+    int handler = luaref_ref_function(L, 3, 0);
+    cache->addImageAsync(path, [handler](cc::Texture2D* texture) {
+        cc::LuaEngine* engine = cc::LuaEngine::getInstance();
+        cc::LuaStack* stack = engine->getLuaStack();
+        if (!stack) return;
+        stack->pushObject(texture, "cc.Texture2D");
+        stack->executeFunctionByHandler(handler, 1);
+        engine->removeScriptHandler(handler);
+    });
+    return 0;
 }
 
 }  // namespace

@@ -58,4 +58,18 @@ describe('the example game', function()
     local box = game.snake:getBoundingBox()
     assert.is_true(box.width > 100 and box.height > 0)
   end)
+
+  it('pulses the title when the menu item is tapped', function()
+    local item = game.pulseItem
+    local height = cc.Director:getInstance():getWinSize().height
+    local x, y = item:getPositionX(), height - item:getPositionY()
+    testhost.touch('began', 3, x, y)
+    testhost.touch('ended', 3, x, y)
+    testhost.step(2, 0.1)
+    assert.is_true(game.title:getScale() > 1.05, 'growing')
+    testhost.step(4, 0.1)
+    assert.are.equal(1, game.pulses)
+    assert.is_near(1, game.title:getScale(), 1e-3)
+    assert.truthy(table.concat(testhost.log(), '\n'):find('hello: the title pulsed', 1, true))
+  end)
 end)

@@ -16,6 +16,11 @@ class TextureAtlas;
 
 class AtlasNode : public Node {
 public:
+    // The blend function its drawing uses (stored; default alpha premultiplied).
+    const BlendFunc& getBlendFunc() const { return _blendFunc; }
+    void setBlendFunc(const BlendFunc& blendFunc) { _blendFunc = blendFunc; }
+    BlendFunc _blendFunc = BlendFunc::ALPHA_PREMULTIPLIED;
+
     // An atlas node without a texture.
     static AtlasNode* create() {
         auto* object = new AtlasNode();

@@ -51,6 +51,10 @@ public:
     const Mat4& getViewMatrix() const;
     // Projection times view.
     const Mat4& getViewProjectionMatrix() const;
+    // The world point under a screen point (x, y in pixels from the top left
+    // of the viewport, z the depth from 0 at the near plane to 1 at the far
+    // one). Refused, dst untouched, for null points or an empty viewport.
+    void unproject(const Size& viewport, const Vec3* src, Vec3* dst) const;
 
     float getFOV() const { return _fieldOfView; }
     float getAspectRatio() const { return _aspectRatio; }

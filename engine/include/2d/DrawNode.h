@@ -12,6 +12,8 @@
 
 namespace cc {
 
+class PointArray;
+
 class DrawNode : public Node {
 public:
     enum class PrimitiveKind {
@@ -78,6 +80,12 @@ public:
     void drawTriangle(const Vec2& p1, const Vec2& p2, const Vec2& p3, const Color4F& color);
     void drawPolygon(const Vec2* verts, int count, const Color4F& fillColor, float borderWidth,
                      const Color4F& borderColor);
+    // A curve through the control points, sampled at segments + 1 points and
+    // kept as an open polyline. Refused for no points, no segments or more
+    // than kMaxCurveSegments.
+    void drawCardinalSpline(PointArray* config, float tension, unsigned int segments, const Color4F& color);
+    void drawCatmullRom(PointArray* points, unsigned int segments, const Color4F& color);
+    static constexpr unsigned int kMaxCurveSegments = 65536;
     void clear();
 
     const std::vector<Primitive>& getPrimitives() const { return _primitives; }

@@ -2,6 +2,7 @@
 // into the selection and activation of the item under it.
 #pragma once
 #include "2d/Layer.h"
+#include "base/Value.h"
 #include "base/Vector.h"
 #include "math/Rect.h"
 
@@ -27,6 +28,13 @@ public:
     // Lines the children up left to right around the menu's origin.
     void alignItemsHorizontally();
     void alignItemsHorizontallyWithPadding(float padding);
+    // Lays the children out in rows, value i giving the number of items in
+    // row i, top to bottom, each row spread evenly across the win width.
+    // Refused (nothing moves) when the counts do not cover every child or a
+    // count is not positive.
+    void alignItemsInColumnsWithArray(const ValueVector& rows);
+    // The same with columns, left to right, spread across the win height.
+    void alignItemsInRowsWithArray(const ValueVector& columns);
 
     virtual bool isEnabled() const { return _enabled; }
     virtual void setEnabled(bool enabled) { _enabled = enabled; }

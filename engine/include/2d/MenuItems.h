@@ -123,6 +123,10 @@ protected:
 class MenuItemImage : public MenuItemSprite {
 public:
     static MenuItemImage* create();
+    // Sprites of the image files; an empty or missing file leaves that state
+    // without an image.
+    static MenuItemImage* create(const std::string& normalImage, const std::string& selectedImage,
+                                 const std::string& disabledImage = "");
     void setNormalSpriteFrame(SpriteFrame* frame);
     void setSelectedSpriteFrame(SpriteFrame* frame);
     void setDisabledSpriteFrame(SpriteFrame* frame);

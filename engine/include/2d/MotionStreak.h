@@ -13,6 +13,11 @@ class Texture2D;
 
 class MotionStreak : public Node {
 public:
+    // The blend function its drawing uses (stored; default alpha non premultiplied).
+    const BlendFunc& getBlendFunc() const { return _blendFunc; }
+    void setBlendFunc(const BlendFunc& blendFunc) { _blendFunc = blendFunc; }
+    BlendFunc _blendFunc = BlendFunc::ALPHA_NON_PREMULTIPLIED;
+
     // An untextured white streak that fades at once.
     static MotionStreak* create();
     // A null texture is allowed (an untextured streak).

@@ -87,6 +87,11 @@ public:
     virtual void setPosition(const Vec2& position);
     virtual void setPosition(float x, float y);
     virtual const Vec2& getPosition() const { return _position; }
+    // Writes x and y through the pointers that are not null.
+    virtual void getPosition(float* x, float* y) const {
+        if (x) *x = _position.x;
+        if (y) *y = _position.y;
+    }
     virtual void setPositionX(float x);
     virtual float getPositionX() const { return _position.x; }
     virtual void setPositionY(float y);

@@ -278,6 +278,11 @@ protected:
 // children, and only with its texture (or none).
 class ParticleBatchNode : public Node {
 public:
+    // The blend function its drawing uses (stored; default alpha premultiplied).
+    const BlendFunc& getBlendFunc() const { return _blendFunc; }
+    void setBlendFunc(const BlendFunc& blendFunc) { _blendFunc = blendFunc; }
+    BlendFunc _blendFunc = BlendFunc::ALPHA_PREMULTIPLIED;
+
     static const int DEFAULT_CAPACITY = 500;
     // The image file's texture; null when the image cannot be loaded.
     static ParticleBatchNode* create(const std::string& fileImage, int capacity = DEFAULT_CAPACITY);

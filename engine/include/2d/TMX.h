@@ -217,6 +217,12 @@ public:
     const Size& getMapTileSize() const { return _mapTileSize; }
     void setMapTileSize(const Size& size) { _mapTileSize = size; }
     uint32_t* getTiles() const { return _grid.data(); }
+    // The number of gids the layer size holds (columns times rows).
+    size_t getTileCount() const;
+    // Takes the array as the layer's gids: getTileCount() entries allocated
+    // with malloc, which the layer frees when it is replaced or the layer
+    // goes. Tile sprites made so far follow their new gids.
+    void setTiles(uint32_t* tiles);
     TMXTilesetInfo* getTileSet() const { return _tileSet; }
     void setTileSet(TMXTilesetInfo* info);
     int getLayerOrientation() const { return _layerOrientation; }
@@ -249,6 +255,9 @@ public:
     TMXLayer* getLayer(const std::string& layerName) const;
     TMXObjectGroup* getObjectGroup(const std::string& groupName) const;
     Value getProperty(const std::string& propertyName) const;
+    // The properties of a tile of the map's tilesets as a map value; an empty
+    // value when the gid has none.
+    Value getPropertiesForGID(int GID) const;
 
     const Size& getMapSize() const { return _mapSize; }
     void setMapSize(const Size& size) { _mapSize = size; }

@@ -36,6 +36,9 @@ public:
     // size is unusable or memory runs out.
     bool resize(const Size& size);
     void clear();
+    // Takes a malloc'd array of columns times rows gids as the grid's own,
+    // freeing the one it replaces.
+    void adopt(uint32_t* tiles, long columns, long rows);
 
     // The index of a tile coordinate, or -1 outside the grid.
     long indexOf(const Vec2& coordinate) const;

@@ -1,6 +1,8 @@
 // The director: runs frames (scheduler, scene switch, visit, pool drain), keeps the
 // scene stack, the view and its sizes, and the matrix stacks.
 #pragma once
+#include <functional>
+#include <vector>
 #include <string>
 #include <vector>
 
@@ -136,8 +138,11 @@ public:
     void setEventDispatcher(EventDispatcher* dispatcher);
     // The process-wide texture cache.
     TextureCache* getTextureCache() const;
-    // The console is created on first use and never opened in this build.
+    // The console is created on first use; it is polled at the start of each frame.
     Console* getConsole();
+    // Runs the function once, after the next frame has been drawn and before
+    // it is shown (screen captures read the frame there).
+    void runAfterNextDraw(const std::function<void()>& work);
 
 protected:
     Director();
@@ -189,6 +194,7 @@ private:
     Node* _notificationNode = nullptr;
     GLView* _openGLView = nullptr;
     Console* _console = nullptr;
+    std::vector<std::function<void()>> _afterDraw;
 
     Scheduler* _scheduler = nullptr;
     ActionManager* _actionManager = nullptr;

@@ -201,6 +201,13 @@ public:
     // Enables the attribute: false for an unknown name.
     bool setVertexAttribPointer(const std::string& name, GLint size, GLenum type, GLboolean normalized,
                                 GLsizei stride, const void* pointer);
+    // The same with vertex values kept by the state (client-side data the
+    // drawing reads later): they stay until the attribute's next values or
+    // the state's end.
+    bool setVertexAttribPointer(const std::string& name, GLint size, GLenum type, GLboolean normalized,
+                                GLsizei stride, std::vector<float> values);
+    // The values kept for an attribute, or null.
+    const std::vector<float>* getVertexAttribValues(const std::string& name) const;
 
     // Unknown names and locations are refused (logged).
     void setUniformInt(const std::string& name, int value);
@@ -233,6 +240,7 @@ protected:
     GLProgram* _cachedFor = nullptr;  // the key of this state in the get-or-create cache
     std::vector<std::string> _uniformNames;
     std::unordered_map<std::string, UniformValue> _values;
+    std::unordered_map<std::string, std::vector<float>> _attribValues;
     uint32_t _vertexAttribsFlags = 0;
     int _applied = 0, _attributesApplied = 0, _uniformsApplied = 0;
 };

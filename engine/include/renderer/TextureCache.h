@@ -1,8 +1,15 @@
 // Textures by key: the resolved file path for files, the caller's key for
-// images. The cache holds one reference to each texture. Images are loaded
-// synchronously, so the asynchronous-loading calls have nothing to cancel.
+// images. The cache holds one reference to each texture. addImage loads at
+// once; addImageAsync reads the file on the calling thread, decodes it on a
+// thread of its own and hands the texture to its callback on the main thread
+// in a later frame (a scheduler entry of the director collects the results).
+// Under a fixed time step that frame is the next one: the collector waits for
+// the decoding, so runs repeat exactly.
 #pragma once
+#include <functional>
 #include <map>
+#include <memory>
+#include <vector>
 #include <string>
 
 #include "base/Ref.h"
@@ -30,9 +37,16 @@ public:
     std::string getDescription() const;
     // One line per texture (key, references, size, bits per pixel, memory) and a total line.
     std::string getCachedTextureInfo() const;
-    void unbindImageAsync(const std::string&) {}
-    void unbindAllImageAsync() {}
-    void waitForQuit() {}
+    // Calls callback once, in a later frame, with the texture of the file, or
+    // with null when it is missing or is not a PNG image.
+    void addImageAsync(const std::string& path, const std::function<void(Texture2D*)>& callback);
+    // Drops the callbacks of the pending loads of that file (all files); the
+    // decoding still finishes, its result is cached and nobody is called.
+    void unbindImageAsync(const std::string& path);
+    void unbindAllImageAsync();
+    // Waits for every decoding under way.
+    void waitForQuit();
+    size_t getPendingAsyncCount() const { return _asyncJobs.size(); }
     void removeTexture(Texture2D* texture);
     // Drops every texture that nothing but the cache holds.
     void removeUnusedTextures();
@@ -45,7 +59,14 @@ protected:
     ~TextureCache() override;
 
 private:
+    struct AsyncJob;
+    // The scheduler entry that hands finished loads to their callbacks.
+    void collectAsync();
+    void stopCollecting();
+
     std::map<std::string, Texture2D*> _textures;
+    std::vector<std::shared_ptr<AsyncJob>> _asyncJobs;
+    bool _collecting = false;
 };
 
 }  // namespace cc

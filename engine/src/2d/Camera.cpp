@@ -207,4 +207,22 @@ void SpotLight::setOuterAngle(float angle) {
     _cosOuterAngle = std::cos(angle);
 }
 
+void Camera::unproject(const Size& viewport, const Vec3* src, Vec3* dst) const {
+    if (!src || !dst || !(viewport.width > 0.f) || !(viewport.height > 0.f)) {
+        log("Camera::unproject: refused, no points or an empty viewport");
+        return;
+    }
+    Vec4 screen(src->x / viewport.width, (viewport.height - src->y) / viewport.height, src->z, 1.f);
+    screen.x = screen.x * 2.f - 1.f;
+    screen.y = screen.y * 2.f - 1.f;
+    screen.z = screen.z * 2.f - 1.f;
+    getViewProjectionMatrix().getInversed().transformVector(screen, &screen);
+    if (screen.w != 0.f) {
+        screen.x /= screen.w;
+        screen.y /= screen.w;
+        screen.z /= screen.w;
+    }
+    *dst = Vec3(screen.x, screen.y, screen.z);
+}
+
 }  // namespace cc

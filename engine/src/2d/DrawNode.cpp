@@ -1,5 +1,6 @@
 #include "2d/DrawNode.h"
 
+#include "actions/ActionIntervals.h"
 #include "base/Log.h"
 
 namespace cc {
@@ -65,6 +66,36 @@ void DrawNode::drawPoly(const Vec2* points, unsigned int count, bool closePolygo
     Primitive& p = record(PrimitiveKind::POLY, color);
     p.points.assign(points, points + count);
     p.closed = closePolygon;
+}
+
+void DrawNode::drawCardinalSpline(PointArray* config, float tension, unsigned int segments, const Color4F& color) {
+    if (!config || config->count() == 0 || segments == 0 || segments > kMaxCurveSegments) {
+        log("DrawNode::drawCardinalSpline: refused, no points or a segment count out of range");
+        return;
+    }
+    ssize_t count = config->count();
+    float deltaT = 1.f / float(count);
+    std::vector<Vec2> vertices(segments + 1);
+    for (unsigned int i = 0; i <= segments; ++i) {
+        float dt = float(i) / float(segments);
+        ssize_t p;
+        float lt;
+        if (i == segments) {
+            p = count - 1;
+            lt = 1.f;
+        } else {
+            p = ssize_t(dt / deltaT);
+            lt = (dt - deltaT * float(p)) / deltaT;
+        }
+        vertices[i] = ccCardinalSplineAt(config->getControlPointAtIndex(p - 1), config->getControlPointAtIndex(p),
+                                         config->getControlPointAtIndex(p + 1), config->getControlPointAtIndex(p + 2),
+                                         tension, lt);
+    }
+    drawPoly(vertices.data(), segments + 1, false, color);
+}
+
+void DrawNode::drawCatmullRom(PointArray* points, unsigned int segments, const Color4F& color) {
+    drawCardinalSpline(points, 0.5f, segments, color);
 }
 
 void DrawNode::drawCircle(const Vec2& center, float radius, float angle, unsigned int segments,

@@ -78,6 +78,37 @@ Label* Label::createWithSystemFont(const std::string& text, const std::string& f
     return label;
 }
 
+Label* Label::createWithTTF(const std::string& text, const std::string& fontFilePath, float fontSize,
+                            const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment) {
+    // A size that is no usable number keeps the configuration's default.
+    TTFConfig config(fontFilePath.c_str());
+    if (fontSize >= 1.f && fontSize <= 4096.f) config.fontSize = int(fontSize);
+    auto* label = new Label();
+    if (!label->setTTFConfig(config)) {
+        delete label;
+        return nullptr;
+    }
+    label->setDimensions(unsigned(std::max(0.f, dimensions.width)), unsigned(std::max(0.f, dimensions.height)));
+    label->setAlignment(hAlignment, vAlignment);
+    label->setString(text);
+    label->autorelease();
+    return label;
+}
+
+Label* Label::createWithTTF(const TTFConfig& ttfConfig, const std::string& text, TextHAlignment hAlignment,
+                            int maxLineWidth) {
+    auto* label = new Label();
+    if (!label->setTTFConfig(ttfConfig)) {
+        delete label;
+        return nullptr;
+    }
+    label->setMaxLineWidth(unsigned(std::max(0, maxLineWidth)));
+    label->setAlignment(hAlignment);
+    label->setString(text);
+    label->autorelease();
+    return label;
+}
+
 Label* Label::createWithCharMap(Texture2D* texture, int itemWidth, int itemHeight, int startCharMap) {
     auto* label = new Label();
     if (!label->setCharMap(texture, itemWidth, itemHeight, startCharMap)) {

@@ -1,6 +1,10 @@
 #include "2d/Menu.h"
 
+#include <algorithm>
+
 #include "2d/MenuItem.h"
+#include "base/Director.h"
+#include "base/Log.h"
 
 namespace cc {
 
@@ -66,6 +70,89 @@ void Menu::alignItemsHorizontallyWithPadding(float padding) {
         float w = child->getContentSize().width * child->getScaleX();
         child->setPosition(x + w / 2.f, 0.f);
         x += w + padding;
+    }
+}
+
+namespace {
+
+// The group sizes of an alignment as integers; empty when one is not
+// positive or they do not cover exactly the given number of children.
+std::vector<int> groupSizes(const ValueVector& values, size_t children, const char* who) {
+    std::vector<int> sizes;
+    size_t covered = 0;
+    for (const Value& v : values) {
+        int n = v.asInt();
+        if (n <= 0) {
+            log("%s: refused, a group of %d items", who, n);
+            return {};
+        }
+        sizes.push_back(n);
+        covered += size_t(n);
+    }
+    if (covered < children) {
+        log("%s: refused, %zu items for %zu places", who, children, covered);
+        return {};
+    }
+    return sizes;
+}
+
+}  // namespace
+
+void Menu::alignItemsInColumnsWithArray(const ValueVector& rows) {
+    std::vector<int> sizes = groupSizes(rows, size_t(_children.size()), "Menu::alignItemsInColumns");
+    if (sizes.empty()) return;
+    // The height of each row is its tallest item; rows are 5 points apart.
+    std::vector<float> heights;
+    size_t i = 0;
+    for (int n : sizes) {
+        float h = 0.f;
+        for (int k = 0; k < n && i < size_t(_children.size()); ++k, ++i) h = std::max(h, _children.at(ssize_t(i))->getContentSize().height);
+        heights.push_back(h);
+        if (i == size_t(_children.size())) break;
+    }
+    float total = -DEFAULT_PADDING;
+    for (float h : heights) total += h + DEFAULT_PADDING;
+    float winWidth = Director::getInstance()->getWinSize().width;
+    float y = total / 2.f;
+    i = 0;
+    for (size_t row = 0; row < heights.size(); ++row) {
+        float w = winWidth / float(sizes[row] + 1);
+        float x = w;
+        for (int k = 0; k < sizes[row] && i < size_t(_children.size()); ++k, ++i) {
+            Node* child = _children.at(ssize_t(i));
+            child->setPosition(x - winWidth / 2.f, y - child->getContentSize().height / 2.f);
+            x += w;
+        }
+        y -= heights[row] + DEFAULT_PADDING;
+    }
+}
+
+void Menu::alignItemsInRowsWithArray(const ValueVector& columns) {
+    std::vector<int> sizes = groupSizes(columns, size_t(_children.size()), "Menu::alignItemsInRows");
+    if (sizes.empty()) return;
+    // The width of each column is its widest item; columns are 5 points apart.
+    std::vector<float> widths;
+    size_t i = 0;
+    for (int n : sizes) {
+        float w = 0.f;
+        for (int k = 0; k < n && i < size_t(_children.size()); ++k, ++i) w = std::max(w, _children.at(ssize_t(i))->getContentSize().width);
+        widths.push_back(w);
+        if (i == size_t(_children.size())) break;
+    }
+    float total = -DEFAULT_PADDING;
+    for (float w : widths) total += w + DEFAULT_PADDING;
+    float winHeight = Director::getInstance()->getWinSize().height;
+    float x = -total / 2.f;
+    i = 0;
+    for (size_t column = 0; column < widths.size(); ++column) {
+        float h = winHeight / float(sizes[column] + 1);
+        float y = winHeight / 2.f - h;
+        for (int k = 0; k < sizes[column] && i < size_t(_children.size()); ++k, ++i) {
+            Node* child = _children.at(ssize_t(i));
+            child->setPosition(x + widths[column] / 2.f, y);
+            y -= h;
+        }
+        x += widths[column] + DEFAULT_PADDING;
     }
 }
 

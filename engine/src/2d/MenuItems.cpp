@@ -252,6 +252,14 @@ MenuItemImage* MenuItemImage::create() {
     return autoreleased(item, item->initWithNormalSprite(nullptr, nullptr, nullptr, Callback()));
 }
 
+MenuItemImage* MenuItemImage::create(const std::string& normalImage, const std::string& selectedImage,
+                                     const std::string& disabledImage) {
+    auto sprite = [](const std::string& file) -> Node* { return file.empty() ? nullptr : Sprite::create(file); };
+    auto* item = new MenuItemImage();
+    return autoreleased(item, item->initWithNormalSprite(sprite(normalImage), sprite(selectedImage),
+                                                         sprite(disabledImage), Callback()));
+}
+
 MenuItemImage::~MenuItemImage() {
     for (SpriteFrame* frame : {_normalFrame, _selectedFrame, _disabledFrame})
         if (frame) frame->release();

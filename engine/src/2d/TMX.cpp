@@ -454,6 +454,32 @@ void TMXLayer::setLayerSize(const Size& size) {
     _layerSize = Size(float(columns), float(rows));
 }
 
+size_t TMXLayer::getTileCount() const {
+    long columns = 0, rows = 0;
+    if (!TMXTileGrid::countsOf(_layerSize, columns, rows)) return 0;
+    return size_t(columns) * size_t(rows);
+}
+
+void TMXLayer::setTiles(uint32_t* tiles) {
+    long columns = 0, rows = 0;
+    if (!tiles || !TMXTileGrid::countsOf(_layerSize, columns, rows)) {
+        log("TMXLayer::setTiles: refused, no tiles or a layer size out of range");
+        if (tiles != _grid.data()) std::free(tiles);
+        return;
+    }
+    _grid.adopt(tiles, columns, rows);
+    Vector<Node*> children = getChildren();  // a copy: tiles may leave
+    for (Node* child : children) {
+        long index = child->getTag();
+        if (index < 0 || index >= columns * rows) continue;
+        uint32_t plain = _grid.rawAt(index) & kTMXFlippedMask;
+        if (plain == 0)
+            removeChild(child, true);
+        else if (_tileSet)
+            child->setContentSize(_tileSet->getRectForGID(plain).size);
+    }
+}
+
 Sprite* TMXLayer::spriteAt(long index) const {
     return dynamic_cast<Sprite*>(getChildByTag(int(index)));
 }
@@ -605,6 +631,11 @@ TMXObjectGroup* TMXTiledMap::getObjectGroup(const std::string& groupName) const 
 
 Value TMXTiledMap::getProperty(const std::string& propertyName) const {
     return TMXPropertyNamed(_properties, propertyName);
+}
+
+Value TMXTiledMap::getPropertiesForGID(int GID) const {
+    auto found = _tileProperties.find(GID);
+    return found != _tileProperties.end() ? found->second : Value();
 }
 
 std::string TMXTiledMap::getDescription() const {

@@ -11,6 +11,13 @@ namespace cc {
 
 TMXTileGrid::~TMXTileGrid() { std::free(_tiles); }
 
+void TMXTileGrid::adopt(uint32_t* tiles, long columns, long rows) {
+    if (tiles != _tiles) std::free(_tiles);
+    _tiles = tiles;
+    _columns = columns;
+    _rows = rows;
+}
+
 bool TMXTileGrid::countsOf(const Size& size, long& columns, long& rows) {
     if (!(size.width >= 0.f && size.height >= 0.f && size.width <= float(kMaxTiles) &&
           size.height <= float(kMaxTiles)))

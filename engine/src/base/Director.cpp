@@ -93,6 +93,8 @@ void Director::mainLoop() {
         _frameRate = 1.f / _deltaTime;
     }
     // Scheduled work does not run while the director is paused.
+    // Console commands run at the start of a frame, on the main thread.
+    if (_console) _console->poll();
     if (!_paused && _scheduler) _scheduler->update(_deltaTime);
     if (_nextScene) setNextScene();
     renderFrame();
@@ -141,6 +143,11 @@ void Director::renderFrame() {
     if (_notificationNode) _notificationNode->visit(renderer, modelView, 0);
     _visitingScene = false;
     renderer->render();
+    if (!_afterDraw.empty()) {
+        std::vector<std::function<void()>> work;
+        work.swap(_afterDraw);  // work queued by this work waits for the next frame
+        for (auto& w : work) w();
+    }
     _lastDrawnBatches = renderer->getDrawnBatches();
     _lastDrawnVertices = renderer->getDrawnVertices();
     if (_displayStats && drawing) showStats();
@@ -530,5 +537,9 @@ void Director::setEventDispatcher(EventDispatcher* dispatcher) {
 }  // namespace cc
 
 namespace cc {
+void Director::runAfterNextDraw(const std::function<void()>& work) {
+    if (work) _afterDraw.push_back(work);
+}
+
 TextureCache* Director::getTextureCache() const { return TextureCache::getInstance(); }
 }  // namespace cc

@@ -782,6 +782,18 @@ bool GLProgramState::setVertexAttribPointer(const std::string& name, GLint, GLen
     return true;
 }
 
+bool GLProgramState::setVertexAttribPointer(const std::string& name, GLint size, GLenum type, GLboolean normalized,
+                                            GLsizei stride, std::vector<float> values) {
+    if (!setVertexAttribPointer(name, size, type, normalized, stride, static_cast<const void*>(nullptr))) return false;
+    _attribValues[name] = std::move(values);
+    return true;
+}
+
+const std::vector<float>* GLProgramState::getVertexAttribValues(const std::string& name) const {
+    auto it = _attribValues.find(name);
+    return it == _attribValues.end() ? nullptr : &it->second;
+}
+
 UniformValue* GLProgramState::valueFor(const std::string& name, const char* where) {
     for (const std::string& n : _uniformNames)
         if (n == name) return &_values[name];

@@ -3,6 +3,11 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <atomic>
+#include <thread>
+
+#include "base/Director.h"
+#include "base/Scheduler.h"
 #include "platform/FileUtils.h"
 
 namespace cc {
@@ -21,7 +26,123 @@ void TextureCache::destroyInstance() {
     g_textureCache = nullptr;
 }
 
-TextureCache::~TextureCache() { removeAllTextures(); }
+// One asynchronous load: the file's bytes are read on the main thread, the
+// image is made there too (engine objects are counted on the main thread) and
+// only its decoding runs on the worker.
+struct TextureCache::AsyncJob {
+    std::string fullPath;
+    std::function<void(Texture2D*)> callback;
+    unsigned int requestFrame = 0;
+    Image* image = nullptr;  // owned; null when the file could not be read
+    std::vector<unsigned char> bytes;
+    std::thread worker;
+    std::atomic<bool> done{false};
+    bool decoded = false;
+
+    ~AsyncJob() {
+        if (worker.joinable()) worker.join();
+        if (image) image->release();
+    }
+};
+
+TextureCache::~TextureCache() {
+    waitForQuit();
+    stopCollecting();
+    _asyncJobs.clear();
+    removeAllTextures();
+}
+
+void TextureCache::addImageAsync(const std::string& path, const std::function<void(Texture2D*)>& callback) {
+    auto job = std::make_shared<AsyncJob>();
+    job->callback = callback;
+    job->requestFrame = Director::getInstance()->getTotalFrames();
+    if (!path.empty()) {
+        FileUtils* files = FileUtils::getInstance();
+        job->fullPath = files->fullPathForFilename(path);
+        if (_textures.find(job->fullPath) == _textures.end()) {
+            ssize_t size = 0;
+            unsigned char* data = files->getFileData(job->fullPath, "rb", &size);
+            if (data) {
+                job->bytes.assign(data, data + size);
+                free(data);
+                job->image = new Image();
+            }
+        }
+    }
+    if (job->image) {
+        AsyncJob* raw = job.get();
+        job->worker = std::thread([raw] {
+            raw->decoded = raw->image->initWithImageData(raw->bytes.data(), ssize_t(raw->bytes.size()));
+            raw->done.store(true, std::memory_order_release);
+        });
+    } else {
+        job->done.store(true, std::memory_order_release);
+    }
+    _asyncJobs.push_back(job);
+    if (!_collecting) {
+        Scheduler* scheduler = Director::getInstance()->getScheduler();
+        if (scheduler) {
+            scheduler->schedule([this](float) { collectAsync(); }, this, 0.f, false, "TextureCache::collectAsync");
+            _collecting = true;
+        }
+    }
+}
+
+void TextureCache::collectAsync() {
+    unsigned int frame = Director::getInstance()->getTotalFrames();
+    bool wait = Director::getInstance()->getFixedDeltaTime() > 0.f;
+    // Take the finished jobs first: a callback may start new loads.
+    std::vector<std::shared_ptr<AsyncJob>> finished;
+    for (auto it = _asyncJobs.begin(); it != _asyncJobs.end();) {
+        AsyncJob& job = **it;
+        if (frame > job.requestFrame && wait && job.worker.joinable()) job.worker.join();
+        if (frame > job.requestFrame && job.done.load(std::memory_order_acquire)) {
+            finished.push_back(*it);
+            it = _asyncJobs.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    retain();  // a callback may drop the cache
+    for (auto& job : finished) {
+        if (job->worker.joinable()) job->worker.join();
+        Texture2D* texture = nullptr;
+        if (!job->fullPath.empty()) {
+            auto found = _textures.find(job->fullPath);
+            if (found != _textures.end())
+                texture = found->second;
+            else if (job->image && job->decoded)
+                texture = addImage(job->image, job->fullPath);
+        }
+        if (texture) texture->retain();
+        if (job->callback) job->callback(texture);
+        if (texture) texture->release();
+    }
+    if (_asyncJobs.empty()) stopCollecting();
+    release();
+}
+
+void TextureCache::stopCollecting() {
+    if (!_collecting) return;
+    _collecting = false;
+    if (Scheduler* scheduler = Director::getInstance()->getScheduler())
+        scheduler->unschedule("TextureCache::collectAsync", this);
+}
+
+void TextureCache::unbindImageAsync(const std::string& path) {
+    std::string fullPath = FileUtils::getInstance()->fullPathForFilename(path);
+    for (auto& job : _asyncJobs)
+        if (job->fullPath == fullPath) job->callback = nullptr;
+}
+
+void TextureCache::unbindAllImageAsync() {
+    for (auto& job : _asyncJobs) job->callback = nullptr;
+}
+
+void TextureCache::waitForQuit() {
+    for (auto& job : _asyncJobs)
+        if (job->worker.joinable()) job->worker.join();
+}
 
 Texture2D* TextureCache::addImage(const std::string& path) {
     if (path.empty()) return nullptr;

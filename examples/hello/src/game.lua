@@ -1,6 +1,7 @@
 -- The example game: three boxes (sprites anchored at their centres) drift
 -- across the screen under a title label, moved every frame by a scheduled
--- script function; touching a box turns it around.
+-- script function; touching a box turns it around, and the menu item
+-- "pulse" plays a sequence on the title.
 local game = {}
 
 local BOX = 60
@@ -34,6 +35,18 @@ function game.touched(point)
   return false
 end
 
+-- Grows and shrinks the title, then counts the pulse: one sequence built from a list.
+function game.pulse()
+  game.title:runAction(cc.Sequence:create({
+    cc.ScaleTo:create(0.2, 1.5),
+    cc.ScaleTo:create(0.2, 1),
+    cc.CallFunc:create(function()
+      game.pulses = game.pulses + 1
+      release_print('hello: the title pulsed')
+    end),
+  }))
+end
+
 function game.start()
   local director = cc.Director:getInstance()
   local scene = cc.Scene:create()
@@ -57,6 +70,14 @@ function game.start()
   title:setPosition(size.width / 2, size.height - 60)
   scene:addChild(title)
   game.title = title
+  game.pulses = 0
+  local pulse = cc.MenuItemFont:create('pulse')
+  pulse:setPosition(size.width - 80, size.height - 60)
+  pulse:registerScriptTapHandler(function() game.pulse() end)
+  local menu = cc.Menu:create(pulse)
+  menu:setPosition(0, 0)
+  scene:addChild(menu)
+  game.menu, game.pulseItem = menu, pulse
   -- A snake skeleton that crawls in place and counts its turns.
   game.snake = sp.SkeletonAnimation:create(ROOT .. 'res/snake.json', ROOT .. 'res/snake.atlas')
   game.snake:setPosition(40, 40)
