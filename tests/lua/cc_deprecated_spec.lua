@@ -345,3 +345,35 @@ describe('the deprecated label classes under hostile arguments', function()
     end
   end)
 end)
+
+describe('the deprecated global classes under hostile arguments', function()
+  it('raise an error or return for every function, never reach a dead object', function()
+    local dead = CCArray:create()
+    local deadString = CCString:create('x')
+    th.drain()
+    assert.is_true(bridge.isnull(dead))
+    local values = {false, 0, -1, 2.5, 'x', {}, io.stdout, dead, deadString, cc.Node:create(), true}
+    for _, class in ipairs({CCArray, CCString, CCPoint, CCRect, CCSize}) do
+      for key, fn in pairs(class) do
+        if type(fn) == 'function' and key:sub(1, 1) ~= '.' then
+          for _, first in ipairs({class, dead, deadString, 7, 'x', io.stdout}) do
+            for _, second in ipairs(values) do
+              pcall(fn, first, second, second)
+              pcall(fn, first, second)
+            end
+            pcall(fn, first)
+          end
+          -- A dead self is refused as a missing one.
+          if key ~= 'create' and key:sub(1, 6) ~= 'create' and key ~= 'new' and key ~= 'new_local' then
+            local target = class == CCString and deadString or dead
+            local ok, err = pcall(fn, target)
+            if class == CCArray or class == CCString then
+              assert.is_false(ok, key)
+              assert.is_truthy(tostring(err):find("invalid 'self'", 1, true) or tostring(err):find('error in function', 1, true), key)
+            end
+          end
+        end
+      end
+    end
+  end)
+end)
