@@ -16,6 +16,7 @@
 #include "bindings/ui_extension/lua_cc_ui_extension.h"
 #include "manual/cc/lua_cc_extend.h"
 #include "manual/cc/lua_cc_manual.h"
+#include "manual/deprecated/lua_cc_deprecated.h"
 #include "script_runtime/ScriptHandlerMgr.h"
 #include "script_runtime/StackRegistrations.h"
 

@@ -1,7 +1,7 @@
 // The hand-written core registrations beside the extensions of module "cc":
-// module "gl", the utils table, the math globals, the GLNode draw handlers,
-// the deprecated API and the physics additions. Each registers what has been
-// built so far.
+// module "gl", the utils table, the math globals, the GLNode draw handlers
+// and the physics additions (the deprecated API is in manual/deprecated).
+// Each registers what has been built so far.
 #pragma once
 
 struct lua_State;
@@ -10,6 +10,4 @@ int lua_cc_gl_register_all(lua_State* L);
 int lua_cc_utils_register_all(lua_State* L);
 int lua_cc_math_register_all(lua_State* L);
 int lua_cc_gl_GLNode_extend(lua_State* L);
-int lua_cc_deprecated_register_all(lua_State* L);
-int lua_cc_deprecated_extend_all(lua_State* L);
 int lua_cc_physics_extend_all(lua_State* L);

@@ -51,10 +51,17 @@ public:
     int getItemsPerRow() const { return _itemsPerRow; }
     int getItemsPerColumn() const { return _itemsPerColumn; }
 
+    // Draws the first quads-to-draw quads of its atlas (disabled ones
+    // skipped) in the node's colour and opacity.
+    void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
+    using Node::draw;
+
 protected:
     AtlasNode() = default;
     ~AtlasNode() override;
     void calculateMaxItems();
+    QuadCommand _atlasCommand;
+    std::vector<V3F_C4B_T2F_Quad> _atlasDrawQuads;
 
     int _itemWidth = 0;
     int _itemHeight = 0;

@@ -1,17 +1,22 @@
 // Grids that a node draws into so that grid actions can move its vertices
-// (Grid3D) or its tiles (TiledGrid3D). Without a GL context nothing is drawn:
-// the grid keeps its vertices, and the draw steps are counted.
+// (Grid3D) or its tiles (TiledGrid3D). With a GL context a grid node draws its
+// content into the grid's own render texture and then that texture through
+// the grid's moved vertices; without one the grid keeps its vertices, and the
+// draw steps are only counted.
 #pragma once
 #include <vector>
 
 #include "2d/Node.h"
 #include "base/Ref.h"
+#include "base/Types.h"
+#include "renderer/Renderer.h"
 #include "math/Size.h"
 #include "math/Vec2.h"
 #include "math/Vec3.h"
 
 namespace cc {
 
+class RenderTexture;
 class Texture2D;
 
 // The four corners of a tile.
@@ -54,6 +59,13 @@ public:
     virtual void calculateVertexPoints() {}
     void set2DProjection() { ++_projections2D; }
 
+    // The render texture the content is drawn into: the grid's area in
+    // points, made on first use; null without a GL context or when it cannot
+    // be made.
+    RenderTexture* getGrabber();
+    // Queues the grabbed content drawn through the grid's vertices.
+    void queueBlit(Renderer* renderer, float globalZOrder);
+
     int getDrawsBegun() const { return _drawsBegun; }
     int getDrawsEnded() const { return _drawsEnded; }
     int getBlits() const { return _blits; }
@@ -63,6 +75,13 @@ protected:
     GridBase() = default;
     ~GridBase() override;
     static bool validSize(const Size& gridSize);
+    // The quads of the moved grid, with texture coordinates from the
+    // original places over an area of w x h points.
+    virtual void appendQuads(std::vector<V3F_C4B_T2F_Quad>* quads, float w, float h) const {}
+
+    RenderTexture* _grabber = nullptr;
+    QuadCommand _blitCommand;
+    std::vector<V3F_C4B_T2F_Quad> _blitQuads;
 
     bool _active = false;
     int _reuseGrid = 0;
@@ -92,6 +111,7 @@ public:
     void calculateVertexPoints() override;
 
 protected:
+    void appendQuads(std::vector<V3F_C4B_T2F_Quad>* quads, float w, float h) const override;
     int indexOf(const Vec2& pos) const;
     std::vector<Vec3> _vertices, _originalVertices;
     bool _needDepthTestForBlit = false;
@@ -113,6 +133,7 @@ public:
     void calculateVertexPoints() override;
 
 protected:
+    void appendQuads(std::vector<V3F_C4B_T2F_Quad>* quads, float w, float h) const override;
     int indexOf(const Vec2& pos) const;
     std::vector<Quad3> _tiles, _originalTiles;
 };

@@ -1,11 +1,14 @@
 // A fading trail behind a moving node. Each update adds the node's position
 // as a new point once it has moved at least the minimum segment, and drops
-// points older than the fade time (record tier: the points are the result).
+// points older than the fade time. The points are drawn as a strip of the
+// stroke's width, fading from opaque at the newest point.
 #pragma once
 #include <deque>
+#include <vector>
 #include <string>
 
 #include "2d/Node.h"
+#include "renderer/Renderer.h"
 
 namespace cc {
 
@@ -48,8 +51,14 @@ public:
     void setPosition(const Vec2& position) override;
     void setPosition(float x, float y) override;
     void update(float delta) override;
+    // The points are in the parent's space, so the strip is drawn with the
+    // parent's transform.
+    void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
+    using Node::draw;
 
 protected:
+    QuadCommand _quadCommand;
+    std::vector<V3F_C4B_T2F_Quad> _drawQuads;
     MotionStreak() = default;
     ~MotionStreak() override;
 

@@ -1,6 +1,9 @@
 // Shows part of a sprite: a radial sweep or a bar, by percentage.
 #pragma once
+#include <vector>
+
 #include "2d/Node.h"
+#include "renderer/Renderer.h"
 
 namespace cc {
 
@@ -37,7 +40,21 @@ public:
     void setColor(const Color3B& color) override;
     void setOpacity(GLubyte opacity) override;
 
+    // Draws the shown part of the sprite: a radial sweep clockwise from the
+    // top about the midpoint (counter-clockwise when reversed), or a bar
+    // growing from the midpoint along the change rate (its outside when
+    // reversed).
+    void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
+    using Node::draw;
+
 protected:
+    // Appends the vertex at a point of the sprite's unit square.
+    void addPoint(const V3F_C4B_T2F_Quad& quad, const Vec2& alpha);
+    void buildRadial(const V3F_C4B_T2F_Quad& quad);
+    void buildBar(const V3F_C4B_T2F_Quad& quad);
+    TrianglesCommand _trianglesCommand;
+    std::vector<V3F_C4B_T2F> _drawVerts;
+    std::vector<unsigned short> _drawIndices;
     ProgressTimer() = default;
     ~ProgressTimer() override;
 

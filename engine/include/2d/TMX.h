@@ -232,7 +232,15 @@ public:
 
     std::string getDescription() const override;
 
+    // Draws every tile of the layer from its tile set's image in one command
+    // (isometric layers back to front); a tile a script took as a sprite
+    // draws as that sprite.
+    void visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) override;
+    using Node::visit;
+
 private:
+    V3F_C4B_T2F_Quad tileQuad(long column, long row, uint32_t gid, const Color4B& color);
+    void addTile(long index, const Color4B& color, const std::vector<Sprite*>& sprites);
     Sprite* spriteAt(long index) const;
 
     std::string _layerName;

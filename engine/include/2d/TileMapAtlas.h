@@ -35,14 +35,20 @@ public:
     // Frees the map pixels: later reads give black, later writes are refused.
     void releaseMap();
 
+    // Fills the atlas with one quad per tile of the map: the tile whose index
+    // is the red value, counted row by row over the tile image.
+    void updateAtlasValues() override;
+
     const Size& getMapSize() const { return _mapSize; }
     int getItemsToRender() const { return _itemsToRender; }
 
 private:
     bool loadMap(const std::string& mapFile);
     long indexOf(const Vec2& position) const;
+    V3F_C4B_T2F_Quad tileQuad(int x, int y, const Color3B& tile) const;
 
     std::vector<Color3B> _map;  // row by row from the bottom
+    std::vector<ssize_t> _atlasIndex;  // per map cell: its quad, or -1 (kept after releaseMap)
     Size _mapSize;
     int _itemsToRender = 0;
 };

@@ -3,6 +3,8 @@
 // place without a reference.
 #pragma once
 #include <cstddef>
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include "base/Ref.h"
@@ -17,6 +19,10 @@ public:
     static __Array* createWithObject(Ref* object);
     // A new array holding the elements of other (retained once more).
     static __Array* createWithArray(const __Array* other);
+    // The values of a property-list array file: texts and numbers as __String,
+    // arrays as __Array, dictionaries as __Dictionary. Null when the file
+    // cannot be read.
+    static __Array* createWithContentsOfFile(const std::string& fileName);
 
     __Array();
     ~__Array() override;
@@ -28,6 +34,8 @@ public:
     // Null for an index out of range.
     Ref* getObjectAtIndex(ptrdiff_t index) const;
     Ref* getLastObject() const;
+    // An element picked by the array's own deterministic sequence; null when empty.
+    Ref* getRandomObject();
     bool containsObject(const Ref* object) const;
     bool isEqualToArray(const __Array* other) const;
 
@@ -44,6 +52,16 @@ public:
     void removeObjectsInArray(const __Array* other);
     void removeAllObjects();
     void exchangeObjectAtIndex(ptrdiff_t index1, ptrdiff_t index2);
+    // Swaps the first occurrences of two elements; refused when either is missing.
+    void exchangeObject(Ref* object1, Ref* object2);
+    // Removes by moving the last element into the place (order not kept).
+    void fastRemoveObject(Ref* object);
+    void fastRemoveObjectAtIndex(ptrdiff_t index);
+    // Replaces the element at index, releasing the old one when asked; refused
+    // for an index out of range.
+    void replaceObjectAtIndex(ptrdiff_t index, Ref* object, bool releaseObject = true);
+    // Gives back storage beyond the element count.
+    void reduceMemoryFootprint() { _data.shrink_to_fit(); }
     void reverseObjects();
 
     std::vector<Ref*>::const_iterator begin() const { return _data.begin(); }
@@ -52,6 +70,7 @@ public:
 private:
     bool validIndex(ptrdiff_t i) const { return i >= 0 && i < count(); }
     std::vector<Ref*> _data;
+    uint32_t _randomState = 5489u;
 };
 
 }  // namespace cc

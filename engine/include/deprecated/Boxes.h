@@ -12,6 +12,8 @@ public:
     static __String* create(const std::string& text);
     // A copy of length bytes from data (null data gives the empty text).
     static __String* createWithData(const unsigned char* data, size_t length);
+    // The whole text of a file; null when it cannot be read.
+    static __String* createWithContentsOfFile(const std::string& fileName);
 
     explicit __String(const std::string& text = std::string()) : _string(text) {}
 

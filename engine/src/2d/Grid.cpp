@@ -1,6 +1,7 @@
 #include "2d/Grid.h"
 
 #include "base/Director.h"
+#include "2d/RenderTexture.h"
 #include "base/Log.h"
 #include "renderer/Texture2D.h"
 
@@ -20,6 +21,7 @@ bool GridBase::validSize(const Size& gridSize) {
 
 GridBase::~GridBase() {
     if (_texture) _texture->release();
+    if (_grabber) _grabber->release();
 }
 
 GridBase* GridBase::create(const Size& gridSize) {
@@ -256,11 +258,21 @@ void NodeGrid::setTarget(Node* target) {
 void NodeGrid::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) {
     if (!isVisible()) return;
     bool drawsThroughGrid = _nodeGrid && _nodeGrid->isActive();
+    RenderTexture* grabber = drawsThroughGrid && renderer ? _nodeGrid->getGrabber() : nullptr;
     if (drawsThroughGrid) _nodeGrid->beforeDraw();
+    if (grabber) {
+        // The content (the target, this node and its children) draws into the
+        // grid's texture, which is then drawn through the grid.
+        grabber->setGlobalZOrder(_globalZOrder);
+        grabber->beginWithClear(0.f, 0.f, 0.f, 0.f);
+        if (_gridTarget) _gridTarget->visit(renderer, parentTransform * getNodeToParentTransform(), parentFlags);
+    }
     Node::visit(renderer, parentTransform, parentFlags);
+    if (grabber) grabber->end();
     if (drawsThroughGrid) {
         _nodeGrid->afterDraw(this);
         _nodeGrid->blit();
+        if (grabber) _nodeGrid->queueBlit(renderer, _globalZOrder);
     }
 }
 

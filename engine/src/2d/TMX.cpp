@@ -13,6 +13,8 @@
 
 #include "base/Log.h"
 #include "platform/FileUtils.h"
+#include "renderer/Texture2D.h"
+#include "renderer/TextureCache.h"
 
 namespace cc {
 
@@ -427,7 +429,20 @@ bool TMXLayer::initWithTilesetInfo(TMXTilesetInfo* tilesetInfo, TMXLayerInfo* la
         _layerSize = Size::ZERO;
     }
     setVisible(layerInfo->_visible);
+    setOpacity(layerInfo->_opacity);
     setPosition(_offset.x, -_offset.y);
+    // The tile set's image, which the layer draws its tiles from.
+    if (_tileSet && !_tileSet->_sourceImage.empty()) {
+        Texture2D* texture = TextureCache::getInstance()->addImage(_tileSet->_sourceImage);
+        if (texture) {
+            setTexture(texture);
+            if (!(_tileSet->_imageSize.width > 0.f) || !(_tileSet->_imageSize.height > 0.f))
+                _tileSet->_imageSize = texture->getContentSize();
+        } else {
+            log("TMXLayer: the tile image '%s' of layer '%s' cannot be loaded", _tileSet->_sourceImage.c_str(),
+                _layerName.c_str());
+        }
+    }
     setupTiles();
     return true;
 }
@@ -495,9 +510,13 @@ Sprite* TMXLayer::getTileAt(const Vec2& tileCoordinate) {
     long index = _grid.indexOf(tileCoordinate);
     if (index < 0 || (_grid.rawAt(index) & kTMXFlippedMask) == 0) return nullptr;
     if (Sprite* existing = spriteAt(index)) return existing;
-    Sprite* tile = Sprite::create();
+    Sprite* tile = _texture && _tileSet ? Sprite::createWithTexture(_texture, _tileSet->getRectForGID(_grid.rawAt(index)))
+                                        : Sprite::create();
+    if (!tile) return nullptr;
     tile->setAnchorPoint(Vec2(0, 0));
     tile->setContentSize(_tileSet ? _tileSet->getRectForGID(_grid.rawAt(index)).size : _mapTileSize);
+    tile->setFlippedX((_grid.rawAt(index) & kTMXTileHorizontalFlag) != 0);
+    tile->setFlippedY((_grid.rawAt(index) & kTMXTileVerticalFlag) != 0);
     tile->setPosition(getPositionAt(tileCoordinate));
     addChild(tile, int(index), int(index));
     return tile;
@@ -521,7 +540,10 @@ void TMXLayer::setTileGID(uint32_t gid, const Vec2& tileCoordinate, TMXTileFlags
     }
     _grid.setRaw(index, plain | (uint32_t(flags) & kTMXFlipedAll));
     if (Sprite* tile = spriteAt(index)) {
+        if (_tileSet && _texture) tile->setTextureRect(_tileSet->getRectForGID(plain));
         if (_tileSet) tile->setContentSize(_tileSet->getRectForGID(plain).size);
+        tile->setFlippedX((uint32_t(flags) & kTMXTileHorizontalFlag) != 0);
+        tile->setFlippedY((uint32_t(flags) & kTMXTileVerticalFlag) != 0);
     }
 }
 

@@ -6,6 +6,8 @@
 
 #include "base/Log.h"
 #include "platform/FileUtils.h"
+#include "renderer/Texture2D.h"
+#include "renderer/TextureAtlas.h"
 
 namespace cc {
 
@@ -17,6 +19,10 @@ bool readTGA(const unsigned char* data, size_t size, int* width, int* height, st
     if (colorMapType != 0 || (type != 2 && type != 10) || (bpp != 24 && bpp != 32) || w <= 0 || h <= 0) return false;
     size_t bytesPer = size_t(bpp / 8), count = size_t(w) * size_t(h);
     size_t at = 18 + size_t(idLength);
+    // The pixels must fit in the data (a run-length packet gives at most 128)
+    // before anything is allocated for them.
+    size_t body = size > at ? size - at : 0;
+    if (type == 2 ? body / bytesPer < count : (body / (bytesPer + 1) + 1) * 128 < count) return false;
     std::vector<Color3B> read;
     read.reserve(count);
     auto pixel = [&](size_t offset) { return Color3B(data[offset + 2], data[offset + 1], data[offset]); };
@@ -90,9 +96,46 @@ bool TileMapAtlas::initWithTileFile(const std::string& tile, const std::string& 
         releaseMap();
         return false;
     }
-    setQuadsToDraw(_itemsToRender);
     setContentSize(Size(_mapSize.width * float(tileWidth), _mapSize.height * float(tileHeight)));
+    updateAtlasValues();
+    setQuadsToDraw(_itemsToRender);
     return true;
+}
+
+V3F_C4B_T2F_Quad TileMapAtlas::tileQuad(int x, int y, const Color3B& tile) const {
+    V3F_C4B_T2F_Quad q{};
+    Texture2D* texture = getTexture();
+    float tw = texture ? float(texture->getPixelsWide()) : 1.f, th = texture ? float(texture->getPixelsHigh()) : 1.f;
+    if (!(tw > 0.f)) tw = 1.f;
+    if (!(th > 0.f)) th = 1.f;
+    int perRow = _itemsPerRow > 0 ? _itemsPerRow : 1;
+    float left = float((tile.r % perRow) * _itemWidth) / tw, right = left + float(_itemWidth) / tw;
+    float top = float((tile.r / perRow) * _itemHeight) / th, bottom = top + float(_itemHeight) / th;
+    float x1 = float(x * _itemWidth), y1 = float(y * _itemHeight);
+    float x2 = x1 + float(_itemWidth), y2 = y1 + float(_itemHeight);
+    Color4B white(255, 255, 255, 255);
+    q.bl = {Vec3(x1, y1, 0.f), white, Tex2F(left, bottom)};
+    q.br = {Vec3(x2, y1, 0.f), white, Tex2F(right, bottom)};
+    q.tl = {Vec3(x1, y2, 0.f), white, Tex2F(left, top)};
+    q.tr = {Vec3(x2, y2, 0.f), white, Tex2F(right, top)};
+    return q;
+}
+
+void TileMapAtlas::updateAtlasValues() {
+    if (!_textureAtlas || _map.empty()) return;
+    int w = int(_mapSize.width), h = int(_mapSize.height);
+    if (_textureAtlas->getCapacity() < _itemsToRender) _textureAtlas->resizeCapacity(_itemsToRender);
+    _textureAtlas->removeAllQuads();
+    _atlasIndex.assign(_map.size(), -1);
+    ssize_t next = 0;
+    for (int x = 0; x < w; ++x)
+        for (int y = 0; y < h; ++y) {
+            size_t cell = size_t(x) + size_t(y) * size_t(w);
+            const Color3B& tile = _map[cell];
+            if (tile.r == 0 || next >= _itemsToRender) continue;
+            _textureAtlas->updateQuad(tileQuad(x, y, tile), next);
+            _atlasIndex[cell] = next++;
+        }
 }
 
 long TileMapAtlas::indexOf(const Vec2& p) const {
@@ -117,6 +160,10 @@ void TileMapAtlas::setTile(const Color3B& tile, const Vec2& position) {
         return;
     }
     _map[size_t(index)] = tile;
+    if (size_t(index) < _atlasIndex.size() && _atlasIndex[size_t(index)] >= 0 && _textureAtlas) {
+        int w = int(_mapSize.width);
+        _textureAtlas->updateQuad(tileQuad(int(index % w), int(index / w), tile), _atlasIndex[size_t(index)]);
+    }
 }
 
 void TileMapAtlas::releaseMap() {

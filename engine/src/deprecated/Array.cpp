@@ -1,5 +1,9 @@
 #include "deprecated/Array.h"
 
+#include "deprecated/Boxes.h"
+#include "deprecated/Dictionary.h"
+#include "platform/FileUtils.h"
+
 #include <algorithm>
 #include <new>
 #include <stdexcept>
@@ -49,6 +53,68 @@ __Array* __Array::createWithArray(const __Array* other) {
     __Array* a = create();
     a->addObjectsFromArray(other);
     return a;
+}
+
+namespace {
+
+Ref* fromValue(const Value& value);
+
+__Array* arrayFromValues(const ValueVector& values) {
+    __Array* array = __Array::create();
+    for (const Value& v : values)
+        if (Ref* o = fromValue(v)) array->addObject(o);
+    return array;
+}
+
+Ref* fromValue(const Value& value) {
+    switch (value.getType()) {
+        case Value::Type::VECTOR: return arrayFromValues(value.asValueVector());
+        case Value::Type::MAP: {
+            __Dictionary* dict = __Dictionary::create();
+            for (const auto& entry : value.asValueMap())
+                if (Ref* o = fromValue(entry.second)) dict->setObject(o, entry.first);
+            return dict;
+        }
+        case Value::Type::NONE: return nullptr;
+        default: return __String::create(value.asString());
+    }
+}
+
+}  // namespace
+
+__Array* __Array::createWithContentsOfFile(const std::string& fileName) {
+    if (fileName.empty()) return nullptr;
+    FileUtils* files = FileUtils::getInstance();
+    if (!files->isFileExist(fileName)) return nullptr;
+    return arrayFromValues(files->getValueVectorFromFile(fileName));
+}
+
+Ref* __Array::getRandomObject() {
+    if (_data.empty()) return nullptr;
+    _randomState = _randomState * 1103515245u + 12345u;
+    return _data[(_randomState >> 8) % _data.size()];
+}
+
+void __Array::exchangeObject(Ref* object1, Ref* object2) {
+    exchangeObjectAtIndex(getIndexOfObject(object1), getIndexOfObject(object2));
+}
+
+void __Array::fastRemoveObject(Ref* object) { fastRemoveObjectAtIndex(getIndexOfObject(object)); }
+
+void __Array::fastRemoveObjectAtIndex(ptrdiff_t index) {
+    if (!validIndex(index)) return;
+    Ref* o = _data[index];
+    _data[index] = _data.back();
+    _data.pop_back();
+    releaseIf(o);
+}
+
+void __Array::replaceObjectAtIndex(ptrdiff_t index, Ref* object, bool releaseObject) {
+    if (!validIndex(index)) return;
+    retainIf(object);
+    Ref* old = _data[index];
+    _data[index] = object;
+    if (releaseObject) releaseIf(old);
 }
 
 __Array::__Array() = default;

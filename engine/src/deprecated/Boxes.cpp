@@ -1,5 +1,7 @@
 #include "deprecated/Boxes.h"
 
+#include "platform/FileUtils.h"
+
 #include <cstdlib>
 #include <cstring>
 
@@ -14,6 +16,12 @@ __String* __String::create(const std::string& text) {
 __String* __String::createWithData(const unsigned char* data, size_t length) {
     if (!data) return create(std::string());
     return create(std::string(reinterpret_cast<const char*>(data), length));
+}
+
+__String* __String::createWithContentsOfFile(const std::string& fileName) {
+    FileUtils* files = FileUtils::getInstance();
+    if (fileName.empty() || !files->isFileExist(fileName)) return nullptr;
+    return create(files->getStringFromFile(fileName));
 }
 
 int __String::intValue() const { return std::atoi(_string.c_str()); }

@@ -1,0 +1,489 @@
+// Pixels of the nodes drawn from tiles and of the nodes that reshape what
+// they show: atlas nodes, tile-map atlases, TMX layers of each orientation,
+// progress timers, motion streaks and grids. Each draws into a render texture
+// in the headless GL context, and the pixels are read back. With
+// GAME_HOST_TEST_PNG_DIR set, every read is also written there as a PNG file.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "2d/AtlasNode.h"
+#include "2d/Grid.h"
+#include "2d/Layer.h"
+#include "2d/MotionStreak.h"
+#include "2d/ProgressTimer.h"
+#include "2d/RenderTexture.h"
+#include "2d/Sprite.h"
+#include "2d/TMX.h"
+#include "2d/TileMapAtlas.h"
+#include "actions/ActionGrid.h"
+#include "base/AutoreleasePool.h"
+#include "base/Director.h"
+#include "platform/FileUtils.h"
+#include "platform/Image.h"
+#include "renderer/GLContext.h"
+#include "renderer/Texture2D.h"
+#include "renderer/TextureAtlas.h"
+#include "renderer/TextureCache.h"
+
+using namespace cc;
+
+namespace {
+
+struct RGBA {
+    int r, g, b, a;
+};
+
+const RGBA kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255}, kWhite{255, 255, 255, 255};
+const RGBA kNone{0, 0, 0, 0};
+
+// A render texture's pixels, addressed by world point (y up).
+class Shot {
+public:
+    Shot(RenderTexture* rt, const std::string& name) {
+        Image* image = rt->newImage(true);
+        if (!image) {
+            ADD_FAILURE() << "no image";
+            return;
+        }
+        _w = image->getWidth();
+        _h = image->getHeight();
+        _rgba.assign(image->getData(), image->getData() + image->getDataLen());
+        if (const char* dir = std::getenv("GAME_HOST_TEST_PNG_DIR")) image->saveToFile(std::string(dir) + "/" + name + ".png", false);
+        image->release();
+    }
+    RGBA at(int x, int y) const {
+        if (x < 0 || y < 0 || x >= _w || y >= _h) return {-1, -1, -1, -1};
+        const unsigned char* p = &_rgba[(size_t(_h - 1 - y) * size_t(_w) + size_t(x)) * 4];
+        return {p[0], p[1], p[2], p[3]};
+    }
+    void expect(int x, int y, const RGBA& want, const std::string& what, int tolerance = 3) const {
+        RGBA got = at(x, y);
+        EXPECT_TRUE(std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance &&
+                    std::abs(got.b - want.b) <= tolerance && std::abs(got.a - want.a) <= tolerance)
+            << what << " at (" << x << ", " << y << "): got " << got.r << " " << got.g << " " << got.b << " " << got.a
+            << ", want " << want.r << " " << want.g << " " << want.b << " " << want.a;
+    }
+
+private:
+    int _w = 0, _h = 0;
+    std::vector<unsigned char> _rgba;
+};
+
+Shot draw(Node* node, const std::string& name, int w = 32, int h = 32) {
+    RenderTexture* rt = RenderTexture::create(w, h);
+    EXPECT_NE(rt, nullptr);
+    rt->beginWithClear(0, 0, 0, 0);
+    node->visit();
+    rt->end();
+    return Shot(rt, name);
+}
+
+std::string tempDir() {
+    static std::string dir = [] {
+        std::string d = testing::TempDir() + "drawing-nodes-" + std::to_string(getpid()) + "/";
+        FileUtils::getInstance()->createDirectory(d);
+        return d;
+    }();
+    return dir;
+}
+
+void writeFile(const std::string& path, const std::vector<unsigned char>& bytes) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr) << path;
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+}
+
+// A 4 x 4 PNG of four 2 x 2 quarters: red top left, green top right, blue
+// bottom left, white bottom right. As 2 x 2 tiles: 0 red, 1 green, 2 blue, 3 white.
+std::string quartersPng() {
+    std::string path = tempDir() + "quarters.png";
+    std::vector<unsigned char> rgba;
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) {
+            RGBA c = y < 2 ? (x < 2 ? kRed : kGreen) : (x < 2 ? kBlue : kWhite);
+            rgba.insert(rgba.end(), {(unsigned char)c.r, (unsigned char)c.g, (unsigned char)c.b, 255});
+        }
+    Image* image = new Image();
+    EXPECT_TRUE(image->initWithRGBAData(rgba.data(), 4, 4));
+    EXPECT_TRUE(image->saveToFile(path, false));
+    image->release();
+    Texture2D* texture = TextureCache::getInstance()->addImage(path);
+    EXPECT_NE(texture, nullptr);
+    if (texture) texture->setAliasTexParameters();
+    return path;
+}
+
+// An uncompressed 24-bit TGA map, rows from the bottom; each pixel's red value
+// names a tile.
+std::string tgaMap(const std::string& name, int w, int h, const std::vector<int>& reds) {
+    std::vector<unsigned char> bytes(18, 0);
+    bytes[2] = 2;
+    bytes[12] = (unsigned char)w;
+    bytes[14] = (unsigned char)h;
+    bytes[16] = 24;
+    for (int r : reds) bytes.insert(bytes.end(), {0, 0, (unsigned char)r});  // blue, green, red
+    std::string path = tempDir() + name;
+    writeFile(path, bytes);
+    return path;
+}
+
+// A white 16 x 16 sprite.
+Sprite* whiteSprite() {
+    std::vector<unsigned char> rgba(16 * 16 * 4, 255);
+    auto* texture = new Texture2D();
+    texture->initWithData(rgba.data(), rgba.size(), Texture2D::PixelFormat::RGBA8888, 16, 16, Size(16, 16));
+    texture->autorelease();
+    return Sprite::createWithTexture(texture);
+}
+
+class DrawingNodes : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(GLContext::createHeadless(64, 64));
+        FileUtils::getInstance()->addSearchPath(tempDir());
+    }
+    void TearDown() override { PoolManager::getInstance()->getCurrentPool()->clear(); }
+};
+
+// ------------------------------------------------------------ atlas nodes
+
+TEST_F(DrawingNodes, AnAtlasNodeDrawsTheQuadsOfItsAtlasUpToItsCount) {
+    AtlasNode* node = AtlasNode::create(quartersPng(), 2, 2, 3);
+    ASSERT_NE(node, nullptr);
+    TextureAtlas* atlas = node->getTextureAtlas();
+    // Three quads: tile 1 (green) at x 0..8, tile 2 (blue) at 8..16, tile 3 (white) at 16..24.
+    for (int i = 0; i < 3; ++i) {
+        int tile = i + 1;
+        float u = (tile % 2) * 0.5f, v = (tile / 2) * 0.5f;
+        V3F_C4B_T2F_Quad q;
+        Color4B c(255, 255, 255, 255);
+        float x1 = 8.f * i, x2 = x1 + 8.f;
+        q.bl = {Vec3(x1, 0, 0), c, Tex2F(u, v + 0.5f)};
+        q.br = {Vec3(x2, 0, 0), c, Tex2F(u + 0.5f, v + 0.5f)};
+        q.tl = {Vec3(x1, 8, 0), c, Tex2F(u, v)};
+        q.tr = {Vec3(x2, 8, 0), c, Tex2F(u + 0.5f, v)};
+        ASSERT_TRUE(atlas->updateQuad(q, i));
+    }
+    EXPECT_FALSE(atlas->updateQuad(V3F_C4B_T2F_Quad(), 3)) << "beyond the capacity";
+    {
+        Shot shot = draw(node, "atlas-node");
+        shot.expect(4, 4, kGreen, "quad 0");
+        shot.expect(12, 4, kBlue, "quad 1");
+        shot.expect(20, 4, kWhite, "quad 2");
+        shot.expect(4, 12, kNone, "above the quads");
+    }
+    node->setQuadsToDraw(2);
+    atlas->disableQuad(0);
+    node->setColor(Color3B(255, 0, 0));
+    Shot shot = draw(node, "atlas-node-two");
+    shot.expect(4, 4, kNone, "a disabled quad");
+    EXPECT_EQ(shot.at(12, 4).a, 255) << "blue tinted red is black but opaque";
+    EXPECT_EQ(shot.at(12, 4).b, 0) << "tinted by the node's colour";
+    shot.expect(20, 4, kNone, "past the quads to draw");
+}
+
+TEST_F(DrawingNodes, ATileMapAtlasDrawsTheTileNamedByEachMapPixel) {
+    // A 3 x 2 map: bottom row green, empty, white; top row blue, empty, green
+    // (red value 0 is no tile).
+    std::string map = tgaMap("map.tga", 3, 2, {1, 0, 3, 2, 0, 1});
+    TileMapAtlas* atlas = TileMapAtlas::create(quartersPng(), map, 2, 2);
+    ASSERT_NE(atlas, nullptr);
+    EXPECT_EQ(atlas->getQuadsToDraw(), 4);
+    atlas->setScale(4.f);
+    atlas->setAnchorPoint(Vec2::ZERO);
+    {
+        Shot shot = draw(atlas, "tilemap-atlas");
+        shot.expect(4, 4, kGreen, "(0, 0) tile 1");
+        shot.expect(12, 4, kNone, "(1, 0) no tile");
+        shot.expect(20, 4, kWhite, "(2, 0) tile 3");
+        shot.expect(4, 12, kBlue, "(0, 1) tile 2");
+        shot.expect(20, 12, kGreen, "(2, 1) tile 1");
+    }
+    atlas->setTile(Color3B(3, 0, 0), Vec2(0, 0));
+    atlas->releaseMap();
+    Shot shot = draw(atlas, "tilemap-atlas-changed");
+    shot.expect(4, 4, kWhite, "the changed tile");
+    shot.expect(4, 12, kBlue, "the map's tiles still draw after the map is released");
+}
+
+TEST_F(DrawingNodes, BrokenTGAMapsAreRefusedBeforeAnythingIsAllocated) {
+    std::vector<unsigned char> header(18, 0);
+    header[2] = 10;  // run-length
+    header[12] = header[13] = header[14] = header[15] = 0xff;
+    header[16] = 32;
+    header.insert(header.end(), {0xff, 1, 2, 3, 4});
+    int w = 0, h = 0;
+    std::vector<Color3B> pixels;
+    EXPECT_FALSE(readTGA(header.data(), header.size(), &w, &h, &pixels)) << "65535 x 65535 pixels from 5 bytes";
+    header[2] = 2;
+    EXPECT_FALSE(readTGA(header.data(), header.size(), &w, &h, &pixels));
+}
+
+// ------------------------------------------------------------ TMX maps
+
+std::string tmx(const std::string& orientation, int w, int h, int tw, int th, const std::string& csv,
+                int tileW = 4, int tileH = 4) {
+    return "<?xml version=\"1.0\"?><map version=\"1.0\" orientation=\"" + orientation + "\" width=\"" +
+           std::to_string(w) + "\" height=\"" + std::to_string(h) + "\" tilewidth=\"" + std::to_string(tw) +
+           "\" tileheight=\"" + std::to_string(th) + "\"><tileset firstgid=\"1\" name=\"q\" tilewidth=\"" +
+           std::to_string(tileW) + "\" tileheight=\"" + std::to_string(tileH) +
+           "\"><image source=\"quarters.png\" width=\"4\" height=\"4\"/></tileset><layer name=\"ground\" width=\"" +
+           std::to_string(w) + "\" height=\"" + std::to_string(h) + "\"><data encoding=\"csv\">" + csv +
+           "</data></layer></map>";
+}
+
+TEST_F(DrawingNodes, AnOrthogonalLayerDrawsEveryTileWithItsFlips) {
+    quartersPng();
+    // One 4 x 4 tile (the whole quarters image), four times: plain, flipped
+    // horizontally, vertically, and diagonally.
+    const unsigned H = 0x80000000u, V = 0x40000000u, D = 0x20000000u;
+    std::string csv = std::to_string(1u) + "," + std::to_string(1u | H) + "," + std::to_string(1u | V) + "," +
+                      std::to_string(1u | D);
+    TMXTiledMap* map = TMXTiledMap::createWithXML(tmx("orthogonal", 4, 1, 4, 4, csv), tempDir());
+    ASSERT_NE(map, nullptr);
+    map->setScale(2.f);
+    Shot shot = draw(map, "tmx-orthogonal");
+    struct Case {
+        int tile;
+        RGBA tl, tr, bl, br;
+        const char* what;
+    } cases[] = {
+        {0, kRed, kGreen, kBlue, kWhite, "plain"},
+        {1, kGreen, kRed, kWhite, kBlue, "flipped horizontally"},
+        {2, kBlue, kWhite, kRed, kGreen, "flipped vertically"},
+        {3, kRed, kBlue, kGreen, kWhite, "flipped diagonally"},
+    };
+    for (const Case& c : cases) {
+        int x = c.tile * 8;  // each tile 8 points wide at scale 2
+        shot.expect(x + 2, 6, c.tl, std::string(c.what) + ", top left");
+        shot.expect(x + 6, 6, c.tr, std::string(c.what) + ", top right");
+        shot.expect(x + 2, 2, c.bl, std::string(c.what) + ", bottom left");
+        shot.expect(x + 6, 2, c.br, std::string(c.what) + ", bottom right");
+    }
+    shot.expect(2, 12, kNone, "above the map");
+}
+
+TEST_F(DrawingNodes, ATileTakenAsASpriteDrawsAsThatSprite) {
+    quartersPng();
+    // 2 x 2 tiles of the quarters image: gids 1 red, 2 green, 3 blue, 4 white.
+    TMXTiledMap* map = TMXTiledMap::createWithXML(tmx("orthogonal", 2, 1, 2, 2, "2,4", 2, 2), tempDir());
+    ASSERT_NE(map, nullptr);
+    map->setScale(4.f);
+    TMXLayer* layer = map->getLayer("ground");
+    ASSERT_NE(layer, nullptr);
+    Sprite* tile = layer->getTileAt(Vec2(1, 0));
+    ASSERT_NE(tile, nullptr);
+    EXPECT_EQ(tile->getTexture(), layer->getTexture());
+    tile->setColor(Color3B(255, 0, 0));
+    {
+        Shot shot = draw(map, "tmx-sprite-tinted");
+        shot.expect(4, 4, kGreen, "an untouched tile");
+        shot.expect(12, 4, kRed, "the white tile tinted red");
+    }
+    tile->setVisible(false);
+    layer->setTileGID(3, Vec2(0, 0));
+    Shot shot = draw(map, "tmx-sprite-hidden");
+    shot.expect(4, 4, kBlue, "the tile's new gid");
+    shot.expect(12, 4, kNone, "the hidden tile");
+}
+
+TEST_F(DrawingNodes, IsometricAndHexagonalLayersPlaceTilesByTheirOrientation) {
+    quartersPng();
+    struct Case {
+        const char* orientation;
+        // Where the map's tile (1, 0) (gid 4, white) has its bottom left corner.
+        float x, y;
+    } cases[] = {
+        // Isometric 2 x 2 map of 8 x 4 tiles: (tw/2 (w + x - y - 1), th/2 (2h - x - y - 2)).
+        {"isometric", 8.f, 2.f},
+        // Hexagonal: (x tw 3/4, (h - y - 1) th - th/2 on odd columns).
+        {"hexagonal", 6.f, 2.f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.orientation);
+        TMXTiledMap* map = TMXTiledMap::createWithXML(tmx(c.orientation, 2, 2, 8, 4, "0,4,0,0", 2, 2), tempDir());
+        ASSERT_NE(map, nullptr);
+        map->setScale(2.f);
+        Shot shot = draw(map, std::string("tmx-") + c.orientation);
+        // The tile is 2 x 2 points of white at scale 2.
+        shot.expect(int(c.x * 2 + 2), int(c.y * 2 + 2), kWhite, "the tile");
+        shot.expect(int(c.x * 2 + 2), int(c.y * 2 + 6), kNone, "above it");
+        shot.expect(1, 1, kNone, "the empty tile (0, 0)");
+    }
+}
+
+// ------------------------------------------------------------ progress timers
+
+TEST_F(DrawingNodes, ABarShowsItsPercentageFromTheMidpoint) {
+    ProgressTimer* timer = ProgressTimer::create(whiteSprite());
+    ASSERT_NE(timer, nullptr);
+    timer->setAnchorPoint(Vec2::ZERO);
+    timer->setType(ProgressTimer::Type::BAR);
+    timer->setMidpoint(Vec2(0, 0));
+    timer->setBarChangeRate(Vec2(1, 0));
+    timer->setPercentage(50);
+    {
+        Shot shot = draw(timer, "bar-50");
+        shot.expect(2, 8, kWhite, "the left half");
+        shot.expect(7, 15, kWhite, "the left half, top");
+        shot.expect(12, 8, kNone, "the right half");
+    }
+    timer->setReverseDirection(true);
+    {
+        Shot shot = draw(timer, "bar-50-reverse");
+        shot.expect(2, 8, kNone, "reversed: the shown half is hidden");
+        shot.expect(12, 8, kWhite, "reversed: the rest is shown");
+    }
+    timer->setReverseDirection(false);
+    timer->setMidpoint(Vec2(0.5f, 0.5f));
+    timer->setBarChangeRate(Vec2(1, 1));
+    timer->setPercentage(50);
+    Shot shot = draw(timer, "bar-50-centre");
+    shot.expect(8, 8, kWhite, "the middle");
+    shot.expect(1, 8, kNone, "left of the centred box");
+    shot.expect(8, 14, kNone, "above the centred box");
+}
+
+TEST_F(DrawingNodes, ARadialTimerSweepsClockwiseFromTheTop) {
+    ProgressTimer* timer = ProgressTimer::create(whiteSprite());
+    ASSERT_NE(timer, nullptr);
+    timer->setAnchorPoint(Vec2::ZERO);
+    struct Case {
+        float percentage;
+        bool reverse;
+        // Quarters of the sprite: top right, bottom right, bottom left, top left.
+        bool tr, br, bl, tl;
+    } cases[] = {
+        {0, false, false, false, false, false},
+        {25, false, true, false, false, false},
+        {50, false, true, true, false, false},
+        {75, false, true, true, true, false},
+        {100, false, true, true, true, true},
+        {25, true, false, false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.percentage) + (c.reverse ? " reversed" : ""));
+        timer->setPercentage(c.percentage);
+        timer->setReverseDirection(c.reverse);
+        Shot shot = draw(timer, "radial-" + std::to_string(int(c.percentage)) + (c.reverse ? "-reverse" : ""));
+        shot.expect(12, 12, c.tr ? kWhite : kNone, "top right");
+        shot.expect(12, 4, c.br ? kWhite : kNone, "bottom right");
+        shot.expect(4, 4, c.bl ? kWhite : kNone, "bottom left");
+        shot.expect(4, 12, c.tl ? kWhite : kNone, "top left");
+    }
+    // Half of one quarter: 12.5 % reaches the top right corner's diagonal.
+    timer->setReverseDirection(false);
+    timer->setPercentage(12.5f);
+    Shot shot = draw(timer, "radial-12");
+    shot.expect(10, 14, kWhite, "left of the diagonal");
+    shot.expect(14, 10, kNone, "right of the diagonal");
+}
+
+// ------------------------------------------------------------ motion streaks
+
+TEST_F(DrawingNodes, AMotionStreakDrawsAFadingStripThroughItsPoints) {
+    MotionStreak* streak = MotionStreak::create(1.f, 0.f, 4.f, Color3B(255, 0, 0), static_cast<Texture2D*>(nullptr));
+    ASSERT_NE(streak, nullptr);
+    Node* parent = Node::create();
+    parent->addChild(streak);
+    for (int x = 2; x <= 30; x += 4) {
+        streak->setPosition(float(x), 16.f);
+        streak->update(0.1f);
+    }
+    ASSERT_GE(streak->getPointCount(), 2u);
+    Shot shot = draw(parent, "streak");
+    RGBA old = shot.at(4, 16), recent = shot.at(28, 16);
+    EXPECT_GT(old.r, 0) << "red";
+    EXPECT_GT(recent.a, 200) << "the newest end is nearly opaque";
+    EXPECT_GT(old.a, 0) << "the oldest end is still there";
+    EXPECT_LT(old.a, recent.a) << "older points are fainter";
+    EXPECT_EQ(recent.g, 0);
+    shot.expect(16, 16 + 4, kNone, "beyond half the stroke");
+    shot.expect(16, 16 - 4, kNone, "below half the stroke");
+    // The points stay where they were in the parent when the streak moves on.
+    streak->update(2.f);
+    Shot faded = draw(parent, "streak-faded");
+    faded.expect(16, 16, kNone, "every point faded");
+}
+
+// ------------------------------------------------------------ grids
+
+// A grid node showing a red 8 x 8 square at (4, 4) through a grid of 2 x 2
+// cells over 32 x 32 points.
+struct GridScene {
+    NodeGrid* node = NodeGrid::create();
+    explicit GridScene(GridBase* grid) {
+        LayerColor* square = LayerColor::create(Color4B(255, 0, 0, 255), 8, 8);
+        square->setPosition(4, 4);
+        node->addChild(square);
+        node->setGrid(grid);
+        grid->setActive(true);
+    }
+};
+
+Texture2D* area32() {
+    std::vector<unsigned char> rgba(32 * 32 * 4, 0);
+    auto* texture = new Texture2D();
+    texture->initWithData(rgba.data(), rgba.size(), Texture2D::PixelFormat::RGBA8888, 32, 32, Size(32, 32));
+    texture->autorelease();
+    return texture;
+}
+
+TEST_F(DrawingNodes, AGridNodeDrawsItsContentThroughTheMovedVertices) {
+    Grid3D* grid = Grid3D::create(Size(2, 2), area32(), false);
+    ASSERT_NE(grid, nullptr);
+    GridScene scene(grid);
+    {
+        Shot shot = draw(scene.node, "grid3d-still");
+        shot.expect(8, 8, kRed, "the content where it is");
+        shot.expect(20, 8, kNone, "beside it");
+    }
+    // Move every vertex 16 points right: the content follows.
+    for (int x = 0; x <= 2; ++x)
+        for (int y = 0; y <= 2; ++y) {
+            Vec3 v = grid->getOriginalVertex(Vec2(float(x), float(y)));
+            grid->setVertex(Vec2(float(x), float(y)), Vec3(v.x + 16.f, v.y, v.z));
+        }
+    Shot shot = draw(scene.node, "grid3d-moved");
+    shot.expect(8, 8, kNone, "the old place");
+    shot.expect(24, 8, kRed, "moved with the vertices");
+    EXPECT_EQ(grid->getBlits(), 2);
+}
+
+TEST_F(DrawingNodes, ATiledGridMovesEachTileOnItsOwn) {
+    TiledGrid3D* grid = TiledGrid3D::create(Size(2, 2), area32(), false);
+    ASSERT_NE(grid, nullptr);
+    GridScene scene(grid);
+    // The bottom-left tile (0..16, 0..16) holds the square; move it up by 16.
+    Quad3 q = grid->getOriginalTile(Vec2(0, 0));
+    for (Vec3* v : {&q.bl, &q.br, &q.tl, &q.tr}) v->y += 16.f;
+    grid->setTile(Vec2(0, 0), q);
+    Shot shot = draw(scene.node, "tiled-moved");
+    shot.expect(8, 8, kNone, "the tile's old place");
+    shot.expect(8, 24, kRed, "the tile's new place");
+}
+
+TEST_F(DrawingNodes, AGridActionReshapesTheNodeItRunsOn) {
+    Size win = Director::getInstance()->getWinSize();
+    ASSERT_GT(win.width, 16.f);
+    NodeGrid* node = NodeGrid::create();
+    LayerColor* square = LayerColor::create(Color4B(255, 0, 0, 255), 8, 8);
+    node->addChild(square);
+    FlipX3D* flip = FlipX3D::create(1.f);
+    flip->startWithTarget(node);
+    flip->update(1.f);
+    ASSERT_NE(node->getGrid(), nullptr);
+    // Turned over about the window's vertical middle: the square now sits at the right edge.
+    int w = int(win.width), h = int(win.height);
+    Shot shot = draw(node, "flipx3d", w, h);
+    shot.expect(4, 4, kNone, "the old place");
+    shot.expect(w - 4, 4, kRed, "mirrored to the right edge");
+}
+
+}  // namespace
