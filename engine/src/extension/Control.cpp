@@ -35,6 +35,9 @@ Control* Control::create() {
 
 bool Control::init() {
     if (!Layer::init()) return false;
+    // Controls are placed by their centre.
+    ignoreAnchorPointForPosition(false);
+    setAnchorPoint(Vec2(0.5f, 0.5f));
     _enabled = true;
     _state = State::NORMAL;
     if (!_controlListener) {

@@ -121,8 +121,12 @@ ControlSlider* ControlSlider::create(Sprite* bg, Sprite* progress, Sprite* thumb
 
 bool ControlSlider::initWithSprites(Sprite* bg, Sprite* progress, Sprite* thumb) {
     if (!thumb) return false;
-    Sprite* selected = Sprite::createWithTexture(thumb->getTexture(), thumb->getTextureRect());
-    if (selected) selected->setColor(Color3B::GRAY);
+    // The selected thumb: the same image, greyed.
+    Sprite* selected = thumb->getTexture() ? Sprite::createWithTexture(thumb->getTexture(), thumb->getTextureRect())
+                                           : Sprite::create();
+    if (!selected) return false;
+    if (!thumb->getTexture()) selected->setTextureRect(thumb->getTextureRect());
+    selected->setColor(Color3B::GRAY);
     return initWithSprites(bg, progress, thumb, selected);
 }
 
@@ -316,7 +320,7 @@ void ControlSwitch::setSliderX(float x) {
 }
 
 void ControlSwitch::layoutParts() {
-    if (!_thumbSprite) return;
+    if (!_thumbSprite || !_onSprite || !_offSprite) return;
     Size size = getContentSize();
     float thumbW = _thumbSprite->getContentSize().width;
     float cx = _sliderX + thumbW / 2;  // the thumb's centre in the control
@@ -531,11 +535,12 @@ void ControlStepper::update(float dt) {
 
 void ControlStepper::updateLayoutUsingTouchLocation(const Vec2& location) {
     float minusW = _minusSprite ? _minusSprite->getContentSize().width : 0.f;
-    if (location.x < minusW && _value > _minimumValue) {
+    // A half at its end takes no touch, unless the value wraps round.
+    if (location.x < minusW && (_value > _minimumValue || _wraps)) {
         _touchedPart = Part::MINUS;
         if (_minusSprite) _minusSprite->setColor(Color3B::GRAY);
         if (_plusSprite) _plusSprite->setColor(Color3B::WHITE);
-    } else if (location.x >= minusW && _value < _maximumValue) {
+    } else if (location.x >= minusW && (_value < _maximumValue || _wraps)) {
         _touchedPart = Part::PLUS;
         if (_minusSprite) _minusSprite->setColor(Color3B::WHITE);
         if (_plusSprite) _plusSprite->setColor(Color3B::GRAY);
