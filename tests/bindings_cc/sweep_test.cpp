@@ -64,7 +64,11 @@ TEST_F(Sweep, BindingsAreNamedAfterTheirClassAndMethod) {
         ASSERT_FALSE(m.counts.empty()) << "a generated binding has forms";
         EXPECT_EQ(m.callbacks.size(), m.counts.size());
         if (c.luaName.compare(0, 3, "cc.") != 0) return;
-        std::string prefix = "lua_cc_" + c.name + "_";
+        // The extension classes of module "cc" have bindings of their own family.
+        bool extension = false;
+        for (const sweep::CcClass& e : sweep::extension_classes())
+            if (e.luaName == c.luaName) extension = true;
+        std::string prefix = (extension ? "lua_cc_extension_" : "lua_cc_") + c.name + "_";
         EXPECT_EQ(std::string(m.symbol).compare(0, prefix.size(), prefix), 0) << m.symbol;
         if (m.kind == Kind::Constructor) {
             EXPECT_STREQ(m.name, "new");
