@@ -5,7 +5,3 @@
 int lua_cc_ui_module_open(lua_State* L) {
     return lua_cc_module_entry(L, [](lua_State*) {});
 }
-
-int lua_cc_extension_module_open(lua_State* L) {
-    return lua_cc_module_entry(L, [](lua_State*) {});
-}

@@ -270,6 +270,8 @@ const std::vector<CcClass>& cc_classes() {
 const CcClass* find_class(const std::string& luaName) {
     for (const CcClass& c : cc_classes())
         if (c.luaName == luaName) return &c;
+    for (const CcClass& c : extension_classes())
+        if (c.luaName == luaName) return &c;
     return nullptr;
 }
 
@@ -297,7 +299,9 @@ Sample make_sample(const std::string& luaName) {
     }
     // An object of a derived class: the first in registration order whose
     // chain of bases reaches the class.
-    for (const CcClass& c : cc_classes()) {
+    std::vector<CcClass> all = cc_classes();
+    all.insert(all.end(), extension_classes().begin(), extension_classes().end());
+    for (const CcClass& c : all) {
         if (!c.make || c.luaName == luaName) continue;
         bool derived = false;
         for (const CcClass* b = find_class(c.base); b; b = find_class(b->base))

@@ -39,6 +39,9 @@ struct CcClass {
 
 // The 254 classes of module "cc" in registration order.
 const std::vector<CcClass>& cc_classes();
+// The 18 extension classes of module "cc" in registration order
+// (extension_samples.cpp).
+const std::vector<CcClass>& extension_classes();
 const CcClass* find_class(const std::string& luaName);
 
 // A fresh object of the class or of a class derived from it (through the

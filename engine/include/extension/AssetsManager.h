@@ -1,0 +1,243 @@
+// Asset managers: update a game's files from a server. AssetsManager reads a
+// version file, compares it with the version saved in the user defaults,
+// downloads one zip package (http, https or file URL), unpacks it into its
+// storage path and saves the new version. AssetsManagerEx follows a JSON
+// manifest (version, package URL and a list of assets) and reports through
+// EventAssetsManagerEx custom events.
+//
+// Downloads run on the main thread in the frame after update() is called,
+// so every notification arrives in a frame of its own, on the thread of the
+// scripts. A package is written to a temporary file and renamed when
+// complete; its entries are checked first (no absolute paths, no "..", no
+// symbolic links, a cap on the unpacked size), unpacked into a staging
+// directory and only then moved into place, so a failed download or a broken
+// package leaves the previous version as it was.
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "2d/Node.h"
+#include "events/Event.h"
+#include "events/EventListener.h"
+
+namespace cc {
+namespace extension {
+
+class AssetsManagerDelegateProtocol {
+public:
+    virtual ~AssetsManagerDelegateProtocol() {}
+    virtual void onError(int errorCode) {}
+    virtual void onProgress(int percent) {}
+    virtual void onSuccess() {}
+};
+
+class AssetsManager : public Node {
+public:
+    enum class ErrorCode { CREATE_FILE = 0, NETWORK = 1, NO_NEW_VERSION = 2, UNCOMPRESS = 3 };
+    using ErrorCallback = std::function<void(int)>;
+    using ProgressCallback = std::function<void(int)>;
+    using SuccessCallback = std::function<void()>;
+
+    // The unpacked size a package may reach.
+    static constexpr unsigned long MAX_UNPACKED_BYTES = 256ul << 20;
+
+    // Null strings are empty.
+    AssetsManager(const char* packageUrl = nullptr, const char* versionFileUrl = nullptr,
+                  const char* storagePath = nullptr);
+    ~AssetsManager() override;
+    static AssetsManager* create(const char* packageUrl, const char* versionFileUrl, const char* storagePath,
+                                 ErrorCallback errorCallback, ProgressCallback progressCallback,
+                                 SuccessCallback successCallback);
+
+    // Reads the version file now; true when it names a version other than the
+    // saved one. Reports NETWORK or NO_NEW_VERSION otherwise.
+    virtual bool checkUpdate();
+    // Checks (when not checked yet), then downloads and unpacks in the next frame.
+    virtual void update();
+    // The saved version; "" before the first update.
+    std::string getVersion();
+    void deleteVersion();
+
+    const char* getPackageUrl() const { return _packageUrl.c_str(); }
+    void setPackageUrl(const char* url) { _packageUrl = url ? url : ""; }
+    const char* getVersionFileUrl() const { return _versionFileUrl.c_str(); }
+    void setVersionFileUrl(const char* url) { _versionFileUrl = url ? url : ""; }
+    const char* getStoragePath() const { return _storagePath.c_str(); }
+    // Ends the path with '/' and creates the directory.
+    void setStoragePath(const char* path);
+    void setConnectionTimeout(unsigned int timeout) { _connectionTimeout = timeout; }
+    unsigned int getConnectionTimeout() { return _connectionTimeout; }
+    AssetsManagerDelegateProtocol* getDelegate() const { return _delegate; }
+    // Not retained (a script delegate is the manager's user object).
+    void setDelegate(AssetsManagerDelegateProtocol* delegate) { _delegate = delegate; }
+    // Replacing the user object that holds the delegate drops the delegate.
+    void setUserObject(Ref* object) override;
+    bool isDownloading() const { return _downloading; }
+    std::string getDescription() const override { return "AssetsManager"; }
+
+protected:
+    void runUpdate();
+    bool downloadPackage(const std::string& zipPath);
+    void reportError(ErrorCode code);
+    void reportProgress(int percent);
+    void reportSuccess();
+    std::string versionKey() const;
+
+    std::string _packageUrl;
+    std::string _versionFileUrl;
+    std::string _storagePath;
+    std::string _version;  // from the version file
+    bool _checked = false;
+    bool _downloading = false;
+    unsigned int _connectionTimeout = 0;
+    int _lastPercent = -1;
+    AssetsManagerDelegateProtocol* _delegate = nullptr;
+    ErrorCallback _errorCallback;
+    ProgressCallback _progressCallback;
+    SuccessCallback _successCallback;
+};
+
+// The manifest of AssetsManagerEx: a JSON document with "packageUrl",
+// "remoteManifestUrl", "remoteVersionUrl", "version" and "assets" (a map of
+// relative paths to {"compressed": bool}).
+class Manifest : public Ref {
+public:
+    struct Asset {
+        std::string path;
+        bool compressed = false;
+    };
+    Manifest() = default;
+    // False, leaving the manifest unloaded, when the text is no manifest.
+    bool parse(const std::string& json, const std::string& fileUrl);
+    const std::string& getManifestFileUrl() const { return _manifestFileUrl; }
+    bool isVersionLoaded() const { return _versionLoaded; }
+    bool isLoaded() const { return _loaded; }
+    const std::string& getPackageUrl() const { return _packageUrl; }
+    const std::string& getVersion() const { return _version; }
+    const std::string& getVersionFileUrl() const { return _remoteVersionUrl; }
+    const std::string& getManifestUrl() const { return _remoteManifestUrl; }
+    const std::vector<Asset>& getAssets() const { return _assets; }
+
+private:
+    std::string _manifestFileUrl, _packageUrl, _remoteManifestUrl, _remoteVersionUrl, _version;
+    std::vector<Asset> _assets;
+    bool _loaded = false;
+    bool _versionLoaded = false;
+};
+
+class AssetsManagerEx;
+
+class EventAssetsManagerEx : public EventCustom {
+public:
+    enum class EventCode {
+        ERROR_NO_LOCAL_MANIFEST = 0,
+        ERROR_DOWNLOAD_MANIFEST,
+        ERROR_PARSE_MANIFEST,
+        NEW_VERSION_FOUND,
+        ALREADY_UP_TO_DATE,
+        UPDATE_PROGRESSION,
+        ASSET_UPDATED,
+        ERROR_UPDATING,
+        UPDATE_FINISHED,
+        UPDATE_FAILED,
+        ERROR_DECOMPRESS,
+    };
+    EventAssetsManagerEx(const std::string& eventName, AssetsManagerEx* manager, EventCode code, float percent,
+                         float percentByFile, const std::string& assetId, const std::string& message,
+                         int curleCode, int curlmCode);
+    EventCode getEventCode() const { return _code; }
+    int getCURLECode() const { return _curleCode; }
+    int getCURLMCode() const { return _curlmCode; }
+    std::string getMessage() const { return _message; }
+    std::string getAssetId() const { return _assetId; }
+    AssetsManagerEx* getAssetsManagerEx() const { return _manager; }
+    float getPercent() const { return _percent; }
+    float getPercentByFile() const { return _percentByFile; }
+
+private:
+    EventCode _code;
+    AssetsManagerEx* _manager;
+    std::string _message, _assetId;
+    float _percent, _percentByFile;
+    int _curleCode, _curlmCode;
+};
+
+class AssetsManagerEx : public Ref {
+public:
+    enum class State {
+        UNCHECKED,
+        PREDOWNLOAD_VERSION,
+        DOWNLOADING_VERSION,
+        VERSION_LOADED,
+        PREDOWNLOAD_MANIFEST,
+        DOWNLOADING_MANIFEST,
+        MANIFEST_LOADED,
+        NEED_UPDATE,
+        UPDATING,
+        UP_TO_DATE,
+        FAIL_TO_UPDATE,
+    };
+    // The local manifest file, the storage path, and the name of the custom
+    // event its listeners hear ("" for the default).
+    static AssetsManagerEx* create(const std::string& manifestUrl, const std::string& storagePath,
+                                   const std::string& eventName);
+    ~AssetsManagerEx() override;
+
+    State getState() const { return _state; }
+    const std::string& getStoragePath() const { return _storagePath; }
+    Manifest* getLocalManifest() const { return _localManifest; }
+    Manifest* getRemoteManifest() const { return _remoteManifest; }
+    const std::string& getEventName() const { return _eventName; }
+    // Reads the remote manifest and reports NEW_VERSION_FOUND or ALREADY_UP_TO_DATE.
+    void checkUpdate();
+    // Downloads every asset of the remote manifest (in the next frame).
+    void update();
+    // Downloads again the assets that failed last time.
+    void downloadFailedAssets();
+
+protected:
+    AssetsManagerEx() = default;
+    bool init(const std::string& manifestUrl, const std::string& storagePath, const std::string& eventName);
+    bool loadRemoteManifest();
+    void runUpdate(const std::vector<Manifest::Asset>& assets);
+    void dispatch(EventAssetsManagerEx::EventCode code, const std::string& assetId = "",
+                  const std::string& message = "", float percent = 0.f, float percentByFile = 0.f);
+
+    std::string _manifestUrl, _storagePath, _eventName;
+    State _state = State::UNCHECKED;
+    Manifest* _localManifest = nullptr;   // retained
+    Manifest* _remoteManifest = nullptr;  // retained
+    std::vector<Manifest::Asset> _failed;
+    bool _pending = false;
+};
+
+class EventListenerAssetsManagerEx : public EventListenerCustom {
+public:
+    static EventListenerAssetsManagerEx* create(AssetsManagerEx* manager,
+                                                const std::function<void(EventAssetsManagerEx*)>& callback);
+    bool checkAvailable() override;
+    EventListenerAssetsManagerEx* clone() override;
+
+protected:
+    EventListenerAssetsManagerEx() = default;
+    ~EventListenerAssetsManagerEx() override;
+    AssetsManagerEx* _manager = nullptr;  // retained
+    std::function<void(EventAssetsManagerEx*)> _callback;
+};
+
+// The download and unpacking steps (also used by the tests).
+namespace assets {
+// Fetches a URL (http, https or file only) into bytes; false with a message on failure.
+bool fetch(const std::string& url, unsigned int connectTimeout, std::vector<char>& out, std::string& error,
+           const std::function<void(double now, double total)>& progress = {});
+// True when an entry name may land inside a directory: relative, without "..".
+bool safeEntryName(const std::string& name);
+// Unpacks a zip file into dir (ending in '/'): every entry checked first, then
+// unpacked into a staging directory and moved into place. False, with the
+// storage untouched, when any entry is refused or the archive is broken.
+bool unzipInto(const std::string& zipPath, const std::string& dir, unsigned long maxBytes, std::string& error);
+}  // namespace assets
+
+}  // namespace extension
+}  // namespace cc

@@ -1,0 +1,93 @@
+#!/usr/bin/env python3
+"""Packages for the asset-manager tests, and a loopback server for them.
+
+  assets_server.py make DIR    writes the packages into DIR:
+      good.zip    a.txt ("alpha") and sub/b.txt ("beta")
+      evil.zip    ../evil.txt, /tmp/<DIR name>-abs.txt and ok.txt
+      link.zip    a symbolic link entry
+      broken.zip  bytes that are no zip
+  assets_server.py serve DIR   serves the files of DIR on 127.0.0.1, a free
+      port; prints the port and its process id on its first line. GET /cut_on
+      makes every later file response stop after half its bytes (the length
+      announced in full), /cut_off ends that, /quit stops the server. It
+      stops by itself after 120 seconds."""
+import http.server
+import os
+import sys
+import threading
+import zipfile
+
+
+def make(directory):
+    os.makedirs(directory, exist_ok=True)
+    with zipfile.ZipFile(os.path.join(directory, "good.zip"), "w") as z:
+        z.writestr("a.txt", "alpha")
+        z.writestr("sub/", "")
+        z.writestr("sub/b.txt", "beta")
+    with zipfile.ZipFile(os.path.join(directory, "evil.zip"), "w") as z:
+        z.writestr("ok.txt", "fine")
+        z.writestr(zipfile.ZipInfo("../evil.txt"), "evil")
+        z.writestr(zipfile.ZipInfo("/tmp/%s-abs.txt" % os.path.basename(directory)), "evil")
+    with zipfile.ZipFile(os.path.join(directory, "link.zip"), "w") as z:
+        info = zipfile.ZipInfo("link")
+        info.create_system = 3
+        info.external_attr = (0o120777 << 16)
+        z.writestr(info, "/etc/passwd")
+    with open(os.path.join(directory, "broken.zip"), "wb") as f:
+        f.write(b"PK\x03\x04 this is not a zip file at all")
+
+
+class Handler(http.server.BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+    cut = False
+
+    def log_message(self, *args):
+        pass
+
+    def reply(self, code, body, length=None):
+        self.send_response(code)
+        self.send_header("Content-Type", "application/octet-stream")
+        self.send_header("Content-Length", str(len(body) if length is None else length))
+        self.end_headers()
+        self.wfile.write(body)
+
+    def do_GET(self):
+        path = self.path.partition("?")[0]
+        if path == "/quit":
+            self.reply(200, b"bye")
+            threading.Thread(target=self.server.shutdown).start()
+        elif path == "/cut_on":
+            Handler.cut = True
+            self.reply(200, b"cut")
+        elif path == "/cut_off":
+            Handler.cut = False
+            self.reply(200, b"whole")
+        else:
+            name = os.path.normpath(path.lstrip("/"))
+            full = os.path.join(self.server.root, name)
+            if name.startswith("..") or not os.path.isfile(full):
+                self.reply(404, b"no such file")
+                return
+            with open(full, "rb") as f:
+                body = f.read()
+            if Handler.cut:
+                self.reply(200, body[: len(body) // 2], length=len(body))
+                self.close_connection = True
+            else:
+                self.reply(200, body)
+
+
+def serve(directory):
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+    server.root = directory
+    print(server.server_address[1], os.getpid(), flush=True)
+    timer = threading.Timer(120, server.shutdown)
+    timer.daemon = True
+    timer.start()
+    server.serve_forever()
+
+
+if __name__ == "__main__":
+    if len(sys.argv) != 3 or sys.argv[1] not in ("make", "serve"):
+        sys.exit(__doc__)
+    (make if sys.argv[1] == "make" else serve)(sys.argv[2])

@@ -1,0 +1,171 @@
+-- cc.AssetsManager with its Lua delegate: updates from file:// URLs and from
+-- a loopback server (started and stopped here), packages that try to leave
+-- the storage path, broken packages and interrupted downloads.
+local th = require 'testhost'
+local spec = require 'spec_support'
+
+local SCRIPT = '../extension/assets_server.py'
+local PROGRESS, SUCCESS, ERROR = 0, 1, 2
+local NETWORK, NO_NEW_VERSION, UNCOMPRESS = 1, 2, 3
+
+local root = os.tmpname()
+os.remove(root)
+assert(os.execute('mkdir -p ' .. root .. '/srv'))
+assert(os.execute('python3 ' .. SCRIPT .. ' make ' .. root .. '/srv'))
+th.set_writable_path(root .. '/')
+
+local function read(path)
+  local f = io.open(path, 'rb')
+  if not f then return nil end
+  local s = f:read('*a')
+  f:close()
+  return s
+end
+
+local function write(path, text)
+  local f = assert(io.open(path, 'wb'))
+  f:write(text)
+  f:close()
+end
+
+local function exists(path) return read(path) ~= nil end
+
+-- A manager whose delegate records "progress n", "success" and "error n".
+local function manager(package, version, storage)
+  local am = cc.AssetsManager:new(package, version, storage)
+  am:retain()
+  local seen = {}
+  am:setDelegate(function(p) seen[#seen + 1] = 'progress ' .. p end, PROGRESS)
+  am:setDelegate(function(...) seen[#seen + 1] = 'success' .. select('#', ...) end, SUCCESS)
+  am:setDelegate(function(code) seen[#seen + 1] = 'error ' .. code end, ERROR)
+  return am, seen
+end
+
+local function last(seen) return seen[#seen] end
+
+describe('cc.AssetsManager', function()
+  local server, port
+
+  setup(function()
+    server = assert(io.popen('exec python3 ' .. SCRIPT .. ' serve ' .. root .. '/srv'))
+    port = server:read('*n', '*n')
+    assert.is_number(port)
+  end)
+
+  teardown(function()
+    pcall(function() require('socket.http').request('http://127.0.0.1:' .. port .. '/quit') end)
+    if server then server:close() end
+    os.execute('rm -rf ' .. root)
+  end)
+
+  local function url(path) return 'http://127.0.0.1:' .. port .. '/' .. path end
+
+  it('constructs with zero to three strings and counts its arguments', function()
+    for _, args in ipairs({ {}, { 'a' }, { 'a', 'b' }, { 'a', 'b', nil } }) do
+      assert.is_not_nil(cc.AssetsManager:new(unpack(args, 1, table.maxn(args))))
+    end
+    local err = spec.error_of(function() cc.AssetsManager:new('a', 'b', 'c', 'd') end)
+    local want = spec.member_count('cc.AssetsManager:AssetsManager', 4, 0)
+    assert.are.equal(want, err:sub(-#want))
+    err = spec.error_of(function() cc.AssetsManager:create('a', 'b', 'c', print, print) end)
+    want = spec.static_count('cc.AssetsManager:create', 5, 6)
+    assert.are.equal(want, err:sub(-#want))
+    local called = false
+    local made = cc.AssetsManager:create('', '', '', function() called = true end, print, print)
+    made:checkUpdate()
+    assert.is_false(called, 'the functions in places 4 to 6 are never called')
+  end)
+
+  it('lands the files of a file:// package and saves the version', function()
+    write(root .. '/srv/v2.txt', '2.0\n')
+    local store = root .. '/file-store/'
+    local am, seen = manager('file://' .. root .. '/srv/good.zip', 'file://' .. root .. '/srv/v2.txt', store)
+    assert.are.equal('', am:getVersion())
+    am:update()
+    assert.are.same({}, seen, 'the download waits for the next frame')
+    th.step(2)
+    assert.are.equal('success0', last(seen))
+    assert.are.equal('progress 100', seen[#seen - 1])
+    assert.are.equal('alpha', read(store .. 'a.txt'))
+    assert.are.equal('beta', read(store .. 'sub/b.txt'))
+    assert.is_false(exists(store .. 'package.zip'))
+    assert.are.equal('2.0', am:getVersion())
+    assert.is_false(am:checkUpdate())
+    assert.are.equal('error ' .. NO_NEW_VERSION, last(seen))
+    am:release()
+  end)
+
+  it('lands nothing outside the storage path and keeps the old version', function()
+    write(root .. '/srv/v1.txt', '1')
+    write(root .. '/srv/v9.txt', '9')
+    local store = root .. '/evil-store/'
+    local good, seen0 = manager('file://' .. root .. '/srv/good.zip', 'file://' .. root .. '/srv/v1.txt', store)
+    good:update()
+    th.step(2)
+    assert.are.equal('success0', last(seen0))
+    for _, package in ipairs({ 'evil.zip', 'link.zip', 'broken.zip' }) do
+      local am, seen = manager('file://' .. root .. '/srv/' .. package, 'file://' .. root .. '/srv/v9.txt', store)
+      am:update()
+      th.step(2)
+      assert.are.equal('error ' .. UNCOMPRESS, last(seen), package)
+      assert.are.equal('', am:getVersion(), package)
+      am:release()
+    end
+    assert.is_false(exists(root .. '/evil.txt'))
+    assert.is_false(exists(root .. '/evil-store/../evil.txt'))
+    assert.is_false(exists('/tmp/srv-abs.txt'))
+    assert.is_false(exists(store .. 'ok.txt'), 'a refused package lands none of its entries')
+    assert.is_false(exists(store .. 'link'))
+    assert.are.equal('alpha', read(store .. 'a.txt'), 'the previous files stay')
+    assert.are.equal('1', good:getVersion())
+    good:release()
+  end)
+
+  it('updates over HTTP and keeps the old version when a download is cut', function()
+    local http = require 'socket.http'
+    write(root .. '/srv/version.txt', '1')
+    local store = root .. '/http-store/'
+    local am, seen = manager(url('good.zip'), url('version.txt'), store)
+    am:update()
+    th.step(2)
+    assert.are.equal('success0', last(seen))
+    assert.are.equal('1', am:getVersion())
+    assert.are.equal('alpha', read(store .. 'a.txt'))
+
+    write(root .. '/srv/version.txt', '2')
+    assert.is_true(am:checkUpdate())
+    assert(http.request(url('cut_on')))
+    am:update()
+    th.step(2)
+    assert(http.request(url('cut_off')))
+    assert.are.equal('error ' .. NETWORK, last(seen))
+    assert.are.equal('1', am:getVersion())
+    assert.are.equal('alpha', read(store .. 'a.txt'))
+    assert.is_false(exists(store .. 'package.zip.part'))
+
+    -- A refused port is a network error too.
+    local refused, seen2 = manager('http://127.0.0.1:1/p.zip', 'http://127.0.0.1:1/v.txt', store)
+    assert.is_false(refused:checkUpdate())
+    assert.are.same({ 'error ' .. NETWORK }, seen2)
+    refused:release()
+    am:release()
+  end)
+
+  it('keeps one Lua delegate per manager and never calls handlers of the manager itself', function()
+    write(root .. '/srv/v5.txt', '5')
+    local store = root .. '/one-store/'
+    local am = cc.AssetsManager:new('file://' .. root .. '/srv/good.zip', 'file://' .. root .. '/srv/v5.txt', store)
+    am:retain()
+    local f, g, own = {}, {}, 0
+    am:setDelegate(function(...) f[#f + 1] = select('#', ...) end, SUCCESS)
+    am:setDelegate(function(code) g[#g + 1] = code end, ERROR)
+    ScriptHandlerMgr:getInstance():registerScriptHandler(am, function() own = own + 1 end, 32)
+    am:update()
+    th.step(2)
+    assert.are.same({ 0 }, f, 'the success handler of the first call survives the second')
+    assert.is_false(am:checkUpdate())
+    assert.are.same({ NO_NEW_VERSION }, g)
+    assert.are.equal(0, own)
+    am:release()
+  end)
+end)
