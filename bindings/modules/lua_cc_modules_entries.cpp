@@ -5,7 +5,6 @@
 
 int lua_cc_experimental_register_all(lua_State* L) { return 1; }
 int lua_cc_experimental_extend_all(lua_State* L) { return 0; }
-int lua_cc_physics_register_all(lua_State* L) { return 1; }
 int lua_cc_sound_register_all(lua_State* L) { return 1; }
 
 int lua_cc_sound_module_open(lua_State* L) {

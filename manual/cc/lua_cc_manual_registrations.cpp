@@ -7,4 +7,3 @@ int lua_cc_math_register_all(lua_State* L) { return 0; }
 int lua_cc_gl_GLNode_extend(lua_State* L) { return L ? 1 : 0; }
 int lua_cc_deprecated_register_all(lua_State* L) { return 0; }
 int lua_cc_deprecated_extend_all(lua_State* L) { return 0; }
-int lua_cc_physics_extend_all(lua_State* L) { return 0; }
