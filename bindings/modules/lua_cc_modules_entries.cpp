@@ -18,10 +18,6 @@ int lua_cc_network_module_open(lua_State* L) {
     });
 }
 
-int lua_cc_3d_module_open(lua_State* L) {
-    return lua_cc_module_entry(L, [](lua_State*) {});
-}
-
 int lua_cc_audioengine_module_open(lua_State* L) {
     return lua_cc_module_entry(L, [](lua_State*) {});
 }
