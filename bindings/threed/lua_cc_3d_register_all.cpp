@@ -24,6 +24,7 @@ const lua_CFunction kClasses[] = {
 BIND_REGISTER_ALL("cc", kClasses)
 
 int lua_cc_3d_Sprite3D_extend(lua_State* L);
+int lua_cc_3d_manual_register_all(lua_State* L);
 
 int lua_cc_3d_extend_all(lua_State* L) {
     if (L) lua_cc_3d_Sprite3D_extend(L);
@@ -32,7 +33,14 @@ int lua_cc_3d_extend_all(lua_State* L) {
 
 int lua_cc_3d_module_open(lua_State* L) {
     return lua_cc_module_entry(L, [](lua_State* s) {
+        int top = lua_gettop(s);
+        // The generated registration makes its classes in the table on top:
+        // the globals, whatever the caller left there.
+        lua_pushvalue(s, LUA_GLOBALSINDEX);
         lua_cc_3d_register_all(s);
+        lua_settop(s, top);
         lua_cc_3d_Sprite3D_extend(s);
+        lua_cc_3d_manual_register_all(s);
+        lua_settop(s, top);
     });
 }

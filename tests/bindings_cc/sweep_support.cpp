@@ -62,6 +62,17 @@
 #include "script_runtime/bridge/bridge.h"
 #include "script_runtime/conversions/ObjectConversions.h"
 #include "tests/bindings_cc/cc_classes.h"
+#include "tests/bindings_cc/module_classes.h"
+#include "3d/Animation3D.h"
+#include "3d/BillBoard.h"
+#include "3d/Mesh.h"
+#include "3d/Skeleton3D.h"
+#include "3d/Sprite3D.h"
+#include "physics/PhysicsBody.h"
+#include "physics/PhysicsContact.h"
+#include "physics/PhysicsJoint.h"
+#include "physics/PhysicsShape.h"
+#include "physics/PhysicsWorld.h"
 
 namespace sweep {
 namespace {
@@ -235,6 +246,76 @@ SWEEP_MAKER(TMXTiledMap, wrap(cc::TMXTiledMap::createWithXML("<map width=\"1\" h
 SWEEP_MAKER(ParticleBatchNode, wrap(cc::ParticleBatchNode::createWithTexture(nullptr, 10), true))
 SWEEP_MAKER(Texture2D, autoreleased(new cc::Texture2D()))
 
+// Physics and 3D objects that need others to exist: those others are kept for
+// the whole process, so the samples never outlive what they point at.
+template <class T>
+T* kept(T* object) {
+    if (object) object->retain();
+    return object;
+}
+cc::PhysicsBody* keptBody(int i) {
+    static cc::PhysicsBody* bodies[2] = {kept(cc::PhysicsBody::create()), kept(cc::PhysicsBody::create())};
+    return bodies[i];
+}
+cc::PhysicsShape* keptShape(int i) {
+    static cc::PhysicsShape* shapes[2] = {kept(cc::PhysicsShapeCircle::create(5.f)),
+                                          kept(cc::PhysicsShapeCircle::create(5.f))};
+    return shapes[i];
+}
+cc::PhysicsWorld* keptWorld() {
+    static cc::Scene* scene = kept(cc::Scene::createWithPhysics());
+    return scene ? scene->getPhysicsWorld() : nullptr;
+}
+const cc::Vec2 kP(1.f, 2.f);
+const cc::Vec2 kQ(3.f, 4.f);
+const cc::Vec2 kR(5.f, 6.f);
+#define SWEEP_JOINT(Cls, ...) SWEEP_MAKER(Cls, wrap(cc::Cls::construct(keptBody(0), keptBody(1), __VA_ARGS__), false))
+SWEEP_JOINT(PhysicsJointFixed, kP)
+SWEEP_JOINT(PhysicsJointLimit, kP, kQ)
+SWEEP_JOINT(PhysicsJointPin, kP)
+SWEEP_JOINT(PhysicsJointDistance, kP, kQ)
+SWEEP_JOINT(PhysicsJointSpring, kP, kQ, 1.f, 1.f)
+SWEEP_JOINT(PhysicsJointGroove, kP, kQ, kR)
+SWEEP_JOINT(PhysicsJointRotarySpring, 1.f, 1.f)
+SWEEP_JOINT(PhysicsJointRotaryLimit, 0.f, 1.f)
+SWEEP_JOINT(PhysicsJointRatchet, 0.f, 1.f)
+SWEEP_JOINT(PhysicsJointGear, 0.f, 1.f)
+SWEEP_JOINT(PhysicsJointMotor, 1.f)
+#undef SWEEP_JOINT
+SWEEP_MAKER(PhysicsWorld, wrap(keptWorld(), false))
+SWEEP_MAKER(PhysicsShapeCircle, wrap(cc::PhysicsShapeCircle::create(5.f), true))
+SWEEP_MAKER(PhysicsShapeBox, wrap(cc::PhysicsShapeBox::create(cc::Size(4.f, 4.f)), true))
+SWEEP_MAKER(PhysicsShapePolygon, wrap(cc::PhysicsShapePolygon::create(std::vector<cc::Vec2>{kP, kQ, cc::Vec2(1.f, 6.f)}.data(), 3), true))
+SWEEP_MAKER(PhysicsShapeEdgeSegment, wrap(cc::PhysicsShapeEdgeSegment::create(kP, kQ), true))
+SWEEP_MAKER(PhysicsShapeEdgeBox, wrap(cc::PhysicsShapeEdgeBox::create(cc::Size(4.f, 4.f)), true))
+SWEEP_MAKER(PhysicsShapeEdgePolygon, wrap(cc::PhysicsShapeEdgePolygon::create(std::vector<cc::Vec2>{kP, kQ, cc::Vec2(1.f, 6.f)}.data(), 3), true))
+SWEEP_MAKER(PhysicsShapeEdgeChain, wrap(cc::PhysicsShapeEdgeChain::create(std::vector<cc::Vec2>{kP, kQ}.data(), 2), true))
+SWEEP_MAKER(PhysicsContact, autoreleased(cc::PhysicsContact::construct(keptShape(0), keptShape(1))))
+SWEEP_MAKER(EventListenerPhysicsContactWithBodies,
+            wrap(cc::EventListenerPhysicsContactWithBodies::create(keptBody(0), keptBody(1)), true))
+SWEEP_MAKER(EventListenerPhysicsContactWithShapes,
+            wrap(cc::EventListenerPhysicsContactWithShapes::create(keptShape(0), keptShape(1)), true))
+SWEEP_MAKER(EventListenerPhysicsContactWithGroup, wrap(cc::EventListenerPhysicsContactWithGroup::create(1), true))
+// Solve records exist only inside a contact callback.
+SWEEP_MAKER(PhysicsContactPreSolve, Sample{})
+SWEEP_MAKER(PhysicsContactPostSolve, Sample{})
+SWEEP_MAKER(PhysicsDebugDraw, Sample{})
+SWEEP_MAKER(Sprite3D, wrap(cc::Sprite3D::create(THREED_FIXTURE_DIR "/shapes.obj"), true))
+SWEEP_MAKER(Mesh, wrap(cc::Mesh::create("sweep", std::vector<float>(8, 0.f), {0}), true))
+SWEEP_MAKER(Bone3D, wrap(cc::Bone3D::create("sweep"), true))
+SWEEP_MAKER(Skeleton3D, wrap(cc::Skeleton3D::create(), true))
+cc::Bone3D* keptBone() {
+    static cc::Bone3D* bone = kept(cc::Bone3D::create("kept"));
+    return bone;
+}
+cc::Animation3D* keptAnimation() {
+    static cc::Animation3D* animation = kept(cc::Animation3D::createWithDuration(1.f));
+    return animation;
+}
+SWEEP_MAKER(AttachNode, wrap(cc::AttachNode::create(keptBone()), true))
+SWEEP_MAKER(Animation3D, wrap(cc::Animation3D::createWithDuration(1.f), true))
+SWEEP_MAKER(Animate3D, wrap(cc::Animate3D::create(keptAnimation()), true))
+
 #undef SWEEP_MAKER
 
 // The application is abstract: the game derives its delegate from it.
@@ -266,9 +347,22 @@ const std::vector<CcClass>& cc_classes() {
     return classes;
 }
 
+const std::vector<CcClass>& module_classes() {
+#define SWEEP_MODULE_CLASS(Cls, base, n, family) \
+    CcClass{#Cls, "cc." #Cls, base, &typeid(cc::Cls), maker_of<cc::Cls>(), family, n},
+#define SWEEP_PHYSICS(Cls, base, n) SWEEP_MODULE_CLASS(Cls, base, n, "lua_cc_physics_")
+#define SWEEP_3D(Cls, base, n) SWEEP_MODULE_CLASS(Cls, base, n, "lua_cc_3d_")
+    static const std::vector<CcClass> classes{PHYSICS_CLASSES(SWEEP_PHYSICS) THREED_CLASSES(SWEEP_3D)};
+#undef SWEEP_3D
+#undef SWEEP_PHYSICS
+#undef SWEEP_MODULE_CLASS
+    return classes;
+}
+
 const CcClass* find_class(const std::string& luaName) {
-    for (const CcClass& c : cc_classes())
-        if (c.luaName == luaName) return &c;
+    for (const auto* list : {&cc_classes(), &module_classes()})
+        for (const CcClass& c : *list)
+            if (c.luaName == luaName) return &c;
     return nullptr;
 }
 
@@ -281,15 +375,16 @@ Sample make_sample(const std::string& luaName) {
     }
     // An object of a derived class: the first in registration order whose
     // chain of bases reaches the class.
-    for (const CcClass& c : cc_classes()) {
-        if (!c.make || c.luaName == luaName) continue;
-        bool derived = false;
-        for (const CcClass* b = find_class(c.base); b; b = find_class(b->base))
-            if (b->luaName == luaName) derived = true;
-        if (!derived) continue;
-        Sample s = c.make();
-        if (s) return s;
-    }
+    for (const auto* list : {&cc_classes(), &module_classes()})
+        for (const CcClass& c : *list) {
+            if (!c.make || c.luaName == luaName) continue;
+            bool derived = false;
+            for (const CcClass* b = find_class(c.base); b; b = find_class(b->base))
+                if (b->luaName == luaName) derived = true;
+            if (!derived) continue;
+            Sample s = c.make();
+            if (s) return s;
+        }
     return {};
 }
 

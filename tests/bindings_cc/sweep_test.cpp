@@ -22,7 +22,10 @@ using binding::Method;
 
 // Classes whose member bindings cannot be given a live self of their own Lua
 // class: their objects reach scripts under the Lua types of other classes.
-const std::set<std::string> kNoSelf = {"cc.TransitionEaseScene"};
+// The solve records of physics contacts exist only inside contact callbacks
+// (the Lua specs call them there).
+const std::set<std::string> kNoSelf = {"cc.TransitionEaseScene", "cc.PhysicsContactPreSolve",
+                                       "cc.PhysicsContactPostSolve"};
 
 struct Sweep : sweep::Launched {
     template <class Fn>
@@ -64,7 +67,9 @@ TEST_F(Sweep, BindingsAreNamedAfterTheirClassAndMethod) {
         ASSERT_FALSE(m.counts.empty()) << "a generated binding has forms";
         EXPECT_EQ(m.callbacks.size(), m.counts.size());
         if (c.luaName.compare(0, 3, "cc.") != 0) return;
-        std::string prefix = "lua_cc_" + c.name + "_";
+        const sweep::CcClass* expected = sweep::find_class(c.luaName);
+        ASSERT_NE(expected, nullptr) << "a class of module cc that no list of the tests expects";
+        std::string prefix = expected->family + c.name + "_";
         EXPECT_EQ(std::string(m.symbol).compare(0, prefix.size(), prefix), 0) << m.symbol;
         if (m.kind == Kind::Constructor) {
             EXPECT_STREQ(m.name, "new");
