@@ -13,9 +13,10 @@
 #include "events/Touch.h"
 #include "renderer/GLProgram.h"
 
-// The physics classes belong to the physics module; a node only stores and
-// returns its body.
-BINDING_LUA_NAME(cc::PhysicsBody, "cc.PhysicsBody")
+// The physics classes belong to the physics module, which owns their Lua
+// names; a node only stores and returns its body, under the name the physics
+// module registers.
+constexpr const char* kPhysicsBodyType = "cc.PhysicsBody";
 
 namespace {
 
@@ -44,13 +45,25 @@ struct Arg<RequiredRenderer> {
     static RequiredRenderer pass(Holder v) { return RequiredRenderer{v}; }
 };
 
+// Every physics body is a cc::Ref as its first base: the userdata of a body
+// holds the address of both.
 template <>
 struct ValuePusher<OpaqueBody> {
     static constexpr bool exists = true;
     static void push(lua_State* L, const OpaqueBody& v) {
-        // Every physics body is a cc::Ref as its first base.
-        luaconv_push_object<cc::Ref>(L, LuaName<cc::PhysicsBody>::value, reinterpret_cast<cc::Ref*>(v.body));
+        luaconv_push_object<cc::Ref>(L, kPhysicsBodyType, reinterpret_cast<cc::Ref*>(v.body));
     }
+};
+
+// nil reads as no body.
+template <>
+struct Arg<OpaqueBody> {
+    using Holder = cc::Ref*;
+    static bool read(lua_State* L, int i, Holder& out) {
+        out = nullptr;
+        return luaconv_read_object<cc::Ref>(L, i, kPhysicsBodyType, &out);
+    }
+    static OpaqueBody pass(Holder v) { return OpaqueBody{reinterpret_cast<cc::PhysicsBody*>(v)}; }
 };
 }  // namespace binding
 
@@ -98,6 +111,7 @@ void visit3(Node* n, RequiredRenderer r, const cc::Mat4& transform, uint32_t fla
     n->visit(r.renderer, transform, flags);
 }
 OpaqueBody getPhysicsBody(Node* n) { return OpaqueBody{n->getPhysicsBody()}; }
+void setPhysicsBody(Node* n, OpaqueBody body) { n->setPhysicsBody(body.body); }
 }  // namespace
 
 BIND(Node, addChild, MemberOverloaded, F<sig<void(Node*, int)>(&Node::addChild)>,
@@ -208,7 +222,7 @@ BIND(Node, setOpacity, Member, F<&Node::setOpacity>)
 BIND(Node, setOpacityModifyRGB, Member, F<&Node::setOpacityModifyRGB>)
 BIND(Node, setOrderOfArrival, Member, F<&Node::setOrderOfArrival>)
 BIND(Node, setParent, Member, F<&Node::setParent>)
-BIND(Node, setPhysicsBody, Member, F<&Node::setPhysicsBody>)
+BIND(Node, setPhysicsBody, Member, F<&setPhysicsBody>)
 BIND(Node, setPosition, MemberOverloaded, F<sig<void(float, float)>(&Node::setPosition)>,
      F<sig<void(const cc::Vec2&)>(&Node::setPosition)>)
 BIND(Node, setPosition3D, Member, F<&Node::setPosition3D>)

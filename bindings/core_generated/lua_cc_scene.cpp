@@ -15,8 +15,9 @@
 #include "physics/PhysicsWorld.h"
 #include "renderer/Texture2D.h"
 
-// The physics world belongs to the physics module; a scene only returns it.
-BINDING_LUA_NAME(cc::PhysicsWorld, "cc.PhysicsWorld")
+// The physics world belongs to the physics module, which owns its Lua name; a
+// scene only returns it, under the name the physics module registers.
+constexpr const char* kPhysicsWorldType = "cc.PhysicsWorld";
 
 namespace {
 
@@ -49,7 +50,7 @@ template <>
 struct ValuePusher<OpaqueWorld> {
     static constexpr bool exists = true;
     static void push(lua_State* L, const OpaqueWorld& v) {
-        luaconv_push_object<cc::PhysicsWorld>(L, LuaName<cc::PhysicsWorld>::value, v.world);
+        luaconv_push_object<cc::PhysicsWorld>(L, kPhysicsWorldType, v.world);
     }
 };
 }  // namespace binding

@@ -3,15 +3,9 @@
 #include "bindings/modules/lua_cc_modules.h"
 #include "script_runtime/ModuleEntry.h"
 
-int lua_cc_physics_register_all(lua_State* L) { return 1; }
-
 int lua_cc_network_module_open(lua_State* L) {
     return lua_cc_module_entry(L, [](lua_State* s) {
         lua_cc_network_preload_all(s);
         lua_cc_network_XMLHttpRequest_register(s);
     });
-}
-
-int lua_cc_3d_module_open(lua_State* L) {
-    return lua_cc_module_entry(L, [](lua_State*) {});
 }

@@ -16,6 +16,7 @@
 #include "audio/SimpleAudioEngine.h"
 #include "script_runtime/LuaRef.h"
 #include "script_runtime/LuaTypeMaps.h"
+#include "script_runtime/binding/Binding.h"
 #include "app/Registrations.h"
 #include "bindings/core_generated/lua_cc_module.h"
 #include "sweep_support.h"
@@ -43,16 +44,17 @@ bool push_metatable(lua_State* L, const std::string& luaName) {
 // Checks, in state L whose globals hold module "cc", that every class table is
 // a marked class table with its class metatable, and that each class
 // metatable has its base's metatable as its own metatable.
-void expect_class_tables(lua_State* L) {
+void expect_class_tables(lua_State* L, const std::vector<sweep::CcClass>& classes = sweep::cc_classes()) {
     int top = lua_gettop(L);
     std::set<const void*> classMetatables;
-    for (const sweep::CcClass& c : sweep::cc_classes()) {
-        if (push_metatable(L, c.luaName)) classMetatables.insert(lua_topointer(L, -1));
-        lua_pop(L, 1);
-    }
+    for (const auto* list : {&sweep::cc_classes(), &sweep::module_classes()})
+        for (const sweep::CcClass& c : *list) {
+            if (push_metatable(L, c.luaName)) classMetatables.insert(lua_topointer(L, -1));
+            lua_pop(L, 1);
+        }
     lua_getglobal(L, "cc");
     ASSERT_TRUE(lua_istable(L, -1)) << "the global cc";
-    for (const sweep::CcClass& c : sweep::cc_classes()) {
+    for (const sweep::CcClass& c : classes) {
         SCOPED_TRACE(c.luaName);
         lua_getfield(L, -1, c.name);
         ASSERT_TRUE(lua_istable(L, -1)) << "class table";
@@ -172,4 +174,25 @@ TEST_F(LaunchedRegistration, LaterModulesNameTheirOwnClasses) {
     // The core classes keep their run-time names.
     EXPECT_EQ(g_luaTypeNames[typeid(cc::TMXLayer).name()], "cc.TMXLayer");
     EXPECT_EQ(g_luaTypeNames[typeid(cc::TMXTiledMap).name()], "cc.TMXTiledMap");
+}
+
+TEST_F(LaunchedRegistration, PhysicsAnd3DClassesFollowInOrderWithTheirBasesAndFunctions) {
+    // The registrations in launch order: the physics classes at start-up, the
+    // 3D classes from their module entry.
+    std::vector<const binding::ClassInfo*> got;
+    for (const binding::ClassInfo& c : binding::registered_classes())
+        if (sweep::find_class(c.luaName) && std::string(sweep::find_class(c.luaName)->family) != "lua_cc_")
+            got.push_back(&c);
+    const auto& want = sweep::module_classes();
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) {
+        SCOPED_TRACE(want[i].luaName);
+        EXPECT_EQ(got[i]->luaName, want[i].luaName) << "position " << i + 1;
+        EXPECT_EQ(got[i]->base, want[i].base);
+        EXPECT_EQ(int(got[i]->methods.size()), want[i].functions);
+        EXPECT_EQ(g_luaClassTypes[want[i].name], want[i].luaName);
+        EXPECT_EQ(g_luaTypeNames[want[i].type->name()], want[i].luaName);
+    }
+    // Each class table is marked, has its class metatable and reaches its base.
+    expect_class_tables(L, want);
 }

@@ -35,6 +35,8 @@ struct CcClass {
     std::string base;     // "cc.Ref" or ""
     const std::type_info* type;
     Sample (*make)();  // null where the class has no way to make an object of its own
+    const char* family = "lua_cc_";  // the symbols' prefix before the class name
+    int functions = -1;              // the functions its registration enters (-1: not checked)
 };
 
 // The 254 classes of module "cc" in registration order.
@@ -42,6 +44,9 @@ const std::vector<CcClass>& cc_classes();
 // The 18 extension classes of module "cc" in registration order
 // (extension_samples.cpp).
 const std::vector<CcClass>& extension_classes();
+// The classes of module "cc" that the physics and 3D modules register, each
+// list in its registration order (physics first).
+const std::vector<CcClass>& module_classes();
 const CcClass* find_class(const std::string& luaName);
 
 // A fresh object of the class or of a class derived from it (through the

@@ -22,7 +22,10 @@ using binding::Method;
 
 // Classes whose member bindings cannot be given a live self of their own Lua
 // class: their objects reach scripts under the Lua types of other classes.
-const std::set<std::string> kNoSelf = {"cc.TransitionEaseScene"};
+// The solve records of physics contacts exist only inside contact callbacks
+// (the Lua specs call them there).
+const std::set<std::string> kNoSelf = {"cc.TransitionEaseScene", "cc.PhysicsContactPreSolve",
+                                       "cc.PhysicsContactPostSolve"};
 
 struct Sweep : sweep::Launched {
     template <class Fn>

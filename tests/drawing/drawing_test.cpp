@@ -17,6 +17,7 @@
 #include "2d/Layer.h"
 #include "2d/RenderTexture.h"
 #include "2d/Sprite.h"
+#include "3d/Sprite3D.h"
 #include "base/AutoreleasePool.h"
 #include "base/Director.h"
 #include "platform/Image.h"
@@ -490,3 +491,55 @@ TEST(DrawingWithoutContext, RenderTexturesGiveNoImageAndNothingCrashes) {
 }
 
 }  // namespace
+
+// A unit square facing +z, written for the test.
+static std::string squareModel() {
+    std::string path = testing::TempDir() + "square-" + std::to_string(getpid()) + ".obj";
+    FILE* f = fopen(path.c_str(), "w");
+    EXPECT_NE(f, nullptr);
+    if (f) {
+        fputs("o square\nv 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nvt 0 0\nvt 1 0\nvt 1 1\nvt 0 1\nf 1/1 2/2 3/3 4/4\n", f);
+        fclose(f);
+    }
+    return path;
+}
+
+TEST_F(Drawing, ASprite3DDrawsItsMeshTintedWithTheDepthTestAndItsCullFace) {
+    RenderTexture* rt = RenderTexture::create(16, 16, Texture2D::PixelFormat::RGBA8888, 0x88F0);
+    ASSERT_NE(rt, nullptr);
+    std::string model = squareModel();
+    Node* root = Node::create();
+    // The near square is drawn first: the depth test keeps it in front of the
+    // far one drawn after it.
+    Sprite3D* nearSquare = Sprite3D::create(model);
+    Sprite3D* farSquare = Sprite3D::create(model);
+    ASSERT_TRUE(nearSquare && farSquare);
+    nearSquare->setScale(8.f);
+    nearSquare->setPosition(2.f, 2.f);
+    nearSquare->setPositionZ(10.f);
+    nearSquare->setColor(Color3B(0, 0, 255));
+    farSquare->setScale(8.f);
+    farSquare->setPosition(6.f, 6.f);
+    farSquare->setColor(Color3B(255, 0, 0));
+    root->addChild(nearSquare);
+    root->addChild(farSquare);
+    rt->beginWithClear(0.f, 0.f, 0.f, 0.f, 1.f);
+    root->visit();
+    rt->end();
+    Pixels p = read(rt);
+    expectPixel(p.world(3, 3), 0, 0, 255, 255, "near square alone");
+    expectPixel(p.world(13, 13), 255, 0, 0, 255, "far square alone");
+    expectPixel(p.world(8, 8), 0, 0, 255, 255, "both: the near one");
+    expectPixel(p.world(1, 1), 0, 0, 0, 0, "outside both");
+    expectPixel(p.world(14, 2), 0, 0, 0, 0, "outside both, right");
+
+    // Culling the front faces hides a square that faces the viewer.
+    nearSquare->setCullFace(0x0404);  // GL_FRONT
+    rt->beginWithClear(0.f, 0.f, 0.f, 0.f, 1.f);
+    root->visit();
+    rt->end();
+    p = read(rt);
+    expectPixel(p.world(3, 3), 0, 0, 0, 0, "near square culled");
+    expectPixel(p.world(8, 8), 255, 0, 0, 255, "the far one shows where the near one was");
+    std::remove(model.c_str());
+}

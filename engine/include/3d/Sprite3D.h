@@ -10,6 +10,7 @@
 #include "3d/Skeleton3D.h"
 #include "base/Types.h"
 #include "base/Vector.h"
+#include "renderer/Renderer.h"
 
 namespace cc {
 
@@ -63,10 +64,15 @@ public:
     void setLightMask(unsigned int mask) { _lightMask = mask; }
     unsigned int getLightMask() const { return _lightMask; }
 
+    // Queues one custom command that draws the visible meshes with the 3D
+    // program, the depth test and the cull face.
+    void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
+
 protected:
     Sprite3D() = default;
     ~Sprite3D() override;
     bool initWithFile(const std::string& path);
+    void onDraw(const Mat4& transform);
 
     Vector<Mesh*> _meshes;
     Skeleton3D* _skeleton = nullptr;  // retained
@@ -76,6 +82,7 @@ protected:
     bool _cullFaceEnabled = true;
     GLenum _cullFace = 0x0405;  // GL_BACK
     unsigned int _lightMask = 0xffffffff;
+    CustomCommand _command;
 };
 
 }  // namespace cc

@@ -1,0 +1,390 @@
+// Hand-written physics additions: creators and helpers that take point lists,
+// queries and ray casts that call a Lua function per hit, the contact
+// handlers of a contact listener, a body's joints, a world's scene, the
+// debug-draw numbers and the global PHYSICS_INFINITY.
+#include <lua.hpp>
+
+#include <memory>
+#include <vector>
+
+#include "2d/Scene.h"
+#include "base/Log.h"
+#include "bindings/physics/lua_cc_physics_module.h"
+#include "manual/cc/lua_cc_manual.h"
+#include "physics/PhysicsBody.h"
+#include "physics/PhysicsContact.h"
+#include "physics/PhysicsJoint.h"
+#include "physics/PhysicsShape.h"
+#include "physics/PhysicsWorld.h"
+#include "script_runtime/LuaEngine.h"
+#include "script_runtime/LuaRef.h"
+#include "script_runtime/ScriptHandlerMgr.h"
+#include "script_runtime/binding/Manual.h"
+#include "script_runtime/conversions/Conversions.h"
+
+namespace {
+
+const cc::PhysicsMaterial kBodyMaterial(0.1f, 0.5f, 0.5f);
+const cc::PhysicsMaterial kShapeMaterial(0.f, 0.5f, 0.5f);
+const char* kMember = "%s has wrong number of arguments: %d, was expecting %d \n";
+const char* kStatic = "%s has wrong number of arguments: %d, was expecting %d\n ";
+
+// A point list read from a Lua array; the array is freed on every path.
+struct Points {
+    cc::Vec2* data = nullptr;
+    int count = 0;
+    ~Points() { delete[] data; }
+};
+
+bool readPoints(lua_State* L, int lo, Points& out, const char* funcName, const char* symbol) {
+    bool ok = luaconv_read_vec2_array(L, lo, &out.data, &out.count, funcName);
+    if (!out.data) {
+        cc::log("lua: ERROR: File %s: Line: %d, Function: %s", "..\\manual\\cc\\lua_cc_physics_manual", __LINE__,
+                symbol);
+        cc::log("Invalid Native Object");
+    }
+    return ok;
+}
+
+template <class T>
+T* selfOf(lua_State* L, const char* luaClass) {
+    return binding::silent_self<T>(L, luaClass);
+}
+
+// --- point-list creators
+
+template <class R, class Make>
+int pointCreator(lua_State* L, const char* name, const char* funcName, const char* symbol, const char* luaType,
+                 bool offsetForm, const cc::PhysicsMaterial& defaults, Make make) {
+    int argc = lua_gettop(L) - 1;
+    if (argc < 1 || argc > 3) return luaL_error(L, kStatic, name, argc, 2);
+    Points points;
+    bool ok = readPoints(L, 2, points, funcName, symbol);
+    cc::PhysicsMaterial material = defaults;
+    if (ok && argc >= 2) ok = luaconv_read_physics_material(L, 3, &material, funcName);
+    cc::Vec2 offset;
+    double border = 1.0;
+    if (ok && argc >= 3) ok = offsetForm ? luaconv_read_vec2(L, 4, &offset, funcName) : luaconv_read_number(L, 4, &border, funcName);
+    if (!ok) return 0;
+    // Fewer points than a shape needs make no shape: the engine refuses them.
+    R* result = make(points.data, points.count, material, offset, float(border));
+    luaconv_push_object<R>(L, luaType, result);
+    return 1;
+}
+
+int body_createPolygon(lua_State* L) {
+    return pointCreator<cc::PhysicsBody>(L, "createPolygon", "cc.PhysicsBody:createPolygon",
+                                         "lua_cc_physics_PhysicsBody_createPolygon", "cc.PhysicsBody", true,
+                                         kBodyMaterial, [](cc::Vec2* p, int n, auto& m, auto& o, float) {
+                                             return cc::PhysicsBody::createPolygon(p, n, m, o);
+                                         });
+}
+
+int body_createEdgePolygon(lua_State* L) {
+    return pointCreator<cc::PhysicsBody>(L, "createEdgePolygon", "cc.PhysicsBody:createEdgePolygon",
+                                         "lua_cc_physics_PhysicsBody_createEdgePolygon", "cc.PhysicsBody", false,
+                                         kBodyMaterial, [](cc::Vec2* p, int n, auto& m, auto&, float b) {
+                                             return cc::PhysicsBody::createEdgePolygon(p, n, m, b);
+                                         });
+}
+
+int body_createEdgeChain(lua_State* L) {
+    return pointCreator<cc::PhysicsBody>(L, "createEdgeChain", "cc.PhysicsBody:createEdgeChain",
+                                         "lua_cc_physics_PhysicsBody_createEdgeChain", "cc.PhysicsBody", false,
+                                         kBodyMaterial, [](cc::Vec2* p, int n, auto& m, auto&, float b) {
+                                             return cc::PhysicsBody::createEdgeChain(p, n, m, b);
+                                         });
+}
+
+int polygon_create(lua_State* L) {
+    return pointCreator<cc::PhysicsShapePolygon>(L, "create", "cc.PhysicsShapePolygon:create",
+                                                 "lua_cc_physics_PhysicsShapePolygon_create",
+                                                 "cc.PhysicsShapePolygon", true, kShapeMaterial,
+                                                 [](cc::Vec2* p, int n, auto& m, auto& o, float) {
+                                                     return cc::PhysicsShapePolygon::create(p, n, m, o);
+                                                 });
+}
+
+int edgePolygon_create(lua_State* L) {
+    return pointCreator<cc::PhysicsShapeEdgePolygon>(L, "create", "cc.PhysicsShapeEdgePolygon:create",
+                                                     "lua_cc_physics_PhysicsShapeEdgePolygon_create",
+                                                     "cc.PhysicsShapeEdgePolygon", false, kShapeMaterial,
+                                                     [](cc::Vec2* p, int n, auto& m, auto&, float b) {
+                                                         return cc::PhysicsShapeEdgePolygon::create(p, n, m, b);
+                                                     });
+}
+
+int edgeChain_create(lua_State* L) {
+    return pointCreator<cc::PhysicsShapeEdgeChain>(L, "create", "cc.PhysicsShapeEdgeChain:create",
+                                                   "lua_cc_physics_PhysicsShapeEdgeChain_create",
+                                                   "cc.PhysicsShapeEdgeChain", false, kShapeMaterial,
+                                                   [](cc::Vec2* p, int n, auto& m, auto&, float b) {
+                                                       return cc::PhysicsShapeEdgeChain::create(p, n, m, b);
+                                                   });
+}
+
+int polygon_calculateArea(lua_State* L) {
+    int argc = lua_gettop(L) - 1;
+    if (argc != 1) return luaL_error(L, kStatic, "calculateArea", argc, 2);
+    Points points;
+    if (!readPoints(L, 2, points, "cc.PhysicsShapePolygon:calculateArea",
+                    "lua_cc_physics_PhysicsShapePolygon_calculateArea"))
+        return 0;
+    bridge_pushnumber(L, cc::PhysicsShapePolygon::calculateArea(points.data, points.count));
+    return 1;
+}
+
+int polygon_calculateMoment(lua_State* L) {
+    int argc = lua_gettop(L) - 1;
+    if (argc != 2) return luaL_error(L, kStatic, "calculateMoment", argc, 3);
+    double mass = 0;
+    if (!luaconv_read_number(L, 2, &mass, "cc.PhysicsShapePolygon:calculateMoment")) return 0;
+    Points points;
+    if (!readPoints(L, 3, points, "cc.PhysicsShapePolygon:calculateMoment",
+                    "lua_cc_physics_PhysicsShapePolygon_calculateMoment"))
+        return 0;
+    bridge_pushnumber(L, cc::PhysicsShapePolygon::calculateMoment(float(mass), points.data, points.count));
+    return 1;
+}
+
+int shape_getPolyonCenter(lua_State* L) {
+    int argc = lua_gettop(L) - 1;
+    if (argc != 1) return luaL_error(L, kStatic, "getPolyonCenter", argc, 2);
+    Points points;
+    if (!readPoints(L, 2, points, "cc.PhysicsShape:getPolyonCenter", "lua_cc_physics_PhysicsShape_getPolyonCenter"))
+        return 0;
+    luaconv_push_vec2(L, cc::PhysicsShape::getPolyonCenter(points.data, points.count));
+    return 1;
+}
+
+int shape_recenterPoints(lua_State* L) {
+    int argc = lua_gettop(L) - 1;
+    if (argc != 1 && argc != 2) return luaL_error(L, kStatic, "recenterPoints", argc, 2);
+    Points points;
+    if (!readPoints(L, 2, points, "cc.PhysicsShape:recenterPoints", "lua_cc_physics_PhysicsShape_recenterPoints"))
+        return 0;
+    cc::Vec2 center;
+    if (argc == 2 && !luaconv_read_vec2(L, 3, &center, "cc.PhysicsShape:recenterPoints")) return 0;
+    cc::PhysicsShape::recenterPoints(points.data, points.count, center);
+    luaconv_push_vec2_array(L, points.data, points.count);
+    return 1;
+}
+
+// --- getPoints
+
+template <class T>
+int pushPoints(lua_State* L, const char* luaClass, int fixedCount) {
+    int argc = lua_gettop(L) - 1;
+    T* shape = selfOf<T>(L, luaClass);
+    if (argc != 0) return luaL_error(L, kMember, "getPoints", argc, 1);
+    if (!shape) return 0;
+    int n = fixedCount > 0 ? fixedCount : shape->getPointsCount();
+    std::vector<cc::Vec2> points(size_t(n > 0 ? n : 0));
+    if (n > 0) shape->getPoints(points.data());
+    luaconv_push_vec2_array(L, points.data(), n);
+    return 1;
+}
+
+int box_getPoints(lua_State* L) {
+    // Only a box holds exactly the four points this reads.
+    auto* box = selfOf<cc::PhysicsShapeBox>(L, "cc.PhysicsShapeBox");
+    if (box && box->getPointsCount() != 4) return 0;
+    return pushPoints<cc::PhysicsShapeBox>(L, "cc.PhysicsShapeBox", 4);
+}
+int edgeBox_getPoints(lua_State* L) { return pushPoints<cc::PhysicsShapeEdgeBox>(L, "cc.PhysicsShapeEdgeBox", 0); }
+int polygon_getPoints(lua_State* L) { return pushPoints<cc::PhysicsShapePolygon>(L, "cc.PhysicsShapePolygon", 0); }
+int edgePolygon_getPoints(lua_State* L) {
+    return pushPoints<cc::PhysicsShapeEdgePolygon>(L, "cc.PhysicsShapeEdgePolygon", 0);
+}
+int edgeChain_getPoints(lua_State* L) {
+    return pushPoints<cc::PhysicsShapeEdgeChain>(L, "cc.PhysicsShapeEdgeChain", 0);
+}
+
+// --- body and world
+
+int body_getJoints(lua_State* L) {
+    int argc = lua_gettop(L) - 1;
+    auto* body = selfOf<cc::PhysicsBody>(L, "cc.PhysicsBody");
+    if (argc != 0) return luaL_error(L, kMember, "getJoints", argc, 0);
+    if (!body) return 0;
+    lua_newtable(L);
+    int i = 1;
+    for (cc::PhysicsJoint* j : body->getJoints()) {
+        if (!j) continue;
+        bridge_pushusertype(L, j, luaconv_type_name<cc::PhysicsJoint>(j, "cc.PhysicsJoint"));
+        lua_rawseti(L, -2, i++);
+    }
+    return 1;
+}
+
+int world_getScene(lua_State* L) {
+    int argc = lua_gettop(L) - 1;
+    auto* world = selfOf<cc::PhysicsWorld>(L, "cc.PhysicsWorld");
+    if (argc != 0) return luaL_error(L, kMember, "getScene", argc, 0);
+    if (!world) return 0;
+    cc::Scene* scene = &world->getScene();
+    luaref_push_object(L, scene->_objectId, &scene->_luaId, scene, luaconv_type_name<cc::Scene>(scene, "cc.Scene"));
+    return 1;
+}
+
+// Calls the query's handler with the world and one more value; true when it
+// returns non-zero.
+bool callQueryHandler(int handler, cc::PhysicsWorld& world) {
+    cc::LuaStack* stack = cc::LuaEngine::getInstance()->getLuaStack();
+    lua_State* L = stack->getLuaState();
+    bridge_pushusertype(L, &world, luaconv_type_name<cc::PhysicsWorld>(&world, "cc.PhysicsWorld"));
+    lua_insert(L, -2);
+    int r = stack->executeFunctionByHandler(handler, 2);
+    stack->clean();
+    return r != 0;
+}
+
+int runQuery(lua_State* L, const char* method, int expected) {
+    int argc = lua_gettop(L) - 1;
+    auto* world = selfOf<cc::PhysicsWorld>(L, "cc.PhysicsWorld");
+    if (argc != expected - 1) return luaL_error(L, kMember, method, argc, expected);
+    int handler = luaref_ref_function(L, 2, 0);
+    if (world) {
+        std::string name = std::string("cc.PhysicsWorld:") + method;
+        cc::Vec2 a, b;
+        cc::Rect r;
+        std::string m = method;
+        auto pushShape = [handler](cc::PhysicsWorld& w, cc::PhysicsShape& s, void*) {
+            lua_State* S = cc::LuaEngine::getInstance()->getLuaStack()->getLuaState();
+            luaconv_push_object<cc::PhysicsShape>(S, "cc.PhysicsShape", &s);
+            return callQueryHandler(handler, w);
+        };
+        if (m == "queryPoint" && luaconv_read_vec2(L, 3, &a, name.c_str())) {
+            world->queryPoint(pushShape, a, nullptr);
+        } else if (m == "queryRect" && luaconv_read_rect(L, 3, &r, name.c_str())) {
+            world->queryRect(pushShape, r, nullptr);
+        } else if (m == "rayCast" && luaconv_read_vec2(L, 3, &a, name.c_str()) &&
+                   luaconv_read_vec2(L, 4, &b, name.c_str())) {
+            world->rayCast(
+                [handler](cc::PhysicsWorld& w, const cc::PhysicsRayCastInfo& info, void*) {
+                    lua_State* S = cc::LuaEngine::getInstance()->getLuaStack()->getLuaState();
+                    luaconv_push_physics_ray_cast_info(S, info);
+                    return callQueryHandler(handler, w);
+                },
+                a, b, nullptr);
+        }
+    }
+    luaref_remove_function_by_refid(L, handler);
+    return 0;
+}
+
+int world_queryPoint(lua_State* L) { return runQuery(L, "queryPoint", 3); }
+int world_queryRect(lua_State* L) { return runQuery(L, "queryRect", 3); }
+int world_rayCast(lua_State* L) { return runQuery(L, "rayCast", 4); }
+
+// --- contact handlers
+
+cc::LuaStack* stack() { return cc::LuaEngine::getInstance()->getLuaStack(); }
+
+int listener_registerScriptHandler(lua_State* L) {
+    int argc = lua_gettop(L) - 1;
+    auto* listener = selfOf<cc::EventListenerPhysicsContact>(L, "cc.EventListenerPhysicsContact");
+    if (argc != 2)
+        return luaL_error(L, "'registerScriptHandler' has wrong number of arguments: %d, was expecting %d\n", argc, 2);
+    if (!listener) return 0;
+    int kind = int(bridge_tonumber(L, 3, 0));
+    using K = cc::ScriptHandlerKind;
+    if (kind < int(K::EVENT_PHYSICS_CONTACT_BEGIN) || kind > int(K::EVENT_PHYSICS_CONTACT_SEPARATE)) return 0;
+    int handler = luaref_ref_function(L, 2, 0);
+    cc::ScriptHandlerMgr::getInstance()->addObjectHandler(listener, handler, kind);
+    switch (static_cast<K>(kind)) {
+        case K::EVENT_PHYSICS_CONTACT_BEGIN:
+            listener->onContactBegin = [handler](cc::PhysicsContact& contact) {
+                stack()->pushObject(&contact, "cc.PhysicsContact");
+                int r = stack()->executeFunctionByHandler(handler, 1);
+                stack()->clean();
+                return r != 0;
+            };
+            break;
+        case K::EVENT_PHYSICS_CONTACT_PRESOLVE:
+            listener->onContactPreSolve = [handler](cc::PhysicsContact& contact, cc::PhysicsContactPreSolve& solve) {
+                stack()->pushObject(&contact, "cc.PhysicsContact");
+                bridge_pushusertype(stack()->getLuaState(), &solve, "cc.PhysicsContactPreSolve");
+                int r = stack()->executeFunctionByHandler(handler, 2);
+                stack()->clean();
+                return r != 0;
+            };
+            break;
+        case K::EVENT_PHYSICS_CONTACT_POSTSOLVE:
+            listener->onContactPostSolve = [handler](cc::PhysicsContact& contact,
+                                                     const cc::PhysicsContactPostSolve& solve) {
+                stack()->pushObject(&contact, "cc.PhysicsContact");
+                bridge_pushusertype(stack()->getLuaState(), const_cast<cc::PhysicsContactPostSolve*>(&solve),
+                                    "cc.PhysicsContactPostSolve");
+                stack()->executeFunctionByHandler(handler, 2);
+                stack()->clean();
+            };
+            break;
+        default:
+            listener->onContactSeparate = [handler](cc::PhysicsContact& contact) {
+                stack()->pushObject(&contact, "cc.PhysicsContact");
+                stack()->executeFunctionByHandler(handler, 1);
+                stack()->clean();
+            };
+            break;
+    }
+    return 0;
+}
+
+// Looks the class up and stores each function with a raw set.
+void install(lua_State* L, const char* luaClass, std::initializer_list<std::pair<const char*, lua_CFunction>> fns) {
+    lua_pushstring(L, luaClass);
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    if (lua_istable(L, -1)) {
+        for (auto& f : fns) {
+            lua_pushstring(L, f.first);
+            lua_pushcfunction(L, f.second);
+            lua_rawset(L, -3);
+        }
+    }
+    lua_pop(L, 1);
+}
+
+}  // namespace
+
+int lua_cc_physics_extend_all(lua_State* L) {
+    if (!L) return 0;
+    install(L, "cc.PhysicsBody", {{"getJoints", body_getJoints},
+                                  {"createPolygon", body_createPolygon},
+                                  {"createEdgeChain", body_createEdgeChain},
+                                  {"createEdgePolygon", body_createEdgePolygon}});
+    install(L, "cc.PhysicsShape", {{"recenterPoints", shape_recenterPoints}, {"getPolyonCenter", shape_getPolyonCenter}});
+    install(L, "cc.PhysicsShapeBox", {{"getPoints", box_getPoints}});
+    install(L, "cc.PhysicsShapeEdgeBox", {{"getPoints", edgeBox_getPoints}});
+    install(L, "cc.PhysicsShapePolygon", {{"getPoints", polygon_getPoints},
+                                          {"create", polygon_create},
+                                          {"calculateArea", polygon_calculateArea},
+                                          {"calculateMoment", polygon_calculateMoment}});
+    install(L, "cc.PhysicsShapeEdgePolygon", {{"getPoints", edgePolygon_getPoints}, {"create", edgePolygon_create}});
+    install(L, "cc.PhysicsShapeEdgeChain", {{"getPoints", edgeChain_getPoints}, {"create", edgeChain_create}});
+    install(L, "cc.PhysicsWorld", {{"getScene", world_getScene},
+                                   {"queryPoint", world_queryPoint},
+                                   {"queryRect", world_queryRect},
+                                   {"rayCast", world_rayCast}});
+    lua_pushstring(L, "cc.PhysicsWorld");
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    if (lua_istable(L, -1)) {
+        const std::pair<const char*, int> numbers[] = {{"DEBUGDRAW_NONE", cc::PhysicsWorld::DEBUGDRAW_NONE},
+                                                       {"DEBUGDRAW_SHAPE", cc::PhysicsWorld::DEBUGDRAW_SHAPE},
+                                                       {"DEBUGDRAW_JOINT", cc::PhysicsWorld::DEBUGDRAW_JOINT},
+                                                       {"DEBUGDRAW_CONTACT", cc::PhysicsWorld::DEBUGDRAW_CONTACT},
+                                                       {"DEBUGDRAW_ALL", cc::PhysicsWorld::DEBUGDRAW_ALL}};
+        for (auto& n : numbers) {
+            lua_pushstring(L, n.first);
+            lua_pushnumber(L, n.second);
+            lua_rawset(L, -3);
+        }
+    }
+    lua_pop(L, 1);
+    install(L, "cc.EventListenerPhysicsContact", {{"registerScriptHandler", listener_registerScriptHandler}});
+    lua_pushvalue(L, LUA_GLOBALSINDEX);
+    lua_pushnumber(L, cc::PHYSICS_INFINITY);
+    lua_setfield(L, -2, "PHYSICS_INFINITY");
+    lua_pop(L, 1);
+    return 0;
+}

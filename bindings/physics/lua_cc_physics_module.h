@@ -1,0 +1,29 @@
+// Module "cc", physics classes: every binding file of the physics module
+// includes this header first. It names the module (symbols
+// lua_cc_physics_<Class>_<method>), brings the Lua names of the core classes
+// it derives from, and expands its class list.
+#pragma once
+#define BINDING_MODULE cc_physics
+#include "script_runtime/binding/expand/names.h"
+#include "bindings/core_generated/lua_cc_classes.inc"
+#include "script_runtime/binding/expand/end.h"
+#include "script_runtime/binding/expand/declarations.h"
+#include "bindings/physics/lua_cc_physics_classes.inc"
+#include "script_runtime/binding/expand/end.h"
+
+#include "physics/PhysicsTypes.h"
+#include "script_runtime/binding/ValueTypes.h"
+
+namespace binding {
+// Material tables {density, restitution, friction}.
+template <>
+struct ValueReader<cc::PhysicsMaterial> {
+    static constexpr bool exists = true;
+    static bool read(lua_State* L, int i, cc::PhysicsMaterial* out) { return luaconv_read_physics_material(L, i, out); }
+};
+template <>
+struct ValuePusher<cc::PhysicsMaterial> {
+    static constexpr bool exists = true;
+    static void push(lua_State* L, const cc::PhysicsMaterial& v) { luaconv_push_physics_material(L, v); }
+};
+}  // namespace binding

@@ -1,0 +1,330 @@
+-- Physics through the bindings at a fixed step: falling and resting, contact
+-- handlers and their order, filtering, queries, joints, and changes made from
+-- inside a contact handler.
+local testhost = require 'testhost'
+local spec = require 'spec_support'
+local error_of = spec.error_of
+
+local BEGIN, PRESOLVE, POSTSOLVE, SEPARATE = 53, 54, 55, 56
+
+-- A running physics scene with a floor along y = 50.
+local function world()
+  local scene = cc.Scene:createWithPhysics()
+  local d = cc.Director:getInstance()
+  if d:getRunningScene() then d:replaceScene(scene) else d:runWithScene(scene) end
+  testhost.step(1)
+  local floor = cc.Node:create()
+  floor:setPhysicsBody(cc.PhysicsBody:createEdgeSegment({ x = -1000, y = 50 }, { x = 1000, y = 50 }))
+  scene:addChild(floor)
+  return scene, scene:getPhysicsWorld(), floor
+end
+
+local function ball(scene, x, y)
+  local n = cc.Node:create()
+  n:setPosition(x, y)
+  n:setPhysicsBody(cc.PhysicsBody:createCircle(10))
+  scene:addChild(n)
+  return n
+end
+
+local function listen(handlers)
+  local l = cc.EventListenerPhysicsContact:create()
+  for kind, fn in pairs(handlers) do l:registerScriptHandler(fn, kind) end
+  cc.Director:getInstance():getEventDispatcher():addEventListenerWithFixedPriority(l, 1)
+  return l
+end
+
+local function hear_all(...)
+  for _, n in ipairs({ ... }) do n:getPhysicsBody():setContactTestBitmask(-1) end
+end
+
+after_each(function() cc.Director:getInstance():getEventDispatcher():removeAllEventListeners() end)
+
+describe('physics bodies', function()
+  it('a ball falls onto a static edge and comes to rest on it', function()
+    local scene = world()
+    local b = ball(scene, 100, 200)
+    testhost.step(300)
+    assert.is_true(math.abs(b:getPositionY() - 61) < 0.5)
+    assert.is_true(math.abs(b:getPhysicsBody():getVelocity().y) < 1)
+    assert.are.equal(b:getPhysicsBody():getNode(), b)
+  end)
+
+  it('creators use the default materials and refuse short point lists', function()
+    local body = cc.PhysicsBody:createBox({ width = 10, height = 20 })
+    local m = body:getFirstShape():getMaterial()
+    assert.is_true(math.abs(m.density - 0.1) < 1e-6)
+    assert.are.equal(0, cc.PhysicsShapeBox:create({ width = 10, height = 20 }):getDensity())
+    local tri = { { x = 0, y = 0 }, { x = 10, y = 0 }, { x = 0, y = 10 } }
+    local poly = cc.PhysicsBody:createPolygon(tri)
+    assert.is_not_nil(poly)
+    assert.are.equal(3, #poly:getFirstShape():getPoints())
+    assert.is_nil(cc.PhysicsBody:createPolygon({ { x = 0, y = 0 }, { x = 1, y = 1 } }))
+    assert.is_nil(cc.PhysicsShapeEdgeChain:create({ { x = 0, y = 0 } }))
+    assert.are.equal(4, #cc.PhysicsShapeBox:create({ width = 2, height = 2 }):getPoints())
+    assert.are.equal(50, cc.PhysicsShapePolygon:calculateArea(tri))
+    assert.is_true(spec.ends_with(error_of(function() cc.PhysicsBody:create(1, 2, 3) end),
+      'cc.PhysicsBody:create has wrong number of arguments: 3, was expecting 2'))
+    assert.are.equal('number', type(PHYSICS_INFINITY))
+    assert.are.equal(7, cc.PhysicsWorld.DEBUGDRAW_ALL)
+  end)
+end)
+
+describe('contact handlers', function()
+  it('begin, presolve, postsolve and separate arrive in that order', function()
+    local scene, _, floor = world()
+    local b = ball(scene, 0, 80)
+    hear_all(b, floor)
+    local seen = {}
+    local function note(tag, result)
+      return function(contact, solve)
+        assert.are.equal('userdata', type(contact))
+        if seen[#seen] ~= tag then seen[#seen + 1] = tag end
+        return result
+      end
+    end
+    listen({ [BEGIN] = note('begin', true), [PRESOLVE] = note('presolve', true),
+             [POSTSOLVE] = note('postsolve'), [SEPARATE] = note('separate') })
+    testhost.step(60)
+    b:getPhysicsBody():setGravityEnable(false)
+    b:getPhysicsBody():setVelocity({ x = 0, y = 3000 })
+    testhost.step(10)
+    -- the ball bounces: each touch is one such cycle
+    assert.are.same({ 'begin', 'presolve', 'postsolve', 'separate' }, { seen[1], seen[2], seen[3], seen[4] })
+    assert.are.equal('separate', seen[#seen])
+  end)
+
+  it('a begin handler that returns false lets the bodies pass through', function()
+    local scene, _, floor = world()
+    local b = ball(scene, 0, 80)
+    hear_all(b, floor)
+    local begins = 0
+    listen({ [BEGIN] = function() begins = begins + 1; return false end })
+    testhost.step(120)
+    assert.are.equal(1, begins)
+    assert.is_true(b:getPositionY() < 0)
+  end)
+
+  it('bit masks filter contacts', function()
+    local scene, _, floor = world()
+    local b = ball(scene, 0, 80)
+    local heard = false
+    listen({ [BEGIN] = function() heard = true; return true end })
+    testhost.step(60) -- the default contact-test masks hear nothing
+    assert.is_false(heard)
+    assert.is_true(b:getPositionY() > 55)
+    local c = ball(scene, 100, 80)
+    c:getPhysicsBody():setCollisionBitmask(0)
+    testhost.step(90)
+    assert.is_true(c:getPositionY() < 50)
+  end)
+
+  it('removing a body inside a contact handler is safe', function()
+    local scene, _, floor = world()
+    local b = ball(scene, 0, 80)
+    hear_all(b, floor)
+    listen({ [BEGIN] = function(contact)
+      local body = contact:getShapeA():getBody()
+      if body:getNode() == floor then body = contact:getShapeB():getBody() end
+      body:removeFromWorld()
+      body:getNode():removeFromParent()
+      return true
+    end })
+    testhost.step(90)
+    testhost.drain()
+    assert.are.equal(1, #scene:getPhysicsWorld():getAllBodies())
+  end)
+
+  it('registerScriptHandler counts its arguments and ignores other kinds', function()
+    local l = cc.EventListenerPhysicsContact:create()
+    assert.is_true(spec.ends_with(error_of(function() l:registerScriptHandler(function() end) end),
+      "'registerScriptHandler' has wrong number of arguments: 1, was expecting 2\n"))
+    l:registerScriptHandler(function() end, 52)
+    l:registerScriptHandler(function() end, 57)
+  end)
+end)
+
+describe('queries', function()
+  it('a queryPoint handler that returns false is called once', function()
+    local scene, w = world()
+    w:setGravity({ x = 0, y = 0 })
+    ball(scene, 0, 300)
+    ball(scene, 5, 300)
+    local calls = 0
+    w:queryPoint(function(world, shape)
+      calls = calls + 1
+      assert.are.equal(w, world) -- the world a script got from its scene
+      return false
+    end, { x = 2, y = 300 })
+    assert.are.equal(1, calls)
+    calls = 0
+    w:queryPoint(function() calls = calls + 1; return true end, { x = 2, y = 300 })
+    assert.are.equal(2, calls)
+    assert.is_true(spec.ends_with(error_of(function() w:queryPoint(function() end) end),
+      'queryPoint has wrong number of arguments: 1, was expecting 3 \n'))
+    assert.are.equal(scene, w:getScene())
+  end)
+
+  it('rayCast reports its hit', function()
+    local scene, w = world()
+    w:setGravity({ x = 0, y = 0 })
+    local b = ball(scene, 0, 300)
+    local hits = {}
+    w:rayCast(function(world, info) hits[#hits + 1] = info; return true end, { x = 0, y = 500 }, { x = 0, y = 200 })
+    assert.are.equal(1, #hits)
+    assert.is_true(math.abs(hits[1].contact.y - 310) < 1e-3)
+    assert.are.equal(b:getPhysicsBody():getFirstShape(), hits[1].shape)
+    assert.is_true(math.abs(hits[1].fraction - 190 / 300) < 1e-4)
+  end)
+end)
+
+describe('joints', function()
+  it('hold their constraint', function()
+    local scene, w = world()
+    local anchor = ball(scene, 0, 400)
+    anchor:getPhysicsBody():setDynamic(false)
+    local bob = ball(scene, 100, 400)
+    local j = cc.PhysicsJointDistance:construct(anchor:getPhysicsBody(), bob:getPhysicsBody(),
+      { x = 0, y = 0 }, { x = 0, y = 0 })
+    w:addJoint(j)
+    assert.are.equal(1, #anchor:getPhysicsBody():getJoints())
+    testhost.step(120)
+    local dx, dy = bob:getPositionX() - anchor:getPositionX(), bob:getPositionY() - anchor:getPositionY()
+    assert.is_true(math.abs(math.sqrt(dx * dx + dy * dy) - 100) < 1)
+    assert.is_true(bob:getPositionY() < 395)
+    assert.is_true(spec.ends_with(error_of(function() cc.PhysicsJointLimit:construct(1, 2, 3, 4, 5) end),
+      'cc.PhysicsJointLimit:construct has wrong number of arguments: 5, was expecting 4'))
+  end)
+end)
+
+describe('contacts seen by scripts', function()
+  it('a begin handler gets the two shapes, and data with the normal', function()
+    local scene, _, floor = world()
+    local b = ball(scene, 0, 80)
+    hear_all(b, floor)
+    local got
+    listen({ [BEGIN] = function(contact)
+      local a, c = contact:getShapeA(), contact:getShapeB()
+      got = { a = a, b = c, code = contact:getEventCode(), data = contact:getContactData(),
+              pre = contact:getPreContactData() }
+      return true
+    end })
+    testhost.step(60)
+    assert.is_not_nil(got)
+    local mine, theirs = b:getPhysicsBody():getFirstShape(), floor:getPhysicsBody():getFirstShape()
+    assert.is_true((got.a == mine and got.b == theirs) or (got.a == theirs and got.b == mine))
+    assert.are.same({ 'cc.PhysicsShapeCircle', 'cc.PhysicsShapeEdgeSegment' },
+      { bridge.type(mine), bridge.type(theirs) })
+    assert.are.equal(1, got.code)
+    assert.is_nil(got.pre)
+    assert.are.equal(4, got.data.POINT_MAX)
+    assert.is_true(#got.data.points >= 1)
+    assert.is_true(math.abs(math.abs(got.data.normal.y) - 1) < 1e-3)
+  end)
+
+  it('pre-solve records work inside their call and are dead after it; false skips the step', function()
+    local scene, _, floor = world()
+    local b = ball(scene, 0, 80)
+    hear_all(b, floor)
+    local kept, friction, post
+    listen({ [PRESOLVE] = function(contact, solve)
+      kept = solve
+      friction = solve:getFriction()
+      solve:setRestitution(0)
+      return false
+    end, [POSTSOLVE] = function() post = true end })
+    testhost.step(90)
+    assert.is_true(math.abs(friction - 0.25) < 1e-4)
+    assert.is_nil(post) -- skipped steps are not solved
+    assert.is_true(b:getPositionY() < 40) -- every step skipped: the ball falls through
+    assert.is_not_nil(error_of(function() kept:getFriction() end))
+  end)
+
+  it('registering a kind again keeps only the second function', function()
+    local scene, _, floor = world()
+    local b = ball(scene, 0, 80)
+    hear_all(b, floor)
+    local first, second = 0, 0
+    local l = listen({ [BEGIN] = function() first = first + 1; return true end })
+    l:registerScriptHandler(function() second = second + 1; return true end, BEGIN)
+    testhost.step(60)
+    assert.are.equal(0, first)
+    assert.is_true(second >= 1)
+  end)
+end)
+
+describe('queries and point lists', function()
+  it('queryRect finds the shapes whose boxes meet the rectangle', function()
+    local scene, w = world()
+    w:setGravity({ x = 0, y = 0 })
+    local a, b, c = ball(scene, 0, 300), ball(scene, 30, 300), ball(scene, 300, 300)
+    local found = {}
+    w:queryRect(function(world, shape) found[#found + 1] = shape:getBody():getNode(); return true end,
+      { x = -20, y = 280, width = 70, height = 40 })
+    assert.are.equal(2, #found)
+    assert.is_true((found[1] == a and found[2] == b) or (found[1] == b and found[2] == a))
+    -- a rectangle that does not read queries nothing
+    local calls = 0
+    w:queryRect(function() calls = calls + 1 end, 5)
+    assert.are.equal(0, calls)
+    assert.are.equal(c:getPhysicsBody(), w:getShape({ x = 300, y = 300 }):getBody())
+  end)
+
+  it('point-list helpers use their defaults and refuse what is not a list', function()
+    local square = { { x = 0, y = 0 }, { x = 10, y = 0 }, { x = 10, y = 10 }, { x = 0, y = 10 } }
+    local c = cc.PhysicsShape:getPolyonCenter(square)
+    assert.is_true(math.abs(c.x - 5) < 1e-4 and math.abs(c.y - 5) < 1e-4)
+    local moved = cc.PhysicsShape:recenterPoints(square)
+    assert.is_true(math.abs(moved[1].x + 5) < 1e-4 and math.abs(moved[1].y + 5) < 1e-4)
+    moved = cc.PhysicsShape:recenterPoints(square, { x = 1, y = 1 })
+    assert.is_true(math.abs(moved[1].x + 4) < 1e-4)
+    -- about the origin: the square's own 200 / 12 and 50 for its centre at (5, 5)
+    local moment = cc.PhysicsShapePolygon:calculateMoment(1, square)
+    assert.is_true(math.abs(moment - 200 / 3) < 1e-3, tostring(moment))
+    assert.are.equal(0, cc.PhysicsShapeEdgeChain:create(square):getDensity())
+    local chain = cc.PhysicsBody:createEdgeChain(square)
+    assert.is_true(math.abs(chain:getFirstShape():getDensity() - 0.1) < 1e-6)
+    assert.are.equal(4, #chain:getFirstShape():getPoints())
+    local off = cc.PhysicsBody:createPolygon(square, { density = 2, restitution = 0, friction = 1 }, { x = 5, y = 5 })
+    assert.are.equal(2, off:getFirstShape():getDensity())
+    testhost.clear_log()
+    assert.is_nil(cc.PhysicsShapePolygon:create({ { x = 0, y = 0 }, 5 }))
+    local log = testhost.log()
+    assert.are.equal('Invalid Native Object', log[#log])
+    assert.is_nil(cc.PhysicsBody:createPolygon({}))
+    assert.is_true(spec.ends_with(error_of(function() cc.PhysicsShapePolygon:calculateMoment(1) end),
+      spec.static_count('calculateMoment', 1, 3)))
+    -- densities that would divide by zero or make negative mass are refused
+    local s = cc.PhysicsShapeCircle:create(5)
+    s:setDensity(-1)
+    s:setDensity(0 / 0)
+    assert.are.equal(0, s:getDensity())
+  end)
+end)
+
+describe('plain objects', function()
+  it('a joint removed from the world is dead to scripts; a world dies with its scene', function()
+    local scene, w = world()
+    local a, b = ball(scene, 0, 400), ball(scene, 50, 400)
+    local j = cc.PhysicsJointPin:construct(a:getPhysicsBody(), b:getPhysicsBody(), { x = 25, y = 400 })
+    w:addJoint(j)
+    j:setTag(7)
+    assert.are.equal(7, a:getPhysicsBody():getJoints()[1]:getTag())
+    assert.are.equal(j, a:getPhysicsBody():getJoints()[1])
+    testhost.step(60)
+    local dx = b:getPositionX() - a:getPositionX()
+    local dy = b:getPositionY() - a:getPositionY()
+    assert.is_true(math.abs(math.sqrt(dx * dx + dy * dy) - 50) < 1)
+    w:removeJoint(j)
+    assert.are.equal(0, #a:getPhysicsBody():getJoints())
+    assert.is_not_nil(error_of(function() j:getTag() end))
+    -- the world goes with its scene
+    cc.Director:getInstance():replaceScene(cc.Scene:create())
+    scene = nil
+    testhost.step(2)
+    testhost.drain()
+    collectgarbage()
+    testhost.step(1)
+    assert.is_not_nil(error_of(function() w:getGravity() end))
+  end)
+end)
