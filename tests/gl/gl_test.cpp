@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/AutoreleasePool.h"
+#include "renderer/DrawPrimitives.h"
 #include "renderer/GLContext.h"
 #include "renderer/GLStateCache.h"
 #include "tests/support/launched.h"
@@ -408,6 +409,20 @@ TEST_F(GlWithContext, AnEntryPointGlewDidNotLoadIsRefusedByName) {
     glClearDepthf = loaded;
     EXPECT_EQ(err, "glClearDepthf: not provided by the GL context");
     ok("gl.clearDepthf(1)");
+}
+
+TEST_F(GlWithContext, PrimitivesLeaveNoAttributeArrayPointingIntoTheirMemory) {
+    const unsigned long before = cc::DrawPrimitives::getDrawCount();
+    ok("cc.DrawPrimitives.drawLine({x = 0, y = 0}, {x = 4, y = 4}) "
+       "cc.DrawPrimitives.drawPoints({{x = 1, y = 1}, {x = 2, y = 2}}, 2)");
+    EXPECT_EQ(cc::DrawPrimitives::getDrawCount(), before + 2);
+    for (GLuint index : {0u, 1u}) {
+        GLint enabled = 1;
+        glGetVertexAttribiv(index, GL_VERTEX_ATTRIB_ARRAY_ENABLED, &enabled);
+        EXPECT_EQ(enabled, 0) << index;
+    }
+    // A draw that would read the arrays now reads nothing freed.
+    ok("gl.drawArrays(4, 0, 3)");
 }
 
 TEST_F(GlWithContext, ExtensionsAreSplitIntoNames) {
