@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "base/AutoreleasePool.h"
+#include "renderer/DrawPrimitives.h"
 #include "renderer/GLContext.h"
 #include "renderer/GLStateCache.h"
 #include "tests/support/launched.h"
@@ -235,6 +237,32 @@ TEST_F(GlModule, WrongCountsAndTypesNameTheGLCommand) {
     }
 }
 
+TEST_F(GlModule, DrawPrimitivesAndTheNodeNameThemselvesInTheirErrors) {
+    const char* const primitives[] = {"drawPoint", "drawPoints", "drawLine", "drawRect", "drawSolidRect",
+                                      "drawPoly", "drawSolidPoly", "drawCircle", "drawSolidCircle",
+                                      "drawQuadBezier", "drawCubicBezier", "drawCatmullRom",
+                                      "drawCardinalSpline", "drawColor4B", "drawColor4F", "setPointSize"};
+    int count = 0;
+    for (const char* name : primitives) {
+        SCOPED_TRACE(name);
+        std::string code = std::string("cc.DrawPrimitives.") + name + "(coroutine.create(function() end))";
+        std::string expected = std::string("error in function '") +
+                               (std::string(name) == "drawPoly" ? "ccDrawPoly" : name) + "'.";
+        std::string err = plain(run(code));
+        EXPECT_EQ(err.compare(0, expected.size(), expected), 0) << err;
+        EXPECT_NE(err.find("argument #1 is 'thread'"), std::string::npos) << err;
+        ++count;
+    }
+    EXPECT_EQ(count, 16);
+    EXPECT_EQ(run("local n = 0 for _ in pairs(cc.DrawPrimitives) do n = n + 1 end assert(n == 16, n)"), "");
+    // A node the engine freed is a dead receiver.
+    EXPECT_EQ(run("dead = cc.GLNode:create()"), "");
+    cc::PoolManager::getInstance()->getCurrentPool()->clear();
+    for (const char* call : {"dead:setShaderProgram(nil)", "dead:registerScriptDrawHandler(print)",
+                             "dead:unregisterScriptDrawHandler()"})
+        EXPECT_NE(run(call).find("invalid 'self' in function"), std::string::npos) << call;
+}
+
 TEST_F(GlModule, WithoutAContextEveryFunctionRaisesAndNothingCrashes) {
     ASSERT_FALSE(cc::GLContext::available());
     struct Case {
@@ -372,6 +400,29 @@ TEST_F(GlWithContext, TheEngineAttributeSwitchGoesThroughItsStateCache) {
     glGetVertexAttribiv(2, GL_VERTEX_ATTRIB_ARRAY_ENABLED, &enabled);
     EXPECT_EQ(enabled, 1);
     cc::GL::enableVertexAttribs(0);
+}
+
+TEST_F(GlWithContext, AnEntryPointGlewDidNotLoadIsRefusedByName) {
+    PFNGLCLEARDEPTHFPROC loaded = glClearDepthf;
+    glClearDepthf = nullptr;
+    std::string err = plain(run("gl.clearDepthf(1)"));
+    glClearDepthf = loaded;
+    EXPECT_EQ(err, "glClearDepthf: not provided by the GL context");
+    ok("gl.clearDepthf(1)");
+}
+
+TEST_F(GlWithContext, PrimitivesLeaveNoAttributeArrayPointingIntoTheirMemory) {
+    const unsigned long before = cc::DrawPrimitives::getDrawCount();
+    ok("cc.DrawPrimitives.drawLine({x = 0, y = 0}, {x = 4, y = 4}) "
+       "cc.DrawPrimitives.drawPoints({{x = 1, y = 1}, {x = 2, y = 2}}, 2)");
+    EXPECT_EQ(cc::DrawPrimitives::getDrawCount(), before + 2);
+    for (GLuint index : {0u, 1u}) {
+        GLint enabled = 1;
+        glGetVertexAttribiv(index, GL_VERTEX_ATTRIB_ARRAY_ENABLED, &enabled);
+        EXPECT_EQ(enabled, 0) << index;
+    }
+    // A draw that would read the arrays now reads nothing freed.
+    ok("gl.drawArrays(4, 0, 3)");
 }
 
 TEST_F(GlWithContext, ExtensionsAreSplitIntoNames) {

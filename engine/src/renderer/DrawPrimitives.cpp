@@ -53,6 +53,8 @@ void submit(GLenum mode, const Vec2* points, size_t count, const Color4F& color)
     glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_COLOR, 4, GL_FLOAT, GL_FALSE, 0, colors.data());
     if (mode == GL_POINTS) glPointSize(state().pointSize);
     glDrawArrays(mode, 0, GLsizei(count));
+    // No attribute array may keep pointing into the vectors above.
+    GL::enableVertexAttribs(GL::VERTEX_ATTRIB_FLAG_NONE);
     ++state().draws;
     Renderer::getInstance()->addDrawnBatches(1);
     Renderer::getInstance()->addDrawnVertices(ssize_t(count));
