@@ -62,6 +62,11 @@ void bridge_array(lua_State* L, const char* name, lua_CFunction get, lua_CFuncti
 // Records that type name may stand for base too.
 void bridge_addbase(lua_State* L, const char* name, const char* base);
 
+// Member lookups remember what they found in each class metatable. The
+// functions above forget it whenever members or the class chain change; code
+// that writes into a class metatable directly (lua_rawset) calls this after.
+void bridge_members_changed(lua_State* L);
+
 // Lua takes ownership of the object held by the userdata at lo; 1 when it
 // registered, 0 when the pointer was already owned (or is null).
 int bridge_register_gc(lua_State* L, int lo);

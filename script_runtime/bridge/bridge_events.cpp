@@ -57,9 +57,35 @@ int class_table_get_index(lua_State* L) {
     }
 }
 
+// Records the member on top of the stack under key 2 in the member table of
+// the object's class metatable at objmt; leaves the stack as it was.
+void remember_member(lua_State* L, int objmt) {
+    int value = lua_gettop(L);
+    push_fast(L, objmt, kFastFlat);
+    if (!lua_istable(L, -1)) {
+        lua_pop(L, 1);
+        lua_newtable(L);
+        lua_pushvalue(L, -1);
+        set_fast(L, objmt, kFastFlat);
+        // The metatable joins the filled ones, so that a change empties it.
+        push_fast(L, LUA_REGISTRYINDEX, kFastFlatFilled);
+        if (lua_istable(L, -1)) {
+            lua_pushvalue(L, objmt);
+            lua_pushboolean(L, 1);
+            lua_rawset(L, -3);
+        }
+        lua_pop(L, 1);
+    }
+    lua_pushvalue(L, 2);
+    lua_pushvalue(L, value);
+    lua_rawset(L, -3);
+    lua_settop(L, value);
+}
+
 int class_index_event(lua_State* L) {
     int t = lua_type(L, 1);
     if (t == LUA_TUSERDATA) {
+        // The peer comes first.
         lua_getfenv(L, 1);
         if (!lua_rawequal(L, -1, LUA_REGISTRYINDEX)) {
             lua_pushvalue(L, 2);
@@ -72,6 +98,16 @@ int class_index_event(lua_State* L) {
             lua_pushnil(L);
             return 1;
         }
+        int objmt = lua_gettop(L);
+        // A member found before, at whatever level of the chain.
+        push_fast(L, objmt, kFastFlat);
+        if (lua_istable(L, -1)) {
+            lua_pushvalue(L, 2);
+            lua_rawget(L, -2);
+            if (!lua_isnil(L, -1)) return 1;
+            lua_pop(L, 1);
+        }
+        lua_pop(L, 1);
         bool numeric = is_numeric_key(L, 2);
         for (;;) {
             if (numeric) {
@@ -87,7 +123,12 @@ int class_index_event(lua_State* L) {
             } else {
                 lua_pushvalue(L, 2);
                 lua_rawget(L, -2);
-                if (!lua_isnil(L, -1)) return 1;
+                if (!lua_isnil(L, -1)) {
+                    // Plain members stay what they are until the members or
+                    // the chain change; variables are read every time.
+                    remember_member(L, objmt);
+                    return 1;
+                }
                 lua_pop(L, 1);
                 lua_pushliteral(L, ".get");
                 lua_rawget(L, -2);
@@ -123,7 +164,7 @@ int class_index_event(lua_State* L) {
                 lua_pushnil(L);
                 return 1;
             }
-            lua_remove(L, -2);
+            if (lua_gettop(L) - 1 != objmt) lua_remove(L, -2);
         }
     }
     if (t == LUA_TTABLE) return class_table_get_index(L);
@@ -235,6 +276,7 @@ int class_newindex_event(lua_State* L) {
         lua_pushvalue(L, 2);
         lua_pushvalue(L, 3);
         lua_rawset(L, mt);
+        flat_reset(L);
     }
     return 0;
 }
