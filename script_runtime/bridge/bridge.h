@@ -189,6 +189,10 @@ int bridge_tofieldboolean(lua_State* L, int lo, int index);
 // value, an object of an unrelated class, an object the engine destroyed)
 // raises a Lua error naming func. Returns the object pointer, never null.
 void* bridge_toself(lua_State* L, const char* type, const char* func);
+// bridge_toself for a type name that is a constant of the program (a string
+// literal or a static name that never changes): the check it passed is known
+// again by the address of the name alone.
+void* bridge_toself_constant(lua_State* L, const char* type, const char* func);
 
 // ---------------------------------------------------------------------------
 // Pushes: every push adds exactly one value.

@@ -388,9 +388,9 @@ SelfChecks* self_checks(lua_State* L, int mt, bool create) {
     return checks;
 }
 
-bool self_known(const SelfChecks* checks, const char* type) {
+bool self_known(const SelfChecks* checks, const char* type, bool constant) {
     for (int i = 0; i < SelfChecks::kSlots; ++i)
-        if (checks->pointer[i] == type) return std::strcmp(checks->name[i], type) == 0;
+        if (checks->pointer[i] == type) return constant || std::strcmp(checks->name[i], type) == 0;
     return false;
 }
 
@@ -408,14 +408,12 @@ void self_remember(SelfChecks* checks, const char* type) {
     std::abort();  // not reached: luaL_error raises
 }
 
-}  // namespace
-
-void* bridge_toself(lua_State* L, const char* type, const char* func) {
+void* toself(lua_State* L, const char* type, const char* func, bool constant) {
     if (!func) func = "?";
     if (type && lua_type(L, 1) == LUA_TUSERDATA && lua_getmetatable(L, 1)) {
         int mt = lua_gettop(L);
         SelfChecks* checks = self_checks(L, mt, false);
-        bool accepted = checks && self_known(checks, type);
+        bool accepted = checks && self_known(checks, type, constant);
         if (!accepted && lua_isusertype(L, 1, type)) {
             accepted = true;
             self_remember(self_checks(L, mt, true), type);
@@ -433,6 +431,14 @@ void* bridge_toself(lua_State* L, const char* type, const char* func) {
     const char* got = bridge_typename(L, 1);
     luaL_error(L, "invalid self in function '%s': '%s' expected, got '%s'", func, type ? type : "?", got);
     return nullptr;
+}
+
+}  // namespace
+
+void* bridge_toself(lua_State* L, const char* type, const char* func) { return toself(L, type, func, false); }
+
+void* bridge_toself_constant(lua_State* L, const char* type, const char* func) {
+    return toself(L, type, func, true);
 }
 
 // --- pushes ---

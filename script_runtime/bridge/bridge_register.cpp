@@ -475,9 +475,19 @@ void bridge_detail::flat_reset(lua_State* L) {
     lua_pushnil(L);
     while (lua_next(L, filled)) {
         lua_pop(L, 1);
-        int mt = lua_gettop(L);
-        lua_pushnil(L);
-        set_fast(L, mt, kFastFlat);
+        push_fast(L, lua_gettop(L), kFastFlat);
+        int members = lua_gettop(L);
+        if (lua_istable(L, members)) {
+            // Emptied in place: the metatable's __index holds this table.
+            lua_pushnil(L);
+            while (lua_next(L, members)) {
+                lua_pop(L, 1);
+                lua_pushvalue(L, -1);
+                lua_pushnil(L);
+                lua_rawset(L, members);
+            }
+        }
+        lua_settop(L, members - 1);
         any = true;
     }
     if (any) {
