@@ -1,7 +1,10 @@
 // Calls of generated bindings of module "cc" through the class table, each
-// against a bare native function that makes the same engine call with no
-// self check, no count check and no reader; and the generated binding called
-// as a plain function, which leaves out the method look-up of the class table.
+// against two baselines: a bare native function that makes the same engine
+// call with no self check, no count check and no reader; and the fastest
+// method call Lua 5.1 allows, a plain userdata whose metatable's __index is a
+// table holding that bare function. Also the generated binding called as a
+// plain function, which leaves out the method look-up of the class table, and
+// a frame of 10,000 nodes moved by one scheduled Lua function.
 #include <benchmark/benchmark.h>
 
 #include <lua.hpp>
@@ -9,6 +12,9 @@
 #include <string>
 
 #include "2d/Node.h"
+#include "2d/Scene.h"
+#include "base/Director.h"
+#include "base/Scheduler.h"
 #include "script_runtime/LuaEngine.h"
 #include "script_runtime/LuaRef.h"
 #include "script_runtime/bridge/bridge.h"
@@ -51,6 +57,27 @@ int bare_getParent(lua_State* L) {
     return 1;
 }
 
+// A plain userdata holding the node, with the bare functions in its
+// metatable's __index table.
+void push_plain_node(lua_State* L, cc::Node* node) {
+    *static_cast<void**>(lua_newuserdata(L, sizeof(void*))) = static_cast<cc::Ref*>(node);
+    lua_newtable(L);
+    lua_pushliteral(L, "__index");
+    lua_newtable(L);
+    lua_pushcfunction(L, bare_setPositionX);
+    lua_setfield(L, -2, "setPositionX");
+    lua_pushcfunction(L, bare_getPositionX);
+    lua_setfield(L, -2, "getPositionX");
+    lua_rawset(L, -3);
+    lua_setmetatable(L, -2);
+}
+
+// The bare native function of the frame baseline: hands its number back.
+int bare_number(lua_State* L) {
+    lua_settop(L, 1);
+    return 1;
+}
+
 struct Launched {
     lua_State* L;
     Launched() {
@@ -61,10 +88,15 @@ struct Launched {
         lua_register(L, "bare_getPositionX", bare_getPositionX);
         lua_register(L, "manual_setPositionX", manual_setPositionX);
         lua_register(L, "bare_getParent", bare_getParent);
+        lua_register(L, "bare_number", bare_number);
         // The nodes stay alive: the pool is never drained while benchmarks run.
         if (luaL_dostring(L, "bench_parent = cc.Node:create(); bench_node = cc.Node:create();"
                              "bench_parent:addChild(bench_node); bench_sprite = cc.Sprite:create()"))
             error = lua_tostring(L, -1);
+        lua_settop(L, 0);
+        lua_getglobal(L, "bench_node");
+        push_plain_node(L, static_cast<cc::Node*>(static_cast<cc::Ref*>(*static_cast<void**>(lua_touserdata(L, -1)))));
+        lua_setglobal(L, "bench_plain");
         lua_settop(L, 0);
     }
     std::string error;
@@ -76,7 +108,7 @@ struct Launched {
             return;
         }
         std::string code = std::string(
-                               "local n = ...; local node, sprite = bench_node, bench_sprite; local Node = cc.Node;"
+                               "local n = ...; local node, sprite, plain = bench_node, bench_sprite, bench_plain; local Node = cc.Node;"
                                "local setX, getX, parentOf = Node.setPositionX, Node.getPositionX, Node.getParent;"
                                "local bare_setPositionX, bare_getPositionX, bare_getParent, manual_setPositionX = "
                                "bare_setPositionX, bare_getPositionX, bare_getParent, manual_setPositionX;"
@@ -112,10 +144,12 @@ void BM_SetPositionX_Binding(benchmark::State& s) { launched().loop(s, "setX(nod
 void BM_SetPositionX_Manual(benchmark::State& s) { launched().loop(s, "manual_setPositionX(node, i)"); }
 void BM_SetPositionX_Bare(benchmark::State& s) { launched().loop(s, "bare_setPositionX(node, i)"); }
 // A derived object: the method is found through the base's table, self passes as a base.
+void BM_SetPositionX_PlainMethod(benchmark::State& s) { launched().loop(s, "plain:setPositionX(i)"); }
 void BM_SetPositionX_SpriteMethod(benchmark::State& s) { launched().loop(s, "sprite:setPositionX(i)"); }
 
 void BM_GetPositionX_Method(benchmark::State& s) { launched().loop(s, "local x = node:getPositionX()"); }
 void BM_GetPositionX_Binding(benchmark::State& s) { launched().loop(s, "local x = getX(node)"); }
+void BM_GetPositionX_PlainMethod(benchmark::State& s) { launched().loop(s, "local x = plain:getPositionX()"); }
 void BM_GetPositionX_Bare(benchmark::State& s) { launched().loop(s, "local x = bare_getPositionX(node)"); }
 
 void BM_GetParent_Method(benchmark::State& s) { launched().loop(s, "local p = node:getParent()"); }
@@ -124,16 +158,88 @@ void BM_GetParent_Bare(benchmark::State& s) { launched().loop(s, "local p = bare
 
 }  // namespace
 
+// One frame: the scheduler runs one Lua function that moves each of 10,000
+// nodes of a scene with setPosition and reads getPositionX.
+constexpr int kFrameNodes = 10000;
+
+void BM_Frame_Nodes(benchmark::State& s) {
+    Launched& l = launched();
+    if (!l.error.empty()) {
+        s.SkipWithError(l.error.c_str());
+        return;
+    }
+    const char* setup =
+        "local n = ...; bench_scene = cc.Scene:create(); local nodes = {}\n"
+        "for i = 1, n do local c = cc.Node:create(); bench_scene:addChild(c); nodes[i] = c end\n"
+        "bench_frame_entry = cc.Director:getInstance():getScheduler():scheduleScriptFunc(function()\n"
+        "  for i = 1, #nodes do local c = nodes[i]; c:setPosition(c:getPositionX() + 1, i) end\n"
+        "end, 0, false)";
+    if (luaL_loadstring(l.L, setup) || (lua_pushinteger(l.L, kFrameNodes), lua_pcall(l.L, 1, 0, 0))) {
+        s.SkipWithError(lua_tostring(l.L, -1));
+        lua_settop(l.L, 0);
+        return;
+    }
+    cc::Scheduler* scheduler = cc::Director::getInstance()->getScheduler();
+    for (auto _ : s) scheduler->update(1.0f / 60);
+    s.SetItemsProcessed(s.iterations() * kFrameNodes);
+    luaL_dostring(l.L, "cc.Director:getInstance():getScheduler():unscheduleScriptEntry(bench_frame_entry);"
+                       "bench_scene = nil");
+    lua_settop(l.L, 0);
+}
+
+// The same Lua loop over a table of plain numbers, calling a bare native
+// function where the node loop calls its two bindings.
+void BM_Frame_BareNumbers(benchmark::State& s) {
+    Launched& l = launched();
+    const char* code =
+        "local n = ...; local xs = {}; for i = 1, n do xs[i] = 0 end; local bare = bare_number\n"
+        "return function() for i = 1, #xs do xs[i] = bare(bare(xs[i]) + 1, i) end end";
+    if (luaL_loadstring(l.L, code) || (lua_pushinteger(l.L, kFrameNodes), lua_pcall(l.L, 1, 1, 0))) {
+        s.SkipWithError(lua_tostring(l.L, -1));
+        lua_settop(l.L, 0);
+        return;
+    }
+    int fn = lua_gettop(l.L);
+    for (auto _ : s) {
+        lua_pushvalue(l.L, fn);
+        lua_call(l.L, 0, 0);
+    }
+    s.SetItemsProcessed(s.iterations() * kFrameNodes);
+    lua_settop(l.L, 0);
+}
+
+// The engine's own loop over the nodes of a scene.
+void BM_Frame_Cpp(benchmark::State& s) {
+    cc::Scene* scene = cc::Scene::create();
+    scene->retain();
+    for (int i = 0; i < kFrameNodes; ++i) scene->addChild(cc::Node::create());
+    for (auto _ : s) {
+        int i = 0;
+        for (cc::Node* child : scene->getChildren()) {
+            child->setPosition(child->getPositionX() + 1, static_cast<float>(++i));
+            benchmark::DoNotOptimize(child);
+        }
+    }
+    s.SetItemsProcessed(s.iterations() * kFrameNodes);
+    scene->release();
+}
+
 BENCHMARK(BM_SetPositionX_Method);
 BENCHMARK(BM_SetPositionX_Binding);
 BENCHMARK(BM_SetPositionX_Manual);
 BENCHMARK(BM_SetPositionX_Bare);
+BENCHMARK(BM_SetPositionX_PlainMethod);
 BENCHMARK(BM_SetPositionX_SpriteMethod);
 BENCHMARK(BM_GetPositionX_Method);
 BENCHMARK(BM_GetPositionX_Binding);
+BENCHMARK(BM_GetPositionX_PlainMethod);
 BENCHMARK(BM_GetPositionX_Bare);
 BENCHMARK(BM_GetParent_Method);
 BENCHMARK(BM_GetParent_Binding);
 BENCHMARK(BM_GetParent_Bare);
+
+BENCHMARK(BM_Frame_Nodes);
+BENCHMARK(BM_Frame_BareNumbers);
+BENCHMARK(BM_Frame_Cpp);
 
 BENCHMARK_MAIN();

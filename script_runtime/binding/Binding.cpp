@@ -49,6 +49,7 @@ void extend_class(lua_State* L, const char* luaClass, const std::vector<Method>&
             lua_pushcfunction(L, m.function);
             lua_rawset(L, -3);
         }
+        bridge_members_changed(L);
     }
     lua_pop(L, 1);
 }

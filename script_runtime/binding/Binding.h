@@ -463,7 +463,7 @@ struct ExpectOf<Expect<N>> {
 // The object of argument 1 as a C*: of the class or derived from it, and alive.
 template <class C>
 C* self_of(lua_State* L, const char* luaClass, const char* method) {
-    void* p = bridge_toself(L, luaClass, method);
+    void* p = bridge_toself_constant(L, luaClass, method);
     if constexpr (std::is_base_of<cc::Ref, C>::value)
         return static_cast<C*>(static_cast<cc::Ref*>(p));
     else

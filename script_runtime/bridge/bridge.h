@@ -62,6 +62,11 @@ void bridge_array(lua_State* L, const char* name, lua_CFunction get, lua_CFuncti
 // Records that type name may stand for base too.
 void bridge_addbase(lua_State* L, const char* name, const char* base);
 
+// Member lookups remember what they found in each class metatable. The
+// functions above forget it whenever members or the class chain change; code
+// that writes into a class metatable directly (lua_rawset) calls this after.
+void bridge_members_changed(lua_State* L);
+
 // Lua takes ownership of the object held by the userdata at lo; 1 when it
 // registered, 0 when the pointer was already owned (or is null).
 int bridge_register_gc(lua_State* L, int lo);
@@ -184,6 +189,10 @@ int bridge_tofieldboolean(lua_State* L, int lo, int index);
 // value, an object of an unrelated class, an object the engine destroyed)
 // raises a Lua error naming func. Returns the object pointer, never null.
 void* bridge_toself(lua_State* L, const char* type, const char* func);
+// bridge_toself for a type name that is a constant of the program (a string
+// literal or a static name that never changes): the check it passed is known
+// again by the address of the name alone.
+void* bridge_toself_constant(lua_State* L, const char* type, const char* func);
 
 // ---------------------------------------------------------------------------
 // Pushes: every push adds exactly one value.

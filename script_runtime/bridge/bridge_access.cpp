@@ -1,5 +1,6 @@
 // Argument tests, reads, pushes and error reports of the bindings.
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 #include "script_runtime/bridge/bridge_internal.h"
@@ -363,60 +364,81 @@ int bridge_tofieldboolean(lua_State* L, int lo, int index) {
 
 namespace {
 
-// Self checks that passed, by (state, metatable, type name). Every member call
-// takes self, and the full test walks the registry; class metatables live as
-// long as their state, and a change of class relations clears the cache.
-struct SelfCheck {
-    const lua_State* state;
-    const void* metatable;
-    const char* typePointer;
-    unsigned epoch;
-    char type[48];
+// The self checks that passed for objects of one class, kept in the class
+// metatable (under kFastSelf). A check that passed stays true: the relations
+// of classes only ever grow. Type names are the bindings' constants, so the
+// pointer finds the slot and the copy of the name guards against a pointer
+// that a different name reuses.
+struct SelfChecks {
+    static constexpr int kSlots = 6;
+    static constexpr size_t kNameSize = 56;
+    const char* pointer[kSlots];
+    char name[kSlots][kNameSize];
+    int next;
 };
-SelfCheck g_selfChecks[256];
-unsigned g_selfEpoch = 1;
 
-SelfCheck& self_slot(const lua_State* L, const void* mt, const char* type) {
-    uintptr_t h = (reinterpret_cast<uintptr_t>(mt) >> 4) ^ (reinterpret_cast<uintptr_t>(type) >> 2) ^
-                  (reinterpret_cast<uintptr_t>(L) >> 6);
-    return g_selfChecks[(h ^ (h >> 8)) & 255];
+SelfChecks* self_checks(lua_State* L, int mt, bool create) {
+    push_fast(L, mt, kFastSelf);
+    auto* checks = static_cast<SelfChecks*>(lua_touserdata(L, -1));
+    lua_pop(L, 1);
+    if (checks || !create) return checks;
+    checks = static_cast<SelfChecks*>(lua_newuserdata(L, sizeof(SelfChecks)));
+    std::memset(checks, 0, sizeof(SelfChecks));
+    set_fast(L, mt, kFastSelf);
+    return checks;
 }
 
-}  // namespace
+bool self_known(const SelfChecks* checks, const char* type, bool constant) {
+    for (int i = 0; i < SelfChecks::kSlots; ++i)
+        if (checks->pointer[i] == type) return constant || std::strcmp(checks->name[i], type) == 0;
+    return false;
+}
 
-void bridge_detail::self_cache_reset() { ++g_selfEpoch; }
+void self_remember(SelfChecks* checks, const char* type) {
+    size_t len = std::strlen(type);
+    if (len >= SelfChecks::kNameSize) return;
+    int slot = checks->next;
+    checks->next = (slot + 1) % SelfChecks::kSlots;
+    checks->pointer[slot] = type;
+    std::memcpy(checks->name[slot], type, len + 1);
+}
 
-void* bridge_toself(lua_State* L, const char* type, const char* func) {
+[[noreturn]] void raise_destroyed(lua_State* L, const char* func, const char* type) {
+    luaL_error(L, "invalid self in function '%s': the %s object was destroyed", func, type);
+    std::abort();  // not reached: luaL_error raises
+}
+
+void* toself(lua_State* L, const char* type, const char* func, bool constant) {
     if (!func) func = "?";
     if (type && lua_type(L, 1) == LUA_TUSERDATA && lua_getmetatable(L, 1)) {
-        const void* mt = lua_topointer(L, -1);
-        lua_pop(L, 1);
-        SelfCheck& slot = self_slot(L, mt, type);
-        bool accepted = slot.epoch == g_selfEpoch && slot.metatable == mt && slot.state == L &&
-                        slot.typePointer == type && std::strcmp(slot.type, type) == 0;
+        int mt = lua_gettop(L);
+        SelfChecks* checks = self_checks(L, mt, false);
+        bool accepted = checks && self_known(checks, type, constant);
         if (!accepted && lua_isusertype(L, 1, type)) {
             accepted = true;
-            size_t len = std::strlen(type);
-            if (len < sizeof slot.type) {
-                slot.state = L;
-                slot.metatable = mt;
-                slot.typePointer = type;
-                slot.epoch = g_selfEpoch;
-                std::memcpy(slot.type, type, len + 1);
-            }
+            self_remember(self_checks(L, mt, true), type);
         }
+        lua_settop(L, mt - 1);
         if (accepted) {
             if (void* self = object_pointer(L, 1)) return self;
-            luaL_error(L, "invalid self in function '%s': the %s object was destroyed", func, type);
+            raise_destroyed(L, func, type);
         }
     } else if (type && lua_isusertype(L, 1, type)) {
         void* self = object_pointer(L, 1);
         if (self) return self;
-        luaL_error(L, "invalid self in function '%s': the %s object was destroyed", func, type);
+        raise_destroyed(L, func, type);
     }
     const char* got = bridge_typename(L, 1);
     luaL_error(L, "invalid self in function '%s': '%s' expected, got '%s'", func, type ? type : "?", got);
     return nullptr;
+}
+
+}  // namespace
+
+void* bridge_toself(lua_State* L, const char* type, const char* func) { return toself(L, type, func, false); }
+
+void* bridge_toself_constant(lua_State* L, const char* type, const char* func) {
+    return toself(L, type, func, true);
 }
 
 // --- pushes ---

@@ -57,21 +57,44 @@ int class_table_get_index(lua_State* L) {
     }
 }
 
+// Records the member on top of the stack under key 2 in the member table of
+// the class (upvalue 1), and the class metatable at objmt among the filled
+// ones, so that a change empties it; leaves the stack as it was.
+void remember_member(lua_State* L, int objmt) {
+    int value = lua_gettop(L);
+    lua_pushvalue(L, 2);
+    lua_pushvalue(L, value);
+    lua_rawset(L, lua_upvalueindex(1));
+    push_fast(L, LUA_REGISTRYINDEX, kFastFlatFilled);
+    if (lua_istable(L, -1)) {
+        lua_pushvalue(L, objmt);
+        lua_pushboolean(L, 1);
+        lua_rawset(L, -3);
+    }
+    lua_settop(L, value);
+}
+
+// Upvalue 1: the members of the class found before (kFastFlat).
 int class_index_event(lua_State* L) {
     int t = lua_type(L, 1);
     if (t == LUA_TUSERDATA) {
+        // The peer comes first.
         lua_getfenv(L, 1);
         if (!lua_rawequal(L, -1, LUA_REGISTRYINDEX)) {
             lua_pushvalue(L, 2);
             lua_gettable(L, -2);
             if (!lua_isnil(L, -1)) return 1;
-            lua_pop(L, 1);
         }
-        lua_pop(L, 1);
+        // Then a member found before, at whatever level of the chain.
+        lua_pushvalue(L, 2);
+        lua_rawget(L, lua_upvalueindex(1));
+        if (!lua_isnil(L, -1)) return 1;
+        lua_settop(L, 2);
         if (!lua_getmetatable(L, 1)) {
             lua_pushnil(L);
             return 1;
         }
+        int objmt = lua_gettop(L);
         bool numeric = is_numeric_key(L, 2);
         for (;;) {
             if (numeric) {
@@ -87,7 +110,12 @@ int class_index_event(lua_State* L) {
             } else {
                 lua_pushvalue(L, 2);
                 lua_rawget(L, -2);
-                if (!lua_isnil(L, -1)) return 1;
+                if (!lua_isnil(L, -1)) {
+                    // Plain members stay what they are until the members or
+                    // the chain change; variables are read every time.
+                    remember_member(L, objmt);
+                    return 1;
+                }
                 lua_pop(L, 1);
                 lua_pushliteral(L, ".get");
                 lua_rawget(L, -2);
@@ -123,7 +151,7 @@ int class_index_event(lua_State* L) {
                 lua_pushnil(L);
                 return 1;
             }
-            lua_remove(L, -2);
+            if (lua_gettop(L) - 1 != objmt) lua_remove(L, -2);
         }
     }
     if (t == LUA_TTABLE) return class_table_get_index(L);
@@ -235,6 +263,7 @@ int class_newindex_event(lua_State* L) {
         lua_pushvalue(L, 2);
         lua_pushvalue(L, 3);
         lua_rawset(L, mt);
+        flat_reset(L);
     }
     return 0;
 }
@@ -376,11 +405,19 @@ int bridge_class_gc_event(lua_State* L) {
 }
 
 void bridge_classevents(lua_State* L) {
+    // The metatable's table of members found before, held by its __index.
+    int mt = lua_gettop(L);
+    lua_pushstring(L, "__index");
+    lua_newtable(L);
+    lua_pushvalue(L, -1);
+    set_fast(L, mt, kFastFlat);
+    lua_pushcclosure(L, class_index_event, 1);
+    lua_rawset(L, -3);
     static const struct {
         const char* name;
         lua_CFunction f;
     } events[] = {
-        {"__index", class_index_event}, {"__newindex", class_newindex_event}, {"__add", class_add_event},
+        {"__newindex", class_newindex_event}, {"__add", class_add_event},
         {"__sub", class_sub_event},     {"__mul", class_mul_event},           {"__div", class_div_event},
         {"__lt", class_lt_event},       {"__le", class_le_event},             {"__eq", class_eq_event},
         {"__call", class_call_event},

@@ -25,6 +25,14 @@ constexpr const char* kBoxes = "bridge_boxes";
 inline const char kFastSuper = 0;      // registry: the "bridge_super" table
 inline const char kFastValueRoot = 0;  // registry: the "bridge_value_root" table
 inline const char kFastUbox = 0;       // registry and class metatables: the box
+// Class metatables: the members found for objects of the class, its own and
+// inherited ones, so that a call looks them up once instead of walking the
+// chain. Registry: the metatables whose table is filled, so that a change of
+// members or of the chain empties them all.
+inline const char kFastFlat = 0;
+inline const char kFastFlatFilled = 0;
+// Class metatables: the self checks that passed for objects of the class.
+inline const char kFastSelf = 0;
 
 inline void push_fast(lua_State* L, int t, const char& key) {
     lua_pushlightuserdata(L, const_cast<char*>(&key));
@@ -72,9 +80,11 @@ inline bool is_numeric_key(lua_State* L, int lo) {
     return lua_isnumber(L, lo) != 0;
 }
 
+// Empties the member tables of every class metatable (see kFastFlat);
+// called whenever members or class relations change.
+void flat_reset(lua_State* L);
+
 // The pointer held by the full userdata at lo; null for anything else.
-// Forgets every remembered self check; called whenever class relations change.
-void self_cache_reset();
 
 inline void* object_pointer(lua_State* L, int lo) {
     if (lua_type(L, lo) != LUA_TUSERDATA) return nullptr;

@@ -26,7 +26,7 @@ int bridge_newmetatable(lua_State* L, const char* name) {
 
 // super[mt of name][base] = true, and everything super[mt of base] holds.
 void mapsuper(lua_State* L, const char* name, const char* base) {
-    self_cache_reset();
+    flat_reset(L);
     int top = lua_gettop(L);
     luaL_getmetatable(L, name);
     if (!lua_istable(L, -1)) {
@@ -112,6 +112,7 @@ void mapinheritance(lua_State* L, const char* name, const char* base) {
         return;
     }
     if (noBase) base = kCommonClass;
+    flat_reset(L);
     luaL_getmetatable(L, base);
     set_ubox(L);
     lua_setmetatable(L, -2);
@@ -171,7 +172,6 @@ bool is_refcounted(lua_State* L, int lo, void* ptr) {
 }  // namespace
 
 void bridge_open(lua_State* L) {
-    self_cache_reset();  // a new state may reuse the addresses of a closed one
     int top = lua_gettop(L);
     push_registry(L, kOpened);
     if (lua_isboolean(L, -1)) {
@@ -204,6 +204,8 @@ void bridge_open(lua_State* L) {
     lua_pushvalue(L, -2);
     lua_rawset(L, LUA_REGISTRYINDEX);
     set_fast(L, LUA_REGISTRYINDEX, kFastSuper);
+    lua_newtable(L);
+    set_fast(L, LUA_REGISTRYINDEX, kFastFlatFilled);
     lua_pushstring(L, kGc);
     lua_newtable(L);
     lua_rawset(L, LUA_REGISTRYINDEX);
@@ -309,18 +311,21 @@ void bridge_cclass(lua_State* L, const char* lname, const char* name, const char
 }
 
 void bridge_function(lua_State* L, const char* name, lua_CFunction func) {
+    flat_reset(L);
     lua_pushstring(L, name);
     lua_pushcfunction(L, func);
     lua_rawset(L, -3);
 }
 
 void bridge_constant(lua_State* L, const char* name, lua_Number value) {
+    flat_reset(L);
     lua_pushstring(L, name);
     lua_pushnumber(L, value);
     lua_rawset(L, -3);
 }
 
 void bridge_variable(lua_State* L, const char* name, lua_CFunction get, lua_CFunction set) {
+    flat_reset(L);
     push_subtable(L, ".get");
     lua_pushstring(L, name);
     lua_pushcfunction(L, get);
@@ -336,6 +341,7 @@ void bridge_variable(lua_State* L, const char* name, lua_CFunction get, lua_CFun
 }
 
 void bridge_array(lua_State* L, const char* name, lua_CFunction get, lua_CFunction set) {
+    flat_reset(L);
     push_subtable(L, ".get");
     lua_pushstring(L, name);
     lua_newtable(L);
@@ -457,6 +463,41 @@ void bridge_clear_object(lua_State* L, void* ptr) {
     }
     lua_settop(L, top);
 }
+
+void bridge_detail::flat_reset(lua_State* L) {
+    push_fast(L, LUA_REGISTRYINDEX, kFastFlatFilled);
+    if (!lua_istable(L, -1)) {
+        lua_pop(L, 1);
+        return;
+    }
+    int filled = lua_gettop(L);
+    bool any = false;
+    lua_pushnil(L);
+    while (lua_next(L, filled)) {
+        lua_pop(L, 1);
+        push_fast(L, lua_gettop(L), kFastFlat);
+        int members = lua_gettop(L);
+        if (lua_istable(L, members)) {
+            // Emptied in place: the metatable's __index holds this table.
+            lua_pushnil(L);
+            while (lua_next(L, members)) {
+                lua_pop(L, 1);
+                lua_pushvalue(L, -1);
+                lua_pushnil(L);
+                lua_rawset(L, members);
+            }
+        }
+        lua_settop(L, members - 1);
+        any = true;
+    }
+    if (any) {
+        lua_newtable(L);
+        set_fast(L, LUA_REGISTRYINDEX, kFastFlatFilled);
+    }
+    lua_settop(L, filled - 1);
+}
+
+void bridge_members_changed(lua_State* L) { flat_reset(L); }
 
 // --- the global table "bridge" ---
 

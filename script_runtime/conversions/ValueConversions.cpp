@@ -29,9 +29,13 @@ bool isTable(lua_State* L, int lo) {
 // The shared start of the number readers: the value as a double.
 bool readNumberArg(lua_State* L, int lo, double* d) {
     if (!L) return false;
-    bridge_Error err;
-    if (!bridge_isnumber(L, lo, 0, &err)) return false;
-    *d = bridge_tonumber(L, lo, 0);
+    int top = lua_gettop(L);
+    if (lo == 0 || lo > top || (lo < 0 && lo > LUA_REGISTRYINDEX && -lo > top)) return false;  // absent
+    // One conversion for every number but zero; zero (or a failed
+    // conversion) asks whether the value is a number at all.
+    lua_Number v = lua_tonumber(L, lo);
+    if (v == 0 && !lua_isnumber(L, lo)) return false;
+    *d = v;
     return true;
 }
 
