@@ -4,4 +4,6 @@
 struct lua_State;
 
 int lua_cc_ui_module_open(lua_State* L);
+int lua_cc_ui_register_all(lua_State* L);
+int lua_cc_ui_extend_all(lua_State* L);
 int lua_cc_extension_module_open(lua_State* L);
