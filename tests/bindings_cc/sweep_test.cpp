@@ -66,6 +66,12 @@ TEST_F(Sweep, BindingsAreNamedAfterTheirClassAndMethod) {
         ASSERT_NE(m.symbol, nullptr);
         ASSERT_FALSE(m.counts.empty()) << "a generated binding has forms";
         EXPECT_EQ(m.callbacks.size(), m.counts.size());
+        if (c.luaName.compare(0, 5, "ccui.") == 0) {
+            std::string prefix = "lua_cc_ui_" + c.name + "_";
+            EXPECT_EQ(std::string(m.symbol).compare(0, prefix.size(), prefix), 0) << m.symbol;
+            ++checked;
+            return;
+        }
         if (c.luaName.compare(0, 3, "cc.") != 0) return;
         // lua_cc_<Class>_<method>, or lua_cc_<module>_<Class>_<method> for the
         // classes that other modules add to "cc" ("cc.SimpleAudioEngine").
@@ -90,7 +96,7 @@ TEST_F(Sweep, WrongCountsGiveTheCountMessageOfTheirKind) {
     for_each_generated([&](const ClassInfo& c, const Method& m) {
         SCOPED_TRACE(where(c, m));
         if (sweep::is_member(m.kind) && !has_self(c)) {
-            if (sweep::find_class(c.luaName) && !kNoSelf.count(c.luaName))
+            if ((sweep::find_class(c.luaName) || c.luaName.compare(0, 5, "ccui.") == 0) && !kNoSelf.count(c.luaName))
                 ADD_FAILURE() << "no live object to call the member binding on "
                                  "(a class whose objects need arguments takes a maker in sweep_support.cpp)";
             return;
@@ -204,8 +210,12 @@ TEST_F(Sweep, SelvesTheEngineFreedAreRefused) {
             if (sweep::is_member(m.kind)) withMembers.insert(c.luaName);
     for (const std::string& luaName : withMembers) {
         sweep::Sample s = sweep::make_sample(luaName);
-        if (!s.ref || !s.fresh) continue;
-        push_sample(luaName, s);
+        if (s.ref && s.fresh)
+            push_sample(luaName, s);
+        else if (!s && push_new(luaName))
+            ;  // made by its own "new", autoreleased
+        else
+            continue;
         dead.emplace_back(luaName, luaL_ref(L, LUA_REGISTRYINDEX));
     }
     cc::PoolManager::getInstance()->getCurrentPool()->clear();
