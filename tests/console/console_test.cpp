@@ -5,7 +5,9 @@
 
 #include <lua.hpp>
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -66,6 +68,35 @@ TEST_F(ConsoleOverSocketpair, SendWritesRawBytesAndSurvivesAClosedPeer) {
     // The console notices the closed peer and stops reading it.
     cc::Director::getInstance()->mainLoop();
     EXPECT_FALSE(console->isListening());
+}
+
+struct ConsoleOverTCP : test_support::Launched {};
+
+TEST_F(ConsoleOverTCP, FramesNeverWaitForAConnectionAndServeTheOnesThatCome) {
+    cc::Console* console = cc::Director::getInstance()->getConsole();
+    console->stop();
+    ASSERT_TRUE(console->listenOnTCP(0));
+    bool ran = false;
+    console->addCommand({"ping", "", [&ran](int fd, const std::string&) {
+                             ran = true;
+                             send(fd, "pong\n", 5, MSG_NOSIGNAL);
+                         }});
+    cc::Director::getInstance()->mainLoop();  // no connection yet: returns at once
+    int client = socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(client, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(uint16_t(console->getListeningPort()));
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(connect(client, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    ASSERT_EQ(write(client, "ping\n", 5), 5);
+    for (int i = 0; i < 1000 && !ran; ++i) cc::Director::getInstance()->mainLoop();
+    EXPECT_TRUE(ran);
+    char buf[8] = {};
+    EXPECT_EQ(read(client, buf, 5), 5);
+    EXPECT_EQ(std::string("pong\n"), std::string(buf, 5));
+    close(client);
+    console->stop();
 }
 
 }  // namespace

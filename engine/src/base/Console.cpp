@@ -75,8 +75,11 @@ void Console::addCommand(const Command& command) {
 void Console::poll() {
     if (!isListening()) return;
     if (_ownsFd) {
-        // A listening socket of listenOnTCP: take every pending connection.
+        // A listening socket of listenOnTCP: take every pending connection
+        // (asking first: the listening socket itself blocks).
         for (;;) {
+            pollfd pending{_listenFd, POLLIN, 0};
+            if (::poll(&pending, 1, 0) <= 0 || !(pending.revents & POLLIN)) break;
             int client = accept4(_listenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
             if (client < 0) break;
             _connections.push_back(Connection{client, true, std::string()});
