@@ -288,9 +288,15 @@ TEST_F(DrawingNodes, ATileTakenAsASpriteDrawsAsThatSprite) {
     }
     tile->setVisible(false);
     layer->setTileGID(3, Vec2(0, 0));
+    // A sprite of the layer's texture that is no tile draws over the tiles.
+    Sprite* extra = Sprite::createWithTexture(layer->getTexture(), Rect(0, 0, 2, 2));
+    extra->setAnchorPoint(Vec2::ZERO);
+    extra->setPosition(0, 2);
+    layer->addChild(extra, 0, -5);
     Shot shot = draw(map, "tmx-sprite-hidden");
     shot.expect(4, 4, kBlue, "the tile's new gid");
     shot.expect(12, 4, kNone, "the hidden tile");
+    shot.expect(4, 12, kRed, "the added sprite above the tiles");
 }
 
 TEST_F(DrawingNodes, IsometricAndHexagonalLayersPlaceTilesByTheirOrientation) {

@@ -98,6 +98,16 @@ void TMXLayer::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t p
     } else {
         for (long index = 0; index < _grid.columns() * _grid.rows(); ++index) addTile(index, color, sprites);
     }
+    // Other sprites that a script added to the layer draw over the tiles.
+    for (Node* child : getChildren()) {
+        long tag = child->getTag();
+        auto* sprite = dynamic_cast<Sprite*>(child);
+        if (!sprite || !sprite->isVisible()) continue;
+        if (tag >= 0 && tag < _columns * _rows && sprites[size_t(tag)] == sprite && (_tiles[tag] & kTMXFlippedMask) != 0)
+            continue;
+        Mat4 local = sprite->getNodeToParentTransform();
+        _batchQuads.push_back(sprite->computeQuad(&local));
+    }
     if (_batchQuads.empty()) return;
     _quadCommand.init(_globalZOrder, name, draw_program_for(this, GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR),
                       getBlendFunc(), _batchQuads.data(), ssize_t(_batchQuads.size()), transform, getGLProgramState());
