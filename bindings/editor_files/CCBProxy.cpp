@@ -19,6 +19,14 @@
 #include "script_runtime/conversions/ObjectConversions.h"
 #include "ui/Scale9Sprite.h"
 
+// The extension controls, in builds that have them.
+#if __has_include("extension/Control.h")
+#include "extension/Control.h"
+#define CCB_PROXY_HAS_CONTROLS 1
+#else
+#define CCB_PROXY_HAS_CONTROLS 0
+#endif
+
 CCBProxy* CCBProxy::create() {
     auto* proxy = new CCBProxy();
     if (!proxy->init()) {
@@ -52,9 +60,11 @@ bool is_a(cc::Node* node) {
 const char* CCBProxy::getNodeTypeName(cc::Node* node) {
     if (!node) return nullptr;
     // Derived classes come before their bases, so the most specific name wins.
-    // This build has no extension controls, so control buttons are not listed.
     if (is_a<cc::Label>(node)) return "cc.Label";
     if (is_a<cc::Sprite>(node)) return "cc.Sprite";
+#if CCB_PROXY_HAS_CONTROLS
+    if (is_a<cc::extension::ControlButton>(node)) return "cc.ControlButton";
+#endif
     if (is_a<cc::LayerGradient>(node)) return "cc.LayerGradient";
     if (is_a<cc::LayerColor>(node)) return "cc.LayerColor";
     if (is_a<cc::ui::Scale9Sprite>(node)) return "ccui.Scale9Sprite";
@@ -72,11 +82,31 @@ const char* CCBProxy::getNodeTypeName(cc::Node* node) {
     return "No Support";
 }
 
+bool CCBProxy::takesCallbacks(cc::Node* node) {
+#if CCB_PROXY_HAS_CONTROLS
+    if (is_a<cc::extension::Control>(node)) return true;
+#endif
+    return is_a<cc::MenuItem>(node);
+}
+
 void CCBProxy::setCallback(cc::Node* node, int handler, int controlEvents) {
     if (!node) return;
-    (void)controlEvents;  // control events need the extension controls, which this build lacks
-    if (auto* item = dynamic_cast<cc::MenuItem*>(node))
-        cc::ScriptHandlerMgr::getInstance()->addObjectHandler(item, handler, cc::ScriptHandlerKind::MENU_CLICKED);
+    auto* handlers = cc::ScriptHandlerMgr::getInstance();
+    if (auto* item = dynamic_cast<cc::MenuItem*>(node)) {
+        handlers->addObjectHandler(item, handler, cc::ScriptHandlerKind::MENU_CLICKED);
+        return;
+    }
+#if CCB_PROXY_HAS_CONTROLS
+    // One kind per event bit 0 to 8 (CONTROL_EVENT_0 and on), the same handler under each.
+    if (auto* control = dynamic_cast<cc::extension::Control*>(node)) {
+        for (int bit = 0; bit <= 8; ++bit)
+            if (controlEvents & (1 << bit))
+                handlers->addObjectHandler(control, handler,
+                                           static_cast<int>(cc::ScriptHandlerKind::CONTROL_EVENT_0) + bit);
+    }
+#else
+    (void)controlEvents;
+#endif
 }
 
 namespace {
@@ -133,8 +163,8 @@ int lua_cc_CCBProxy_setCallback(lua_State* L) {
                           2);
     auto* node = static_cast<cc::Node*>(luaconv_object_of_class(L, 2, "cc.Node"));
     int mask = argc == 3 ? static_cast<int>(bridge_tonumber(L, 4, 1)) : 1;
-    // Only menu items take handlers in this build: no id is taken for other nodes.
-    if (!dynamic_cast<cc::MenuItem*>(node)) return 0;
+    // No id is taken for a node that keeps no handler.
+    if (!CCBProxy::takesCallbacks(node)) return 0;
     int handler = luaref_ref_function(L, 3, 0);
     proxy->setCallback(node, handler, mask);
     return 0;

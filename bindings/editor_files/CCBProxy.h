@@ -27,6 +27,8 @@ public:
     const char* getNodeTypeName(cc::Node* node);
     // A menu item's tap, or a control's events of the mask, reach the handler.
     void setCallback(cc::Node* node, int handler, int controlEvents);
+    // Whether setCallback keeps a handler for the node (menu items and controls).
+    static bool takesCallbacks(cc::Node* node);
 };
 
 int lua_cc_builder_CCBProxy_register(lua_State* L);

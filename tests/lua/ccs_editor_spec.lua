@@ -235,9 +235,17 @@ describe('ccs.CustomGUIReader', function()
       'ccs.CustomGUIReader:create has wrong number of arguments: 1, was expecting 3'))
   end)
 
-  it('leaves no entry behind once released', function()
-    local reader = ccs.CustomGUIReader:create('GoneWidget', function() return cc.Node:create() end, nil)
+  it('leaves no entry and no function behind once released', function()
+    local weak = setmetatable({}, {__mode = 'v'})
+    local create, props = function() return cc.Node:create() end, function() end
+    weak[1], weak[2] = create, props
+    local reader = ccs.CustomGUIReader:create('GoneWidget', create, props)
+    create, props = nil, nil
     reader:release()
+    collectgarbage()
+    collectgarbage()
+    assert.is_nil(weak[1])
+    assert.is_nil(weak[2])
     testhost.clear_log()
     assert.is_nil(cc.CSLoader:getInstance():loadNodeWithContent('{"kind":"node","root":{"class":"GoneWidget"}}'))
     assert.are.equal(1, log_lines("unknown node kind 'GoneWidget'"))
@@ -261,6 +269,12 @@ describe('cc.CCBProxy', function()
     proxy:setCallback(item, function() taps = taps + 1 end)
     item:activate()
     assert.are.equal(1, taps)
+  end)
+
+  it('reads without the proxy as owner when asked', function()
+    local proxy = cc.CCBProxy:create()
+    local root = proxy:readCCBFromFile('editor/pause.json', proxy:createCCBReader(), false)
+    assert.are.equal('pauseLayer', root:getName())
   end)
 
   it('names node types and refuses what it cannot read', function()
