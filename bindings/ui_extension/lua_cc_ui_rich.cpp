@@ -100,9 +100,9 @@ BIND(Scale9Sprite, isFlippedY, Member, F<&Scale9Sprite::isFlippedY>)
 BIND(Scale9Sprite, getInsetLeft, Member, F<&Scale9Sprite::getInsetLeft>)
 BIND(Scale9Sprite, setInsetRight, Member, F<&Scale9Sprite::setInsetRight>)
 BIND(Scale9Sprite, create, StaticOverloaded, F<&nine0>, F<&nine1>, F<&nine2a>, F<&nine2b>, F<&nine3>, Expect<1>)
-BIND(Scale9Sprite, createWithSpriteFrame, StaticOverloaded,
-     F<sig<Scale9Sprite*(cc::SpriteFrame*, const cc::Rect&)>(&Scale9Sprite::createWithSpriteFrame)>,
-     F<sig<Scale9Sprite*(cc::SpriteFrame*)>(&Scale9Sprite::createWithSpriteFrame)>, Expect<1>)
 BIND(Scale9Sprite, createWithSpriteFrameName, StaticOverloaded,
      F<sig<Scale9Sprite*(const std::string&, const cc::Rect&)>(&Scale9Sprite::createWithSpriteFrameName)>,
      F<sig<Scale9Sprite*(const std::string&)>(&Scale9Sprite::createWithSpriteFrameName)>, Expect<1>)
+BIND(Scale9Sprite, createWithSpriteFrame, StaticOverloaded,
+     F<sig<Scale9Sprite*(cc::SpriteFrame*, const cc::Rect&)>(&Scale9Sprite::createWithSpriteFrame)>,
+     F<sig<Scale9Sprite*(cc::SpriteFrame*)>(&Scale9Sprite::createWithSpriteFrame)>, Expect<1>)

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "2d/Component.h"
+#include "2d/ProtectedNode.h"
 #include "2d/Scene.h"
 #include "actions/Action.h"
 #include "actions/ActionManager.h"
@@ -151,9 +152,10 @@ void Node::addChildHelper(Node* child, int localZOrder, int tag, const std::stri
         return;
     }
     // The child has no parent, so it can be an ancestor of this node only when
-    // it has children of its own; a leaf needs no walk up a deep tree.
+    // it has children of its own (a protected node may hold them apart, as a
+    // scroll view holds its inner container); a leaf needs no walk up a deep tree.
     bool cycle = child == this;
-    if (!cycle && !child->_children.empty())
+    if (!cycle && (!child->_children.empty() || dynamic_cast<ProtectedNode*>(child)))
         for (Node* p = _parent; p && !cycle; p = p->_parent) cycle = p == child;
     if (cycle) {
         log("Node::addChild: refused, the child is this node or one of its ancestors");
