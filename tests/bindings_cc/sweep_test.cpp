@@ -63,8 +63,16 @@ TEST_F(Sweep, BindingsAreNamedAfterTheirClassAndMethod) {
         ASSERT_NE(m.symbol, nullptr);
         ASSERT_FALSE(m.counts.empty()) << "a generated binding has forms";
         EXPECT_EQ(m.callbacks.size(), m.counts.size());
-        if (!sweep::find_class(c.luaName)) return;  // module "cc" only; other modules sweep their own
-        std::string prefix = "lua_cc_" + c.name + "_";
+        // Module "cc" and module "ccui"; the editor-file classes of module "cc"
+        // (lua_cc_csloader_, lua_cc_builder_) are swept in tests/bindings_studio.
+        std::string module;
+        if (sweep::find_class(c.luaName))
+            module = "lua_cc_";
+        else if (c.luaName.compare(0, 5, "ccui.") == 0)
+            module = "lua_cc_ui_";
+        else
+            return;
+        std::string prefix = module + c.name + "_";
         EXPECT_EQ(std::string(m.symbol).compare(0, prefix.size(), prefix), 0) << m.symbol;
         if (m.kind == Kind::Constructor) {
             EXPECT_STREQ(m.name, "new");
@@ -81,7 +89,7 @@ TEST_F(Sweep, WrongCountsGiveTheCountMessageOfTheirKind) {
     for_each_generated([&](const ClassInfo& c, const Method& m) {
         SCOPED_TRACE(where(c, m));
         if (sweep::is_member(m.kind) && !has_self(c)) {
-            if (sweep::find_class(c.luaName) && !kNoSelf.count(c.luaName))
+            if (sweep::self_required(c.luaName) && !kNoSelf.count(c.luaName))
                 ADD_FAILURE() << "no live object to call the member binding on "
                                  "(a class whose objects need arguments takes a maker in sweep_support.cpp)";
             return;
@@ -195,8 +203,12 @@ TEST_F(Sweep, SelvesTheEngineFreedAreRefused) {
             if (sweep::is_member(m.kind)) withMembers.insert(c.luaName);
     for (const std::string& luaName : withMembers) {
         sweep::Sample s = sweep::make_sample(luaName);
-        if (!s.ref || !s.fresh) continue;
-        push_sample(luaName, s);
+        if (s.ref && s.fresh)
+            push_sample(luaName, s);
+        else if (!s && push_new(luaName))
+            ;  // made by its own "new", autoreleased
+        else
+            continue;
         dead.emplace_back(luaName, luaL_ref(L, LUA_REGISTRYINDEX));
     }
     cc::PoolManager::getInstance()->getCurrentPool()->clear();
