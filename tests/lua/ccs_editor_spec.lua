@@ -148,6 +148,24 @@ describe('cc.CSLoader', function()
     assert.is_not_nil(box:getChildByName('sound'))
   end)
 
+  it('builds widgets that take touches where the file puts them', function()
+    if not (ccui and ccui.Button) then return pending('widgets reach scripts through module ccui') end
+    local root = cc.CSLoader:createNode('editor/panel.json')
+    scene:addChild(root)
+    local ok = root:getChildByName('box'):getChildByName('okButton')
+    assert.are.equal('ccui.Button', bridge.type(ok))
+    local clicks = 0
+    ok:addClickEventListener(function() clicks = clicks + 1 end)
+    testhost.step(1)
+    local h = cc.Director:getInstance():getWinSize().height
+    testhost.touch('began', 1, 50, h - 50)
+    testhost.touch('ended', 1, 50, h - 50)
+    testhost.touch('began', 1, 400, h - 300)
+    testhost.touch('ended', 1, 400, h - 300)
+    assert.are.equal(1, clicks)
+    root:removeFromParent()
+  end)
+
   it('plays a timeline that calls back at its event frame', function()
     local root = cc.CSLoader:createNode('editor/panel.json')
     scene:addChild(root)
