@@ -10,7 +10,9 @@ function(game_host_sources out)
   set(${out} ${all} PARENT_SCOPE)
 endfunction()
 
-# A GoogleTest executable whose tests each run in their own process.
+# A GoogleTest executable whose tests each run in their own process. Tests
+# talk only to their own loopback servers, so no proxy from the environment
+# is used.
 #   game_host_gtest(NAME name SOURCES ... LIBS ...)
 function(game_host_gtest)
   cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
@@ -19,6 +21,9 @@ function(game_host_gtest)
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
   target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   include(GoogleTest)
+  # Discovery and every test run through this launcher: an environment that
+  # keeps libcurl off any proxy the machine names.
+  set_property(TARGET ${T_NAME} PROPERTY CROSSCOMPILING_EMULATOR ${CMAKE_COMMAND} -E env no_proxy=* NO_PROXY=*)
   gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 TEST_PREFIX "${T_NAME}."
                        PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tools/lsan-driver.supp;GAME_HOST_HEADLESS=1")
 endfunction()
