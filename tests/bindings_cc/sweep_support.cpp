@@ -352,11 +352,35 @@ bool Launched::push_live(const std::string& luaName) {
         if (s) {
             push_sample(luaName, s);
             ref = luaL_ref(L, LUA_REGISTRYINDEX);
+        } else if (push_new(luaName)) {
+            ref = luaL_ref(L, LUA_REGISTRYINDEX);
         }
         found = _live.emplace(luaName, ref).first;
     }
     if (found->second == LUA_NOREF) return false;
     lua_rawgeti(L, LUA_REGISTRYINDEX, found->second);
+    return true;
+}
+
+bool Launched::push_new(const std::string& luaName) {
+    int top = lua_gettop(L);
+    push_class_table(luaName);
+    if (!lua_istable(L, -1)) {
+        lua_settop(L, top);
+        return false;
+    }
+    lua_getfield(L, -1, "new");
+    if (!lua_isfunction(L, -1)) {
+        lua_settop(L, top);
+        return false;
+    }
+    lua_pushvalue(L, -2);
+    if (lua_pcall(L, 1, 1, 0) != 0 || !lua_isuserdata(L, -1)) {
+        lua_settop(L, top);
+        return false;
+    }
+    lua_replace(L, top + 1);
+    lua_settop(L, top + 1);
     return true;
 }
 
@@ -366,6 +390,10 @@ void Launched::push_coroutine() {
         _coroutine = luaL_ref(L, LUA_REGISTRYINDEX);
     }
     lua_rawgeti(L, LUA_REGISTRYINDEX, _coroutine);
+}
+
+bool self_required(const std::string& luaName) {
+    return luaName.compare(0, 3, "cc.") == 0 || luaName.compare(0, 5, "ccui.") == 0;
 }
 
 bool is_member(binding::Kind k) { return k == binding::Kind::Member || k == binding::Kind::MemberOverloaded; }

@@ -67,6 +67,9 @@ struct Launched : ::testing::Test {
     // A live object of the class kept for the whole test, pushed; false (and
     // nothing pushed) when there is none.
     bool push_live(const std::string& luaName);
+    // A fresh object made by the class's own Lua "new" (the classes of the
+    // other modules), pushed; false (and nothing pushed) when that fails.
+    bool push_new(const std::string& luaName);
     void push_coroutine();
 
 private:
@@ -81,6 +84,9 @@ std::string count_message(const binding::ClassInfo& c, const binding::Method& m,
 std::string conversion_message(const binding::Method& m);
 
 bool is_member(binding::Kind k);
+// The modules whose every class with member bindings must give the sweep a
+// live object: "cc" through its makers, "ccui" through its own "new".
+bool self_required(const std::string& luaName);
 bool is_overloaded(binding::Kind k);
 
 }  // namespace sweep

@@ -63,12 +63,19 @@ TEST_F(Sweep, BindingsAreNamedAfterTheirClassAndMethod) {
         ASSERT_NE(m.symbol, nullptr);
         ASSERT_FALSE(m.counts.empty()) << "a generated binding has forms";
         EXPECT_EQ(m.callbacks.size(), m.counts.size());
-        if (c.luaName.compare(0, 3, "cc.") != 0) return;
-        // The extension classes of module "cc" have bindings of their own family.
-        bool extension = false;
-        for (const sweep::CcClass& e : sweep::extension_classes())
-            if (e.luaName == c.luaName) extension = true;
-        std::string prefix = (extension ? "lua_cc_extension_" : "lua_cc_") + c.name + "_";
+        std::string module;
+        if (c.luaName.compare(0, 3, "cc.") == 0) {
+            // The extension classes of module "cc" have bindings of their own family.
+            bool extension = false;
+            for (const sweep::CcClass& e : sweep::extension_classes())
+                if (e.luaName == c.luaName) extension = true;
+            module = extension ? "lua_cc_extension_" : "lua_cc_";
+        } else if (c.luaName.compare(0, 5, "ccui.") == 0) {
+            module = "lua_cc_ui_";
+        } else {
+            return;
+        }
+        std::string prefix = module + c.name + "_";
         EXPECT_EQ(std::string(m.symbol).compare(0, prefix.size(), prefix), 0) << m.symbol;
         if (m.kind == Kind::Constructor) {
             EXPECT_STREQ(m.name, "new");
@@ -85,7 +92,7 @@ TEST_F(Sweep, WrongCountsGiveTheCountMessageOfTheirKind) {
     for_each_generated([&](const ClassInfo& c, const Method& m) {
         SCOPED_TRACE(where(c, m));
         if (sweep::is_member(m.kind) && !has_self(c)) {
-            if (c.luaName.compare(0, 3, "cc.") == 0 && !kNoSelf.count(c.luaName))
+            if (sweep::self_required(c.luaName) && !kNoSelf.count(c.luaName))
                 ADD_FAILURE() << "no live object to call the member binding on "
                                  "(a class whose objects need arguments takes a maker in sweep_support.cpp)";
             return;
@@ -199,8 +206,12 @@ TEST_F(Sweep, SelvesTheEngineFreedAreRefused) {
             if (sweep::is_member(m.kind)) withMembers.insert(c.luaName);
     for (const std::string& luaName : withMembers) {
         sweep::Sample s = sweep::make_sample(luaName);
-        if (!s.ref || !s.fresh) continue;
-        push_sample(luaName, s);
+        if (s.ref && s.fresh)
+            push_sample(luaName, s);
+        else if (!s && push_new(luaName))
+            ;  // made by its own "new", autoreleased
+        else
+            continue;
         dead.emplace_back(luaName, luaL_ref(L, LUA_REGISTRYINDEX));
     }
     cc::PoolManager::getInstance()->getCurrentPool()->clear();

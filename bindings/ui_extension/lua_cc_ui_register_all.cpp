@@ -1,0 +1,26 @@
+// The registration of module "ccui": one registration function per class of
+// its list and lua_cc_ui_register_all, which runs them in list order.
+#include "bindings/ui_extension/lua_cc_ui_module.h"
+
+#include "ui/Controls.h"
+#include "ui/Layout.h"
+#include "ui/LayoutParameter.h"
+#include "ui/RichText.h"
+#include "ui/Scale9Sprite.h"
+#include "ui/ScrollView.h"
+#include "ui/Text.h"
+#include "ui/Widget.h"
+
+#include "script_runtime/binding/expand/registrations.h"
+#include "bindings/ui_extension/lua_cc_ui_classes.inc"
+#include "script_runtime/binding/expand/end.h"
+
+namespace {
+const lua_CFunction kClasses[] = {
+#include "script_runtime/binding/expand/order.h"
+#include "bindings/ui_extension/lua_cc_ui_classes.inc"
+#include "script_runtime/binding/expand/end.h"
+};
+}  // namespace
+
+BIND_REGISTER_ALL("ccui", kClasses)
