@@ -1,12 +1,13 @@
 // The extension classes of module "cc": every extension binding file includes
 // this header first. It names the module (symbols lua_cc_extension_<Class>_<method>)
 // and expands its class list; the bases and parameter classes of module "cc"
-// and the nine-slice sprite of module "ccui" come with their Lua names.
+// and the classes of module "ccui" (the nine-slice sprite among them) come
+// with their Lua names.
 #pragma once
 #define BINDING_MODULE cc_extension
 #include "script_runtime/binding/expand/names.h"
 #include "bindings/core_generated/lua_cc_classes.inc"
-#include "bindings/ui_extension/lua_cc_extension_ui_names.inc"
+#include "bindings/ui_extension/lua_cc_ui_classes.inc"
 #include "script_runtime/binding/expand/end.h"
 #include "script_runtime/binding/expand/declarations.h"
 #include "bindings/ui_extension/lua_cc_extension_classes.inc"

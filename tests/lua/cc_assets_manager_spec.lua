@@ -1,4 +1,5 @@
--- cc.AssetsManager with its Lua delegate: updates from file:// URLs and from
+-- cc.AssetsManager with its Lua delegate, and cc.AssetsManagerEx with its
+-- listener: updates from file:// URLs and from
 -- a loopback server (started and stopped here), packages that try to leave
 -- the storage path, broken packages and interrupted downloads.
 local th = require 'testhost'
@@ -166,6 +167,43 @@ describe('cc.AssetsManager', function()
     assert.is_false(am:checkUpdate())
     assert.are.same({ NO_NEW_VERSION }, g)
     assert.are.equal(0, own)
+    am:release()
+  end)
+
+  it('follows a manifest with AssetsManagerEx and reports through its listener', function()
+    local srv = root .. '/srv/'
+    write(srv .. 'plain.txt', 'plain')
+    write(srv .. 'remote.manifest', string.format(
+      '{"packageUrl": "file://%s", "version": "2", "assets": {"plain.txt": {}, "good.zip": {"compressed": true}}}',
+      srv))
+    write(root .. '/local.manifest', string.format('{"remoteManifestUrl": "file://%sremote.manifest", "version": "1"}',
+      srv))
+    local store = root .. '/ex-store/'
+    local am = cc.AssetsManagerEx:create(root .. '/local.manifest', store, '')
+    am:retain()
+    local codes = {}
+    local listener = cc.EventListenerAssetsManagerEx:create(am, function(e)
+      codes[#codes + 1] = e:getEventCode()
+      assert.are.equal(am, e:getAssetsManagerEx())
+    end)
+    local dispatcher = cc.Director:getInstance():getEventDispatcher()
+    dispatcher:addEventListenerWithFixedPriority(listener, 1)
+    am:checkUpdate()
+    local NEW_VERSION_FOUND, UPDATE_PROGRESSION, ASSET_UPDATED, UPDATE_FINISHED = 3, 5, 6, 8
+    assert.are.same({ NEW_VERSION_FOUND }, codes)
+    am:update()
+    th.step(2)
+    assert.are.same({ NEW_VERSION_FOUND, ASSET_UPDATED, UPDATE_PROGRESSION, ASSET_UPDATED, UPDATE_PROGRESSION,
+      UPDATE_FINISHED }, codes)
+    assert.are.equal('plain', read(store .. 'plain.txt'))
+    assert.are.equal('alpha', read(store .. 'a.txt'), 'a compressed asset is unpacked')
+    assert.is_false(exists(store .. 'good.zip'))
+    assert.are.equal('2', am:getLocalManifest():getVersion())
+    assert.is_true(exists(store .. 'project.manifest'))
+    local err = spec.error_of(function() cc.EventListenerAssetsManagerEx:create(am) end)
+    local want = 'create has wrong number of arguments: 1, was expecting 2 \n'
+    assert.are.equal(want, err:sub(-#want))
+    dispatcher:removeEventListener(listener)
     am:release()
   end)
 end)

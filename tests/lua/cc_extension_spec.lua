@@ -358,3 +358,43 @@ describe('cc.TableView', function()
     assert.are.equal(want, err:sub(-#want))
   end)
 end)
+
+describe('extension objects made with new', function()
+  setup(running_scene)
+  after_each(function()
+    if scene then scene:removeAllChildren() end
+    th.drain()
+  end)
+
+  -- Every method of an object that no init prepared, with each kind of
+  -- argument list: it answers or raises a Lua error, and never crashes.
+  it('answer or refuse every method without their parts', function()
+    local classes = { 'ControlHuePicker', 'ControlStepper', 'ControlColourPicker', 'ControlSlider',
+      'ControlSaturationBrightnessPicker', 'ControlPotentiometer', 'ControlSwitch', 'ScrollView', 'CScrollView',
+      'TableView', 'TableViewCell', 'AssetsManager' }
+    local skip = { new = true, create = true, update = true }
+    local t = cc.Touch:new()
+    local arglists = { {}, { 1 }, { true, true }, { { x = 1, y = 2 } }, { t, nil }, { 1, 2, 3, 4 },
+      { { width = 10, height = 10 } }, { cc.Node:create(), { x = 0, y = 0 } } }
+    local calls = 0
+    for _, name in ipairs(classes) do
+      local class = cc[name]
+      local methods = {}
+      for k, v in pairs(debug.getregistry()['cc.' .. name]) do
+        if type(v) == 'function' and not skip[k] then methods[#methods + 1] = k end
+      end
+      table.sort(methods)
+      for _, method in ipairs(methods) do
+        for _, args in ipairs(arglists) do
+          local object = class:new()
+          add(object)
+          pcall(object[method], object, unpack(args, 1, table.maxn(args)))
+          calls = calls + 1
+          object:removeFromParent()
+        end
+      end
+      th.drain()
+    end
+    assert.is_true(calls > 1000, calls .. ' calls')
+  end)
+end)

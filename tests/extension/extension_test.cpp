@@ -1,0 +1,306 @@
+// The extension engine classes without scripts: the checked unpacking of
+// packages, the table view's layout and cell reuse with a C++ data source,
+// control events to the engine callbacks and the script engine, and the
+// scroll view's deceleration over fixed steps.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "2d/Scene.h"
+#include "2d/Sprite.h"
+#include "base/Director.h"
+#include "base/ScriptSupport.h"
+#include "extension/AssetsManager.h"
+#include "extension/Control.h"
+#include "extension/ScrollView.h"
+#include "platform/FileUtils.h"
+#include "platform/GLView.h"
+
+using namespace cc;
+using namespace cc::extension;
+
+namespace {
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return "<none>";
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+bool exists(const std::string& path) { return readFile(path) != "<none>"; }
+
+// Counts the control events the script engine receives.
+class ControlEngine : public ScriptEngineProtocol {
+public:
+    ControlEngine() { ScriptEngineManager::getInstance()->setScriptEngine(this); }
+    ~ControlEngine() override { ScriptEngineManager::getInstance()->removeScriptEngine(); }
+    void removeScriptObject(Ref*) override {}
+    int executeString(const char*) override { return 0; }
+    int executeScriptFile(const char*) override { return 0; }
+    int executeGlobalFunction(const char*) override { return 0; }
+    bool handleAssert(const char*) override { return false; }
+    bool parseConfig(int, const std::string&) override { return false; }
+    int sendEvent(ScriptEvent* event) override {
+        if (event->type == CONTROL_EVENT) masks.push_back(*static_cast<int*>(static_cast<ScriptEventData*>(event->data)->value));
+        return 0;
+    }
+    std::vector<int> masks;
+};
+
+class Extension : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Director* d = Director::getInstance();
+        view = GLViewImpl::createWithRect("extension", Rect(0, 0, 480, 320));
+        d->setOpenGLView(view);
+        scene = Scene::create();
+        d->runWithScene(scene);
+        frames(1);
+    }
+    void frames(int n) {
+        Director* d = Director::getInstance();
+        d->setFixedDeltaTime(1.f / 60.f);
+        for (int i = 0; i < n; ++i) d->mainLoop();
+    }
+    // In GL coordinates.
+    void touch(const char* phase, float x, float y) {
+        intptr_t id = 1;
+        float vx = x, vy = 320.f - y;
+        std::string p = phase;
+        if (p == "began") view->handleTouchesBegin(1, &id, &vx, &vy);
+        if (p == "moved") view->handleTouchesMove(1, &id, &vx, &vy);
+        if (p == "ended") view->handleTouchesEnd(1, &id, &vx, &vy);
+    }
+    GLView* view = nullptr;
+    Scene* scene = nullptr;
+};
+
+// ------------------------------------------------------------------ packages
+
+struct Packages : ::testing::Test {
+    void SetUp() override {
+        dir = "/tmp/extension_test_" + std::to_string(getpid()) + "/";
+        std::string cmd = std::string("python3 ") + GAME_HOST_ASSETS_SCRIPT + " make " + dir + "srv";
+        ASSERT_EQ(std::system(cmd.c_str()), 0);
+        store = dir + "store/";
+        FileUtils::getInstance()->createDirectory(store);
+    }
+    void TearDown() override { FileUtils::getInstance()->removeDirectory(dir); }
+    std::string dir, store;
+};
+
+TEST(PackageEntries, OnlyRelativeNamesInsideTheDirectoryPass) {
+    struct Case {
+        const char* name;
+        bool ok;
+    } cases[] = {{"a.txt", true},       {"sub/b.txt", true},  {"sub/", true},       {"a..b", true},
+                 {"../evil.txt", false}, {"sub/../../x", false}, {"/etc/passwd", false}, {"", false},
+                 {"..", false},          {"c:\\x", false},     {"sub\\..\\x", false}};
+    for (const Case& c : cases) EXPECT_EQ(assets::safeEntryName(c.name), c.ok) << c.name;
+}
+
+TEST_F(Packages, AGoodPackageLandsItsFiles) {
+    std::string error;
+    ASSERT_TRUE(assets::unzipInto(dir + "srv/good.zip", store, 1 << 20, error)) << error;
+    EXPECT_EQ(readFile(store + "a.txt"), "alpha");
+    EXPECT_EQ(readFile(store + "sub/b.txt"), "beta");
+    EXPECT_FALSE(FileUtils::getInstance()->isDirectoryExist(store + ".staging"));
+}
+
+TEST_F(Packages, RefusedPackagesLandNothing) {
+    std::ofstream(store + "a.txt") << "old";
+    for (const char* package : {"evil.zip", "link.zip", "broken.zip"}) {
+        std::string error;
+        EXPECT_FALSE(assets::unzipInto(dir + "srv/" + package, store, 1 << 20, error)) << package;
+        EXPECT_FALSE(error.empty()) << package;
+    }
+    EXPECT_FALSE(exists(store + "ok.txt"));
+    EXPECT_FALSE(exists(dir + "evil.txt"));
+    EXPECT_FALSE(exists("/tmp/srv-abs.txt"));
+    EXPECT_EQ(readFile(store + "a.txt"), "old");
+}
+
+TEST_F(Packages, TheUnpackedSizeIsCapped) {
+    std::string error;
+    EXPECT_FALSE(assets::unzipInto(dir + "srv/good.zip", store, 6, error));
+    EXPECT_FALSE(exists(store + "a.txt"));
+    EXPECT_FALSE(exists(store + "sub/b.txt"));
+}
+
+TEST_F(Packages, FetchReadsFileUrlsAndRefusesOtherSchemes) {
+    std::vector<char> body;
+    std::string error;
+    ASSERT_TRUE(assets::fetch("file://" + dir + "srv/broken.zip", 0, body, error)) << error;
+    EXPECT_EQ(body.size(), 34u);
+    EXPECT_FALSE(assets::fetch("ftp://127.0.0.1:1/x", 0, body, error));
+    EXPECT_FALSE(assets::fetch("file://" + dir + "srv/missing.zip", 0, body, error));
+}
+
+// ----------------------------------------------------------------- table view
+
+class Source : public TableViewDataSource {
+public:
+    Size tableCellSizeForIndex(TableView*, ssize_t) override { return Size(100, 40); }
+    TableViewCell* tableCellAtIndex(TableView* table, ssize_t) override {
+        TableViewCell* cell = table->dequeueCell();
+        if (!cell) {
+            cell = TableViewCell::create();
+            ++made;
+        } else {
+            ++reused;
+        }
+        return cell;
+    }
+    ssize_t numberOfCellsInTableView(TableView*) override { return count; }
+    ssize_t count = 10;
+    int made = 0, reused = 0;
+};
+
+TEST_F(Extension, TableViewMakesTheVisibleCellsAndReusesThem) {
+    Source source;
+    TableView* table = TableView::create(&source, Size(100, 80));
+    table->setVerticalFillOrder(TableView::VerticalFillOrder::TOP_DOWN);
+    scene->addChild(table);
+    table->reloadData();
+    EXPECT_EQ(table->getContainer()->getContentSize().height, 400.f);
+    ASSERT_EQ(table->getCellsUsed().size(), 2);
+    // TOP_DOWN: index 0 at the top of the container.
+    EXPECT_EQ(table->cellAtIndex(0)->getPositionY(), 360.f);
+    // The first layout (bottom up, three cells on the edges) left one cell in the pool.
+    EXPECT_EQ(source.made, 3);
+    EXPECT_EQ(table->getCellsFreedCount(), 1u);
+    int reused = source.reused;
+    Vec2 start = table->getContentOffset();
+    for (int step = 0; step <= 6; ++step) table->setContentOffset(Vec2(0, start.y + 5 + 40.f * step));
+    EXPECT_EQ(source.made, 3) << "no new cell while scrolling";
+    EXPECT_EQ(source.reused - reused, 7);
+    EXPECT_EQ(table->getCellsUsed().size(), 3);
+    EXPECT_EQ(table->cellAtIndex(0), nullptr);
+    EXPECT_NE(table->cellAtIndex(7), nullptr);
+    table->removeFromParent();
+}
+
+TEST_F(Extension, TableViewCapsAHugeCount) {
+    Source source;
+    source.count = INT_MAX;
+    TableView* table = TableView::create(&source, Size(100, 80));
+    table->reloadData();
+    EXPECT_EQ(table->getContainer()->getContentSize().height, float(1 << 20) * 40.f);
+    source.count = -5;
+    table->reloadData();
+    EXPECT_EQ(table->getCellsUsed().size(), 0);
+}
+
+TEST_F(Extension, TableViewRemovesAndInsertsCellsKeepingTheirIndexes) {
+    Source source;
+    source.count = 3;
+    TableView* table = TableView::create(&source, Size(100, 200));
+    table->reloadData();
+    ASSERT_EQ(table->getCellsUsed().size(), 3);
+    TableViewCell* last = table->cellAtIndex(2);
+    source.count = 2;
+    table->removeCellAtIndex(1);
+    EXPECT_EQ(table->cellAtIndex(1), last);
+    EXPECT_EQ(last->getIdx(), 1);
+    EXPECT_EQ(table->cellAtIndex(2), nullptr);
+    source.count = 3;
+    table->insertCellAtIndex(0);
+    EXPECT_EQ(table->cellAtIndex(2), last);
+    EXPECT_NE(table->cellAtIndex(0), nullptr);
+    EXPECT_NE(table->cellAtIndex(1), nullptr);
+}
+
+// ------------------------------------------------------------------- controls
+
+TEST_F(Extension, ControlSendsItsMaskOnceToScriptsAndToMatchingCallbacks) {
+    ControlEngine engine;
+    Control* control = Control::create();
+    std::vector<int> heard;
+    control->addEventCallback([&](Control*, Control::EventType e) { heard.push_back(int(e)); },
+                              int(Control::EventType::VALUE_CHANGED));
+    control->sendActionsForControlEvents(int(Control::EventType::TOUCH_DOWN) | int(Control::EventType::VALUE_CHANGED));
+    control->sendActionsForControlEvents(int(Control::EventType::TOUCH_DOWN));
+    EXPECT_EQ(engine.masks, (std::vector<int>{257, 1}));
+    EXPECT_EQ(heard, (std::vector<int>{257}));
+}
+
+TEST_F(Extension, ButtonReportsTouchDownAndUpInsideOrOutside) {
+    ControlEngine engine;
+    ControlButton* button = ControlButton::create("Go", "Arial", 20);
+    button->setPreferredSize(Size(100, 40));
+    button->setPosition(Vec2(200, 100));
+    scene->addChild(button);
+    touch("began", 200, 100);
+    EXPECT_TRUE(button->isPushed());
+    EXPECT_TRUE(button->isHighlighted());
+    touch("ended", 210, 105);
+    touch("began", 200, 100);
+    touch("moved", 400, 300);
+    touch("ended", 400, 300);
+    using E = Control::EventType;
+    EXPECT_EQ(engine.masks, (std::vector<int>{int(E::TOUCH_DOWN), int(E::TOUCH_UP_INSIDE), int(E::TOUCH_DOWN),
+                                              int(E::DRAG_EXIT), int(E::TOUCH_UP_OUTSIDE)}));
+    button->removeFromParent();
+}
+
+TEST_F(Extension, ColourPickerFollowsItsPickers) {
+    ControlColourPicker* picker = ControlColourPicker::create();
+    ASSERT_NE(picker, nullptr);
+    picker->setColor(Color3B(255, 0, 0));
+    EXPECT_NEAR(picker->getHuePicker()->getHue(), 0.f, 0.01f);
+    picker->getHuePicker()->setHue(120.f);
+    picker->getHuePicker()->sendActionsForControlEvents(Control::EventType::VALUE_CHANGED);
+    Color3B c = picker->getColor();
+    EXPECT_EQ(int(c.r), 0);
+    EXPECT_EQ(int(c.g), 255);
+    EXPECT_EQ(int(c.b), 0);
+}
+
+// ---------------------------------------------------------------- scroll view
+
+TEST_F(Extension, ScrollViewDeceleratesAndBouncesBackInsideItsRange) {
+    ScrollView* scroll = ScrollView::create(Size(100, 100), nullptr);
+    scroll->setContentSize(Size(100, 1000));
+    scroll->setDirection(ScrollView::Direction::VERTICAL);
+    scroll->setPosition(Vec2(50, 50));
+    scene->addChild(scroll);
+    auto drag = [&](float by) {
+        touch("began", 100, 100);
+        for (int i = 1; i <= 6; ++i) touch("moved", 100, 100 + by * float(i) / 6);
+        touch("ended", 100, 100 + by);
+    };
+    // In the middle of the range the release keeps going and slows down.
+    scroll->setContentOffset(Vec2(0, -500));
+    drag(-60);
+    float released = scroll->getContentOffset().y;
+    frames(1);
+    float first = scroll->getContentOffset().y - released;
+    frames(1);
+    float second = scroll->getContentOffset().y - released - first;
+    EXPECT_LT(first, 0.f);
+    EXPECT_NEAR(second, first * ScrollView::SCROLL_DEACCEL_RATE, 0.01f);
+    frames(300);
+    float rest = scroll->getContentOffset().y;
+    frames(2);
+    EXPECT_EQ(scroll->getContentOffset().y, rest);
+    EXPECT_GT(rest, scroll->minContainerOffset().y);
+    // Pulled beyond the end of the range, it comes back to it.
+    scroll->setContentOffset(Vec2(0, -880));
+    drag(-60);
+    EXPECT_LT(scroll->getContentOffset().y, scroll->minContainerOffset().y);
+    frames(60);
+    EXPECT_FLOAT_EQ(scroll->getContentOffset().y, scroll->minContainerOffset().y);
+    scroll->removeFromParent();
+}
+
+}  // namespace
