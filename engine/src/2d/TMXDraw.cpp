@@ -103,7 +103,7 @@ void TMXLayer::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t p
         long tag = child->getTag();
         auto* sprite = dynamic_cast<Sprite*>(child);
         if (!sprite || !sprite->isVisible()) continue;
-        if (tag >= 0 && tag < _columns * _rows && sprites[size_t(tag)] == sprite && (_tiles[tag] & kTMXFlippedMask) != 0)
+        if (tag >= 0 && tag < _grid.columns() * _grid.rows() && sprites[size_t(tag)] == sprite && (_grid.rawAt(tag) & kTMXFlippedMask) != 0)
             continue;
         Mat4 local = sprite->getNodeToParentTransform();
         _batchQuads.push_back(sprite->computeQuad(&local));
