@@ -9,6 +9,7 @@
 
 #include "base/ScriptSupport.h"
 #include "script_runtime/LuaEngine.h"
+#include "script_runtime/ScriptReferences.h"
 #include "script_runtime/LuaStack.h"
 #include "script_runtime/LuaTypeMaps.h"
 #include "script_runtime/bridge/bridge.h"
@@ -115,6 +116,9 @@ int lua_cc_studio_CustomGUIReader_create(lua_State* L) {
     int createHandler = luaref_ref_function(L, 3, 0);
     int setPropsHandler = luaref_ref_function(L, 4, 0);
     studio::CustomGUIReader* reader = studio::CustomGUIReader::create(className, createHandler, setPropsHandler);
+    // The reader is not autoreleased: its creation reference is the script's,
+    // which gives it back with release.
+    if (reader) luaref_script_retained(reader);
     luaconv_push_object<studio::CustomGUIReader>(L, "ccs.CustomGUIReader", reader);
     return 1;
 }

@@ -3,6 +3,8 @@
 // refusals of missing and corrupt files.
 #include <gtest/gtest.h>
 #include <sndfile.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -56,7 +58,14 @@ protected:
     }
 
     cc::Director* director = nullptr;
-    std::string dir = ::testing::TempDir();
+    // A folder of the test's own: ctest runs the cases of this file in parallel.
+    std::string dir = ownDir();
+    static std::string ownDir() {
+        std::string path = ::testing::TempDir() + "audio_" + std::to_string(getpid()) + "_" +
+                           ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        mkdir(path.c_str(), 0700);
+        return path;
+    }
     std::string wav;
 };
 
