@@ -23,6 +23,18 @@
 
 namespace cc {
 
+namespace {
+
+// Whether the node or any node below it has a physics body.
+bool has_physics_bodies(const Node* node) {
+    if (node->getPhysicsBody()) return true;
+    for (const Node* child : node->getChildren())
+        if (has_physics_bodies(child)) return true;
+    return false;
+}
+
+}  // namespace
+
 int Node::s_globalOrderOfArrival = 1;
 
 namespace {
@@ -173,7 +185,10 @@ void Node::addChildHelper(Node* child, int localZOrder, int tag, const std::stri
     child->markTransformDirty();
     // Handlers of the events below may switch scenes and drain the pool.
     retain();
-    if (Scene* scene = getScene()) scene->addChildToPhysicsWorld(child);
+    // Only a subtree with bodies needs its scene: the walk up to the root
+    // would make building a deep tree quadratic.
+    if (has_physics_bodies(child))
+        if (Scene* scene = getScene()) scene->addChildToPhysicsWorld(child);
     if (_running) {
         child->retain();
         child->onEnter();
