@@ -1,7 +1,6 @@
 // The experimental tile map's layers and map node over the shared TMX parser.
 #include "2d/ExperimentalTMX.h"
 
-
 #include "base/Director.h"
 #include "base/Log.h"
 #include "renderer/TextureCache.h"
