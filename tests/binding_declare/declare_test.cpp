@@ -8,10 +8,9 @@
 #include <string>
 
 #include "base/Ref.h"
-#include "base/ScriptSupport.h"
-#include "script_runtime/LuaEngine.h"
 #include "script_runtime/LuaRef.h"
 #include "script_runtime/binding/Binding.h"
+#include "tests/support/launched.h"
 
 namespace test_module {
 class Counter : public cc::Ref {
@@ -87,26 +86,12 @@ BIND_EXTEND_ALL(kExtensions)
 
 namespace {
 
-struct DeclareTest : ::testing::Test {
-    lua_State* L = nullptr;
+struct DeclareTest : test_support::Launched {
     void SetUp() override {
-        cc::LuaEngine* engine = cc::LuaEngine::getInstance();
-        cc::ScriptEngineManager::getInstance()->setScriptEngine(engine);
-        L = engine->getLuaStack()->getLuaState();
-        lua_settop(L, 0);
+        Launched::SetUp();
         lua_pushvalue(L, LUA_GLOBALSINDEX);
         lua_test_register_all(L);
         lua_settop(L, 0);
-    }
-    // "" on success, else the error message.
-    std::string run(const std::string& code) {
-        std::string err;
-        if (luaL_dostring(L, code.c_str()) != 0) err = lua_tostring(L, -1);
-        lua_settop(L, 0);
-        return err;
-    }
-    static bool ends_with(const std::string& s, const std::string& tail) {
-        return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
     }
 };
 
@@ -158,15 +143,13 @@ TEST_F(DeclareTest, StatementsRaiseTheMessagesOfTheirShape) {
     };
     for (const Case& c : cases) {
         std::string err = run(c.code);
-        EXPECT_TRUE(ends_with(err, c.tail)) << c.code << " gave: " << err;
+        EXPECT_TRUE(endsWith(err, c.tail)) << c.code << " gave: " << err;
     }
 }
 
 TEST_F(DeclareTest, ALuaFunctionArgumentIsTakenAsAHandlerOnlyWhenEveryArgumentReads) {
     ASSERT_EQ(run("counter = test.Counter:new(0); counter:store(function() return 42 end)"), "");
-    lua_getglobal(L, "counter");
-    auto* c = static_cast<Counter*>(static_cast<cc::Ref*>(bridge_tousertype(L, 1, nullptr)));
-    lua_settop(L, 0);
+    auto* c = global<Counter>("counter");
     ASSERT_NE(c, nullptr);
     int first = c->handler;
     ASSERT_GT(first, 0);
@@ -174,7 +157,7 @@ TEST_F(DeclareTest, ALuaFunctionArgumentIsTakenAsAHandlerOnlyWhenEveryArgumentRe
     EXPECT_TRUE(lua_isfunction(L, -1));
     lua_settop(L, 0);
 
-    EXPECT_TRUE(ends_with(run("counter:store(1)"), "invalid arguments in function 'lua_test_Counter_store'"));
+    EXPECT_TRUE(endsWith(run("counter:store(1)"), "invalid arguments in function 'lua_test_Counter_store'"));
     EXPECT_EQ(c->handler, first) << "a failed call stores nothing";
     ASSERT_EQ(run("counter:store(function() end)"), "");
     EXPECT_EQ(c->handler, first + 1) << "the failed call took no handler id";
@@ -184,7 +167,7 @@ TEST_F(DeclareTest, ExtensionsJoinTheirClassTableWhenTheModuleExtends) {
     EXPECT_NE(run("test.Counter:new(3):reset()"), "") << "no extension before extend_all";
     EXPECT_EQ(lua_test_extend_all(L), 0);
     EXPECT_EQ(run("local c = test.Counter:new(3); c:reset(); assert(c:get() == 0)"), "");
-    EXPECT_TRUE(ends_with(run("test.Counter:new(3):reset(1)"),
+    EXPECT_TRUE(endsWith(run("test.Counter:new(3):reset(1)"),
                           "test.Counter:reset has wrong number of arguments: 1, was expecting 0\n"));
     EXPECT_EQ(lua_test_extend_all(nullptr), 0) << "no state: nothing to extend";
 }

@@ -58,7 +58,6 @@
 #include "renderer/TextureCache.h"
 #include "storage/LocalStorage.h"
 #include "bindings/core_generated/lua_cc_module.h"
-#include "script_runtime/LuaEngine.h"
 #include "app/Registrations.h"
 #include "script_runtime/bridge/bridge.h"
 #include "script_runtime/conversions/ObjectConversions.h"
@@ -405,10 +404,7 @@ Sample make_sample(const std::string& luaName) {
 }
 
 void Launched::SetUp() {
-    cc::LuaEngine* engine = cc::LuaEngine::getInstance();
-    cc::ScriptEngineManager::getInstance()->setScriptEngine(engine);
-    L = engine->getLuaStack()->getLuaState();
-    lua_settop(L, 0);
+    test_support::Launched::SetUp();
     lua_cc_open_all_modules(L);
     lua_settop(L, 0);
 }
@@ -416,7 +412,7 @@ void Launched::SetUp() {
 void Launched::TearDown() {
     for (auto& entry : _live) luaL_unref(L, LUA_REGISTRYINDEX, entry.second);
     luaL_unref(L, LUA_REGISTRYINDEX, _coroutine);
-    lua_settop(L, 0);
+    test_support::Launched::TearDown();
 }
 
 Outcome Launched::call(lua_CFunction f, const std::function<void()>& push) {

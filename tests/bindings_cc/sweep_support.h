@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "script_runtime/binding/Binding.h"
+#include "tests/support/launched.h"
 
 namespace cc {
 class Ref;
@@ -59,8 +60,7 @@ struct Outcome {
 };
 
 // The launched Lua state: the script engine installed and every module open.
-struct Launched : ::testing::Test {
-    lua_State* L = nullptr;
+struct Launched : test_support::Launched {
     void SetUp() override;
     void TearDown() override;
 

@@ -20,39 +20,21 @@
 #include "host/testhost_module.h"
 #include "platform/GLView.h"
 #include "platform/IMEDispatcher.h"
-#include "script_runtime/LuaEngine.h"
-#include "script_runtime/conversions/ObjectConversions.h"
+#include "tests/support/launched.h"
 
 namespace {
 
-struct DispatchTest : ::testing::Test {
-    lua_State* L = nullptr;
+struct DispatchTest : test_support::Launched {
     std::vector<std::string> calls;  // what the engine listeners saw, in order
 
     void SetUp() override {
-        cc::LuaEngine* engine = cc::LuaEngine::getInstance();
-        cc::ScriptEngineManager::getInstance()->setScriptEngine(engine);
-        L = engine->getLuaStack()->getLuaState();
+        Launched::SetUp();
         lua_pushcfunction(L, luaopen_testhost);
         lua_call(L, 0, 1);
         lua_setglobal(L, "testhost");
         cc::Director* director = cc::Director::getInstance();
         if (!director->getOpenGLView()) director->setOpenGLView(cc::GLViewImpl::create("test"));
         director->setFixedDeltaTime(1.f / 60);
-    }
-
-    // Runs code; "" on success, else the error message.
-    std::string run(const std::string& code) {
-        std::string err;
-        if (luaL_dostring(L, code.c_str()) != 0) err = lua_tostring(L, -1);
-        lua_settop(L, 0);
-        return err;
-    }
-
-    template <class T>
-    void expose(const char* global, T* object, const char* luaType) {
-        luaconv_push_object<T>(L, luaType, object);
-        lua_setglobal(L, global);
     }
 
     // Calls the Lua global fn(name, object) and returns its result as a boolean.
@@ -110,9 +92,9 @@ struct DispatchTest : ::testing::Test {
 using Calls = std::vector<std::string>;
 
 TEST_F(DispatchTest, FixedPrioritiesOrderAndStopTheDelivery) {
-    expose("la", customListener("a"), "cc.EventListenerCustom");
-    expose("lb", customListener("b"), "cc.EventListenerCustom");
-    expose("lc", customListener("c"), "cc.EventListenerCustom");
+    give("la", customListener("a"), "cc.EventListenerCustom");
+    give("lb", customListener("b"), "cc.EventListenerCustom");
+    give("lc", customListener("c"), "cc.EventListenerCustom");
     ASSERT_EQ(run("d = cc.Director:getInstance():getEventDispatcher()\n"
                   "d:addEventListenerWithFixedPriority(la, 5)\n"
                   "d:addEventListenerWithFixedPriority(lb, -3)\n"
@@ -167,10 +149,10 @@ TEST_F(DispatchTest, InjectedTouchesReachSceneGraphListenersTopmostFirst) {
     scene->addChild(high, 1);
     director->runWithScene(scene);
     director->mainLoop();
-    expose("low", low, "cc.Node");
-    expose("high", high, "cc.Node");
-    expose("l_low", touchListener("low", true), "cc.EventListenerTouchOneByOne");
-    expose("l_high", touchListener("high", true), "cc.EventListenerTouchOneByOne");
+    give("low", low, "cc.Node");
+    give("high", high, "cc.Node");
+    give("l_low", touchListener("low", true), "cc.EventListenerTouchOneByOne");
+    give("l_high", touchListener("high", true), "cc.EventListenerTouchOneByOne");
     ASSERT_EQ(run("d = cc.Director:getInstance():getEventDispatcher()\n"
                   "d:addEventListenerWithSceneGraphPriority(l_low, low)\n"
                   "d:addEventListenerWithSceneGraphPriority(l_high, high)\n"
@@ -221,8 +203,8 @@ TEST_F(DispatchTest, InjectedKeysAccelerationAndText) {
     auto* acc = cc::EventListenerAcceleration::create([this](cc::Acceleration* a, cc::Event*) {
         calls.push_back("acc " + std::to_string(a->x) + " " + std::to_string(a->y) + " " + std::to_string(a->z));
     });
-    expose("keys", keys, "cc.EventListenerKeyboard");
-    expose("acc", acc, "cc.EventListenerAcceleration");
+    give("keys", keys, "cc.EventListenerKeyboard");
+    give("acc", acc, "cc.EventListenerAcceleration");
     ASSERT_EQ(run("d = cc.Director:getInstance():getEventDispatcher()\n"
                   "d:addEventListenerWithFixedPriority(keys, 1)\n"
                   "d:addEventListenerWithFixedPriority(acc, 1)"),

@@ -9,19 +9,15 @@
 #include "2d/HugeAnim.h"
 #include "2d/Scene.h"
 #include "base/Director.h"
-#include "script_runtime/LuaEngine.h"
-#include "script_runtime/bridge/bridge.h"
+#include "tests/support/launched.h"
 
 namespace {
 
-struct EngineAnimTest : ::testing::Test {
-    lua_State* L = nullptr;
+struct EngineAnimTest : test_support::Launched {
     cc::HugeAnimeNode* node = nullptr;
 
     void SetUp() override {
-        cc::LuaEngine* engine = cc::LuaEngine::getInstance();
-        cc::ScriptEngineManager::getInstance()->setScriptEngine(engine);
-        L = engine->getLuaStack()->getLuaState();
+        Launched::SetUp();
         cc::Director* director = cc::Director::getInstance();
         director->setFixedDeltaTime(0.25f);
         director->runWithScene(cc::Scene::create());
@@ -30,22 +26,9 @@ struct EngineAnimTest : ::testing::Test {
                       "m:loadAnimations({'hero'})\n"
                       "node = cc.HugeAnimeNode:create('hero')"),
                   "");
-        lua_getglobal(L, "node");
-        node = static_cast<cc::HugeAnimeNode*>(static_cast<cc::Ref*>(bridge_tousertype(L, -1, nullptr)));
-        lua_pop(L, 1);
+        node = global<cc::HugeAnimeNode>("node");
         ASSERT_NE(node, nullptr);
         director->getRunningScene()->addChild(node);
-    }
-
-    std::string run(const std::string& code) {
-        std::string err;
-        if (luaL_dostring(L, code.c_str()) != 0) err = lua_tostring(L, -1);
-        lua_settop(L, 0);
-        return err;
-    }
-
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) cc::Director::getInstance()->mainLoop();
     }
 };
 

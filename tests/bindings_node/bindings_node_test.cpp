@@ -21,10 +21,7 @@
 
 namespace {
 
-struct NodeBindings : test_support::Launched {
-
-
-};
+struct NodeBindings : test_support::Launched {};
 
 TEST_F(NodeBindings, AChildReachesLuaUnderItsMostDerivedClass) {
     cc::Node* parent = cc::Node::create();
@@ -108,9 +105,7 @@ TEST_F(NodeBindings, MotionStreakTakesATextureObjectOrAFileName) {
                   "byNumber = cc.MotionStreak:create(0.5, 1, 8, {r=1,g=2,b=3}, 12)\n"
                   "assert(byNumber:getTexture() == nil)\n"),
               "");
-    lua_getglobal(L, "streak");
-    auto* streak = static_cast<cc::MotionStreak*>(static_cast<cc::Ref*>(bridge_tousertype(L, -1, nullptr)));
-    lua_pop(L, 1);
+    auto* streak = global<cc::MotionStreak>("streak");
     ASSERT_NE(streak, nullptr);
     EXPECT_EQ(streak->getTexture(), texture);
     EXPECT_FLOAT_EQ(streak->getStroke(), 8.f);
@@ -180,9 +175,7 @@ TEST_F(NodeBindings, LayerMultiplexRefusesIndexesOutsideItsLayers) {
 
 TEST_F(NodeBindings, TouchInfoReachesTheEngineAsAnIntAndTwoFloats) {
     ASSERT_EQ(run("t = cc.Touch:new(); t:setTouchInfo(7.8, 1.25, 1e-46)"), "");
-    lua_getglobal(L, "t");
-    auto* touch = static_cast<cc::Touch*>(static_cast<cc::Ref*>(bridge_tousertype(L, -1, nullptr)));
-    lua_pop(L, 1);
+    auto* touch = global<cc::Touch>("t");
     ASSERT_NE(touch, nullptr);
     EXPECT_EQ(touch->getID(), 7);
     EXPECT_EQ(touch->getLocationInView(), cc::Vec2(1.25f, 0.f)) << "the y rounded to single precision";

@@ -63,11 +63,9 @@ void register_host_test_classes(lua_State* L) {
 }
 
 void HostState::SetUp() {
+    Launched::SetUp();
     engine = cc::LuaEngine::getInstance();
-    cc::ScriptEngineManager::getInstance()->setScriptEngine(engine);
     stack = engine->getLuaStack();
-    L = stack->getLuaState();
-    lua_settop(L, 0);
     register_host_test_classes(L);
     const char* helpers = R"lua(
         calls = {}
@@ -98,7 +96,7 @@ void HostState::SetUp() {
 
 void HostState::TearDown() {
     drain();
-    lua_settop(L, 0);
+    Launched::TearDown();
 }
 
 std::string HostState::run(const std::string& code) {

@@ -6,13 +6,15 @@
 #include <string>
 
 #include "script_runtime/LuaEngine.h"
+#include "tests/support/launched.h"
 
-class HostState : public ::testing::Test {
+class HostState : public test_support::Launched {
 protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Runs a chunk; "" on success, else the error message.
+    // Runs a chunk named "test" (its messages start "test:1:"); "" on
+    // success, else the error message. Leaves the stack as it was.
     std::string run(const std::string& code);
     std::string eval(const std::string& expr);
     // A new handler id for a Lua function that records its arguments in
@@ -28,7 +30,6 @@ protected:
 
     cc::LuaEngine* engine = nullptr;
     cc::LuaStack* stack = nullptr;
-    lua_State* L = nullptr;
 };
 
 // Registers stand-ins for the engine classes that the tests push:

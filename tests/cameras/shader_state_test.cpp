@@ -12,8 +12,7 @@
 #include "base/Director.h"
 #include "renderer/GLProgram.h"
 #include "renderer/Texture2D.h"
-#include "script_runtime/LuaEngine.h"
-#include "script_runtime/bridge/bridge.h"
+#include "tests/support/launched.h"
 
 namespace {
 
@@ -22,30 +21,7 @@ const char* const kVertex =
     "uniform float u_time;\nuniform vec2 u_offset[4];\n";
 const char* const kFragment = "uniform sampler2D u_mask;\nuniform vec4 u_tint;\nuniform int u_mode;\n";
 
-struct ShaderStateTest : ::testing::Test {
-    lua_State* L = nullptr;
-
-    void SetUp() override {
-        cc::LuaEngine* engine = cc::LuaEngine::getInstance();
-        cc::ScriptEngineManager::getInstance()->setScriptEngine(engine);
-        L = engine->getLuaStack()->getLuaState();
-    }
-
-    std::string run(const std::string& code) {
-        std::string err;
-        if (luaL_dostring(L, code.c_str()) != 0) err = lua_tostring(L, -1);
-        lua_settop(L, 0);
-        return err;
-    }
-
-    template <class T>
-    T* global(const char* name) {
-        lua_getglobal(L, name);
-        auto* ref = static_cast<cc::Ref*>(bridge_tousertype(L, -1, nullptr));
-        lua_pop(L, 1);
-        return dynamic_cast<T*>(ref);
-    }
-
+struct ShaderStateTest : test_support::Launched {
     bool boolean(const std::string& expr) {
         EXPECT_EQ(run("result = " + expr), "");
         lua_getglobal(L, "result");

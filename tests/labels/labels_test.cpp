@@ -19,8 +19,7 @@
 #include "renderer/Texture2D.h"
 #include "renderer/TextureAtlas.h"
 #include "renderer/TextureCache.h"
-#include "script_runtime/LuaEngine.h"
-#include "script_runtime/conversions/ObjectConversions.h"
+#include "tests/support/launched.h"
 
 namespace {
 
@@ -65,11 +64,11 @@ const char* kCharMap =
     "<key>firstChar</key><integer>48</integer>"
     "</dict></plist>";
 
-struct Labels : ::testing::Test {
-    lua_State* L = nullptr;
+struct Labels : test_support::Launched {
     std::string dir;
 
     void SetUp() override {
+        Launched::SetUp();
         char pattern[] = "/tmp/labels-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         dir = pattern;
@@ -78,30 +77,10 @@ struct Labels : ::testing::Test {
         writeText(dir + "/font.fnt", kFont);
         writeText(dir + "/digits.plist", kCharMap);
         cc::FileUtils::getInstance()->addSearchPath(dir + "/", true);
-        cc::ScriptEngineManager::getInstance()->setScriptEngine(cc::LuaEngine::getInstance());
-        L = cc::LuaEngine::getInstance()->getLuaStack()->getLuaState();
-        lua_settop(L, 0);
     }
     void TearDown() override {
-        lua_settop(L, 0);
-        cc::PoolManager::getInstance()->getCurrentPool()->clear();
+        Launched::TearDown();
         std::system(("rm -rf " + dir).c_str());
-    }
-
-    // Runs a chunk; returns "" or the error message.
-    std::string run(const std::string& code) {
-        if (luaL_dostring(L, code.c_str()) == 0) return "";
-        std::string message = lua_tostring(L, -1) ? lua_tostring(L, -1) : "?";
-        lua_pop(L, 1);
-        return message;
-    }
-    template <class T>
-    T* global(const char* name, const char* luaType) {
-        lua_getglobal(L, name);
-        T* out = nullptr;
-        bool ok = luaconv_read_object<T>(L, -1, luaType, &out);
-        lua_pop(L, 1);
-        return ok ? out : nullptr;
     }
 };
 

@@ -16,19 +16,15 @@
 #include "events/EventListener.h"
 #include "manual/cc/lua_cc_extend.h"
 #include "platform/Device.h"
-#include "script_runtime/LuaEngine.h"
-#include "script_runtime/conversions/ObjectConversions.h"
+#include "tests/support/launched.h"
 
 namespace {
 
-struct LayerInput : ::testing::Test {
-    lua_State* L = nullptr;
+struct LayerInput : test_support::Launched {
     cc::Layer* layer = nullptr;
 
     void SetUp() override {
-        cc::LuaEngine* engine = cc::LuaEngine::getInstance();
-        cc::ScriptEngineManager::getInstance()->setScriptEngine(engine);
-        L = engine->getLuaStack()->getLuaState();
+        Launched::SetUp();
         // Installing the additions again only stores the same functions again.
         lua_cc_Node_extend(L);
         lua_cc_Layer_extend(L);
@@ -40,22 +36,9 @@ struct LayerInput : ::testing::Test {
     }
     void TearDown() override {
         if (layer) layer->release();
-        lua_settop(L, 0);
-        cc::PoolManager::getInstance()->getCurrentPool()->clear();
+        Launched::TearDown();
     }
 
-    template <class T>
-    void give(const char* global, T* object, const char* luaType) {
-        luaconv_push_object<T>(L, luaType, object);
-        lua_setglobal(L, global);
-    }
-    // Runs code; "" on success, else the error message.
-    std::string run(const std::string& code) {
-        std::string err;
-        if (luaL_dostring(L, code.c_str()) != 0) err = lua_tostring(L, -1);
-        lua_settop(L, 0);
-        return err;
-    }
     cc::__Dictionary* dict() const { return dynamic_cast<cc::__Dictionary*>(layer->getUserObject()); }
     static constexpr int kAbsent = -1000;
     // The stored integer, or kAbsent when the key is absent.

@@ -12,8 +12,7 @@
 #include "events/EventListener.h"
 #include "events/Touch.h"
 #include "manual/cc/lua_cc_extend.h"
-#include "script_runtime/LuaEngine.h"
-#include "script_runtime/bridge/bridge.h"
+#include "tests/support/launched.h"
 
 namespace {
 
@@ -62,25 +61,13 @@ TEST(ExtendAll, TouchesOnlyClassTablesAndLeavesTheStack) {
     lua_close(L);
 }
 
-struct ListenerCallbacks : ::testing::Test {
-    lua_State* L = nullptr;
-
-    void SetUp() override {
-        cc::LuaEngine* engine = cc::LuaEngine::getInstance();
-        cc::ScriptEngineManager::getInstance()->setScriptEngine(engine);
-        L = engine->getLuaStack()->getLuaState();
-    }
-
+struct ListenerCallbacks : test_support::Launched {
     // Runs code that leaves a listener in the global "l" and counts calls in
     // the global "calls"; returns the listener.
     template <class T>
     T* listener(const std::string& code) {
-        EXPECT_EQ(luaL_dostring(L, ("calls = 0\n" + code).c_str()), 0) << lua_tostring(L, -1);
-        lua_settop(L, 0);
-        lua_getglobal(L, "l");
-        auto* l = static_cast<T*>(bridge_tousertype(L, 1, nullptr));
-        lua_settop(L, 0);
-        return l;
+        EXPECT_EQ(run("calls = 0\n" + code), "");
+        return global<T>("l");
     }
 
     int calls() {

@@ -10,38 +10,26 @@
 #include "base/UserDefault.h"
 #include "bindings/core_generated/lua_cc_module.h"
 #include "platform/FileUtils.h"
-#include "script_runtime/LuaEngine.h"
-#include "script_runtime/conversions/ObjectConversions.h"
+#include "tests/support/launched.h"
 
 namespace {
 
-struct UserDefaultBindings : ::testing::Test {
-    lua_State* L = nullptr;
+struct UserDefaultBindings : test_support::Launched {
     std::string dir;
     void SetUp() override {
+        Launched::SetUp();
         char pattern[] = "/tmp/platform-binding-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         dir = std::string(pattern) + "/";
         cc::FileUtils::getInstance()->setWritablePath(dir);
         cc::UserDefault::destroyInstance();
-        L = cc::LuaEngine::getInstance()->getLuaStack()->getLuaState();
-        luaconv_push_object<cc::UserDefault>(L, "cc.UserDefault", cc::UserDefault::getInstance());
-        lua_setglobal(L, "ud");
+        give("ud", cc::UserDefault::getInstance(), "cc.UserDefault");
     }
     void TearDown() override {
         cc::UserDefault::destroyInstance();
         cc::FileUtils::getInstance()->setWritablePath("");  // the default holds the test's folder
         cc::FileUtils::getInstance()->removeDirectory(dir);
-    }
-    // Runs code; returns "" on success, else the error message.
-    std::string run(const std::string& code) {
-        std::string err;
-        if (luaL_dostring(L, code.c_str()) != 0) err = lua_tostring(L, -1);
-        lua_settop(L, 0);
-        return err;
-    }
-    static bool ends_with(const std::string& s, const std::string& tail) {
-        return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+        Launched::TearDown();
     }
 };
 
@@ -88,7 +76,7 @@ TEST_F(UserDefaultBindings, FailedGettersReportTheCountMessageWithOne) {
     };
     for (const Case& c : cases) {
         std::string err = run(c.code);
-        EXPECT_TRUE(ends_with(err, c.tail) || (!err.empty() && err.find(c.tail) != std::string::npos))
+        EXPECT_TRUE(endsWith(err, c.tail) || (!err.empty() && err.find(c.tail) != std::string::npos))
             << c.code << " gave: " << err;
     }
     EXPECT_EQ(cc::UserDefault::getInstance()->getIntegerForKey("k", -1), -1) << "a failed set stores nothing";

@@ -10,29 +10,30 @@
 
 #include "base/Log.h"
 #include "script_runtime/LuaEngine.h"
+#include "tests/support/launched.h"
 #include "xxtea.h"
 
 namespace {
 
 const std::string kKey = "0123456789a";
 
-struct LoaderTest : ::testing::Test {
+struct LoaderTest : test_support::Launched {
     cc::LuaStack* stack = cc::LuaEngine::getInstance()->getLuaStack();
-    lua_State* L = stack->getLuaState();
     std::string dir;
 
     void SetUp() override {
+        Launched::SetUp();
         char tmpl[] = "/tmp/loader_test_XXXXXX";
         ASSERT_NE(mkdtemp(tmpl), nullptr);
         dir = tmpl;
         ASSERT_EQ(chdir(dir.c_str()), 0);
-        lua_settop(L, 0);
         cc::LogSink::getInstance()->clear();
     }
     void TearDown() override {
         stack->cleanupXXTeaKeyAndSign();
         std::string cmd = "rm -rf '" + dir + "'";
         (void)system(cmd.c_str());
+        Launched::TearDown();
     }
     void write(const std::string& path, const std::string& bytes) {
         size_t slash = path.rfind('/');

@@ -10,24 +10,20 @@
 #include "deprecated/Boxes.h"
 #include "script_runtime/LuaEngine.h"
 #include "script_runtime/LuaRef.h"
+#include "tests/support/launched.h"
 
 using cc::LuaEngine;
 using cc::LuaStack;
 
 namespace {
 
-struct StackTest : ::testing::Test {
+struct StackTest : test_support::Launched {
     LuaEngine* engine = LuaEngine::getInstance();
     LuaStack* stack = engine->getLuaStack();
-    lua_State* L = stack->getLuaState();
 
     void SetUp() override {
-        lua_settop(L, 0);
+        Launched::SetUp();
         cc::LogSink::getInstance()->clear();
-    }
-    void run(const char* code) {
-        ASSERT_EQ(luaL_dostring(L, code), 0) << lua_tostring(L, -1);
-        lua_settop(L, 0);
     }
     // Pushes the global function name and runs the protected call.
     int call(const char* global, int nargs = 0) {
@@ -46,8 +42,8 @@ struct StackTest : ::testing::Test {
 }  // namespace
 
 TEST_F(StackTest, ReleasePrintLogsTabSeparatedTextsAndPrintWritesNothing) {
-    run("release_print(1, nil, true, {}, 'x', print, 2.5)");
-    run("print('this goes nowhere', 1)");
+    ASSERT_EQ(run("release_print(1, nil, true, {}, 'x', print, 2.5)"), "");
+    ASSERT_EQ(run("print('this goes nowhere', 1)"), "");
     const auto& lines = cc::LogSink::getInstance()->lines();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0], "[LUA-print] 1\tnil\ttrue\ttable\tx\tfunction\t2.5");
@@ -64,7 +60,7 @@ TEST_F(StackTest, ProtectedCallResults) {
     };
     for (const Case& c : cases) {
         std::string code = std::string("function f() ") + c.body + " end";
-        run(code.c_str());
+        ASSERT_EQ(run(code), "") << c.body;
         lua_pushinteger(L, 42);  // below the function: must survive the call
         EXPECT_EQ(call("f"), c.expected) << c.body;
         ASSERT_EQ(lua_gettop(L), 1) << c.body;
@@ -74,11 +70,11 @@ TEST_F(StackTest, ProtectedCallResults) {
 }
 
 TEST_F(StackTest, ErrorsGoToTheTracebackHandler) {
-    run("seen = nil; function __G__TRACKBACK__(msg) seen = msg; return msg end; function f(a) error('bad ' .. a) end");
+    ASSERT_EQ(run("seen = nil; function __G__TRACKBACK__(msg) seen = msg; return msg end; function f(a) error('bad ' .. a) end"), "");
     lua_pushstring(L, "arg");
     EXPECT_EQ(call("f", 1), 0);
     EXPECT_EQ(lua_gettop(L), 0);
-    run("assert(seen:find('bad arg'), seen)");
+    ASSERT_EQ(run("assert(seen:find('bad arg'), seen)"), "");
 
     // A non-function is popped with its arguments.
     lua_pushinteger(L, 1);
@@ -86,7 +82,7 @@ TEST_F(StackTest, ErrorsGoToTheTracebackHandler) {
     lua_pushinteger(L, 3);
     EXPECT_EQ(stack->executeFunction(2), 0);
     EXPECT_EQ(lua_gettop(L), 0);
-    run("__G__TRACKBACK__ = nil");
+    ASSERT_EQ(run("__G__TRACKBACK__ = nil"), "");
 }
 
 TEST_F(StackTest, ExecuteStringAndScriptFileReturnZeroOnFailure) {
@@ -100,7 +96,7 @@ TEST_F(StackTest, ExecuteStringAndScriptFileReturnZeroOnFailure) {
 }
 
 TEST_F(StackTest, HandlerCallsEmptyTheStack) {
-    run("got = nil; function h(a, b) got = a + b; return got end");
+    ASSERT_EQ(run("got = nil; function h(a, b) got = a + b; return got end"), "");
     int id = ref("h");
     ASSERT_GT(id, 0);
     stack->pushInt(2);
@@ -113,13 +109,13 @@ TEST_F(StackTest, HandlerCallsEmptyTheStack) {
     EXPECT_EQ(lua_gettop(L), 0);
 
     EXPECT_EQ(engine->executeSchedule(0, 0.5f, nullptr), 0);
-    run("function tick(dt) ticked = dt end");
+    ASSERT_EQ(run("function tick(dt) ticked = dt end"), "");
     EXPECT_EQ(engine->executeSchedule(ref("tick"), 0.5f, nullptr), 0);
-    run("assert(ticked == 0.5)");
+    ASSERT_EQ(run("assert(ticked == 0.5)"), "");
 }
 
 TEST_F(StackTest, ExecuteFunctionWithReader) {
-    run("function two(a) return a, a * 2 end");
+    ASSERT_EQ(run("function two(a) return a, a * 2 end"), "");
     int id = ref("two");
     std::vector<double> got;
     stack->pushInt(21);
@@ -131,13 +127,13 @@ TEST_F(StackTest, ExecuteFunctionWithReader) {
     EXPECT_EQ(lua_gettop(L), 0);
     EXPECT_TRUE(stack->executeFunction(123456, 0, 1, nullptr)) << "no function: true, nothing called";
 
-    run("function bad() error('x') end");
+    ASSERT_EQ(run("function bad() error('x') end"), "");
     EXPECT_FALSE(stack->executeFunction(ref("bad"), 0, 1, nullptr));
     EXPECT_EQ(lua_gettop(L), 0);
 }
 
 TEST_F(StackTest, ExecuteFunctionToArrayAddsTheLastResultFirst) {
-    run("function many() return true, 2.5, 'three', nil end");
+    ASSERT_EQ(run("function many() return true, 2.5, 'three', nil end"), "");
     cc::__Array* results = cc::__Array::create();
     EXPECT_TRUE(stack->executeFunctionToArray(ref("many"), 0, 4, *results));
     ASSERT_EQ(results->count(), 3) << "nil adds nothing";
@@ -156,9 +152,9 @@ static int assert_from_native(lua_State* L) {
 TEST_F(StackTest, AssertionsBecomeLuaErrorsOnlyWhileAScriptRuns) {
     EXPECT_FALSE(stack->handleAssert("outside"));
     lua_register(L, "native_assert", assert_from_native);
-    run("msg = nil; function __G__TRACKBACK__(m) msg = m end; function f() native_assert('boom') end");
+    ASSERT_EQ(run("msg = nil; function __G__TRACKBACK__(m) msg = m end; function f() native_assert('boom') end"), "");
     EXPECT_EQ(call("f"), 0);
-    run("assert(msg:find('ASSERT FAILED ON LUA EXECUTE: boom', 1, true), msg); __G__TRACKBACK__ = nil");
+    ASSERT_EQ(run("assert(msg:find('ASSERT FAILED ON LUA EXECUTE: boom', 1, true), msg); __G__TRACKBACK__ = nil"), "");
     EXPECT_EQ(stack->callDepth(), 0);
 }
 
@@ -173,18 +169,18 @@ TEST_F(StackTest, KeyAndSignNeedBoth) {
 
 TEST_F(StackTest, ParseConfigCallsTheScriptHook) {
     EXPECT_FALSE(engine->parseConfig(1, "x"));
-    run("function __onParseConfig(kind, text) return kind == 1 and text == 'cfg' end");
+    ASSERT_EQ(run("function __onParseConfig(kind, text) return kind == 1 and text == 'cfg' end"), "");
     lua_pushinteger(L, 5);
     EXPECT_TRUE(engine->parseConfig(1, "cfg"));
     EXPECT_FALSE(engine->parseConfig(2, "cfg"));
     EXPECT_EQ(lua_gettop(L), 1) << "the stack is left as it was";
-    run("function __onParseConfig() error('x') end");
+    ASSERT_EQ(run("function __onParseConfig() error('x') end"), "");
     EXPECT_FALSE(engine->parseConfig(1, "cfg"));
-    run("__onParseConfig = nil");
+    ASSERT_EQ(run("__onParseConfig = nil"), "");
 }
 
 TEST_F(StackTest, ReallocatedHandlersCallTheSameFunction) {
-    run("function f() return 11 end");
+    ASSERT_EQ(run("function f() return 11 end"), "");
     int id = ref("f");
     int copy = engine->reallocateScriptHandler(id);
     EXPECT_GT(copy, id);

@@ -1,6 +1,7 @@
 #include "tests/support/launched.h"
 
 #include "base/AutoreleasePool.h"
+#include "base/Director.h"
 #include "base/ScriptSupport.h"
 #include "script_runtime/LuaEngine.h"
 
@@ -26,6 +27,10 @@ std::string Launched::run(const std::string& code) {
     }
     lua_settop(L, 0);
     return err;
+}
+
+void Launched::frames(int n) {
+    for (int i = 0; i < n; ++i) cc::Director::getInstance()->mainLoop();
 }
 
 }  // namespace test_support

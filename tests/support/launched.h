@@ -8,6 +8,8 @@
 
 #include <string>
 
+#include "base/Ref.h"
+#include "script_runtime/bridge/bridge.h"
 #include "script_runtime/conversions/ObjectConversions.h"
 
 namespace test_support {
@@ -27,6 +29,25 @@ struct Launched : ::testing::Test {
         luaconv_push_object<T>(L, luaType, object);
         lua_setglobal(L, global);
     }
+
+    // The engine object in a Lua global: read as luaType when one is given,
+    // else whatever object the global holds, as T. Null when it is no such
+    // object (or a dead one).
+    template <class T>
+    T* global(const char* name, const char* luaType = nullptr) {
+        lua_getglobal(L, name);
+        T* out = nullptr;
+        if (luaType) {
+            if (!luaconv_read_object<T>(L, -1, luaType, &out)) out = nullptr;
+        } else {
+            out = dynamic_cast<T*>(static_cast<cc::Ref*>(bridge_tousertype(L, -1, nullptr)));
+        }
+        lua_pop(L, 1);
+        return out;
+    }
+
+    // Runs n frames of the director.
+    static void frames(int n);
 
     static bool endsWith(const std::string& s, const std::string& tail) {
         return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;

@@ -16,26 +16,26 @@
 #include "script_runtime/LuaEngine.h"
 #include "script_runtime/LuaRef.h"
 #include "script_runtime/ScriptHandlerMgr.h"
+#include "tests/support/launched.h"
 
 namespace {
 
-class XhrTest : public ::testing::Test {
+class XhrTest : public test_support::Launched {
 protected:
     void SetUp() override {
-        engine = cc::LuaEngine::getInstance();
-        cc::ScriptEngineManager::getInstance()->setScriptEngine(engine);
-        L = engine->getLuaStack()->getLuaState();
+        Launched::SetUp();
         director = cc::Director::getInstance();
         director->setFixedDeltaTime(1.f / 60.f);
         server = popen("exec python3 " GAME_HOST_HTTP_SERVER, "r");
         ASSERT_NE(server, nullptr);
         ASSERT_EQ(std::fscanf(server, "%d %d", &port, &pid), 2);
-        ASSERT_EQ(luaL_dostring(L, "calls = {}; function onReady(...) calls[#calls + 1] = {n = select('#', ...), ...} end"), 0);
+        ASSERT_EQ(run("calls = {}; function onReady(...) calls[#calls + 1] = {n = select('#', ...), ...} end"), "");
     }
     void TearDown() override {
         cc::network::HttpClient::destroyInstance();
         if (pid > 0) kill(pid, SIGTERM);
         if (server) pclose(server);
+        Launched::TearDown();
     }
     std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port) + path; }
     // A new object with the Lua handler onReady under kind 30.
@@ -64,8 +64,6 @@ protected:
         xhr->release();
     }
 
-    cc::LuaEngine* engine = nullptr;
-    lua_State* L = nullptr;
     cc::Director* director = nullptr;
     FILE* server = nullptr;
     int port = 0, pid = 0;
