@@ -610,21 +610,9 @@ int extend_module(lua_State* L, const ExtendFunction* extensions, size_t count);
 int register_class(lua_State* L, const char* name, const char* luaName, const char* base,
                    const std::type_info& type, const std::vector<Method>& methods, TypeMaps maps = TypeMaps::Both);
 
-template <class C>
-int register_class(lua_State* L, const char* name, const char* base, const std::vector<Method>& methods,
-                   TypeMaps maps = TypeMaps::Both) {
-    return register_class(L, name, LuaName<C>::value, base, typeid(C), methods, maps);
-}
-
 }  // namespace binding
 
 #include "script_runtime/binding/ValueTypes.h"
-
-// Declares the binding function `symbol` of kind K for class Cls with these forms.
-#define LUA_BINDING(symbol, Cls, method, K, ...)                                          \
-    int symbol(lua_State* L) {                                                           \
-        return ::binding::dispatch<Cls, ::binding::Kind::K, __VA_ARGS__>(L, #method, #symbol); \
-    }
 
 // The class-table line of a declared binding: Lua name, function, kind, forms.
 #define LUA_METHOD(luaName, symbol, Cls, K, ...)                                                         \

@@ -1,4 +1,5 @@
-// The binding shapes on a few engine members, registered as a test class.
+// The binding shapes on a few engine members, declared as a module of their
+// own that registers a test class under the program's cc.Node.
 #include <gtest/gtest.h>
 
 #include <lua.hpp>
@@ -8,11 +9,11 @@
 #include "2d/Node.h"
 #include "base/AutoreleasePool.h"
 #include "events/Touch.h"
-#include "script_runtime/LuaEngine.h"
-#include "script_runtime/binding/Binding.h"
+#include "tests/support/launched.h"
 
 namespace test_binding {
-struct Widget : cc::Node {
+class Widget : public cc::Node {
+public:
     static Widget* create() {
         auto* w = new Widget();
         w->autorelease();
@@ -26,85 +27,53 @@ struct Widget : cc::Node {
 };
 }  // namespace test_binding
 
-BINDING_LUA_NAME(cc::Node, "cc.Node")
-BINDING_LUA_NAME(cc::Touch, "cc.Touch")
-BINDING_LUA_NAME(test_binding::Widget, "cc.Widget")
+#define BINDING_MODULE shapes
+#include "script_runtime/binding/expand/declarations.h"
+#include "tests/binding/shape_classes.inc"
+#include "script_runtime/binding/expand/end.h"
 
 using test_binding::Widget;
 
 namespace {
-
 void removeChild1(cc::Node* self, cc::Node* child) { self->removeChild(child); }
+}  // namespace
 
-LUA_BINDING(lua_cc_Widget_setPosition, Widget, setPosition, MemberOverloaded,
-            binding::F<binding::sig<void(float, float)>(&cc::Node::setPosition)>,
-            binding::F<binding::sig<void(const cc::Vec2&)>(&cc::Node::setPosition)>)
-LUA_BINDING(lua_cc_Widget_getPosition, Widget, getPosition, Member, binding::F<binding::sig<const cc::Vec2&() const>(&cc::Node::getPosition)>)
-LUA_BINDING(lua_cc_Widget_setTag, Widget, setTag, Member, binding::F<&cc::Node::setTag>)
-LUA_BINDING(lua_cc_Widget_removeChild, Widget, removeChild, Member, binding::F<&removeChild1>,
-            binding::F<&cc::Node::removeChild>)
-LUA_BINDING(lua_cc_Widget_addChild, Widget, addChild, MemberOverloaded,
-            binding::F<binding::sig<void(cc::Node*)>(&cc::Node::addChild)>,
-            binding::F<binding::sig<void(cc::Node*, int)>(&cc::Node::addChild)>,
-            binding::F<binding::sig<void(cc::Node*, int, int)>(&cc::Node::addChild)>,
-            binding::F<binding::sig<void(cc::Node*, int, const std::string&)>(&cc::Node::addChild)>,
-            binding::Expect<3>)
-LUA_BINDING(lua_cc_Widget_getParent, Widget, getParent, Member,
-            binding::F<binding::sig<cc::Node*()>(&cc::Node::getParent)>)
-LUA_BINDING(lua_cc_Widget_twice, Widget, twice, Member, binding::F<&Widget::twice>)
-LUA_BINDING(lua_cc_Widget_join, Widget, join, Member, binding::F<&Widget::join>)
-LUA_BINDING(lua_cc_Widget_lowByte, Widget, lowByte, Member, binding::F<&Widget::lowByte>)
-LUA_BINDING(lua_cc_Widget_create, Widget, create, Static, binding::F<&Widget::create>)
-LUA_BINDING(lua_cc_Widget_make, Widget, make, StaticOverloaded, binding::F<&Widget::create>,
-            binding::F<binding::sig<Widget*()>(&Widget::create)>)
-LUA_BINDING(lua_cc_Touch_constructor, cc::Touch, Touch, Constructor, binding::Ctor<cc::Touch>)
+BIND(Widget, setPosition, MemberOverloaded, F<sig<void(float, float)>(&cc::Node::setPosition)>,
+     F<sig<void(const cc::Vec2&)>(&cc::Node::setPosition)>)
+BIND(Widget, getPosition, Member, F<sig<const cc::Vec2&() const>(&cc::Node::getPosition)>)
+BIND(Widget, setTag, Member, F<&cc::Node::setTag>)
+BIND(Widget, removeChild, Member, F<&removeChild1>, F<&cc::Node::removeChild>)
+BIND(Widget, addChild, MemberOverloaded, F<sig<void(cc::Node*)>(&cc::Node::addChild)>,
+     F<sig<void(cc::Node*, int)>(&cc::Node::addChild)>, F<sig<void(cc::Node*, int, int)>(&cc::Node::addChild)>,
+     F<sig<void(cc::Node*, int, const std::string&)>(&cc::Node::addChild)>, Expect<3>)
+BIND(Widget, getParent, Member, F<sig<cc::Node*()>(&cc::Node::getParent)>)
+BIND(Widget, twice, Member, F<&Widget::twice>)
+BIND(Widget, join, Member, F<&Widget::join>)
+BIND(Widget, lowByte, Member, F<&Widget::lowByte>)
+BIND(Widget, create, Static, F<&Widget::create>)
+BIND(Widget, make, StaticOverloaded, F<&Widget::create>, F<sig<Widget*()>(&Widget::create)>)
+BIND_NEW(Touch, New<>)
 
-int register_widget(lua_State* L) {
-    bridge_open(L);
-    bridge_module(L, "cc", 0);
-    bridge_beginmodule(L, "cc");
-    binding::register_class<cc::Node>(L, "Node", "", {});
-    binding::register_class<Widget>(
-        L, "Widget", "cc.Node",
-        {
-            LUA_METHOD("setPosition", lua_cc_Widget_setPosition, Widget, MemberOverloaded,
-                       binding::F<binding::sig<void(float, float)>(&cc::Node::setPosition)>,
-                       binding::F<binding::sig<void(const cc::Vec2&)>(&cc::Node::setPosition)>),
-            LUA_METHOD("getPosition", lua_cc_Widget_getPosition, Widget, Member, binding::F<binding::sig<const cc::Vec2&() const>(&cc::Node::getPosition)>),
-            LUA_METHOD("setTag", lua_cc_Widget_setTag, Widget, Member, binding::F<&cc::Node::setTag>),
-            LUA_METHOD("removeChild", lua_cc_Widget_removeChild, Widget, Member, binding::F<&removeChild1>,
-                       binding::F<&cc::Node::removeChild>),
-            LUA_MANUAL("addChild", lua_cc_Widget_addChild),
-            LUA_MANUAL("getParent", lua_cc_Widget_getParent),
-            LUA_MANUAL("twice", lua_cc_Widget_twice),
-            LUA_MANUAL("join", lua_cc_Widget_join),
-            LUA_MANUAL("lowByte", lua_cc_Widget_lowByte),
-            LUA_MANUAL("create", lua_cc_Widget_create),
-            LUA_MANUAL("make", lua_cc_Widget_make),
-        });
-    binding::register_class<cc::Touch>(L, "Touch", "", {LUA_MANUAL("new", lua_cc_Touch_constructor)});
-    bridge_endmodule(L);
-    return 1;
-}
+#include "script_runtime/binding/expand/registrations.h"
+#include "tests/binding/shape_classes.inc"
+#include "script_runtime/binding/expand/end.h"
+namespace {
+const lua_CFunction kClasses[] = {
+#include "script_runtime/binding/expand/order.h"
+#include "tests/binding/shape_classes.inc"
+#include "script_runtime/binding/expand/end.h"
+};
+}  // namespace
+BIND_REGISTER_ALL("cc", kClasses)
 
-struct BindingTest : ::testing::Test {
-    lua_State* L = cc::LuaEngine::getInstance()->getLuaStack()->getLuaState();
+namespace {
+
+struct BindingTest : test_support::Launched {
     void SetUp() override {
-        cc::ScriptEngineManager::getInstance()->setScriptEngine(cc::LuaEngine::getInstance());
-        lua_settop(L, 0);
+        Launched::SetUp();
         lua_pushvalue(L, LUA_GLOBALSINDEX);
-        register_widget(L);
+        lua_shapes_register_all(L);
         lua_settop(L, 0);
-    }
-    // Runs code; returns "" on success, else the error message.
-    std::string run(const std::string& code) {
-        std::string err;
-        if (luaL_dostring(L, code.c_str()) != 0) err = lua_tostring(L, -1);
-        lua_settop(L, 0);
-        return err;
-    }
-    static bool ends_with(const std::string& s, const std::string& tail) {
-        return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
     }
 };
 
@@ -135,11 +104,11 @@ TEST_F(BindingTest, CountAndConversionMessages) {
         {"cc.Touch:new(1)", "cc.Touch:Touch has wrong number of arguments: 1, was expecting 0 \n"},
         {"local w = cc.Widget:create(); w:addChild(cc.Widget:create(), 0, {})", "cc.Widget:addChild has wrong number of arguments: 3, was expecting 3 \n"},
         {"cc.Widget:create():addChild()", "cc.Widget:addChild has wrong number of arguments: 0, was expecting 3 \n"},
-        {"cc.Widget:create():setTag('x')", "invalid arguments in function 'lua_cc_Widget_setTag'"},
+        {"cc.Widget:create():setTag('x')", "invalid arguments in function 'lua_shapes_Widget_setTag'"},
     };
     for (const Case& c : cases) {
         std::string err = run(c.code);
-        EXPECT_TRUE(ends_with(err, c.tail)) << c.code << " gave: " << err;
+        EXPECT_TRUE(endsWith(err, c.tail)) << c.code << " gave: " << err;
     }
 }
 
@@ -154,11 +123,9 @@ TEST_F(BindingTest, SelfMustBeALiveObjectOfTheClass) {
 
 TEST_F(BindingTest, ConstructorsPushAnAutoreleasedObject) {
     EXPECT_EQ(run("t = cc.Touch:new(); assert(t ~= nil)"), "");
-    lua_getglobal(L, "t");
-    auto* touch = static_cast<cc::Touch*>(bridge_tousertype(L, -1, nullptr));
+    auto* touch = global<cc::Touch>("t");
     ASSERT_NE(touch, nullptr);
     EXPECT_TRUE(cc::PoolManager::getInstance()->getCurrentPool()->contains(touch));
-    lua_settop(L, 0);
 }
 
 TEST_F(BindingTest, RegisteredClassesCanBeListed) {
