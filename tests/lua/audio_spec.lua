@@ -35,13 +35,6 @@ local WAV = base .. '.wav'
 local LONG = base .. '-long.wav'
 local BAD = base .. '-bad.wav'
 
-local function logged(pattern)
-  local n = 0
-  for _, line in ipairs(testhost.log()) do
-    if line:find(pattern, 1, true) then n = n + 1 end
-  end
-  return n
-end
 
 describe('ccexp.AudioEngine', function()
   setup(function()
@@ -193,7 +186,7 @@ describe('ccexp.AudioEngine', function()
     assert.is_true(AE:play2d(WAV, false, 1, profile) > 0)
     testhost.clear_log()
     assert.are.equal(-1, AE:play2d(WAV, false, 1, profile))
-    assert.are.equal(1, logged("profile 'steps'"))
+    assert.are.equal(1, spec.log_count("profile 'steps'"))
     local kept = AE:getProfile('steps')
     assert.are.equal(2, kept.maxInstances)
     assert.are.equal('steps', kept.name)
@@ -221,7 +214,7 @@ describe('ccexp.AudioEngine', function()
     for _, path in ipairs({ base .. '-missing.wav', BAD, '' }) do
       testhost.clear_log()
       assert.are.equal(-1, AE:play2d(path), path)
-      assert.are.equal(1, logged('AudioEngine'), path)
+      assert.are.equal(1, spec.log_count('AudioEngine'), path)
     end
     assert.are.equal(-1, AE:getState(-1))
     assert.are.equal(-1, AE:getDuration(12345))

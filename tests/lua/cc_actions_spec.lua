@@ -6,15 +6,9 @@ local th = require 'testhost'
 local DT = 0.125
 local director = cc.Director:getInstance()
 
-local function ends_with(s, tail)
-  return type(s) == 'string' and s:sub(-#tail) == tail
-end
-
-local function error_of(f)
-  local ok, err = pcall(f)
-  assert.is_false(ok)
-  return err
-end
+local spec = require 'spec_support'
+local ends_with = spec.ends_with
+local error_of = spec.error_of
 
 -- A node added to the running scene (running nodes run their actions).
 local root

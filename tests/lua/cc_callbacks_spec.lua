@@ -53,7 +53,7 @@ describe('callbacks', function()
       { function() cc.CallFunc:create(f, {}, 1) end, 'cc.CallFunc:create', 3, 1 },
     }
     for _, c in ipairs(cases) do
-      local want = string.format('%s has wrong number of arguments: %d, was expecting %d\n', c[2], c[3], c[4])
+      local want = spec.manual_count(c[2], c[3], c[4])
       local err = error_of(c[1])
       assert.are.equal(want, err:sub(-#want), c[2])
     end
@@ -201,11 +201,7 @@ describe('callbacks', function()
   end)
 
   it('release the functions of unscheduled entries and updates', function()
-    local function held()
-      local n = 0
-      for _ in pairs(debug.getregistry().luaref_refid_function_mapping) do n = n + 1 end
-      return n
-    end
+    local held = spec.held_functions
     local before = held()
     local scheduler = director:getScheduler()
     local entry = scheduler:scheduleScriptFunc(function() end, 0, false)

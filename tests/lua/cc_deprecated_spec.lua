@@ -12,9 +12,7 @@ local function argument_error(s, name)
   assert.is_truthy(s:find("error in function '" .. name .. "'.\n     argument #", 1, true), s)
 end
 
-local function contains(s, part)
-  assert.is_truthy(s:find(part, 1, true), string.format('%q does not contain %q', s, part))
-end
+local contains = support.contains
 
 describe('CCPoint, CCRect and CCSize', function()
   it('make plain tables through new, new_local and a call of the class', function()

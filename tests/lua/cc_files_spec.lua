@@ -21,13 +21,7 @@ local function write(path, text)
   f:close()
 end
 
-local function log_lines_with(text)
-  local n = 0
-  for _, line in ipairs(th.log()) do
-    if line:find(text, 1, true) then n = n + 1 end
-  end
-  return n
-end
+local spec = require 'spec_support'
 
 setup(function()
   assert.is_true(os.execute("mkdir -p '" .. inside .. "sub' '" .. outside .. "'") == 0)
@@ -61,7 +55,7 @@ describe('file operations', function()
     for i, c in ipairs(cases) do
       th.clear_log()
       assert.is_false(c[1](), i)
-      assert.are.equal(1, log_lines_with('outside the writable path'), i)
+      assert.are.equal(1, spec.log_count('outside the writable path'), i)
       if c[2] then assert.is_false(exists(c[2]), i) end
     end
     assert.is_true(exists(outside .. 'keep.txt'))
@@ -102,7 +96,7 @@ describe('cc.LocalStorage', function()
     for _, p in ipairs({ path, outside .. 'elsewhere.db' }) do
       th.clear_log()
       cc.LocalStorage:localStorageInit(p)
-      assert.are.equal(1, log_lines_with('LocalStorage: refused'), p)
+      assert.are.equal(1, spec.log_count('LocalStorage: refused'), p)
       cc.LocalStorage:localStorageSetItem('k', 'v')
       assert.are.equal('', cc.LocalStorage:localStorageGetItem('k'), 'not open')
       cc.LocalStorage:localStorageFree()

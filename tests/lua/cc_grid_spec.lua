@@ -6,15 +6,9 @@ local DT = 0.125
 local director = cc.Director:getInstance()
 local SIZE = { width = 4, height = 3 }
 
-local function error_of(f)
-  local ok, err = pcall(f)
-  assert.is_false(ok)
-  return err
-end
-
-local function is_type(luaName, object)
-  return object ~= nil and debug.getregistry()[luaName] == getmetatable(object)
-end
+local spec = require 'spec_support'
+local error_of = spec.error_of
+local is_type = spec.is_type
 
 local root
 local function running_parent()
@@ -157,22 +151,19 @@ describe('grids', function()
   end)
 
   it('raise the exact count and conversion messages', function()
-    local function count(name, argc, expected, tail)
-      return ('%s has wrong number of arguments: %d, was expecting %d%s'):format(name, argc, expected, tail)
-    end
     local grid = cc.GridBase:create(SIZE)
     local lens = cc.Lens3D:create(1, SIZE, { x = 0, y = 0 }, 1)
     local cases = {
-      { function() cc.TurnOffTiles:create(1) end, count('cc.TurnOffTiles:create', 1, 2, '') },
-      { function() cc.TurnOffTiles:create(1, 'x') end, count('cc.TurnOffTiles:create', 2, 2, '') },
-      { function() cc.GridBase:create(SIZE, nil) end, count('cc.GridBase:create', 2, 3, '') },
-      { function() cc.Grid3D:create(5) end, count('cc.Grid3D:create', 1, 3, '') },
-      { function() grid:initWithSize(5) end, count('cc.GridBase:initWithSize', 1, 3, ' \n') },
-      { function() cc.Grid3D.new() end, count('cc.Grid3D:Grid3D', -1, 0, ' \n') },
-      { function() cc.TiledGrid3D:new(1) end, count('cc.TiledGrid3D:TiledGrid3D', 1, 0, ' \n') },
-      { function() cc.Waves:create(1, SIZE, 1, 1, true) end, count('cc.Waves:create', 5, 6, '\n ') },
-      { function() lens:setPosition(1, 2) end, count('cc.Lens3D:setPosition', 2, 1, ' \n') },
-      { function() grid:setStep() end, count('cc.GridBase:setStep', 0, 1, ' \n') },
+      { function() cc.TurnOffTiles:create(1) end, spec.overloaded_count('cc.TurnOffTiles:create', 1, 2) },
+      { function() cc.TurnOffTiles:create(1, 'x') end, spec.overloaded_count('cc.TurnOffTiles:create', 2, 2) },
+      { function() cc.GridBase:create(SIZE, nil) end, spec.overloaded_count('cc.GridBase:create', 2, 3) },
+      { function() cc.Grid3D:create(5) end, spec.overloaded_count('cc.Grid3D:create', 1, 3) },
+      { function() grid:initWithSize(5) end, spec.member_count('cc.GridBase:initWithSize', 1, 3) },
+      { function() cc.Grid3D.new() end, spec.member_count('cc.Grid3D:Grid3D', -1, 0) },
+      { function() cc.TiledGrid3D:new(1) end, spec.member_count('cc.TiledGrid3D:TiledGrid3D', 1, 0) },
+      { function() cc.Waves:create(1, SIZE, 1, 1, true) end, spec.static_count('cc.Waves:create', 5, 6) },
+      { function() lens:setPosition(1, 2) end, spec.member_count('cc.Lens3D:setPosition', 2, 1) },
+      { function() grid:setStep() end, spec.member_count('cc.GridBase:setStep', 0, 1) },
       { function() cc.Lens3D:create(1, SIZE, 'x', 1) end, "invalid arguments in function 'lua_cc_Lens3D_create'" },
       { function() cc.NodeGrid:create():setGrid(cc.Node:create()) end,
         "invalid arguments in function 'lua_cc_NodeGrid_setGrid'" },

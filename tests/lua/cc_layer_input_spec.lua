@@ -74,8 +74,7 @@ describe('cc.Layer input', function()
     for _, c in ipairs(cases) do
       local method, expected, args = c[1], c[2], c[3]
       local err = error_of(function() layer[method](layer, unpack(args, 1, table.maxn(args))) end)
-      local want = string.format('cc.Layer:%s has wrong number of arguments: %d, was expecting %d\n',
-        method, table.maxn(args), expected)
+      local want = spec.manual_count('cc.Layer:' .. method, table.maxn(args), expected)
       assert.are.equal(want, err:sub(-#want), method)
     end
     assert.is_nil(layer:isTouchEnabled(), 'a refused call creates no input dictionary')

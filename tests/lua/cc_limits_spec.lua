@@ -10,13 +10,7 @@ local function map_with_layer(width, height)
 </map>]], width, height)
 end
 
-local function log_lines_with(text)
-  local n = 0
-  for _, line in ipairs(th.log()) do
-    if line:find(text, 1, true) then n = n + 1 end
-  end
-  return n
-end
+local spec = require 'spec_support'
 
 describe('tile maps', function()
   it('refuse layer sizes that are not whole tile counts within the cap, with one log line', function()
@@ -24,7 +18,7 @@ describe('tile maps', function()
                             { '100000', '100000' }, { '4294967297', '1' }, { '3.5', '2' }, { '', '2' } }) do
       th.clear_log()
       assert.is_nil(cc.TMXTiledMap:createWithXML(map_with_layer(size[1], size[2]), ''), size[1] .. 'x' .. size[2])
-      assert.are.equal(1, log_lines_with('unusable size'), size[1] .. 'x' .. size[2])
+      assert.are.equal(1, spec.log_count('unusable size'), size[1] .. 'x' .. size[2])
     end
     assert.is_not_nil(cc.TMXTiledMap:createWithXML(map_with_layer(3, 2), ''))
     assert.is_not_nil(cc.TMXTiledMap:createWithXML(map_with_layer(0, 0), ''), 'an empty layer')
@@ -50,7 +44,7 @@ describe('tile maps', function()
     for _, bad in ipairs({ { width = -1, height = 1 }, { width = 0 / 0, height = 1 }, { width = 1e12, height = 1e12 } }) do
       layer:setLayerSize(bad)
     end
-    assert.are.equal(3, log_lines_with('setLayerSize: refused'))
+    assert.are.equal(3, spec.log_count('setLayerSize: refused'))
     assert.are.equal(1, layer:getLayerSize().width)
     assert.is_not_nil(layer:getTileAt({ x = 0, y = 0 }))
   end)
@@ -87,7 +81,7 @@ describe('actions', function()
       th.clear_log()
       c[1]()
       if c[3] then assert.are.equal(c[3], c[2]:getInnerAction(), i) else assert.are.equal(before, c[2]:getInnerAction(), i) end
-      if not c[4] then assert.are.equal(1, log_lines_with('would contain itself'), i) end
+      if not c[4] then assert.are.equal(1, spec.log_count('would contain itself'), i) end
     end
     -- A sound change is still taken, and what is refused still runs.
     local other = cc.DelayTime:create(2)
@@ -112,7 +106,7 @@ describe('actions', function()
     end
     assert.is_not_nil(refused, 'a nesting past the cap is refused')
     assert.is_true(depth >= 1000, 'deep nestings below the cap are fine')
-    assert.are.equal(1, log_lines_with('nested deeper'))
+    assert.are.equal(1, spec.log_count('nested deeper'))
     local parent = stage()
     local node = cc.Node:create()
     parent:addChild(node)

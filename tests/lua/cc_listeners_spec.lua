@@ -16,11 +16,7 @@ local function dispatcher() return cc.Director:getInstance():getEventDispatcher(
 local function registered(name) return debug.getregistry()[name] end
 
 -- The number of Lua functions that native code holds handler ids for.
-local function held_functions()
-  local n = 0
-  for _ in pairs(debug.getregistry().luaref_refid_function_mapping) do n = n + 1 end
-  return n
-end
+local held_functions = spec.held_functions
 
 -- Adds listeners with fixed priorities 1, 2, ... and removes them afterwards.
 local function with_listeners(listeners, body)
@@ -82,7 +78,7 @@ describe('listener classes', function()
     testhost.drain()
     local live, held = testhost.live_objects(), held_functions()
     for _, c in ipairs(cases) do
-      local expected = string.format('%s has wrong number of arguments: %d, was expecting %d\n', c[2], c[3], c[4])
+      local expected = spec.manual_count(c[2], c[3], c[4])
       local err = error_of(c[1])
       assert.are.equal(expected, err:sub(-#expected), c[2])
     end

@@ -30,9 +30,7 @@ local function near(expected, actual, what)
     string.format('%s: expected %g, got %g', what or 'value', expected, actual))
 end
 
-local function contains(text, part)
-  assert.is_truthy(text:find(part, 1, true), 'expected "' .. part .. '" in "' .. text .. '"')
-end
+local contains = spec.contains
 
 describe('action lists', function()
   after_each(function()

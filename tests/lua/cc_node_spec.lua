@@ -4,11 +4,7 @@ local spec = require 'spec_support'
 local ends_with, member_count = spec.ends_with, spec.member_count
 
 -- The message of the error that f raises.
-local function err_of(f, ...)
-  local ok, e = pcall(f, ...)
-  assert.is_false(ok, 'expected an error')
-  return tostring(e)
-end
+local err_of = spec.error_of
 
 -- Shows the scene: runs it first, replaces the running one after.
 local function show(scene)

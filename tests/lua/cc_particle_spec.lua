@@ -5,15 +5,9 @@ local th = require 'testhost'
 local DT = 0.125
 local director = cc.Director:getInstance()
 
-local function error_of(f)
-  local ok, err = pcall(f)
-  assert.is_false(ok)
-  return err
-end
-
-local function is_type(luaName, object)
-  return object ~= nil and debug.getregistry()[luaName] == getmetatable(object)
-end
+local spec = require 'spec_support'
+local error_of = spec.error_of
+local is_type = spec.is_type
 
 local root
 local function running_parent()
@@ -194,20 +188,17 @@ describe('particle emitters', function()
   it('raise the exact count and conversion messages', function()
     local e = cc.ParticleSystemQuad:createWithTotalParticles(1)
     local batch = cc.ParticleBatchNode:createWithTexture(nil, 10)
-    local function count(name, argc, expected, tail)
-      return ('%s has wrong number of arguments: %d, was expecting %d%s'):format(name, argc, expected, tail)
-    end
     local cases = {
-      { function() cc.ParticleBatchNode:create() end, count('cc.ParticleBatchNode:create', 0, 1, '\n ') },
+      { function() cc.ParticleBatchNode:create() end, spec.static_count('cc.ParticleBatchNode:create', 0, 1) },
       { function() cc.ParticleBatchNode:createWithTexture() end,
-        count('cc.ParticleBatchNode:createWithTexture', 0, 1, '\n ') },
-      { function() cc.ParticleSystemQuad:create(true) end, count('cc.ParticleSystemQuad:create', 1, 1, '') },
-      { function() cc.ParticleSystemQuad:create(1, 2) end, count('cc.ParticleSystemQuad:create', 2, 1, '') },
-      { function() e:setScale(2, 3) end, count('cc.ParticleSystem:setScale', 2, 1, ' \n') },
-      { function() e:setRotation(1, 2) end, count('cc.ParticleSystem:setRotation', 2, 1, ' \n') },
-      { function() e:getAngle(1) end, count('cc.ParticleSystem:getAngle', 1, 0, ' \n') },
-      { function() e:setTextureWithRect(nil) end, count('cc.ParticleSystemQuad:setTextureWithRect', 1, 2, ' \n') },
-      { function() batch:insertChild(e) end, count('cc.ParticleBatchNode:insertChild', 1, 2, ' \n') },
+        spec.static_count('cc.ParticleBatchNode:createWithTexture', 0, 1) },
+      { function() cc.ParticleSystemQuad:create(true) end, spec.overloaded_count('cc.ParticleSystemQuad:create', 1, 1) },
+      { function() cc.ParticleSystemQuad:create(1, 2) end, spec.overloaded_count('cc.ParticleSystemQuad:create', 2, 1) },
+      { function() e:setScale(2, 3) end, spec.member_count('cc.ParticleSystem:setScale', 2, 1) },
+      { function() e:setRotation(1, 2) end, spec.member_count('cc.ParticleSystem:setRotation', 2, 1) },
+      { function() e:getAngle(1) end, spec.member_count('cc.ParticleSystem:getAngle', 1, 0) },
+      { function() e:setTextureWithRect(nil) end, spec.member_count('cc.ParticleSystemQuad:setTextureWithRect', 1, 2) },
+      { function() batch:insertChild(e) end, spec.member_count('cc.ParticleBatchNode:insertChild', 1, 2) },
       { function() e:setTexture(cc.Node:create()) end, "invalid arguments in function 'lua_cc_ParticleSystem_setTexture'" },
       { function() batch:setTextureAtlas({}) end,
         "invalid arguments in function 'lua_cc_ParticleBatchNode_setTextureAtlas'" },

@@ -3,15 +3,7 @@ local testhost = require 'testhost'
 local spec = require 'spec_support'
 local ends_with, member_count = spec.ends_with, spec.member_count
 
-local function err_of(f, ...)
-  local ok, e = pcall(f, ...)
-  assert.is_false(ok, 'expected an error')
-  return tostring(e)
-end
-
-local function overloaded_static_count(method, argc, expected)
-  return string.format('%s has wrong number of arguments: %d, was expecting %d', method, argc, expected)
-end
+local err_of = spec.error_of
 
 local red = { r = 255, g = 0, b = 0, a = 255 }
 local blue = { r = 0, g = 0, b = 255, a = 128 }
@@ -22,14 +14,14 @@ describe('count and conversion messages', function()
     local draw = cc.DrawNode:create()
     local p = { x = 0, y = 0 }
     local cases = {
-      { function() cc.LayerColor:create(red, 1) end, overloaded_static_count('cc.LayerColor:create', 2, 1) },
-      { function() cc.LayerGradient:create(red, 5) end, overloaded_static_count('cc.LayerGradient:create', 2, 3) },
-      { function() cc.ClippingNode:create(1, 2) end, overloaded_static_count('cc.ClippingNode:create', 2, 0) },
-      { function() cc.ClippingNode:create({}) end, overloaded_static_count('cc.ClippingNode:create', 1, 0) },
+      { function() cc.LayerColor:create(red, 1) end, spec.overloaded_count('cc.LayerColor:create', 2, 1) },
+      { function() cc.LayerGradient:create(red, 5) end, spec.overloaded_count('cc.LayerGradient:create', 2, 3) },
+      { function() cc.ClippingNode:create(1, 2) end, spec.overloaded_count('cc.ClippingNode:create', 2, 0) },
+      { function() cc.ClippingNode:create({}) end, spec.overloaded_count('cc.ClippingNode:create', 1, 0) },
       { function() cc.ClippingRectangleNode:create(1, 2) end,
-        overloaded_static_count('cc.ClippingRectangleNode:create', 2, 1) },
+        spec.overloaded_count('cc.ClippingRectangleNode:create', 2, 1) },
       { function() cc.MotionStreak:create(1, 2, 3, red, {}) end,
-        overloaded_static_count('cc.MotionStreak:create', 5, 5) },
+        spec.overloaded_count('cc.MotionStreak:create', 5, 5) },
       { function() draw:drawCircle(p, 1, 0, 8, false, 1, white4f) end, member_count('cc.DrawNode:drawCircle', 7, 8) },
       { function() draw:drawSolidCircle(p, 1, 0, 8, 1, 1) end, member_count('cc.DrawNode:drawSolidCircle', 6, 7) },
       { function() draw:drawRect(p, p) end, member_count('cc.DrawNode:drawRect', 2, 3) },

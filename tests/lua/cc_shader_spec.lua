@@ -5,15 +5,8 @@ local testhost = require 'testhost'
 local spec = require 'spec_support'
 local ends_with, member_count = spec.ends_with, spec.member_count
 
-local function err_of(f, ...)
-  local ok, e = pcall(f, ...)
-  assert.is_false(ok, 'expected an error')
-  return tostring(e)
-end
-
-local function static_count(method, argc, expected)
-  return string.format('%s has wrong number of arguments: %d, was expecting %d\n ', method, argc, expected)
-end
+local err_of = spec.error_of
+local static_count = spec.static_count
 
 local VS = [[
 // a comment with uniform float hidden;
@@ -42,13 +35,6 @@ void main() {
 
 local function program()
   return cc.GLProgram:createWithByteArrays(VS, FS)
-end
-
-local function log_has(text)
-  for _, line in ipairs(testhost.log()) do
-    if line:find(text, 1, true) then return true end
-  end
-  return false
 end
 
 describe('count and conversion messages', function()
@@ -100,10 +86,10 @@ describe('cc.GLProgram', function()
     testhost.clear_log()
     assert.is_false(bad:initWithByteArrays('void main() { gl_Position = nowhere; }', FS))
     assert.is_true(bad:getVertexShaderLog():find('nowhere', 1, true) ~= nil)
-    assert.is_true(log_has('the vertex shader did not compile'))
+    assert.is_true(spec.log_count('the vertex shader did not compile') > 0)
     assert.is_false(bad:link())
     bad:use()
-    assert.is_true(log_has('GLProgram::use: refused'))
+    assert.is_true(spec.log_count('GLProgram::use: refused') > 0)
   end)
 
   it('inits from sources and files, refusing missing ones', function()
@@ -225,12 +211,12 @@ describe('cc.GLProgramState', function()
     end
     testhost.clear_log()
     s:setUniformFloat('u_unknown', 1)
-    assert.is_true(log_has("uniform 'u_unknown' not found"))
+    assert.is_true(spec.log_count("uniform 'u_unknown' not found") > 0)
     testhost.clear_log()
     s:setUniformTexture(42, 7)  -- the number read as the name "42"
-    assert.is_true(log_has("uniform '42' not found"))
+    assert.is_true(spec.log_count("uniform '42' not found") > 0)
     testhost.clear_log()
     s:setUniformFloat(999, 1)  -- no uniform has this location
-    assert.is_true(log_has('uniform location 999 not found'))
+    assert.is_true(spec.log_count('uniform location 999 not found') > 0)
   end)
 end)

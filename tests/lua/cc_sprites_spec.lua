@@ -6,11 +6,8 @@ require 'testhost'
 local files = cc.FileUtils:getInstance()
 local writable = files:getWritablePath()
 
-local error_of = require('spec_support').error_of
-
-local function contains(s, part)
-  assert.is_truthy(s:find(part, 1, true), string.format('%q does not contain %q', s, part))
-end
+local spec = require 'spec_support'
+local error_of, contains = spec.error_of, spec.contains
 
 -- A w x h PNG of one colour, written by a render texture; its full path.
 local function png(name, w, h, r, g, b, a)

@@ -3,15 +3,8 @@ local spec = require 'spec_support'
 local ends_with, member_count = spec.ends_with, spec.member_count
 require 'testhost'
 
-local function err_of(f, ...)
-  local ok, e = pcall(f, ...)
-  assert.is_false(ok, 'expected an error')
-  return tostring(e)
-end
-
-local function static_count(method, argc, expected)
-  return string.format('%s has wrong number of arguments: %d, was expecting %d\n ', method, argc, expected)
-end
+local err_of = spec.error_of
+local static_count = spec.static_count
 
 local function class_is(name, object)
   assert.are.equal(debug.getregistry()[name], getmetatable(object), 'expected ' .. name)

@@ -2,6 +2,7 @@
 -- status and status text, bodies by response type, headers, 404, abort and
 -- refused connections, and the count messages of the object's functions.
 local testhost = require 'testhost'
+local spec = require 'spec_support'
 
 local server, port, pid
 
@@ -139,11 +140,7 @@ describe('cc.XMLHttpRequest', function()
 
   it('raises the count messages', function()
     local xhr = cc.XMLHttpRequest:new()
-    local function err(f, ...)
-      local ok, e = pcall(f, ...)
-      assert.is_false(ok)
-      return tostring(e)
-    end
+    local err = spec.error_of
     local cases = {
       { function() return cc.XMLHttpRequest:new(1) end, 'XMLHttpRequest has wrong number of arguments: 1, was expecting 0 \n' },
       { function() xhr:open('GET') end, "'open' function of XMLHttpRequest wrong number of arguments: 1, was expecting 2\n" },

@@ -11,13 +11,6 @@ local scene = cc.Scene:create()
 cc.Director:getInstance():runWithScene(scene)
 testhost.step(1)
 
-local function log_lines(text)
-  local n = 0
-  for _, line in ipairs(testhost.log()) do
-    if line:find(text, 1, true) then n = n + 1 end
-  end
-  return n
-end
 
 describe('ccs.Armature', function()
   local manager = ccs.ArmatureDataManager:getInstance()
@@ -123,7 +116,7 @@ describe('ccs.Armature', function()
   it('refuses a bad armature file with one line and adds nothing', function()
     testhost.clear_log()
     manager:addArmatureFileInfo('editor/bad_armature.json')
-    assert.are.equal(1, log_lines('editor file editor/bad_armature.json'))
+    assert.are.equal(1, spec.log_count('editor file editor/bad_armature.json'))
     assert.is_nil(manager:getArmatureData('broken'))
   end)
 
@@ -266,7 +259,7 @@ describe('ccs.CustomGUIReader', function()
     assert.is_nil(weak[2])
     testhost.clear_log()
     assert.is_nil(cc.CSLoader:getInstance():loadNodeWithContent('{"kind":"node","root":{"class":"GoneWidget"}}'))
-    assert.are.equal(1, log_lines("unknown node kind 'GoneWidget'"))
+    assert.are.equal(1, spec.log_count("unknown node kind 'GoneWidget'"))
   end)
 end)
 

@@ -9,11 +9,8 @@ local GL_FLOAT, GL_UNSIGNED_SHORT, GL_UNSIGNED_BYTE = 0x1406, 0x1403, 0x1401
 local GL_TRIANGLES, GL_RGBA = 4, 0x1908
 local GL_FLOAT_MAT4, GL_FLOAT_VEC4 = 0x8B5C, 0x8B52
 
-local function error_of(f, ...)
-  local ok, err = pcall(f, ...)
-  assert.is_false(ok)
-  return tostring(err)
-end
+local spec = require 'spec_support'
+local error_of = spec.error_of
 
 local function starts_with(s, head)
   assert.are.equal(head, s:sub(1, #head))

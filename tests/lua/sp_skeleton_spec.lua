@@ -10,15 +10,9 @@ local writable = files:getWritablePath()
 
 local START, END, COMPLETE, EVENT = 0, 1, 2, 3
 
-local function error_of(f, ...)
-  local ok, err = pcall(f, ...)
-  assert.is_false(ok)
-  return tostring(err)
-end
-
-local function contains(s, part)
-  assert.is_truthy(s:find(part, 1, true), string.format('%q does not contain %q', s, part))
-end
+local spec = require 'spec_support'
+local error_of = spec.error_of
+local contains = spec.contains
 
 local function write(name, text)
   local f = assert(io.open(writable .. name, 'wb'))

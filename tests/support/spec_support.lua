@@ -1,0 +1,59 @@
+-- Helpers shared by the Lua specs (plain Lua: busted's assert belongs to the
+-- spec files, and a helper that checks raises a plain error): the text of an
+-- error, endings and parts of messages, the count messages of the bindings,
+-- class checks and counts over the test host's log and the function refs.
+-- ctest puts this folder on the specs' module path.
+local M = {}
+
+-- Calls f with the given arguments and returns the text of the error it must raise.
+function M.error_of(f, ...)
+  local ok, err = pcall(f, ...)
+  if ok then error('expected an error', 2) end
+  return tostring(err)
+end
+
+function M.ends_with(s, tail)
+  return type(s) == 'string' and s:sub(-#tail) == tail
+end
+
+-- Fails unless s holds part as plain text.
+function M.contains(s, part)
+  if not tostring(s):find(part, 1, true) then
+    error(string.format('%q does not contain %q', tostring(s), part), 2)
+  end
+end
+
+-- The count messages of the binding shapes: one text, each shape with the
+-- ending its bindings give it.
+local function count_message(ending)
+  return function(method, argc, expected)
+    return string.format('%s has wrong number of arguments: %d, was expecting %d', method, argc, expected) .. ending
+  end
+end
+M.member_count = count_message(' \n')     -- a member binding ("cc.Node:setPosition")
+M.static_count = count_message('\n ')     -- a static creator
+M.overloaded_count = count_message('')    -- an overloaded static creator
+M.manual_count = count_message('\n')      -- the hand-written bindings
+
+-- Whether object is a userdata of the registered class luaName itself.
+function M.is_type(luaName, object)
+  return object ~= nil and debug.getregistry()[luaName] == getmetatable(object)
+end
+
+-- The number of lines in the test host's log that hold text.
+function M.log_count(text)
+  local n = 0
+  for _, line in ipairs(require('testhost').log()) do
+    if line:find(text, 1, true) then n = n + 1 end
+  end
+  return n
+end
+
+-- The number of Lua functions that native code holds handler ids for.
+function M.held_functions()
+  local n = 0
+  for _ in pairs(debug.getregistry().luaref_refid_function_mapping) do n = n + 1 end
+  return n
+end
+
+return M
