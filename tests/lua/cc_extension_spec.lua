@@ -9,15 +9,7 @@ local th = require 'testhost'
 local director = cc.Director:getInstance()
 local win = director:getWinSize()
 
-local scene
-local function running_scene()
-  if not scene then
-    scene = cc.Scene:create()
-    director:runWithScene(scene)
-    th.step(1)
-  end
-  return scene
-end
+local running_scene = spec.running_scene
 
 local function add(node)
   running_scene():addChild(node)
@@ -43,7 +35,7 @@ local VALUE_CHANGED = 256
 describe('cc.Control events', function()
   setup(running_scene)
   after_each(function()
-    if scene then scene:removeAllChildren() end
+    spec.clear_scene()
     th.drain()
   end)
 
@@ -171,7 +163,7 @@ end)
 describe('cc.ScrollView and cc.CScrollView', function()
   setup(running_scene)
   after_each(function()
-    if scene then scene:removeAllChildren() end
+    spec.clear_scene()
     th.drain()
   end)
 
@@ -240,7 +232,7 @@ end)
 describe('cc.TableView', function()
   setup(running_scene)
   after_each(function()
-    if scene then scene:removeAllChildren() end
+    spec.clear_scene()
     th.drain()
   end)
 
@@ -362,7 +354,7 @@ end)
 describe('extension objects made with new', function()
   setup(running_scene)
   after_each(function()
-    if scene then scene:removeAllChildren() end
+    spec.clear_scene()
     th.drain()
   end)
 

@@ -10,16 +10,6 @@ local spec = require 'spec_support'
 local error_of = spec.error_of
 local is_type = spec.is_type
 
-local root
-local function running_parent()
-  if not root then
-    root = cc.Scene:create()
-    director:runWithScene(root)
-    th.step(1, DT)
-  end
-  return root
-end
-
 describe('grids', function()
   it('are made by size, with or without a texture, or empty by new', function()
     local win = director:getWinSize()
@@ -69,7 +59,7 @@ describe('grids', function()
   end)
 
   it('are given to a grid node by the effect it runs, under their most-derived type', function()
-    local parent = running_parent()
+    local parent = spec.running_scene(DT)
     -- Made when run: a frame drains the autorelease pool.
     local cases = {
       { function() return cc.Waves3D:create(0.5, SIZE, 2, 10) end, 'cc.Grid3D' },

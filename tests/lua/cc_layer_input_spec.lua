@@ -8,15 +8,7 @@ local th = require 'testhost'
 local director = cc.Director:getInstance()
 local KEY_BACK, KEY_MENU, KEY_A = 6, 18, 124
 
-local scene
-local function running_scene()
-  if not scene then
-    scene = cc.Scene:create()
-    director:runWithScene(scene)
-    th.step(1)
-  end
-  return scene
-end
+local running_scene = spec.running_scene
 
 -- A layer in the running scene; later layers lie above earlier ones.
 local function fresh_layer()
@@ -44,7 +36,7 @@ end
 
 describe('cc.Layer input', function()
   after_each(function()
-    if scene then scene:removeAllChildren() end
+    spec.clear_scene()
     th.drain()
   end)
 
@@ -196,7 +188,7 @@ describe('cc.Layer input', function()
       th.touch('began', 2, 50, 50)
       th.touch('ended', 2, 50, 50)
       assert.are.equal(c.below * 2 + (1 - c.below) * 2, #lowerSeen, 'after setSwallowsTouches')
-      scene:removeAllChildren()
+      spec.clear_scene()
     end
   end)
 

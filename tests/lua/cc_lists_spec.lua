@@ -8,18 +8,9 @@ local th = require 'testhost'
 local DT = 0.125
 local director = cc.Director:getInstance()
 
-local scene
-local function running_scene()
-  if not scene then
-    scene = cc.Scene:create()
-    director:runWithScene(scene)
-    th.step(1, DT)
-  end
-  return scene
-end
 
 local function fresh_node()
-  local parent = running_scene()
+  local parent = spec.running_scene(DT)
   local node = cc.Node:create()
   parent:addChild(node)
   return node
@@ -34,7 +25,7 @@ local contains = spec.contains
 
 describe('action lists', function()
   after_each(function()
-    if scene then scene:removeAllChildren() end
+    spec.clear_scene()
     th.drain()
   end)
 
@@ -130,7 +121,7 @@ end)
 
 describe('paths from point arrays', function()
   after_each(function()
-    if scene then scene:removeAllChildren() end
+    spec.clear_scene()
     th.drain()
   end)
 
@@ -170,7 +161,7 @@ end)
 
 describe('menus', function()
   after_each(function()
-    if scene then scene:removeAllChildren() end
+    spec.clear_scene()
     th.drain()
   end)
 

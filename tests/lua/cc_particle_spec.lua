@@ -9,16 +9,6 @@ local spec = require 'spec_support'
 local error_of = spec.error_of
 local is_type = spec.is_type
 
-local root
-local function running_parent()
-  if not root then
-    root = cc.Scene:create()
-    director:runWithScene(root)
-    th.step(1, DT)
-  end
-  return root
-end
-
 local function near(expected, actual)
   assert.is_true(math.abs(expected - actual) < 1e-4, ('expected %s, got %s'):format(expected, actual))
 end
@@ -41,7 +31,7 @@ local PLIST = [[<?xml version="1.0" encoding="UTF-8"?>
 
 describe('particle emitters', function()
   it('emit over time until full, then stop after their duration and remove themselves', function()
-    local parent = running_parent()  -- before the emitter: a frame drains the autorelease pool
+    local parent = spec.running_scene(DT)  -- before the emitter: a frame drains the autorelease pool
     local e = cc.ParticleSystemQuad:createWithTotalParticles(5)
     e:setEmissionRate(20)
     e:setLife(1)

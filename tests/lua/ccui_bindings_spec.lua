@@ -20,21 +20,9 @@ local function ends_with(f, tail)
   assert.is_true(spec.ends_with(err, tail), string.format('%q does not end with %q', err, tail))
 end
 
-local scene
-local function running_scene()
-  if not scene then
-    scene = cc.Scene:create()
-    director:runWithScene(scene)
-    th.step(1)
-  end
-  return scene
-end
+local running_scene = spec.running_scene
 
-local function size_in_parent(widget, w, h)
-  local ps = widget:getParent():getContentSize()
-  widget:ignoreContentAdaptWithSize(false)
-  widget:setSizePercent({x = w / ps.width, y = h / ps.height})
-end
+local size_in_parent = spec.size_in_parent
 
 describe('ccui bindings', function()
   setup(running_scene)

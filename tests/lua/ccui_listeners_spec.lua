@@ -7,37 +7,8 @@ local spec = require 'spec_support'
 local th = require 'testhost'
 
 local director = cc.Director:getInstance()
-local scene
-local function running_scene()
-  if not scene then
-    scene = cc.Scene:create()
-    director:runWithScene(scene)
-    th.step(1)
-  end
-  return scene
-end
-
--- A touch in GL coordinates (the test host takes view coordinates).
-local function touch(phase, x, y)
-  th.touch(phase, 1, x, director:getWinSize().height - y)
-end
-local function tap(x, y)
-  touch('began', x, y)
-  touch('ended', x, y)
-end
-
-local function size_in_parent(widget, w, h)
-  local ps = widget:getParent():getContentSize()
-  widget:ignoreContentAdaptWithSize(false)
-  widget:setSizePercent({x = w / ps.width, y = h / ps.height})
-end
-
-local function place(widget, w, h, x, y)
-  running_scene():addChild(widget)
-  size_in_parent(widget, w, h)
-  widget:setPosition(x, y)
-  return widget
-end
+local running_scene = spec.running_scene
+local touch, tap, size_in_parent, place = spec.touch, spec.tap, spec.size_in_parent, spec.place
 
 -- Whether the function is still referenced from anywhere but this probe.
 local function probe(f)

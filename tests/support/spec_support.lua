@@ -1,7 +1,8 @@
 -- Helpers shared by the Lua specs (plain Lua: busted's assert belongs to the
 -- spec files, and a helper that checks raises a plain error): the text of an
 -- error, endings and parts of messages, the count messages of the bindings,
--- class checks and counts over the test host's log and the function refs.
+-- class checks, counts over the test host's log and the function refs, the
+-- running scene and widgets placed and touched in it.
 -- ctest puts this folder on the specs' module path.
 local M = {}
 
@@ -54,6 +55,48 @@ function M.held_functions()
   local n = 0
   for _ in pairs(debug.getregistry().luaref_refid_function_mapping) do n = n + 1 end
   return n
+end
+
+-- The scene that the director runs for a spec file: made, run and shown for
+-- one frame (of dt, else the test host's step) when first asked for.
+local running
+function M.running_scene(dt)
+  if not running then
+    running = cc.Scene:create()
+    cc.Director:getInstance():runWithScene(running)
+    require('testhost').step(1, dt)
+  end
+  return running
+end
+
+-- Removes every child of that scene, when it has been made.
+function M.clear_scene()
+  if running then running:removeAllChildren() end
+end
+
+-- A touch in GL coordinates (the test host takes frame pixels from the top).
+function M.touch(phase, x, y)
+  require('testhost').touch(phase, 1, x, cc.Director:getInstance():getWinSize().height - y)
+end
+function M.tap(x, y)
+  M.touch('began', x, y)
+  M.touch('ended', x, y)
+end
+
+-- Sizes a widget in its parent through its size percent (module cc binds
+-- no content-size setter); the sizes used divide the parent's exactly.
+function M.size_in_parent(widget, w, h)
+  local ps = widget:getParent():getContentSize()
+  widget:ignoreContentAdaptWithSize(false)
+  widget:setSizePercent({x = w / ps.width, y = h / ps.height})
+end
+
+-- A widget of a size at a position, in the running scene.
+function M.place(widget, w, h, x, y)
+  M.running_scene():addChild(widget)
+  M.size_in_parent(widget, w, h)
+  widget:setPosition(x, y)
+  return widget
 end
 
 return M
