@@ -110,18 +110,6 @@ std::string HostState::run(const std::string& code) {
     return result;
 }
 
-std::string HostState::eval(const std::string& expr) {
-    int top = lua_gettop(L);
-    std::string code = "return tostring(" + expr + ")";
-    std::string result;
-    if (luaL_loadbuffer(L, code.data(), code.size(), "=test") || lua_pcall(L, 0, 1, 0))
-        result = std::string("error: ") + lua_tostring(L, -1);
-    else
-        result = lua_tostring(L, -1);
-    lua_settop(L, top);
-    return result;
-}
-
 int HostState::recorder(const char* result) {
     std::string code = std::string("return make_recorder(") + result + ")";
     int top = lua_gettop(L);

@@ -16,7 +16,6 @@ protected:
     // Runs a chunk named "test" (its messages start "test:1:"); "" on
     // success, else the error message. Leaves the stack as it was.
     std::string run(const std::string& code);
-    std::string eval(const std::string& expr);
     // A new handler id for a Lua function that records its arguments in
     // "calls" and returns result.
     int recorder(const char* result = "nil");

@@ -4,6 +4,7 @@
 
 #include <lua.hpp>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -70,12 +71,7 @@ struct ListenerCallbacks : test_support::Launched {
         return global<T>("l");
     }
 
-    int calls() {
-        lua_getglobal(L, "calls");
-        int n = int(lua_tointeger(L, -1));
-        lua_settop(L, 0);
-        return n;
-    }
+    int calls() { return std::atoi(eval("calls").c_str()); }
 };
 
 TEST_F(ListenerCallbacks, TouchesNeedATouchAndAnEvent) {

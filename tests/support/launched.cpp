@@ -29,6 +29,20 @@ std::string Launched::run(const std::string& code) {
     return err;
 }
 
+std::string Launched::eval(const std::string& expr) {
+    int top = lua_gettop(L);
+    std::string code = "return tostring(" + expr + ")";
+    std::string result;
+    if (luaL_dostring(L, code.c_str()) != 0) {
+        const char* text = lua_tostring(L, -1);
+        result = std::string("error: ") + (text ? text : "(an error that is not a string)");
+    } else {
+        result = lua_tostring(L, -1);
+    }
+    lua_settop(L, top);
+    return result;
+}
+
 void Launched::frames(int n) {
     for (int i = 0; i < n; ++i) cc::Director::getInstance()->mainLoop();
 }

@@ -22,6 +22,9 @@ struct Launched : ::testing::Test {
 
     // Runs code; "" on success, else the error message. Empties the stack.
     std::string run(const std::string& code);
+    // The value of a Lua expression through tostring, or "error: " and the
+    // message. Leaves the stack as it was.
+    std::string eval(const std::string& expr);
 
     // Hands an engine object to Lua as a global, typed by its declared class.
     template <class T>

@@ -1,5 +1,5 @@
-// The launched-state fixture itself: what global<T> reads back, and the stack
-// and pool that each test starts and ends with.
+// The launched-state fixture itself: what run, eval and global<T> give back,
+// and the stack and pool that each test starts and ends with.
 #include <gtest/gtest.h>
 
 #include "2d/Node.h"
@@ -49,6 +49,29 @@ TEST_F(LaunchedFixture, RunGivesTheMessageAndEmptiesTheStack) {
         else
             EXPECT_EQ(err, "") << c.code;
         EXPECT_EQ(lua_gettop(L), 0) << c.code;
+    }
+}
+
+TEST_F(LaunchedFixture, EvalGivesTheValueAsTextOrTheError) {
+    ASSERT_EQ(run("t = {1, 2, 3}"), "");
+    const struct {
+        const char* expr;
+        const char* value;  // the whole text, or the start of it
+        bool whole;
+    } cases[] = {
+        {"#t", "3", true},          {"1 + 1.5", "2.5", true},     {"nil", "nil", true},
+        {"'a' .. 'b'", "ab", true}, {"t[1] == 1", "true", true},  {"t.x.y", "error: ", false},
+        {"1 +", "error: ", false},
+    };
+    lua_pushinteger(L, 42);  // under the evaluation: stays where it is
+    for (const auto& c : cases) {
+        std::string got = eval(c.expr);
+        if (c.whole)
+            EXPECT_EQ(got, c.value) << c.expr;
+        else
+            EXPECT_EQ(got.compare(0, std::string(c.value).size(), c.value), 0) << c.expr << " gave: " << got;
+        ASSERT_EQ(lua_gettop(L), 1) << c.expr;
+        EXPECT_EQ(lua_tointeger(L, 1), 42) << c.expr;
     }
 }
 

@@ -7,6 +7,7 @@
 #include <signal.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "base/Director.h"
@@ -47,18 +48,8 @@ protected:
         cc::ScriptHandlerMgr::getInstance()->addObjectHandler(xhr, id, cc::ScriptHandlerKind::XMLHTTPREQUEST_READY_STATE);
         return xhr;
     }
-    int calls() {
-        luaL_dostring(L, "return #calls");
-        int n = int(lua_tointeger(L, -1));
-        lua_pop(L, 1);
-        return n;
-    }
-    std::string firstCall() {
-        luaL_dostring(L, "local c = calls[1]; return c.n .. ':' .. tostring(c[1])");
-        std::string s = lua_tostring(L, -1);
-        lua_pop(L, 1);
-        return s;
-    }
+    int calls() { return std::atoi(eval("#calls").c_str()); }
+    std::string firstCall() { return eval("calls[1].n .. ':' .. tostring(calls[1][1])"); }
     void finish(LuaMinXmlHttpRequest* xhr) {
         cc::ScriptHandlerMgr::getInstance()->removeObjectHandler(xhr, cc::ScriptHandlerKind::XMLHTTPREQUEST_READY_STATE);
         xhr->release();
