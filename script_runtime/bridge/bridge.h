@@ -102,6 +102,9 @@ void bridge_value_root_remove(lua_State* L, void* ptr);
 // object) and loses its peer, and the box entry goes; the root entry goes.
 void bridge_clear_object(lua_State* L, void* ptr);
 
+// Drops the peer of the userdata at lo (its environment becomes the registry).
+void bridge_drop_peer(lua_State* L, int lo);
+
 // ---------------------------------------------------------------------------
 // The functions of the global table "bridge"
 // ---------------------------------------------------------------------------
