@@ -30,6 +30,9 @@ void bridge_open(lua_State* L);
 
 // Declares the metatables of a type and of its "const " twin.
 void bridge_usertype(lua_State* L, const char* type);
+// As bridge_usertype, with room made for the given number of members in the
+// type's metatable (a hint: registration only grows tables it must).
+void bridge_usertype_sized(lua_State* L, const char* type, int members);
 
 // Makes sure the current table holds a module table under name (null: the
 // globals); with hasvar, the module gets the events that serve variables.

@@ -480,19 +480,44 @@ void bridge_classevents(lua_State* L) {
     lua_pushvalue(L, flatmeta);
     lua_setmetatable(L, flat);
     lua_settop(L, mt);
+    // Events that Lua looks up on one operand share one function value for
+    // every class, made once; the comparisons stay one per metatable, since
+    // Lua compares two objects only when both give the same function.
+    push_fast(L, LUA_REGISTRYINDEX, kFastEvents);
+    if (!lua_istable(L, -1)) {
+        lua_pop(L, 1);
+        static const struct {
+            const char* name;
+            lua_CFunction f;
+        } shared[] = {
+            {"__newindex", class_newindex_event}, {"__add", class_add_event}, {"__sub", class_sub_event},
+            {"__mul", class_mul_event},           {"__div", class_div_event}, {"__call", class_call_event},
+        };
+        lua_createtable(L, 0, 8);
+        for (const auto& e : shared) {
+            lua_pushstring(L, e.name);
+            lua_pushcfunction(L, e.f);
+            lua_rawset(L, -3);
+        }
+        lua_pushvalue(L, -1);
+        set_fast(L, LUA_REGISTRYINDEX, kFastEvents);
+    }
+    int events = lua_gettop(L);
+    lua_pushnil(L);
+    while (lua_next(L, events)) {
+        lua_pushvalue(L, -2);
+        lua_insert(L, -2);
+        lua_rawset(L, mt);
+    }
+    lua_settop(L, mt);
     static const struct {
         const char* name;
         lua_CFunction f;
-    } events[] = {
-        {"__newindex", class_newindex_event}, {"__add", class_add_event},
-        {"__sub", class_sub_event},     {"__mul", class_mul_event},           {"__div", class_div_event},
-        {"__lt", class_lt_event},       {"__le", class_le_event},             {"__eq", class_eq_event},
-        {"__call", class_call_event},
-    };
-    for (const auto& e : events) {
+    } comparisons[] = {{"__lt", class_lt_event}, {"__le", class_le_event}, {"__eq", class_eq_event}};
+    for (const auto& e : comparisons) {
         lua_pushstring(L, e.name);
         lua_pushcfunction(L, e.f);
-        lua_rawset(L, -3);
+        lua_rawset(L, mt);
     }
     lua_pushstring(L, "__gc");
     push_registry(L, kGcEvent);

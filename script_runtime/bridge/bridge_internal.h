@@ -40,6 +40,8 @@ inline const char kFastSelf = 0;
 // then wear the class's "peered" metatable (class metatables: kFastPeered),
 // whose __index is this function and whose kFastReal is the class metatable.
 inline const char kFastIndexFn = 0;
+// Registry: the class events that every class metatable shares.
+inline const char kFastEvents = 0;
 inline const char kFastPeered = 0;
 inline const char kFastReal = 0;
 

@@ -12,13 +12,13 @@ int bridge_class_gc_event(lua_State* L);
 namespace {
 
 // Creates the registry metatable of a type name; 1 when it is new.
-int bridge_newmetatable(lua_State* L, const char* name) {
-    // As luaL_newmetatable, sized for the class events up front.
+int bridge_newmetatable(lua_State* L, const char* name, int members = 0) {
+    // As luaL_newmetatable, sized for the class events and the members up front.
     push_registry(L, name);
     int isNew = lua_isnil(L, -1);
     if (isNew) {
         lua_pop(L, 1);
-        lua_createtable(L, 0, 16);
+        lua_createtable(L, 0, 16 + (members > 0 ? members : 0));
         lua_pushstring(L, name);
         lua_pushvalue(L, -2);
         lua_rawset(L, LUA_REGISTRYINDEX);
@@ -43,7 +43,7 @@ void mapsuper(lua_State* L, const char* name, const char* base) {
         return;
     }
     int mt = lua_gettop(L);
-    push_registry(L, kSuper);
+    push_fast(L, LUA_REGISTRYINDEX, kFastSuper);
     int super = lua_gettop(L);
     lua_pushvalue(L, mt);
     lua_rawget(L, super);
@@ -247,10 +247,12 @@ void bridge_open(lua_State* L) {
     lua_settop(L, top);
 }
 
-void bridge_usertype(lua_State* L, const char* type) {
+void bridge_usertype(lua_State* L, const char* type) { bridge_usertype_sized(L, type, 0); }
+
+void bridge_usertype_sized(lua_State* L, const char* type, int members) {
     if (!type) return;
     Twin twin(type);
-    if (bridge_newmetatable(L, twin.text) && bridge_newmetatable(L, type)) mapsuper(L, type, twin.text);
+    if (bridge_newmetatable(L, twin.text) && bridge_newmetatable(L, type, members)) mapsuper(L, type, twin.text);
 }
 
 void bridge_module(lua_State* L, const char* name, int hasvar) {
