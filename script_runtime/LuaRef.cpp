@@ -111,8 +111,7 @@ int luaref_remove_object_by_refid(lua_State* L, int refid) {
                         type);
             result = -1;
         } else {
-            lua_pushvalue(L, LUA_REGISTRYINDEX);
-            lua_setfenv(L, -2);  // drops the peer
+            bridge_drop_peer(L, -1);
             *static_cast<void**>(lua_touserdata(L, -1)) = nullptr;
             lua_pushlightuserdata(L, ptr);
             lua_pushnil(L);

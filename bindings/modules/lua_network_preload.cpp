@@ -55,14 +55,26 @@ bool pushPreload(lua_State* L) {
     return true;
 }
 
+// The loader of an embedded module (upvalue 1: its EmbeddedScript): compiles
+// the source when the module is first required, so that launch compiles
+// nothing, and runs the chunk with require's arguments.
+int loadEmbedded(lua_State* L) {
+    const auto* script = static_cast<const EmbeddedScript*>(lua_touserdata(L, lua_upvalueindex(1)));
+    int args = lua_gettop(L);
+    if (luaL_loadstring(L, script->source)) return lua_error(L);
+    lua_insert(L, 1);
+    lua_call(L, args, LUA_MULTRET);
+    return lua_gettop(L);
+}
+
 }  // namespace
 
-// Compiles each embedded module and stores the chunk (or the compile message)
-// under its name.
+// Stores a loader of each embedded module under its name.
 void preload_embedded_scripts(lua_State* L) {
     if (!pushPreload(L)) return;
     for (const EmbeddedScript* s = kEmbeddedSocketScripts; s->source; ++s) {
-        luaL_loadstring(L, s->source);
+        lua_pushlightuserdata(L, const_cast<EmbeddedScript*>(s));
+        lua_pushcclosure(L, loadEmbedded, 1);
         lua_setfield(L, -2, s->name);
     }
     for (const auto& alias : kAliases) {

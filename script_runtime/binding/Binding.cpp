@@ -1,7 +1,9 @@
 #include "script_runtime/binding/Binding.h"
 
 #include <cstdlib>
+#include <string>
 #include <typeinfo>
+#include <unordered_set>
 
 #include "script_runtime/LuaTypeMaps.h"
 #include "script_runtime/binding/Messages.h"
@@ -67,7 +69,7 @@ std::vector<ClassInfo>& registered_classes() {
 
 int register_class(lua_State* L, const char* name, const char* luaName, const char* base, const std::type_info& type,
                    const std::vector<Method>& methods, TypeMaps maps) {
-    bridge_usertype(L, luaName);
+    bridge_usertype_sized(L, luaName, static_cast<int>(methods.size()));
     bridge_cclass(L, name, luaName, base, nullptr);
     bridge_beginmodule(L, name);
     for (const Method& m : methods) bridge_function(L, m.name, m.function);
@@ -76,11 +78,15 @@ int register_class(lua_State* L, const char* name, const char* luaName, const ch
     g_luaClassTypes[name] = luaName;
 
     // Kept for the tests that sweep every binding; a second registration replaces the first.
+    // Only a name seen before can be in the list: launch searches nothing.
+    static std::unordered_set<std::string> seen;
     auto& classes = registered_classes();
-    for (auto it = classes.begin(); it != classes.end(); ++it) {
-        if (it->luaName == luaName) {
-            classes.erase(it);
-            break;
+    if (!seen.insert(luaName).second) {
+        for (auto it = classes.begin(); it != classes.end(); ++it) {
+            if (it->luaName == luaName) {
+                classes.erase(it);
+                break;
+            }
         }
     }
     classes.push_back(ClassInfo{name, luaName, base ? base : "", methods});

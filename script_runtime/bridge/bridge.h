@@ -30,6 +30,9 @@ void bridge_open(lua_State* L);
 
 // Declares the metatables of a type and of its "const " twin.
 void bridge_usertype(lua_State* L, const char* type);
+// As bridge_usertype, with room made for the given number of members in the
+// type's metatable (a hint: registration only grows tables it must).
+void bridge_usertype_sized(lua_State* L, const char* type, int members);
 
 // Makes sure the current table holds a module table under name (null: the
 // globals); with hasvar, the module gets the events that serve variables.
@@ -101,6 +104,9 @@ void bridge_value_root_remove(lua_State* L, void* ptr);
 // userdata for the pointer, the userdata is cleared (scripts then see a dead
 // object) and loses its peer, and the box entry goes; the root entry goes.
 void bridge_clear_object(lua_State* L, void* ptr);
+
+// Drops the peer of the userdata at lo (its environment becomes the registry).
+void bridge_drop_peer(lua_State* L, int lo);
 
 // ---------------------------------------------------------------------------
 // The functions of the global table "bridge"

@@ -365,7 +365,7 @@ int bridge_tofieldboolean(lua_State* L, int lo, int index) {
 namespace {
 
 // The self checks that passed for objects of one class, kept in the class
-// metatable (under kFastSelf). A check that passed stays true: the relations
+// metatable (under kFastSelf), and reached from each object's box. A check that passed stays true: the relations
 // of classes only ever grow. Type names are the bindings' constants, so the
 // pointer finds the slot and the copy of the name guards against a pointer
 // that a different name reuses.
@@ -403,6 +403,29 @@ void self_remember(SelfChecks* checks, const char* type) {
     std::memcpy(checks->name[slot], type, len + 1);
 }
 
+// The userdata of an object: the pointer first (what every reader takes),
+// then the self checks of its class and a seal that tells the box from any
+// other userdata of the same size without reading through its pointers.
+struct ObjectBox {
+    void* object;
+    SelfChecks* checks;
+    uintptr_t seal;
+};
+
+constexpr uintptr_t kBoxSeal = static_cast<uintptr_t>(0x9e3779b97f4a7c15ull);
+
+uintptr_t seal_of(const ObjectBox* box) {
+    return reinterpret_cast<uintptr_t>(box->checks) ^ reinterpret_cast<uintptr_t>(box) ^ kBoxSeal;
+}
+
+// The box of the full userdata at lo, or null. lua_touserdata is null for
+// anything but userdata, and a light userdata has no length.
+ObjectBox* sealed_box(lua_State* L, int lo) {
+    auto* box = static_cast<ObjectBox*>(lua_touserdata(L, lo));
+    if (!box || lua_objlen(L, lo) != sizeof(ObjectBox)) return nullptr;
+    return box->seal == seal_of(box) ? box : nullptr;
+}
+
 [[noreturn]] void raise_destroyed(lua_State* L, const char* func, const char* type) {
     luaL_error(L, "invalid self in function '%s': the %s object was destroyed", func, type);
     std::abort();  // not reached: luaL_error raises
@@ -410,7 +433,19 @@ void self_remember(SelfChecks* checks, const char* type) {
 
 void* toself(lua_State* L, const char* type, const char* func, bool constant) {
     if (!func) func = "?";
-    if (type && lua_type(L, 1) == LUA_TUSERDATA && lua_getmetatable(L, 1)) {
+    ObjectBox* box = type ? sealed_box(L, 1) : nullptr;
+    if (box) {
+        // The box reaches the checks of its class: no lookup in the state.
+        bool accepted = self_known(box->checks, type, constant);
+        if (!accepted && lua_isusertype(L, 1, type)) {
+            accepted = true;
+            self_remember(box->checks, type);
+        }
+        if (accepted) {
+            if (box->object) return box->object;
+            raise_destroyed(L, func, type);
+        }
+    } else if (type && lua_type(L, 1) == LUA_TUSERDATA && push_class_metatable(L, 1)) {
         int mt = lua_gettop(L);
         SelfChecks* checks = self_checks(L, mt, false);
         bool accepted = checks && self_known(checks, type, constant);
@@ -488,7 +523,10 @@ void bridge_detail::pushusertype_core(lua_State* L, void* value, const char* typ
     if (lua_isnil(L, -1)) {
         lua_pop(L, 1);
         lua_pushlightuserdata(L, value);
-        *static_cast<void**>(lua_newuserdata(L, sizeof(void*))) = value;
+        auto* ud = static_cast<ObjectBox*>(lua_newuserdata(L, sizeof(ObjectBox)));
+        ud->object = value;
+        ud->checks = self_checks(L, mt, true);
+        ud->seal = seal_of(ud);
         lua_pushvalue(L, mt);
         lua_setmetatable(L, -2);
         lua_pushvalue(L, LUA_REGISTRYINDEX);
@@ -499,22 +537,22 @@ void bridge_detail::pushusertype_core(lua_State* L, void* value, const char* typ
     } else {
         int ud = lua_gettop(L);
         bool keep = false;
-        if (lua_getmetatable(L, ud)) {
+        if (push_class_metatable(L, ud)) {
             int current = lua_gettop(L);
-            push_fast(L, LUA_REGISTRYINDEX, kFastSuper);
-            lua_pushvalue(L, current);
-            lua_rawget(L, -2);
-            if (lua_istable(L, -1)) {
-                lua_pushvalue(L, name);
+            keep = lua_rawequal(L, current, mt) != 0;
+            if (!keep) {
+                push_fast(L, LUA_REGISTRYINDEX, kFastSuper);
+                lua_pushvalue(L, current);
                 lua_rawget(L, -2);
-                keep = lua_toboolean(L, -1);
+                if (lua_istable(L, -1)) {
+                    lua_pushvalue(L, name);
+                    lua_rawget(L, -2);
+                    keep = lua_toboolean(L, -1);
+                }
             }
             lua_settop(L, ud);
         }
-        if (!keep) {
-            lua_pushvalue(L, mt);
-            lua_setmetatable(L, ud);
-        }
+        if (!keep) set_object_class(L, ud, mt);
     }
     // The registry's objects stay rooted on every rooted push, whatever the
     // type asked for, so that a script's fields on them are never lost.
@@ -610,4 +648,11 @@ void bridge_error(lua_State* L, const char* msg, bridge_Error* err) {
     }
     // Any other message is raised as it stands (never read as a format).
     luaL_error(L, "%s", msg);
+}
+
+void bridge_detail::seal_box(lua_State* L, int ud, int mt) {
+    ObjectBox* box = sealed_box(L, ud);
+    if (!box) return;
+    box->checks = self_checks(L, mt, true);
+    box->seal = seal_of(box);
 }

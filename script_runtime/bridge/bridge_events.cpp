@@ -19,6 +19,7 @@ void storeatpeer(lua_State* L, int lo) {
         lua_newtable(L);
         lua_pushvalue(L, -1);
         lua_setfenv(L, lo);
+        peer_changed(L, lo);
     }
     lua_insert(L, -3);
     lua_settable(L, -3);
@@ -57,24 +58,77 @@ int class_table_get_index(lua_State* L) {
     }
 }
 
-// Records the member on top of the stack under key 2 in the member table of
-// the class (upvalue 1), and the class metatable at objmt among the filled
-// ones, so that a change empties it; leaves the stack as it was.
-void remember_member(lua_State* L, int objmt) {
+// Whether any level of the class chain from the metatable at mt has
+// variables, which must be read on every access.
+bool chain_has_variables(lua_State* L, int mt) {
+    int top = lua_gettop(L);
+    lua_pushvalue(L, mt);
+    bool found = false;
+    while (!found) {
+        lua_pushliteral(L, ".get");
+        lua_rawget(L, -2);
+        lua_pushliteral(L, ".geti");
+        lua_rawget(L, -3);
+        found = !lua_isnil(L, -1) || !lua_isnil(L, -2);
+        lua_pop(L, 2);
+        if (found || !lua_getmetatable(L, -1)) break;
+        lua_remove(L, -2);
+    }
+    lua_settop(L, top);
+    return found;
+}
+
+// Records the member on top of the stack under the key at key in the member
+// table at flat, and the class metatable at mt among the filled ones, so
+// that a change empties it. While the chain has no variables, the member
+// table becomes the metatable's __index. Leaves the stack as it was.
+void remember_member(lua_State* L, int key, int flat, int mt) {
     int value = lua_gettop(L);
-    lua_pushvalue(L, 2);
+    lua_pushvalue(L, key);
     lua_pushvalue(L, value);
-    lua_rawset(L, lua_upvalueindex(1));
+    lua_rawset(L, flat);
     push_fast(L, LUA_REGISTRYINDEX, kFastFlatFilled);
     if (lua_istable(L, -1)) {
-        lua_pushvalue(L, objmt);
+        lua_pushvalue(L, mt);
         lua_pushboolean(L, 1);
         lua_rawset(L, -3);
+        if (!chain_has_variables(L, mt)) {
+            lua_pushliteral(L, "__index");
+            lua_pushvalue(L, flat);
+            lua_rawset(L, mt);
+        }
     }
     lua_settop(L, value);
 }
 
-// Upvalue 1: the members of the class found before (kFastFlat).
+// The __index of a member table (upvalue 1: the class metatable, upvalue 2:
+// the member table), called for a key it does not hold yet: the walk of a
+// chain without variables, whose numeric keys find nothing.
+int flat_miss_event(lua_State* L) {
+    if (is_numeric_key(L, 2)) {
+        lua_pushnil(L);
+        return 1;
+    }
+    lua_settop(L, 2);
+    lua_pushvalue(L, lua_upvalueindex(1));
+    for (;;) {
+        lua_pushvalue(L, 2);
+        lua_rawget(L, -2);
+        if (!lua_isnil(L, -1)) {
+            remember_member(L, 2, lua_upvalueindex(2), lua_upvalueindex(1));
+            return 1;
+        }
+        lua_pop(L, 1);
+        if (!lua_getmetatable(L, -1)) {
+            lua_pushnil(L);
+            return 1;
+        }
+        lua_remove(L, -2);
+    }
+}
+
+// Upvalue 1: the members of the class found before (kFastFlat); upvalue 2:
+// the class metatable.
 int class_index_event(lua_State* L) {
     int t = lua_type(L, 1);
     if (t == LUA_TUSERDATA) {
@@ -90,10 +144,7 @@ int class_index_event(lua_State* L) {
         lua_rawget(L, lua_upvalueindex(1));
         if (!lua_isnil(L, -1)) return 1;
         lua_settop(L, 2);
-        if (!lua_getmetatable(L, 1)) {
-            lua_pushnil(L);
-            return 1;
-        }
+        lua_pushvalue(L, lua_upvalueindex(2));
         int objmt = lua_gettop(L);
         bool numeric = is_numeric_key(L, 2);
         for (;;) {
@@ -113,7 +164,7 @@ int class_index_event(lua_State* L) {
                 if (!lua_isnil(L, -1)) {
                     // Plain members stay what they are until the members or
                     // the chain change; variables are read every time.
-                    remember_member(L, objmt);
+                    remember_member(L, 2, lua_upvalueindex(1), objmt);
                     return 1;
                 }
                 lua_pop(L, 1);
@@ -204,7 +255,7 @@ int class_newindex_event(lua_State* L) {
     if (t == LUA_TUSERDATA) {
         lua_settop(L, 3);
         bool numeric = is_numeric_key(L, 2);
-        if (lua_getmetatable(L, 1)) {
+        if (push_class_metatable(L, 1)) {
             while (lua_istable(L, -1)) {
                 if (numeric) {
                     lua_pushliteral(L, ".seti");
@@ -269,7 +320,7 @@ int class_newindex_event(lua_State* L) {
 }
 
 int do_operator(lua_State* L, const char* op) {
-    if (lua_type(L, 1) == LUA_TUSERDATA && lua_getmetatable(L, 1)) {
+    if (lua_type(L, 1) == LUA_TUSERDATA && push_class_metatable(L, 1)) {
         while (lua_istable(L, -1)) {
             lua_pushstring(L, op);
             lua_rawget(L, -2);
@@ -296,7 +347,7 @@ int class_lt_event(lua_State* L) { return do_operator(L, ".lt"); }
 int class_le_event(lua_State* L) { return do_operator(L, ".le"); }
 
 int class_eq_event(lua_State* L) {
-    if (lua_type(L, 1) == LUA_TUSERDATA && lua_getmetatable(L, 1)) {
+    if (lua_type(L, 1) == LUA_TUSERDATA && push_class_metatable(L, 1)) {
         while (lua_istable(L, -1)) {
             lua_pushstring(L, ".eq");
             lua_rawget(L, -2);
@@ -386,7 +437,7 @@ int bridge_class_gc_event(lua_State* L) {
     lua_pushlightuserdata(L, u);
     lua_rawget(L, lua_upvalueindex(1));
     int owner = lua_gettop(L);
-    if (lua_isnil(L, owner) || !lua_getmetatable(L, 1)) return 0;
+    if (lua_isnil(L, owner) || !push_class_metatable(L, 1)) return 0;
     int mt = lua_gettop(L);
     if (lua_rawequal(L, mt, owner) || bridge_fast_isa(L, mt, owner, lua_upvalueindex(2))) {
         lua_pushstring(L, ".collector");
@@ -405,27 +456,68 @@ int bridge_class_gc_event(lua_State* L) {
 }
 
 void bridge_classevents(lua_State* L) {
-    // The metatable's table of members found before, held by its __index.
+    // The metatable's table of members found before, held by its __index
+    // function, and the member table's own lookup of keys it lacks.
     int mt = lua_gettop(L);
-    lua_pushstring(L, "__index");
     lua_newtable(L);
-    lua_pushvalue(L, -1);
+    int flat = lua_gettop(L);
+    lua_pushvalue(L, flat);
     set_fast(L, mt, kFastFlat);
-    lua_pushcclosure(L, class_index_event, 1);
-    lua_rawset(L, -3);
+    lua_createtable(L, 0, 2);
+    int flatmeta = lua_gettop(L);
+    lua_pushliteral(L, "__index");
+    lua_pushvalue(L, mt);
+    lua_pushvalue(L, flat);
+    lua_pushcclosure(L, flat_miss_event, 2);
+    lua_rawset(L, flatmeta);
+    lua_pushliteral(L, "__index");
+    lua_pushvalue(L, flat);
+    lua_pushvalue(L, mt);
+    lua_pushcclosure(L, class_index_event, 2);
+    lua_pushvalue(L, -1);
+    set_fast(L, flatmeta, kFastIndexFn);
+    lua_rawset(L, mt);
+    lua_pushvalue(L, flatmeta);
+    lua_setmetatable(L, flat);
+    lua_settop(L, mt);
+    // Events that Lua looks up on one operand share one function value for
+    // every class, made once; the comparisons stay one per metatable, since
+    // Lua compares two objects only when both give the same function.
+    push_fast(L, LUA_REGISTRYINDEX, kFastEvents);
+    if (!lua_istable(L, -1)) {
+        lua_pop(L, 1);
+        static const struct {
+            const char* name;
+            lua_CFunction f;
+        } shared[] = {
+            {"__newindex", class_newindex_event}, {"__add", class_add_event}, {"__sub", class_sub_event},
+            {"__mul", class_mul_event},           {"__div", class_div_event}, {"__call", class_call_event},
+        };
+        lua_createtable(L, 0, 8);
+        for (const auto& e : shared) {
+            lua_pushstring(L, e.name);
+            lua_pushcfunction(L, e.f);
+            lua_rawset(L, -3);
+        }
+        lua_pushvalue(L, -1);
+        set_fast(L, LUA_REGISTRYINDEX, kFastEvents);
+    }
+    int events = lua_gettop(L);
+    lua_pushnil(L);
+    while (lua_next(L, events)) {
+        lua_pushvalue(L, -2);
+        lua_insert(L, -2);
+        lua_rawset(L, mt);
+    }
+    lua_settop(L, mt);
     static const struct {
         const char* name;
         lua_CFunction f;
-    } events[] = {
-        {"__newindex", class_newindex_event}, {"__add", class_add_event},
-        {"__sub", class_sub_event},     {"__mul", class_mul_event},           {"__div", class_div_event},
-        {"__lt", class_lt_event},       {"__le", class_le_event},             {"__eq", class_eq_event},
-        {"__call", class_call_event},
-    };
-    for (const auto& e : events) {
+    } comparisons[] = {{"__lt", class_lt_event}, {"__le", class_le_event}, {"__eq", class_eq_event}};
+    for (const auto& e : comparisons) {
         lua_pushstring(L, e.name);
         lua_pushcfunction(L, e.f);
-        lua_rawset(L, -3);
+        lua_rawset(L, mt);
     }
     lua_pushstring(L, "__gc");
     push_registry(L, kGcEvent);
@@ -450,4 +542,100 @@ int bridge_ismodulemetatable(lua_State* L) {
         lua_pop(L, 2);
     }
     return r;
+}
+
+bool bridge_detail::push_class_metatable(lua_State* L, int lo) {
+    if (!lua_getmetatable(L, lo)) return false;
+    push_fast(L, lua_gettop(L), kFastReal);
+    if (lua_istable(L, -1))
+        lua_remove(L, -2);
+    else
+        lua_pop(L, 1);
+    return true;
+}
+
+namespace {
+
+// Pushes the peered metatable of the class metatable at mt, made on first
+// use: the class's events, the function lookup as __index, the class
+// metatable as what getmetatable gives, and the class's name and bases.
+void push_peered(lua_State* L, int mt) {
+    mt = absindex(L, mt);
+    push_fast(L, mt, kFastPeered);
+    if (lua_istable(L, -1)) return;
+    lua_pop(L, 1);
+    lua_newtable(L);
+    int peered = lua_gettop(L);
+    lua_pushnil(L);
+    while (lua_next(L, mt)) {
+        if (lua_type(L, -2) == LUA_TSTRING) {
+            const char* key = lua_tostring(L, -2);
+            if (key[0] == '_' && key[1] == '_') {
+                lua_pushvalue(L, -2);
+                lua_insert(L, -2);
+                lua_rawset(L, peered);
+                continue;
+            }
+        }
+        lua_pop(L, 1);
+    }
+    lua_pushliteral(L, "__index");
+    push_index_fn(L, mt);
+    lua_rawset(L, peered);
+    lua_pushliteral(L, "__metatable");
+    lua_pushvalue(L, mt);
+    lua_rawset(L, peered);
+    lua_pushvalue(L, mt);
+    set_fast(L, peered, kFastReal);
+    // registry[peered] = the class name; super[peered] = super[mt], shared.
+    lua_pushvalue(L, peered);
+    lua_pushvalue(L, mt);
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    lua_rawset(L, LUA_REGISTRYINDEX);
+    push_fast(L, LUA_REGISTRYINDEX, kFastSuper);
+    int super = lua_gettop(L);
+    lua_pushvalue(L, mt);
+    lua_rawget(L, super);
+    if (!lua_istable(L, -1)) {
+        lua_pop(L, 1);
+        lua_newtable(L);
+        lua_pushvalue(L, mt);
+        lua_pushvalue(L, -2);
+        lua_rawset(L, super);
+    }
+    lua_pushvalue(L, peered);
+    lua_insert(L, -2);
+    lua_rawset(L, super);
+    lua_settop(L, peered);
+    lua_pushvalue(L, peered);
+    set_fast(L, mt, kFastPeered);
+}
+
+}  // namespace
+
+void bridge_detail::set_object_class(lua_State* L, int ud, int mt) {
+    ud = absindex(L, ud);
+    mt = absindex(L, mt);
+    lua_getfenv(L, ud);
+    bool peer = !lua_rawequal(L, -1, LUA_REGISTRYINDEX);
+    lua_pop(L, 1);
+    if (peer) {
+        // Only class metatables have a peered form.
+        push_index_fn(L, mt);
+        peer = !lua_isnil(L, -1);
+        lua_pop(L, 1);
+    }
+    if (peer)
+        push_peered(L, mt);
+    else
+        lua_pushvalue(L, mt);
+    lua_setmetatable(L, ud);
+    seal_box(L, ud, mt);
+}
+
+void bridge_detail::peer_changed(lua_State* L, int ud) {
+    ud = absindex(L, ud);
+    if (lua_type(L, ud) != LUA_TUSERDATA || !push_class_metatable(L, ud)) return;
+    set_object_class(L, ud, -1);
+    lua_pop(L, 1);
 }

@@ -33,6 +33,17 @@ inline const char kFastFlat = 0;
 inline const char kFastFlatFilled = 0;
 // Class metatables: the self checks that passed for objects of the class.
 inline const char kFastSelf = 0;
+// Metatables of member tables: the class's member lookup as a function
+// (peers, variables and the walk of the chain). While no level of the chain
+// has variables, the class metatable's __index is the member table itself,
+// so that the Lua VM finds a method without calling out; objects with a peer
+// then wear the class's "peered" metatable (class metatables: kFastPeered),
+// whose __index is this function and whose kFastReal is the class metatable.
+inline const char kFastIndexFn = 0;
+// Registry: the class events that every class metatable shares.
+inline const char kFastEvents = 0;
+inline const char kFastPeered = 0;
+inline const char kFastReal = 0;
 
 inline void push_fast(lua_State* L, int t, const char& key) {
     lua_pushlightuserdata(L, const_cast<char*>(&key));
@@ -83,6 +94,37 @@ inline bool is_numeric_key(lua_State* L, int lo) {
 // Empties the member tables of every class metatable (see kFastFlat);
 // called whenever members or class relations change.
 void flat_reset(lua_State* L);
+
+// Pushes the function lookup of the class metatable at mt (an absolute
+// index), or nil. It is kept in the metatable of the member table, out of
+// sight of scripts that list a class metatable's functions.
+inline void push_index_fn(lua_State* L, int mt) {
+    push_fast(L, mt, kFastFlat);
+    if (lua_istable(L, -1) && lua_getmetatable(L, -1)) {
+        push_fast(L, lua_gettop(L), kFastIndexFn);
+        lua_replace(L, -3);
+        lua_pop(L, 1);
+    } else {
+        lua_pop(L, 1);
+        lua_pushnil(L);
+    }
+}
+
+// Pushes the class metatable of the value at lo (the class's own one also
+// for an object that wears the peered one); false, pushing nothing, when
+// the value has no metatable.
+bool push_class_metatable(lua_State* L, int lo);
+
+// Gives the userdata at ud the class of the metatable at mt, as the peered
+// metatable when the userdata has a peer.
+void set_object_class(lua_State* L, int ud, int mt);
+
+// Points the box of the object at ud to the self checks of the class
+// metatable at mt (after a change of class).
+void seal_box(lua_State* L, int ud, int mt);
+
+// To be called whenever the peer of the userdata at ud was set or dropped.
+void peer_changed(lua_State* L, int ud);
 
 // The pointer held by the full userdata at lo; null for anything else.
 

@@ -12,8 +12,17 @@ int bridge_class_gc_event(lua_State* L);
 namespace {
 
 // Creates the registry metatable of a type name; 1 when it is new.
-int bridge_newmetatable(lua_State* L, const char* name) {
-    int isNew = luaL_newmetatable(L, name);
+int bridge_newmetatable(lua_State* L, const char* name, int members = 0) {
+    // As luaL_newmetatable, sized for the class events and the members up front.
+    push_registry(L, name);
+    int isNew = lua_isnil(L, -1);
+    if (isNew) {
+        lua_pop(L, 1);
+        lua_createtable(L, 0, 16 + (members > 0 ? members : 0));
+        lua_pushstring(L, name);
+        lua_pushvalue(L, -2);
+        lua_rawset(L, LUA_REGISTRYINDEX);
+    }
     if (isNew) {
         lua_pushvalue(L, -1);
         lua_pushstring(L, name);
@@ -34,7 +43,7 @@ void mapsuper(lua_State* L, const char* name, const char* base) {
         return;
     }
     int mt = lua_gettop(L);
-    push_registry(L, kSuper);
+    push_fast(L, LUA_REGISTRYINDEX, kFastSuper);
     int super = lua_gettop(L);
     lua_pushvalue(L, mt);
     lua_rawget(L, super);
@@ -238,10 +247,12 @@ void bridge_open(lua_State* L) {
     lua_settop(L, top);
 }
 
-void bridge_usertype(lua_State* L, const char* type) {
+void bridge_usertype(lua_State* L, const char* type) { bridge_usertype_sized(L, type, 0); }
+
+void bridge_usertype_sized(lua_State* L, const char* type, int members) {
     if (!type) return;
     Twin twin(type);
-    if (bridge_newmetatable(L, twin.text) && bridge_newmetatable(L, type)) mapsuper(L, type, twin.text);
+    if (bridge_newmetatable(L, twin.text) && bridge_newmetatable(L, type, members)) mapsuper(L, type, twin.text);
 }
 
 void bridge_module(lua_State* L, const char* name, int hasvar) {
@@ -376,7 +387,7 @@ int bridge_register_gc(lua_State* L, int lo) {
     if (lua_isnil(L, -1)) {
         lua_pop(L, 1);
         lua_pushlightuserdata(L, value);
-        if (lua_getmetatable(L, lo)) {
+        if (push_class_metatable(L, lo)) {
             lua_rawset(L, -3);
             registered = 1;
         }
@@ -452,8 +463,7 @@ void bridge_clear_object(lua_State* L, void* ptr) {
             lua_rawget(L, box);
             if (lua_type(L, -1) == LUA_TUSERDATA && object_pointer(L, -1) == ptr) {
                 *static_cast<void**>(lua_touserdata(L, -1)) = nullptr;
-                lua_pushvalue(L, LUA_REGISTRYINDEX);
-                lua_setfenv(L, -2);  // drops the peer
+                bridge_drop_peer(L, -1);
                 lua_pushlightuserdata(L, ptr);
                 lua_pushnil(L);
                 lua_rawset(L, box);
@@ -487,6 +497,14 @@ void bridge_detail::flat_reset(lua_State* L) {
                 lua_rawset(L, members);
             }
         }
+        // Back to the function lookup, which decides again whether the
+        // member table can serve as __index.
+        lua_pushliteral(L, "__index");
+        push_index_fn(L, members - 1);
+        if (lua_isnil(L, -1))
+            lua_pop(L, 2);
+        else
+            lua_rawset(L, members - 1);
         lua_settop(L, members - 1);
         any = true;
     }
@@ -498,6 +516,13 @@ void bridge_detail::flat_reset(lua_State* L) {
 }
 
 void bridge_members_changed(lua_State* L) { flat_reset(L); }
+
+void bridge_drop_peer(lua_State* L, int lo) {
+    lo = absindex(L, lo);
+    lua_pushvalue(L, LUA_REGISTRYINDEX);
+    lua_setfenv(L, lo);
+    peer_changed(L, lo);
+}
 
 // --- the global table "bridge" ---
 
@@ -530,7 +555,7 @@ int bridge_bnd_releaseownership(lua_State* L) {
         int gc = lua_gettop(L);
         lua_pushlightuserdata(L, ptr);
         lua_rawget(L, gc);
-        if (lua_getmetatable(L, 1) && lua_rawequal(L, -1, -2)) {
+        if (push_class_metatable(L, 1) && lua_rawequal(L, -1, -2)) {
             lua_pushlightuserdata(L, ptr);
             lua_pushnil(L);
             lua_rawset(L, gc);
@@ -589,6 +614,7 @@ int bridge_bnd_setpeer(lua_State* L) {
         return raise_plain(L, "Invalid argument #2 to setpeer: table expected.");
     }
     lua_setfenv(L, 1);
+    peer_changed(L, 1);
     return 0;
 }
 
@@ -608,7 +634,7 @@ int bridge_bnd_getpeer(lua_State* L) {
 
 int bridge_bnd_getcfunction(lua_State* L) {
     if (!lua_isstring(L, 2)) return raise_plain(L, "Invalid argument #2 to getcfunction: string expected.");
-    if (!lua_getmetatable(L, 1))
+    if (!push_class_metatable(L, 1))
         return raise_plain(L, "Invalid argument #1 to getcfunction: class or object expected.");
     for (;;) {
         lua_pushstring(L, ".backup");

@@ -135,3 +135,65 @@ TEST_F(LookupTest, ARememberedSelfCheckIsTiedToTheNameNotOnlyItsAddress) {
     std::strcpy(g_typeBuffer, "t.Other");
     EXPECT_NE(eval("check(a)").find("expected"), std::string::npos);
 }
+
+namespace {
+int g_counter = 0;
+int counter_get(lua_State* L) {
+    lua_pushnumber(L, ++g_counter);
+    return 1;
+}
+}  // namespace
+
+// Objects with and without a peer share a class but not the way a member is
+// found: what a script sees must not tell them apart.
+TEST_F(LookupTest, APeerComingAndGoingKeepsTheClassAndTheOrder) {
+    EXPECT_EQ(run(R"(
+        local mt = getmetatable(b)
+        for i = 1, 3 do assert(a:getValue() == 7) end      -- lookups remembered
+        a.tag = "x"                                          -- a gets a peer
+        assert(getmetatable(a) == mt and bridge.type(a) == "t.Sprite")
+        assert(a.tag == "x" and a:getValue() == 7 and b.tag == nil)
+        a.spriteOnly = function() return "peer" end
+        assert(a:spriteOnly() == "peer" and b:spriteOnly() ~= "peer")
+        assert(a == a and a ~= b)
+        bridge.setpeer(a, nil)
+        assert(a.tag == nil and a:spriteOnly() ~= "peer" and getmetatable(a) == mt)
+        -- a peer set on an object pushed again as its base stays first
+        bridge.setpeer(a, {getValue = function() return "p" end})
+        local asNode = bridge.cast(a, "t.Node")
+        assert(asNode == a and asNode:getValue() == "p")
+        assert(bridge.type(asNode) == "t.Sprite")
+    )"), "");
+}
+
+TEST_F(LookupTest, VariablesAddedLaterAreReadOnEveryAccess) {
+    ASSERT_EQ(eval("a:getValue()"), "7");
+    ASSERT_EQ(eval("a.count"), "nil");
+    inClass(L, "t.Node", [&] { bridge_variable(L, "count", counter_get, nullptr); });
+    g_counter = 0;
+    EXPECT_EQ(eval("a.count + a.count + n.count"), "6");
+    EXPECT_EQ(eval("a:getValue()"), "7");
+}
+
+TEST_F(LookupTest, SelfChecksFollowAChangeOfClassAndRefuseForeignUserdata) {
+    lua_pushcfunction(L, check_buffer_type);
+    lua_setglobal(L, "check");
+    // A userdata of another library, of an object box's size and zeroed.
+    std::memset(lua_newuserdata(L, 3 * sizeof(void*)), 0, 3 * sizeof(void*));
+    lua_setglobal(L, "foreign");
+    TestObject loose{5};
+    setGlobalObject("o", &loose, "t.Other");
+    std::strcpy(g_typeBuffer, "t.Other");
+    EXPECT_EQ(eval("check(o)"), "true");
+    std::string message = eval("check(foreign)");
+    EXPECT_NE(message.find("'t.Other' expected, got 'userdata'"), std::string::npos) << message;
+    // The same address pushed as t.Sprite: no longer a t.Other.
+    setGlobalObject("o", &loose, "t.Sprite");
+    message = eval("check(o)");
+    EXPECT_NE(message.find("'t.Other' expected, got 't.Sprite'"), std::string::npos) << message;
+    std::strcpy(g_typeBuffer, "t.Node");
+    EXPECT_EQ(eval("check(o)"), "true");
+    bridge_clear_object(L, &loose);
+    message = eval("check(o)");
+    EXPECT_NE(message.find("the t.Node object was destroyed"), std::string::npos) << message;
+}
