@@ -594,17 +594,8 @@ void push_peered(lua_State* L, int mt) {
     lua_rawset(L, LUA_REGISTRYINDEX);
     push_fast(L, LUA_REGISTRYINDEX, kFastSuper);
     int super = lua_gettop(L);
-    lua_pushvalue(L, mt);
-    lua_rawget(L, super);
-    if (!lua_istable(L, -1)) {
-        lua_pop(L, 1);
-        lua_newtable(L);
-        lua_pushvalue(L, mt);
-        lua_pushvalue(L, -2);
-        lua_rawset(L, super);
-    }
     lua_pushvalue(L, peered);
-    lua_insert(L, -2);
+    push_super_entry(L, mt);
     lua_rawset(L, super);
     lua_settop(L, peered);
     lua_pushvalue(L, peered);

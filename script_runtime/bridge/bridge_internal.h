@@ -91,6 +91,10 @@ inline bool is_numeric_key(lua_State* L, int lo) {
     return lua_isnumber(L, lo) != 0;
 }
 
+// Pushes super[mt], the set of the bases of the class metatable at mt,
+// created when the class has none yet.
+void push_super_entry(lua_State* L, int mt);
+
 // Empties the member tables of every class metatable (see kFastFlat);
 // called whenever members or class relations change.
 void flat_reset(lua_State* L);

@@ -45,15 +45,7 @@ void mapsuper(lua_State* L, const char* name, const char* base) {
     int mt = lua_gettop(L);
     push_fast(L, LUA_REGISTRYINDEX, kFastSuper);
     int super = lua_gettop(L);
-    lua_pushvalue(L, mt);
-    lua_rawget(L, super);
-    if (!lua_istable(L, -1)) {
-        lua_pop(L, 1);
-        lua_newtable(L);
-        lua_pushvalue(L, mt);
-        lua_pushvalue(L, -2);
-        lua_rawset(L, super);
-    }
+    push_super_entry(L, mt);
     int entry = lua_gettop(L);
     lua_pushstring(L, base);
     lua_pushboolean(L, 1);
@@ -516,6 +508,21 @@ void bridge_detail::flat_reset(lua_State* L) {
 }
 
 void bridge_members_changed(lua_State* L) { flat_reset(L); }
+
+void bridge_detail::push_super_entry(lua_State* L, int mt) {
+    mt = absindex(L, mt);
+    push_fast(L, LUA_REGISTRYINDEX, kFastSuper);
+    lua_pushvalue(L, mt);
+    lua_rawget(L, -2);
+    if (!lua_istable(L, -1)) {
+        lua_pop(L, 1);
+        lua_newtable(L);
+        lua_pushvalue(L, mt);
+        lua_pushvalue(L, -2);
+        lua_rawset(L, -4);
+    }
+    lua_remove(L, -2);
+}
 
 void bridge_drop_peer(lua_State* L, int lo) {
     lo = absindex(L, lo);
