@@ -5,6 +5,7 @@
 
 #include "base/Ref.h"
 #include "script_runtime/LuaTypeMaps.h"
+#include "script_runtime/conversions/TableFields.h"
 
 namespace {
 
@@ -15,10 +16,7 @@ constexpr const char* kFunctionMapping = "luaref_refid_function_mapping";
 // Handler ids: one counter for the process, first id 1, never reused.
 int g_functionRefId = 0;
 
-void push_table(lua_State* L, const char* key) {
-    lua_pushstring(L, key);
-    lua_rawget(L, LUA_REGISTRYINDEX);
-}
+void push_table(lua_State* L, const char* key) { luaconv_table::rawField(L, LUA_REGISTRYINDEX, key); }
 
 }  // namespace
 

@@ -21,6 +21,7 @@
 #include "script_runtime/ScriptHandlerMgr.h"
 #include "script_runtime/binding/Manual.h"
 #include "script_runtime/conversions/Conversions.h"
+#include "script_runtime/conversions/TableFields.h"
 
 namespace {
 
@@ -336,11 +337,7 @@ void install(lua_State* L, const char* luaClass, std::initializer_list<std::pair
     lua_pushstring(L, luaClass);
     lua_rawget(L, LUA_REGISTRYINDEX);
     if (lua_istable(L, -1)) {
-        for (auto& f : fns) {
-            lua_pushstring(L, f.first);
-            lua_pushcfunction(L, f.second);
-            lua_rawset(L, -3);
-        }
+        for (auto& f : fns) luaconv_table::setFunction(L, f.first, f.second);
     }
     lua_pop(L, 1);
 }
@@ -374,11 +371,7 @@ int lua_cc_physics_extend_all(lua_State* L) {
                                                        {"DEBUGDRAW_JOINT", cc::PhysicsWorld::DEBUGDRAW_JOINT},
                                                        {"DEBUGDRAW_CONTACT", cc::PhysicsWorld::DEBUGDRAW_CONTACT},
                                                        {"DEBUGDRAW_ALL", cc::PhysicsWorld::DEBUGDRAW_ALL}};
-        for (auto& n : numbers) {
-            lua_pushstring(L, n.first);
-            lua_pushnumber(L, n.second);
-            lua_rawset(L, -3);
-        }
+        for (auto& n : numbers) luaconv_table::setNumber(L, n.first, n.second);
     }
     lua_pop(L, 1);
     install(L, "cc.EventListenerPhysicsContact", {{"registerScriptHandler", listener_registerScriptHandler}});
