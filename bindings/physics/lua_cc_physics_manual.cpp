@@ -334,8 +334,7 @@ int listener_registerScriptHandler(lua_State* L) {
 
 // Looks the class up and stores each function with a raw set.
 void install(lua_State* L, const char* luaClass, std::initializer_list<std::pair<const char*, lua_CFunction>> fns) {
-    lua_pushstring(L, luaClass);
-    lua_rawget(L, LUA_REGISTRYINDEX);
+    luaconv_table::rawField(L, LUA_REGISTRYINDEX, luaClass);
     if (lua_istable(L, -1)) {
         for (auto& f : fns) luaconv_table::setFunction(L, f.first, f.second);
     }
@@ -363,8 +362,7 @@ int lua_cc_physics_extend_all(lua_State* L) {
                                    {"queryPoint", world_queryPoint},
                                    {"queryRect", world_queryRect},
                                    {"rayCast", world_rayCast}});
-    lua_pushstring(L, "cc.PhysicsWorld");
-    lua_rawget(L, LUA_REGISTRYINDEX);
+    luaconv_table::rawField(L, LUA_REGISTRYINDEX, "cc.PhysicsWorld");
     if (lua_istable(L, -1)) {
         const std::pair<const char*, int> numbers[] = {{"DEBUGDRAW_NONE", cc::PhysicsWorld::DEBUGDRAW_NONE},
                                                        {"DEBUGDRAW_SHAPE", cc::PhysicsWorld::DEBUGDRAW_SHAPE},

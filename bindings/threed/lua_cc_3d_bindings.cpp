@@ -138,8 +138,7 @@ int sprite_getAABB(lua_State* L) {
 
 int lua_cc_3d_Sprite3D_extend(lua_State* L) {
     if (!L) return 0;
-    lua_pushstring(L, "cc.Sprite3D");
-    lua_rawget(L, LUA_REGISTRYINDEX);
+    luaconv_table::rawField(L, LUA_REGISTRYINDEX, "cc.Sprite3D");
     if (lua_istable(L, -1)) {
         luaconv_table::setFunction(L, "setBlendFunc", sprite_setBlendFunc);
         luaconv_table::setFunction(L, "getAABB", sprite_getAABB);

@@ -100,8 +100,7 @@ int lua_cc_gl_GLNode_collect(lua_State* L) {
 
 int lua_cc_gl_GLNode_extend(lua_State* L) {
     if (!L) return 0;
-    lua_pushstring(L, kType);
-    lua_rawget(L, LUA_REGISTRYINDEX);
+    luaconv_table::rawField(L, LUA_REGISTRYINDEX, kType);
     if (lua_istable(L, -1)) {
         luaconv_table::setFunction(L, "registerScriptDrawHandler", lua_cc_gl_GLNode_registerScriptDrawHandler);
         luaconv_table::setFunction(L, "unregisterScriptDrawHandler", lua_cc_gl_GLNode_unregisterScriptDrawHandler);
