@@ -319,4 +319,42 @@ TEST_F(RecordConv, ReadersAskForTheRecordKeysInOrderAndPushersWriteThem) {
     }
 }
 
+// Records differ in what a value that is no number gives: the TrueType
+// configuration's numbers take their default, the font definition's size and
+// the mesh attribute read it as 0 and keep the default for nil alone.
+TEST_F(RecordConv, ANonNumberGivesTheDefaultOnlyWhereTheRecordSaysSo) {
+    struct Case {
+        const char* expr;
+        int (*read)(lua_State* L);
+        int expected;
+    };
+    auto glyphs = [](lua_State* L) {
+        cc::_ttfConfig c;
+        luaconv_read_ttf_config(L, 1, &c);
+        return static_cast<int>(c.glyphs);
+    };
+    auto fontSize = [](lua_State* L) {
+        cc::FontDefinition d;
+        luaconv_read_font_definition(L, 1, &d);
+        return d._fontSize;
+    };
+    auto meshSize = [](lua_State* L) {
+        MeshAttributeInfo m;
+        m.size = 7;
+        luaconv_read_mesh_attribute(L, 1, &m);
+        return static_cast<int>(m.size);
+    };
+    const Case cases[] = {
+        {"{glyphs = true}", glyphs, 1},      {"{glyphs = 'x'}", glyphs, 1},     {"{glyphs = '2'}", glyphs, 2},
+        {"{fontSize = true}", fontSize, 0},  {"{fontSize = 'x'}", fontSize, 0}, {"{}", fontSize, 32},
+        {"{size = true}", meshSize, 0},      {"{}", meshSize, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expr);
+        lua_settop(L, 0);
+        push(c.expr);
+        EXPECT_EQ(c.read(L), c.expected);
+    }
+}
+
 }  // namespace
