@@ -108,20 +108,18 @@ void readMember(lua_State* L, int value, RecordOf<Member>& record, FieldKind kin
     } else if constexpr (std::is_same<M, cc::Size>::value) {
         if (!lua_isnil(L, value)) luaconv_read_size(L, value, &m);
     } else if constexpr (std::is_same<M, bool>::value) {
-        m = lua_isboolean(L, value) && lua_toboolean(L, value);
+        m = boolAt(L, value);
     } else if constexpr (std::is_same<M, float>::value) {
         if (!lua_isnil(L, value))
             m = luaconv_to_float(lua_tonumber(L, value));
         else if (kind == FieldKind::FloatOrNil)
             m = static_cast<float>(def);
     } else if constexpr (isSigned<M>) {
-        // Int reads numbers only; IntOrNil gives the default for nil alone.
-        bool useDefault = kind == FieldKind::Int ? !lua_isnumber(L, value) : lua_isnil(L, value);
-        m = static_cast<M>(useDefault ? static_cast<int>(def) : luaconv_checked_int32(lua_tonumber(L, value)));
+        m = static_cast<M>(kind == FieldKind::Int ? intAt(L, value, static_cast<int>(def))
+                                                  : luaconv_checked_int32(numberAt(L, value, def)));
     } else if constexpr (isUnsigned<M>) {
-        bool useDefault = kind == FieldKind::Uint ? !lua_isnumber(L, value) : lua_isnil(L, value);
-        m = static_cast<M>(useDefault ? static_cast<unsigned int>(def)
-                                      : luaconv_checked_uint32(lua_tonumber(L, value)));
+        m = static_cast<M>(kind == FieldKind::Uint ? uintAt(L, value, static_cast<unsigned int>(def))
+                                                   : luaconv_checked_uint32(numberAt(L, value, def)));
     } else {
         m = textAt(L, value);
     }

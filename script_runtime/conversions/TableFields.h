@@ -42,7 +42,9 @@ inline void rawField(lua_State* L, int table, const char* key) {
     lua_rawget(L, table);
 }
 
-// The text of the string or number at index, else the empty text.
+// The value at index read as the field readers below read it.
+
+// The text of a string or number, else the empty text.
 inline std::string textAt(lua_State* L, int index) {
     std::string text;
     if (lua_isstring(L, index)) {
@@ -53,45 +55,52 @@ inline std::string textAt(lua_State* L, int index) {
     return text;
 }
 
-// table[key] as a number: nil gives def, any other value lua_tonumber (so
-// values that are no numbers give 0).
-inline double fieldNumber(lua_State* L, int table, const char* key, double def = 0.0) {
-    getField(L, table, key);
-    double d = lua_isnil(L, -1) ? def : lua_tonumber(L, -1);
-    lua_pop(L, 1);
-    return d;
+// nil gives def, any other value lua_tonumber (so values that are no numbers
+// give 0).
+inline double numberAt(lua_State* L, int index, double def) {
+    return lua_isnil(L, index) ? def : lua_tonumber(L, index);
 }
 
-// The text of a string or number field, else the empty text.
-inline std::string fieldText(lua_State* L, int table, const char* key) {
-    getField(L, table, key);
-    std::string text = textAt(L, -1);
-    lua_pop(L, 1);
-    return text;
+// A number (numeric strings too) as an integer; any other value, nil
+// included, gives def.
+inline int intAt(lua_State* L, int index, int def) {
+    return lua_isnumber(L, index) ? luaconv_checked_int32(lua_tonumber(L, index)) : def;
 }
 
-// A number field (numeric strings too) as an integer; any other value,
-// nil included, gives def.
-inline int fieldInt(lua_State* L, int table, const char* key, int def) {
+inline unsigned int uintAt(lua_State* L, int index, unsigned int def) {
+    return lua_isnumber(L, index) ? luaconv_checked_uint32(lua_tonumber(L, index)) : def;
+}
+
+// A boolean's value; any other value gives false.
+inline bool boolAt(lua_State* L, int index) { return lua_isboolean(L, index) && lua_toboolean(L, index); }
+
+// table[key] (ordinary indexing) given to read as the index of the value.
+template <class Read>
+auto withField(lua_State* L, int table, const char* key, Read read) {
     getField(L, table, key);
-    int v = lua_isnumber(L, -1) ? luaconv_checked_int32(lua_tonumber(L, -1)) : def;
+    auto v = read(lua_gettop(L));
     lua_pop(L, 1);
     return v;
+}
+
+inline double fieldNumber(lua_State* L, int table, const char* key, double def = 0.0) {
+    return withField(L, table, key, [&](int i) { return numberAt(L, i, def); });
+}
+
+inline std::string fieldText(lua_State* L, int table, const char* key) {
+    return withField(L, table, key, [&](int i) { return textAt(L, i); });
+}
+
+inline int fieldInt(lua_State* L, int table, const char* key, int def) {
+    return withField(L, table, key, [&](int i) { return intAt(L, i, def); });
 }
 
 inline unsigned int fieldUint(lua_State* L, int table, const char* key, unsigned int def = 0u) {
-    getField(L, table, key);
-    unsigned int v = lua_isnumber(L, -1) ? luaconv_checked_uint32(lua_tonumber(L, -1)) : def;
-    lua_pop(L, 1);
-    return v;
+    return withField(L, table, key, [&](int i) { return uintAt(L, i, def); });
 }
 
-// A boolean field's value; any other value gives false.
 inline bool fieldBool(lua_State* L, int table, const char* key) {
-    getField(L, table, key);
-    bool v = lua_isboolean(L, -1) && lua_toboolean(L, -1);
-    lua_pop(L, 1);
-    return v;
+    return withField(L, table, key, [&](int i) { return boolAt(L, i); });
 }
 
 // Sets t[key] = number on the table on top of the stack.
