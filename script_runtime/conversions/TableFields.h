@@ -2,10 +2,10 @@
 // by the conversions, the runtime and the hand-written bindings.
 //
 // Readers take the table at an absolute index (bridge_absindex gives one) and
-// pop what they push. Two ways of indexing stay apart on purpose: getField and the field*
-// readers use ordinary indexing (a table's __index is consulted), rawField
-// does not. The set* writers store with a raw set into the table on top of
-// the stack.
+// pop what they push. Two ways of indexing stay apart on purpose: getField and
+// the field* readers use ordinary indexing (a table's __index is consulted),
+// rawField does not. The set* writers store with a raw set into the table on
+// top of the stack.
 #pragma once
 #include <lua.hpp>
 
