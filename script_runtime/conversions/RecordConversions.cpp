@@ -38,6 +38,8 @@ constexpr RecordField<FontDefinition> kFontFields[] = {
     field<&FontDefinition::_fontFillColor>("fontFillColor", K::Color3BIfSet),
     field<&FontDefinition::_dimensions>("fontDimensions", K::SizeIfSet),
 };
+constexpr const char* kShadowFlag = "shadowEnabled";
+constexpr const char* kStrokeFlag = "strokeEnabled";
 constexpr RecordField<FontShadow> kShadowFields[] = {
     field<&FontShadow::_shadowOffset>("shadowOffset", K::SizeIfSet),
     field<&FontShadow::_shadowBlur>("shadowBlur", K::FloatIfSet),
@@ -102,7 +104,7 @@ bool luaconv_read_font_definition(lua_State* L, int lo, cc::FontDefinition* out,
 
     // The shadow members are read whenever the flag is there, true or false;
     // turning the shadow on first gives them their defaults.
-    getField(L, lo, "shadowEnabled");
+    getField(L, lo, kShadowFlag);
     if (!lua_isnil(L, -1)) {
         luaconv_read_bool(L, lua_gettop(L), &out->_shadow._shadowEnabled);
         if (out->_shadow._shadowEnabled) {
@@ -115,7 +117,7 @@ bool luaconv_read_font_definition(lua_State* L, int lo, cc::FontDefinition* out,
     lua_pop(L, 1);
 
     // The stroke members are read only when the flag turns the stroke on.
-    getField(L, lo, "strokeEnabled");
+    getField(L, lo, kStrokeFlag);
     if (!lua_isnil(L, -1)) {
         luaconv_read_bool(L, lua_gettop(L), &out->_stroke._strokeEnabled);
         if (out->_stroke._strokeEnabled) {
@@ -132,9 +134,9 @@ void luaconv_push_font_definition(lua_State* L, const cc::FontDefinition& def) {
     if (!L) return;
     lua_createtable(L, 0, kFontKeys);
     writeFields(L, def, kFontFields);
-    setBool(L, "shadowEnabled", def._shadow._shadowEnabled);
+    setBool(L, kShadowFlag, def._shadow._shadowEnabled);
     writeFields(L, def._shadow, kShadowFields);
-    setBool(L, "strokeEnabled", def._stroke._strokeEnabled);
+    setBool(L, kStrokeFlag, def._stroke._strokeEnabled);
     writeFields(L, def._stroke, kStrokeFields);
 }
 
