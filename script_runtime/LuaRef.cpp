@@ -5,6 +5,7 @@
 
 #include "base/Ref.h"
 #include "script_runtime/LuaTypeMaps.h"
+#include "script_runtime/conversions/TableFields.h"
 
 namespace {
 
@@ -15,10 +16,8 @@ constexpr const char* kFunctionMapping = "luaref_refid_function_mapping";
 // Handler ids: one counter for the process, first id 1, never reused.
 int g_functionRefId = 0;
 
-void push_table(lua_State* L, const char* key) {
-    lua_pushstring(L, key);
-    lua_rawget(L, LUA_REGISTRYINDEX);
-}
+// Pushes registry[key], read raw.
+void push_table(lua_State* L, const char* key) { luaconv_table::rawField(L, LUA_REGISTRYINDEX, key); }
 
 }  // namespace
 
@@ -97,8 +96,7 @@ int luaref_remove_object_by_refid(lua_State* L, int refid) {
         }
         if (!lua_istable(L, -1)) {
             lua_pop(L, 1);
-            lua_pushstring(L, "bridge_ubox");
-            lua_rawget(L, LUA_REGISTRYINDEX);
+            push_table(L, "bridge_ubox");
         }
         int box = lua_gettop(L);
         bridge_value_root_remove(L, ptr);

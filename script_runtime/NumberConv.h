@@ -1,10 +1,12 @@
 // Checked conversions of Lua numbers to C++ integers. Every integer read from a
 // script goes through these: NaN and infinities give 0, values are truncated
 // toward zero, and out-of-range values keep the low bits of the target width.
-// Nothing here is undefined behaviour.
+// Floats come from luaconv_to_float. Nothing here is undefined behaviour.
 #pragma once
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 inline int64_t luaconv_checked_int64(double d) {
     if (!std::isfinite(d)) return 0;
@@ -28,3 +30,11 @@ inline int32_t luaconv_checked_int32(double d) { return static_cast<int32_t>(lua
 inline uint16_t luaconv_checked_uint16(double d) { return static_cast<uint16_t>(luaconv_checked_uint32(d)); }
 
 inline uint8_t luaconv_checked_uint8(double d) { return static_cast<uint8_t>(luaconv_checked_uint32(d)); }
+
+// Double to float: values beyond the float range become infinities; NaN stays
+// NaN (with its sign).
+inline float luaconv_to_float(double d) {
+    if (d > static_cast<double>(FLT_MAX)) return std::numeric_limits<float>::infinity();
+    if (d < -static_cast<double>(FLT_MAX)) return -std::numeric_limits<float>::infinity();
+    return static_cast<float>(d);
+}

@@ -12,6 +12,7 @@
 #include "script_runtime/ModuleEntry.h"
 #include "script_runtime/NumberConv.h"
 #include "script_runtime/binding/Manual.h"
+#include "script_runtime/conversions/TableFields.h"
 
 #include "script_runtime/binding/expand/registrations.h"
 #include "bindings/audio/lua_cc_audioengine_classes.inc"
@@ -121,11 +122,7 @@ int lua_cc_audioengine_register_all(lua_State* L) {
     binding::register_module(L, "ccexp", kClasses, sizeof(kClasses) / sizeof(kClasses[0]));
     lua_pop(L, 1);
     luaL_getmetatable(L, "ccexp.AudioProfile");
-    if (lua_istable(L, -1)) {
-        lua_pushstring(L, ".collector");
-        lua_pushcfunction(L, bridge_collect_delete<AudioProfile>);
-        lua_rawset(L, -3);
-    }
+    if (lua_istable(L, -1)) luaconv_table::setFunction(L, ".collector", bridge_collect_delete<AudioProfile>);
     lua_pop(L, 1);
     return 1;
 }

@@ -1,6 +1,7 @@
 // The registration of "cc.CSLoader" in module "cc" and its hand-written addition.
 #include "bindings/editor_files/lua_cc_csloader_module.h"
 
+#include "script_runtime/conversions/TableFields.h"
 #include "studio/CSLoader.h"
 
 #include "script_runtime/binding/expand/registrations.h"
@@ -22,11 +23,7 @@ const lua_CFunction kClasses[] = {
 // singleton is never registered for collection.
 void install_collector(lua_State* L) {
     luaL_getmetatable(L, "cc.CSLoader");
-    if (lua_istable(L, -1)) {
-        lua_pushstring(L, ".collector");
-        lua_pushcfunction(L, bridge_collect_delete<cc::CSLoader>);
-        lua_rawset(L, -3);
-    }
+    if (lua_istable(L, -1)) luaconv_table::setFunction(L, ".collector", bridge_collect_delete<cc::CSLoader>);
     lua_pop(L, 1);
 }
 }  // namespace

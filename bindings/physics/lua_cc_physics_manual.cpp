@@ -21,6 +21,7 @@
 #include "script_runtime/ScriptHandlerMgr.h"
 #include "script_runtime/binding/Manual.h"
 #include "script_runtime/conversions/Conversions.h"
+#include "script_runtime/conversions/TableFields.h"
 
 namespace {
 
@@ -333,14 +334,9 @@ int listener_registerScriptHandler(lua_State* L) {
 
 // Looks the class up and stores each function with a raw set.
 void install(lua_State* L, const char* luaClass, std::initializer_list<std::pair<const char*, lua_CFunction>> fns) {
-    lua_pushstring(L, luaClass);
-    lua_rawget(L, LUA_REGISTRYINDEX);
+    luaconv_table::rawField(L, LUA_REGISTRYINDEX, luaClass);
     if (lua_istable(L, -1)) {
-        for (auto& f : fns) {
-            lua_pushstring(L, f.first);
-            lua_pushcfunction(L, f.second);
-            lua_rawset(L, -3);
-        }
+        for (auto& f : fns) luaconv_table::setFunction(L, f.first, f.second);
     }
     lua_pop(L, 1);
 }
@@ -366,19 +362,14 @@ int lua_cc_physics_extend_all(lua_State* L) {
                                    {"queryPoint", world_queryPoint},
                                    {"queryRect", world_queryRect},
                                    {"rayCast", world_rayCast}});
-    lua_pushstring(L, "cc.PhysicsWorld");
-    lua_rawget(L, LUA_REGISTRYINDEX);
+    luaconv_table::rawField(L, LUA_REGISTRYINDEX, "cc.PhysicsWorld");
     if (lua_istable(L, -1)) {
         const std::pair<const char*, int> numbers[] = {{"DEBUGDRAW_NONE", cc::PhysicsWorld::DEBUGDRAW_NONE},
                                                        {"DEBUGDRAW_SHAPE", cc::PhysicsWorld::DEBUGDRAW_SHAPE},
                                                        {"DEBUGDRAW_JOINT", cc::PhysicsWorld::DEBUGDRAW_JOINT},
                                                        {"DEBUGDRAW_CONTACT", cc::PhysicsWorld::DEBUGDRAW_CONTACT},
                                                        {"DEBUGDRAW_ALL", cc::PhysicsWorld::DEBUGDRAW_ALL}};
-        for (auto& n : numbers) {
-            lua_pushstring(L, n.first);
-            lua_pushnumber(L, n.second);
-            lua_rawset(L, -3);
-        }
+        for (auto& n : numbers) luaconv_table::setNumber(L, n.first, n.second);
     }
     lua_pop(L, 1);
     install(L, "cc.EventListenerPhysicsContact", {{"registerScriptHandler", listener_registerScriptHandler}});

@@ -12,6 +12,7 @@
 #include "renderer/Texture2D.h"
 #include "script_runtime/binding/Manual.h"
 #include "script_runtime/conversions/Conversions.h"
+#include "script_runtime/conversions/TableFields.h"
 
 namespace binding {
 template <>
@@ -137,15 +138,10 @@ int sprite_getAABB(lua_State* L) {
 
 int lua_cc_3d_Sprite3D_extend(lua_State* L) {
     if (!L) return 0;
-    lua_pushstring(L, "cc.Sprite3D");
-    lua_rawget(L, LUA_REGISTRYINDEX);
+    luaconv_table::rawField(L, LUA_REGISTRYINDEX, "cc.Sprite3D");
     if (lua_istable(L, -1)) {
-        lua_pushstring(L, "setBlendFunc");
-        lua_pushcfunction(L, sprite_setBlendFunc);
-        lua_rawset(L, -3);
-        lua_pushstring(L, "getAABB");
-        lua_pushcfunction(L, sprite_getAABB);
-        lua_rawset(L, -3);
+        luaconv_table::setFunction(L, "setBlendFunc", sprite_setBlendFunc);
+        luaconv_table::setFunction(L, "getAABB", sprite_getAABB);
     }
     lua_pop(L, 1);
     return 0;

@@ -18,6 +18,7 @@
 #include "script_runtime/LuaStack.h"
 #include "script_runtime/ScriptHandlerMgr.h"
 #include "script_runtime/binding/Manual.h"
+#include "script_runtime/conversions/RecordFields.h"
 #include "ui/Controls.h"
 #include "ui/LayoutParameter.h"
 #include "ui/ScrollView.h"
@@ -33,6 +34,15 @@ namespace {
 // neither the registry's kinds nor the custom kinds it hands out (the last
 // kind plus one) ever meet them.
 enum Slot { TOUCH_SLOT = -1000, CLICK_SLOT = -2000, EVENT_SLOT = -3000, SCROLL_VIEW_SLOT = -4000, CCS_SLOT = -5000 };
+
+// A margin as a table {left, top, right, bottom}; a missing side is 0.
+using luaconv_table::FieldKind;
+constexpr luaconv_table::RecordField<cc::ui::Margin> kMarginFields[] = {
+    luaconv_table::field<&cc::ui::Margin::left>("left", FieldKind::FloatOrNil),
+    luaconv_table::field<&cc::ui::Margin::top>("top", FieldKind::FloatOrNil),
+    luaconv_table::field<&cc::ui::Margin::right>("right", FieldKind::FloatOrNil),
+    luaconv_table::field<&cc::ui::Margin::bottom>("bottom", FieldKind::FloatOrNil),
+};
 
 cc::LuaStack* engineStack() {
     cc::LuaEngine* engine = cc::LuaEngine::getInstance();
@@ -219,15 +229,10 @@ BIND_EXTEND(LayoutParameter, setMargin) {
     if (argc != 1)
         return luaL_error(L, "'setMargin' function of LayoutParameter has wrong number of arguments: %d, was expecting %d\n",
                           argc, 1);
-    float values[4] = {0, 0, 0, 0};
-    const char* keys[4] = {"left", "top", "right", "bottom"};
-    for (int i = 0; i < 4; ++i) {
-        lua_pushstring(L, keys[i]);
-        lua_gettable(L, 2);
-        values[i] = lua_isnil(L, -1) ? 0.f : float(lua_tonumber(L, -1));
-        lua_pop(L, 1);
-    }
-    self->setMargin(cc::ui::Margin(values[0], values[1], values[2], values[3]));
+    // Indexed as it is: a value that is no table raises Lua's index error.
+    cc::ui::Margin margin;
+    luaconv_table::readFields(L, 2, margin, kMarginFields);
+    self->setMargin(margin);
     return 0;
 }
 
@@ -237,15 +242,8 @@ BIND_EXTEND(LayoutParameter, getMargin) {
     if (argc != 0)
         return luaL_error(L, "'getMargin' function of LayoutParameter has wrong number of arguments: %d, was expecting %d\n",
                           argc, 0);
-    cc::ui::Margin m = self->getMargin();
     lua_newtable(L);
-    const char* keys[4] = {"left", "top", "right", "bottom"};
-    float values[4] = {m.left, m.top, m.right, m.bottom};
-    for (int i = 0; i < 4; ++i) {
-        lua_pushstring(L, keys[i]);
-        lua_pushnumber(L, values[i]);
-        lua_rawset(L, -3);
-    }
+    luaconv_table::writeFields(L, self->getMargin(), kMarginFields);
     return 1;
 }
 

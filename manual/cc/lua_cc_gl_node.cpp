@@ -12,6 +12,7 @@
 #include "script_runtime/LuaRef.h"
 #include "script_runtime/ScriptHandlerMgr.h"
 #include "script_runtime/bridge/bridge.h"
+#include "script_runtime/conversions/TableFields.h"
 
 namespace {
 
@@ -99,15 +100,10 @@ int lua_cc_gl_GLNode_collect(lua_State* L) {
 
 int lua_cc_gl_GLNode_extend(lua_State* L) {
     if (!L) return 0;
-    lua_pushstring(L, kType);
-    lua_rawget(L, LUA_REGISTRYINDEX);
+    luaconv_table::rawField(L, LUA_REGISTRYINDEX, kType);
     if (lua_istable(L, -1)) {
-        lua_pushstring(L, "registerScriptDrawHandler");
-        lua_pushcfunction(L, lua_cc_gl_GLNode_registerScriptDrawHandler);
-        lua_rawset(L, -3);
-        lua_pushstring(L, "unregisterScriptDrawHandler");
-        lua_pushcfunction(L, lua_cc_gl_GLNode_unregisterScriptDrawHandler);
-        lua_rawset(L, -3);
+        luaconv_table::setFunction(L, "registerScriptDrawHandler", lua_cc_gl_GLNode_registerScriptDrawHandler);
+        luaconv_table::setFunction(L, "unregisterScriptDrawHandler", lua_cc_gl_GLNode_unregisterScriptDrawHandler);
     }
     lua_pop(L, 1);
     return 1;

@@ -17,6 +17,7 @@
 #include "script_runtime/binding/Manual.h"
 #include "script_runtime/conversions/ContainerConversions.h"
 #include "script_runtime/conversions/ObjectConversions.h"
+#include "script_runtime/conversions/TableFields.h"
 #include "script_runtime/conversions/ValueConversions.h"
 
 namespace {
@@ -39,8 +40,7 @@ void collect(lua_State* L, int index, int reported, const char* luaType, cc::Vec
     index = bridge_absindex(L, index);
     if (lua_type(L, index) == LUA_TTABLE) {
         // A Lua table that stands for an object holds it in ".c_instance".
-        lua_pushstring(L, ".c_instance");
-        lua_rawget(L, index);
+        luaconv_table::rawField(L, index, ".c_instance");
         if (lua_type(L, -1) == LUA_TUSERDATA) collect<T>(L, -1, reported, luaType, out);
         lua_pop(L, 1);
         return;

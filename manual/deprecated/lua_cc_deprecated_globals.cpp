@@ -22,6 +22,7 @@
 #include "script_runtime/NumberConv.h"
 #include "script_runtime/bridge/bridge.h"
 #include "script_runtime/conversions/Conversions.h"
+#include "script_runtime/conversions/TableFields.h"
 
 namespace {
 
@@ -500,8 +501,7 @@ int old_name_cast(lua_State* L) {
 // No registration stores a class there (the registry holds the Lua type
 // names), so at launch they find nothing and add nothing.
 int extend_plain(lua_State* L, const char* plainName) {
-    lua_pushstring(L, plainName);
-    lua_rawget(L, LUA_REGISTRYINDEX);
+    luaconv_table::rawField(L, LUA_REGISTRYINDEX, plainName);
     lua_pop(L, 1);
     return 0;
 }

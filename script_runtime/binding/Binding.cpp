@@ -7,6 +7,7 @@
 
 #include "script_runtime/LuaTypeMaps.h"
 #include "script_runtime/binding/Messages.h"
+#include "script_runtime/conversions/TableFields.h"
 
 namespace binding {
 
@@ -43,14 +44,9 @@ int register_module(lua_State* L, const char* luaModule, const lua_CFunction* cl
 
 void extend_class(lua_State* L, const char* luaClass, const std::vector<Method>& methods) {
     if (!L) return;
-    lua_pushstring(L, luaClass);
-    lua_rawget(L, LUA_REGISTRYINDEX);
+    luaconv_table::rawField(L, LUA_REGISTRYINDEX, luaClass);
     if (lua_istable(L, -1)) {
-        for (const Method& m : methods) {
-            lua_pushstring(L, m.name);
-            lua_pushcfunction(L, m.function);
-            lua_rawset(L, -3);
-        }
+        for (const Method& m : methods) luaconv_table::setFunction(L, m.name, m.function);
         bridge_members_changed(L);
     }
     lua_pop(L, 1);

@@ -15,10 +15,11 @@
 #include "script_runtime/LuaTypeMaps.h"
 #include "script_runtime/NumberConv.h"
 #include "script_runtime/bridge/bridge.h"
-#include "script_runtime/conversions/ConvSupport.h"
+#include "script_runtime/conversions/TableFields.h"
 #include "script_runtime/conversions/ValueConversions.h"
 
-using namespace luaconv_detail;
+using luaconv_detail::kMaxDepth;
+using namespace luaconv_table;
 
 namespace {
 
@@ -40,11 +41,6 @@ private:
     const void* _items[kMaxDepth];
     int _depth = 0;
 };
-
-bool isTable(lua_State* L, int lo) {
-    bridge_Error err;
-    return bridge_istable(L, lo, 0, &err) != 0;
-}
 
 std::string keyText(lua_State* L, int keyIndex) {
     // A copy of the key: lua_tolstring would turn a number key into a string
@@ -388,26 +384,26 @@ bool luaconv_read_value(lua_State* L, int lo, cc::Value* out, const char*) {
     if (!L || !out) return false;
     if (!present(L, lo)) return true;
     Path path;
-    readValue(L, absIndex(L, lo), out, path);
+    readValue(L, bridge_absindex(L, lo), out, path);
     return true;
 }
 
 bool luaconv_read_value_map(lua_State* L, int lo, cc::ValueMap* out, const char*) {
     if (!L || !out || !isTable(L, lo)) return false;
     Path path;
-    return readMap(L, absIndex(L, lo), out, path, sameText);
+    return readMap(L, bridge_absindex(L, lo), out, path, sameText);
 }
 
 bool luaconv_read_value_map_int_key(lua_State* L, int lo, cc::ValueMapIntKey* out, const char*) {
     if (!L || !out || !isTable(L, lo)) return false;
     Path path;
-    return readMap(L, absIndex(L, lo), out, path, intKeyOf);
+    return readMap(L, bridge_absindex(L, lo), out, path, intKeyOf);
 }
 
 bool luaconv_read_value_vector(lua_State* L, int lo, cc::ValueVector* out, const char*) {
     if (!L || !out || !isTable(L, lo)) return false;
     Path path;
-    return readVector(L, absIndex(L, lo), out, path);
+    return readVector(L, bridge_absindex(L, lo), out, path);
 }
 
 void luaconv_push_value(lua_State* L, const cc::Value& value) {
@@ -439,13 +435,13 @@ void luaconv_push_value_vector(lua_State* L, const cc::ValueVector& vector) {
 bool luaconv_read_array(lua_State* L, int lo, cc::__Array** out, const char*) {
     if (!L || !out || !isTable(L, lo)) return false;
     Path path;
-    return readArray(L, absIndex(L, lo), out, path);
+    return readArray(L, bridge_absindex(L, lo), out, path);
 }
 
 bool luaconv_read_dictionary(lua_State* L, int lo, cc::__Dictionary** out, const char*) {
     if (!L || !out || !isTable(L, lo)) return false;
     Path path;
-    return readDictionary(L, absIndex(L, lo), out, path);
+    return readDictionary(L, bridge_absindex(L, lo), out, path);
 }
 
 void luaconv_push_array(lua_State* L, cc::__Array* array) {

@@ -21,6 +21,12 @@ class __Array;
 class __Dictionary;
 }  // namespace cc
 
+namespace luaconv_detail {
+// How deep the recursive conversions go; deeper levels are left out, so
+// cyclic or hostile nesting cannot exhaust the C++ stack.
+constexpr int kMaxDepth = 64;
+}  // namespace luaconv_detail
+
 // false only for a null state or output; a skipped kind leaves out unchanged.
 bool luaconv_read_value(lua_State* L, int lo, cc::Value* out, const char* funcName = "");
 // These fail for a null state or output or a value that is not a table. They

@@ -17,6 +17,7 @@
 #include "script_runtime/LuaRef.h"
 #include "script_runtime/LuaTypeMaps.h"
 #include "script_runtime/bridge/bridge.h"
+#include "script_runtime/conversions/TableFields.h"
 
 // The engine containers; a binding that uses a collection template includes
 // their headers.
@@ -115,9 +116,7 @@ T* elementOf(lua_State* L, int lo) {
 // Fails, with out unchanged, when the value is not a table.
 template <typename T>
 bool luaconv_read_vector(lua_State* L, int lo, cc::Vector<T*>* out, const char* funcName = "") {
-    if (!L || !out) return false;
-    bridge_Error err;
-    if (!bridge_istable(L, lo, 0, &err)) return false;
+    if (!L || !out || !luaconv_table::isTable(L, lo)) return false;
     lo = bridge_absindex(L, lo);
     size_t n = lua_objlen(L, lo);
     for (size_t i = 1; i <= n; ++i) {

@@ -1,5 +1,6 @@
 #include "script_runtime/conversions/RecordConversions.h"
 
+#include <iterator>
 #include <string>
 
 #include "2d/FontTypes.h"
@@ -10,100 +11,100 @@
 #include "script_runtime/LuaRef.h"
 #include "script_runtime/NumberConv.h"
 #include "script_runtime/bridge/bridge.h"
-#include "script_runtime/conversions/ConvSupport.h"
+#include "script_runtime/conversions/RecordFields.h"
+#include "script_runtime/conversions/TableFields.h"
 #include "script_runtime/conversions/ValueConversions.h"
 
-using namespace luaconv_detail;
+using namespace luaconv_table;
 
 namespace {
 
-bool isTable(lua_State* L, int lo) {
-    bridge_Error err;
-    return bridge_istable(L, lo, 0, &err) != 0;
-}
+using cc::FontDefinition;
+using cc::FontShadow;
+using cc::FontStroke;
+using K = FieldKind;
 
-// Pushes table[key] (ordinary indexing); the caller pops it.
-void getField(lua_State* L, int table, const char* key) {
-    lua_pushstring(L, key);
-    lua_gettable(L, table);
-}
+// The keys of each record in the order the readers read them and the pushers
+// write them.
 
-// The text of a string or number field, else the empty text.
-std::string fieldText(lua_State* L, int table, const char* key) {
-    getField(L, table, key);
-    std::string text;
-    if (lua_isstring(L, -1)) {
-        size_t len = 0;
-        const char* s = lua_tolstring(L, -1, &len);
-        text.assign(s, len);
-    }
-    lua_pop(L, 1);
-    return text;
-}
+// The font definition's keys around its two effects; each effect has a flag
+// key ("shadowEnabled", "strokeEnabled") that decides whether its members are
+// read.
+constexpr RecordField<FontDefinition> kFontFields[] = {
+    field<&FontDefinition::_fontName>("fontName", K::Text),
+    field<&FontDefinition::_fontSize>("fontSize", K::IntOrNil, 32),
+    field<&FontDefinition::_alignment>("fontAlignmentH", K::IntOrNil),
+    field<&FontDefinition::_vertAlignment>("fontAlignmentV", K::IntOrNil),
+    field<&FontDefinition::_fontFillColor>("fontFillColor", K::Color3BIfSet),
+    field<&FontDefinition::_dimensions>("fontDimensions", K::SizeIfSet),
+};
+constexpr const char* kShadowFlag = "shadowEnabled";
+constexpr const char* kStrokeFlag = "strokeEnabled";
+constexpr RecordField<FontShadow> kShadowFields[] = {
+    field<&FontShadow::_shadowOffset>("shadowOffset", K::SizeIfSet),
+    field<&FontShadow::_shadowBlur>("shadowBlur", K::FloatIfSet),
+    field<&FontShadow::_shadowOpacity>("shadowOpacity", K::FloatIfSet),
+};
+constexpr RecordField<FontStroke> kStrokeFields[] = {
+    field<&FontStroke::_strokeColor>("strokeColor", K::Color3BIfSet),
+    field<&FontStroke::_strokeSize>("strokeSize", K::FloatIfSet),
+};
 
-// A number field (numeric strings too) as an integer, else def.
-int fieldInt(lua_State* L, int table, const char* key, int def) {
-    getField(L, table, key);
-    int v = lua_isnumber(L, -1) ? luaconv_checked_int32(lua_tonumber(L, -1)) : def;
-    lua_pop(L, 1);
-    return v;
-}
+// "customGlyphs" is copied into the configuration: the Lua string may be
+// collected as soon as the binding returns.
+constexpr RecordField<cc::_ttfConfig> kTtfFields[] = {
+    field<&cc::_ttfConfig::fontFilePath>("fontFilePath", K::Text),
+    field<&cc::_ttfConfig::fontSize>("fontSize", K::Int),
+    field<&cc::_ttfConfig::glyphs>("glyphs", K::Int, 1),
+    field<&cc::_ttfConfig::customGlyphs>("customGlyphs", K::Text),
+    field<&cc::_ttfConfig::distanceFieldEnabled>("distanceFieldEnabled", K::Bool),
+    field<&cc::_ttfConfig::outlineSize>("outlineSize", K::Int),
+};
 
-unsigned int fieldUint(lua_State* L, int table, const char* key) {
-    getField(L, table, key);
-    unsigned int v = lua_isnumber(L, -1) ? luaconv_checked_uint32(lua_tonumber(L, -1)) : 0u;
-    lua_pop(L, 1);
-    return v;
-}
+constexpr RecordField<cc::Uniform> kUniformFields[] = {
+    field<&cc::Uniform::location>("location", K::Int),
+    field<&cc::Uniform::size>("size", K::Int),
+    field<&cc::Uniform::type>("type", K::Uint),
+    field<&cc::Uniform::name>("name", K::Text),
+};
 
-void setTable(lua_State* L, const char* key) {
-    // The value is on top, the table below it.
-    lua_pushstring(L, key);
-    lua_insert(L, -2);
-    lua_rawset(L, -3);
-}
+constexpr RecordField<cc::VertexAttrib> kVertexAttribFields[] = {
+    field<&cc::VertexAttrib::index>("index", K::Uint),
+    field<&cc::VertexAttrib::size>("size", K::Int),
+    field<&cc::VertexAttrib::type>("type", K::Uint),
+    field<&cc::VertexAttrib::name>("name", K::Text),
+};
+
+constexpr RecordField<cc::MeshAttributeInfo> kMeshAttributeFields[] = {
+    field<&cc::MeshAttributeInfo::size>("size", K::IntOrNil),
+    field<&cc::MeshAttributeInfo::type>("type", K::UintOrNil),
+    field<&cc::MeshAttributeInfo::vertexAttrib>("vertexAttrib", K::IntOrNil),
+    field<&cc::MeshAttributeInfo::attribSizeBytes>("attribSizeBytes", K::IntOrNil),
+};
+
+constexpr RecordField<cc::PhysicsMaterial> kPhysicsMaterialFields[] = {
+    field<&cc::PhysicsMaterial::density>("density", K::FloatOrNil),
+    field<&cc::PhysicsMaterial::restitution>("restitution", K::FloatOrNil),
+    field<&cc::PhysicsMaterial::friction>("friction", K::FloatOrNil),
+};
+
+// The font definition's key count: its fields, both effects and their flags.
+constexpr int kFontKeys = static_cast<int>(std::size(kFontFields) + 1 + std::size(kShadowFields) + 1 +
+                                           std::size(kStrokeFields));
 
 }  // namespace
 
 bool luaconv_read_font_definition(lua_State* L, int lo, cc::FontDefinition* out, const char*) {
     if (!L || !out || !isTable(L, lo)) return false;
-    lo = absIndex(L, lo);
+    lo = bridge_absindex(L, lo);
     out->_shadow._shadowEnabled = false;
     out->_stroke._strokeEnabled = false;
     out->_fontFillColor = cc::Color3B::WHITE;
+    readFields(L, lo, *out, kFontFields);
 
-    getField(L, lo, "fontName");
-    if (lua_isstring(L, -1)) {
-        size_t len = 0;
-        const char* s = lua_tolstring(L, -1, &len);
-        out->_fontName.assign(s, len);
-    } else {
-        out->_fontName.clear();
-    }
-    lua_pop(L, 1);
-
-    getField(L, lo, "fontSize");
-    out->_fontSize = lua_isnil(L, -1) ? 32 : luaconv_checked_int32(lua_tonumber(L, -1));
-    lua_pop(L, 1);
-
-    getField(L, lo, "fontAlignmentH");
-    out->_alignment = static_cast<cc::TextHAlignment>(lua_isnil(L, -1) ? 0 : luaconv_checked_int32(lua_tonumber(L, -1)));
-    lua_pop(L, 1);
-
-    getField(L, lo, "fontAlignmentV");
-    out->_vertAlignment =
-        static_cast<cc::TextVAlignment>(lua_isnil(L, -1) ? 0 : luaconv_checked_int32(lua_tonumber(L, -1)));
-    lua_pop(L, 1);
-
-    getField(L, lo, "fontFillColor");
-    if (!lua_isnil(L, -1)) luaconv_read_color3b(L, lua_gettop(L), &out->_fontFillColor);
-    lua_pop(L, 1);
-
-    getField(L, lo, "fontDimensions");
-    if (!lua_isnil(L, -1)) luaconv_read_size(L, lua_gettop(L), &out->_dimensions);
-    lua_pop(L, 1);
-
-    getField(L, lo, "shadowEnabled");
+    // The shadow members are read whenever the flag is there, true or false;
+    // turning the shadow on first gives them their defaults.
+    getField(L, lo, kShadowFlag);
     if (!lua_isnil(L, -1)) {
         luaconv_read_bool(L, lua_gettop(L), &out->_shadow._shadowEnabled);
         if (out->_shadow._shadowEnabled) {
@@ -111,30 +112,18 @@ bool luaconv_read_font_definition(lua_State* L, int lo, cc::FontDefinition* out,
             out->_shadow._shadowBlur = 1;
             out->_shadow._shadowOpacity = 1;
         }
-        getField(L, lo, "shadowOffset");
-        if (!lua_isnil(L, -1)) luaconv_read_size(L, lua_gettop(L), &out->_shadow._shadowOffset);
-        lua_pop(L, 1);
-        getField(L, lo, "shadowBlur");
-        if (!lua_isnil(L, -1)) out->_shadow._shadowBlur = toFloat(lua_tonumber(L, -1));
-        lua_pop(L, 1);
-        getField(L, lo, "shadowOpacity");
-        if (!lua_isnil(L, -1)) out->_shadow._shadowOpacity = toFloat(lua_tonumber(L, -1));
-        lua_pop(L, 1);
+        readFields(L, lo, out->_shadow, kShadowFields);
     }
     lua_pop(L, 1);
 
-    getField(L, lo, "strokeEnabled");
+    // The stroke members are read only when the flag turns the stroke on.
+    getField(L, lo, kStrokeFlag);
     if (!lua_isnil(L, -1)) {
         luaconv_read_bool(L, lua_gettop(L), &out->_stroke._strokeEnabled);
         if (out->_stroke._strokeEnabled) {
             out->_stroke._strokeSize = 1;
             out->_stroke._strokeColor = cc::Color3B::BLUE;
-            getField(L, lo, "strokeColor");
-            if (!lua_isnil(L, -1)) luaconv_read_color3b(L, lua_gettop(L), &out->_stroke._strokeColor);
-            lua_pop(L, 1);
-            getField(L, lo, "strokeSize");
-            if (!lua_isnil(L, -1)) out->_stroke._strokeSize = toFloat(lua_tonumber(L, -1));
-            lua_pop(L, 1);
+            readFields(L, lo, out->_stroke, kStrokeFields);
         }
     }
     lua_pop(L, 1);
@@ -143,128 +132,50 @@ bool luaconv_read_font_definition(lua_State* L, int lo, cc::FontDefinition* out,
 
 void luaconv_push_font_definition(lua_State* L, const cc::FontDefinition& def) {
     if (!L) return;
-    lua_createtable(L, 0, 13);
-    setString(L, "fontName", def._fontName.data(), def._fontName.size());
-    setNumber(L, "fontSize", def._fontSize);
-    setNumber(L, "fontAlignmentH", static_cast<int>(def._alignment));
-    setNumber(L, "fontAlignmentV", static_cast<int>(def._vertAlignment));
-    luaconv_push_color3b(L, def._fontFillColor);
-    setTable(L, "fontFillColor");
-    luaconv_push_size(L, def._dimensions);
-    setTable(L, "fontDimensions");
-    setBool(L, "shadowEnabled", def._shadow._shadowEnabled);
-    luaconv_push_size(L, def._shadow._shadowOffset);
-    setTable(L, "shadowOffset");
-    setNumber(L, "shadowBlur", def._shadow._shadowBlur);
-    setNumber(L, "shadowOpacity", def._shadow._shadowOpacity);
-    setBool(L, "strokeEnabled", def._stroke._strokeEnabled);
-    luaconv_push_color3b(L, def._stroke._strokeColor);
-    setTable(L, "strokeColor");
-    setNumber(L, "strokeSize", def._stroke._strokeSize);
+    lua_createtable(L, 0, kFontKeys);
+    writeFields(L, def, kFontFields);
+    setBool(L, kShadowFlag, def._shadow._shadowEnabled);
+    writeFields(L, def._shadow, kShadowFields);
+    setBool(L, kStrokeFlag, def._stroke._strokeEnabled);
+    writeFields(L, def._stroke, kStrokeFields);
 }
 
 bool luaconv_read_ttf_config(lua_State* L, int lo, cc::_ttfConfig* out, const char*) {
-    if (!L || !out || !isTable(L, lo)) return false;
-    lo = absIndex(L, lo);
-    out->fontFilePath = fieldText(L, lo, "fontFilePath");
-    out->fontSize = fieldInt(L, lo, "fontSize", 0);
-    out->glyphs = static_cast<cc::GlyphCollection>(fieldInt(L, lo, "glyphs", 1));
-    // Copied into the configuration: the Lua string may be collected as soon
-    // as the binding returns.
-    out->customGlyphs = fieldText(L, lo, "customGlyphs");
-    getField(L, lo, "distanceFieldEnabled");
-    out->distanceFieldEnabled = lua_isboolean(L, -1) && lua_toboolean(L, -1);
-    lua_pop(L, 1);
-    out->outlineSize = fieldInt(L, lo, "outlineSize", 0);
-    return true;
+    return readRecord(L, lo, out, kTtfFields);
 }
 
-void luaconv_push_ttf_config(lua_State* L, const cc::_ttfConfig& config) {
-    if (!L) return;
-    lua_createtable(L, 0, 6);
-    setString(L, "fontFilePath", config.fontFilePath.data(), config.fontFilePath.size());
-    setNumber(L, "fontSize", config.fontSize);
-    setNumber(L, "glyphs", static_cast<int>(config.glyphs));
-    const char* glyphs = config.customGlyphs.c_str();
-    lua_pushstring(L, "customGlyphs");
-    lua_pushstring(L, glyphs ? glyphs : "");
-    lua_rawset(L, -3);
-    setBool(L, "distanceFieldEnabled", config.distanceFieldEnabled);
-    setNumber(L, "outlineSize", config.outlineSize);
-}
+void luaconv_push_ttf_config(lua_State* L, const cc::_ttfConfig& config) { pushRecord(L, config, kTtfFields); }
 
 bool luaconv_read_uniform(lua_State* L, int lo, cc::Uniform* out, const char*) {
-    if (!L || !out || !isTable(L, lo)) return false;
-    lo = absIndex(L, lo);
-    out->location = fieldInt(L, lo, "location", 0);
-    out->size = fieldInt(L, lo, "size", 0);
-    out->type = fieldUint(L, lo, "type");
-    out->name = fieldText(L, lo, "name");
-    return true;
+    return readRecord(L, lo, out, kUniformFields);
 }
 
-void luaconv_push_uniform(lua_State* L, const cc::Uniform& uniform) {
-    if (!L) return;
-    lua_createtable(L, 0, 4);
-    setNumber(L, "location", uniform.location);
-    setNumber(L, "size", uniform.size);
-    setNumber(L, "type", uniform.type);
-    setString(L, "name", uniform.name.data(), uniform.name.size());
-}
+void luaconv_push_uniform(lua_State* L, const cc::Uniform& uniform) { pushRecord(L, uniform, kUniformFields); }
 
 bool luaconv_read_vertex_attrib(lua_State* L, int lo, cc::VertexAttrib* out, const char*) {
-    if (!L || !out || !isTable(L, lo)) return false;
-    lo = absIndex(L, lo);
-    out->index = fieldUint(L, lo, "index");
-    out->size = fieldInt(L, lo, "size", 0);
-    out->type = fieldUint(L, lo, "type");
-    out->name = fieldText(L, lo, "name");
-    return true;
+    return readRecord(L, lo, out, kVertexAttribFields);
 }
 
 void luaconv_push_vertex_attrib(lua_State* L, const cc::VertexAttrib& attrib) {
-    if (!L) return;
-    lua_createtable(L, 0, 4);
-    setNumber(L, "index", attrib.index);
-    setNumber(L, "size", attrib.size);
-    setNumber(L, "type", attrib.type);
-    setString(L, "name", attrib.name.data(), attrib.name.size());
+    pushRecord(L, attrib, kVertexAttribFields);
 }
 
 bool luaconv_read_mesh_attribute(lua_State* L, int lo, cc::MeshAttributeInfo* out, const char*) {
-    if (!L || !out || lua_gettop(L) < lo || !isTable(L, lo)) return false;
-    lo = absIndex(L, lo);
-    out->size = luaconv_checked_int32(fieldNumber(L, lo, "size"));
-    out->type = luaconv_checked_uint32(fieldNumber(L, lo, "type"));
-    out->vertexAttrib = luaconv_checked_int32(fieldNumber(L, lo, "vertexAttrib"));
-    out->attribSizeBytes = luaconv_checked_int32(fieldNumber(L, lo, "attribSizeBytes"));
-    return true;
+    // The index is compared with the top as it is given.
+    if (!L || lua_gettop(L) < lo) return false;
+    return readRecord(L, lo, out, kMeshAttributeFields);
 }
 
 void luaconv_push_mesh_attribute(lua_State* L, const cc::MeshAttributeInfo& attrib) {
-    if (!L) return;
-    lua_createtable(L, 0, 4);
-    setNumber(L, "size", attrib.size);
-    setNumber(L, "type", attrib.type);
-    setNumber(L, "vertexAttrib", attrib.vertexAttrib);
-    setNumber(L, "attribSizeBytes", attrib.attribSizeBytes);
+    pushRecord(L, attrib, kMeshAttributeFields);
 }
 
 bool luaconv_read_physics_material(lua_State* L, int lo, cc::PhysicsMaterial* out, const char*) {
-    if (!L || !out || !isTable(L, lo)) return false;
-    lo = absIndex(L, lo);
-    out->density = toFloat(fieldNumber(L, lo, "density"));
-    out->restitution = toFloat(fieldNumber(L, lo, "restitution"));
-    out->friction = toFloat(fieldNumber(L, lo, "friction"));
-    return true;
+    return readRecord(L, lo, out, kPhysicsMaterialFields);
 }
 
 void luaconv_push_physics_material(lua_State* L, const cc::PhysicsMaterial& material) {
-    if (!L) return;
-    lua_createtable(L, 0, 3);
-    setNumber(L, "density", material.density);
-    setNumber(L, "restitution", material.restitution);
-    setNumber(L, "friction", material.friction);
+    pushRecord(L, material, kPhysicsMaterialFields);
 }
 
 void luaconv_push_physics_contact_data(lua_State* L, const cc::PhysicsContactInfo* data) {

@@ -15,22 +15,15 @@
 #include "math/Vec4.h"
 #include "script_runtime/NumberConv.h"
 #include "script_runtime/bridge/bridge.h"
-#include "script_runtime/conversions/ConvSupport.h"
+#include "script_runtime/conversions/TableFields.h"
 
-using namespace luaconv_detail;
+using namespace luaconv_table;
 
 namespace {
 
-bool isTable(lua_State* L, int lo) {
-    bridge_Error err;
-    return bridge_istable(L, lo, 0, &err) != 0;
-}
-
 // The shared start of the number readers: the value as a double.
 bool readNumberArg(lua_State* L, int lo, double* d) {
-    if (!L) return false;
-    int top = lua_gettop(L);
-    if (lo == 0 || lo > top || (lo < 0 && lo > LUA_REGISTRYINDEX && -lo > top)) return false;  // absent
+    if (!L || lo == 0 || !present(L, lo)) return false;  // index 0 reads as absent here
     // One conversion for every number but zero; zero (or a failed
     // conversion) asks whether the value is a number at all.
     lua_Number v = lua_tonumber(L, lo);
@@ -144,9 +137,9 @@ const char* luaconv_to_cstring(lua_State* L, int lo, const char* def) {
 
 bool luaconv_read_vec2(lua_State* L, int lo, cc::Vec2* outValue, const char*) {
     if (!L || !outValue || !isTable(L, lo)) return false;
-    lo = absIndex(L, lo);
-    outValue->x = toFloat(fieldNumber(L, lo, "x"));
-    outValue->y = toFloat(fieldNumber(L, lo, "y"));
+    lo = bridge_absindex(L, lo);
+    outValue->x = luaconv_to_float(fieldNumber(L, lo, "x"));
+    outValue->y = luaconv_to_float(fieldNumber(L, lo, "y"));
     return true;
 }
 
@@ -156,54 +149,54 @@ bool luaconv_read_point(lua_State* L, int lo, cc::Vec2* outValue, const char* fu
 
 bool luaconv_read_vec3(lua_State* L, int lo, cc::Vec3* outValue, const char*) {
     if (!L || !outValue || !isTable(L, lo)) return false;
-    lo = absIndex(L, lo);
-    outValue->x = toFloat(fieldNumber(L, lo, "x"));
-    outValue->y = toFloat(fieldNumber(L, lo, "y"));
-    outValue->z = toFloat(fieldNumber(L, lo, "z"));
+    lo = bridge_absindex(L, lo);
+    outValue->x = luaconv_to_float(fieldNumber(L, lo, "x"));
+    outValue->y = luaconv_to_float(fieldNumber(L, lo, "y"));
+    outValue->z = luaconv_to_float(fieldNumber(L, lo, "z"));
     return true;
 }
 
 bool luaconv_read_vec4(lua_State* L, int lo, cc::Vec4* outValue, const char*) {
     if (!L || !outValue || !isTable(L, lo)) return false;
-    lo = absIndex(L, lo);
-    outValue->x = toFloat(fieldNumber(L, lo, "x"));
-    outValue->y = toFloat(fieldNumber(L, lo, "y"));
-    outValue->z = toFloat(fieldNumber(L, lo, "z"));
-    outValue->w = toFloat(fieldNumber(L, lo, "w"));
+    lo = bridge_absindex(L, lo);
+    outValue->x = luaconv_to_float(fieldNumber(L, lo, "x"));
+    outValue->y = luaconv_to_float(fieldNumber(L, lo, "y"));
+    outValue->z = luaconv_to_float(fieldNumber(L, lo, "z"));
+    outValue->w = luaconv_to_float(fieldNumber(L, lo, "w"));
     return true;
 }
 
 bool luaconv_read_quaternion(lua_State* L, int lo, cc::Quaternion* outValue, const char*) {
     if (!L || !outValue || !isTable(L, lo)) return false;
-    lo = absIndex(L, lo);
-    outValue->x = toFloat(fieldNumber(L, lo, "x"));
-    outValue->y = toFloat(fieldNumber(L, lo, "y"));
-    outValue->z = toFloat(fieldNumber(L, lo, "z"));
-    outValue->w = toFloat(fieldNumber(L, lo, "w"));
+    lo = bridge_absindex(L, lo);
+    outValue->x = luaconv_to_float(fieldNumber(L, lo, "x"));
+    outValue->y = luaconv_to_float(fieldNumber(L, lo, "y"));
+    outValue->z = luaconv_to_float(fieldNumber(L, lo, "z"));
+    outValue->w = luaconv_to_float(fieldNumber(L, lo, "w"));
     return true;
 }
 
 bool luaconv_read_size(lua_State* L, int lo, cc::Size* outValue, const char*) {
     if (!L || !outValue || !isTable(L, lo)) return false;
-    lo = absIndex(L, lo);
-    outValue->width = toFloat(fieldNumber(L, lo, "width"));
-    outValue->height = toFloat(fieldNumber(L, lo, "height"));
+    lo = bridge_absindex(L, lo);
+    outValue->width = luaconv_to_float(fieldNumber(L, lo, "width"));
+    outValue->height = luaconv_to_float(fieldNumber(L, lo, "height"));
     return true;
 }
 
 bool luaconv_read_rect(lua_State* L, int lo, cc::Rect* outValue, const char*) {
     if (!L || !outValue || !isTable(L, lo)) return false;
-    lo = absIndex(L, lo);
-    outValue->origin.x = toFloat(fieldNumber(L, lo, "x"));
-    outValue->origin.y = toFloat(fieldNumber(L, lo, "y"));
-    outValue->size.width = toFloat(fieldNumber(L, lo, "width"));
-    outValue->size.height = toFloat(fieldNumber(L, lo, "height"));
+    lo = bridge_absindex(L, lo);
+    outValue->origin.x = luaconv_to_float(fieldNumber(L, lo, "x"));
+    outValue->origin.y = luaconv_to_float(fieldNumber(L, lo, "y"));
+    outValue->size.width = luaconv_to_float(fieldNumber(L, lo, "width"));
+    outValue->size.height = luaconv_to_float(fieldNumber(L, lo, "height"));
     return true;
 }
 
 bool luaconv_read_color3b(lua_State* L, int lo, cc::Color3B* outValue, const char*) {
     if (!L || !outValue || !isTable(L, lo)) return false;
-    lo = absIndex(L, lo);
+    lo = bridge_absindex(L, lo);
     outValue->r = luaconv_checked_uint8(fieldNumber(L, lo, "r"));
     outValue->g = luaconv_checked_uint8(fieldNumber(L, lo, "g"));
     outValue->b = luaconv_checked_uint8(fieldNumber(L, lo, "b"));
@@ -212,7 +205,7 @@ bool luaconv_read_color3b(lua_State* L, int lo, cc::Color3B* outValue, const cha
 
 bool luaconv_read_color4b(lua_State* L, int lo, cc::Color4B* outValue, const char*) {
     if (!L || !outValue || !isTable(L, lo)) return false;
-    lo = absIndex(L, lo);
+    lo = bridge_absindex(L, lo);
     outValue->r = luaconv_checked_uint8(fieldNumber(L, lo, "r"));
     outValue->g = luaconv_checked_uint8(fieldNumber(L, lo, "g"));
     outValue->b = luaconv_checked_uint8(fieldNumber(L, lo, "b"));
@@ -222,17 +215,17 @@ bool luaconv_read_color4b(lua_State* L, int lo, cc::Color4B* outValue, const cha
 
 bool luaconv_read_color4f(lua_State* L, int lo, cc::Color4F* outValue, const char*) {
     if (!L || !outValue || !isTable(L, lo)) return false;
-    lo = absIndex(L, lo);
-    outValue->r = toFloat(fieldNumber(L, lo, "r"));
-    outValue->g = toFloat(fieldNumber(L, lo, "g"));
-    outValue->b = toFloat(fieldNumber(L, lo, "b"));
-    outValue->a = toFloat(fieldNumber(L, lo, "a"));
+    lo = bridge_absindex(L, lo);
+    outValue->r = luaconv_to_float(fieldNumber(L, lo, "r"));
+    outValue->g = luaconv_to_float(fieldNumber(L, lo, "g"));
+    outValue->b = luaconv_to_float(fieldNumber(L, lo, "b"));
+    outValue->a = luaconv_to_float(fieldNumber(L, lo, "a"));
     return true;
 }
 
 bool luaconv_read_blend_func(lua_State* L, int lo, cc::BlendFunc* outValue, const char*) {
     if (!L || !outValue || !isTable(L, lo)) return false;
-    lo = absIndex(L, lo);
+    lo = bridge_absindex(L, lo);
     outValue->src = luaconv_checked_uint32(fieldNumber(L, lo, "src"));
     outValue->dst = luaconv_checked_uint32(fieldNumber(L, lo, "dst"));
     return true;
@@ -240,17 +233,16 @@ bool luaconv_read_blend_func(lua_State* L, int lo, cc::BlendFunc* outValue, cons
 
 bool luaconv_read_affine_transform(lua_State* L, int lo, cc::AffineTransform* outValue, const char*) {
     if (!L || !outValue || !isTable(L, lo)) return false;
-    lo = absIndex(L, lo);
+    lo = bridge_absindex(L, lo);
     static const char* const keys[6] = {"a", "b", "c", "d", "tx", "ty"};
     float* fields[6] = {&outValue->a, &outValue->b, &outValue->c, &outValue->d, &outValue->tx, &outValue->ty};
     for (int i = 0; i < 6; ++i) {
-        lua_pushstring(L, keys[i]);
-        lua_gettable(L, lo);
+        getField(L, lo, keys[i]);
         if (lua_isnil(L, -1)) {
             lua_pop(L, 1);
             return false;
         }
-        *fields[i] = toFloat(lua_tonumber(L, -1));
+        *fields[i] = luaconv_to_float(lua_tonumber(L, -1));
         lua_pop(L, 1);
     }
     return true;
@@ -258,13 +250,13 @@ bool luaconv_read_affine_transform(lua_State* L, int lo, cc::AffineTransform* ou
 
 bool luaconv_read_mat4(lua_State* L, int lo, cc::Mat4* outValue, const char*) {
     if (!L || !outValue || !isTable(L, lo)) return false;
-    lo = absIndex(L, lo);
+    lo = bridge_absindex(L, lo);
     if (lua_objlen(L, lo) != 16) return false;
     for (int i = 1; i <= 16; ++i) {
         lua_pushinteger(L, i);
         lua_gettable(L, lo);
         bridge_Error err;
-        outValue->m[i - 1] = bridge_isnumber(L, -1, 0, &err) ? toFloat(lua_tonumber(L, -1)) : 0.f;
+        outValue->m[i - 1] = bridge_isnumber(L, -1, 0, &err) ? luaconv_to_float(lua_tonumber(L, -1)) : 0.f;
         lua_pop(L, 1);
     }
     return true;
@@ -384,7 +376,7 @@ namespace {
 template <typename T, typename Convert>
 bool readNumberList(lua_State* L, int lo, std::vector<T>* out, Convert convert) {
     if (!L || !out || !listArg(L, lo)) return false;
-    lo = absIndex(L, lo);
+    lo = bridge_absindex(L, lo);
     size_t n = lua_objlen(L, lo);
     for (size_t i = 1; i <= n; ++i) {
         lua_pushinteger(L, static_cast<lua_Integer>(i));
@@ -410,7 +402,7 @@ void pushNumberList(lua_State* L, const std::vector<T>& v) {
 }  // namespace
 
 bool luaconv_read_std_vector_float(lua_State* L, int lo, std::vector<float>* out, const char*) {
-    return readNumberList(L, lo, out, [](double d) { return toFloat(d); });
+    return readNumberList(L, lo, out, [](double d) { return luaconv_to_float(d); });
 }
 
 bool luaconv_read_std_vector_int(lua_State* L, int lo, std::vector<int>* out, const char*) {
@@ -423,7 +415,7 @@ bool luaconv_read_std_vector_ushort(lua_State* L, int lo, std::vector<unsigned s
 
 bool luaconv_read_std_vector_string(lua_State* L, int lo, std::vector<std::string>* out, const char*) {
     if (!L || !out || !listArg(L, lo)) return false;
-    lo = absIndex(L, lo);
+    lo = bridge_absindex(L, lo);
     size_t n = lua_objlen(L, lo);
     for (size_t i = 1; i <= n; ++i) {
         lua_pushinteger(L, static_cast<lua_Integer>(i));
@@ -456,7 +448,7 @@ void luaconv_push_std_vector_string(lua_State* L, const std::vector<std::string>
 
 bool luaconv_read_vec2_array(lua_State* L, int lo, cc::Vec2** points, int* numPoints, const char*) {
     if (!L || !points || !numPoints || !isTable(L, lo)) return false;
-    lo = absIndex(L, lo);
+    lo = bridge_absindex(L, lo);
     size_t n = lua_objlen(L, lo);
     if (n == 0) return true;
     if (n > static_cast<size_t>(INT_MAX)) return false;

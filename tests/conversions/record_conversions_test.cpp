@@ -1,6 +1,9 @@
 // Font, TrueType, GL program, mesh and physics records.
+#include <algorithm>
 #include <cstring>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "2d/FontTypes.h"
 #include "3d/MeshTypes.h"
@@ -246,6 +249,112 @@ TEST_F(RecordConv, PhysicsRecords) {
                   "assert(miss.shape == nil and miss.contact and miss.normal and miss.fraction == 0.5)"),
               "");
     destroy(shape);
+}
+
+// A reader given the value at index 1, and a pusher given a default record.
+template <class Record, bool (*Read)(lua_State*, int, Record*, const char*)>
+bool readFirst(lua_State* L) {
+    Record record;
+    return Read(L, 1, &record, "");
+}
+template <class Record, void (*Push)(lua_State*, const Record&)>
+void pushDefault(lua_State* L) {
+    Push(L, Record());
+}
+
+// The keys of each record, as the readers ask for them (through __index, in
+// order) and as the pushers write them.
+TEST_F(RecordConv, ReadersAskForTheRecordKeysInOrderAndPushersWriteThem) {
+    struct Case {
+        const char* record;
+        bool (*read)(lua_State* L);
+        void (*push)(lua_State* L);
+        const char* keys;
+    };
+    const Case cases[] = {
+        {"font definition", readFirst<cc::FontDefinition, luaconv_read_font_definition>,
+         pushDefault<cc::FontDefinition, luaconv_push_font_definition>,
+         "fontName,fontSize,fontAlignmentH,fontAlignmentV,fontFillColor,fontDimensions,shadowEnabled,shadowOffset,"
+         "shadowBlur,shadowOpacity,strokeEnabled,strokeColor,strokeSize"},
+        {"TrueType configuration", readFirst<cc::_ttfConfig, luaconv_read_ttf_config>,
+         pushDefault<cc::_ttfConfig, luaconv_push_ttf_config>,
+         "fontFilePath,fontSize,glyphs,customGlyphs,distanceFieldEnabled,outlineSize"},
+        {"uniform", readFirst<cc::Uniform, luaconv_read_uniform>, pushDefault<cc::Uniform, luaconv_push_uniform>,
+         "location,size,type,name"},
+        {"vertex attribute", readFirst<cc::VertexAttrib, luaconv_read_vertex_attrib>,
+         pushDefault<cc::VertexAttrib, luaconv_push_vertex_attrib>, "index,size,type,name"},
+        {"mesh attribute", readFirst<MeshAttributeInfo, luaconv_read_mesh_attribute>,
+         pushDefault<MeshAttributeInfo, luaconv_push_mesh_attribute>, "size,type,vertexAttrib,attribSizeBytes"},
+        {"physics material", readFirst<cc::PhysicsMaterial, luaconv_read_physics_material>,
+         pushDefault<cc::PhysicsMaterial, luaconv_push_physics_material>, "density,restitution,friction"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.record);
+        // Both effect flags on, so that every key of the font definition is read.
+        ASSERT_EQ(run("log = {} proxy = setmetatable({}, {__index = function(_, k) log[#log + 1] = k"
+                      " return ({shadowEnabled = true, strokeEnabled = true})[k] end})"),
+                  "");
+        lua_settop(L, 0);
+        lua_getglobal(L, "proxy");
+        EXPECT_TRUE(c.read(L));
+        EXPECT_EQ(lua_gettop(L), 1);
+        lua_settop(L, 0);
+        push("table.concat(log, ',')");
+        EXPECT_EQ(std::string(lua_tostring(L, -1)), c.keys);
+        lua_settop(L, 0);
+
+        c.push(L);
+        EXPECT_EQ(lua_gettop(L), 1);
+        lua_setglobal(L, "pushed");
+        push("(function() local k = {} for key in pairs(pushed) do k[#k + 1] = key end table.sort(k)"
+             " return table.concat(k, ',') end)()");
+        std::vector<std::string> expected;
+        std::stringstream keys(c.keys);
+        for (std::string key; std::getline(keys, key, ',');) expected.push_back(key);
+        std::sort(expected.begin(), expected.end());
+        std::string sorted;
+        for (const std::string& key : expected) sorted += (sorted.empty() ? "" : ",") + key;
+        EXPECT_EQ(std::string(lua_tostring(L, -1)), sorted);
+        lua_settop(L, 0);
+    }
+}
+
+// Records differ in what a value that is no number gives: the TrueType
+// configuration's numbers take their default, the font definition's size and
+// the mesh attribute read it as 0 and keep the default for nil alone.
+TEST_F(RecordConv, ANonNumberGivesTheDefaultOnlyWhereTheRecordSaysSo) {
+    struct Case {
+        const char* expr;
+        int (*read)(lua_State* L);
+        int expected;
+    };
+    auto glyphs = [](lua_State* L) {
+        cc::_ttfConfig c;
+        luaconv_read_ttf_config(L, 1, &c);
+        return static_cast<int>(c.glyphs);
+    };
+    auto fontSize = [](lua_State* L) {
+        cc::FontDefinition d;
+        luaconv_read_font_definition(L, 1, &d);
+        return d._fontSize;
+    };
+    auto meshSize = [](lua_State* L) {
+        MeshAttributeInfo m;
+        m.size = 7;
+        luaconv_read_mesh_attribute(L, 1, &m);
+        return static_cast<int>(m.size);
+    };
+    const Case cases[] = {
+        {"{glyphs = true}", glyphs, 1},      {"{glyphs = 'x'}", glyphs, 1},     {"{glyphs = '2'}", glyphs, 2},
+        {"{fontSize = true}", fontSize, 0},  {"{fontSize = 'x'}", fontSize, 0}, {"{}", fontSize, 32},
+        {"{size = true}", meshSize, 0},      {"{}", meshSize, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expr);
+        lua_settop(L, 0);
+        push(c.expr);
+        EXPECT_EQ(c.read(L), c.expected);
+    }
 }
 
 }  // namespace
