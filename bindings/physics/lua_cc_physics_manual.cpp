@@ -337,6 +337,7 @@ void install(lua_State* L, const char* luaClass, std::initializer_list<std::pair
     luaconv_table::rawField(L, LUA_REGISTRYINDEX, luaClass);
     if (lua_istable(L, -1)) {
         for (auto& f : fns) luaconv_table::setFunction(L, f.first, f.second);
+        bridge_members_changed(L);
     }
     lua_pop(L, 1);
 }

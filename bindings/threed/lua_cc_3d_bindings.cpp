@@ -142,6 +142,7 @@ int lua_cc_3d_Sprite3D_extend(lua_State* L) {
     if (lua_istable(L, -1)) {
         luaconv_table::setFunction(L, "setBlendFunc", sprite_setBlendFunc);
         luaconv_table::setFunction(L, "getAABB", sprite_getAABB);
+        bridge_members_changed(L);
     }
     lua_pop(L, 1);
     return 0;

@@ -104,6 +104,7 @@ int lua_cc_gl_GLNode_extend(lua_State* L) {
     if (lua_istable(L, -1)) {
         luaconv_table::setFunction(L, "registerScriptDrawHandler", lua_cc_gl_GLNode_registerScriptDrawHandler);
         luaconv_table::setFunction(L, "unregisterScriptDrawHandler", lua_cc_gl_GLNode_unregisterScriptDrawHandler);
+        bridge_members_changed(L);
     }
     lua_pop(L, 1);
     return 1;
