@@ -428,6 +428,64 @@ int module_newindex_event(lua_State* L) {
     return 0;
 }
 
+// Makes the member table of the class metatable at mt (absolute) and its
+// function lookup, which becomes the metatable's __index; false when mt is
+// no class metatable. Launch makes none: the first lookup of a class does.
+bool ensure_member_table(lua_State* L, int mt);
+
+// The __index of a class metatable before its first lookup.
+int class_index_first(lua_State* L) {
+    if (!lua_getmetatable(L, 1)) {
+        lua_pushnil(L);
+        return 1;
+    }
+    int mt = lua_gettop(L);
+    push_index_fn(L, mt);
+    if (!lua_isfunction(L, -1)) {
+        lua_pushnil(L);
+        return 1;
+    }
+    lua_pushvalue(L, 1);
+    lua_pushvalue(L, 2);
+    lua_call(L, 2, 1);
+    return 1;
+}
+
+bool ensure_member_table(lua_State* L, int mt) {
+    push_fast(L, mt, kFastFlat);
+    bool made = lua_istable(L, -1);
+    lua_pop(L, 1);
+    if (made) return true;
+    lua_pushliteral(L, "__index");
+    lua_rawget(L, mt);
+    bool first = lua_tocfunction(L, -1) == class_index_first;
+    lua_pop(L, 1);
+    if (!first) return false;
+    int top = lua_gettop(L);
+    lua_newtable(L);
+    int flat = lua_gettop(L);
+    lua_pushvalue(L, flat);
+    set_fast(L, mt, kFastFlat);
+    lua_createtable(L, 0, 2);
+    int flatmeta = lua_gettop(L);
+    lua_pushliteral(L, "__index");
+    lua_pushvalue(L, mt);
+    lua_pushvalue(L, flat);
+    lua_pushcclosure(L, flat_miss_event, 2);
+    lua_rawset(L, flatmeta);
+    lua_pushliteral(L, "__index");
+    lua_pushvalue(L, flat);
+    lua_pushvalue(L, mt);
+    lua_pushcclosure(L, class_index_event, 2);
+    lua_pushvalue(L, -1);
+    set_fast(L, flatmeta, kFastIndexFn);
+    lua_rawset(L, mt);
+    lua_pushvalue(L, flatmeta);
+    lua_setmetatable(L, flat);
+    lua_settop(L, top);
+    return true;
+}
+
 }  // namespace
 
 // Upvalue 1: the "bridge_gc" table; upvalue 2: the "bridge_super" table.
@@ -456,30 +514,7 @@ int bridge_class_gc_event(lua_State* L) {
 }
 
 void bridge_classevents(lua_State* L) {
-    // The metatable's table of members found before, held by its __index
-    // function, and the member table's own lookup of keys it lacks.
     int mt = lua_gettop(L);
-    lua_newtable(L);
-    int flat = lua_gettop(L);
-    lua_pushvalue(L, flat);
-    set_fast(L, mt, kFastFlat);
-    lua_createtable(L, 0, 2);
-    int flatmeta = lua_gettop(L);
-    lua_pushliteral(L, "__index");
-    lua_pushvalue(L, mt);
-    lua_pushvalue(L, flat);
-    lua_pushcclosure(L, flat_miss_event, 2);
-    lua_rawset(L, flatmeta);
-    lua_pushliteral(L, "__index");
-    lua_pushvalue(L, flat);
-    lua_pushvalue(L, mt);
-    lua_pushcclosure(L, class_index_event, 2);
-    lua_pushvalue(L, -1);
-    set_fast(L, flatmeta, kFastIndexFn);
-    lua_rawset(L, mt);
-    lua_pushvalue(L, flatmeta);
-    lua_setmetatable(L, flat);
-    lua_settop(L, mt);
     // Events that Lua looks up on one operand share one function value for
     // every class, made once; the comparisons stay one per metatable, since
     // Lua compares two objects only when both give the same function.
@@ -490,7 +525,8 @@ void bridge_classevents(lua_State* L) {
             const char* name;
             lua_CFunction f;
         } shared[] = {
-            {"__newindex", class_newindex_event}, {"__add", class_add_event}, {"__sub", class_sub_event},
+            {"__index", class_index_first},       {"__newindex", class_newindex_event},
+            {"__add", class_add_event},           {"__sub", class_sub_event},
             {"__mul", class_mul_event},           {"__div", class_div_event}, {"__call", class_call_event},
         };
         lua_createtable(L, 0, 8);
@@ -628,5 +664,17 @@ void bridge_detail::peer_changed(lua_State* L, int ud) {
     ud = absindex(L, ud);
     if (lua_type(L, ud) != LUA_TUSERDATA || !push_class_metatable(L, ud)) return;
     set_object_class(L, ud, -1);
+    lua_pop(L, 1);
+}
+
+void bridge_detail::push_index_fn(lua_State* L, int mt) {
+    if (!ensure_member_table(L, mt)) {
+        lua_pushnil(L);
+        return;
+    }
+    push_fast(L, mt, kFastFlat);
+    lua_getmetatable(L, -1);
+    push_fast(L, lua_gettop(L), kFastIndexFn);
+    lua_replace(L, -3);
     lua_pop(L, 1);
 }

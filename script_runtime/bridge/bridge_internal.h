@@ -100,19 +100,11 @@ void push_super_entry(lua_State* L, int mt);
 void flat_reset(lua_State* L);
 
 // Pushes the function lookup of the class metatable at mt (an absolute
-// index), or nil. It is kept in the metatable of the member table, out of
-// sight of scripts that list a class metatable's functions.
-inline void push_index_fn(lua_State* L, int mt) {
-    push_fast(L, mt, kFastFlat);
-    if (lua_istable(L, -1) && lua_getmetatable(L, -1)) {
-        push_fast(L, lua_gettop(L), kFastIndexFn);
-        lua_replace(L, -3);
-        lua_pop(L, 1);
-    } else {
-        lua_pop(L, 1);
-        lua_pushnil(L);
-    }
-}
+// index), making the class's member table first when no lookup made it yet;
+// nil for a metatable that is no class metatable. The function is kept in
+// the metatable of the member table, out of sight of scripts that list a
+// class metatable's functions.
+void push_index_fn(lua_State* L, int mt);
 
 // Pushes the class metatable of the value at lo (the class's own one also
 // for an object that wears the peered one); false, pushing nothing, when

@@ -516,7 +516,7 @@ void bridge_detail::push_super_entry(lua_State* L, int mt) {
     lua_rawget(L, -2);
     if (!lua_istable(L, -1)) {
         lua_pop(L, 1);
-        lua_newtable(L);
+        lua_createtable(L, 0, 8);  // room for the names of a few bases
         lua_pushvalue(L, mt);
         lua_pushvalue(L, -2);
         lua_rawset(L, -4);
