@@ -94,10 +94,12 @@ TEST_F(HandlerMgrTest, LuaClassRegistersAndRemoves) {
     EXPECT_EQ(mgr->objectHandlers().count(node), 0u);
 
     // A nil object registers nothing and references no function.
+    // (Other tests of this process may have left their own entries.)
     int functions = registryTableSize("luaref_refid_function_mapping");
+    size_t objects = mgr->objectHandlers().size();
     EXPECT_EQ(run("ScriptHandlerMgr:getInstance():registerScriptHandler(nil, function() end, 0)"), "");
     EXPECT_EQ(registryTableSize("luaref_refid_function_mapping"), functions);
-    EXPECT_TRUE(mgr->objectHandlers().empty());
+    EXPECT_EQ(mgr->objectHandlers().size(), objects);
 }
 
 TEST_F(HandlerMgrTest, LuaClassMessages) {
