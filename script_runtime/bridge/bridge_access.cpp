@@ -365,8 +365,8 @@ int bridge_tofieldboolean(lua_State* L, int lo, int index) {
 namespace {
 
 // The self checks that passed for objects of one class, kept in the class
-// metatable (under kFastSelf), and reached from each object's box. A check that passed stays true: the relations
-// of classes only ever grow. Type names are the bindings' constants, so the
+// metatable (under kFastSelf) and reached from each object's box. A check
+// that passed stays true: the relations of classes only ever grow. Type names are the bindings' constants, so the
 // pointer finds the slot and the copy of the name guards against a pointer
 // that a different name reuses.
 struct SelfChecks {
@@ -431,31 +431,30 @@ ObjectBox* sealed_box(lua_State* L, int lo) {
     std::abort();  // not reached: luaL_error raises
 }
 
+// The self checks of the class of the userdata at 1: through its box, else
+// through its class metatable (made there only with create).
+SelfChecks* class_checks(lua_State* L, ObjectBox* box, bool create) {
+    if (box) return box->checks;
+    if (!push_class_metatable(L, 1)) return nullptr;
+    SelfChecks* checks = self_checks(L, lua_gettop(L), create);
+    lua_pop(L, 1);
+    return checks;
+}
+
 void* toself(lua_State* L, const char* type, const char* func, bool constant) {
     if (!func) func = "?";
+    // An object's box reaches the checks of its class: no lookup in the state.
     ObjectBox* box = type ? sealed_box(L, 1) : nullptr;
-    if (box) {
-        // The box reaches the checks of its class: no lookup in the state.
-        bool accepted = self_known(box->checks, type, constant);
-        if (!accepted && lua_isusertype(L, 1, type)) {
-            accepted = true;
-            self_remember(box->checks, type);
-        }
-        if (accepted) {
-            if (box->object) return box->object;
-            raise_destroyed(L, func, type);
-        }
-    } else if (type && lua_type(L, 1) == LUA_TUSERDATA && push_class_metatable(L, 1)) {
-        int mt = lua_gettop(L);
-        SelfChecks* checks = self_checks(L, mt, false);
+    if (box || (type && lua_type(L, 1) == LUA_TUSERDATA)) {
+        SelfChecks* checks = class_checks(L, box, false);
         bool accepted = checks && self_known(checks, type, constant);
         if (!accepted && lua_isusertype(L, 1, type)) {
             accepted = true;
-            self_remember(self_checks(L, mt, true), type);
+            if (!checks) checks = class_checks(L, box, true);
+            if (checks) self_remember(checks, type);
         }
-        lua_settop(L, mt - 1);
         if (accepted) {
-            if (void* self = object_pointer(L, 1)) return self;
+            if (void* self = box ? box->object : object_pointer(L, 1)) return self;
             raise_destroyed(L, func, type);
         }
     } else if (type && lua_isusertype(L, 1, type)) {

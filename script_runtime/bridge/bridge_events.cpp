@@ -595,11 +595,18 @@ namespace {
 // Pushes the peered metatable of the class metatable at mt, made on first
 // use: the class's events, the function lookup as __index, the class
 // metatable as what getmetatable gives, and the class's name and bases.
-void push_peered(lua_State* L, int mt) {
+// False, pushing nothing, when mt is no class metatable (only those have one).
+bool push_peered(lua_State* L, int mt) {
     mt = absindex(L, mt);
     push_fast(L, mt, kFastPeered);
-    if (lua_istable(L, -1)) return;
+    if (lua_istable(L, -1)) return true;
     lua_pop(L, 1);
+    push_index_fn(L, mt);
+    if (lua_isnil(L, -1)) {
+        lua_pop(L, 1);
+        return false;
+    }
+    int lookup = lua_gettop(L);
     lua_newtable(L);
     int peered = lua_gettop(L);
     lua_pushnil(L);
@@ -616,7 +623,7 @@ void push_peered(lua_State* L, int mt) {
         lua_pop(L, 1);
     }
     lua_pushliteral(L, "__index");
-    push_index_fn(L, mt);
+    lua_pushvalue(L, lookup);
     lua_rawset(L, peered);
     lua_pushliteral(L, "__metatable");
     lua_pushvalue(L, mt);
@@ -636,6 +643,8 @@ void push_peered(lua_State* L, int mt) {
     lua_settop(L, peered);
     lua_pushvalue(L, peered);
     set_fast(L, mt, kFastPeered);
+    lua_remove(L, lookup);
+    return true;
 }
 
 }  // namespace
@@ -646,16 +655,7 @@ void bridge_detail::set_object_class(lua_State* L, int ud, int mt) {
     lua_getfenv(L, ud);
     bool peer = !lua_rawequal(L, -1, LUA_REGISTRYINDEX);
     lua_pop(L, 1);
-    if (peer) {
-        // Only class metatables have a peered form.
-        push_index_fn(L, mt);
-        peer = !lua_isnil(L, -1);
-        lua_pop(L, 1);
-    }
-    if (peer)
-        push_peered(L, mt);
-    else
-        lua_pushvalue(L, mt);
+    if (!peer || !push_peered(L, mt)) lua_pushvalue(L, mt);
     lua_setmetatable(L, ud);
     seal_box(L, ud, mt);
 }
