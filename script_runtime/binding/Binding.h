@@ -91,7 +91,16 @@ struct Arg<long> {
 template <class T>
 struct Arg<T, std::enable_if_t<std::is_floating_point<T>::value>> {
     using Holder = double;
-    static bool read(lua_State* L, int i, double& out) { return luaconv_read_number(L, i, &out); }
+    // A value that converts to a number other than zero is present and a
+    // number: the reader is asked only about the rest.
+    static bool read(lua_State* L, int i, double& out) {
+        lua_Number v = lua_tonumber(L, i);
+        if (v != 0) {
+            out = v;
+            return true;
+        }
+        return luaconv_read_number(L, i, &out);
+    }
     static T pass(double v) { return static_cast<T>(v); }
 };
 
@@ -463,7 +472,8 @@ struct ExpectOf<Expect<N>> {
 // The object of argument 1 as a C*: of the class or derived from it, and alive.
 template <class C>
 C* self_of(lua_State* L, const char* luaClass, const char* method) {
-    void* p = bridge_toself_constant(L, luaClass, method);
+    void* p = bridge_known_self(L, luaClass);
+    if (!p) p = bridge_toself_constant(L, luaClass, method);
     if constexpr (std::is_base_of<cc::Ref, C>::value)
         return static_cast<C*>(static_cast<cc::Ref*>(p));
     else

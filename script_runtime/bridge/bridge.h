@@ -8,6 +8,8 @@
 #pragma once
 #include <lua.hpp>
 
+#include <cstdint>
+
 // Filled by a failed argument test; read by bridge_error.
 struct bridge_Error {
     int index;         // stack index of the argument that failed
@@ -199,6 +201,42 @@ void* bridge_toself(lua_State* L, const char* type, const char* func);
 // literal or a static name that never changes): the check it passed is known
 // again by the address of the name alone.
 void* bridge_toself_constant(lua_State* L, const char* type, const char* func);
+
+// The userdata of an engine object: the pointer first (what every reader
+// takes), then the type names whose self check its class passed (the first
+// member of the class's check record), then a seal that tells the box from any
+// other userdata of the same size without reading through its pointers.
+struct bridge_ObjectBox {
+    void* object;
+    const char* const* passed;
+    uintptr_t seal;
+};
+constexpr int bridge_passed_slots = 6;
+constexpr uintptr_t bridge_box_seal = static_cast<uintptr_t>(0x9e3779b97f4a7c15ull);
+
+inline uintptr_t bridge_seal_of(const bridge_ObjectBox* box) {
+    return reinterpret_cast<uintptr_t>(box->passed) ^ reinterpret_cast<uintptr_t>(box) ^ bridge_box_seal;
+}
+
+// The box of the full userdata at lo, or null. lua_touserdata is null for
+// anything but userdata, and a light userdata has no length.
+inline bridge_ObjectBox* bridge_sealed_box(lua_State* L, int lo) {
+    auto* box = static_cast<bridge_ObjectBox*>(lua_touserdata(L, lo));
+    if (!box || lua_objlen(L, lo) != sizeof(bridge_ObjectBox)) return nullptr;
+    return box->seal == bridge_seal_of(box) ? box : nullptr;
+}
+
+// The quick part of bridge_toself_constant, inline in each member binding: the
+// live object at 1 when its class passed the check for this constant type name
+// before. Null for anything else; bridge_toself_constant then decides, and
+// raises the errors.
+inline void* bridge_known_self(lua_State* L, const char* type) {
+    const bridge_ObjectBox* box = bridge_sealed_box(L, 1);
+    if (!box) return nullptr;
+    for (int i = 0; i < bridge_passed_slots; ++i)
+        if (box->passed[i] == type) return box->object;
+    return nullptr;
+}
 
 // ---------------------------------------------------------------------------
 // Pushes: every push adds exactly one value.

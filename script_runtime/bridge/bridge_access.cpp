@@ -1,4 +1,5 @@
 // Argument tests, reads, pushes and error reports of the bindings.
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -366,16 +367,18 @@ namespace {
 
 // The self checks that passed for objects of one class, kept in the class
 // metatable (under kFastSelf) and reached from each object's box. A check
-// that passed stays true: the relations of classes only ever grow. Type names are the bindings' constants, so the
-// pointer finds the slot and the copy of the name guards against a pointer
-// that a different name reuses.
+// that passed stays true: the relations of classes only ever grow. Type names
+// are the bindings' constants, so the pointer finds the slot and the copy of
+// the name guards against a pointer that a different name reuses. The
+// pointers come first: a box's passed list is this record.
 struct SelfChecks {
-    static constexpr int kSlots = 6;
+    static constexpr int kSlots = bridge_passed_slots;
     static constexpr size_t kNameSize = 56;
     const char* pointer[kSlots];
     char name[kSlots][kNameSize];
     int next;
 };
+static_assert(offsetof(SelfChecks, pointer) == 0, "a box reads the passed names from the record's start");
 
 SelfChecks* self_checks(lua_State* L, int mt, bool create) {
     push_fast(L, mt, kFastSelf);
@@ -403,28 +406,18 @@ void self_remember(SelfChecks* checks, const char* type) {
     std::memcpy(checks->name[slot], type, len + 1);
 }
 
-// The userdata of an object: the pointer first (what every reader takes),
-// then the self checks of its class and a seal that tells the box from any
-// other userdata of the same size without reading through its pointers.
-struct ObjectBox {
-    void* object;
-    SelfChecks* checks;
-    uintptr_t seal;
-};
+using ObjectBox = bridge_ObjectBox;
 
-constexpr uintptr_t kBoxSeal = static_cast<uintptr_t>(0x9e3779b97f4a7c15ull);
-
-uintptr_t seal_of(const ObjectBox* box) {
-    return reinterpret_cast<uintptr_t>(box->checks) ^ reinterpret_cast<uintptr_t>(box) ^ kBoxSeal;
+SelfChecks* checks_of(const ObjectBox* box) {
+    return reinterpret_cast<SelfChecks*>(const_cast<const char**>(box->passed));
 }
 
-// The box of the full userdata at lo, or null. lua_touserdata is null for
-// anything but userdata, and a light userdata has no length.
-ObjectBox* sealed_box(lua_State* L, int lo) {
-    auto* box = static_cast<ObjectBox*>(lua_touserdata(L, lo));
-    if (!box || lua_objlen(L, lo) != sizeof(ObjectBox)) return nullptr;
-    return box->seal == seal_of(box) ? box : nullptr;
+void set_checks(ObjectBox* box, SelfChecks* checks) {
+    box->passed = checks->pointer;
+    box->seal = bridge_seal_of(box);
 }
+
+ObjectBox* sealed_box(lua_State* L, int lo) { return bridge_sealed_box(L, lo); }
 
 [[noreturn]] void raise_destroyed(lua_State* L, const char* func, const char* type) {
     luaL_error(L, "invalid self in function '%s': the %s object was destroyed", func, type);
@@ -434,7 +427,7 @@ ObjectBox* sealed_box(lua_State* L, int lo) {
 // The self checks of the class of the userdata at 1: through its box, else
 // through its class metatable (made there only with create).
 SelfChecks* class_checks(lua_State* L, ObjectBox* box, bool create) {
-    if (box) return box->checks;
+    if (box) return checks_of(box);
     if (!push_class_metatable(L, 1)) return nullptr;
     SelfChecks* checks = self_checks(L, lua_gettop(L), create);
     lua_pop(L, 1);
@@ -524,8 +517,7 @@ void bridge_detail::pushusertype_core(lua_State* L, void* value, const char* typ
         lua_pushlightuserdata(L, value);
         auto* ud = static_cast<ObjectBox*>(lua_newuserdata(L, sizeof(ObjectBox)));
         ud->object = value;
-        ud->checks = self_checks(L, mt, true);
-        ud->seal = seal_of(ud);
+        set_checks(ud, self_checks(L, mt, true));
         lua_pushvalue(L, mt);
         lua_setmetatable(L, -2);
         lua_pushvalue(L, LUA_REGISTRYINDEX);
@@ -652,6 +644,5 @@ void bridge_error(lua_State* L, const char* msg, bridge_Error* err) {
 void bridge_detail::seal_box(lua_State* L, int ud, int mt) {
     ObjectBox* box = sealed_box(L, ud);
     if (!box) return;
-    box->checks = self_checks(L, mt, true);
-    box->seal = seal_of(box);
+    set_checks(box, self_checks(L, mt, true));
 }

@@ -91,6 +91,36 @@ TEST_F(BindingTest, FormsAreChosenByCountAndReadByType) {
     EXPECT_EQ(run("w:removeChild(c); assert(c:getParent() == nil)"), "") << "the default form";
 }
 
+TEST_F(BindingTest, FloatParametersTakeNumbersAndNumericStringsOnly) {
+    ASSERT_EQ(run("w = cc.Widget:create()"), "");
+    struct Case {
+        const char* x;
+        const char* expected;  // the x read back, or null where the value is refused
+    } cases[] = {
+        {"2.5", "2.5"}, {"0", "0"}, {"-0.0", "0"}, {"'0'", "0"}, {"' 7 '", "7"}, {"'0x10'", "16"},
+        {"0/0", "nan"}, {"'abc'", nullptr}, {"''", nullptr}, {"{}", nullptr}, {"true", nullptr},
+        {"nil", nullptr}, {"w", nullptr},
+    };
+    for (const Case& c : cases) {
+        std::string code = "local expect = ...; w:setPosition(-1, -1); w:setPosition(" + std::string(c.x) +
+               ", 1); local x = w:getPosition().x; local got = x ~= x and 'nan' or (x == 0 and '0' or tostring(x));"
+               "if got ~= expect then error('read ' .. got) end";
+        ASSERT_EQ(luaL_loadstring(L, code.c_str()), 0) << c.x;
+        if (c.expected)
+            lua_pushstring(L, c.expected);
+        else
+            lua_pushnil(L);
+        int failed = lua_pcall(L, 1, 0, 0);
+        std::string err = failed ? lua_tostring(L, -1) : "";
+        lua_settop(L, 0);
+        if (c.expected)
+            EXPECT_EQ(err, "") << c.x;
+        else
+            EXPECT_TRUE(endsWith(err, "cc.Widget:setPosition has wrong number of arguments: 2, was expecting 1 \n"))
+                << c.x << " gave: " << err;
+    }
+}
+
 TEST_F(BindingTest, CountAndConversionMessages) {
     struct Case {
         const char* code;
