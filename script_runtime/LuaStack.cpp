@@ -187,11 +187,16 @@ bool LuaStack::init() {
 
     g_luaTypeNames.clear();
 
+    // Registration makes thousands of tables and closures and no garbage:
+    // the collector resumes when it is done instead of walking the growing
+    // heap meanwhile.
+    lua_gc(_state, LUA_GCSTOP, 0);
     if (const StackRegistrations* table = getStackRegistrations()) {
         for (size_t i = 0; i < table->count; ++i) table->functions[i](_state);
     } else {
         bridge_script_handler_mgr_open(_state);
     }
+    lua_gc(_state, LUA_GCRESTART, 0);
 
     addLuaLoader(lua_script_loader);
     return true;

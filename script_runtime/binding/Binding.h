@@ -562,11 +562,26 @@ constexpr int reported_of() {
     return reported;
 }
 
+// The methods a class registered, in order: a view of the list its
+// registration was given, which lives as long as the program.
+class MethodList {
+public:
+    MethodList(const std::vector<Method>& list) : list_(&list) {}
+    std::vector<Method>::const_iterator begin() const { return list_->begin(); }
+    std::vector<Method>::const_iterator end() const { return list_->end(); }
+    size_t size() const { return list_->size(); }
+    bool empty() const { return list_->empty(); }
+    const Method& operator[](size_t i) const { return (*list_)[i]; }
+
+private:
+    const std::vector<Method>* list_;
+};
+
 struct ClassInfo {
     std::string name;     // "Node"
     std::string luaName;  // "cc.Node"
     std::string base;     // "cc.Ref" or ""
-    std::vector<Method> methods;
+    MethodList methods;
 };
 
 // Every class registered so far, in registration order.
@@ -616,7 +631,9 @@ using ExtendFunction = void (*)(lua_State*);
 int extend_module(lua_State* L, const ExtendFunction* extensions, size_t count);
 
 // The per-class registration: the class table in the current module, its
-// methods, and the type-name maps. Returns 1.
+// methods, and the type-name maps. Returns 1. The method list must live as
+// long as the program (the declared lists do): registered_classes keeps a
+// view of it.
 int register_class(lua_State* L, const char* name, const char* luaName, const char* base,
                    const std::type_info& type, const std::vector<Method>& methods, TypeMaps maps = TypeMaps::Both);
 

@@ -1,6 +1,7 @@
 // Helpers shared by the parts of the bridge runtime.
 #pragma once
 #include <cstdio>
+#include <cstring>
 
 #include "script_runtime/bridge/bridge.h"
 
@@ -133,7 +134,13 @@ inline void* object_pointer(lua_State* L, int lo) {
 // "const " followed by at most 120 characters of name.
 struct Twin {
     char text[128];
-    explicit Twin(const char* name) { std::snprintf(text, sizeof text, "const %.120s", name ? name : ""); }
+    // "const " and at most 120 characters of the name (as "const %.120s").
+    explicit Twin(const char* name) {
+        std::memcpy(text, "const ", 6);
+        size_t n = name ? strnlen(name, 120) : 0;
+        if (n) std::memcpy(text + 6, name, n);
+        text[6 + n] = '\0';
+    }
 };
 
 void pushusertype_core(lua_State* L, void* value, const char* type, bool root);
