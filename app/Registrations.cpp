@@ -55,6 +55,10 @@ void install_registrations() { cc::setStackRegistrations(&kStackRegistrations); 
 }  // namespace app
 
 int lua_cc_open_all_modules(lua_State* L) {
+    // As in LuaStack::init: registration makes no garbage, so the collector
+    // waits until every module is open.
+    lua_gc(L, LUA_GCSTOP, 0);
     for (lua_CFunction open : kModuleOrder) open(L);
+    lua_gc(L, LUA_GCRESTART, 0);
     return 1;
 }

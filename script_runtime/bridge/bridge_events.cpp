@@ -88,15 +88,19 @@ void remember_member(lua_State* L, int key, int flat, int mt) {
     lua_pushvalue(L, value);
     lua_rawset(L, flat);
     push_fast(L, LUA_REGISTRYINDEX, kFastFlatFilled);
-    if (lua_istable(L, -1)) {
-        lua_pushvalue(L, mt);
-        lua_pushboolean(L, 1);
-        lua_rawset(L, -3);
-        if (!chain_has_variables(L, mt)) {
-            lua_pushliteral(L, "__index");
-            lua_pushvalue(L, flat);
-            lua_rawset(L, mt);
-        }
+    if (!lua_istable(L, -1)) {  // made at the first fill after a reset
+        lua_pop(L, 1);
+        lua_newtable(L);
+        lua_pushvalue(L, -1);
+        set_fast(L, LUA_REGISTRYINDEX, kFastFlatFilled);
+    }
+    lua_pushvalue(L, mt);
+    lua_pushboolean(L, 1);
+    lua_rawset(L, -3);
+    if (!chain_has_variables(L, mt)) {
+        lua_pushliteral(L, "__index");
+        lua_pushvalue(L, flat);
+        lua_rawset(L, mt);
     }
     lua_settop(L, value);
 }
@@ -516,8 +520,15 @@ int bridge_class_gc_event(lua_State* L) {
 void bridge_classevents(lua_State* L) {
     int mt = lua_gettop(L);
     // Events that Lua looks up on one operand share one function value for
-    // every class, made once; the comparisons stay one per metatable, since
-    // Lua compares two objects only when both give the same function.
+    // every class, made once; the comparisons stay one function per
+    // metatable, since Lua compares two objects only when both give the same
+    // function. The shared events and the names of the others are kept as an
+    // array in the order they enter a metatable: the order of a table of the
+    // shared events, then the comparisons, then "__gc".
+    static const struct {
+        const char* name;
+        lua_CFunction f;
+    } comparisons[] = {{"__lt", class_lt_event}, {"__le", class_le_event}, {"__eq", class_eq_event}};
     push_fast(L, LUA_REGISTRYINDEX, kFastEvents);
     if (!lua_istable(L, -1)) {
         lua_pop(L, 1);
@@ -535,29 +546,45 @@ void bridge_classevents(lua_State* L) {
             lua_pushcfunction(L, e.f);
             lua_rawset(L, -3);
         }
+        int table = lua_gettop(L);
+        lua_createtable(L, 24, 0);
+        int n = 0;
+        lua_pushnil(L);
+        while (lua_next(L, table)) {
+            lua_pushvalue(L, -2);
+            lua_rawseti(L, table + 1, ++n);
+            lua_rawseti(L, table + 1, ++n);
+        }
+        for (const auto& e : comparisons) {
+            lua_pushstring(L, e.name);
+            lua_rawseti(L, table + 1, ++n);
+        }
+        lua_pushstring(L, "__gc");
+        lua_rawseti(L, table + 1, ++n);
+        push_registry(L, kGcEvent);
+        lua_rawseti(L, table + 1, ++n);
+        lua_remove(L, table);
         lua_pushvalue(L, -1);
         set_fast(L, LUA_REGISTRYINDEX, kFastEvents);
     }
     int events = lua_gettop(L);
-    lua_pushnil(L);
-    while (lua_next(L, events)) {
-        lua_pushvalue(L, -2);
-        lua_insert(L, -2);
+    int n = 0;
+    constexpr int kComparisons = int(sizeof comparisons / sizeof comparisons[0]);
+    int count = int(lua_objlen(L, events)) - kComparisons - 2;
+    while (n < count) {
+        lua_rawgeti(L, events, ++n);
+        lua_rawgeti(L, events, ++n);
         lua_rawset(L, mt);
     }
-    lua_settop(L, mt);
-    static const struct {
-        const char* name;
-        lua_CFunction f;
-    } comparisons[] = {{"__lt", class_lt_event}, {"__le", class_le_event}, {"__eq", class_eq_event}};
     for (const auto& e : comparisons) {
-        lua_pushstring(L, e.name);
+        lua_rawgeti(L, events, ++n);
         lua_pushcfunction(L, e.f);
         lua_rawset(L, mt);
     }
-    lua_pushstring(L, "__gc");
-    push_registry(L, kGcEvent);
-    lua_rawset(L, -3);
+    lua_rawgeti(L, events, ++n);  // "__gc"
+    lua_rawgeti(L, events, ++n);
+    lua_rawset(L, mt);
+    lua_settop(L, mt);
 }
 
 void bridge_moduleevents(lua_State* L) {

@@ -205,8 +205,6 @@ void bridge_open(lua_State* L) {
     lua_pushvalue(L, -2);
     lua_rawset(L, LUA_REGISTRYINDEX);
     set_fast(L, LUA_REGISTRYINDEX, kFastSuper);
-    lua_newtable(L);
-    set_fast(L, LUA_REGISTRYINDEX, kFastFlatFilled);
     lua_pushstring(L, kGc);
     lua_newtable(L);
     lua_rawset(L, LUA_REGISTRYINDEX);
@@ -467,13 +465,14 @@ void bridge_clear_object(lua_State* L, void* ptr) {
 }
 
 void bridge_detail::flat_reset(lua_State* L) {
+    // No table: nothing was filled since the last reset (registration
+    // resets once per member, so this must cost next to nothing).
     push_fast(L, LUA_REGISTRYINDEX, kFastFlatFilled);
     if (!lua_istable(L, -1)) {
         lua_pop(L, 1);
         return;
     }
     int filled = lua_gettop(L);
-    bool any = false;
     lua_pushnil(L);
     while (lua_next(L, filled)) {
         lua_pop(L, 1);
@@ -498,12 +497,9 @@ void bridge_detail::flat_reset(lua_State* L) {
         else
             lua_rawset(L, members - 1);
         lua_settop(L, members - 1);
-        any = true;
     }
-    if (any) {
-        lua_newtable(L);
-        set_fast(L, LUA_REGISTRYINDEX, kFastFlatFilled);
-    }
+    lua_pushnil(L);
+    set_fast(L, LUA_REGISTRYINDEX, kFastFlatFilled);
     lua_settop(L, filled - 1);
 }
 

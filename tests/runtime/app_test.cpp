@@ -15,6 +15,7 @@
 #include "platform/KVRResEncrypt.h"
 #include "script_runtime/LuaEngine.h"
 #include "app/Registrations.h"
+#include "tests/support/launched.h"
 #include "xxtea.h"
 
 TEST(App, ContextAttributesAndBackgroundMoves) {
@@ -69,5 +70,7 @@ TEST(App, LaunchInstallsTheEngineAndBothKeys) {
     EXPECT_TRUE(lua_toboolean(L, -1));
     lua_pop(L, 1);
     EXPECT_EQ(lua_cc_open_all_modules(L), 1) << "the module entries can run again";
+    EXPECT_EQ(luaL_dostring(L, test_support::kCollectorRuns), 0) << "the collector runs after the module entries";
+    lua_settop(L, 0);
     (void)system((std::string("rm -rf '") + tmpl + "'").c_str());
 }

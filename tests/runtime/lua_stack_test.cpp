@@ -208,11 +208,6 @@ TEST_F(StackTest, PushesOfPlainValues) {
 }
 
 TEST_F(StackTest, TheCollectorRunsAfterLaunch) {
-    // Garbage of many times the launched heap is collected as it is made:
-    // the collector that waited during registration runs again.
-    ASSERT_EQ(run("local before = collectgarbage('count'); local peak = before;"
-                  "for i = 1, 500000 do local t = {i, i, i, i}; if i % 1000 == 0 then"
-                  "  peak = math.max(peak, collectgarbage('count')) end end;"
-                  "assert(peak < before * 3, string.format('heap grew from %d to %d KiB', before, peak))"),
-              "");
+    // It waited while the modules registered.
+    ASSERT_EQ(run(test_support::kCollectorRuns), "");
 }

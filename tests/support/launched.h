@@ -57,4 +57,12 @@ struct Launched : ::testing::Test {
     }
 };
 
+// A chunk that fails unless the collector runs: it makes garbage of many
+// times the launched heap and checks that the heap stays near its size.
+inline constexpr const char* kCollectorRuns =
+    "local before = collectgarbage('count'); local peak = before;"
+    "for i = 1, 500000 do local t = {i, i, i, i}; if i % 1000 == 0 then"
+    "  peak = math.max(peak, collectgarbage('count')) end end;"
+    "assert(peak < before * 3, string.format('heap grew from %d to %d KiB', before, peak))";
+
 }  // namespace test_support
