@@ -13,23 +13,25 @@ namespace {
 
 // Creates the registry metatable of a type name; 1 when it is new.
 int bridge_newmetatable(lua_State* L, const char* name, int members = 0) {
-    // As luaL_newmetatable, sized for the class events and the members up front.
-    push_registry(L, name);
+    // As luaL_newmetatable, sized for the class events and the members up
+    // front; the name is made a Lua string once.
+    lua_pushstring(L, name);
+    int key = lua_gettop(L);
+    lua_pushvalue(L, key);
+    lua_rawget(L, LUA_REGISTRYINDEX);
     int isNew = lua_isnil(L, -1);
     if (isNew) {
         lua_pop(L, 1);
         lua_createtable(L, 0, 16 + (members > 0 ? members : 0));
-        lua_pushstring(L, name);
+        lua_pushvalue(L, key);
         lua_pushvalue(L, -2);
         lua_rawset(L, LUA_REGISTRYINDEX);
-    }
-    if (isNew) {
         lua_pushvalue(L, -1);
-        lua_pushstring(L, name);
+        lua_pushvalue(L, key);
         lua_settable(L, LUA_REGISTRYINDEX);  // registry[mt] = name
         bridge_classevents(L);
     }
-    lua_pop(L, 1);
+    lua_settop(L, key - 1);
     return isNew;
 }
 
@@ -48,9 +50,11 @@ void mapsuper(lua_State* L, const char* name, const char* base) {
     push_super_entry(L, mt);
     int entry = lua_gettop(L);
     lua_pushstring(L, base);
+    int baseName = lua_gettop(L);
+    lua_pushvalue(L, baseName);
     lua_pushboolean(L, 1);
     lua_rawset(L, entry);
-    luaL_getmetatable(L, base);
+    lua_rawget(L, LUA_REGISTRYINDEX);  // the metatable of base
     lua_rawget(L, super);  // super[mt of base] (nil key reads nil)
     if (lua_istable(L, -1)) {
         int baseEntry = lua_gettop(L);
