@@ -365,8 +365,9 @@ int bridge_tofieldboolean(lua_State* L, int lo, int index) {
 
 namespace {
 
-// The self checks that passed for objects of one class, kept in the class
-// metatable (under kFastSelf) and reached from each object's box. A check
+// The self checks that passed for objects of one class, kept in the
+// registry under the class metatable (kFastSelf) and reached from each
+// object's box. A check
 // that passed stays true: the relations of classes only ever grow. Type names
 // are the bindings' constants, so the pointer finds the slot and the copy of
 // the name guards against a pointer that a different name reuses. The
@@ -381,13 +382,35 @@ struct SelfChecks {
 static_assert(offsetof(SelfChecks, pointer) == 0, "a box reads the passed names from the record's start");
 
 SelfChecks* self_checks(lua_State* L, int mt, bool create) {
-    push_fast(L, mt, kFastSelf);
+    mt = absindex(L, mt);
+    int top = lua_gettop(L);
+    push_fast(L, LUA_REGISTRYINDEX, kFastSelf);
+    if (!lua_istable(L, -1)) {
+        if (!create) {
+            lua_settop(L, top);
+            return nullptr;
+        }
+        lua_pop(L, 1);
+        lua_newtable(L);
+        lua_createtable(L, 0, 1);
+        lua_pushliteral(L, "__mode");
+        lua_pushliteral(L, "k");
+        lua_rawset(L, -3);
+        lua_setmetatable(L, -2);
+        lua_pushvalue(L, -1);
+        set_fast(L, LUA_REGISTRYINDEX, kFastSelf);
+    }
+    int all = lua_gettop(L);
+    lua_pushvalue(L, mt);
+    lua_rawget(L, all);
     auto* checks = static_cast<SelfChecks*>(lua_touserdata(L, -1));
-    lua_pop(L, 1);
-    if (checks || !create) return checks;
-    checks = static_cast<SelfChecks*>(lua_newuserdata(L, sizeof(SelfChecks)));
-    std::memset(checks, 0, sizeof(SelfChecks));
-    set_fast(L, mt, kFastSelf);
+    if (!checks && create) {
+        lua_pushvalue(L, mt);
+        checks = static_cast<SelfChecks*>(lua_newuserdata(L, sizeof(SelfChecks)));
+        std::memset(checks, 0, sizeof(SelfChecks));
+        lua_rawset(L, all);
+    }
+    lua_settop(L, top);
     return checks;
 }
 

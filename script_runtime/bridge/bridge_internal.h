@@ -32,7 +32,9 @@ inline const char kFastUbox = 0;       // registry and class metatables: the box
 // members or of the chain empties them all.
 inline const char kFastFlat = 0;
 inline const char kFastFlatFilled = 0;
-// Class metatables: the self checks that passed for objects of the class.
+// Registry: a table, weak in its keys, from each class metatable to the
+// self checks that passed for objects of the class. Object boxes point into
+// those records, so they live where scripts cannot remove them.
 inline const char kFastSelf = 0;
 // Metatables of member tables: the class's member lookup as a function
 // (peers, variables and the walk of the chain). While no level of the chain

@@ -197,3 +197,16 @@ TEST_F(LookupTest, SelfChecksFollowAChangeOfClassAndRefuseForeignUserdata) {
     message = eval("check(o)");
     EXPECT_NE(message.find("the t.Node object was destroyed"), std::string::npos) << message;
 }
+
+TEST_F(LookupTest, AScriptThatEmptiesAClassMetatableCannotBreakSelfChecks) {
+    ASSERT_EQ(eval("a:getValue()"), "7");
+    // Every key that is no event or member: the bridge's own records.
+    ASSERT_EQ(eval("(function() local mt = getmetatable(a); local keys = {}"
+                   "for k in pairs(mt) do if type(k) ~= 'string' then keys[#keys + 1] = k end end;"
+                   "for _, k in ipairs(keys) do mt[k] = nil end; collectgarbage(); collectgarbage();"
+                   "return #keys > 0 end)()"),
+              "true");
+    EXPECT_EQ(eval("a:getValue()"), "7");
+    EXPECT_EQ(eval("b:getValue()"), "8");
+    EXPECT_EQ(eval("n:getValue()"), "9");
+}
