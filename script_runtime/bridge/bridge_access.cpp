@@ -528,9 +528,17 @@ void bridge_detail::pushusertype_core(lua_State* L, void* value, const char* typ
     }
     int mt = lua_gettop(L);
     push_fast(L, mt, kFastUbox);
-    if (lua_isnil(L, -1)) {
+    if (lua_isnil(L, -1)) {  // the cache is gone: the metatable's "bridge_ubox", else the registry's
         lua_pop(L, 1);
-        push_fast(L, LUA_REGISTRYINDEX, kFastUbox);
+        lua_pushstring(L, kUbox);
+        lua_rawget(L, mt);
+        if (lua_istable(L, -1)) {
+            lua_pushvalue(L, -1);
+            set_fast(L, mt, kFastUbox);
+        } else {
+            lua_pop(L, 1);
+            push_fast(L, LUA_REGISTRYINDEX, kFastUbox);
+        }
     }
     int box = lua_gettop(L);
     lua_pushlightuserdata(L, value);

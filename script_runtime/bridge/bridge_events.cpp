@@ -455,16 +455,41 @@ int class_index_first(lua_State* L) {
     return 1;
 }
 
+// Whether the member table at flat carries the class's function lookup.
+bool has_lookup(lua_State* L, int flat) {
+    if (!lua_istable(L, flat) || !lua_getmetatable(L, flat)) return false;
+    push_fast(L, lua_gettop(L), kFastIndexFn);
+    bool found = lua_isfunction(L, -1);
+    lua_pop(L, 2);
+    return found;
+}
+
+// Whether mt is a class metatable: the registry maps it to a name that maps
+// back to it (a peered metatable's name maps to its class metatable).
+bool is_class_metatable(lua_State* L, int mt) {
+    lua_pushvalue(L, mt);
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    bool is = false;
+    if (lua_type(L, -1) == LUA_TSTRING) {
+        lua_rawget(L, LUA_REGISTRYINDEX);
+        is = lua_rawequal(L, -1, mt) != 0;
+    }
+    lua_pop(L, 1);
+    return is;
+}
+
 bool ensure_member_table(lua_State* L, int mt) {
     push_fast(L, mt, kFastFlat);
-    bool made = lua_istable(L, -1);
+    bool made = has_lookup(L, lua_gettop(L));
     lua_pop(L, 1);
     if (made) return true;
+    // Made at the first lookup; made again when a script removed the records
+    // from the metatable.
     lua_pushliteral(L, "__index");
     lua_rawget(L, mt);
     bool first = lua_tocfunction(L, -1) == class_index_first;
     lua_pop(L, 1);
-    if (!first) return false;
+    if (!first && !is_class_metatable(L, mt)) return false;
     int top = lua_gettop(L);
     lua_newtable(L);
     int flat = lua_gettop(L);

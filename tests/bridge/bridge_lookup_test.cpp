@@ -198,7 +198,7 @@ TEST_F(LookupTest, SelfChecksFollowAChangeOfClassAndRefuseForeignUserdata) {
     EXPECT_NE(message.find("the t.Node object was destroyed"), std::string::npos) << message;
 }
 
-TEST_F(LookupTest, AScriptThatEmptiesAClassMetatableCannotBreakSelfChecks) {
+TEST_F(LookupTest, AScriptThatEmptiesClassMetatablesBreaksNoObject) {
     ASSERT_EQ(eval("a:getValue()"), "7");
     // Every key that is no event or member: the bridge's own records.
     ASSERT_EQ(eval("(function() local mt = getmetatable(a); local keys = {}"
@@ -209,4 +209,22 @@ TEST_F(LookupTest, AScriptThatEmptiesAClassMetatableCannotBreakSelfChecks) {
     EXPECT_EQ(eval("a:getValue()"), "7");
     EXPECT_EQ(eval("b:getValue()"), "8");
     EXPECT_EQ(eval("n:getValue()"), "9");
+    // Peers, pushes, casts and comparisons after the same emptying of every
+    // class metatable's records.
+    ASSERT_EQ(eval("(function() local mt = getmetatable(a); while mt do local keys = {}"
+                   "  for k in pairs(mt) do if type(k) ~= 'string' then keys[#keys + 1] = k end end;"
+                   "  for _, k in ipairs(keys) do mt[k] = nil end; mt = getmetatable(mt) end;"
+                   "  collectgarbage(); return true end)()"),
+              "true");
+    EXPECT_EQ(eval("(function() a.extra = 4; return a.extra + a:getValue() end)()"), "11");
+    TestObject fresh{6};
+    setGlobalObject("f", &fresh, "t.Sprite");
+    EXPECT_EQ(eval("f:getValue()"), "6");
+    EXPECT_EQ(eval("tostring(bridge.cast(f, 't.Node') ~= nil) .. tostring(f == f) .. tostring(a == b)"),
+              "truetruefalse");
+    setGlobalObject("n", &node, "t.Node");
+    EXPECT_EQ(eval("n:getValue()"), "9");
+    setGlobalObject("again", &sprite, "t.Sprite");
+    EXPECT_EQ(eval("tostring(rawequal(again, a)) .. again.extra"), "true4") << "one userdata per object, peer kept";
+    EXPECT_EQ(eval("(function() a, b, n, f, again = nil; collectgarbage(); collectgarbage(); return true end)()"), "true");
 }
