@@ -559,7 +559,12 @@ void bridge_detail::pushusertype_core(lua_State* L, void* value, const char* typ
     } else {
         int ud = lua_gettop(L);
         bool keep = false;
-        if (push_class_metatable(L, ud)) {
+        // Mostly the object wears the type's metatable: no further lookup.
+        if (lua_getmetatable(L, ud)) {
+            keep = lua_rawequal(L, -1, mt) != 0;
+            lua_pop(L, 1);
+        }
+        if (!keep && push_class_metatable(L, ud)) {
             int current = lua_gettop(L);
             keep = lua_rawequal(L, current, mt) != 0;
             if (!keep) {
