@@ -68,7 +68,8 @@ int register_class(lua_State* L, const char* name, const char* luaName, const ch
     bridge_usertype_sized(L, luaName, static_cast<int>(methods.size()));
     bridge_cclass(L, name, luaName, base, nullptr);
     bridge_beginmodule(L, name);
-    for (const Method& m : methods) bridge_function(L, m.name, m.function);
+    for (const Method& m : methods) bridge_function_in_run(L, m.name, m.function);
+    bridge_members_changed(L);  // once for the class's functions
     bridge_endmodule(L);
     if (maps == TypeMaps::Both) g_luaTypeNames[type.name()] = luaName;
     g_luaClassTypes[name] = luaName;

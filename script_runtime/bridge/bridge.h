@@ -54,6 +54,9 @@ void bridge_cclass(lua_State* L, const char* lname, const char* name, const char
 
 // current[name] = func
 void bridge_function(lua_State* L, const char* name, lua_CFunction func);
+// As bridge_function, without emptying the member tables: for a run of
+// functions that one call of bridge_members_changed follows.
+void bridge_function_in_run(lua_State* L, const char* name, lua_CFunction func);
 
 // current[name] = value
 void bridge_constant(lua_State* L, const char* name, lua_Number value);

@@ -35,11 +35,13 @@ int bridge_newmetatable(lua_State* L, const char* name, int members = 0) {
     return isNew;
 }
 
-// super[mt of name][base] = true, and everything super[mt of base] holds.
-void mapsuper(lua_State* L, const char* name, const char* base) {
+// super[mt of name][base] = true, and everything super[mt of base] holds;
+// name and base are Lua strings at those stack indexes.
+void mapsuper_at(lua_State* L, int name, int base) {
     flat_reset(L);
     int top = lua_gettop(L);
-    luaL_getmetatable(L, name);
+    lua_pushvalue(L, name);
+    lua_rawget(L, LUA_REGISTRYINDEX);
     if (!lua_istable(L, -1)) {
         lua_settop(L, top);
         return;
@@ -49,11 +51,10 @@ void mapsuper(lua_State* L, const char* name, const char* base) {
     int super = lua_gettop(L);
     push_super_entry(L, mt);
     int entry = lua_gettop(L);
-    lua_pushstring(L, base);
-    int baseName = lua_gettop(L);
-    lua_pushvalue(L, baseName);
+    lua_pushvalue(L, base);
     lua_pushboolean(L, 1);
     lua_rawset(L, entry);
+    lua_pushvalue(L, base);
     lua_rawget(L, LUA_REGISTRYINDEX);  // the metatable of base
     lua_rawget(L, super);  // super[mt of base] (nil key reads nil)
     if (lua_istable(L, -1)) {
@@ -66,6 +67,14 @@ void mapsuper(lua_State* L, const char* name, const char* base) {
         }
     }
     lua_settop(L, top);
+}
+
+void mapsuper(lua_State* L, const char* name, const char* base) {
+    lua_pushstring(L, name);
+    lua_pushstring(L, base);
+    int top = lua_gettop(L);
+    mapsuper_at(L, top - 1, top);
+    lua_pop(L, 2);
 }
 
 // Pushes a new box (weak values) and records it among the boxes.
@@ -90,8 +99,12 @@ void push_new_box(lua_State* L) {
 void set_ubox(lua_State* L) {
     int mt = lua_gettop(L) - 1;
     if (lua_istable(L, -1)) {
-        lua_pushstring(L, kUbox);
-        lua_rawget(L, -2);
+        push_fast(L, mt + 1, kFastUbox);  // what B's "bridge_ubox" holds, cached
+        if (lua_isnil(L, -1)) {
+            lua_pop(L, 1);
+            lua_pushstring(L, kUbox);
+            lua_rawget(L, mt + 1);
+        }
     } else {
         lua_pushnil(L);
     }
@@ -105,20 +118,27 @@ void set_ubox(lua_State* L) {
     set_fast(L, mt, kFastUbox);
 }
 
-void mapinheritance(lua_State* L, const char* name, const char* base) {
-    luaL_getmetatable(L, name);
+// Sets the metatable of name's metatable to base's (the common class for
+// no base) and gives it base's box; name and base are Lua strings at those
+// stack indexes. A class with no base that has a metatable keeps it.
+void mapinheritance_at(lua_State* L, int name, int base) {
+    lua_pushvalue(L, name);
+    lua_rawget(L, LUA_REGISTRYINDEX);
     if (!lua_istable(L, -1)) {
         lua_pop(L, 1);
         return;
     }
-    bool noBase = !base || !*base;
+    bool noBase = lua_objlen(L, base) == 0;
     if (noBase && lua_getmetatable(L, -1)) {
         lua_pop(L, 2);
         return;
     }
-    if (noBase) base = kCommonClass;
     flat_reset(L);
-    luaL_getmetatable(L, base);
+    if (noBase)
+        lua_pushstring(L, kCommonClass);
+    else
+        lua_pushvalue(L, base);
+    lua_rawget(L, LUA_REGISTRYINDEX);
     set_ubox(L);
     lua_setmetatable(L, -2);
     lua_pop(L, 1);
@@ -298,25 +318,38 @@ void bridge_cclass(lua_State* L, const char* lname, const char* name, const char
     if (!base) base = "";
     Twin cname(name);
     Twin cbase(base);
-    mapinheritance(L, name, base);
-    mapinheritance(L, cname.text, name);
-    mapsuper(L, cname.text, cbase.text);
-    mapsuper(L, name, base);
+    // The four names become Lua strings once, for every step below.
+    int module = lua_gettop(L);
+    lua_pushstring(L, name);
+    lua_pushstring(L, base);
+    lua_pushstring(L, cname.text);
+    lua_pushstring(L, cbase.text);
+    const int tname = module + 1, tbase = module + 2, tcname = module + 3, tcbase = module + 4;
+    mapinheritance_at(L, tname, tbase);
+    mapinheritance_at(L, tcname, tname);
+    mapsuper_at(L, tcname, tcbase);
+    mapsuper_at(L, tname, tbase);
 
     lua_pushstring(L, lname);
     push_collector(L, name, col);
     lua_newtable(L);
-    luaL_getmetatable(L, name);
+    lua_pushvalue(L, tname);
+    lua_rawget(L, LUA_REGISTRYINDEX);  // the metatable of name
     lua_setmetatable(L, -2);
     lua_pushstring(L, ".isclass");
     lua_pushboolean(L, 1);
     lua_rawset(L, -3);
-    lua_rawset(L, -3);
+    lua_rawset(L, module);
     push_collector(L, cname.text, col);
+    lua_settop(L, module);
 }
 
 void bridge_function(lua_State* L, const char* name, lua_CFunction func) {
     flat_reset(L);
+    bridge_function_in_run(L, name, func);
+}
+
+void bridge_function_in_run(lua_State* L, const char* name, lua_CFunction func) {
     lua_pushstring(L, name);
     lua_pushcfunction(L, func);
     lua_rawset(L, -3);
