@@ -367,11 +367,11 @@ namespace {
 
 // The self checks that passed for objects of one class, kept in the
 // registry under the class metatable (kFastSelf) and reached from each
-// object's box. A check
-// that passed stays true: the relations of classes only ever grow. Type names
-// are the bindings' constants, so the pointer finds the slot and the copy of
-// the name guards against a pointer that a different name reuses. The
-// pointers come first: a box's passed list is this record.
+// object's box. A check that passed stays true: the relations of classes
+// only ever grow. Type names are the bindings' constants, so the pointer
+// finds the slot and the copy of the name guards against a pointer that a
+// different name reuses. The pointers come first: a box's passed list is
+// this record.
 struct SelfChecks {
     static constexpr int kSlots = bridge_passed_slots;
     static constexpr size_t kNameSize = 56;
@@ -440,8 +440,6 @@ void set_checks(ObjectBox* box, SelfChecks* checks) {
     box->seal = bridge_seal_of(box);
 }
 
-ObjectBox* sealed_box(lua_State* L, int lo) { return bridge_sealed_box(L, lo); }
-
 [[noreturn]] void raise_destroyed(lua_State* L, const char* func, const char* type) {
     luaL_error(L, "invalid self in function '%s': the %s object was destroyed", func, type);
     std::abort();  // not reached: luaL_error raises
@@ -460,7 +458,7 @@ SelfChecks* class_checks(lua_State* L, ObjectBox* box, bool create) {
 void* toself(lua_State* L, const char* type, const char* func, bool constant) {
     if (!func) func = "?";
     // An object's box reaches the checks of its class: no lookup in the state.
-    ObjectBox* box = type ? sealed_box(L, 1) : nullptr;
+    ObjectBox* box = type ? bridge_sealed_box(L, 1) : nullptr;
     if (box || (type && lua_type(L, 1) == LUA_TUSERDATA)) {
         SelfChecks* checks = class_checks(L, box, false);
         bool accepted = checks && self_known(checks, type, constant);
@@ -527,18 +525,10 @@ void bridge_detail::pushusertype_core(lua_State* L, void* value, const char* typ
         return;
     }
     int mt = lua_gettop(L);
-    push_fast(L, mt, kFastUbox);
-    if (lua_isnil(L, -1)) {  // the cache is gone: the metatable's "bridge_ubox", else the registry's
+    push_class_box(L, mt);
+    if (!lua_istable(L, -1)) {  // no box of the class: the registry's
         lua_pop(L, 1);
-        lua_pushstring(L, kUbox);
-        lua_rawget(L, mt);
-        if (lua_istable(L, -1)) {
-            lua_pushvalue(L, -1);
-            set_fast(L, mt, kFastUbox);
-        } else {
-            lua_pop(L, 1);
-            push_fast(L, LUA_REGISTRYINDEX, kFastUbox);
-        }
+        push_fast(L, LUA_REGISTRYINDEX, kFastUbox);
     }
     int box = lua_gettop(L);
     lua_pushlightuserdata(L, value);
@@ -678,7 +668,7 @@ void bridge_error(lua_State* L, const char* msg, bridge_Error* err) {
 }
 
 void bridge_detail::seal_box(lua_State* L, int ud, int mt) {
-    ObjectBox* box = sealed_box(L, ud);
+    ObjectBox* box = bridge_sealed_box(L, ud);
     if (!box) return;
     set_checks(box, self_checks(L, mt, true));
 }

@@ -432,11 +432,6 @@ int module_newindex_event(lua_State* L) {
     return 0;
 }
 
-// Makes the member table of the class metatable at mt (absolute) and its
-// function lookup, which becomes the metatable's __index; false when mt is
-// no class metatable. Launch makes none: the first lookup of a class does.
-bool ensure_member_table(lua_State* L, int mt);
-
 // The __index of a class metatable before its first lookup.
 int class_index_first(lua_State* L) {
     if (!lua_getmetatable(L, 1)) {
@@ -455,13 +450,18 @@ int class_index_first(lua_State* L) {
     return 1;
 }
 
-// Whether the member table at flat carries the class's function lookup.
-bool has_lookup(lua_State* L, int flat) {
-    if (!lua_istable(L, flat) || !lua_getmetatable(L, flat)) return false;
-    push_fast(L, lua_gettop(L), kFastIndexFn);
-    bool found = lua_isfunction(L, -1);
-    lua_pop(L, 2);
-    return found;
+// Pushes the function lookup kept with the member table of the class
+// metatable at mt; nil when it has none.
+void push_kept_lookup(lua_State* L, int mt) {
+    push_fast(L, mt, kFastFlat);
+    if (lua_istable(L, -1) && lua_getmetatable(L, -1)) {
+        push_fast(L, lua_gettop(L), kFastIndexFn);
+        lua_replace(L, -3);
+        lua_pop(L, 1);
+    } else {
+        lua_pop(L, 1);
+        lua_pushnil(L);
+    }
 }
 
 // Whether mt is a class metatable: the registry maps it to a name that maps
@@ -478,13 +478,15 @@ bool is_class_metatable(lua_State* L, int mt) {
     return is;
 }
 
+// Makes the member table of the class metatable at mt (absolute) and its
+// function lookup, which becomes the metatable's __index; false when mt is
+// no class metatable. Launch makes none: the first lookup of a class does,
+// and a lookup after a script removed them from the metatable.
 bool ensure_member_table(lua_State* L, int mt) {
-    push_fast(L, mt, kFastFlat);
-    bool made = has_lookup(L, lua_gettop(L));
+    push_kept_lookup(L, mt);
+    bool made = lua_isfunction(L, -1);
     lua_pop(L, 1);
     if (made) return true;
-    // Made at the first lookup; made again when a script removed the records
-    // from the metatable.
     lua_pushliteral(L, "__index");
     lua_rawget(L, mt);
     bool first = lua_tocfunction(L, -1) == class_index_first;
@@ -544,71 +546,53 @@ int bridge_class_gc_event(lua_State* L) {
 
 void bridge_classevents(lua_State* L) {
     int mt = lua_gettop(L);
-    // Events that Lua looks up on one operand share one function value for
-    // every class, made once; the comparisons stay one function per
-    // metatable, since Lua compares two objects only when both give the same
-    // function. The shared events and the names of the others are kept as an
-    // array in the order they enter a metatable: the order of a table of the
-    // shared events, then the comparisons, then "__gc".
+    // The events in their order. Events that Lua looks up on one operand
+    // share one function value for every class; the comparisons stay one
+    // function per metatable, since Lua compares two objects only when both
+    // give the same function. "__gc" is the registry's collector closure.
     static const struct {
         const char* name;
         lua_CFunction f;
-    } comparisons[] = {{"__lt", class_lt_event}, {"__le", class_le_event}, {"__eq", class_eq_event}};
+        bool shared;
+    } events[] = {
+        {"__index", class_index_first, true}, {"__newindex", class_newindex_event, true},
+        {"__add", class_add_event, true},     {"__sub", class_sub_event, true},
+        {"__mul", class_mul_event, true},     {"__div", class_div_event, true},
+        {"__lt", class_lt_event, false},      {"__le", class_le_event, false},
+        {"__eq", class_eq_event, false},      {"__call", class_call_event, true},
+        {"__gc", nullptr, true},
+    };
+    // Made once: the names and the shared values as an array of pairs.
     push_fast(L, LUA_REGISTRYINDEX, kFastEvents);
     if (!lua_istable(L, -1)) {
         lua_pop(L, 1);
-        static const struct {
-            const char* name;
-            lua_CFunction f;
-        } shared[] = {
-            {"__index", class_index_first},       {"__newindex", class_newindex_event},
-            {"__add", class_add_event},           {"__sub", class_sub_event},
-            {"__mul", class_mul_event},           {"__div", class_div_event}, {"__call", class_call_event},
-        };
-        lua_createtable(L, 0, 8);
-        for (const auto& e : shared) {
-            lua_pushstring(L, e.name);
-            lua_pushcfunction(L, e.f);
-            lua_rawset(L, -3);
-        }
-        int table = lua_gettop(L);
-        lua_createtable(L, 24, 0);
+        lua_createtable(L, 2 * int(sizeof events / sizeof events[0]), 0);
         int n = 0;
-        lua_pushnil(L);
-        while (lua_next(L, table)) {
-            lua_pushvalue(L, -2);
-            lua_rawseti(L, table + 1, ++n);
-            lua_rawseti(L, table + 1, ++n);
-        }
-        for (const auto& e : comparisons) {
+        for (const auto& e : events) {
             lua_pushstring(L, e.name);
-            lua_rawseti(L, table + 1, ++n);
+            lua_rawseti(L, -2, ++n);
+            if (!e.f)
+                push_registry(L, kGcEvent);
+            else if (e.shared)
+                lua_pushcfunction(L, e.f);
+            else
+                lua_pushboolean(L, 0);
+            lua_rawseti(L, -2, ++n);
         }
-        lua_pushstring(L, "__gc");
-        lua_rawseti(L, table + 1, ++n);
-        push_registry(L, kGcEvent);
-        lua_rawseti(L, table + 1, ++n);
-        lua_remove(L, table);
         lua_pushvalue(L, -1);
         set_fast(L, LUA_REGISTRYINDEX, kFastEvents);
     }
-    int events = lua_gettop(L);
+    int table = lua_gettop(L);
     int n = 0;
-    constexpr int kComparisons = int(sizeof comparisons / sizeof comparisons[0]);
-    int count = int(lua_objlen(L, events)) - kComparisons - 2;
-    while (n < count) {
-        lua_rawgeti(L, events, ++n);
-        lua_rawgeti(L, events, ++n);
+    for (const auto& e : events) {
+        lua_rawgeti(L, table, ++n);
+        ++n;
+        if (e.shared)
+            lua_rawgeti(L, table, n);
+        else
+            lua_pushcfunction(L, e.f);
         lua_rawset(L, mt);
     }
-    for (const auto& e : comparisons) {
-        lua_rawgeti(L, events, ++n);
-        lua_pushcfunction(L, e.f);
-        lua_rawset(L, mt);
-    }
-    lua_rawgeti(L, events, ++n);  // "__gc"
-    lua_rawgeti(L, events, ++n);
-    lua_rawset(L, mt);
     lua_settop(L, mt);
 }
 
@@ -720,13 +704,8 @@ void bridge_detail::peer_changed(lua_State* L, int ud) {
 }
 
 void bridge_detail::push_index_fn(lua_State* L, int mt) {
-    if (!ensure_member_table(L, mt)) {
+    if (ensure_member_table(L, mt))
+        push_kept_lookup(L, mt);
+    else
         lua_pushnil(L);
-        return;
-    }
-    push_fast(L, mt, kFastFlat);
-    lua_getmetatable(L, -1);
-    push_fast(L, lua_gettop(L), kFastIndexFn);
-    lua_replace(L, -3);
-    lua_pop(L, 1);
 }

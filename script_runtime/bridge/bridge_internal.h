@@ -1,6 +1,5 @@
 // Helpers shared by the parts of the bridge runtime.
 #pragma once
-#include <cstdio>
 #include <cstring>
 
 #include "script_runtime/bridge/bridge.h"
@@ -94,6 +93,20 @@ inline bool is_numeric_key(lua_State* L, int lo) {
     return lua_isnumber(L, lo) != 0;
 }
 
+// Pushes the box of the class metatable at mt (absolute): the cached one,
+// else its "bridge_ubox" entry (cached again); nil when it has neither.
+inline void push_class_box(lua_State* L, int mt) {
+    push_fast(L, mt, kFastUbox);
+    if (!lua_isnil(L, -1)) return;
+    lua_pop(L, 1);
+    lua_pushstring(L, kUbox);
+    lua_rawget(L, mt);
+    if (lua_istable(L, -1)) {
+        lua_pushvalue(L, -1);
+        set_fast(L, mt, kFastUbox);
+    }
+}
+
 // Pushes super[mt], the set of the bases of the class metatable at mt,
 // created when the class has none yet.
 void push_super_entry(lua_State* L, int mt);
@@ -136,7 +149,6 @@ inline void* object_pointer(lua_State* L, int lo) {
 // "const " followed by at most 120 characters of name.
 struct Twin {
     char text[128];
-    // "const " and at most 120 characters of the name (as "const %.120s").
     explicit Twin(const char* name) {
         std::memcpy(text, "const ", 6);
         size_t n = name ? strnlen(name, 120) : 0;

@@ -99,12 +99,7 @@ void push_new_box(lua_State* L) {
 void set_ubox(lua_State* L) {
     int mt = lua_gettop(L) - 1;
     if (lua_istable(L, -1)) {
-        push_fast(L, mt + 1, kFastUbox);  // what B's "bridge_ubox" holds, cached
-        if (lua_isnil(L, -1)) {
-            lua_pop(L, 1);
-            lua_pushstring(L, kUbox);
-            lua_rawget(L, mt + 1);
-        }
+        push_class_box(L, mt + 1);
     } else {
         lua_pushnil(L);
     }
@@ -503,7 +498,7 @@ void bridge_clear_object(lua_State* L, void* ptr) {
 
 void bridge_detail::flat_reset(lua_State* L) {
     // No table: nothing was filled since the last reset (registration
-    // resets once per member, so this must cost next to nothing).
+    // resets often, so this must cost next to nothing).
     push_fast(L, LUA_REGISTRYINDEX, kFastFlatFilled);
     if (!lua_istable(L, -1)) {
         lua_pop(L, 1);
