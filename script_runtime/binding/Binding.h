@@ -188,18 +188,17 @@ struct Result;
 
 template <>
 struct Result<bool> {
-    static void push(lua_State* L, bool v) { lua_pushboolean(L, v ? 1 : 0); }
+    static void push(lua_State* L, bool v) { bridge_pushboolean(L, v ? 1 : 0); }
 };
 
 template <class T>
 struct Result<T, std::enable_if_t<std::is_arithmetic<T>::value && !std::is_same<T, bool>::value>> {
-    // Straight to Lua: the bridge's number push is this call.
-    static void push(lua_State* L, T v) { lua_pushnumber(L, static_cast<lua_Number>(v)); }
+    static void push(lua_State* L, T v) { bridge_pushnumber(L, static_cast<lua_Number>(v)); }
 };
 
 template <class T>
 struct Result<T, std::enable_if_t<std::is_enum<T>::value>> {
-    static void push(lua_State* L, T v) { lua_pushnumber(L, static_cast<lua_Number>(v)); }
+    static void push(lua_State* L, T v) { bridge_pushnumber(L, static_cast<lua_Number>(v)); }
 };
 
 template <>
