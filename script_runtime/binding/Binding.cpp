@@ -3,7 +3,8 @@
 #include <cstdlib>
 #include <string>
 #include <typeinfo>
-#include <unordered_set>
+#include <unordered_map>
+#include <utility>
 
 #include "script_runtime/LuaTypeMaps.h"
 #include "script_runtime/binding/Messages.h"
@@ -58,9 +59,63 @@ int extend_module(lua_State* L, const ExtendFunction* extensions, size_t count) 
     return 0;
 }
 
+namespace {
+
+// The list of registered classes, with the position of each Lua name's live
+// entry. A second registration of a name marks its entry dead and appends the
+// new one; dead entries go when the list is read, or once they are as many as
+// the live ones. So a launch that registers every class again costs no search
+// and no shifting of the list.
+struct ClassList {
+    std::vector<ClassInfo> classes;
+    std::vector<bool> dead;  // one flag per entry of classes
+    size_t deadCount = 0;
+    std::unordered_map<std::string, size_t> at;
+
+    // Drops the dead entries; also takes up a list that a caller changed.
+    void compact() {
+        if (deadCount == 0 && dead.size() == classes.size()) return;
+        if (dead.size() == classes.size()) {
+            size_t out = 0;
+            for (size_t i = 0; i < classes.size(); ++i)
+                if (!dead[i]) {
+                    if (out != i) classes[out] = std::move(classes[i]);
+                    ++out;
+                }
+            classes.erase(classes.begin() + static_cast<std::ptrdiff_t>(out), classes.end());
+        }
+        dead.assign(classes.size(), false);
+        deadCount = 0;
+        at.clear();
+        for (size_t i = 0; i < classes.size(); ++i) at[classes[i].luaName] = i;
+    }
+
+    void add(ClassInfo info) {
+        if (dead.size() != classes.size() || deadCount >= classes.size() - deadCount) compact();
+        auto found = at.find(info.luaName);
+        if (found != at.end()) {
+            dead[found->second] = true;
+            ++deadCount;
+            found->second = classes.size();
+        } else {
+            at.emplace(info.luaName, classes.size());
+        }
+        classes.push_back(std::move(info));
+        dead.push_back(false);
+    }
+};
+
+ClassList& class_list() {
+    static ClassList list;
+    return list;
+}
+
+}  // namespace
+
 std::vector<ClassInfo>& registered_classes() {
-    static std::vector<ClassInfo> classes;
-    return classes;
+    ClassList& list = class_list();
+    list.compact();
+    return list.classes;
 }
 
 int register_class(lua_State* L, const char* name, const char* luaName, const char* base, const std::type_info& type,
@@ -75,18 +130,7 @@ int register_class(lua_State* L, const char* name, const char* luaName, const ch
     g_luaClassTypes[name] = luaName;
 
     // Kept for the tests that sweep every binding; a second registration replaces the first.
-    // Only a name seen before can be in the list: launch searches nothing.
-    static std::unordered_set<std::string> seen;
-    auto& classes = registered_classes();
-    if (!seen.insert(luaName).second) {
-        for (auto it = classes.begin(); it != classes.end(); ++it) {
-            if (it->luaName == luaName) {
-                classes.erase(it);
-                break;
-            }
-        }
-    }
-    classes.push_back(ClassInfo{name, luaName, base ? base : "", methods});
+    class_list().add(ClassInfo{name, luaName, base ? base : "", methods});
     return 1;
 }
 

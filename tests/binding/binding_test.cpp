@@ -5,10 +5,13 @@
 #include <lua.hpp>
 
 #include <string>
+#include <typeinfo>
+#include <vector>
 
 #include "2d/Node.h"
 #include "base/AutoreleasePool.h"
 #include "events/Touch.h"
+#include "script_runtime/LuaRef.h"
 #include "tests/support/launched.h"
 
 namespace test_binding {
@@ -168,4 +171,56 @@ TEST_F(BindingTest, RegisteredClassesCanBeListed) {
     EXPECT_EQ(widget->methods[3].counts, (std::vector<int>{1, 2}));
     EXPECT_EQ(g_luaClassTypes["Widget"], "cc.Widget");
     EXPECT_EQ(g_luaTypeNames[typeid(Widget).name()], "cc.Widget");
+}
+
+namespace {
+
+struct Listed {};
+int listed_method(lua_State*) { return 0; }
+const std::vector<binding::Method> kNoMethods;
+const std::vector<binding::Method> kOneMethod{{"f", listed_method, binding::Kind::Member, {0}}};
+
+int register_a(lua_State* L) {
+    return binding::register_class(L, "A", "t.A", nullptr, typeid(Listed), kNoMethods,
+                                   binding::TypeMaps::ClassTypesOnly);
+}
+int register_a_again(lua_State* L) {
+    return binding::register_class(L, "A", "t.A", nullptr, typeid(Listed), kOneMethod,
+                                   binding::TypeMaps::ClassTypesOnly);
+}
+int register_b(lua_State* L) {
+    return binding::register_class(L, "B", "t.B", "t.A", typeid(Listed), kNoMethods,
+                                   binding::TypeMaps::ClassTypesOnly);
+}
+
+std::vector<std::string> listed_names() {
+    std::vector<std::string> names;
+    for (const binding::ClassInfo& c : binding::registered_classes()) names.push_back(c.luaName);
+    return names;
+}
+
+}  // namespace
+
+TEST(ClassListTest, ASecondRegistrationReplacesTheFirstAndComesLast) {
+    lua_State* L = luaL_newstate();
+    luaL_openlibs(L);
+    luaref_open(L);
+    lua_pushvalue(L, LUA_GLOBALSINDEX);  // the modules go into the globals
+    binding::registered_classes().clear();
+    const lua_CFunction order[] = {register_a, register_b, register_a_again};
+    binding::register_module(L, "t", order, 3);
+    EXPECT_EQ(listed_names(), (std::vector<std::string>{"t.B", "t.A"}));
+    EXPECT_EQ(binding::registered_classes().back().methods.size(), 1u) << "the later entry is kept";
+
+    // A launch after a launch registers everything again: still one entry per name.
+    for (int i = 0; i < 50; ++i) binding::register_module(L, "t", order, 3);
+    EXPECT_EQ(listed_names(), (std::vector<std::string>{"t.B", "t.A"}));
+
+    // A list that a caller emptied starts over.
+    binding::registered_classes().clear();
+    binding::register_module(L, "t", order + 1, 1);
+    binding::register_module(L, "t", order, 1);
+    EXPECT_EQ(listed_names(), (std::vector<std::string>{"t.B", "t.A"}));
+    EXPECT_TRUE(binding::registered_classes().back().methods.empty());
+    lua_close(L);
 }
