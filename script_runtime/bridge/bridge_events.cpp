@@ -562,6 +562,7 @@ void bridge_classevents(lua_State* L) {
         {"__eq", class_eq_event, false},      {"__call", class_call_event, true},
         {"__gc", nullptr, true},
     };
+    static_assert(sizeof events / sizeof events[0] == kClassEvents, "kClassEvents counts these");
     // Made once: the names and the shared values as an array of pairs.
     push_fast(L, LUA_REGISTRYINDEX, kFastEvents);
     if (!lua_istable(L, -1)) {

@@ -19,6 +19,9 @@ constexpr const char* kCopied = "bridge_copied";
 // Every box table (box -> true), so that a freed object is cleared in all.
 constexpr const char* kBoxes = "bridge_boxes";
 
+// The number of events bridge_classevents enters into a class metatable.
+constexpr int kClassEvents = 11;
+
 // The hot tables are also reachable under light-userdata keys (the same
 // tables as under their names), which spares hashing a name on every push
 // and every type test.

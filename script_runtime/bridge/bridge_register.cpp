@@ -13,8 +13,9 @@ namespace {
 
 // Creates the registry metatable of a type name; 1 when it is new.
 int bridge_newmetatable(lua_State* L, const char* name, int members = 0) {
-    // As luaL_newmetatable, sized for the class events and the members up
-    // front; the name is made a Lua string once.
+    // As luaL_newmetatable, sized up front for what registration enters: the
+    // class events, the box with its cache entry, and the members. The name
+    // is made a Lua string once.
     lua_pushstring(L, name);
     int key = lua_gettop(L);
     lua_pushvalue(L, key);
@@ -22,7 +23,7 @@ int bridge_newmetatable(lua_State* L, const char* name, int members = 0) {
     int isNew = lua_isnil(L, -1);
     if (isNew) {
         lua_pop(L, 1);
-        lua_createtable(L, 0, 16 + (members > 0 ? members : 0));
+        lua_createtable(L, 0, kClassEvents + 2 + (members > 0 ? members : 0));
         lua_pushvalue(L, key);
         lua_pushvalue(L, -2);
         lua_rawset(L, LUA_REGISTRYINDEX);
@@ -219,7 +220,9 @@ void bridge_open(lua_State* L) {
     lua_rawset(L, LUA_REGISTRYINDEX);
     set_fast(L, LUA_REGISTRYINDEX, kFastUbox);
 
-    lua_newtable(L);
+    // Sized for the two metatables of every class a launch registers, so it
+    // doesn't grow step by step on the way.
+    lua_createtable(L, 0, 1024);
     lua_pushstring(L, kSuper);
     lua_pushvalue(L, -2);
     lua_rawset(L, LUA_REGISTRYINDEX);
@@ -327,7 +330,7 @@ void bridge_cclass(lua_State* L, const char* lname, const char* name, const char
 
     lua_pushstring(L, lname);
     push_collector(L, name, col);
-    lua_newtable(L);
+    lua_createtable(L, 0, 1);
     lua_pushvalue(L, tname);
     lua_rawget(L, LUA_REGISTRYINDEX);  // the metatable of name
     lua_setmetatable(L, -2);
