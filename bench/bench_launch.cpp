@@ -2,6 +2,7 @@
 // runs the same script; script decryption against a plain copy.
 #include <benchmark/benchmark.h>
 #include <lua.hpp>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "base/AutoreleasePool.h"
 #include "base/ScriptSupport.h"
 #include "platform/KVRResEncrypt.h"
 #include "script_runtime/LuaEngine.h"
@@ -37,23 +39,53 @@ Folder& folder() {
     return f;
 }
 
+// One launch: the engine, the stack with its registrations, every module and
+// the entry script. The engine of the previous launch is gone first; its Lua
+// state stays in the autorelease pool until the pool is drained.
+void launch(benchmark::State& state) {
+    state.PauseTiming();
+    cc::LuaEngine::destroyInstanceForTests();
+    state.ResumeTiming();
+    cc::LuaEngine* engine = cc::LuaEngine::getInstance();
+    cc::ScriptEngineManager::getInstance()->setScriptEngine(engine);
+    KVRResEncrypt::getInstance()->setXXTeaKeyAndSign("0123456789a", 11, "resource", 8);
+    engine->getLuaStack()->setXXTeaKeyAndSign("0123456789a", 11, "XXTEA", 5);
+    lua_cc_open_all_modules(engine->getLuaStack()->getLuaState());
+    engine->executeScriptFile("mainEntry.luac");
+    lua_State* L = engine->getLuaStack()->getLuaState();
+    lua_getglobal(L, "first_line");
+    if (!lua_toboolean(L, -1)) state.SkipWithError("the entry script did not run");
+    lua_pop(L, 1);
+}
+
+void drain_pool() { cc::PoolManager::getInstance()->getCurrentPool()->clear(); }
+
+// As in a new process: every launch gets memory the process has not used
+// before, since no earlier state is closed during the run (so the run is
+// kept short), and the memory goes back to the system after the run.
 void BM_Launch(benchmark::State& state) {
     folder();
-    for (auto _ : state) {
-        cc::LuaEngine::destroyInstanceForTests();
-        cc::LuaEngine* engine = cc::LuaEngine::getInstance();
-        cc::ScriptEngineManager::getInstance()->setScriptEngine(engine);
-        KVRResEncrypt::getInstance()->setXXTeaKeyAndSign("0123456789a", 11, "resource", 8);
-        engine->getLuaStack()->setXXTeaKeyAndSign("0123456789a", 11, "XXTEA", 5);
-        lua_cc_open_all_modules(engine->getLuaStack()->getLuaState());
-        engine->executeScriptFile("mainEntry.luac");
-        lua_State* L = engine->getLuaStack()->getLuaState();
-        lua_getglobal(L, "first_line");
-        if (!lua_toboolean(L, -1)) state.SkipWithError("the entry script did not run");
-        lua_pop(L, 1);
-    }
+    for (auto _ : state) launch(state);
+    cc::LuaEngine::destroyInstanceForTests();
+    drain_pool();
+    malloc_trim(0);
 }
-BENCHMARK(BM_Launch)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Launch)->Unit(benchmark::kMicrosecond)->Iterations(40);
+
+// The earlier state is closed before each launch, which then reuses its memory.
+void BM_LaunchWarmHeap(benchmark::State& state) {
+    folder();
+    for (auto _ : state) {
+        state.PauseTiming();
+        cc::LuaEngine::destroyInstanceForTests();
+        drain_pool();
+        state.ResumeTiming();
+        launch(state);
+    }
+    cc::LuaEngine::destroyInstanceForTests();
+    drain_pool();
+}
+BENCHMARK(BM_LaunchWarmHeap)->Unit(benchmark::kMicrosecond);
 
 void BM_BareLuaState(benchmark::State& state) {
     folder();
