@@ -70,6 +70,9 @@ void BM_Launch(benchmark::State& state) {
     drain_pool();
     malloc_trim(0);
 }
+// Registered first, one iteration: the first launch of the process, with the
+// first registration's one-time work (run it alone for that figure).
+BENCHMARK(BM_Launch)->Unit(benchmark::kMicrosecond)->Iterations(1);
 BENCHMARK(BM_Launch)->Unit(benchmark::kMicrosecond)->Iterations(40);
 
 // The earlier state is closed before each launch, which then reuses its memory.
