@@ -211,3 +211,9 @@ TEST_F(StackTest, TheCollectorRunsAfterLaunch) {
     // It waited while the modules registered.
     ASSERT_EQ(run(test_support::kCollectorRuns), "");
 }
+
+TEST_F(StackTest, ACModuleThatAScriptRequiresFindsTheLuaApi) {
+    // The interpreter is linked into the program; a C module from the system's
+    // Lua path (LuaFileSystem here) calls the program's Lua API.
+    ASSERT_EQ(run("local lfs = require('lfs'); assert(type(lfs.currentdir()) == 'string')"), "");
+}
