@@ -471,9 +471,9 @@ struct ExpectOf<Expect<N>> {
 
 // The object of argument 1 as a C*: of the class or derived from it, and alive.
 template <class C>
-C* self_of(lua_State* L, const char* luaClass, const char* method) {
+[[gnu::always_inline]] inline C* self_of(lua_State* L, const char* luaClass, const char* method) {
     void* p = bridge_known_self(L, luaClass);
-    if (!p) p = bridge_toself_constant(L, luaClass, method);
+    if (__builtin_expect(!p, 0)) p = bridge_toself_constant(L, luaClass, method);
     if constexpr (std::is_base_of<cc::Ref, C>::value)
         return static_cast<C*>(static_cast<cc::Ref*>(p));
     else

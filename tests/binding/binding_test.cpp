@@ -178,7 +178,7 @@ namespace {
 struct Listed {};
 int listed_method(lua_State*) { return 0; }
 const std::vector<binding::Method> kNoMethods;
-const std::vector<binding::Method> kOneMethod{{"f", listed_method, binding::Kind::Member, {0}}};
+const std::vector<binding::Method> kOneMethod{{"f", listed_method, binding::Kind::Member, {0}, nullptr, -1, {}}};
 
 int register_a(lua_State* L) {
     return binding::register_class(L, "A", "t.A", nullptr, typeid(Listed), kNoMethods,
