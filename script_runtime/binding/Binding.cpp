@@ -62,46 +62,41 @@ int extend_module(lua_State* L, const ExtendFunction* extensions, size_t count) 
 namespace {
 
 // The list of registered classes, with the position of each Lua name's live
-// entry. A second registration of a name marks its entry dead and appends the
-// new one; dead entries go when the list is read, or once they are as many as
-// the live ones. So a launch that registers every class again costs no search
-// and no shifting of the list.
+// entry. A second registration of a name appends the new entry, and the old
+// one is dead from then on (the name no longer points at it); dead entries go
+// when the list is read, or once they are as many as the live ones. So a
+// launch that registers every class again costs no search and no shifting of
+// the list.
 struct ClassList {
     std::vector<ClassInfo> classes;
-    std::vector<bool> dead;  // one flag per entry of classes
-    size_t deadCount = 0;
-    std::unordered_map<std::string, size_t> at;
+    std::unordered_map<std::string, size_t> at;  // Lua name -> its live entry
+    size_t size = 0;                             // of classes, after the last change here
+
+    bool live(size_t i) const { return at.find(classes[i].luaName)->second == i; }
 
     // Drops the dead entries; also takes up a list that a caller changed.
     void compact() {
-        if (deadCount == 0 && dead.size() == classes.size()) return;
-        if (dead.size() == classes.size()) {
+        bool changed = classes.size() != size;
+        if (!changed && at.size() == classes.size()) return;
+        if (!changed) {
             size_t out = 0;
             for (size_t i = 0; i < classes.size(); ++i)
-                if (!dead[i]) {
+                if (live(i)) {
                     if (out != i) classes[out] = std::move(classes[i]);
                     ++out;
                 }
             classes.erase(classes.begin() + static_cast<std::ptrdiff_t>(out), classes.end());
         }
-        dead.assign(classes.size(), false);
-        deadCount = 0;
         at.clear();
         for (size_t i = 0; i < classes.size(); ++i) at[classes[i].luaName] = i;
+        size = classes.size();
     }
 
     void add(ClassInfo info) {
-        if (dead.size() != classes.size() || deadCount >= classes.size() - deadCount) compact();
-        auto found = at.find(info.luaName);
-        if (found != at.end()) {
-            dead[found->second] = true;
-            ++deadCount;
-            found->second = classes.size();
-        } else {
-            at.emplace(info.luaName, classes.size());
-        }
+        if (classes.size() != size || classes.size() - at.size() >= at.size()) compact();
+        at[info.luaName] = classes.size();
         classes.push_back(std::move(info));
-        dead.push_back(false);
+        size = classes.size();
     }
 };
 
