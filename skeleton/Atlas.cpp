@@ -121,13 +121,119 @@ int index_of(const char* const* names, int count, Str str) {
     return -1;
 }
 
+// The page image's path: the atlas's folder, a separator where it lacks one, the page name.
+char* page_path(const char* directory, const char* name) {
+    size_t dirLength = strlen(directory);
+    bool needsSlash = dirLength > 0 && directory[dirLength - 1] != '/' && directory[dirLength - 1] != '\\';
+    size_t nameLength = strlen(name);
+    char* path = static_cast<char*>(allocate(dirLength + nameLength + 2, __FILE__, __LINE__));
+    memcpy(path, directory, dirLength);
+    size_t at = dirLength;
+    if (needsSlash) path[at++] = '/';
+    memcpy(path + at, name, nameLength + 1);
+    return path;
+}
+
+// The repeat line: "none" mirrors, "x" or "y" repeats one axis, anything else both.
+void read_wrap(Str str, AtlasPage* page) {
+    page->uWrap = ATLAS_CLAMP_TO_EDGE;
+    page->vWrap = ATLAS_CLAMP_TO_EDGE;
+    if (equals_word(str, "none")) {
+        page->uWrap = ATLAS_MIRRORED_REPEAT;
+        page->vWrap = ATLAS_MIRRORED_REPEAT;
+    } else if (*str.begin == 'x') {
+        page->uWrap = ATLAS_REPEAT;
+    } else if (*str.begin == 'y') {
+        page->vWrap = ATLAS_REPEAT;
+    } else {
+        page->uWrap = ATLAS_REPEAT;
+        page->vWrap = ATLAS_REPEAT;
+    }
+}
+
+// The lines after a page name: an optional size, the format, the filters and
+// the repeat; then the page's texture. False when a line is missing or the
+// image cannot be had (a page without its image cannot be drawn).
+bool read_page(Reader* reader, AtlasPage* page, const char* directory) {
+    Str tuple[4];
+    int count = read_tuple(reader, tuple);
+    if (count == 2) {
+        // A size line; the texture's own size replaces it below.
+        page->width = to_int(tuple[0]);
+        page->height = to_int(tuple[1]);
+        count = read_tuple(reader, tuple);
+    }
+    if (count == 0) return false;
+    page->format = index_of(kFormatNames, 7, tuple[0]);
+    count = read_tuple(reader, tuple);
+    if (count == 0) return false;
+    page->minFilter = index_of(kFilterNames, 7, tuple[0]);
+    page->magFilter = count > 1 ? index_of(kFilterNames, 7, tuple[1]) : ATLAS_UNKNOWN_FILTER;
+    Str str;
+    if (!read_value(reader, &str)) return false;
+    read_wrap(str, page);
+    char* path = page_path(directory, page->name);
+    createPageTexture(page, path);
+    SK_FREE(path);
+    return page->rendererObject != nullptr;
+}
+
+// The texture coordinates of a region, whose width and height swap when it is rotated.
+void set_region_uvs(AtlasRegion* region, const AtlasPage* page) {
+    float pageWidth = static_cast<float>(page->width), pageHeight = static_cast<float>(page->height);
+    region->u = region->x / pageWidth;
+    region->v = region->y / pageHeight;
+    float width = static_cast<float>(region->rotate ? region->height : region->width);
+    float height = static_cast<float>(region->rotate ? region->width : region->height);
+    region->u2 = (static_cast<float>(region->x) + width) / pageWidth;
+    region->v2 = (static_cast<float>(region->y) + height) / pageHeight;
+}
+
+// The lines after a region name: rotate, xy, size, optional split and pad,
+// orig, offset and index. False when a line is missing.
+bool read_region(Reader* reader, AtlasRegion* region) {
+    Str str;
+    Str tuple[4];
+    if (!read_value(reader, &str)) return false;
+    region->rotate = equals_word(str, "true");
+    if (read_tuple(reader, tuple) != 2) return false;
+    region->x = to_int(tuple[0]);
+    region->y = to_int(tuple[1]);
+    if (read_tuple(reader, tuple) != 2) return false;
+    region->width = to_int(tuple[0]);
+    region->height = to_int(tuple[1]);
+    set_region_uvs(region, region->page);
+    int count = read_tuple(reader, tuple);
+    if (count == 0) return false;
+    if (count == 4) {
+        region->splits = SK_NEW_ARRAY(int, 4);
+        for (int i = 0; i < 4; ++i) region->splits[i] = to_int(tuple[i]);
+        count = read_tuple(reader, tuple);
+        if (count == 0) return false;
+        if (count == 4) {
+            region->pads = SK_NEW_ARRAY(int, 4);
+            for (int i = 0; i < 4; ++i) region->pads[i] = to_int(tuple[i]);
+            count = read_tuple(reader, tuple);
+            if (count == 0) return false;
+        }
+    }
+    region->originalWidth = to_int(tuple[0]);
+    region->originalHeight = count > 1 ? to_int(tuple[1]) : 0;
+    count = read_tuple(reader, tuple);
+    region->offsetX = count > 0 ? to_int(tuple[0]) : 0;
+    region->offsetY = count > 1 ? to_int(tuple[1]) : 0;
+    if (!read_value(reader, &str)) return false;
+    region->index = to_int(str);
+    return true;
+}
+
 }  // namespace
 
+// Pages and their regions, in the order of the text: a page name starts a
+// page, a blank line ends it, and every other name is a region of the page.
 Atlas* createAtlas(const char* text, int length, const char* directory, void* rendererObject) {
     if (!text || length < 0) return nullptr;
     if (!directory) directory = "";
-    size_t dirLength = strlen(directory);
-    bool needsSlash = dirLength > 0 && directory[dirLength - 1] != '/' && directory[dirLength - 1] != '\\';
 
     Atlas* self = SK_NEW(Atlas);
     self->rendererObject = rendererObject;
@@ -136,13 +242,13 @@ Atlas* createAtlas(const char* text, int length, const char* directory, void* re
     AtlasRegion* lastRegion = nullptr;
     Reader reader{text, text + length};
     Str str;
-    Str tuple[4];
 
     while (read_line(&reader, &str)) {
         if (str.end == str.begin) {
             page = nullptr;
             continue;
         }
+        bool ok;
         if (!page) {
             page = SK_NEW(AtlasPage);
             page->atlas = self;
@@ -152,119 +258,22 @@ Atlas* createAtlas(const char* text, int length, const char* directory, void* re
             else
                 self->pages = page;
             lastPage = page;
-
-            size_t nameLength = strlen(page->name);
-            char* path = static_cast<char*>(allocate(dirLength + nameLength + 2, __FILE__, __LINE__));
-            memcpy(path, directory, dirLength);
-            size_t at = dirLength;
-            if (needsSlash) path[at++] = '/';
-            memcpy(path + at, page->name, nameLength + 1);
-
-            int count = read_tuple(&reader, tuple);
-            if (count == 2) {
-                // A size line; the texture's own size replaces it below.
-                page->width = to_int(tuple[0]);
-                page->height = to_int(tuple[1]);
-                count = read_tuple(&reader, tuple);
-            }
-            bool ok = count != 0;
-            if (ok) {
-                page->format = index_of(kFormatNames, 7, tuple[0]);
-            }
-            if (ok) count = read_tuple(&reader, tuple);
-            ok = ok && count != 0;
-            if (ok) {
-                page->minFilter = index_of(kFilterNames, 7, tuple[0]);
-                page->magFilter = count > 1 ? index_of(kFilterNames, 7, tuple[1]) : ATLAS_UNKNOWN_FILTER;
-                ok = read_value(&reader, &str);
-            }
-            if (ok) {
-                page->uWrap = ATLAS_CLAMP_TO_EDGE;
-                page->vWrap = ATLAS_CLAMP_TO_EDGE;
-                if (equals_word(str, "none")) {
-                    page->uWrap = ATLAS_MIRRORED_REPEAT;
-                    page->vWrap = ATLAS_MIRRORED_REPEAT;
-                } else if (*str.begin == 'x') {
-                    page->uWrap = ATLAS_REPEAT;
-                } else if (*str.begin == 'y') {
-                    page->vWrap = ATLAS_REPEAT;
-                } else {
-                    page->uWrap = ATLAS_REPEAT;
-                    page->vWrap = ATLAS_REPEAT;
-                }
-                createPageTexture(page, path);
-                // A page without its image cannot be drawn: refuse the atlas.
-                ok = page->rendererObject != nullptr;
-            }
-            SK_FREE(path);
-            if (!ok) {
-                disposeAtlas(self);
-                return nullptr;
-            }
-            continue;
-        }
-
-        AtlasRegion* region = SK_NEW(AtlasRegion);
-        if (lastRegion)
-            lastRegion->next = region;
-        else
-            self->regions = region;
-        lastRegion = region;
-        region->page = page;
-        region->name = copy_str(str);
-
-        bool ok = read_value(&reader, &str);
-        if (ok) {
-            region->rotate = equals_word(str, "true");
-            ok = read_tuple(&reader, tuple) == 2;
-        }
-        if (ok) {
-            region->x = to_int(tuple[0]);
-            region->y = to_int(tuple[1]);
-            ok = read_tuple(&reader, tuple) == 2;
-        }
-        int count = 0;
-        if (ok) {
-            region->width = to_int(tuple[0]);
-            region->height = to_int(tuple[1]);
-            float pageWidth = static_cast<float>(page->width), pageHeight = static_cast<float>(page->height);
-            region->u = region->x / pageWidth;
-            region->v = region->y / pageHeight;
-            if (region->rotate) {
-                region->u2 = (static_cast<float>(region->x) + region->height) / pageWidth;
-                region->v2 = (static_cast<float>(region->y) + region->width) / pageHeight;
-            } else {
-                region->u2 = (static_cast<float>(region->x) + region->width) / pageWidth;
-                region->v2 = (static_cast<float>(region->y) + region->height) / pageHeight;
-            }
-            count = read_tuple(&reader, tuple);
-            ok = count != 0;
-        }
-        if (ok && count == 4) {
-            region->splits = SK_NEW_ARRAY(int, 4);
-            for (int i = 0; i < 4; ++i) region->splits[i] = to_int(tuple[i]);
-            count = read_tuple(&reader, tuple);
-            ok = count != 0;
-            if (ok && count == 4) {
-                region->pads = SK_NEW_ARRAY(int, 4);
-                for (int i = 0; i < 4; ++i) region->pads[i] = to_int(tuple[i]);
-                count = read_tuple(&reader, tuple);
-                ok = count != 0;
-            }
-        }
-        if (ok) {
-            region->originalWidth = to_int(tuple[0]);
-            region->originalHeight = count > 1 ? to_int(tuple[1]) : 0;
-            count = read_tuple(&reader, tuple);
-            region->offsetX = count > 0 ? to_int(tuple[0]) : 0;
-            region->offsetY = count > 1 ? to_int(tuple[1]) : 0;
-            ok = read_value(&reader, &str);
+            ok = read_page(&reader, page, directory);
+        } else {
+            AtlasRegion* region = SK_NEW(AtlasRegion);
+            if (lastRegion)
+                lastRegion->next = region;
+            else
+                self->regions = region;
+            lastRegion = region;
+            region->page = page;
+            region->name = copy_str(str);
+            ok = read_region(&reader, region);
         }
         if (!ok) {
             disposeAtlas(self);
             return nullptr;
         }
-        region->index = to_int(str);
     }
     return self;
 }

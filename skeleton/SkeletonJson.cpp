@@ -382,117 +382,139 @@ bool read_setup(SkeletonJson* self, const JsonNode* root, SkeletonData* data) {
 
 float max_of(float a, float b) { return a > b ? a : b; }
 
-// Builds one animation; none with the error set.
-Animation* build_animation(SkeletonJson* self, const JsonNode* root, SkeletonData* data, const BallNames* balls) {
+// What the steps of building one animation share: the reader, the skeleton's
+// data, the animation being filled and the "balls" names that apply to it.
+struct AnimationBuild {
+    SkeletonJson* self;
+    SkeletonData* data;
+    Animation* animation;
+    const BallNames* balls;  // null unless this animation's attachment names are replaced
+
+    // Records the error; the caller then disposes the animation.
+    bool fail(const char* message, const char* name) {
+        set_error(self, message, name);
+        return false;
+    }
+    void add(Timeline* timeline, float lastTime) {
+        if (Animation_addTimeline(animation, timeline)) animation->duration = max_of(animation->duration, lastTime);
+    }
+};
+
+// Room for every timeline the map can give, so the list is allocated once.
+int timeline_capacity(const JsonNode* root) {
     const JsonNode* bones = jsonGetItem(root, "bones");
     const JsonNode* slots = jsonGetItem(root, "slots");
-    const JsonNode* ik = jsonGetItem(root, "ik");
     const JsonNode* ffd = jsonGetItem(root, "ffd");
-    const JsonNode* drawOrder = jsonGetItem(root, "draworder");
-    const JsonNode* events = jsonGetItem(root, "events");
-
     long long capacity = 0;
     for (const JsonNode* map = bones ? bones->child : nullptr; map; map = map->next) capacity += map->size;
     for (const JsonNode* map = slots ? slots->child : nullptr; map; map = map->next) capacity += map->size;
-    capacity += size_of(ik);
+    capacity += size_of(jsonGetItem(root, "ik"));
     for (const JsonNode* skinMap = ffd ? ffd->child : nullptr; skinMap; skinMap = skinMap->next)
         for (const JsonNode* slotMap = skinMap->child; slotMap; slotMap = slotMap->next) capacity += slotMap->size;
-    if (drawOrder) ++capacity;
-    if (events) ++capacity;
-    if (capacity > 0x7fffffff) capacity = 0x7fffffff;
+    if (jsonGetItem(root, "draworder")) ++capacity;
+    if (jsonGetItem(root, "events")) ++capacity;
+    return capacity > 0x7fffffff ? 0x7fffffff : static_cast<int>(capacity);
+}
 
-    Animation* animation = Animation_create(root->name, static_cast<int>(capacity));
-    const float scale = self->scale;
-    const bool ballRule = balls && (equals(root->name, "rotation") || equals(root->name, "clear_balls"));
+void read_color_timeline(AnimationBuild& build, const JsonNode* timelineArray, int slotIndex) {
+    ColorTimeline* timeline = ColorTimeline_create(timelineArray->size);
+    if (!timeline) return;
+    timeline->slotIndex = slotIndex;
+    int i = 0;
+    for (const JsonNode* frame = timelineArray->child; frame && i < timelineArray->size; frame = frame->next, ++i) {
+        float r, g, b, a;
+        read_color(jsonGetString(frame, "color", nullptr), &r, &g, &b, &a);
+        ColorTimeline_setFrame(timeline, i, jsonGetFloat(frame, "time", 0), r, g, b, a);
+        readCurve(timeline, i, frame);
+    }
+    build.add(timeline, timeline->frames[timeline->framesCount - 5]);
+}
 
-    auto fail = [&](const char* message, const char* name) -> Animation* {
-        set_error(self, message, name);
-        Animation_dispose(animation);
-        return nullptr;
-    };
-    auto add = [&](Timeline* timeline, float lastTime) {
-        if (Animation_addTimeline(animation, timeline)) animation->duration = max_of(animation->duration, lastTime);
-    };
+void read_attachment_timeline(AnimationBuild& build, const JsonNode* timelineArray, const JsonNode* slotMap,
+                              int slotIndex) {
+    AttachmentTimeline* timeline = AttachmentTimeline_create(timelineArray->size);
+    if (!timeline) return;
+    timeline->slotIndex = slotIndex;
+    int ballIndex = build.balls ? ball_position(slotMap->name) : -1;
+    int i = 0;
+    for (const JsonNode* frame = timelineArray->child; frame && i < timelineArray->size; frame = frame->next, ++i) {
+        const JsonNode* name = jsonGetItem(frame, "name");
+        const char* attachmentName = name && name->type == JSON_STRING ? name->valueString : nullptr;
+        if (ballIndex >= 0 && attachmentName) attachmentName = build.balls->names[ballIndex];
+        AttachmentTimeline_setFrame(timeline, i, jsonGetFloat(frame, "time", 0), attachmentName);
+    }
+    build.add(timeline, timeline->frames[timeline->framesCount - 1]);
+}
 
+bool read_slot_timelines(AnimationBuild& build, const JsonNode* slots) {
     for (const JsonNode* slotMap = slots ? slots->child : nullptr; slotMap; slotMap = slotMap->next) {
-        int slotIndex = SkeletonData_findSlotIndex(data, slotMap->name);
-        if (slotIndex == -1) return fail("Slot not found: ", slotMap->name);
+        int slotIndex = SkeletonData_findSlotIndex(build.data, slotMap->name);
+        if (slotIndex == -1) return build.fail("Slot not found: ", slotMap->name);
         for (const JsonNode* timelineArray = slotMap->child; timelineArray; timelineArray = timelineArray->next) {
-            if (equals(timelineArray->name, "color")) {
-                ColorTimeline* timeline = ColorTimeline_create(timelineArray->size);
-                if (!timeline) continue;
-                timeline->slotIndex = slotIndex;
-                int i = 0;
-                for (const JsonNode* frame = timelineArray->child; frame && i < timelineArray->size; frame = frame->next, ++i) {
-                    float r, g, b, a;
-                    read_color(jsonGetString(frame, "color", nullptr), &r, &g, &b, &a);
-                    ColorTimeline_setFrame(timeline, i, jsonGetFloat(frame, "time", 0), r, g, b, a);
-                    readCurve(timeline, i, frame);
-                }
-                add(timeline, timeline->frames[timeline->framesCount - 5]);
-            } else if (equals(timelineArray->name, "attachment")) {
-                AttachmentTimeline* timeline = AttachmentTimeline_create(timelineArray->size);
-                if (!timeline) continue;
-                timeline->slotIndex = slotIndex;
-                int ballIndex = ballRule ? ball_position(slotMap->name) : -1;
-                int i = 0;
-                for (const JsonNode* frame = timelineArray->child; frame && i < timelineArray->size; frame = frame->next, ++i) {
-                    const JsonNode* name = jsonGetItem(frame, "name");
-                    const char* attachmentName = name && name->type == JSON_STRING ? name->valueString : nullptr;
-                    if (ballIndex >= 0 && attachmentName) attachmentName = balls->names[ballIndex];
-                    AttachmentTimeline_setFrame(timeline, i, jsonGetFloat(frame, "time", 0), attachmentName);
-                }
-                add(timeline, timeline->frames[timeline->framesCount - 1]);
-            } else {
-                return fail("Invalid timeline type for a slot: ", timelineArray->name);
-            }
+            if (equals(timelineArray->name, "color"))
+                read_color_timeline(build, timelineArray, slotIndex);
+            else if (equals(timelineArray->name, "attachment"))
+                read_attachment_timeline(build, timelineArray, slotMap, slotIndex);
+            else
+                return build.fail("Invalid timeline type for a slot: ", timelineArray->name);
         }
     }
+    return true;
+}
 
+void read_rotate_timeline(AnimationBuild& build, const JsonNode* timelineArray, int boneIndex) {
+    RotateTimeline* timeline = RotateTimeline_create(timelineArray->size);
+    if (!timeline) return;
+    timeline->boneIndex = boneIndex;
+    int i = 0;
+    for (const JsonNode* frame = timelineArray->child; frame && i < timelineArray->size; frame = frame->next, ++i) {
+        RotateTimeline_setFrame(timeline, i, jsonGetFloat(frame, "time", 0), jsonGetFloat(frame, "angle", 0));
+        readCurve(timeline, i, frame);
+    }
+    build.add(timeline, timeline->frames[timeline->framesCount - 2]);
+}
+
+// Translate and scale frames share one layout; only translations follow the reader's scale.
+void read_translate_timeline(AnimationBuild& build, const JsonNode* timelineArray, int boneIndex, bool isScale) {
+    TranslateTimeline* timeline =
+        isScale ? ScaleTimeline_create(timelineArray->size) : TranslateTimeline_create(timelineArray->size);
+    if (!timeline) return;
+    const float timelineScale = isScale ? 1 : build.self->scale;
+    timeline->boneIndex = boneIndex;
+    int i = 0;
+    for (const JsonNode* frame = timelineArray->child; frame && i < timelineArray->size; frame = frame->next, ++i) {
+        TranslateTimeline_setFrame(timeline, i, jsonGetFloat(frame, "time", 0),
+                                   jsonGetFloat(frame, "x", 0) * timelineScale,
+                                   jsonGetFloat(frame, "y", 0) * timelineScale);
+        readCurve(timeline, i, frame);
+    }
+    build.add(timeline, timeline->frames[timeline->framesCount - 3]);
+}
+
+bool read_bone_timelines(AnimationBuild& build, const JsonNode* bones) {
     for (const JsonNode* boneMap = bones ? bones->child : nullptr; boneMap; boneMap = boneMap->next) {
-        int boneIndex = SkeletonData_findBoneIndex(data, boneMap->name);
-        if (boneIndex == -1) return fail("Bone not found: ", boneMap->name);
+        int boneIndex = SkeletonData_findBoneIndex(build.data, boneMap->name);
+        if (boneIndex == -1) return build.fail("Bone not found: ", boneMap->name);
         for (const JsonNode* timelineArray = boneMap->child; timelineArray; timelineArray = timelineArray->next) {
             const char* name = timelineArray->name;
-            if (equals(name, "rotate")) {
-                RotateTimeline* timeline = RotateTimeline_create(timelineArray->size);
-                if (!timeline) continue;
-                timeline->boneIndex = boneIndex;
-                int i = 0;
-                for (const JsonNode* frame = timelineArray->child; frame && i < timelineArray->size; frame = frame->next, ++i) {
-                    RotateTimeline_setFrame(timeline, i, jsonGetFloat(frame, "time", 0), jsonGetFloat(frame, "angle", 0));
-                    readCurve(timeline, i, frame);
-                }
-                add(timeline, timeline->frames[timeline->framesCount - 2]);
-            } else if (equals(name, "translate") || equals(name, "scale")) {
-                bool isScale = equals(name, "scale");
-                TranslateTimeline* timeline =
-                    isScale ? ScaleTimeline_create(timelineArray->size) : TranslateTimeline_create(timelineArray->size);
-                if (!timeline) continue;
-                float timelineScale = isScale ? 1 : scale;
-                timeline->boneIndex = boneIndex;
-                int i = 0;
-                for (const JsonNode* frame = timelineArray->child; frame && i < timelineArray->size; frame = frame->next, ++i) {
-                    TranslateTimeline_setFrame(timeline, i, jsonGetFloat(frame, "time", 0),
-                                               jsonGetFloat(frame, "x", 0) * timelineScale,
-                                               jsonGetFloat(frame, "y", 0) * timelineScale);
-                    readCurve(timeline, i, frame);
-                }
-                add(timeline, timeline->frames[timeline->framesCount - 3]);
-            } else if (equals(name, "shear")) {
-                continue;  // not supported by this runtime; skipped on purpose
-            } else {
-                return fail("Invalid timeline type for a bone: ", name);
-            }
+            if (equals(name, "rotate"))
+                read_rotate_timeline(build, timelineArray, boneIndex);
+            else if (equals(name, "translate") || equals(name, "scale"))
+                read_translate_timeline(build, timelineArray, boneIndex, equals(name, "scale"));
+            else if (!equals(name, "shear"))  // shear is not supported by this runtime: skipped on purpose
+                return build.fail("Invalid timeline type for a bone: ", name);
         }
     }
+    return true;
+}
 
+bool read_ik_timelines(AnimationBuild& build, const JsonNode* ik) {
     for (const JsonNode* ikMap = ik ? ik->child : nullptr; ikMap; ikMap = ikMap->next) {
         IkConstraintTimeline* timeline = IkConstraintTimeline_create(ikMap->size);
         if (!timeline) continue;
-        IkConstraintData* constraint = SkeletonData_findIkConstraint(data, ikMap->name);
-        for (int i = 0; i < data->ikConstraintsCount; ++i) {
-            if (data->ikConstraints[i] == constraint) {
+        IkConstraintData* constraint = SkeletonData_findIkConstraint(build.data, ikMap->name);
+        for (int i = 0; i < build.data->ikConstraintsCount; ++i) {
+            if (build.data->ikConstraints[i] == constraint) {
                 timeline->ikConstraintIndex = i;
                 break;
             }
@@ -503,126 +525,166 @@ Animation* build_animation(SkeletonJson* self, const JsonNode* root, SkeletonDat
                                           jsonGetInt(frame, "bendPositive", 1) ? 1 : -1);
             readCurve(timeline, i, frame);
         }
-        add(timeline, timeline->frames[timeline->framesCount - 3]);
+        build.add(timeline, timeline->frames[timeline->framesCount - 3]);
     }
+    return true;
+}
 
+// One frame's vertices: the setup pose plus the frame's offsets from "offset" on.
+// False when the offsets do not fit the mesh.
+bool read_deform_frame(const JsonNode* frame, float scale, const float* setupVertices, int vertexCount,
+                       float* values) {
+    const JsonNode* vertices = jsonGetItem(frame, "vertices");
+    if (!vertices) {
+        for (int v = 0; v < vertexCount; ++v) values[v] = setupVertices ? setupVertices[v] : 0;
+        return true;
+    }
+    int start = jsonGetInt(frame, "offset", 0);
+    if (start < 0 || vertices->size > vertexCount - start) return false;
+    for (int v = 0; v < vertexCount; ++v) values[v] = 0;
+    int v = start;
+    for (const JsonNode* value = vertices->child; value && v < vertexCount; value = value->next)
+        values[v++] = value->valueFloat * scale;
+    if (setupVertices)
+        for (int k = 0; k < vertexCount; ++k) values[k] += setupVertices[k];
+    return true;
+}
+
+bool read_deform_timeline(AnimationBuild& build, const JsonNode* meshMap, int slotIndex, Attachment* attachment) {
+    int vertexCount = 0;
+    const float* setupVertices = nullptr;
+    if (attachment->type == ATTACHMENT_MESH) {
+        vertexCount = static_cast<MeshAttachment*>(attachment)->verticesCount;
+        setupVertices = static_cast<MeshAttachment*>(attachment)->vertices;
+    } else if (attachment->type == ATTACHMENT_SKINNED_MESH) {
+        vertexCount = static_cast<SkinnedMeshAttachment*>(attachment)->weightsCount / 3 * 2;
+    }
+    DeformTimeline* timeline = DeformTimeline_create(meshMap->size, vertexCount);
+    if (!timeline) return true;
+    timeline->slotIndex = slotIndex;
+    timeline->attachment = attachment;
+    float* values = SK_NEW_ARRAY(float, vertexCount);
+    int i = 0;
+    for (const JsonNode* frame = meshMap->child; frame && i < meshMap->size; frame = frame->next, ++i) {
+        if (!read_deform_frame(frame, build.self->scale, setupVertices, vertexCount, values)) {
+            SK_FREE(values);
+            Timeline_dispose(timeline);
+            return build.fail("Deform vertices out of range: ", meshMap->name);
+        }
+        DeformTimeline_setFrame(timeline, i, jsonGetFloat(frame, "time", 0), values);
+        readCurve(timeline, i, frame);
+    }
+    SK_FREE(values);
+    build.add(timeline, timeline->frames[timeline->framesCount - 1]);
+    return true;
+}
+
+bool read_deform_timelines(AnimationBuild& build, const JsonNode* ffd) {
     for (const JsonNode* skinMap = ffd ? ffd->child : nullptr; skinMap; skinMap = skinMap->next) {
-        Skin* skin = SkeletonData_findSkin(data, skinMap->name);
-        if (!skin) return fail("Skin not found: ", skinMap->name);
+        Skin* skin = SkeletonData_findSkin(build.data, skinMap->name);
+        if (!skin) return build.fail("Skin not found: ", skinMap->name);
         for (const JsonNode* slotMap = skinMap->child; slotMap; slotMap = slotMap->next) {
-            int slotIndex = SkeletonData_findSlotIndex(data, slotMap->name);
+            int slotIndex = SkeletonData_findSlotIndex(build.data, slotMap->name);
             for (const JsonNode* meshMap = slotMap->child; meshMap; meshMap = meshMap->next) {
                 Attachment* attachment = Skin_getAttachment(skin, slotIndex, meshMap->name);
-                if (!attachment) return fail("Attachment not found: ", meshMap->name);
-                int vertexCount = 0;
-                const float* setupVertices = nullptr;
-                if (attachment->type == ATTACHMENT_MESH) {
-                    vertexCount = static_cast<MeshAttachment*>(attachment)->verticesCount;
-                    setupVertices = static_cast<MeshAttachment*>(attachment)->vertices;
-                } else if (attachment->type == ATTACHMENT_SKINNED_MESH) {
-                    vertexCount = static_cast<SkinnedMeshAttachment*>(attachment)->weightsCount / 3 * 2;
-                }
-                DeformTimeline* timeline = DeformTimeline_create(meshMap->size, vertexCount);
-                if (!timeline) continue;
-                timeline->slotIndex = slotIndex;
-                timeline->attachment = attachment;
-                float* values = SK_NEW_ARRAY(float, vertexCount);
-                int i = 0;
-                for (const JsonNode* frame = meshMap->child; frame && i < meshMap->size; frame = frame->next, ++i) {
-                    const JsonNode* vertices = jsonGetItem(frame, "vertices");
-                    if (!vertices) {
-                        for (int v = 0; v < vertexCount; ++v) values[v] = setupVertices ? setupVertices[v] : 0;
-                    } else {
-                        int start = jsonGetInt(frame, "offset", 0);
-                        if (start < 0 || vertices->size > vertexCount - start) {
-                            SK_FREE(values);
-                            Timeline_dispose(timeline);
-                            return fail("Deform vertices out of range: ", meshMap->name);
-                        }
-                        for (int v = 0; v < vertexCount; ++v) values[v] = 0;
-                        int v = start;
-                        for (const JsonNode* value = vertices->child; value && v < vertexCount; value = value->next)
-                            values[v++] = value->valueFloat * scale;
-                        if (setupVertices)
-                            for (int k = 0; k < vertexCount; ++k) values[k] += setupVertices[k];
-                    }
-                    DeformTimeline_setFrame(timeline, i, jsonGetFloat(frame, "time", 0), values);
-                    readCurve(timeline, i, frame);
-                }
-                SK_FREE(values);
-                add(timeline, timeline->frames[timeline->framesCount - 1]);
+                if (!attachment) return build.fail("Attachment not found: ", meshMap->name);
+                if (!read_deform_timeline(build, meshMap, slotIndex, attachment)) return false;
             }
         }
     }
+    return true;
+}
 
-    if (drawOrder) {
-        DrawOrderTimeline* timeline = DrawOrderTimeline_create(drawOrder->size, data->slotsCount);
-        if (timeline) {
-            const int slotsCount = data->slotsCount;
-            int* order = SK_NEW_ARRAY(int, slotsCount);
-            int* unchanged = SK_NEW_ARRAY(int, slotsCount);
-            auto fail_order = [&](const char* message, const char* name) {
-                SK_FREE(order);
-                SK_FREE(unchanged);
-                Timeline_dispose(timeline);
-                return fail(message, name);
-            };
-            int i = 0;
-            for (const JsonNode* frame = drawOrder->child; frame && i < drawOrder->size; frame = frame->next, ++i) {
-                const JsonNode* offsets = jsonGetItem(frame, "offsets");
-                if (!offsets) {
-                    DrawOrderTimeline_setFrame(timeline, i, jsonGetFloat(frame, "time", 0), nullptr);
-                    continue;
-                }
-                for (int k = 0; k < slotsCount; ++k) order[k] = -1;
-                int originalIndex = 0, unchangedIndex = 0;
-                for (const JsonNode* offsetMap = offsets->child; offsetMap; offsetMap = offsetMap->next) {
-                    const char* slotName = jsonGetString(offsetMap, "slot", nullptr);
-                    int slotIndex = SkeletonData_findSlotIndex(data, slotName);
-                    if (slotIndex == -1) return fail_order("Slot not found: ", slotName);
-                    // Offsets must name slots in increasing order and move each to a free place.
-                    if (slotIndex < originalIndex) return fail_order("Invalid draw order: ", root->name);
-                    while (originalIndex != slotIndex) unchanged[unchangedIndex++] = originalIndex++;
-                    long long target = static_cast<long long>(originalIndex) + jsonGetInt(offsetMap, "offset", 0);
-                    if (target < 0 || target >= slotsCount || order[target] != -1)
-                        return fail_order("Invalid draw order: ", root->name);
-                    order[target] = originalIndex++;
-                }
-                while (originalIndex < slotsCount) unchanged[unchangedIndex++] = originalIndex++;
-                for (int k = slotsCount - 1; k >= 0; --k) {
-                    if (order[k] != -1) continue;
-                    if (unchangedIndex == 0) return fail_order("Invalid draw order: ", root->name);
-                    order[k] = unchanged[--unchangedIndex];
-                }
-                DrawOrderTimeline_setFrame(timeline, i, jsonGetFloat(frame, "time", 0), order);
-            }
-            SK_FREE(order);
-            SK_FREE(unchanged);
-            add(timeline, timeline->frames[timeline->framesCount - 1]);
-        }
+// Fills order with one frame's draw order. Offsets must name slots in
+// increasing order and move each to a free place; unchanged is scratch room.
+bool read_draw_order_frame(AnimationBuild& build, const JsonNode* offsets, const char* animationName, int* order,
+                           int* unchanged) {
+    const int slotsCount = build.data->slotsCount;
+    for (int k = 0; k < slotsCount; ++k) order[k] = -1;
+    int originalIndex = 0, unchangedIndex = 0;
+    for (const JsonNode* offsetMap = offsets->child; offsetMap; offsetMap = offsetMap->next) {
+        const char* slotName = jsonGetString(offsetMap, "slot", nullptr);
+        int slotIndex = SkeletonData_findSlotIndex(build.data, slotName);
+        if (slotIndex == -1) return build.fail("Slot not found: ", slotName);
+        if (slotIndex < originalIndex) return build.fail("Invalid draw order: ", animationName);
+        while (originalIndex != slotIndex) unchanged[unchangedIndex++] = originalIndex++;
+        long long target = static_cast<long long>(originalIndex) + jsonGetInt(offsetMap, "offset", 0);
+        if (target < 0 || target >= slotsCount || order[target] != -1)
+            return build.fail("Invalid draw order: ", animationName);
+        order[target] = originalIndex++;
     }
+    while (originalIndex < slotsCount) unchanged[unchangedIndex++] = originalIndex++;
+    for (int k = slotsCount - 1; k >= 0; --k) {
+        if (order[k] != -1) continue;
+        if (unchangedIndex == 0) return build.fail("Invalid draw order: ", animationName);
+        order[k] = unchanged[--unchangedIndex];
+    }
+    return true;
+}
 
-    if (events) {
-        EventTimeline* timeline = EventTimeline_create(events->size);
-        if (timeline) {
-            int i = 0;
-            for (const JsonNode* frame = events->child; frame && i < events->size; frame = frame->next, ++i) {
-                const char* name = jsonGetString(frame, "name", nullptr);
-                EventData* eventData = SkeletonData_findEvent(data, name);
-                if (!eventData) {
-                    Timeline_dispose(timeline);
-                    return fail("Event not found: ", name);
-                }
-                Event* event = Event_create(eventData);
-                event->intValue = jsonGetInt(frame, "int", eventData->intValue);
-                event->floatValue = jsonGetFloat(frame, "float", eventData->floatValue);
-                event->stringValue = SK_STRDUP(jsonGetString(frame, "string", eventData->stringValue));
-                EventTimeline_setFrame(timeline, i, jsonGetFloat(frame, "time", 0), event);
-            }
-            add(timeline, timeline->frames[timeline->framesCount - 1]);
+bool read_draw_order_timeline(AnimationBuild& build, const JsonNode* drawOrder, const char* animationName) {
+    if (!drawOrder) return true;
+    DrawOrderTimeline* timeline = DrawOrderTimeline_create(drawOrder->size, build.data->slotsCount);
+    if (!timeline) return true;
+    int* order = SK_NEW_ARRAY(int, build.data->slotsCount);
+    int* unchanged = SK_NEW_ARRAY(int, build.data->slotsCount);
+    bool ok = true;
+    int i = 0;
+    for (const JsonNode* frame = drawOrder->child; ok && frame && i < drawOrder->size; frame = frame->next, ++i) {
+        const JsonNode* offsets = jsonGetItem(frame, "offsets");
+        if (!offsets) {
+            DrawOrderTimeline_setFrame(timeline, i, jsonGetFloat(frame, "time", 0), nullptr);
+            continue;
         }
+        ok = read_draw_order_frame(build, offsets, animationName, order, unchanged);
+        if (ok) DrawOrderTimeline_setFrame(timeline, i, jsonGetFloat(frame, "time", 0), order);
     }
-    return animation;
+    SK_FREE(order);
+    SK_FREE(unchanged);
+    if (!ok) {
+        Timeline_dispose(timeline);
+        return false;
+    }
+    build.add(timeline, timeline->frames[timeline->framesCount - 1]);
+    return true;
+}
+
+bool read_event_timeline(AnimationBuild& build, const JsonNode* events) {
+    if (!events) return true;
+    EventTimeline* timeline = EventTimeline_create(events->size);
+    if (!timeline) return true;
+    int i = 0;
+    for (const JsonNode* frame = events->child; frame && i < events->size; frame = frame->next, ++i) {
+        const char* name = jsonGetString(frame, "name", nullptr);
+        EventData* eventData = SkeletonData_findEvent(build.data, name);
+        if (!eventData) {
+            Timeline_dispose(timeline);
+            return build.fail("Event not found: ", name);
+        }
+        Event* event = Event_create(eventData);
+        event->intValue = jsonGetInt(frame, "int", eventData->intValue);
+        event->floatValue = jsonGetFloat(frame, "float", eventData->floatValue);
+        event->stringValue = SK_STRDUP(jsonGetString(frame, "string", eventData->stringValue));
+        EventTimeline_setFrame(timeline, i, jsonGetFloat(frame, "time", 0), event);
+    }
+    build.add(timeline, timeline->frames[timeline->framesCount - 1]);
+    return true;
+}
+
+// Builds one animation: slot, bone, IK, deform, draw-order and event
+// timelines in that order; none with the error set.
+Animation* build_animation(SkeletonJson* self, const JsonNode* root, SkeletonData* data, const BallNames* balls) {
+    const bool ballRule = balls && (equals(root->name, "rotation") || equals(root->name, "clear_balls"));
+    AnimationBuild build{self, data, Animation_create(root->name, timeline_capacity(root)), ballRule ? balls : nullptr};
+    const bool ok = read_slot_timelines(build, jsonGetItem(root, "slots")) &&
+                    read_bone_timelines(build, jsonGetItem(root, "bones")) &&
+                    read_ik_timelines(build, jsonGetItem(root, "ik")) &&
+                    read_deform_timelines(build, jsonGetItem(root, "ffd")) &&
+                    read_draw_order_timeline(build, jsonGetItem(root, "draworder"), root->name) &&
+                    read_event_timeline(build, jsonGetItem(root, "events"));
+    if (ok) return build.animation;
+    Animation_dispose(build.animation);
+    return nullptr;
 }
 
 Animation* read_animation(SkeletonJson* self, const JsonNode* root, SkeletonData* data, const BallNames* balls) {

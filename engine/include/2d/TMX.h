@@ -17,6 +17,10 @@
 #include "math/Size.h"
 #include "math/Vec2.h"
 
+namespace tinyxml2 {
+class XMLElement;
+}
+
 namespace cc {
 
 // Map orientations.
@@ -163,6 +167,10 @@ public:
 private:
     void reset();
     bool parseDocument(const std::string& text);
+    bool parseTileset(const tinyxml2::XMLElement* e);
+    bool parseLayer(const tinyxml2::XMLElement* e);
+    bool readLayerData(const tinyxml2::XMLElement* data, TMXLayerInfo* layer, size_t count);
+    void parseObjectGroup(const tinyxml2::XMLElement* e);
 
     int _orientation = TMXOrientationOrtho;
     Size _mapSize;

@@ -252,147 +252,166 @@ bool TMXMapInfo::parseDocument(const std::string& text) {
     for (const tinyxml2::XMLElement* e = map->FirstChildElement(); e; e = e->NextSiblingElement()) {
         std::string tag = e->Name();
         if (tag == "tileset") {
-            auto* tileset = new TMXTilesetInfo();
-            tileset->autorelease();
-            tileset->_firstGid = e->UnsignedAttribute("firstgid", 1);
-            // An external tile set: its own document supplies everything but firstgid.
-            tinyxml2::XMLDocument external;
-            const tinyxml2::XMLElement* source = e;
-            std::string tsxFolder = _resources;
-            if (e->Attribute("source")) {
-                std::string path = joinPath(_resources, attr(e, "source"));
-                std::string tsx = FileUtils::getInstance()->getStringFromFile(path);
-                if (tsx.empty() || external.Parse(tsx.data(), tsx.size()) != tinyxml2::XML_SUCCESS ||
-                    !external.FirstChildElement("tileset")) {
-                    log("TMX: cannot read tile set '%s'", path.c_str());
-                    return false;
-                }
-                source = external.FirstChildElement("tileset");
-                size_t slash = path.find_last_of('/');
-                tsxFolder = slash == std::string::npos ? std::string() : path.substr(0, slash);
-            }
-            tileset->_name = attr(source, "name");
-            tileset->_tileSize = Size(attrFloat(source, "tilewidth"), attrFloat(source, "tileheight"));
-            tileset->_spacing = source->IntAttribute("spacing");
-            tileset->_margin = source->IntAttribute("margin");
-            if (auto* offset = source->FirstChildElement("tileoffset"))
-                tileset->_tileOffset = Vec2(attrFloat(offset, "x"), attrFloat(offset, "y"));
-            if (auto* image = source->FirstChildElement("image")) {
-                tileset->_sourceImage = joinPath(tsxFolder, attr(image, "source"));
-                tileset->_imageSize = Size(attrFloat(image, "width"), attrFloat(image, "height"));
-            }
-            for (auto* tile = source->FirstChildElement("tile"); tile; tile = tile->NextSiblingElement("tile")) {
-                _parentElement = TMXPropertyTile;
-                _parentGID = int(tileset->_firstGid + tile->UnsignedAttribute("id"));
-                ValueMap properties;
-                readProperties(tile, properties);
-                _tileProperties[_parentGID] = Value(std::move(properties));
-            }
-            _tilesets.pushBack(tileset);
+            if (!parseTileset(e)) return false;
         } else if (tag == "layer") {
-            _parentElement = TMXPropertyLayer;
-            auto* layer = new TMXLayerInfo();
-            layer->autorelease();
-            layer->_name = attr(e, "name");
-            long columns = 0, rows = 0;
-            bool sized = attrCount(e, "width", columns) && attrCount(e, "height", rows) &&
-                         (columns == 0 || rows <= kMaxLayerTiles / columns);
-            if (!sized) {
-                log("TMX: layer '%s' has an unusable size (at most %ld tiles in whole numbers)", attr(e, "name").c_str(),
-                    kMaxLayerTiles);
-                return false;
-            }
-            layer->_layerSize = Size(float(columns), float(rows));
-            layer->_visible = e->IntAttribute("visible", 1) != 0;
-            float opacity = e->FloatAttribute("opacity", 1.f);
-            if (opacity < 0.f) opacity = 0.f;
-            if (opacity > 1.f) opacity = 1.f;
-            layer->_opacity = static_cast<unsigned char>(255.f * opacity + 0.5f);
-            layer->_offset = Vec2(attrFloat(e, "x") + attrFloat(e, "offsetx"), attrFloat(e, "y") + attrFloat(e, "offsety"));
-            readProperties(e, layer->_properties);
-
-            size_t count = size_t(columns) * size_t(rows);
-            layer->_tiles = static_cast<uint32_t*>(std::calloc(count ? count : 1, sizeof(uint32_t)));
-            if (const tinyxml2::XMLElement* data = e->FirstChildElement("data")) {
-                std::string encoding = attr(data, "encoding");
-                std::string compression = attr(data, "compression");
-                const char* body = data->GetText();
-                if (encoding == "base64") {
-                    _layerAttribs = TMXLayerAttribBase64;
-                    std::vector<unsigned char> bytes, plain;
-                    if (!decodeBase64(body ? body : "", bytes)) {
-                        log("TMX: layer '%s' has broken base64 data", layer->_name.c_str());
-                        return false;
-                    }
-                    if (compression == "zlib" || compression == "gzip") {
-                        _layerAttribs |= compression == "zlib" ? TMXLayerAttribZlib : TMXLayerAttribGzip;
-                        if (!inflateData(bytes, count * 4, plain)) {
-                            log("TMX: layer '%s' data does not inflate to its size", layer->_name.c_str());
-                            return false;
-                        }
-                    } else if (compression.empty()) {
-                        plain.swap(bytes);
-                    } else {
-                        log("TMX: layer '%s' uses unsupported compression '%s'", layer->_name.c_str(),
-                            compression.c_str());
-                        return false;
-                    }
-                    if (plain.size() != count * 4) {
-                        log("TMX: layer '%s' holds %zu bytes, expected %zu", layer->_name.c_str(), plain.size(),
-                            count * 4);
-                        return false;
-                    }
-                    for (size_t i = 0; i < count; ++i)
-                        layer->_tiles[i] = uint32_t(plain[i * 4]) | uint32_t(plain[i * 4 + 1]) << 8 |
-                                           uint32_t(plain[i * 4 + 2]) << 16 | uint32_t(plain[i * 4 + 3]) << 24;
-                } else if (encoding == "csv") {
-                    _layerAttribs = TMXLayerAttribCSV;
-                    std::stringstream in(body ? body : "");
-                    std::string item;
-                    size_t i = 0;
-                    while (std::getline(in, item, ',') && i < count)
-                        layer->_tiles[i++] = uint32_t(std::strtoul(item.c_str(), nullptr, 10));
-                } else {
-                    _layerAttribs = TMXLayerAttribNone;
-                    size_t i = 0;
-                    for (auto* t = data->FirstChildElement("tile"); t && i < count; t = t->NextSiblingElement("tile"))
-                        layer->_tiles[i++] = t->UnsignedAttribute("gid");
-                }
-            }
-            _layers.pushBack(layer);
+            if (!parseLayer(e)) return false;
         } else if (tag == "objectgroup") {
-            _parentElement = TMXPropertyObjectGroup;
-            auto* group = new TMXObjectGroup();
-            group->autorelease();
-            group->setGroupName(attr(e, "name"));
-            group->setPositionOffset(Vec2(attrFloat(e, "offsetx"), attrFloat(e, "offsety")));
-            readProperties(e, group->getProperties());
-            float mapHeight = _mapSize.height * _tileSize.height;
-            for (auto* o = e->FirstChildElement("object"); o; o = o->NextSiblingElement("object")) {
-                _parentElement = TMXPropertyObject;
-                ValueMap object;
-                object["name"] = Value(attr(o, "name"));
-                object["type"] = Value(attr(o, "type"));
-                if (o->Attribute("id")) object["id"] = Value(o->IntAttribute("id"));
-                if (o->Attribute("gid")) object["gid"] = Value(int(o->UnsignedAttribute("gid")));
-                float width = attrFloat(o, "width"), height = attrFloat(o, "height");
-                // Tiled counts y down from the top; the engine counts up from the bottom.
-                object["x"] = Value(attrFloat(o, "x") + group->getPositionOffset().x);
-                object["y"] = Value(mapHeight - attrFloat(o, "y") - height - group->getPositionOffset().y);
-                object["width"] = Value(width);
-                object["height"] = Value(height);
-                if (o->Attribute("rotation")) object["rotation"] = Value(attrFloat(o, "rotation"));
-                if (auto* polygon = o->FirstChildElement("polygon"))
-                    object["points"] = Value(readPoints(attr(polygon, "points")));
-                if (auto* polyline = o->FirstChildElement("polyline"))
-                    object["polylinePoints"] = Value(readPoints(attr(polyline, "points")));
-                readProperties(o, object);
-                group->getObjects().emplace_back(std::move(object));
-            }
-            _objectGroups.pushBack(group);
+            parseObjectGroup(e);
         }
     }
     return true;
+}
+
+bool TMXMapInfo::parseTileset(const tinyxml2::XMLElement* e) {
+    auto* tileset = new TMXTilesetInfo();
+    tileset->autorelease();
+    tileset->_firstGid = e->UnsignedAttribute("firstgid", 1);
+    // An external tile set: its own document supplies everything but firstgid.
+    tinyxml2::XMLDocument external;
+    const tinyxml2::XMLElement* source = e;
+    std::string tsxFolder = _resources;
+    if (e->Attribute("source")) {
+        std::string path = joinPath(_resources, attr(e, "source"));
+        std::string tsx = FileUtils::getInstance()->getStringFromFile(path);
+        if (tsx.empty() || external.Parse(tsx.data(), tsx.size()) != tinyxml2::XML_SUCCESS ||
+            !external.FirstChildElement("tileset")) {
+            log("TMX: cannot read tile set '%s'", path.c_str());
+            return false;
+        }
+        source = external.FirstChildElement("tileset");
+        size_t slash = path.find_last_of('/');
+        tsxFolder = slash == std::string::npos ? std::string() : path.substr(0, slash);
+    }
+    tileset->_name = attr(source, "name");
+    tileset->_tileSize = Size(attrFloat(source, "tilewidth"), attrFloat(source, "tileheight"));
+    tileset->_spacing = source->IntAttribute("spacing");
+    tileset->_margin = source->IntAttribute("margin");
+    if (auto* offset = source->FirstChildElement("tileoffset"))
+        tileset->_tileOffset = Vec2(attrFloat(offset, "x"), attrFloat(offset, "y"));
+    if (auto* image = source->FirstChildElement("image")) {
+        tileset->_sourceImage = joinPath(tsxFolder, attr(image, "source"));
+        tileset->_imageSize = Size(attrFloat(image, "width"), attrFloat(image, "height"));
+    }
+    for (auto* tile = source->FirstChildElement("tile"); tile; tile = tile->NextSiblingElement("tile")) {
+        _parentElement = TMXPropertyTile;
+        _parentGID = int(tileset->_firstGid + tile->UnsignedAttribute("id"));
+        ValueMap properties;
+        readProperties(tile, properties);
+        _tileProperties[_parentGID] = Value(std::move(properties));
+    }
+    _tilesets.pushBack(tileset);
+    return true;
+}
+
+bool TMXMapInfo::parseLayer(const tinyxml2::XMLElement* e) {
+    _parentElement = TMXPropertyLayer;
+    auto* layer = new TMXLayerInfo();
+    layer->autorelease();
+    layer->_name = attr(e, "name");
+    long columns = 0, rows = 0;
+    bool sized = attrCount(e, "width", columns) && attrCount(e, "height", rows) &&
+                 (columns == 0 || rows <= kMaxLayerTiles / columns);
+    if (!sized) {
+        log("TMX: layer '%s' has an unusable size (at most %ld tiles in whole numbers)", attr(e, "name").c_str(),
+            kMaxLayerTiles);
+        return false;
+    }
+    layer->_layerSize = Size(float(columns), float(rows));
+    layer->_visible = e->IntAttribute("visible", 1) != 0;
+    float opacity = e->FloatAttribute("opacity", 1.f);
+    if (opacity < 0.f) opacity = 0.f;
+    if (opacity > 1.f) opacity = 1.f;
+    layer->_opacity = static_cast<unsigned char>(255.f * opacity + 0.5f);
+    layer->_offset = Vec2(attrFloat(e, "x") + attrFloat(e, "offsetx"), attrFloat(e, "y") + attrFloat(e, "offsety"));
+    readProperties(e, layer->_properties);
+
+    size_t count = size_t(columns) * size_t(rows);
+    layer->_tiles = static_cast<uint32_t*>(std::calloc(count ? count : 1, sizeof(uint32_t)));
+    if (const tinyxml2::XMLElement* data = e->FirstChildElement("data")) {
+        if (!readLayerData(data, layer, count)) return false;
+    }
+    _layers.pushBack(layer);
+    return true;
+}
+
+// Fills the layer's count tile ids from its <data> element: base64 (plain,
+// zlib or gzip), CSV, or one <tile> element per tile.
+bool TMXMapInfo::readLayerData(const tinyxml2::XMLElement* data, TMXLayerInfo* layer, size_t count) {
+    std::string encoding = attr(data, "encoding");
+    std::string compression = attr(data, "compression");
+    const char* body = data->GetText();
+    if (encoding == "base64") {
+        _layerAttribs = TMXLayerAttribBase64;
+        std::vector<unsigned char> bytes, plain;
+        if (!decodeBase64(body ? body : "", bytes)) {
+            log("TMX: layer '%s' has broken base64 data", layer->_name.c_str());
+            return false;
+        }
+        if (compression == "zlib" || compression == "gzip") {
+            _layerAttribs |= compression == "zlib" ? TMXLayerAttribZlib : TMXLayerAttribGzip;
+            if (!inflateData(bytes, count * 4, plain)) {
+                log("TMX: layer '%s' data does not inflate to its size", layer->_name.c_str());
+                return false;
+            }
+        } else if (compression.empty()) {
+            plain.swap(bytes);
+        } else {
+            log("TMX: layer '%s' uses unsupported compression '%s'", layer->_name.c_str(), compression.c_str());
+            return false;
+        }
+        if (plain.size() != count * 4) {
+            log("TMX: layer '%s' holds %zu bytes, expected %zu", layer->_name.c_str(), plain.size(), count * 4);
+            return false;
+        }
+        for (size_t i = 0; i < count; ++i)
+            layer->_tiles[i] = uint32_t(plain[i * 4]) | uint32_t(plain[i * 4 + 1]) << 8 |
+                               uint32_t(plain[i * 4 + 2]) << 16 | uint32_t(plain[i * 4 + 3]) << 24;
+    } else if (encoding == "csv") {
+        _layerAttribs = TMXLayerAttribCSV;
+        std::stringstream in(body ? body : "");
+        std::string item;
+        size_t i = 0;
+        while (std::getline(in, item, ',') && i < count)
+            layer->_tiles[i++] = uint32_t(std::strtoul(item.c_str(), nullptr, 10));
+    } else {
+        _layerAttribs = TMXLayerAttribNone;
+        size_t i = 0;
+        for (auto* t = data->FirstChildElement("tile"); t && i < count; t = t->NextSiblingElement("tile"))
+            layer->_tiles[i++] = t->UnsignedAttribute("gid");
+    }
+    return true;
+}
+
+void TMXMapInfo::parseObjectGroup(const tinyxml2::XMLElement* e) {
+    _parentElement = TMXPropertyObjectGroup;
+    auto* group = new TMXObjectGroup();
+    group->autorelease();
+    group->setGroupName(attr(e, "name"));
+    group->setPositionOffset(Vec2(attrFloat(e, "offsetx"), attrFloat(e, "offsety")));
+    readProperties(e, group->getProperties());
+    float mapHeight = _mapSize.height * _tileSize.height;
+    for (auto* o = e->FirstChildElement("object"); o; o = o->NextSiblingElement("object")) {
+        _parentElement = TMXPropertyObject;
+        ValueMap object;
+        object["name"] = Value(attr(o, "name"));
+        object["type"] = Value(attr(o, "type"));
+        if (o->Attribute("id")) object["id"] = Value(o->IntAttribute("id"));
+        if (o->Attribute("gid")) object["gid"] = Value(int(o->UnsignedAttribute("gid")));
+        float width = attrFloat(o, "width"), height = attrFloat(o, "height");
+        // Tiled counts y down from the top; the engine counts up from the bottom.
+        object["x"] = Value(attrFloat(o, "x") + group->getPositionOffset().x);
+        object["y"] = Value(mapHeight - attrFloat(o, "y") - height - group->getPositionOffset().y);
+        object["width"] = Value(width);
+        object["height"] = Value(height);
+        if (o->Attribute("rotation")) object["rotation"] = Value(attrFloat(o, "rotation"));
+        if (auto* polygon = o->FirstChildElement("polygon"))
+            object["points"] = Value(readPoints(attr(polygon, "points")));
+        if (auto* polyline = o->FirstChildElement("polyline"))
+            object["polylinePoints"] = Value(readPoints(attr(polyline, "points")));
+        readProperties(o, object);
+        group->getObjects().emplace_back(std::move(object));
+    }
+    _objectGroups.pushBack(group);
 }
 
 // ---------------------------------------------------------------------------
