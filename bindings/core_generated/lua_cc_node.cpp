@@ -11,6 +11,7 @@
 #include "script_runtime/binding/Manual.h"
 #include "events/EventDispatcher.h"
 #include "events/Touch.h"
+#include "physics/PhysicsBody.h"
 #include "renderer/GLProgram.h"
 
 // The physics classes belong to the physics module, which owns their Lua
@@ -26,9 +27,8 @@ struct RequiredRenderer {
     cc::Renderer* renderer;
 };
 
-// A physics body passed back as the engine object it is; its class is not
-// complete here.
-struct OpaqueBody {
+// A node's physics body, under the Lua name the physics module registers.
+struct NodeBody {
     cc::PhysicsBody* body;
 };
 
@@ -45,25 +45,21 @@ struct Arg<RequiredRenderer> {
     static RequiredRenderer pass(Holder v) { return RequiredRenderer{v}; }
 };
 
-// Every physics body is a cc::Ref as its first base: the userdata of a body
-// holds the address of both.
 template <>
-struct ValuePusher<OpaqueBody> {
+struct ValuePusher<NodeBody> {
     static constexpr bool exists = true;
-    static void push(lua_State* L, const OpaqueBody& v) {
-        luaconv_push_object<cc::Ref>(L, kPhysicsBodyType, reinterpret_cast<cc::Ref*>(v.body));
-    }
+    static void push(lua_State* L, const NodeBody& v) { luaconv_push_object(L, kPhysicsBodyType, v.body); }
 };
 
 // nil reads as no body.
 template <>
-struct Arg<OpaqueBody> {
-    using Holder = cc::Ref*;
+struct Arg<NodeBody> {
+    using Holder = cc::PhysicsBody*;
     static bool read(lua_State* L, int i, Holder& out) {
         out = nullptr;
-        return luaconv_read_object<cc::Ref>(L, i, kPhysicsBodyType, &out);
+        return luaconv_read_object(L, i, kPhysicsBodyType, &out);
     }
-    static OpaqueBody pass(Holder v) { return OpaqueBody{reinterpret_cast<cc::PhysicsBody*>(v)}; }
+    static NodeBody pass(Holder v) { return NodeBody{v}; }
 };
 }  // namespace binding
 
@@ -110,8 +106,8 @@ void draw3(Node* n, RequiredRenderer r, const cc::Mat4& transform, uint32_t flag
 void visit3(Node* n, RequiredRenderer r, const cc::Mat4& transform, uint32_t flags) {
     n->visit(r.renderer, transform, flags);
 }
-OpaqueBody getPhysicsBody(Node* n) { return OpaqueBody{n->getPhysicsBody()}; }
-void setPhysicsBody(Node* n, OpaqueBody body) { n->setPhysicsBody(body.body); }
+NodeBody getPhysicsBody(Node* n) { return NodeBody{n->getPhysicsBody()}; }
+void setPhysicsBody(Node* n, NodeBody body) { n->setPhysicsBody(body.body); }
 }  // namespace
 
 BIND(Node, addChild, MemberOverloaded, F<sig<void(Node*, int)>(&Node::addChild)>,
