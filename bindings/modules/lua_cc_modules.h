@@ -1,12 +1,11 @@
-// The registrations and entry points of the physics, 3D, audio, experimental
-// TMX and network modules. What is not built yet registers nothing.
+// The registrations and entry points of the 3D, audio, experimental TMX and
+// network modules (physics: bindings/physics/lua_cc_physics.h). What is not built yet registers nothing.
 #pragma once
 
 struct lua_State;
 
 int lua_cc_experimental_register_all(lua_State* L);
 int lua_cc_experimental_extend_all(lua_State* L);
-int lua_cc_physics_register_all(lua_State* L);
 
 int lua_cc_sound_register_all(lua_State* L);
 void lua_cc_network_preload_all(lua_State* L);

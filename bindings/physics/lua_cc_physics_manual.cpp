@@ -10,7 +10,7 @@
 #include "2d/Scene.h"
 #include "base/Log.h"
 #include "bindings/physics/lua_cc_physics_module.h"
-#include "manual/cc/lua_cc_manual.h"
+#include "bindings/physics/lua_cc_physics.h"
 #include "physics/PhysicsBody.h"
 #include "physics/PhysicsContact.h"
 #include "physics/PhysicsJoint.h"

@@ -1,5 +1,6 @@
 // The registration of the physics classes of module "cc", in list order.
 #include "bindings/physics/lua_cc_physics_module.h"
+#include "bindings/physics/lua_cc_physics.h"
 
 #include "physics/PhysicsBody.h"
 #include "physics/PhysicsContact.h"

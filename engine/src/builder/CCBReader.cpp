@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "../studio/EditorJson.h"
+#include "studio/EditorJson.h"
 #include "2d/MenuItem.h"
 #include "actions/ActionInstants.h"
 #include "actions/ActionIntervals.h"
