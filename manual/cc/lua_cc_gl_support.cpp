@@ -3,7 +3,6 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
-#include <string>
 
 #include "renderer/GLContext.h"
 #include "script_runtime/NumberConv.h"
@@ -48,7 +47,11 @@ void Call::missingEntry() const {
 }
 
 void Call::overCap(unsigned long long bytes) const {
-    luaL_error(L, "%s: %s bytes are over the cap of 2^27 bytes", command, std::to_string(bytes).c_str());
+    // Formatted here: lua_pushfstring knows no 64-bit integers, and the error
+    // jumps past any destructor.
+    char count[24];
+    std::snprintf(count, sizeof count, "%llu", bytes);
+    luaL_error(L, "%s: %s bytes are over the cap of 2^27 bytes", command, count);
     __builtin_unreachable();
 }
 

@@ -85,7 +85,10 @@ double element(lua_State* L, int lo, int i);
 template <class T, class Conv>
 std::unique_ptr<T[]> readArray(const Call& gl, int lo, long long n, size_t atLeast, Conv conv) {
     size_t count = n > 0 ? size_t(n) : 0;
-    if (n > 0 && (unsigned long long)n > kMaxArrayBytes) gl.overCap((unsigned long long)n * sizeof(T));
+    if (n > 0 && (unsigned long long)n > kMaxArrayBytes) {
+        const unsigned long long most = ~0ull / sizeof(T);
+        gl.overCap((unsigned long long)n > most ? ~0ull : (unsigned long long)n * sizeof(T));
+    }
     std::unique_ptr<T[]> data = zeroed<T>(gl, count > atLeast ? count : atLeast);
     for (size_t k = 0; k < count; ++k) data[k] = conv(element(gl.L, lo, int(k + 1)));
     return data;
