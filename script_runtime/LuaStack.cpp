@@ -124,8 +124,11 @@ int lua_script_loader(lua_State* L) {
         return 1;
     }
     cc::LuaStack* stack = cc::LuaEngine::getInstance()->getLuaStack();
-    stack->loadScriptBuffer(L, reinterpret_cast<const char*>(buffer), int(size), found.c_str());
+    const int status = stack->loadScriptBuffer(L, reinterpret_cast<const char*>(buffer), int(size), found.c_str());
     free(buffer);
+    // require buries the compiler's message in its search list: it also goes
+    // alone on its own line.
+    if (status != 0 && lua_isstring(L, -1)) std::fprintf(stderr, "[LUA ERROR] %s\n", lua_tostring(L, -1));
     return 1;
 }
 

@@ -128,7 +128,7 @@ void submitPolygonBatch(const PolygonBatch& batch) {
     glVertexAttribPointer(cc::GLProgram::VERTEX_ATTRIB_TEX_COORD, 2, GL_FLOAT, GL_FALSE, stride, &v->u);
     glDrawElements(GL_TRIANGLES, batch.getTrianglesCount(), GL_UNSIGNED_SHORT, batch.getTriangles());
     // No attribute array may keep pointing into the batch's memory.
-    cc::GL::enableVertexAttribs(cc::GL::VERTEX_ATTRIB_FLAG_NONE);
+    cc::GL::releaseClientArrays(cc::GL::VERTEX_ATTRIB_FLAG_POS_COLOR_TEX);
     cc::Renderer* renderer = cc::Renderer::getInstance();
     renderer->addDrawnBatches(1);
     renderer->addDrawnVertices(batch.getVerticesCount());

@@ -23,6 +23,16 @@ LuaMinXmlHttpRequest::~LuaMinXmlHttpRequest() {
 }
 
 void LuaMinXmlHttpRequest::open(const std::string& method, const std::string& url) {
+    if (!_httpRequest) {
+        // The request was sent: a new one replaces it.
+        _httpRequest = new HttpRequest();
+        ++_request;
+        _requestHeaders.clear();
+        _responseHeaders.clear();
+        _responseBody.clear();
+        _statusText.clear();
+        _errorFlag = false;
+    }
     _url = url;
     _method = method;
     _readyState = 1;
@@ -46,8 +56,11 @@ void LuaMinXmlHttpRequest::open(const std::string& method, const std::string& ur
 }
 
 void LuaMinXmlHttpRequest::send(const char* data, size_t length) {
+    if (!_httpRequest) {
+        cc::log("XMLHttpRequest: send refused, the request was sent already; open starts a new one");
+        return;
+    }
     _errorFlag = false;
-    if (!_httpRequest) return;  // sent already
     bool withBody = _method == "post" || _method == "POST" || _method == "put" || _method == "PUT";
     if (data && length && withBody) _httpRequest->setRequestData(data, length);
     applyRequestHeaders();
@@ -62,8 +75,9 @@ void LuaMinXmlHttpRequest::abort() {
 void LuaMinXmlHttpRequest::sendRequest() {
     if (!_httpRequest) return;
     std::shared_ptr<bool> alive = _alive;
-    _httpRequest->setResponseCallback([this, alive](HttpClient*, HttpResponse* response) {
-        if (*alive) onResponse(response);
+    const unsigned long request = _request;
+    _httpRequest->setResponseCallback([this, alive, request](HttpClient*, HttpResponse* response) {
+        if (*alive) onResponse(response, request);
     });
     HttpClient::getInstance()->sendImmediate(_httpRequest);
     _httpRequest->release();
@@ -71,8 +85,8 @@ void LuaMinXmlHttpRequest::sendRequest() {
     retain();
 }
 
-void LuaMinXmlHttpRequest::onResponse(HttpResponse* response) {
-    if (_aborted) {
+void LuaMinXmlHttpRequest::onResponse(HttpResponse* response, unsigned long request) {
+    if (_aborted || request != _request) {
         release();
         return;
     }

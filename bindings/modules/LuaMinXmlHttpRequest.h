@@ -17,8 +17,12 @@ public:
     ~LuaMinXmlHttpRequest() override;
 
     // Sets method and URL, the request type, and the JSON switch for URLs ending in ".json".
+    // After a send it starts a new request: the response state and the request
+    // headers of the one sent are cleared, and its response, when it comes, is
+    // ignored.
     void open(const std::string& method, const std::string& url);
-    // Sends once: the body goes only with POST and PUT; later calls do nothing.
+    // Sends once per open: the body goes only with POST and PUT; a send with no
+    // new open logs one line and sends nothing.
     void send(const char* data, size_t length);
     // The response of a request in flight is then ignored.
     void abort();
@@ -51,7 +55,7 @@ public:
     cc::network::HttpRequest* getHttpRequest() const { return _httpRequest; }
 
 private:
-    void onResponse(cc::network::HttpResponse* response);
+    void onResponse(cc::network::HttpResponse* response, unsigned long request);
     void callHandler();
 
     std::string _url;
@@ -68,6 +72,8 @@ private:
     std::map<std::string, std::string> _requestHeaders;
     bool _errorFlag = false;
     bool _aborted = false;
+    // Counts the requests made by open: a response of an earlier one is ignored.
+    unsigned long _request = 0;
     // Cleared when the object is destroyed, so a late response never touches it.
     std::shared_ptr<bool> _alive;
 };

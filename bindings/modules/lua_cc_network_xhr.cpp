@@ -6,7 +6,6 @@
 #include "base/ScriptSupport.h"
 #include "script_runtime/LuaEngine.h"
 #include "script_runtime/LuaRef.h"
-#include "script_runtime/LuaTaggedValue.h"
 #include "script_runtime/NumberConv.h"
 #include "script_runtime/ScriptHandlerMgr.h"
 #include "script_runtime/bridge/bridge.h"
@@ -117,14 +116,17 @@ int lua_cc_network_XMLHttpRequest_getResponse(lua_State* L) {
             lua_pushlstring(L, body.data(), body.size());
             return 1;
         case LuaMinXmlHttpRequest::RESPONSE_ARRAY_BUFFER: {
-            cc::LuaStack* stack = cc::LuaEngine::getInstance()->getLuaStack();
-            if (!ready || !stack || !stack->getLuaState()) {
+            if (!ready) {
                 lua_pushnil(L);
                 return 1;
             }
-            LuaTaggedValueArray bytes;
-            for (unsigned char c : body) bytes.push_back(LuaTaggedValue::intValue(c));
-            stack->pushLuaTaggedValueArray(bytes);
+            // On the state that reads it, which is a coroutine's when one does.
+            lua_createtable(L, int(body.size() < 0x7fffffff ? body.size() : 0), 0);
+            int i = 0;
+            for (unsigned char c : body) {
+                lua_pushnumber(L, c);
+                lua_rawseti(L, -2, ++i);
+            }
             return 1;
         }
         default:

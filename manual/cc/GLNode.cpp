@@ -13,6 +13,10 @@ void GLNode::draw(cc::Renderer* renderer, const cc::Mat4& transform, uint32_t fl
         cc::log("GLNode::draw: refused, null renderer");
         return;
     }
+    // A handler that visits its own node (or an ancestor) draws it again while
+    // the command runs: queued once a frame, the handler runs once and the
+    // frame ends. The running command is also left as it is.
+    if (drawCommand.isQueued()) return;
     drawCommand.init(_globalZOrder);
     // The command runs after draw returns: it keeps copies of both values.
     const cc::Mat4 copy = transform;

@@ -1,7 +1,8 @@
 // Module "gl": the functions that move arrays between Lua tables and GL, set
 // vertex-attribute pointers, and read program, shader, uniform and texture
 // state back. Every temporary array is at least as large as what GL reads
-// from it or writes into it: a short table is padded with zeros.
+// from it or writes into it: a short table is padded with zeros. An array
+// over the cap of 2^27 bytes is a Lua error.
 #include "manual/cc/lua_cc_gl.h"
 
 #include <string>
@@ -40,11 +41,10 @@ void pushBytes(lua_State* L, const GLubyte* bytes, long long n) {
 // A text fetched into a zeroed buffer of the length GL reports; "" when the
 // length is 0.
 template <class Fetch>
-int pushText(lua_State* L, GLint length, Fetch fetch) {
-    auto text = zeroed<GLchar>(length > 0 ? size_t(length) + 1 : 1);
-    if (!text) return 0;
+int pushText(const Call& gl, GLint length, Fetch fetch) {
+    auto text = zeroed<GLchar>(gl, length > 0 ? size_t(length) + 1 : 1);
     if (length > 0) fetch(length, text.get());
-    lua_pushstring(L, text.get());
+    lua_pushstring(gl.L, text.get());
     return 1;
 }
 
@@ -56,8 +56,7 @@ GL_FN(bufferData) {
     Call gl(L, "glBufferData", "nntn");
     gl.need(glBufferData);
     const long long n = countOf(gl, 2);
-    auto data = readArray<GLfloat>(L, 3, n, 0, asFloat);
-    if (!data) return 0;
+    auto data = readArray<GLfloat>(gl, 3, n, 0, asFloat);
     glBufferData(gl.u(1), GLsizeiptr(4 * n), data.get(), gl.u(4));
     return 0;
 }
@@ -66,8 +65,7 @@ GL_FN(bufferSubData) {
     Call gl(L, "glBufferSubData", "nnnt");
     gl.need(glBufferSubData);
     const long long n = countOf(gl, 3);
-    auto data = readArray<GLfloat>(L, 4, n, 0, asFloat);
-    if (!data) return 0;
+    auto data = readArray<GLfloat>(gl, 4, n, 0, asFloat);
     glBufferSubData(gl.u(1), GLintptr(4 * (long long)gl.i(2)), GLsizeiptr(4 * n), data.get());
     return 0;
 }
@@ -78,8 +76,7 @@ GL_FN(compressedTexImage2D) {
     Call gl(L, "glCompressedTexImage2D", "nnnnnnnnt");
     gl.need(glCompressedTexImage2D);
     const GLsizei imageSize = gl.i(7);
-    auto data = readArray<GLfloat>(L, 9, countOf(gl, 8), times(imageSize, 1) / 4 + 1, asFloat);
-    if (!data) return 0;
+    auto data = readArray<GLfloat>(gl, 9, countOf(gl, 8), times(imageSize, 1) / 4 + 1, asFloat);
     glCompressedTexImage2D(gl.u(1), gl.i(2), gl.u(3), gl.i(4), gl.i(5), gl.i(6), imageSize, data.get());
     return 0;
 }
@@ -88,8 +85,7 @@ GL_FN(compressedTexSubImage2D) {
     Call gl(L, "glCompressedTexSubImage2D", "nnnnnnnnnt");
     gl.need(glCompressedTexSubImage2D);
     const GLsizei imageSize = gl.i(8);
-    auto data = readArray<GLfloat>(L, 10, countOf(gl, 9), times(imageSize, 1) / 4 + 1, asFloat);
-    if (!data) return 0;
+    auto data = readArray<GLfloat>(gl, 10, countOf(gl, 9), times(imageSize, 1) / 4 + 1, asFloat);
     glCompressedTexSubImage2D(gl.u(1), gl.i(2), gl.i(3), gl.i(4), gl.i(5), gl.i(6), gl.u(7), imageSize,
                               data.get());
     return 0;
@@ -100,8 +96,7 @@ GL_FN(texImage2D) {
     const GLsizei width = gl.i(4), height = gl.i(5);
     const GLenum format = gl.u(7), type = gl.u(8);
     const size_t reads = glbind::imageBytes(width, height, format, type, false);
-    auto pixels = readArray<GLubyte>(L, 10, countOf(gl, 9), reads, asByte);
-    if (!pixels) return 0;
+    auto pixels = readArray<GLubyte>(gl, 10, countOf(gl, 9), reads, asByte);
     glTexImage2D(gl.u(1), gl.i(2), gl.i(3), width, height, gl.i(6), format, type, pixels.get());
     return 0;
 }
@@ -113,9 +108,8 @@ GL_FN(texSubImage2D) {
     const GLenum format = gl.u(7), type = gl.u(8);
     const long long n = countOf(gl, 9);
     const size_t reads = glbind::imageBytes(width, height, format, type, false);
-    if (n > 0 && (unsigned long long)n > glbind::kMaxArrayBytes) return 0;
-    auto pixels = zeroed<GLubyte>(n > 0 && size_t(n) > reads ? size_t(n) : reads);
-    if (!pixels) return 0;
+    if (n > 0 && (unsigned long long)n > glbind::kMaxArrayBytes) gl.overCap((unsigned long long)n);
+    auto pixels = zeroed<GLubyte>(gl, n > 0 && size_t(n) > reads ? size_t(n) : reads);
     glTexSubImage2D(gl.u(1), gl.i(2), gl.i(3), gl.i(4), width, height, format, type, pixels.get());
     pushBytes(L, pixels.get(), n);
     return 1;
@@ -127,9 +121,8 @@ GL_FN(readPixels) {
     const GLenum format = gl.u(5), type = gl.u(6);
     const long long n = gl.i(7);
     const size_t writes = glbind::imageBytes(width, height, format, type, true);
-    if (n > 0 && (unsigned long long)n > glbind::kMaxArrayBytes) return 0;
-    auto pixels = zeroed<GLubyte>(n > 0 && size_t(n) > writes ? size_t(n) : writes);
-    if (!pixels) return 0;
+    if (n > 0 && (unsigned long long)n > glbind::kMaxArrayBytes) gl.overCap((unsigned long long)n);
+    auto pixels = zeroed<GLubyte>(gl, n > 0 && size_t(n) > writes ? size_t(n) : writes);
     glReadPixels(gl.i(1), gl.i(2), width, height, format, type, pixels.get());
     pushBytes(L, pixels.get(), n);
     return 1;
@@ -145,6 +138,7 @@ GL_FN(drawElements) {
     const long long n = countOf(gl, 4);
     if (n < 0) return luaL_error(L, "glDrawElements: the number of indices given is negative (%d)", int(gl.i(4)));
     if (type != GL_UNSIGNED_BYTE && type != GL_UNSIGNED_SHORT && type != GL_UNSIGNED_INT) return 0;
+    gl.needBufferedAttributes();
     if (n == 0) {
         GLint bound = 0;
         glGetIntegerv(GL_ELEMENT_ARRAY_BUFFER_BINDING, &bound);
@@ -159,14 +153,14 @@ GL_FN(drawElements) {
     glGetIntegerv(GL_ELEMENT_ARRAY_BUFFER_BINDING, &bound);
     if (bound != 0) glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     if (type == GL_UNSIGNED_BYTE) {
-        auto indices = readArray<GLubyte>(L, 5, n, 0, asByte);
-        if (indices) glDrawElements(mode, count, type, indices.get());
+        auto indices = readArray<GLubyte>(gl, 5, n, 0, asByte);
+        glDrawElements(mode, count, type, indices.get());
     } else if (type == GL_UNSIGNED_SHORT) {
-        auto indices = readArray<GLushort>(L, 5, n, 0, asShort);
-        if (indices) glDrawElements(mode, count, type, indices.get());
+        auto indices = readArray<GLushort>(gl, 5, n, 0, asShort);
+        glDrawElements(mode, count, type, indices.get());
     } else {
-        auto indices = readArray<GLuint>(L, 5, n, 0, asUnsigned);
-        if (indices) glDrawElements(mode, count, type, indices.get());
+        auto indices = readArray<GLuint>(gl, 5, n, 0, asUnsigned);
+        glDrawElements(mode, count, type, indices.get());
     }
     if (bound != 0) glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, GLuint(bound));
     return 0;
@@ -181,8 +175,7 @@ int uniformFloats(lua_State* L, const char* command, size_t components, Entry up
     Call gl(L, command, "nnnt");
     gl.need(upload);
     const GLint count = gl.i(2);
-    auto values = readArray<GLfloat>(L, 4, countOf(gl, 3), times(count, components), asFloat);
-    if (!values) return 0;
+    auto values = readArray<GLfloat>(gl, 4, countOf(gl, 3), times(count, components), asFloat);
     upload(gl.i(1), count, values.get());
     return 0;
 }
@@ -192,8 +185,7 @@ int uniformInts(lua_State* L, const char* command, size_t components, Entry uplo
     Call gl(L, command, "nnnt");
     gl.need(upload);
     const GLint count = gl.i(2);
-    auto values = readArray<GLint>(L, 4, countOf(gl, 3), times(count, components), asInt);
-    if (!values) return 0;
+    auto values = readArray<GLint>(gl, 4, countOf(gl, 3), times(count, components), asInt);
     upload(gl.i(1), count, values.get());
     return 0;
 }
@@ -205,8 +197,7 @@ int uniformMatrix(lua_State* L, const char* command, size_t size, bool booleanFl
     Call gl(L, command, booleanFlag ? "nbnt" : "nnnt");
     gl.need(upload);
     const GLboolean transpose = booleanFlag ? gl.flag(2) : gl.byte(2);
-    auto values = readArray<GLfloat>(L, 4, countOf(gl, 3), size * size, asFloat);
-    if (!values) return 0;
+    auto values = readArray<GLfloat>(gl, 4, countOf(gl, 3), size * size, asFloat);
     upload(gl.i(1), 1, transpose, values.get());
     return 0;
 }
@@ -233,8 +224,7 @@ template <class Entry>
 int vertexAttribFloats(lua_State* L, const char* command, size_t components, Entry upload) {
     Call gl(L, command, "nnt");
     gl.need(upload);
-    auto values = readArray<GLfloat>(L, 3, countOf(gl, 2), components, asFloat);
-    if (!values) return 0;
+    auto values = readArray<GLfloat>(gl, 3, countOf(gl, 2), components, asFloat);
     upload(gl.u(1), values.get());
     return 0;
 }
@@ -279,8 +269,7 @@ int activeVariable(lua_State* L, const char* command, GLenum maxLengthName, Entr
     const GLuint program = gl.u(1), index = gl.u(2);
     GLint length = 0;
     glGetProgramiv(program, maxLengthName, &length);
-    auto name = zeroed<GLchar>(length > 0 ? size_t(length) + 1 : 1);
-    if (!name) return 0;
+    auto name = zeroed<GLchar>(gl, length > 0 ? size_t(length) + 1 : 1);
     GLint size = -1;
     GLenum type = GLenum(-1);
     active(program, index, length > 0 ? length : 0, nullptr, &size, &type, name.get());
@@ -307,8 +296,7 @@ GL_FN(getAttachedShaders) {
     GLint k = 0;
     glGetProgramiv(program, GL_ATTACHED_SHADERS, &k);
     if (k < 0) k = 0;
-    auto names = zeroed<GLuint>(size_t(k));
-    if (!names) return 0;
+    auto names = zeroed<GLuint>(gl, size_t(k));
     GLsizei count = 0;
     if (k > 0) glGetAttachedShaders(program, k, &count, names.get());
     lua_newtable(L);
@@ -325,7 +313,7 @@ GL_FN(getProgramInfoLog) {
     const GLuint program = gl.u(1);
     GLint length = 0;
     glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
-    return pushText(L, length, [&](GLsizei n, GLchar* text) { glGetProgramInfoLog(program, n, nullptr, text); });
+    return pushText(gl, length, [&](GLsizei n, GLchar* text) { glGetProgramInfoLog(program, n, nullptr, text); });
 }
 
 GL_FN(getShaderInfoLog) {
@@ -334,7 +322,7 @@ GL_FN(getShaderInfoLog) {
     const GLuint shader = gl.u(1);
     GLint length = 0;
     glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
-    return pushText(L, length, [&](GLsizei n, GLchar* text) { glGetShaderInfoLog(shader, n, nullptr, text); });
+    return pushText(gl, length, [&](GLsizei n, GLchar* text) { glGetShaderInfoLog(shader, n, nullptr, text); });
 }
 
 GL_FN(getShaderSource) {
@@ -343,7 +331,7 @@ GL_FN(getShaderSource) {
     const GLuint shader = gl.u(1);
     GLint length = 0;
     glGetShaderiv(shader, GL_SHADER_SOURCE_LENGTH, &length);
-    return pushText(L, length, [&](GLsizei n, GLchar* text) { glGetShaderSource(shader, n, nullptr, text); });
+    return pushText(gl, length, [&](GLsizei n, GLchar* text) { glGetShaderSource(shader, n, nullptr, text); });
 }
 
 // Room for a few integers: some parameters are more than one.
@@ -378,13 +366,13 @@ namespace {
 
 // The type of the program's uniform (or uniform array element) at location;
 // 0 when no active uniform has it.
-GLenum uniformTypeAt(GLuint program, GLint location) {
+GLenum uniformTypeAt(const Call& gl, GLuint program, GLint location) {
     if (location < 0) return 0;
     GLint active = 0, maxLength = 0;
     glGetProgramiv(program, GL_ACTIVE_UNIFORMS, &active);
     glGetProgramiv(program, GL_ACTIVE_UNIFORM_MAX_LENGTH, &maxLength);
-    auto name = zeroed<GLchar>(maxLength > 0 ? size_t(maxLength) + 1 : 1);
-    if (!name || maxLength <= 0) return 0;
+    if (maxLength <= 0) return 0;
+    auto name = zeroed<GLchar>(gl, size_t(maxLength) + 1);
     for (GLint i = 0; i < active; ++i) {
         GLint size = 0;
         GLenum type = 0;
@@ -412,7 +400,7 @@ GL_FN(getUniform) {
     const GLint location = gl.i(2);
     int components = 0;
     bool floats = true;
-    switch (uniformTypeAt(program, location)) {
+    switch (uniformTypeAt(gl, program, location)) {
         case GL_FLOAT: components = 1; break;
         case GL_FLOAT_VEC2: components = 2; break;
         case GL_FLOAT_VEC3: components = 3; break;

@@ -305,6 +305,7 @@ GL_FN(disableVertexAttribArray) {
 
 GL_FN(drawArrays) {
     Call gl(L, "glDrawArrays", "nnn");
+    gl.needBufferedAttributes();
     glDrawArrays(gl.u(1), gl.i(2), gl.i(3));
     return 0;
 }

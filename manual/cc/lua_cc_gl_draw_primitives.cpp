@@ -59,6 +59,14 @@ cc::Color4F color(lua_State* L, int index) {
 
 float number(lua_State* L, int index) { return glbind::toFloat(lua_tonumber(L, index)); }
 unsigned int count(lua_State* L, int index) { return luaconv_checked_uint32(lua_tonumber(L, index)); }
+// A segment count: below 1 (or NaN) gives 0 and beyond 32 bits the largest
+// count, both of which the engine refuses, rather than wrapping into range.
+unsigned int segments(lua_State* L, int index) {
+    const double d = lua_tonumber(L, index);
+    if (!(d >= 1.0)) return 0;
+    if (d >= 4294967295.0) return 4294967295u;
+    return static_cast<unsigned int>(d);
+}
 float optional(lua_State* L, int index) { return lua_gettop(L) >= index ? number(L, index) : 1.f; }
 
 // Entries 1 to n of the point list at index 1. The array grows as entries are
@@ -169,40 +177,40 @@ DP_FN(drawSolidPoly) {
 
 DP_FN(drawCircle) {
     check(L, "drawCircle", "tnnnboo");
-    dp::drawCircle(point(L, 1), number(L, 2), number(L, 3), count(L, 4), lua_toboolean(L, 5) != 0, optional(L, 6),
+    dp::drawCircle(point(L, 1), number(L, 2), number(L, 3), segments(L, 4), lua_toboolean(L, 5) != 0, optional(L, 6),
                    optional(L, 7));
     return 0;
 }
 
 DP_FN(drawSolidCircle) {
     check(L, "drawSolidCircle", "tnnnoo");
-    dp::drawSolidCircle(point(L, 1), number(L, 2), number(L, 3), count(L, 4), optional(L, 5), optional(L, 6));
+    dp::drawSolidCircle(point(L, 1), number(L, 2), number(L, 3), segments(L, 4), optional(L, 5), optional(L, 6));
     return 0;
 }
 
 DP_FN(drawQuadBezier) {
     check(L, "drawQuadBezier", "tttn");
-    dp::drawQuadBezier(point(L, 1), point(L, 2), point(L, 3), count(L, 4));
+    dp::drawQuadBezier(point(L, 1), point(L, 2), point(L, 3), segments(L, 4));
     return 0;
 }
 
 DP_FN(drawCubicBezier) {
     check(L, "drawCubicBezier", "ttttn");
-    dp::drawCubicBezier(point(L, 1), point(L, 2), point(L, 3), point(L, 4), count(L, 5));
+    dp::drawCubicBezier(point(L, 1), point(L, 2), point(L, 3), point(L, 4), segments(L, 5));
     return 0;
 }
 
 DP_FN(drawCatmullRom) {
     check(L, "drawCatmullRom", "tn");
     cc::PointArray* points = splinePoints(L);
-    if (points) dp::drawCatmullRom(points, count(L, 2));
+    if (points) dp::drawCatmullRom(points, segments(L, 2));
     return 0;
 }
 
 DP_FN(drawCardinalSpline) {
     check(L, "drawCardinalSpline", "tnn");
     cc::PointArray* points = splinePoints(L);
-    if (points) dp::drawCardinalSpline(points, number(L, 2), count(L, 3));
+    if (points) dp::drawCardinalSpline(points, number(L, 2), segments(L, 3));
     return 0;
 }
 

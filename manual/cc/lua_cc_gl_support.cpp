@@ -46,12 +46,40 @@ void Call::missingEntry() const {
     __builtin_unreachable();
 }
 
+void Call::overCap(unsigned long long bytes) const {
+    // Formatted here: lua_pushfstring knows no 64-bit integers, and the error
+    // jumps past any destructor.
+    char count[24];
+    std::snprintf(count, sizeof count, "%llu", bytes);
+    luaL_error(L, "%s: %s bytes are over the cap of 2^27 bytes", command, count);
+    __builtin_unreachable();
+}
+
+void Call::outOfMemory() const {
+    luaL_error(L, "%s: not enough memory", command);
+    __builtin_unreachable();
+}
+
 void Call::argumentError(int index, const char* expected) const {
     bridge_Error err{index, 0, expected};
     char message[96];
     argumentMessage(command, message, sizeof message);
     bridge_error(L, message, &err);
     __builtin_unreachable();  // bridge_error raises
+}
+
+void Call::needBufferedAttributes() const {
+    need(glGetVertexAttribiv);
+    GLint count = 0;
+    glGetIntegerv(GL_MAX_VERTEX_ATTRIBS, &count);
+    for (GLint i = 0; i < count; ++i) {
+        GLint enabled = 0, buffer = 0;
+        glGetVertexAttribiv(GLuint(i), GL_VERTEX_ATTRIB_ARRAY_ENABLED, &enabled);
+        if (!enabled) continue;
+        glGetVertexAttribiv(GLuint(i), GL_VERTEX_ATTRIB_ARRAY_BUFFER_BINDING, &buffer);
+        if (buffer == 0)
+            luaL_error(L, "%s: vertex attribute array %d is enabled with no array buffer bound", command, int(i));
+    }
 }
 
 double Call::number(int index) const { return lua_tonumber(L, index); }
@@ -160,11 +188,12 @@ size_t imageBytes(GLsizei width, GLsizei height, GLenum format, GLenum type, boo
     const long long skipRows = storeValue(pack ? GL_PACK_SKIP_ROWS : GL_UNPACK_SKIP_ROWS);
     const long long skipPixels = storeValue(pack ? GL_PACK_SKIP_PIXELS : GL_UNPACK_SKIP_PIXELS);
     const long long rowPixels = rowLength > 0 ? rowLength : width;
-    const long long rowBytes = (rowPixels * bpp + alignment - 1) / alignment * alignment;
-    long long total = (skipRows + height - 1) * rowBytes + (skipPixels + width) * bpp;
-    // Past the cap nobody allocates: the caller refuses.
-    const long long cap = (long long)kMaxArrayBytes + 1;
-    return size_t(total > cap ? cap : total);
+    // In 128 bits: the settings can make the product overflow 64.
+    using Wide = __int128;
+    const Wide rowBytes = (Wide(rowPixels) * bpp + alignment - 1) / alignment * alignment;
+    const Wide total = Wide(skipRows + height - 1) * rowBytes + Wide(skipPixels + width) * bpp;
+    const Wide most = Wide(1) << 62;
+    return size_t(total > most ? most : total);
 }
 
 }  // namespace glbind

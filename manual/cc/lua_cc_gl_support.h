@@ -13,8 +13,8 @@
 
 namespace glbind {
 
-// The largest temporary array a gl function allocates; a larger one counts as
-// an allocation that failed.
+// The largest temporary array a gl function allocates: a call that would need
+// a larger one raises a Lua error naming the cap.
 constexpr size_t kMaxArrayBytes = size_t(1) << 27;
 
 // One call of a gl function. The constructor tests the arguments against
@@ -45,6 +45,16 @@ public:
     const char* s(int index) const;
     double number(int index) const;
 
+    // Raises a Lua error naming the command when an enabled vertex attribute
+    // array has no array buffer: its pointer would be a client address that
+    // the script never gave as data.
+    void needBufferedAttributes() const;
+
+    // Raises the Lua error of an array of bytes over kMaxArrayBytes.
+    [[noreturn]] void overCap(unsigned long long bytes) const;
+    // Raises the Lua error of an array the memory could not hold.
+    [[noreturn]] void outOfMemory() const;
+
     // Raises the argument error of the command for the argument at index.
     [[noreturn]] void argumentError(int index, const char* expected) const;
 
@@ -55,13 +65,14 @@ private:
     [[noreturn]] void missingEntry() const;
 };
 
-// A zeroed temporary array of count elements; empty when count is too large
-// or the memory cannot be had.
+// A zeroed temporary array of count elements (at least one); raises the
+// command's Lua error when it is over kMaxArrayBytes or the memory cannot be had.
 template <class T>
-std::unique_ptr<T[]> zeroed(size_t count) {
+std::unique_ptr<T[]> zeroed(const Call& gl, size_t count) {
     if (count == 0) count = 1;
-    if (count > kMaxArrayBytes / sizeof(T)) return nullptr;
+    if (count > kMaxArrayBytes / sizeof(T)) gl.overCap((unsigned long long)count * sizeof(T));
     std::unique_ptr<T[]> p(new (std::nothrow) T[count]());
+    if (!p) gl.outOfMemory();
     return p;
 }
 
@@ -70,21 +81,24 @@ std::unique_ptr<T[]> zeroed(size_t count) {
 double element(lua_State* L, int lo, int i);
 
 // The n elements of the table at lo (n below 1: none) in a zeroed array of at
-// least atLeast elements, converted by conv; empty when it cannot be had.
+// least atLeast elements, converted by conv; raises as zeroed does.
 template <class T, class Conv>
-std::unique_ptr<T[]> readArray(lua_State* L, int lo, long long n, size_t atLeast, Conv conv) {
+std::unique_ptr<T[]> readArray(const Call& gl, int lo, long long n, size_t atLeast, Conv conv) {
     size_t count = n > 0 ? size_t(n) : 0;
-    if (n > 0 && (unsigned long long)n > kMaxArrayBytes) return nullptr;
-    std::unique_ptr<T[]> data = zeroed<T>(count > atLeast ? count : atLeast);
-    if (!data) return nullptr;
-    for (size_t k = 0; k < count; ++k) data[k] = conv(element(L, lo, int(k + 1)));
+    if (n > 0 && (unsigned long long)n > kMaxArrayBytes) {
+        const unsigned long long most = ~0ull / sizeof(T);
+        gl.overCap((unsigned long long)n > most ? ~0ull : (unsigned long long)n * sizeof(T));
+    }
+    std::unique_ptr<T[]> data = zeroed<T>(gl, count > atLeast ? count : atLeast);
+    for (size_t k = 0; k < count; ++k) data[k] = conv(element(gl.L, lo, int(k + 1)));
     return data;
 }
 
 float toFloat(double d);
 
 // Bytes GL reads (unpack) or writes (pack) for a width x height image of
-// format and type under the current pixel-store settings; 0 for an empty image.
+// format and type under the current pixel-store settings; 0 for an empty image,
+// at most 2^62.
 size_t imageBytes(GLsizei width, GLsizei height, GLenum format, GLenum type, bool pack);
 
 }  // namespace glbind

@@ -1,5 +1,6 @@
 // Drawing in the headless GL context: nodes draw into render textures whose
 // pixels are read back; batching counts; shader logs; refusals.
+#include <GL/glew.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -532,6 +533,16 @@ TEST_F(Drawing, ASprite3DDrawsItsMeshTintedWithTheDepthTestAndItsCullFace) {
     expectPixel(p.world(8, 8), 0, 0, 255, 255, "both: the near one");
     expectPixel(p.world(1, 1), 0, 0, 0, 0, "outside both");
     expectPixel(p.world(14, 2), 0, 0, 0, 0, "outside both, right");
+    // The draw read the meshes' vertices from client memory: no attribute
+    // array keeps pointing there, nor stays enabled.
+    for (GLuint index : {GLuint(GLProgram::VERTEX_ATTRIB_POSITION), GLuint(GLProgram::VERTEX_ATTRIB_TEX_COORD)}) {
+        void* pointer = reinterpret_cast<void*>(1);
+        glGetVertexAttribPointerv(index, GL_VERTEX_ATTRIB_ARRAY_POINTER, &pointer);
+        EXPECT_EQ(pointer, nullptr) << index;
+        GLint enabled = 1;
+        glGetVertexAttribiv(index, GL_VERTEX_ATTRIB_ARRAY_ENABLED, &enabled);
+        EXPECT_EQ(enabled, 0) << index;
+    }
 
     // Culling the front faces hides a square that faces the viewer.
     nearSquare->setCullFace(0x0404);  // GL_FRONT

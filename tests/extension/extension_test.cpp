@@ -7,9 +7,11 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -199,6 +201,58 @@ TEST_F(Extension, TableViewCapsAHugeCount) {
     source.count = -5;
     table->reloadData();
     EXPECT_EQ(table->getCellsUsed().size(), 0);
+}
+
+// Cells of a size the test chooses, counting what the table asks for.
+class SizedSource : public Source {
+public:
+    Size tableCellSizeForIndex(TableView*, ssize_t index) override {
+        ++sizesAsked;
+        return sizeOf(index);
+    }
+    std::function<Size(ssize_t)> sizeOf;
+    long sizesAsked = 0;
+};
+
+TEST_F(Extension, TableViewAsksNoCellOfNoSizeAndKeepsNoEntryPerCell) {
+    const struct {
+        const char* name;
+        ssize_t count;
+        std::function<Size(ssize_t)> size;
+        size_t made;  // cells asked for by the first layout
+        size_t used;  // in use after it
+        size_t runs;
+    } cases[] = {
+        {"a billion cells of 0 x 0", 1000000000, [](ssize_t) { return Size(0, 0); }, 0, 0, 1},
+        {"no height, some width", 1000000000, [](ssize_t) { return Size(100, 0); }, 0, 0, 1},
+        {"negative and NaN sizes take no room", 1000, [](ssize_t i) { return Size(0, i % 2 ? -40.f : NAN); }, 0, 0, 1},
+        // Only cell 5000 has a height: the one cell in view.
+        {"one real cell among empty ones", 1000000,
+         [](ssize_t i) { return i == 5000 ? Size(100, 30) : Size(0, 0); }, 1, 1, 3},
+        {"equal cells", 1000000, [](ssize_t) { return Size(100, 40); }, 3, 3, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SizedSource source;
+        source.count = c.count;
+        source.sizeOf = c.size;
+        TableView* table = TableView::create(&source, Size(100, 80));
+        table->setVerticalFillOrder(TableView::VerticalFillOrder::TOP_DOWN);
+        source.made = source.reused = 0;
+        source.sizesAsked = 0;
+        table->reloadData();
+        EXPECT_EQ(size_t(source.made + source.reused), c.made);
+        EXPECT_EQ(table->getCellsUsed().size(), c.used);
+        EXPECT_EQ(table->getPositionRunCount(), c.runs);
+        // Each size is asked once a layout, up to the cap of 2^20 cells, and
+        // again for each cell placed top down.
+        EXPECT_EQ(source.sizesAsked, long(std::min<ssize_t>(c.count, 1 << 20)) + long(c.made));
+        // Scrolling anywhere asks for no cell of no size either.
+        source.made = source.reused = 0;
+        for (float y : {-1e9f, -5000.f, 0.f, 1e9f}) table->setContentOffset(Vec2(0, y));
+        for (TableViewCell* cell : table->getCellsUsed())
+            EXPECT_GT(source.sizeOf(cell->getIdx()).height, 0.f) << cell->getIdx();
+    }
 }
 
 TEST_F(Extension, TableViewRemovesAndInsertsCellsKeepingTheirIndexes) {

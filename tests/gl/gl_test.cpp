@@ -7,11 +7,13 @@
 
 #include <lua.hpp>
 
+#include <cstdio>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "base/AutoreleasePool.h"
+#include "base/Log.h"
 #include "renderer/DrawPrimitives.h"
 #include "renderer/GLContext.h"
 #include "renderer/GLStateCache.h"
@@ -375,6 +377,37 @@ TEST_F(GlWithContext, ImageTransfersNeverReadOrWritePastTheirArrays) {
     ok("assert(gl.getTexParameter(0x0DE1, 0x1004) == 0)");
 }
 
+TEST_F(GlWithContext, ArraysOverTheCapRaiseAndNameIt) {
+    ok("b = gl._createBuffer() gl._bindBuffer(0x8892, b) t = gl._createTexture() gl._bindTexture(0x0DE1, t)");
+    const struct {
+        const char* code;
+        const char* message;
+    } cases[] = {
+        {"gl.readPixels(0, 0, 100000, 100000, 0x1908, 0x1401, 4)",
+         "glReadPixels: 40000000000 bytes are over the cap of 2^27 bytes"},
+        {"gl.readPixels(0, 0, 1, 1, 0x1908, 0x1401, 134217729)",
+         "glReadPixels: 134217729 bytes are over the cap of 2^27 bytes"},
+        {"gl.bufferData(0x8892, 134217729, {}, 0x88E4)", "glBufferData: 536870916 bytes are over the cap of 2^27 bytes"},
+        // 2^25 floats are 2^27 bytes: one more is over.
+        {"gl.bufferData(0x8892, 33554433, {}, 0x88E4)", "glBufferData: 134217732 bytes are over the cap of 2^27 bytes"},
+        {"gl.bufferSubData(0x8892, 0, 1e9, {})", "glBufferSubData: 4000000000 bytes are over the cap of 2^27 bytes"},
+        {"gl._texImage2D(0x0DE1, 0, 0x1908, 100000, 100000, 0, 0x1908, 0x1401, 1, {0})",
+         "glTexImage2D: 40000000000 bytes are over the cap of 2^27 bytes"},
+        {"gl._texSubImage2D(0x0DE1, 0, 0, 0, 1, 1, 0x1908, 0x1401, 1e9)",
+         "glTexSubImage2D: 1000000000 bytes are over the cap of 2^27 bytes"},
+        {"gl.uniform4fv(0, 1e9, 0, {})", "glUniform4fv: 16000000000 bytes are over the cap of 2^27 bytes"},
+        {"gl.drawElements(0, 3, 0x1405, 1e9, {0, 1, 2})",
+         "glDrawElements: 4000000000 bytes are over the cap of 2^27 bytes"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(plain(run(c.code)), c.message) << c.code;
+    // Just under the cap still runs.
+    ok("gl.bufferData(0x8892, 1024, {}, 0x88E4)");
+    GLint size = 0;
+    glGetBufferParameteriv(GL_ARRAY_BUFFER, GL_BUFFER_SIZE, &size);
+    EXPECT_EQ(size, 4096);
+    ok("gl._bindBuffer(0x8892, 0) gl._deleteBuffer(b) gl._deleteTexture(t)");
+}
+
 TEST_F(GlWithContext, DrawElementsRefusesIndexesItWasNotGiven) {
     EXPECT_EQ(plain(run("gl.drawElements(4, 6, 0x1403, 3, {0, 1, 2})")),
               "glDrawElements: count 6 is larger than the 3 indices given");
@@ -423,6 +456,97 @@ TEST_F(GlWithContext, PrimitivesLeaveNoAttributeArrayPointingIntoTheirMemory) {
     }
     // A draw that would read the arrays now reads nothing freed.
     ok("gl.drawArrays(4, 0, 3)");
+    // Nor does a script that switches an array back on: the pointers are gone
+    // and the draw is refused.
+    for (GLuint index : {0u, 1u}) {
+        void* pointer = reinterpret_cast<void*>(1);
+        glGetVertexAttribPointerv(index, GL_VERTEX_ATTRIB_ARRAY_POINTER, &pointer);
+        EXPECT_EQ(pointer, nullptr) << index;
+    }
+    ok("cc.DrawPrimitives.drawSolidRect({x = 0, y = 0}, {x = 4, y = 4}, {r = 1, g = 0, b = 0, a = 1})");
+    EXPECT_EQ(plain(run("gl.enableVertexAttribArray(0) gl.drawArrays(0, 0, 100000000)")),
+              "glDrawArrays: vertex attribute array 0 is enabled with no array buffer bound");
+    ok("gl.disableVertexAttribArray(0)");
+}
+
+// An attribute array left without a buffer would make GL read at whatever
+// address the offset names: every script draw refuses it.
+TEST_F(GlWithContext, DrawsRefuseAnEnabledAttributeArrayWithoutABuffer) {
+    const char* setups[] = {
+        // The buffer deleted under the pointer: the offset becomes an address.
+        "b = gl._createBuffer() gl._bindBuffer(0x8892, b) gl.bufferData(0x8892, 4, {0, 0, 0, 0}, 0x88E4) "
+        "gl.vertexAttribPointer(1, 2, 0x1406, false, 0, 0x41414140) gl.enableVertexAttribArray(1) "
+        "gl._deleteBuffer(b)",
+        // An array switched on that nobody ever pointed anywhere.
+        "gl.enableVertexAttribArray(1)",
+    };
+    const struct {
+        const char* draw;
+        const char* message;
+    } draws[] = {
+        {"gl.drawArrays(0, 0, 1000)", "glDrawArrays: vertex attribute array 1 is enabled with no array buffer bound"},
+        {"gl.drawElements(0, 3, 0x1403, 3, {0, 1, 2})",
+         "glDrawElements: vertex attribute array 1 is enabled with no array buffer bound"},
+    };
+    for (const char* setup : setups)
+        for (const auto& d : draws) {
+            SCOPED_TRACE(std::string(setup) + " / " + d.draw);
+            ok(setup);
+            EXPECT_EQ(plain(run(d.draw)), d.message);
+            ok("gl.disableVertexAttribArray(1)");
+        }
+    // With a live buffer under every enabled array the draw goes through.
+    ok("b = gl._createBuffer() gl._bindBuffer(0x8892, b) gl.bufferData(0x8892, 8, {0, 0, 0, 0, 0, 0, 0, 0}, 0x88E4) "
+       "gl.vertexAttribPointer(1, 2, 0x1406, false, 0, 0) gl.enableVertexAttribArray(1) gl.drawArrays(0, 0, 4) "
+       "gl.drawElements(0, 3, 0x1403, 3, {0, 1, 2}) gl.disableVertexAttribArray(1) gl._bindBuffer(0x8892, 0) "
+       "gl._deleteBuffer(b)");
+}
+
+TEST_F(GlWithContext, SegmentCountsOutsideOneTo65536DrawNothingAndLogOneLine) {
+    const struct {
+        const char* name;
+        const char* call;  // %s is the count
+    } curves[] = {
+        {"drawCircle", "cc.DrawPrimitives.drawCircle({x = 8, y = 8}, 4, 0, %s, false)"},
+        {"drawSolidCircle", "cc.DrawPrimitives.drawSolidCircle({x = 8, y = 8}, 4, 0, %s)"},
+        {"drawQuadBezier", "cc.DrawPrimitives.drawQuadBezier({x = 0, y = 0}, {x = 4, y = 8}, {x = 8, y = 0}, %s)"},
+        {"drawCubicBezier",
+         "cc.DrawPrimitives.drawCubicBezier({x = 0, y = 0}, {x = 2, y = 8}, {x = 6, y = 8}, {x = 8, y = 0}, %s)"},
+        {"drawCatmullRom", "cc.DrawPrimitives.drawCatmullRom({{x = 0, y = 0}, {x = 4, y = 8}, {x = 8, y = 0}}, %s)"},
+        {"drawCardinalSpline",
+         "cc.DrawPrimitives.drawCardinalSpline({{x = 0, y = 0}, {x = 4, y = 8}, {x = 8, y = 0}}, 0.5, %s)"},
+    };
+    const struct {
+        const char* count;
+        const char* logged;  // the count as the line gives it
+    } refused[] = {{"0", "0"},           {"-3", "0"},           {"0.5", "0"},
+                   {"65537", "65537"},   {"2e8", "200000000"},  {"4294967295", "4294967295"},
+                   {"1e10", "4294967295"}, {"4294967296 + 5", "4294967295"}};
+    cc::LogSink* sink = cc::LogSink::getInstance();
+    for (const auto& curve : curves) {
+        for (const auto& r : refused) {
+            SCOPED_TRACE(std::string(curve.name) + " " + r.count);
+            char code[256];
+            std::snprintf(code, sizeof code, curve.call, r.count);
+            sink->clear();
+            const unsigned long before = cc::DrawPrimitives::getDrawCount();
+            ok(code);
+            EXPECT_EQ(cc::DrawPrimitives::getDrawCount(), before);
+            ASSERT_EQ(sink->lines().size(), 1u);
+            EXPECT_EQ(sink->lines()[0], std::string("DrawPrimitives::") + curve.name + ": refused, " + r.logged +
+                                            " segments (1 to 65536 are drawn)");
+        }
+        for (const char* count : {"1", "65536"}) {
+            SCOPED_TRACE(std::string(curve.name) + " " + count);
+            char code[256];
+            std::snprintf(code, sizeof code, curve.call, count);
+            sink->clear();
+            const unsigned long before = cc::DrawPrimitives::getDrawCount();
+            ok(code);
+            EXPECT_EQ(cc::DrawPrimitives::getDrawCount(), before + 1);
+            EXPECT_TRUE(sink->lines().empty());
+        }
+    }
 }
 
 TEST_F(GlWithContext, ExtensionsAreSplitIntoNames) {

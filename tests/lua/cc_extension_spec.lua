@@ -288,6 +288,23 @@ describe('cc.TableView', function()
     end
   end)
 
+  it('asks for no cell of 0 x 0, whatever the count', function()
+    local view = add(cc.TableView:create({ width = 100, height = 80 }))
+    local asked, sizes = 0, 0
+    view:registerScriptHandler(function() return 1e9 end, 8)
+    view:registerScriptHandler(function() sizes = sizes + 1; return 0, 0 end, 6)
+    view:registerScriptHandler(function() asked = asked + 1; return cc.TableViewCell:new() end, 7)
+    view:setVerticalFillOrder(0)
+    local started = os.clock()
+    view:reloadData()
+    local took = os.clock() - started
+    assert.are.equal(0, asked)
+    assert.are.equal(0, #view:getContainer():getChildren())
+    -- One size a cell up to the cap of 2^20, and nothing more.
+    assert.are.equal(2 ^ 20, sizes)
+    assert.is_true(took < 10, 'reloadData took ' .. took .. ' s')
+  end)
+
   it('makes the visible cells only and reuses the cells that leave', function()
     local view, stats = table_view(10)
     add(view)

@@ -90,6 +90,27 @@ describe('cc.GLNode', function()
     assert.is_nil(node:getGLProgram())
   end)
 
+  it('runs its handler once a frame even when the handler visits the node or an ancestor', function()
+    for _, visits in ipairs({'node', 'parent', 'grandparent'}) do
+      local grandparent, parent, node = cc.Node:create(), cc.Node:create(), cc.GLNode:create()
+      grandparent:addChild(parent)
+      parent:addChild(node)
+      local visited = ({node = node, parent = parent, grandparent = grandparent})[visits]
+      local calls = 0
+      node:registerScriptDrawHandler(function()
+        calls = calls + 1
+        -- Without the once-a-frame rule every visit queues the command again:
+        -- the bound keeps that from running forever.
+        if calls <= 10 then visited:visit() end
+      end)
+      draw(grandparent, 4)
+      assert.are.equal(1, calls, visits)
+      -- The next frame runs it once again.
+      draw(grandparent, 4)
+      assert.are.equal(2, calls, visits)
+    end
+  end)
+
   it('keeps its earlier handler when a new one is refused', function()
     local node = cc.GLNode:create()
     local calls = 0

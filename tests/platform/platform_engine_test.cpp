@@ -14,6 +14,7 @@
 #include <string>
 
 #include "base/Console.h"
+#include "base/Log.h"
 #include "base/UserDefault.h"
 #include "platform/FileUtils.h"
 #include "storage/LocalStorage.h"
@@ -200,6 +201,48 @@ TEST_F(PlatformTest, LocalStorageRefusesWhenClosedAndKeepsItsFile) {
     cc::LocalStorage::localStorageFree();
     cc::LocalStorage::localStorageInit("");
     EXPECT_EQ(cc::LocalStorage::localStorageGetItem("m"), "");
+}
+
+TEST_F(PlatformTest, LocalStorageLogsTheFirstWriteItDropsInEachClosedState) {
+    write("garbage.db", "this is not a store, and stays as it is");
+    const struct {
+        const char* state;
+        std::string path;  // given to init after a free; "-" for none
+    } states[] = {
+        {"after free", "-"},
+        {"after a file that is not a store", dir + "garbage.db"},
+        {"after a path outside the writable folder", "/tmp/../etc/local-storage-test.db"},
+    };
+    cc::LogSink* sink = cc::LogSink::getInstance();
+    for (const auto& s : states) {
+        SCOPED_TRACE(s.state);
+        cc::LocalStorage::localStorageInit("");
+        cc::LocalStorage::localStorageFree();
+        if (s.path != "-") cc::LocalStorage::localStorageInit(s.path);
+        ASSERT_FALSE(cc::LocalStorage::isOpen());
+        sink->clear();
+        cc::LocalStorage::localStorageSetItem("first", "1");
+        cc::LocalStorage::localStorageSetItem("second", "2");
+        cc::LocalStorage::localStorageRemoveItem("third");
+        ASSERT_EQ(sink->lines().size(), 1u);
+        EXPECT_EQ(sink->lines()[0],
+                  "LocalStorage: no store is open, the write of 'first' is dropped (and any more until a store opens)");
+        // A removal can be the first refusal too.
+        cc::LocalStorage::localStorageFree();
+        sink->clear();
+        cc::LocalStorage::localStorageRemoveItem("k");
+        cc::LocalStorage::localStorageSetItem("k", "v");
+        EXPECT_EQ(sink->lines(), (std::vector<std::string>{"LocalStorage: no store is open, the removal of 'k' is "
+                                                           "dropped (and any more until a store opens)"}));
+    }
+    EXPECT_EQ(cc::FileUtils::getInstance()->getStringFromFile(dir + "garbage.db"),
+              "this is not a store, and stays as it is");
+    // An open store logs nothing for its writes.
+    cc::LocalStorage::localStorageInit("");
+    sink->clear();
+    cc::LocalStorage::localStorageSetItem("k", "v");
+    cc::LocalStorage::localStorageRemoveItem("k");
+    EXPECT_TRUE(sink->lines().empty());
 }
 
 TEST_F(PlatformTest, ConsoleListensOnLoopbackOnly) {

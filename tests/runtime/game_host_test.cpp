@@ -19,6 +19,10 @@ struct Outcome {
     std::string err;
 };
 
+bool endsWith(const std::string& s, const std::string& tail) {
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
 struct GameHostTest : ::testing::Test {
     std::string dir;
     void SetUp() override {
@@ -129,6 +133,35 @@ TEST_F(GameHostTest, FailedProtectedCallsWithoutATracebackFunctionAreReportedOnS
             EXPECT_EQ(r.err.find("[LUA ERROR]"), std::string::npos) << r.err;
             EXPECT_NE(r.out.find("handled: "), std::string::npos) << r.out;
         }
+    }
+}
+
+TEST_F(GameHostTest, ACompileErrorInTheEntryScriptIsPrintedAloneOnItsOwnLine) {
+    const struct {
+        const char* text;
+        const char* message;  // the compiler's, after "<file>:<line>: "
+    } cases[] = {
+        {"release_print('one')\nlocal x = = 1\n", ":2: unexpected symbol near '='"},
+        {"function f(\n", ":2: <name> or '...' expected near '<eof>'"},
+        {"x = 'open string\n", ":1: unfinished string near ''open string'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        (void)system(("rm -f '" + dir + "'/mainEntry.*").c_str());
+        write("mainEntry.lua", c.text);
+        Outcome r = run();
+        EXPECT_EQ(r.exitCode, 0) << "launch still counts as success";
+        EXPECT_EQ(r.out.find("[LUA-print] one"), std::string::npos) << "nothing of the chunk runs";
+        // require's own message stays as it is ...
+        EXPECT_NE(r.err.find("module 'mainEntry.luac' not found:"), std::string::npos) << r.err;
+        // ... and the compiler's message stands alone on one line.
+        size_t at = r.err.find("[LUA ERROR] ");
+        ASSERT_NE(at, std::string::npos) << r.err;
+        size_t end = r.err.find('\n', at);
+        std::string line = r.err.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        EXPECT_NE(line.find("mainEntry.lua"), std::string::npos) << line;
+        EXPECT_TRUE(endsWith(line, c.message)) << line;
+        EXPECT_EQ(line.find("not found"), std::string::npos) << line;
     }
 }
 

@@ -300,6 +300,8 @@ public:
     // The cells in use, in index order (for tests and tools).
     const Vector<TableViewCell*>& getCellsUsed() const { return _cellsUsed; }
     size_t getCellsFreedCount() const { return _cellsFreed.size(); }
+    // How many runs of equal cells the layout keeps (for tests and tools).
+    size_t getPositionRunCount() const { return _positionRuns.size(); }
 
 protected:
     void notifyScroll() override;
@@ -317,7 +319,22 @@ protected:
     TableViewCell* _touchedCell = nullptr;
     VerticalFillOrder _vordering = VerticalFillOrder::BOTTOM_UP;
     std::set<ssize_t> _indices;
-    std::vector<float> _cellsPositions;
+    // Where each cell starts along the direction, kept as runs of cells of one
+    // size: a long table of equal cells costs one run, not one entry a cell.
+    struct PositionRun {
+        ssize_t first;
+        float start;
+        float size;
+    };
+    std::vector<PositionRun> _positionRuns;
+    ssize_t _positionCount = 0;
+    float _positionsEnd = 0.f;
+    // The start of cell index (0 to the count; the count gives the end of the
+    // last), 0 outside.
+    float cellPosition(ssize_t index) const;
+    // The size of cell index along the direction, and the first index after
+    // the run of equal cells it is in.
+    float cellExtent(ssize_t index, ssize_t* runEnd = nullptr) const;
     Vector<TableViewCell*> _cellsUsed;
     Vector<TableViewCell*> _cellsFreed;
     TableViewDataSource* _dataSource = nullptr;

@@ -25,7 +25,10 @@ void drawSolidRect(Vec2 origin, Vec2 destination, Color4F color);
 void drawPoly(const Vec2* vertices, unsigned int numOfVertices, bool closePolygon);
 // Filled as a fan from the first point (convex polygons).
 void drawSolidPoly(const Vec2* poli, unsigned int numberOfPoints, Color4F color);
-// angle in radians turns the starting point; segments at least 1.
+// The circles and curves take 1 to kMaxSegments segments; any other count
+// draws nothing and logs one line naming the function.
+constexpr unsigned int kMaxSegments = 65536;
+// angle in radians turns the starting point.
 void drawCircle(const Vec2& center, float radius, float angle, unsigned int segments, bool drawLineToCenter,
                 float scaleX, float scaleY);
 void drawCircle(const Vec2& center, float radius, float angle, unsigned int segments, bool drawLineToCenter);

@@ -30,6 +30,11 @@ void activeTexture(GLenum texture);
 void bindVAO(GLuint vaoId);
 // Enables the attribute arrays whose bits are set and disables the others.
 void enableVertexAttribs(uint32_t flags);
+// After a draw from client memory: disables every attribute array and sets the
+// pointers of the attributes whose bits are set to null, so that no attribute
+// keeps the address of memory the caller is about to free. Binds no array
+// buffer.
+void releaseClientArrays(uint32_t flags);
 // How many binds were skipped because the state was already set.
 unsigned long skippedBinds();
 

@@ -3,7 +3,9 @@
 // to localStorageInit (an empty path keeps it in memory only); each change is
 // its own transaction. The path must lie inside the writable path, and a file
 // that is not a readable store is refused and left untouched. Before init and
-// after free every call is refused: nothing is stored and reads give "".
+// after free every call is refused: nothing is stored and reads give "". The
+// first write or removal refused since the store last opened, closed or refused
+// a file logs one line; the ones after it are dropped silently.
 #pragma once
 #include <string>
 

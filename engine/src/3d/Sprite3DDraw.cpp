@@ -94,6 +94,8 @@ void Sprite3D::onDraw(const Mat4& transform) {
             renderer->addDrawnVertices(mesh->getVertexCount());
         }
     }
+    // No attribute array may keep pointing into the meshes' vertices.
+    GL::releaseClientArrays(GL::VERTEX_ATTRIB_FLAG_POSITION | GL::VERTEX_ATTRIB_FLAG_TEX_COORD);
     if (_cullFaceEnabled) glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);
 }

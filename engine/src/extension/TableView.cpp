@@ -56,7 +56,9 @@ bool TableView::initWithViewSize(Size size, Node* container) {
     _cellsUsed.clear();
     _cellsFreed.clear();
     _indices.clear();
-    _cellsPositions.clear();
+    _positionRuns.clear();
+    _positionCount = 0;
+    _positionsEnd = 0.f;
     _vordering = VerticalFillOrder::BOTTOM_UP;
     setDirection(Direction::VERTICAL);
     _oldDirection = Direction::NONE;
@@ -104,23 +106,49 @@ void TableView::reloadData() {
 
 void TableView::updateCellPositions() {
     ssize_t count = cellCount();
-    _cellsPositions.assign(size_t(count) + 1, 0.f);
+    _positionRuns.clear();
+    _positionCount = 0;
+    _positionsEnd = 0.f;
     if (count <= 0 || !_dataSource) return;
     float position = 0.f;
     for (ssize_t i = 0; i < count; ++i) {
-        _cellsPositions[size_t(i)] = position;
         Size size = _dataSource->tableCellSizeForIndex(this, i);
-        position += _direction == Direction::HORIZONTAL ? size.width : size.height;
+        float extent = _direction == Direction::HORIZONTAL ? size.width : size.height;
+        // A negative or NaN size takes no room: positions never go back.
+        if (!(extent > 0.f)) extent = 0.f;
+        if (_positionRuns.empty() || _positionRuns.back().size != extent) _positionRuns.push_back({i, position, extent});
+        position += extent;
     }
-    _cellsPositions[size_t(count)] = position;
+    _positionCount = count;
+    _positionsEnd = position;
+}
+
+float TableView::cellPosition(ssize_t index) const {
+    if (index < 0 || index > _positionCount || _positionRuns.empty()) return 0.f;
+    if (index == _positionCount) return _positionsEnd;
+    auto run = std::upper_bound(_positionRuns.begin(), _positionRuns.end(), index,
+                                [](ssize_t i, const PositionRun& r) { return i < r.first; });
+    --run;
+    // The first cell of a run keeps the sum as it was added up.
+    return index == run->first ? run->start : run->start + float(index - run->first) * run->size;
+}
+
+float TableView::cellExtent(ssize_t index, ssize_t* runEnd) const {
+    if (runEnd) *runEnd = index + 1;
+    if (index < 0 || index >= _positionCount || _positionRuns.empty()) return 0.f;
+    auto run = std::upper_bound(_positionRuns.begin(), _positionRuns.end(), index,
+                                [](ssize_t i, const PositionRun& r) { return i < r.first; });
+    if (runEnd) *runEnd = run == _positionRuns.end() ? _positionCount : run->first;
+    --run;
+    return run->size;
 }
 
 void TableView::_updateContentSize() {
     Size size;
     ssize_t count = cellCount();
-    ssize_t known = ssize_t(_cellsPositions.size()) - 1;
+    ssize_t known = _positionCount;
     if (count > 0 && known > 0) {
-        float maxPosition = _cellsPositions[size_t(std::min(count, known))];
+        float maxPosition = cellPosition(std::min(count, known));
         if (_direction == Direction::HORIZONTAL)
             size = Size(maxPosition, _viewSize.height);
         else
@@ -137,8 +165,8 @@ void TableView::_updateContentSize() {
 }
 
 Vec2 TableView::rawOffsetFromIndex(ssize_t index) {
-    if (index < 0 || size_t(index) >= _cellsPositions.size()) return Vec2::ZERO;
-    float p = _cellsPositions[size_t(index)];
+    if (index < 0 || index > _positionCount) return Vec2::ZERO;
+    float p = cellPosition(index);
     return _direction == Direction::HORIZONTAL ? Vec2(p, 0) : Vec2(0, p);
 }
 
@@ -152,14 +180,14 @@ Vec2 TableView::offsetFromIndex(ssize_t index) {
 }
 
 long TableView::rawIndexFromOffset(const Vec2& offset) {
-    long count = long(_cellsPositions.size()) - 1;
+    long count = long(_positionCount);
     if (count <= 0) return -1;
     float search = _direction == Direction::HORIZONTAL ? offset.x : offset.y;
     long low = 0, high = count - 1;
     while (high >= low) {
         long index = low + (high - low) / 2;
-        float start = _cellsPositions[size_t(index)];
-        float end = _cellsPositions[size_t(index + 1)];
+        float start = cellPosition(index);
+        float end = cellPosition(index + 1);
         if (search >= start && search <= end) return index;
         if (search < start)
             high = index - 1;
@@ -170,7 +198,7 @@ long TableView::rawIndexFromOffset(const Vec2& offset) {
 }
 
 long TableView::indexFromOffset(Vec2 offset) {
-    long maxIdx = long(_cellsPositions.size()) - 2;
+    long maxIdx = long(_positionCount) - 1;
     if (maxIdx < 0) return -1;
     if (_vordering == VerticalFillOrder::TOP_DOWN && _container) offset.y = _container->getContentSize().height - offset.y;
     long index = rawIndexFromOffset(offset);
@@ -233,7 +261,7 @@ void TableView::addCellIfNecessary(TableViewCell* cell) {
 void TableView::updateCellAtIndex(ssize_t idx) {
     if (idx < 0 || !_dataSource) return;
     ssize_t count = cellCount();
-    if (count == 0 || idx > count - 1 || size_t(idx) + 1 >= _cellsPositions.size()) return;
+    if (count == 0 || idx > count - 1 || idx >= _positionCount) return;
     if (TableViewCell* old = cellAtIndex(idx)) moveCellOutOfSight(old);
     TableViewCell* cell = _dataSource->tableCellAtIndex(this, idx);
     if (!cell) return;
@@ -317,7 +345,7 @@ void TableView::scrollViewDidScroll(ScrollView*) {
     offset.x += _viewSize.width / scaleX;
     long endIdx = indexFromOffset(offset);
     if (endIdx == -1) endIdx = long(count - 1);
-    endIdx = std::min<long>(endIdx, long(_cellsPositions.size()) - 2);
+    endIdx = std::min<long>(endIdx, long(_positionCount) - 1);
 
     // Cells before the first visible index and after the last go back to the pool.
     while (!_cellsUsed.empty() && _cellsUsed.front()->getIdx() < startIdx) moveCellOutOfSight(_cellsUsed.front());
@@ -328,7 +356,14 @@ void TableView::scrollViewDidScroll(ScrollView*) {
         else
             break;
     }
+    // A cell of no size is never in view: none is asked for, and a run of
+    // them is passed over at once.
     for (long i = startIdx; i <= endIdx; ++i) {
+        ssize_t runEnd = i + 1;
+        if (!(cellExtent(i, &runEnd) > 0.f)) {
+            i = long(std::min<ssize_t>(runEnd, endIdx + 1)) - 1;
+            continue;
+        }
         if (_indices.find(i) != _indices.end()) continue;
         updateCellAtIndex(i);
     }

@@ -10,6 +10,7 @@
 
 #include "actions/ActionIntervals.h"
 #include "base/Director.h"
+#include "base/Log.h"
 #include "renderer/GLContext.h"
 #include "renderer/GLProgram.h"
 #include "renderer/GLStateCache.h"
@@ -54,7 +55,7 @@ void submit(GLenum mode, const Vec2* points, size_t count, const Color4F& color)
     if (mode == GL_POINTS) glPointSize(state().pointSize);
     glDrawArrays(mode, 0, GLsizei(count));
     // No attribute array may keep pointing into the vectors above.
-    GL::enableVertexAttribs(GL::VERTEX_ATTRIB_FLAG_NONE);
+    GL::releaseClientArrays(GL::VERTEX_ATTRIB_FLAG_POSITION | GL::VERTEX_ATTRIB_FLAG_COLOR);
     ++state().draws;
     Renderer::getInstance()->addDrawnBatches(1);
     Renderer::getInstance()->addDrawnVertices(ssize_t(count));
@@ -62,10 +63,17 @@ void submit(GLenum mode, const Vec2* points, size_t count, const Color4F& color)
 
 void submit(GLenum mode, const std::vector<Vec2>& points) { submit(mode, points.data(), points.size(), state().color); }
 
+// False, with one log line naming the function, for a segment count outside
+// 1 to kMaxSegments: a count from a script could ask for gigabytes of points.
+bool segmentsAllowed(const char* function, unsigned int segments) {
+    if (segments >= 1 && segments <= kMaxSegments) return true;
+    log("DrawPrimitives::%s: refused, %u segments (1 to %u are drawn)", function, segments, kMaxSegments);
+    return false;
+}
+
 // segments + 1 points around the ellipse, starting at angle.
 std::vector<Vec2> circlePoints(const Vec2& center, float radius, float angle, unsigned int segments, float scaleX,
                                float scaleY) {
-    if (segments == 0) segments = 1;
     std::vector<Vec2> points;
     points.reserve(size_t(segments) + 2);
     const float step = 2.f * float(M_PI) / float(segments);
@@ -109,6 +117,7 @@ void drawSolidPoly(const Vec2* poli, unsigned int numberOfPoints, Color4F color)
 
 void drawCircle(const Vec2& center, float radius, float angle, unsigned int segments, bool drawLineToCenter,
                 float scaleX, float scaleY) {
+    if (!segmentsAllowed("drawCircle", segments)) return;
     std::vector<Vec2> points = circlePoints(center, radius, angle, segments, scaleX, scaleY);
     if (drawLineToCenter) points.push_back(center);
     submit(GL_LINE_STRIP, points);
@@ -120,6 +129,7 @@ void drawCircle(const Vec2& center, float radius, float angle, unsigned int segm
 
 void drawSolidCircle(const Vec2& center, float radius, float angle, unsigned int segments, float scaleX,
                      float scaleY) {
+    if (!segmentsAllowed("drawSolidCircle", segments)) return;
     std::vector<Vec2> points = circlePoints(center, radius, angle, segments, scaleX, scaleY);
     points.insert(points.begin(), center);
     submit(GL_TRIANGLE_FAN, points);
@@ -130,7 +140,7 @@ void drawSolidCircle(const Vec2& center, float radius, float angle, unsigned int
 }
 
 void drawQuadBezier(const Vec2& origin, const Vec2& control, const Vec2& destination, unsigned int segments) {
-    if (segments == 0) segments = 1;
+    if (!segmentsAllowed("drawQuadBezier", segments)) return;
     std::vector<Vec2> points;
     points.reserve(size_t(segments) + 1);
     for (unsigned int i = 0; i <= segments; ++i) {
@@ -143,7 +153,7 @@ void drawQuadBezier(const Vec2& origin, const Vec2& control, const Vec2& destina
 
 void drawCubicBezier(const Vec2& origin, const Vec2& control1, const Vec2& control2, const Vec2& destination,
                      unsigned int segments) {
-    if (segments == 0) segments = 1;
+    if (!segmentsAllowed("drawCubicBezier", segments)) return;
     std::vector<Vec2> points;
     points.reserve(size_t(segments) + 1);
     for (unsigned int i = 0; i <= segments; ++i) {
@@ -155,9 +165,11 @@ void drawCubicBezier(const Vec2& origin, const Vec2& control1, const Vec2& contr
     submit(GL_LINE_STRIP, points);
 }
 
-void drawCardinalSpline(PointArray* config, float tension, unsigned int segments) {
+namespace {
+
+void cardinalSpline(const char* function, PointArray* config, float tension, unsigned int segments) {
     if (!config || config->count() == 0) return;
-    if (segments == 0) segments = 1;
+    if (!segmentsAllowed(function, segments)) return;
     const ssize_t n = config->count();
     std::vector<Vec2> points;
     points.reserve(size_t(segments) + 1);
@@ -183,7 +195,13 @@ void drawCardinalSpline(PointArray* config, float tension, unsigned int segments
     submit(GL_LINE_STRIP, points);
 }
 
-void drawCatmullRom(PointArray* points, unsigned int segments) { drawCardinalSpline(points, 0.5f, segments); }
+}  // namespace
+
+void drawCardinalSpline(PointArray* config, float tension, unsigned int segments) {
+    cardinalSpline("drawCardinalSpline", config, tension, segments);
+}
+
+void drawCatmullRom(PointArray* points, unsigned int segments) { cardinalSpline("drawCatmullRom", points, 0.5f, segments); }
 
 void setDrawColor4B(GLubyte r, GLubyte g, GLubyte b, GLubyte a) {
     state().color = Color4F(r / 255.f, g / 255.f, b / 255.f, a / 255.f);

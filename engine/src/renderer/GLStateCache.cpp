@@ -133,5 +133,13 @@ void enableVertexAttribs(uint32_t flags) {
     c.attribs = flags;
 }
 
+void releaseClientArrays(uint32_t flags) {
+    if (!GLContext::available()) return;
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    for (int i = 0; i < 16; ++i)
+        if (flags & (1u << i)) glVertexAttribPointer(GLuint(i), 4, GL_FLOAT, GL_FALSE, 0, nullptr);
+    enableVertexAttribs(VERTEX_ATTRIB_FLAG_NONE);
+}
+
 }  // namespace GL
 }  // namespace cc

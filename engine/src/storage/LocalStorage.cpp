@@ -11,6 +11,18 @@ namespace {
 bool g_open = false;
 std::string g_path;
 sqlite3* g_db = nullptr;
+// Whether a write was already refused since the store last opened, closed or
+// refused a file: each such state logs its first refused write only.
+bool g_refusalLogged = false;
+
+// The write (or removal) of key while no store is open: dropped, with one
+// log line per state.
+void refuseWrite(const char* what, const std::string& key) {
+    if (g_refusalLogged) return;
+    g_refusalLogged = true;
+    log("LocalStorage: no store is open, the %s of '%s' is dropped (and any more until a store opens)", what,
+        key.c_str());
+}
 
 // Runs one statement with up to two byte-string parameters; with `out` the
 // first column of the first row is read into it. False on any failure.
@@ -40,6 +52,7 @@ void closeStore() {
 
 void LocalStorage::localStorageInit(const std::string& fullpath) {
     if (g_open) return;
+    g_refusalLogged = false;
     std::string file = ":memory:";
     if (!fullpath.empty()) {
         file = FileUtils::getInstance()->confineToWritablePath(fullpath, "LocalStorage", true);
@@ -66,10 +79,11 @@ void LocalStorage::localStorageFree() {
     closeStore();
     g_open = false;
     g_path.clear();
+    g_refusalLogged = false;
 }
 
 void LocalStorage::localStorageSetItem(const std::string& key, const std::string& value) {
-    if (!g_open) return;
+    if (!g_open) return refuseWrite("write", key);
     if (!run("INSERT OR REPLACE INTO data(key, value) VALUES(?1, ?2)", &key, &value))
         log("LocalStorage: cannot write '%s': %s", key.c_str(), sqlite3_errmsg(g_db));
 }
@@ -81,7 +95,7 @@ std::string LocalStorage::localStorageGetItem(const std::string& key) {
 }
 
 void LocalStorage::localStorageRemoveItem(const std::string& key) {
-    if (!g_open) return;
+    if (!g_open) return refuseWrite("removal", key);
     if (!run("DELETE FROM data WHERE key = ?1", &key))
         log("LocalStorage: cannot remove '%s': %s", key.c_str(), sqlite3_errmsg(g_db));
 }
