@@ -3,7 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "2d/FontAtlas.h"
 #include "2d/Label.h"
+#include "2d/MenuItems.h"
+#include "ui/Controls.h"
 
 #include "2d/Sprite.h"
 #include "platform/IMEDispatcher.h"
@@ -227,6 +230,25 @@ TEST_F(Texts, RichTextKeepsSpacesAndBreaksBetweenWords) {
             if (!c.widthOf.empty()) EXPECT_LE(end, widthOf(c.widthOf) + 1);
         }
     }
+}
+
+// Widgets that show system-font text are as large as that text set in the
+// font file fontconfig finds for the name.
+TEST_F(Texts, SystemFontWidgetsAreAsLargeAsTheirText) {
+    auto asFile = [](const std::string& text, const std::string& font, float size) {
+        return Label::createWithTTF(text, FontAtlas::findSystemFont(font), size)->getContentSize();
+    };
+    Text* text = Text::create("ccui.Text wrapPed gypsy", "Arial", 30);
+    EXPECT_EQ(text->getContentSize(), asFile("ccui.Text wrapPed gypsy", "Arial", 30));
+    Button* button = Button::create();
+    button->setTitleText("Button title");
+    button->setTitleFontName("Helvetica");
+    button->setTitleFontSize(28);
+    ASSERT_NE(button->getTitleRenderer(), nullptr);
+    EXPECT_EQ(button->getTitleRenderer()->getContentSize(), asFile("Button title", "Helvetica", 28));
+    MenuItemFont* item = MenuItemFont::create("MenuItemFont Play");
+    EXPECT_EQ(item->getContentSize(),
+              asFile("MenuItemFont Play", MenuItemFont::getFontName(), float(MenuItemFont::getFontSize())));
 }
 
 // Three elements on one line draw as one label of the same text would.
