@@ -1,12 +1,15 @@
 // 500 labels of one font and size, created, put in a running scene and drawn
-// once, then removed. Reported: the creation time per label and the memory
-// peak of the process while they live (resident set high-water mark, reset
-// before each round), with the peak's rise over the resident set before the
-// round. Run headless from a Release build.
+// once, then removed. Reported: the creation time per label, the memory peak
+// of the process while they live (resident set high-water mark, reset before
+// each round) and that peak's rise over the resident set once the GL context
+// and the director were up. Run one benchmark a process
+// (--benchmark_filter) for peaks that no earlier benchmark's freed memory
+// hides. Run headless from a Release build.
 #include <GL/glew.h>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -26,10 +29,18 @@ namespace {
 const int kLabels = 500;
 const char* const kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
+double statusMB(const char* field);
+
+double g_baselineMB = 0.0;  // resident set before any label
+
 bool setUp() {
     static bool ready = [] {
         if (!GLContext::createHeadless(960, 640)) return false;
-        Director::getInstance()->setProjection(Director::Projection::_2D);
+        Director* director = Director::getInstance();
+        director->setProjection(Director::Projection::_2D);
+        director->runWithScene(Scene::create());
+        director->drawScene();
+        g_baselineMB = statusMB("VmRSS");
         return true;
     }();
     return ready;
@@ -62,7 +73,7 @@ void runLabels(benchmark::State& state, bool systemFont) {
         return;
     }
     Director* director = Director::getInstance();
-    double createSeconds = 0.0, peak = 0.0, rise = 0.0;
+    double createSeconds = 0.0, peak = 0.0;
     long rounds = 0;
     for (auto _ : state) {
         Scene* scene = Scene::create();
@@ -70,7 +81,6 @@ void runLabels(benchmark::State& state, bool systemFont) {
         else director->runWithScene(scene);
         director->drawScene();
         PoolManager::getInstance()->getCurrentPool()->clear();
-        double before = statusMB("VmRSS");
         resetPeak();
         auto start = std::chrono::steady_clock::now();
         for (int i = 0; i < kLabels; ++i) {
@@ -87,8 +97,7 @@ void runLabels(benchmark::State& state, bool systemFont) {
         createSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         director->drawScene();
         glFinish();
-        peak = statusMB("VmHWM");
-        rise = peak - before;
+        peak = std::max(peak, statusMB("VmHWM"));
         scene->removeAllChildren();
         PoolManager::getInstance()->getCurrentPool()->clear();
         ++rounds;
@@ -96,7 +105,7 @@ void runLabels(benchmark::State& state, bool systemFont) {
     if (rounds == 0) return;
     state.counters["ms_per_label"] = createSeconds * 1000.0 / double(rounds * kLabels);
     state.counters["peak_MB"] = peak;
-    state.counters["peak_rise_MB"] = rise;
+    state.counters["peak_rise_MB"] = peak - g_baselineMB;
 }
 
 void BM_TTFLabels500(benchmark::State& state) { runLabels(state, false); }
