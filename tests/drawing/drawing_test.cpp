@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "2d/AtlasNode.h"
 #include "2d/ClippingNode.h"
 #include "2d/DrawNode.h"
+#include "2d/FontAtlas.h"
 #include "2d/Label.h"
 #include "2d/Particle.h"
 #include "2d/Scene.h"
@@ -385,6 +387,113 @@ TEST_F(Drawing, ALabelShadowDrawsBelowAndBesideTheText) {
         }
     EXPECT_GT(red, 20);
     EXPECT_GT(white, 20);
+}
+
+// The ink rows of the columns a letter covers: its lowest and highest lit
+// pixel (world rows, y up); -1 for a letter without ink.
+struct Ink {
+    int bottom = -1, top = -1;
+};
+// The middle half of the letter's box by default, so that neighbours kerned
+// close stay out; the whole box for a stem at its side.
+Ink inkOf(const Pixels& p, Label* label, int letter, float part = 0.5f) {
+    Sprite* s = label->getLetter(letter);
+    Ink ink;
+    if (!s) return ink;
+    float cx = label->getPositionX() + s->getPositionX(), w = s->getContentSize().width * part;
+    for (int x = int(cx - w / 2); x <= int(cx + w / 2); ++x)
+        for (int y = 0; y < p.h; ++y)
+            if (x >= 0 && x < p.w && p.world(x, y).a > 128) {
+                if (ink.bottom < 0 || y < ink.bottom) ink.bottom = y;
+                if (y > ink.top) ink.top = y;
+            }
+    return ink;
+}
+
+// System-font letters stand on one baseline with their ascenders and
+// descenders where the font puts them, and draw exactly as the font file
+// fontconfig finds for the name.
+TEST_F(Drawing, SystemFontLettersShareOneBaselineAndDrawAsTheirFontFile) {
+    for (const char* name : {"Arial", "Helvetica", ""}) {
+        SCOPED_TRACE(std::string("font '") + name + "'");
+        RenderTexture* rt = RenderTexture::create(200, 64);
+        Label* label = Label::createWithSystemFont("wrapPed", name, 32);
+        ASSERT_NE(label, nullptr);
+        label->setAnchorPoint(Vec2::ZERO);
+        label->setPosition(8, 8);
+        drawInto(rt, label);
+        Pixels p = read(rt);
+        // w r a P e d: x-height letters share the bottom row with P and d
+        const int onBaseline[] = {0, 1, 2, 4, 5, 6};
+        Ink w = inkOf(p, label, 0);
+        ASSERT_GE(w.bottom, 0);
+        for (int i : onBaseline) {
+            Ink ink = inkOf(p, label, i, i == 4 || i == 6 ? 1.f : 0.5f);  // P and d stand on a stem
+            EXPECT_NEAR(ink.bottom, w.bottom, 1) << "letter " << i;
+        }
+        EXPECT_LE(inkOf(p, label, 3, 1.f).bottom, w.bottom - 5) << "p descends";
+        EXPECT_GE(inkOf(p, label, 4, 1.f).top, inkOf(p, label, 2).top + 5) << "P rises over a";
+        EXPECT_GE(inkOf(p, label, 6, 1.f).top, inkOf(p, label, 5).top + 5) << "d rises over e";
+        // the baseline sits above the label's bottom by the descent, below its top
+        EXPECT_GT(w.bottom, 8 + 2);
+        EXPECT_LT(inkOf(p, label, 4, 1.f).top, 8 + int(label->getContentSize().height));
+        // the ink stays inside the content width
+        int minX = 1000, maxX = -1;
+        for (int y = 0; y < p.h; ++y)
+            for (int x = 0; x < p.w; ++x)
+                if (p.world(x, y).a > 128) minX = std::min(minX, x), maxX = std::max(maxX, x);
+        EXPECT_GE(minX, 8 - 1);
+        EXPECT_LE(maxX, 8 + int(label->getContentSize().width) + 1);
+
+        RenderTexture* rt2 = RenderTexture::create(200, 64);
+        Label* file = Label::createWithTTF("wrapPed", FontAtlas::findSystemFont(name), 32);
+        ASSERT_NE(file, nullptr);
+        file->setAnchorPoint(Vec2::ZERO);
+        file->setPosition(8, 8);
+        drawInto(rt2, file);
+        Pixels q = read(rt2);
+        int differing = 0;
+        for (int y = 0; y < p.h; ++y)
+            for (int x = 0; x < p.w; ++x)
+                if (std::abs(p.world(x, y).a - q.world(x, y).a) > 1) ++differing;
+        EXPECT_EQ(differing, 0);
+    }
+}
+
+// A label whose glyphs lie on two atlas pages draws every letter, each from
+// its own page.
+TEST_F(Drawing, ALabelDrawsGlyphsFromEveryAtlasPage) {
+    const char* font = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    FontAtlas* atlas = FontAtlas::createWithTTF(font, 90);
+    ASSERT_NE(atlas, nullptr);
+    atlas->retain();
+    Texture2D *first = nullptr, *last = nullptr;
+    Rect r;
+    for (char32_t c = U'!'; c <= U'~'; ++c) ASSERT_TRUE(atlas->getGlyphImage(c, c == U'~' ? &last : &first, &r));
+    ASSERT_TRUE(atlas->getGlyphImage(U'H', &first, &r));
+    ASSERT_NE(first, last);  // H and ~ are on different pages
+
+    RenderTexture* rt = RenderTexture::create(200, 128);
+    Label* label = Label::createWithTTF("H~", font, 90);
+    ASSERT_EQ(label->getFontAtlas(), atlas);
+    label->setAnchorPoint(Vec2::ZERO);
+    label->setPosition(4, 4);
+    label->setTextColor(Color4B(0, 255, 0, 255));
+    drawInto(rt, label);
+    Pixels p = read(rt);
+    for (int i : {0, 1}) {
+        Sprite* s = label->getLetter(i);
+        ASSERT_NE(s, nullptr);
+        int x = int(4 + s->getPositionX()), lit = 0;
+        for (int y = 0; y < p.h; ++y)
+            for (int dx = -3; dx <= 3; ++dx) {
+                Pixel q = p.world(x + dx, y);
+                if (q.a > 200 && q.g > 200 && q.r < 50) ++lit;
+            }
+        EXPECT_GT(lit, 20) << "letter " << i;
+    }
+    EXPECT_EQ(Renderer::getInstance()->getDrawnBatches(), 2);  // one a page
+    atlas->release();
 }
 
 TEST_F(Drawing, ADrawNodeFillsOutlinesAndDotsItsPrimitives) {

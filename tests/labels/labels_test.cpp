@@ -6,6 +6,8 @@
 #include <lua.hpp>
 
 #include <cstdio>
+#include <map>
+#include <vector>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -204,6 +206,131 @@ TEST_F(Labels, TrueTypeFontsAreMeasuredWithFreeType) {
     label->setString("WW");
     EXPECT_NEAR(label->getContentSize().width, 2 * wide, 2.f);
     EXPECT_EQ(label->getFontAtlas()->getSource(), cc::FontAtlas::Source::TTF);
+}
+
+const char* const kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+// System fonts are laid out as the font file fontconfig finds for their name:
+// the same content size as a TrueType label of that file, proportional
+// advances, and the file's line height.
+TEST_F(Labels, SystemFontsMeasureAsTheirFontFile) {
+    struct Case {
+        const char* name;
+        float size;
+        const char* text;
+    } cases[] = {
+        {"Arial", 32, "wrapPed"},      {"Helvetica", 24, "AVAWay gypsy"}, {"", 16, "one two\nthree"},
+        {"Marker Felt", 20, "Score: 100"}, {"DejaVu Sans", 48, "iiiiWWWW"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("font '") + c.name + "'");
+        std::string file = cc::FontAtlas::findSystemFont(c.name);
+        ASSERT_TRUE(cc::FileUtils::getInstance()->isFileExist(file)) << file;
+        cc::Label* system = cc::Label::createWithSystemFont(c.text, c.name, c.size);
+        cc::Label* ttf = cc::Label::createWithTTF(c.text, file, c.size);
+        ASSERT_NE(system, nullptr);
+        ASSERT_NE(ttf, nullptr);
+        EXPECT_EQ(system->getContentSize(), ttf->getContentSize());
+        EXPECT_FLOAT_EQ(system->getLineHeight(), ttf->getLineHeight());
+        EXPECT_EQ(system->getStringNumLines(), ttf->getStringNumLines());
+        EXPECT_GT(system->getLineHeight(), c.size);
+        EXPECT_LT(system->getLineHeight(), c.size * 1.5f);
+        EXPECT_EQ(system->getFontAtlas(), nullptr);  // the system font stays no atlas a script sees
+    }
+    // Proportional: four i are far narrower than four W, where half-size boxes
+    // made them equal.
+    cc::Label* narrow = cc::Label::createWithSystemFont("iiii", "Arial", 40);
+    cc::Label* wide = cc::Label::createWithSystemFont("WWWW", "Arial", 40);
+    EXPECT_LT(narrow->getContentSize().width * 2.5f, wide->getContentSize().width);
+    // A family fontconfig lacks still gives a readable font; the answer is kept.
+    EXPECT_EQ(cc::FontAtlas::findSystemFont("No Such Family 123"), cc::FontAtlas::findSystemFont("No Such Family 123"));
+    EXPECT_TRUE(cc::FileUtils::getInstance()->isFileExist(cc::FontAtlas::findSystemFont("No Such Family 123")));
+}
+
+// TrueType labels of one file, size and outline share one atlas; sizes share
+// the file's face; the atlas leaves the cache with its last label.
+TEST_F(Labels, TrueTypeAtlasesAreSharedAndLeaveWithTheirLastLabel) {
+    if (!cc::FileUtils::getInstance()->isFileExist(kDejaVu)) GTEST_SKIP() << "no TrueType font on this machine";
+    cc::PoolManager::getInstance()->getCurrentPool()->clear();
+    const int atlasesBefore = cc::FontAtlas::getCachedTTFCount();
+    const int facesBefore = cc::FontAtlas::getOpenFaceCount();
+    // The same file through a search path shares with its full path.
+    cc::FileUtils::getInstance()->addSearchPath("/usr/share/fonts/truetype/dejavu/", true);
+    std::vector<cc::Label*> labels = {
+        cc::Label::createWithTTF("a", kDejaVu, 20),
+        cc::Label::createWithTTF("b", kDejaVu, 20),
+        cc::Label::createWithTTF("c", "DejaVuSans.ttf", 20),
+        cc::Label::createWithTTF(cc::TTFConfig(kDejaVu, 20), "d"),
+        cc::Label::createWithSystemFont("e", kDejaVu, 20),
+        cc::Label::createWithTTF("f", kDejaVu, 30),
+        cc::Label::createWithTTF(cc::TTFConfig(kDejaVu, 20, cc::GlyphCollection::DYNAMIC, nullptr, false, 2), "g"),
+    };
+    for (cc::Label* l : labels) {
+        ASSERT_NE(l, nullptr);
+        l->retain();
+    }
+    cc::FontAtlas* shared = labels[0]->getFontAtlas();
+    ASSERT_NE(shared, nullptr);
+    for (int i : {1, 2, 3}) EXPECT_EQ(labels[size_t(i)]->getFontAtlas(), shared) << i;
+    EXPECT_NE(labels[5]->getFontAtlas(), shared);  // another size
+    EXPECT_NE(labels[6]->getFontAtlas(), shared);  // an outline
+    EXPECT_EQ(cc::FontAtlas::getCachedTTFCount(), atlasesBefore + 3);
+    EXPECT_EQ(cc::FontAtlas::getOpenFaceCount(), facesBefore + 1);
+    // Both sizes measure from one face: each keeps its own metrics.
+    EXPECT_LT(labels[0]->getLineHeight(), labels[5]->getLineHeight());
+    labels[0]->setString("WW");
+    labels[5]->setString("WW");
+    EXPECT_NEAR(labels[5]->getContentSize().width / labels[0]->getContentSize().width, 1.5f, 0.1f);
+
+    cc::PoolManager::getInstance()->getCurrentPool()->clear();
+    for (size_t i = 0; i + 1 < labels.size(); ++i) labels[i]->release();
+    EXPECT_EQ(cc::FontAtlas::getCachedTTFCount(), atlasesBefore + 1);  // the outline's lives on
+    EXPECT_EQ(cc::FontAtlas::getOpenFaceCount(), facesBefore + 1);
+    labels.back()->release();
+    EXPECT_EQ(cc::FontAtlas::getCachedTTFCount(), atlasesBefore);
+    EXPECT_EQ(cc::FontAtlas::getOpenFaceCount(), facesBefore);
+    // A new label after that opens the font again.
+    cc::Label* again = cc::Label::createWithTTF("WW", kDejaVu, 20);
+    ASSERT_NE(again, nullptr);
+    EXPECT_GT(again->getContentSize().width, 20.f);
+    EXPECT_EQ(cc::FontAtlas::getCachedTTFCount(), atlasesBefore + 1);
+}
+
+// Glyphs go into pages as text needs them; a full page starts another, and
+// every glyph keeps its own place.
+TEST_F(Labels, GlyphPagesGrowAsTextNeedsThem) {
+    if (!cc::FileUtils::getInstance()->isFileExist(kDejaVu)) GTEST_SKIP() << "no TrueType font on this machine";
+    cc::FontAtlas* atlas = cc::FontAtlas::createWithTTF(kDejaVu, 96);
+    ASSERT_NE(atlas, nullptr);
+    atlas->retain();
+    EXPECT_EQ(atlas->getPageCount(), 0);  // nothing drawn, nothing rendered
+    cc::Texture2D* texture = nullptr;
+    cc::Rect rect;
+    ASSERT_TRUE(atlas->getGlyphImage(U'A', &texture, &rect));
+    EXPECT_EQ(atlas->getPageCount(), 1);
+    EXPECT_FALSE(atlas->getGlyphImage(U' ', &texture, &rect));  // no image
+    std::map<cc::Texture2D*, std::vector<cc::Rect>> placed;
+    for (char32_t c = U'!'; c <= U'~'; ++c) {
+        cc::Texture2D* t = nullptr;
+        cc::Rect r;
+        ASSERT_TRUE(atlas->getGlyphImage(c, &t, &r)) << int(c);
+        ASSERT_NE(t, nullptr);
+        EXPECT_GE(r.origin.x, 0.f);
+        EXPECT_GE(r.origin.y, 0.f);
+        EXPECT_LE(r.origin.x + r.size.width, float(t->getPixelsWide()));
+        EXPECT_LE(r.origin.y + r.size.height, float(t->getPixelsHigh()));
+        for (const cc::Rect& other : placed[t]) EXPECT_FALSE(r.intersectsRect(other)) << int(c);
+        placed[t].push_back(r);
+    }
+    EXPECT_GE(atlas->getPageCount(), 2);
+    EXPECT_EQ(int(placed.size()), atlas->getPageCount());
+    // Asking again gives the same place.
+    cc::Texture2D* t2 = nullptr;
+    cc::Rect r2;
+    ASSERT_TRUE(atlas->getGlyphImage(U'A', &t2, &r2));
+    EXPECT_EQ(t2, texture);
+    EXPECT_EQ(r2, rect);
+    atlas->release();
 }
 
 // --- Bindings ------------------------------------------------------------------

@@ -1,6 +1,12 @@
 // Text fields and edit boxes fed through the input method, UTF-8 rules, rich
 // text line breaking and nine-slice geometry.
 #include <string>
+#include <vector>
+
+#include "2d/FontAtlas.h"
+#include "2d/Label.h"
+#include "2d/MenuItems.h"
+#include "ui/Controls.h"
 
 #include "2d/Sprite.h"
 #include "platform/IMEDispatcher.h"
@@ -163,6 +169,104 @@ TEST_F(Texts, RichTextBreaksLinesAtItsWidth) {
     rich->removeElement(0);
     rich->formatText();
     EXPECT_EQ(rich->getLineCount(), 1u);
+}
+
+namespace {
+// The width of text in one system-font label, its trailing spaces aside.
+float widthOf(const std::string& text, float size = 20) {
+    return Label::createWithSystemFont(text, "", size)->getContentSize().width;
+}
+
+// The text of a rich text line, its labels' strings run together, with the
+// spaces at its ends trimmed.
+std::string lineText(RichText* rich, size_t line) {
+    std::string text;
+    for (Node* n : rich->getLine(line))
+        if (auto* label = dynamic_cast<Label*>(n)) text += label->getString();
+    size_t a = text.find_first_not_of(' '), b = text.find_last_not_of(' ');
+    return a == std::string::npos ? std::string() : text.substr(a, b - a + 1);
+}
+}  // namespace
+
+// Text elements keep their spaces, lines break between words, and a word
+// breaks only when it alone is wider than the line.
+TEST_F(Texts, RichTextKeepsSpacesAndBreaksBetweenWords) {
+    struct Case {
+        std::vector<std::string> texts;
+        std::string widthOf;  // the line is as wide as this text and 1 pixel
+        std::vector<std::string> lines;
+    } cases[] = {
+        {{"one ", "two ", "three"}, "", {"one two three"}},
+        {{"one two three"}, "", {"one two three"}},
+        {{"one two three"}, "one two", {"one two", "three"}},
+        {{"one ", "two ", "three"}, "one two", {"one two", "three"}},
+        {{"one two three"}, "one tw", {"one", "two", "three"}},
+        {{"one ", "two", " three"}, "one tw", {"one", "two", "three"}},
+        {{"aa ", "bbbbbbbbbbbb", " cc"}, "bbbb", {"aa", "bbbb", "bbbb", "bbbb", "cc"}},
+        {{"x", "yy zz"}, "xyy", {"xyy", "zz"}},
+    };
+    Color3B white(255, 255, 255);
+    for (const Case& c : cases) {
+        std::string all;
+        for (const std::string& t : c.texts) all += "[" + t + "]";
+        SCOPED_TRACE(all + " in the width of '" + c.widthOf + "'");
+        RichText* rich = RichText::create();
+        if (!c.widthOf.empty()) {
+            rich->ignoreContentAdaptWithSize(false);
+            rich->setContentSize(Size(widthOf(c.widthOf) + 1, 0));
+        }
+        scene->addChild(rich);
+        for (const std::string& t : c.texts) rich->pushBackElement(RichElementText::create(1, white, 255, t, "", 20));
+        rich->formatText();
+        ASSERT_EQ(rich->getLineCount(), c.lines.size());
+        for (size_t i = 0; i < c.lines.size(); ++i) {
+            EXPECT_EQ(lineText(rich, i), c.lines[i]) << "line " << i;
+            // each line lies as one label of its text would: the last node
+            // ends where that label's width ends
+            const auto& line = rich->getLine(i);
+            Node* last = line.at(line.size() - 1);
+            float end = last->getPositionX() + last->getContentSize().width;
+            EXPECT_NEAR(end, widthOf(c.lines[i]), 1.5f) << "line " << i;
+            if (!c.widthOf.empty()) EXPECT_LE(end, widthOf(c.widthOf) + 1);
+        }
+    }
+}
+
+// Widgets that show system-font text are as large as that text set in the
+// font file fontconfig finds for the name.
+TEST_F(Texts, SystemFontWidgetsAreAsLargeAsTheirText) {
+    auto asFile = [](const std::string& text, const std::string& font, float size) {
+        return Label::createWithTTF(text, FontAtlas::findSystemFont(font), size)->getContentSize();
+    };
+    Text* text = Text::create("ccui.Text wrapPed gypsy", "Arial", 30);
+    EXPECT_EQ(text->getContentSize(), asFile("ccui.Text wrapPed gypsy", "Arial", 30));
+    Button* button = Button::create();
+    button->setTitleText("Button title");
+    button->setTitleFontName("Helvetica");
+    button->setTitleFontSize(28);
+    ASSERT_NE(button->getTitleRenderer(), nullptr);
+    EXPECT_EQ(button->getTitleRenderer()->getContentSize(), asFile("Button title", "Helvetica", 28));
+    MenuItemFont* item = MenuItemFont::create("MenuItemFont Play");
+    EXPECT_EQ(item->getContentSize(),
+              asFile("MenuItemFont Play", MenuItemFont::getFontName(), float(MenuItemFont::getFontSize())));
+}
+
+// Three elements on one line draw as one label of the same text would.
+TEST_F(Texts, RichTextElementsDrawWithTheirSpaces) {
+    Color3B white(255, 255, 255);
+    RichText* rich = RichText::create();
+    for (const char* t : {"one ", "two ", "three"}) rich->pushBackElement(RichElementText::create(1, white, 255, t, "", 20));
+    rich->formatText();
+    ASSERT_EQ(rich->getLineCount(), 1u);
+    Label* whole = Label::createWithSystemFont("one two three", "", 20);
+    EXPECT_NEAR(rich->getContentSize().width, whole->getContentSize().width, 1.5f);
+    // each element starts where its first letter starts in the whole label
+    const auto& line = rich->getLine(0);
+    ASSERT_EQ(line.size(), 3);
+    float space = widthOf("o o") - 2 * widthOf("o");
+    EXPECT_GT(space, 3.f);
+    EXPECT_NEAR(line.at(1)->getPositionX(), widthOf("one") + space, 1.5f);
+    EXPECT_NEAR(line.at(2)->getPositionX(), widthOf("one two") + space, 1.5f);
 }
 
 TEST_F(Texts, NineSliceKeepsCornersAndScalesTheCentre) {

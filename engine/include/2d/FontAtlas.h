@@ -28,8 +28,18 @@ public:
     // A bitmap font (text format: info, common, page, char and kerning lines);
     // null when the file or its page image cannot be read.
     static FontAtlas* createWithBMFont(const std::string& fntFile, const Vec2& imageOffset);
-    // A TrueType font at a pixel size; null when FreeType cannot open the file.
-    static FontAtlas* createWithTTF(const std::string& fontFile, float fontSize);
+    // A TrueType font at a pixel size (rounded to whole pixels); null when
+    // FreeType cannot open the file. Atlases are shared: while one of the same
+    // file, size and outline lives it is the one returned, and all atlases of
+    // a file share one face over one copy of its bytes. An atlas leaves the
+    // cache when it is released for the last time.
+    static FontAtlas* createWithTTF(const std::string& fontFile, float fontSize, int outlineSize = 0);
+    // The font file of a system font family name: fontconfig's best match,
+    // else DejaVu Sans. An empty name asks for the default sans font.
+    static std::string findSystemFont(const std::string& name);
+    // TrueType atlases alive, and font files open for them.
+    static int getCachedTTFCount();
+    static int getOpenFaceCount();
     // Tiles of itemWidth x itemHeight, the first showing startChar; null for a
     // null texture or a tile size that is not positive.
     static FontAtlas* createWithCharMap(Texture2D* texture, int itemWidth, int itemHeight, int startChar);
@@ -47,6 +57,9 @@ public:
     bool getGlyphImage(char32_t c, Texture2D** texture, Rect* rect) const;
     // The kerning between two neighbours, in pixels.
     float getKerning(char32_t first, char32_t second) const;
+    // TrueType: the glyph pages made so far; a page is added when glyphs no
+    // longer fit the last one.
+    int getPageCount() const;
 
 protected:
     FontAtlas();
@@ -54,6 +67,9 @@ protected:
 
 private:
     struct Impl;
+    struct Page;
+    static bool rasterize(Impl& d, char32_t c, Rect* out, size_t* pageIndex);
+    static bool uploadPage(Page& page);
     std::unique_ptr<Impl> _impl;
 };
 

@@ -4,6 +4,7 @@
 // Letters reached through getLetter are sprites placed over their glyphs.
 #pragma once
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -114,12 +115,15 @@ public:
     // The sprite over letter index (counted in characters); null outside the
     // text and for line breaks and characters the font lacks.
     Sprite* getLetter(int letterIndex);
+    // The widest line's pen travel: the content width with the line-final
+    // spaces that the content size leaves out.
+    float getAdvanceWidth() const { return _advanceWidth; }
     // The glyph source of bitmap, TrueType and character-map labels; null for system fonts.
     FontAtlas* getFontAtlas() const { return _fontAtlas; }
     FontKind getFontKind() const { return _fontKind; }
 
-    // Draws its glyphs (shadow, then outline, then the text) in one command,
-    // then its children; a hidden letter sprite hides its glyph.
+    // Draws its glyphs (shadow, then outline, then the text) in one command
+    // for each glyph texture they come from, then its children; a hidden letter sprite hides its glyph.
     void visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) override;
     using Node::visit;
     void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
@@ -140,7 +144,7 @@ private:
 
     FontKind _fontKind = FontKind::NONE;
     FontAtlas* _fontAtlas = nullptr;
-    FontAtlas* _systemFontFile = nullptr;  // a system font that names a font file
+    FontAtlas* _systemFontFile = nullptr;  // the glyphs of a system font
     TTFConfig _ttfConfig;
     std::string _bmFontPath;
     std::string _systemFont = "Helvetica";
@@ -151,6 +155,7 @@ private:
     std::vector<LetterInfo> _letters;
     std::map<int, Sprite*> _letterSprites;
     int _numLines = 0;
+    float _advanceWidth = 0.f;
 
     Color4B _textColor = Color4B::WHITE;
     LabelEffect _currentEffect = LabelEffect::NORMAL;
@@ -169,7 +174,7 @@ private:
     float _lineHeight = 0.f;  // 0: the font's own
     float _additionalKerning = 0.f;
     bool _clipEnabled = false;
-    QuadCommand _glyphCommand;
+    std::vector<std::unique_ptr<QuadCommand>> _glyphCommands;  // one a glyph texture
     std::vector<V3F_C4B_T2F_Quad> _glyphQuads;
 };
 

@@ -100,12 +100,15 @@ protected:
     void addLineNode(Node* node, float width);
     void newLine();
     void placeLines();
+    // How far a line node moves the next one along: its width with the spaces it ends on.
+    float advanceOf(size_t line, size_t index) const;
 
     Vector<RichElement*> _richElements;
     bool _formatTextDirty = true;
     float _verticalSpace = 0.f;
     Node* _elementRenderersContainer = nullptr;
     std::vector<Vector<Node*>> _lines;
+    std::vector<std::vector<float>> _lineAdvances;
     float _leftSpaceWidth = 0.f;
 };
 

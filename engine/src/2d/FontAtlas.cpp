@@ -1,8 +1,16 @@
+#include <GL/glew.h>
+
 #include "2d/FontAtlas.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_SIZES_H
+#include <fontconfig/fontconfig.h>
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <cstdlib>
@@ -12,6 +20,8 @@
 #include <vector>
 
 #include "math/Rect.h"
+#include "renderer/GLContext.h"
+#include "renderer/GLStateCache.h"
 #include "platform/FileUtils.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TextureCache.h"
@@ -75,6 +85,78 @@ std::string folderOf(const std::string& path) {
 
 }  // namespace
 
+namespace {
+
+// A font file opened once for every size and label that uses it: its bytes
+// and one FreeType face over them. Each atlas of the file draws through a
+// size object of its own on the shared face.
+struct FontFace {
+    std::string path;
+    std::vector<unsigned char> bytes;
+    FT_Face face = nullptr;
+    int users = 0;
+};
+
+std::map<std::string, FontFace*>& openFaces() {
+    static auto& faces = *new std::map<std::string, FontFace*>();
+    return faces;
+}
+
+// TrueType atlases by font file, size and outline; an entry leaves with the
+// atlas it names, so the map never keeps an atlas alive.
+std::map<std::string, FontAtlas*>& ttfAtlases() {
+    static auto& atlases = *new std::map<std::string, FontAtlas*>();
+    return atlases;
+}
+
+FontFace* openFace(const std::string& fullPath) {
+    auto& faces = openFaces();
+    auto it = faces.find(fullPath);
+    if (it != faces.end()) {
+        ++it->second->users;
+        return it->second;
+    }
+    ssize_t size = 0;
+    unsigned char* bytes = FileUtils::getInstance()->getFileData(fullPath, "rb", &size);
+    if (!bytes) return nullptr;
+    auto* face = new FontFace();
+    face->path = fullPath;
+    face->bytes.assign(bytes, bytes + size);
+    std::free(bytes);
+    if (FT_New_Memory_Face(freetype(), face->bytes.data(), static_cast<FT_Long>(face->bytes.size()), 0,
+                           &face->face) != 0) {
+        delete face;
+        return nullptr;
+    }
+    FT_Select_Charmap(face->face, FT_ENCODING_UNICODE);
+    face->users = 1;
+    faces[fullPath] = face;
+    return face;
+}
+
+void closeFace(FontFace* face) {
+    if (!face || --face->users > 0) return;
+    openFaces().erase(face->path);
+    FT_Done_Face(face->face);  // also frees the sizes made on it
+    delete face;
+}
+
+// Glyph pages: square A8 images of this side, larger only for a glyph that
+// does not fit one.
+const int kPageSide = 512;
+const int kMaxPageSide = 4096;
+
+}  // namespace
+
+// Rendered glyphs packed in rows into one A8 image, uploaded when a draw
+// needs a glyph added since its last upload.
+struct FontAtlas::Page {
+    std::vector<unsigned char> pixels;
+    int side = kPageSide, penX = 1, penY = 1, rowHeight = 0;
+    int dirtyTop = 0, dirtyBottom = 0;  // rows written since the upload
+    Texture2D* texture = nullptr;
+};
+
 struct FontAtlas::Impl {
     Source source = Source::BMFONT;
     std::string path;
@@ -83,24 +165,36 @@ struct FontAtlas::Impl {
     // Bitmap fonts: glyphs and kerning pairs.
     std::map<char32_t, Glyph> glyphs;
     std::map<std::pair<char32_t, char32_t>, float> kerning;
-    // TrueType: the face over the file's bytes, glyphs measured on demand.
-    std::vector<unsigned char> fontData;
-    FT_Face face = nullptr;
+    // TrueType: a size on the shared face, glyphs measured on demand.
+    FontFace* face = nullptr;
+    FT_Size size = nullptr;
+    std::string cacheKey;
     mutable std::map<char32_t, std::pair<bool, Glyph>> measured;
     float ascender = 0.f;
     // Character maps.
     int itemWidth = 0, itemHeight = 0, startChar = 0;
     // Glyph rectangles in the page (bitmap fonts) or in the atlas (TrueType).
     std::map<char32_t, Rect> rects;
-    // TrueType: rendered glyphs packed in rows into an A8 atlas.
-    std::vector<unsigned char> atlas;
-    int atlasWidth = 512, atlasHeight = 0, penX = 1, penY = 1, rowHeight = 0;
-    bool atlasDirty = false;
-    Texture2D* glyphTexture = nullptr;
+    // TrueType: rendered glyphs packed in rows into A8 pages.
+    std::vector<Page> pages;
+    std::map<char32_t, size_t> pageOf;
+
+    // Makes the face draw at this atlas's size.
+    FT_Face activeFace() const {
+        FT_Activate_Size(size);
+        return face->face;
+    }
 
     ~Impl() {
-        if (glyphTexture) glyphTexture->release();
-        if (face) FT_Done_Face(face);
+        for (Page& page : pages)
+            if (page.texture) page.texture->release();
+        if (!cacheKey.empty()) {
+            auto& atlases = ttfAtlases();
+            auto it = atlases.find(cacheKey);
+            if (it != atlases.end()) atlases.erase(it);
+        }
+        if (size) FT_Done_Size(size);
+        closeFace(face);
         if (texture) texture->release();
     }
 };
@@ -163,32 +257,88 @@ FontAtlas* FontAtlas::createWithBMFont(const std::string& fntFile, const Vec2& i
     return atlas;
 }
 
-FontAtlas* FontAtlas::createWithTTF(const std::string& fontFile, float fontSize) {
+FontAtlas* FontAtlas::createWithTTF(const std::string& fontFile, float fontSize, int outlineSize) {
     if (fontFile.empty() || !(fontSize > 0.f) || fontSize > 4096.f || !freetype()) return nullptr;
-    ssize_t size = 0;
-    unsigned char* bytes = FileUtils::getInstance()->getFileData(fontFile, "rb", &size);
-    if (!bytes) return nullptr;
+    long pixels = std::lround(fontSize);
+    if (pixels < 1) return nullptr;
+    std::string fullPath = FileUtils::getInstance()->fullPathForFilename(fontFile);
+    if (fullPath.empty()) return nullptr;
+    std::string key = fullPath + '\n' + std::to_string(pixels) + '\n' + std::to_string(std::max(0, outlineSize));
+    auto& atlases = ttfAtlases();
+    auto found = atlases.find(key);
+    if (found != atlases.end()) return found->second;
+
+    FontFace* face = openFace(fullPath);
+    if (!face) return nullptr;
     auto* atlas = new FontAtlas();
     Impl& d = *atlas->_impl;
-    d.fontData.assign(bytes, bytes + size);
-    std::free(bytes);
     d.source = Source::TTF;
     d.path = fontFile;
-    if (FT_New_Memory_Face(freetype(), d.fontData.data(), static_cast<FT_Long>(d.fontData.size()), 0, &d.face) != 0) {
-        d.face = nullptr;
+    d.face = face;
+    if (FT_New_Size(face->face, &d.size) != 0) {
+        d.size = nullptr;
         delete atlas;
         return nullptr;
     }
-    FT_Select_Charmap(d.face, FT_ENCODING_UNICODE);
-    if (FT_Set_Pixel_Sizes(d.face, 0, static_cast<FT_UInt>(std::lround(fontSize))) != 0) {
+    FT_Face ft = d.activeFace();
+    if (FT_Set_Pixel_Sizes(ft, 0, static_cast<FT_UInt>(pixels)) != 0) {
         delete atlas;
         return nullptr;
     }
-    d.lineHeight = static_cast<float>(d.face->size->metrics.height >> 6);
-    d.ascender = static_cast<float>(d.face->size->metrics.ascender >> 6);
+    d.lineHeight = static_cast<float>(ft->size->metrics.height >> 6);
+    d.ascender = static_cast<float>(ft->size->metrics.ascender >> 6);
+    d.cacheKey = key;
+    atlases[key] = atlas;
     atlas->autorelease();
     return atlas;
 }
+
+std::string FontAtlas::findSystemFont(const std::string& name) {
+    static const char* const kFallback = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    static auto& found = *new std::map<std::string, std::string>();
+    auto it = found.find(name);
+    if (it != found.end()) return it->second;
+    std::string path;
+    // The name is asked for as a family, so names with dashes or colons stay whole.
+    // The configuration is kept for the process. Fontconfig loses a few bytes
+    // while it parses its files; the leak checker is told not to count them.
+    static FcConfig* config = [] {
+#ifdef __SANITIZE_ADDRESS__
+        __lsan::ScopedDisabler unchecked;
+#endif
+        return FcInitLoadConfigAndFonts();
+    }();
+    FcPattern* pattern = config ? FcPatternCreate() : nullptr;
+    if (pattern) {
+        const std::string family = name.empty() ? std::string("sans-serif") : name;
+        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+        FcConfigSubstitute(config, pattern, FcMatchPattern);
+        FcDefaultSubstitute(pattern);
+        FcResult result = FcResultNoMatch;
+        FcPattern* match = FcFontMatch(config, pattern, &result);
+        FcChar8* file = nullptr;
+        if (match && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) {
+            std::string candidate = reinterpret_cast<const char*>(file);
+            // FreeType must read it: bitmap-only or Type 1 matches fall back.
+            FT_Face face = nullptr;
+            if (FT_New_Face(freetype(), candidate.c_str(), 0, &face) == 0) {
+                if (FT_IS_SCALABLE(face)) path = candidate;
+                FT_Done_Face(face);
+            }
+        }
+        if (match) FcPatternDestroy(match);
+    }
+    if (pattern) FcPatternDestroy(pattern);
+    if (path.empty()) path = kFallback;
+    found[name] = path;
+    return path;
+}
+
+int FontAtlas::getPageCount() const { return static_cast<int>(_impl->pages.size()); }
+
+int FontAtlas::getCachedTTFCount() { return static_cast<int>(ttfAtlases().size()); }
+
+int FontAtlas::getOpenFaceCount() { return static_cast<int>(openFaces().size()); }
 
 FontAtlas* FontAtlas::createWithCharMap(Texture2D* texture, int itemWidth, int itemHeight, int startChar) {
     if (!texture || itemWidth <= 0 || itemHeight <= 0) return nullptr;
@@ -235,11 +385,12 @@ bool FontAtlas::getGlyph(char32_t c, Glyph* out) const {
             auto it = d.measured.find(c);
             if (it == d.measured.end()) {
                 Glyph g;
-                FT_UInt index = FT_Get_Char_Index(d.face, static_cast<FT_ULong>(c));
-                bool found = index != 0 && FT_Load_Glyph(d.face, index, FT_LOAD_DEFAULT) == 0;
+                FT_Face face = d.activeFace();
+                FT_UInt index = FT_Get_Char_Index(face, static_cast<FT_ULong>(c));
+                bool found = index != 0 && FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) == 0;
                 if (found) {
-                    const FT_Glyph_Metrics& m = d.face->glyph->metrics;
-                    g.advance = static_cast<float>(d.face->glyph->advance.x >> 6);
+                    const FT_Glyph_Metrics& m = face->glyph->metrics;
+                    g.advance = static_cast<float>(face->glyph->advance.x >> 6);
                     g.width = static_cast<float>(m.width >> 6);
                     g.height = static_cast<float>(m.height >> 6);
                     g.offsetX = static_cast<float>(m.horiBearingX >> 6);
@@ -257,38 +408,6 @@ bool FontAtlas::getGlyph(char32_t c, Glyph* out) const {
 
 bool FontAtlas::getGlyphImage(char32_t c, Texture2D** texture, Rect* rect) const {
     Impl& d = *_impl;
-    // Renders the glyph into the atlas; false when it has no image or no room.
-    auto rasterize = [&d](char32_t c, Rect* out) -> bool {
-    const int kMaxAtlasHeight = 4096;
-    FT_UInt index = FT_Get_Char_Index(d.face, static_cast<FT_ULong>(c));
-    if (!index || FT_Load_Glyph(d.face, index, FT_LOAD_RENDER) != 0) return false;
-    const FT_Bitmap& bitmap = d.face->glyph->bitmap;
-    int w = int(bitmap.width), h = int(bitmap.rows);
-    if (w <= 0 || h <= 0) return false;
-    if (w + 2 > d.atlasWidth) return false;
-    if (d.penX + w + 1 > d.atlasWidth) {
-        d.penX = 1;
-        d.penY += d.rowHeight + 1;
-        d.rowHeight = 0;
-    }
-    if (d.penY + h + 1 > d.atlasHeight) {
-        int height = d.atlasHeight ? d.atlasHeight : 64;
-        while (d.penY + h + 1 > height) height *= 2;
-        if (height > kMaxAtlasHeight) return false;
-        d.atlas.resize(size_t(d.atlasWidth) * size_t(height), 0);
-        d.atlasHeight = height;
-    }
-    for (int row = 0; row < h; ++row) {
-        const unsigned char* src = bitmap.buffer + (bitmap.pitch >= 0 ? row * bitmap.pitch : (h - 1 - row) * -bitmap.pitch);
-        memcpy(&d.atlas[size_t(d.penY + row) * size_t(d.atlasWidth) + size_t(d.penX)], src, size_t(w));
-    }
-    *out = Rect(float(d.penX), float(d.penY), float(w), float(h));
-    d.penX += w + 1;
-    if (h > d.rowHeight) d.rowHeight = h;
-    d.atlasDirty = true;
-    return true;
-};
-
     if (!texture || !rect) return false;
     switch (d.source) {
     case Source::BMFONT: {
@@ -313,22 +432,90 @@ bool FontAtlas::getGlyphImage(char32_t c, Texture2D** texture, Rect* rect) const
         auto it = d.rects.find(c);
         if (it == d.rects.end()) {
             Rect r;
-            if (!rasterize(c, &r)) r = Rect();
+            size_t page = 0;
+            if (!rasterize(d, c, &r, &page)) r = Rect();
+            else d.pageOf[c] = page;
             it = d.rects.emplace(c, r).first;
         }
         if (!(it->second.size.width > 0.f)) return false;
-        if (d.atlasDirty || !d.glyphTexture) {
-            if (!d.glyphTexture) d.glyphTexture = new Texture2D();
-            d.glyphTexture->initWithData(d.atlas.data(), ssize_t(d.atlas.size()), Texture2D::PixelFormat::A8, d.atlasWidth,
-                                    d.atlasHeight, Size(float(d.atlasWidth), float(d.atlasHeight)));
-            d.atlasDirty = false;
-        }
-        *texture = d.glyphTexture;
+        Page& page = d.pages[d.pageOf[c]];
+        if (!uploadPage(page)) return false;
+        *texture = page.texture;
         *rect = it->second;
         return true;
     }
     }
     return false;
+}
+
+bool FontAtlas::rasterize(Impl& d, char32_t c, Rect* out, size_t* pageIndex) {
+    FT_Face face = d.activeFace();
+    FT_UInt index = FT_Get_Char_Index(face, static_cast<FT_ULong>(c));
+    if (!index || FT_Load_Glyph(face, index, FT_LOAD_RENDER) != 0) return false;
+    const FT_Bitmap& bitmap = face->glyph->bitmap;
+    int w = int(bitmap.width), h = int(bitmap.rows);
+    if (w <= 0 || h <= 0 || w + 2 > kMaxPageSide || h + 2 > kMaxPageSide) return false;
+    // The last page while the glyph fits there, else a new one.
+    Page* page = d.pages.empty() ? nullptr : &d.pages.back();
+    if (page && page->penX + w + 1 > page->side) {
+        page->penX = 1;
+        page->penY += page->rowHeight + 1;
+        page->rowHeight = 0;
+    }
+    if (!page || page->penX + w + 1 > page->side || page->penY + h + 1 > page->side) {
+        int side = kPageSide;
+        while (side < w + 2 || side < h + 2) side *= 2;
+        d.pages.emplace_back();
+        page = &d.pages.back();
+        page->side = side;
+        page->pixels.assign(size_t(side) * size_t(side), 0);
+    }
+    for (int row = 0; row < h; ++row) {
+        const unsigned char* src = bitmap.buffer + (bitmap.pitch >= 0 ? row * bitmap.pitch : (h - 1 - row) * -bitmap.pitch);
+        memcpy(&page->pixels[size_t(page->penY + row) * size_t(page->side) + size_t(page->penX)], src, size_t(w));
+    }
+    if (page->dirtyBottom <= page->dirtyTop) {
+        page->dirtyTop = page->penY;
+        page->dirtyBottom = page->penY + h;
+    } else {
+        page->dirtyTop = std::min(page->dirtyTop, page->penY);
+        page->dirtyBottom = std::max(page->dirtyBottom, page->penY + h);
+    }
+    *out = Rect(float(page->penX), float(page->penY), float(w), float(h));
+    *pageIndex = d.pages.size() - 1;
+    page->penX += w + 1;
+    if (h > page->rowHeight) page->rowHeight = h;
+    return true;
+}
+
+// Puts the rows written since the last upload into the page's texture. The
+// texture keeps its GL name: draws queued earlier in the frame still sample it.
+bool FontAtlas::uploadPage(Page& page) {
+    if (!page.texture) {
+        auto* texture = new Texture2D();
+        if (!texture->initWithData(page.pixels.data(), ssize_t(page.pixels.size()), Texture2D::PixelFormat::A8,
+                                   page.side, page.side, Size(float(page.side), float(page.side)))) {
+            texture->release();
+            return false;
+        }
+        page.texture = texture;
+        page.dirtyTop = page.dirtyBottom = 0;
+        return true;
+    }
+    if (page.dirtyBottom <= page.dirtyTop) return true;
+    GLuint name = GLContext::available() ? page.texture->getName() : 0;
+    if (name) {
+        GL::bindTexture2D(name);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, page.dirtyTop, page.side, page.dirtyBottom - page.dirtyTop, GL_ALPHA,
+                        GL_UNSIGNED_BYTE, &page.pixels[size_t(page.dirtyTop) * size_t(page.side)]);
+    } else {
+        // Not on the GPU yet: the texture keeps the whole image until it is.
+        page.texture->initWithData(page.pixels.data(), ssize_t(page.pixels.size()), Texture2D::PixelFormat::A8,
+                                   page.side, page.side, Size(float(page.side), float(page.side)));
+    }
+    page.dirtyTop = page.dirtyBottom = 0;
+    return true;
 }
 
 float FontAtlas::getKerning(char32_t first, char32_t second) const {
@@ -337,10 +524,11 @@ float FontAtlas::getKerning(char32_t first, char32_t second) const {
         auto it = d.kerning.find({first, second});
         return it == d.kerning.end() ? 0.f : it->second;
     }
-    if (d.source == Source::TTF && FT_HAS_KERNING(d.face)) {
+    if (d.source == Source::TTF && FT_HAS_KERNING(d.face->face)) {
+        FT_Face face = d.activeFace();
         FT_Vector delta;
-        FT_UInt a = FT_Get_Char_Index(d.face, first), b = FT_Get_Char_Index(d.face, second);
-        if (a && b && FT_Get_Kerning(d.face, a, b, FT_KERNING_DEFAULT, &delta) == 0)
+        FT_UInt a = FT_Get_Char_Index(face, first), b = FT_Get_Char_Index(face, second);
+        if (a && b && FT_Get_Kerning(face, a, b, FT_KERNING_DEFAULT, &delta) == 0)
             return static_cast<float>(delta.x >> 6);
     }
     return 0.f;

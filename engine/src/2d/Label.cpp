@@ -155,7 +155,8 @@ void Label::setFontAtlas(FontAtlas* atlas, FontKind kind) {
 }
 
 bool Label::setTTFConfig(const TTFConfig& ttfConfig) {
-    FontAtlas* atlas = FontAtlas::createWithTTF(ttfConfig.fontFilePath, static_cast<float>(ttfConfig.fontSize));
+    FontAtlas* atlas = FontAtlas::createWithTTF(ttfConfig.fontFilePath, static_cast<float>(ttfConfig.fontSize),
+                                                ttfConfig.outlineSize);
     if (!atlas) return false;
     _ttfConfig = ttfConfig;
     if (_ttfConfig.outlineSize > 0) _ttfConfig.distanceFieldEnabled = false;
@@ -189,13 +190,15 @@ bool Label::setCharMap(const std::string& plistFile) {
     return setCharMap(map.texturePath, map.itemWidth, map.itemHeight, map.startChar);
 }
 
+// A system font is a TrueType atlas from the shared cache: the named font
+// file when one exists, else the font fontconfig finds for the family name.
 void Label::setSystemSource() {
+    FontAtlas* atlas = nullptr;
+    if (isFontFile(_systemFont)) atlas = FontAtlas::createWithTTF(_systemFont, _systemFontSize);
+    if (!atlas) atlas = FontAtlas::createWithTTF(FontAtlas::findSystemFont(_systemFont), _systemFontSize);
+    if (atlas) atlas->retain();
     if (_systemFontFile) _systemFontFile->release();
-    _systemFontFile = nullptr;
-    if (isFontFile(_systemFont)) {
-        _systemFontFile = FontAtlas::createWithTTF(_systemFont, _systemFontSize);
-        if (_systemFontFile) _systemFontFile->retain();
-    }
+    _systemFontFile = atlas;
     setFontAtlas(nullptr, FontKind::SYSTEM);
 }
 
@@ -274,7 +277,7 @@ float Label::getLineHeight() const {
     if (_fontAtlas) return _fontAtlas->getLineHeight();
     if (_fontKind != FontKind::SYSTEM) return 0.f;
     if (_systemFontFile) return _systemFontFile->getLineHeight();
-    return std::round(_systemFontSize * 1.2f);
+    return std::round(_systemFontSize * 1.2f);  // no font could be read
 }
 
 void Label::setAdditionalKerning(float space) {
@@ -287,18 +290,7 @@ void Label::setAdditionalKerning(float space) {
 void Label::updateContent() {
     const FontAtlas* font = _fontAtlas ? _fontAtlas : _systemFontFile;
     const float lineHeight = getLineHeight();
-    // The glyph of one character, from the font or, for a system font without
-    // a file, from fixed proportions of its size (wide scripts twice as wide).
-    auto glyphOf = [&](char32_t c, FontAtlas::Glyph* g) -> bool {
-        if (font) return font->getGlyph(c, g);
-        if (_fontKind != FontKind::SYSTEM) return false;
-        float em = _systemFontSize;
-        g->advance = g->width = std::ceil(c >= 0x1100 ? em : em * 0.5f);
-        g->height = em;
-        g->offsetX = 0.f;
-        g->offsetY = (lineHeight - em) / 2.f;
-        return true;
-    };
+    auto glyphOf = [&](char32_t c, FontAtlas::Glyph* g) -> bool { return font && font->getGlyph(c, g); };
 
     struct Placed {
         int index;
@@ -355,10 +347,13 @@ void Label::updateContent() {
 
     std::vector<float> widths;
     float widest = 0.f;
+    _advanceWidth = 0.f;
     for (const auto& line : lines) {
         float w = 0.f;
-        for (const Placed& p : line)
+        for (const Placed& p : line) {
             if (!p.space) w = std::max(w, p.x + p.advance);
+            _advanceWidth = std::max(_advanceWidth, p.x + p.advance);
+        }
         widths.push_back(w);
         widest = std::max(widest, w);
     }

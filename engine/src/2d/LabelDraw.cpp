@@ -1,10 +1,10 @@
 // How labels draw: one quad per glyph image, placed on the letter boxes of the
-// layout. TrueType and system-font glyphs come from an A8 atlas of rendered
-// glyphs; system font names that are no font file render with DejaVu Sans at
-// the label's size, centred in the boxes of the fixed-proportion layout.
+// layout. TrueType and system-font glyphs come from the A8 pages of their
+// shared atlas; a label draws one command for each page its text uses.
 #include "2d/Label.h"
 
-#include <map>
+#include <algorithm>
+#include <vector>
 
 #include "2d/FontAtlas.h"
 #include "base/Log.h"
@@ -17,22 +17,6 @@
 namespace cc {
 
 namespace {
-
-const char* const kFallbackFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-
-// The glyph images of system fonts, by pixel size; kept for the process.
-FontAtlas* systemGlyphs(float size) {
-    static auto& atlases = *new std::map<int, FontAtlas*>();
-    int key = int(size + 0.5f);
-    if (key < 1 || key > 512) return nullptr;
-    auto it = atlases.find(key);
-    if (it != atlases.end()) return it->second;
-    FontAtlas* atlas = FontAtlas::createWithTTF(kFallbackFont, float(key));
-    if (atlas) atlas->retain();
-    else log("Label: the system font '%s' cannot be read; system-font labels draw nothing", kFallbackFont);
-    atlases[key] = atlas;
-    return atlas;
-}
 
 Color4B times(const Color4B& a, const Color3B& node, GLubyte opacity) {
     return Color4B(GLubyte(a.r * node.r / 255), GLubyte(a.g * node.g / 255), GLubyte(a.b * node.b / 255),
@@ -64,20 +48,16 @@ void Label::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
         return;
     }
     if (!GLContext::available() || _chars.empty()) return;
-    FontAtlas* font = _fontAtlas;
-    bool fixedLayout = false;
-    if (_fontKind == FontKind::SYSTEM || !font) {
-        font = _systemFontFile ? _systemFontFile : systemGlyphs(_systemFontSize);
-        fixedLayout = !_systemFontFile;
-    }
+    FontAtlas* font = _fontKind == FontKind::SYSTEM || !_fontAtlas ? _systemFontFile : _fontAtlas;
     if (!font) return;
 
     // Glyph boxes and their images, in text order.
     struct Placed {
+        Texture2D* texture;
         Rect box, tex;
     };
     std::vector<Placed> placed;
-    Texture2D* texture = nullptr;
+    std::vector<Texture2D*> textures;  // in order of first use
     for (size_t i = 0; i < _chars.size() && i < _letters.size(); ++i) {
         const LetterInfo& letter = _letters[i];
         if (!letter.valid) continue;
@@ -86,52 +66,72 @@ void Label::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
         Texture2D* t = nullptr;
         Rect tex;
         if (!font->getGlyphImage(_chars[i], &t, &tex) || !t) continue;
-        texture = t;
-        Size size = fixedLayout || font->getSource() == FontAtlas::Source::TTF ? tex.size : letter.size;
-        placed.push_back({Rect(letter.center.x - size.width / 2.f, letter.center.y - size.height / 2.f, size.width,
-                               size.height),
+        if (std::find(textures.begin(), textures.end(), t) == textures.end()) textures.push_back(t);
+        Size size = font->getSource() == FontAtlas::Source::TTF ? tex.size : letter.size;
+        placed.push_back({t, Rect(letter.center.x - size.width / 2.f, letter.center.y - size.height / 2.f,
+                                  size.width, size.height),
                           tex});
     }
-    if (placed.empty() || !texture) return;
-    GLuint name = texture->getName();
-    if (!name) {
-        if (draw_first_report(texture)) log("Label: a draw with a glyph texture that did not load was skipped");
-        return;
-    }
-    float tw = float(texture->getPixelsWide()), th = float(texture->getPixelsHigh());
-    _glyphQuads.clear();
+    if (placed.empty()) return;
+
     const Color3B& node = getDisplayedColor();
     GLubyte opacity = getDisplayedOpacity();
-    if (_shadowEnabled || _currentEffect == LabelEffect::SHADOW) {
-        Color4B shadow = times(_shadowColor, Color3B::WHITE, opacity);
-        for (const Placed& p : placed) {
-            Rect box = p.box;
-            box.origin.x += _shadowOffset.width;
-            box.origin.y += _shadowOffset.height;
-            addQuad(&_glyphQuads, box, p.tex, tw, th, shadow);
-        }
-    }
-    if (_currentEffect == LabelEffect::OUTLINE && _outlineSize > 0) {
-        Color4B outline = times(_effectColor, Color3B::WHITE, opacity);
-        float o = float(_outlineSize);
-        const float offsets[8][2] = {{-o, 0}, {o, 0}, {0, -o}, {0, o}, {-o, -o}, {o, o}, {-o, o}, {o, -o}};
-        for (const auto& d : offsets)
-            for (const Placed& p : placed) {
-                Rect box = p.box;
-                box.origin.x += d[0];
-                box.origin.y += d[1];
-                addQuad(&_glyphQuads, box, p.tex, tw, th, outline);
-            }
-    }
-    Color4B text = times(_textColor, node, opacity);
-    for (const Placed& p : placed) addQuad(&_glyphQuads, p.box, p.tex, tw, th, text);
+    const bool shadowOn = _shadowEnabled || _currentEffect == LabelEffect::SHADOW;
+    const bool outlineOn = _currentEffect == LabelEffect::OUTLINE && _outlineSize > 0;
+    const Color4B shadow = times(_shadowColor, Color3B::WHITE, opacity);
+    const Color4B outline = times(_effectColor, Color3B::WHITE, opacity);
+    const Color4B text = times(_textColor, node, opacity);
+    const float o = float(_outlineSize);
+    const float offsets[8][2] = {{-o, 0}, {o, 0}, {0, -o}, {0, o}, {-o, -o}, {o, o}, {-o, o}, {o, -o}};
 
-    bool coverage = texture->getPixelFormat() == Texture2D::PixelFormat::A8;
-    GLProgram* program = draw_program_for(
-        this, coverage ? GLProgram::SHADER_NAME_LABEL_NORMAL : GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR);
-    _glyphCommand.init(_globalZOrder, name, program, BlendFunc::ALPHA_NON_PREMULTIPLIED, _glyphQuads.data(),
-                       ssize_t(_glyphQuads.size()), transform, getGLProgramState());
-    renderer->addCommand(&_glyphCommand);
+    // Quads of each texture in one run: its shadow, then its outline, then its text.
+    struct Run {
+        GLuint name;
+        Texture2D* texture;
+        size_t first, count;
+    };
+    std::vector<Run> runs;
+    _glyphQuads.clear();
+    for (Texture2D* texture : textures) {
+        GLuint name = texture->getName();
+        if (!name) {
+            if (draw_first_report(texture)) log("Label: a draw with a glyph texture that did not load was skipped");
+            continue;
+        }
+        float tw = float(texture->getPixelsWide()), th = float(texture->getPixelsHigh());
+        size_t first = _glyphQuads.size();
+        if (shadowOn)
+            for (const Placed& p : placed) {
+                if (p.texture != texture) continue;
+                Rect box = p.box;
+                box.origin.x += _shadowOffset.width;
+                box.origin.y += _shadowOffset.height;
+                addQuad(&_glyphQuads, box, p.tex, tw, th, shadow);
+            }
+        if (outlineOn)
+            for (const auto& d : offsets)
+                for (const Placed& p : placed) {
+                    if (p.texture != texture) continue;
+                    Rect box = p.box;
+                    box.origin.x += d[0];
+                    box.origin.y += d[1];
+                    addQuad(&_glyphQuads, box, p.tex, tw, th, outline);
+                }
+        for (const Placed& p : placed)
+            if (p.texture == texture) addQuad(&_glyphQuads, p.box, p.tex, tw, th, text);
+        runs.push_back({name, texture, first, _glyphQuads.size() - first});
+    }
+    // Commands point into the quads: both are sized before the first is queued.
+    while (_glyphCommands.size() < runs.size()) _glyphCommands.emplace_back(new QuadCommand());
+    for (size_t r = 0; r < runs.size(); ++r) {
+        const Run& run = runs[r];
+        bool coverage = run.texture->getPixelFormat() == Texture2D::PixelFormat::A8;
+        GLProgram* program = draw_program_for(
+            this, coverage ? GLProgram::SHADER_NAME_LABEL_NORMAL : GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR);
+        _glyphCommands[r]->init(_globalZOrder, run.name, program, BlendFunc::ALPHA_NON_PREMULTIPLIED,
+                               _glyphQuads.data() + run.first, ssize_t(run.count), transform, getGLProgramState());
+        renderer->addCommand(_glyphCommands[r].get());
+    }
 }
 
 }  // namespace cc

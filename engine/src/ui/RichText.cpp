@@ -2,6 +2,7 @@
 #include "ui/RichText.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "2d/Label.h"
 #include "2d/Sprite.h"
@@ -151,23 +152,34 @@ const Vector<Node*>& RichText::getLine(size_t index) const {
 
 void RichText::newLine() {
     _lines.emplace_back();
+    _lineAdvances.emplace_back();
     _leftSpaceWidth = _customSize.width;
 }
 
 void RichText::addLineNode(Node* node, float width) {
     if (_lines.empty()) newLine();
     _lines.back().pushBack(node);
+    _lineAdvances.back().push_back(width);
     _leftSpaceWidth -= width;
 }
 
+float RichText::advanceOf(size_t line, size_t index) const {
+    if (line < _lineAdvances.size() && index < _lineAdvances[line].size()) return _lineAdvances[line][index];
+    Node* n = _lines[line].at(static_cast<ssize_t>(index));
+    return n->getContentSize().width * n->getScaleX();
+}
+
 // With a custom size the elements flow into lines of its width: text breaks
-// after the last space that fits (or between characters in a word longer
-// than a line), images and nodes go to a new line when they do not fit.
-// Without one every element goes on a single line.
+// after the last whole word that fits, a word that does not fit moves to the
+// next line, and only a word wider than a whole line breaks between its
+// characters; images and nodes go to a new line when they do not fit.
+// Spaces between elements are kept. Without a custom size every element goes
+// on a single line.
 void RichText::formatText() {
     _formatTextDirty = false;
     _elementRenderersContainer->removeAllChildren();
     _lines.clear();
+    _lineAdvances.clear();
     bool wrap = !_ignoreSize && _customSize.width > 0.f;
     newLine();
     for (RichElement* element : _richElements) {
@@ -181,43 +193,72 @@ void RichText::formatText() {
         switch (element->getType()) {
             case RichElement::Type::TEXT: {
                 auto* t = static_cast<RichElementText*>(element);
+                const std::string& font = t->getFontName();
+                const float size = t->getFontSize();
+                // Puts text on the current line: its width counts its
+                // trailing spaces, so the next element follows after them.
+                auto place = [&](const std::string& piece) -> bool {
+                    Label* label = Label::createWithSystemFont(piece, font, size);
+                    if (!label) return false;
+                    style(label);
+                    addLineNode(label, std::max(label->getContentSize().width, label->getAdvanceWidth()));
+                    return true;
+                };
                 std::string rest = t->getText();
                 while (!rest.empty()) {
-                    float width = textWidth(rest, t->getFontName(), t->getFontSize());
-                    std::string piece = rest;
-                    if (wrap && width > _leftSpaceWidth) {
-                        size_t n = utf8::length(rest);
-                        size_t lo = 0, hi = n;  // largest prefix that fits
+                    if (!wrap) {
+                        place(rest);
+                        break;
+                    }
+                    // Spaces do not open a line that a break began.
+                    if (_lines.back().empty() && _lines.size() > 1) {
+                        size_t word = rest.find_first_not_of(' ');
+                        if (word == std::string::npos) break;
+                        rest = rest.substr(word);
+                    }
+                    // Where the line may end: after each word and the spaces
+                    // that follow it (leading spaces go with the first word).
+                    std::vector<size_t> ends;
+                    size_t i = 0, n = rest.size();
+                    while (i < n && rest[i] == ' ') ++i;
+                    while (i < n) {
+                        while (i < n && rest[i] != ' ') ++i;
+                        while (i < n && rest[i] == ' ') ++i;
+                        ends.push_back(i);
+                    }
+                    if (ends.empty()) ends.push_back(n);  // spaces alone
+                    size_t fit = 0;  // whole words that fit, their spaces aside
+                    while (fit < ends.size() &&
+                           textWidth(rest.substr(0, ends[fit]), font, size) <= _leftSpaceWidth + 0.001f)
+                        ++fit;
+                    if (fit == ends.size()) {
+                        place(rest);
+                        break;
+                    }
+                    std::string piece;
+                    if (fit > 0) {
+                        piece = rest.substr(0, ends[fit - 1]);
+                    } else if (!_lines.back().empty()) {
+                        newLine();  // the word fits a line of its own, maybe
+                        continue;
+                    } else {
+                        // A word wider than the line: as many of its
+                        // characters as fit, one at least.
+                        std::string word = rest.substr(0, ends[0]);
+                        size_t lo = 1, hi = utf8::length(word);
                         while (lo < hi) {
                             size_t mid = (lo + hi + 1) / 2;
-                            if (textWidth(utf8::substring(rest, 0, mid), t->getFontName(), t->getFontSize()) <=
-                                _leftSpaceWidth)
+                            if (textWidth(utf8::substring(word, 0, mid), font, size) <= _leftSpaceWidth + 0.001f)
                                 lo = mid;
                             else
                                 hi = mid - 1;
                         }
-                        std::string fit = utf8::substring(rest, 0, lo);
-                        size_t space = fit.find_last_of(' ');
-                        if (lo < n && space != std::string::npos && space > 0) fit = fit.substr(0, space + 1);
-                        if (fit.empty()) {
-                            if (!_lines.back().empty()) {
-                                newLine();
-                                continue;
-                            }
-                            fit = utf8::substring(rest, 0, 1);  // one character per line at least
-                        }
-                        piece = fit;
+                        piece = utf8::substring(word, 0, lo);
+                        if (piece.empty()) piece = rest.substr(0, 1);
                     }
-                    Label* label = Label::createWithSystemFont(piece, t->getFontName(), t->getFontSize());
-                    if (!label) break;
-                    style(label);
-                    addLineNode(label, label->getContentSize().width);
+                    if (!place(piece)) break;
                     rest = rest.substr(piece.size());
-                    if (!rest.empty()) {
-                        // a leading space does not start the next line
-                        if (rest[0] == ' ') rest = rest.substr(1);
-                        newLine();
-                    }
+                    if (!rest.empty()) newLine();
                 }
                 break;
             }
@@ -253,11 +294,14 @@ void RichText::formatText() {
 void RichText::placeLines() {
     std::vector<float> heights;
     float total = 0.f, widest = 0.f;
-    for (auto& line : _lines) {
+    for (size_t l = 0; l < _lines.size(); ++l) {
         float h = 0.f, w = 0.f;
-        for (Node* n : line) {
+        const Vector<Node*>& line = _lines[l];
+        for (size_t k = 0; k < line.size(); ++k) {
+            Node* n = line.at(static_cast<ssize_t>(k));
             h = std::max(h, n->getContentSize().height * n->getScaleY());
-            w += n->getContentSize().width * n->getScaleX();
+            // spaces that end a line take no room
+            w += k + 1 < line.size() ? advanceOf(l, k) : n->getContentSize().width * n->getScaleX();
         }
         heights.push_back(h);
         total += h;
@@ -268,10 +312,11 @@ void RichText::placeLines() {
     for (size_t i = 0; i < _lines.size(); ++i) {
         y -= heights[i];
         float x = 0.f;
-        for (Node* n : _lines[i]) {
+        for (size_t k = 0; k < _lines[i].size(); ++k) {
+            Node* n = _lines[i].at(static_cast<ssize_t>(k));
             n->setPosition(Vec2(x, y));
             _elementRenderersContainer->addChild(n);
-            x += n->getContentSize().width * n->getScaleX();
+            x += advanceOf(i, k);
         }
         y -= _verticalSpace;
     }
