@@ -265,8 +265,9 @@ void NodeGrid::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t p
         // grid's texture, which is then drawn through the grid.
         grabber->setGlobalZOrder(_globalZOrder);
         grabber->beginWithClear(0.f, 0.f, 0.f, 0.f);
-        if (_gridTarget) _gridTarget->visit(renderer, parentTransform * getNodeToParentTransform(), parentFlags);
     }
+    // The target draws in this node's place, through the grid when one is on.
+    if (_gridTarget && renderer) _gridTarget->visit(renderer, parentTransform * getNodeToParentTransform(), parentFlags);
     Node::visit(renderer, parentTransform, parentFlags);
     if (grabber) grabber->end();
     if (drawsThroughGrid) {
