@@ -14,6 +14,7 @@
 #include "audio/AudioEngine.h"
 #include "audio/SimpleAudioEngine.h"
 #include "base/Director.h"
+#include "studio/Components.h"
 
 using cc::experimental::AudioEngine;
 using cc::experimental::AudioProfile;
@@ -244,6 +245,40 @@ TEST_F(AudioTest, SimpleEngineMusicAndEffects) {
     EXPECT_FALSE(simple->willPlayBackgroundMusic());
     sound::SimpleAudioEngine::end();
     EXPECT_EQ(AudioEngine::playingCount(), 0);
+}
+
+TEST_F(AudioTest, AudioComponentEffectsPlayThroughTheSoundEngine) {
+    auto* audio = studio::ComAudio::create();
+    ASSERT_NE(audio, nullptr);
+    audio->retain();
+    unsigned int id = audio->playEffect(wav.c_str());
+    ASSERT_NE(id, 0u) << "the id comes from the sound engine";
+    EXPECT_EQ(AudioEngine::getState(int(id)), AudioEngine::AudioState::PLAYING);
+    EXPECT_EQ(audio->getPlayingEffectCount(), 1u);
+    frames(6);  // 0.1 s
+    audio->pauseEffect(id);
+    EXPECT_EQ(AudioEngine::getState(int(id)), AudioEngine::AudioState::PAUSED);
+    uint64_t audible = AudioEngine::getMixStats().audibleFrames;
+    EXPECT_NEAR(double(audible), 0.1 * kRate, 64) << "the effect is heard while it plays";
+    frames(6);
+    EXPECT_EQ(AudioEngine::getMixStats().audibleFrames, audible) << "and not while it is paused";
+    audio->resumeEffect(id);
+    frames(18);  // the rest of the 0.25 s and more
+    EXPECT_NEAR(double(AudioEngine::getMixStats().audibleFrames), 0.25 * kRate, 64);
+    EXPECT_EQ(AudioEngine::getState(int(id)), AudioEngine::AudioState::ERROR) << "ended";
+    EXPECT_EQ(audio->getPlayingEffectCount(), 0u);
+    // A looping effect of the component's file plays until the component stops it.
+    audio->setFile(wav.c_str());
+    audio->setLoop(true);
+    unsigned int loop = audio->playEffect();
+    ASSERT_NE(loop, 0u);
+    frames(30);
+    EXPECT_EQ(AudioEngine::getState(int(loop)), AudioEngine::AudioState::PLAYING);
+    audio->stopAllEffects();
+    EXPECT_EQ(AudioEngine::getState(int(loop)), AudioEngine::AudioState::ERROR);
+    EXPECT_EQ(audio->playEffect((dir + "/missing.wav").c_str()), 0u);
+    audio->release();
+    sound::SimpleAudioEngine::end();
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,8 @@
 #include "2d/TMX.h"
 #include "2d/TileMapAtlas.h"
 #include "actions/ActionGrid.h"
+#include "actions/ActionInstants.h"
+#include "actions/ActionIntervals.h"
 #include "base/AutoreleasePool.h"
 #include "base/Director.h"
 #include "platform/FileUtils.h"
@@ -493,3 +496,227 @@ TEST_F(DrawingNodes, AGridActionReshapesTheNodeItRunsOn) {
 }
 
 }  // namespace
+
+// ------------------------------------------------------------ actions that change what is drawn
+
+namespace {
+
+// The quarters image as a 16 x 16 sprite about (16, 16) of a 32 x 32 target:
+// red top left, green top right, blue bottom left, white bottom right.
+Sprite* quartersSprite() {
+    Sprite* sprite = Sprite::create(quartersPng());
+    EXPECT_NE(sprite, nullptr);
+    if (!sprite) return Sprite::create();
+    sprite->setScale(4.f);
+    sprite->setPosition(16, 16);
+    return sprite;
+}
+
+// The colours seen at the middles of the four quarters: top left, top right,
+// bottom left, bottom right.
+struct Quarters {
+    RGBA tl, tr, bl, br;
+};
+const Quarters kUpright{kRed, kGreen, kBlue, kWhite};
+const Quarters kMirroredX{kGreen, kRed, kWhite, kBlue};
+const Quarters kMirroredY{kBlue, kWhite, kRed, kGreen};
+const Quarters kUpsideDown{kWhite, kBlue, kGreen, kRed};
+
+void expectQuarters(const Shot& shot, const Quarters& q, const std::string& what) {
+    shot.expect(12, 20, q.tl, what + ": top left");
+    shot.expect(20, 20, q.tr, what + ": top right");
+    shot.expect(12, 12, q.bl, what + ": bottom left");
+    shot.expect(20, 12, q.br, what + ": bottom right");
+}
+
+// Runs an instant or a time of an interval action on the node, as a step would.
+void play(Action* action, Node* node, float time) {
+    ASSERT_NE(action, nullptr);
+    action->startWithTarget(node);
+    action->update(time);
+}
+
+}  // namespace
+
+TEST_F(DrawingNodes, FlipActionsFlipTheirSprite) {
+    struct Case {
+        const char* name;
+        std::function<Action*()> make;
+        Quarters want;
+    };
+    std::vector<Case> cases = {
+        {"flip-x", [] { return FlipX::create(true); }, kMirroredX},
+        {"flip-y", [] { return FlipY::create(true); }, kMirroredY},
+        {"flip-x-reversed", [] { return FlipX::create(true)->reverse(); }, kUpright},
+        {"flip-y-undone", [] { return FlipY::create(false); }, kUpright},
+    };
+    for (const Case& c : cases) {
+        Sprite* sprite = quartersSprite();
+        sprite->setFlippedY(std::string(c.name) == "flip-y-undone");
+        play(c.make(), sprite, 1.f);
+        expectQuarters(draw(sprite, c.name), c.want, c.name);
+    }
+}
+
+TEST_F(DrawingNodes, ProgressActionsMoveTheTimersPercentage) {
+    struct Case {
+        const char* name;
+        float start;
+        std::function<Action*()> make;
+        float time, want;
+    };
+    std::vector<Case> cases = {
+        {"to-from-empty", 0.f, [] { return ProgressTo::create(1.f, 50.f); }, 0.5f, 25.f},
+        {"to-from-current", 40.f, [] { return ProgressTo::create(1.f, 80.f); }, 0.5f, 60.f},
+        {"to-from-full", 100.f, [] { return ProgressTo::create(1.f, 50.f); }, 1.f, 50.f},
+        {"from-to", 10.f, [] { return ProgressFromTo::create(1.f, 100.f, 0.f); }, 0.25f, 75.f},
+        {"from-to-reversed", 10.f, [] { return ProgressFromTo::create(1.f, 100.f, 0.f)->reverse(); }, 0.25f, 25.f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgressTimer* timer = ProgressTimer::create(whiteSprite());
+        timer->setType(ProgressTimer::Type::BAR);
+        timer->setMidpoint(Vec2(0, 0));
+        timer->setBarChangeRate(Vec2(1, 0));
+        timer->setPosition(16, 16);
+        timer->setPercentage(c.start);
+        play(c.make(), timer, c.time);
+        EXPECT_FLOAT_EQ(timer->getPercentage(), c.want);
+        // The bar covers that share of the 16 points from the left edge (8).
+        Shot shot = draw(timer, std::string("progress-") + c.name);
+        float edge = 8.f + 16.f * c.want / 100.f;
+        shot.expect(int(edge) - 2, 16, kWhite, "inside the bar");
+        shot.expect(int(edge) + 1, 16, kNone, "past the bar");
+    }
+}
+
+TEST_F(DrawingNodes, StopGridAndReuseGridDecideWhatTheNextDrawShows) {
+    Size win = Director::getInstance()->getWinSize();
+    int w = int(win.width), h = int(win.height);
+    ASSERT_GT(w, 16);
+    struct Case {
+        const char* name;
+        bool stop, reuse;
+        bool atRight;
+    };
+    // A flip mirrors the square to the right edge; a second flip on a reused
+    // grid mirrors it back, on a new grid it flips the square as drawn.
+    std::vector<Case> cases = {
+        {"one-flip", false, false, true},
+        {"stopped", true, false, false},
+        {"reused-twice", false, true, false},
+        {"new-grid-twice", false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NodeGrid* node = NodeGrid::create();
+        node->addChild(LayerColor::create(Color4B(255, 0, 0, 255), 8, 8));
+        play(FlipX3D::create(1.f), node, 1.f);
+        if (c.stop) play(StopGrid::create(), node, 1.f);
+        if (c.reuse) play(ReuseGrid::create(1), node, 1.f);
+        if (std::string(c.name).find("twice") != std::string::npos) play(FlipX3D::create(1.f), node, 1.f);
+        ASSERT_NE(node->getGrid(), nullptr);
+        EXPECT_EQ(node->getGrid()->isActive(), !c.stop);
+        Shot shot = draw(node, std::string("grid-") + c.name, w, h);
+        shot.expect(4, 4, c.atRight ? kNone : kRed, "the square's own place");
+        shot.expect(w - 4, 4, c.atRight ? kRed : kNone, "mirrored to the right edge");
+    }
+}
+
+TEST_F(DrawingNodes, AGridActionsReversePlaysTheEffectBackwards) {
+    Size win = Director::getInstance()->getWinSize();
+    int w = int(win.width), h = int(win.height);
+    for (float time : {0.f, 1.f}) {
+        SCOPED_TRACE(time);
+        NodeGrid* node = NodeGrid::create();
+        node->addChild(LayerColor::create(Color4B(255, 0, 0, 255), 8, 8));
+        GridAction* back = FlipX3D::create(1.f)->reverse();
+        ASSERT_NE(back, nullptr);
+        EXPECT_FLOAT_EQ(back->getDuration(), 1.f);
+        ASSERT_NE(back->reverse(), nullptr);
+        play(back, node, time);
+        ASSERT_NE(dynamic_cast<Grid3D*>(node->getGrid()), nullptr) << "the grid of the effect's kind";
+        // The reverse starts where the effect ends (mirrored) and ends unflipped.
+        bool mirrored = time == 0.f;
+        Shot shot = draw(node, "grid-reversed-" + std::to_string(int(time)), w, h);
+        shot.expect(4, 4, mirrored ? kNone : kRed, "the square's own place");
+        shot.expect(w - 4, 4, mirrored ? kRed : kNone, "mirrored to the right edge");
+    }
+}
+
+TEST_F(DrawingNodes, CameraActionsShowTheTargetFromTheirEye) {
+    struct Case {
+        const char* name;
+        std::function<Action*()> make;
+        float time;
+        Quarters want;
+    };
+    auto camera = [](Vec3 eye, Vec3 center, Vec3 up) {
+        return [=]() -> Action* {
+            auto* a = new ActionCamera();
+            a->autorelease();
+            a->setEye(eye);
+            a->setCenter(center);
+            a->setUp(up);
+            return a;
+        };
+    };
+    std::vector<Case> cases = {
+        {"camera-front", camera(Vec3(0, 0, 1), Vec3(0, 0, 0), Vec3(0, 1, 0)), 0.f, kUpright},
+        {"camera-behind", camera(Vec3(0, 0, -1), Vec3(0, 0, 0), Vec3(0, 1, 0)), 0.f, kMirroredX},
+        {"camera-centre-behind", camera(Vec3(0, 0, 1), Vec3(0, 0, 2), Vec3(0, 1, 0)), 0.f, kMirroredX},
+        {"camera-up-down", camera(Vec3(0, 0, 1), Vec3(0, 0, 0), Vec3(0, -1, 0)), 0.f, kUpsideDown},
+        {"camera-below", camera(Vec3(0, 0, -1), Vec3(0, 0, 0), Vec3(0, -1, 0)), 0.f, kMirroredY},
+        // Half way round the sphere from the front: seen from behind.
+        {"orbit-half-turn", [] { return OrbitCamera::create(1.f, 1.f, 0.f, 0.f, 180.f, 0.f, 0.f); }, 1.f, kMirroredX},
+        {"orbit-start", [] { return OrbitCamera::create(1.f, 1.f, 0.f, 0.f, 180.f, 0.f, 0.f); }, 0.f, kUpright},
+        // The reverse goes back the other way: from behind to the front.
+        {"orbit-reversed-start",
+         [] { return OrbitCamera::create(1.f, 1.f, 0.f, 0.f, 180.f, 0.f, 0.f)->reverse(); }, 0.f, kMirroredX},
+        {"orbit-reversed-end",
+         [] { return OrbitCamera::create(1.f, 1.f, 0.f, 0.f, 180.f, 0.f, 0.f)->reverse(); }, 1.f, kUpright},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sprite* sprite = quartersSprite();
+        play(c.make(), sprite, c.time);
+        expectQuarters(draw(sprite, c.name), c.want, c.name);
+    }
+    // Edge-on a quarter of the way round, nothing of the face shows.
+    Sprite* sprite = quartersSprite();
+    play(OrbitCamera::create(1.f, 1.f, 0.f, 0.f, 180.f, 0.f, 0.f), sprite, 0.5f);
+    Shot shot = draw(sprite, "orbit-edge-on");
+    shot.expect(12, 20, kNone, "edge-on");
+    shot.expect(20, 12, kNone, "edge-on");
+}
+
+TEST_F(DrawingNodes, ThreeDRotationsTurnTheNodeAboutEachAxis) {
+    struct Case {
+        const char* name;
+        Vec3 rotation;
+        Quarters want;
+    };
+    std::vector<Case> cases = {
+        {"rotate-none", Vec3(0, 0, 0), kUpright},
+        {"rotate-y-180", Vec3(0, 180, 0), kMirroredX},
+        {"rotate-x-180", Vec3(180, 0, 0), kMirroredY},
+        {"rotate-z-180", Vec3(0, 0, 180), kUpsideDown},
+        {"rotate-x-y-180", Vec3(180, 180, 0), kUpsideDown},
+        {"rotate-z-90", Vec3(0, 0, 90), Quarters{kBlue, kRed, kWhite, kGreen}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sprite* sprite = quartersSprite();
+        sprite->setRotation3D(c.rotation);
+        expectQuarters(draw(sprite, c.name), c.want, c.name);
+    }
+    // Turned 60 degrees about y the sprite is half as wide, about its middle.
+    Sprite* sprite = quartersSprite();
+    sprite->setRotation3D(Vec3(0, 60, 0));
+    Shot shot = draw(sprite, "rotate-y-60");
+    shot.expect(14, 20, kRed, "the near half of the top left");
+    shot.expect(18, 20, kGreen, "the top right");
+    shot.expect(10, 20, kNone, "beyond the narrowed sprite");
+    shot.expect(22, 12, kNone, "beyond the narrowed sprite");
+    EXPECT_NEAR(sprite->getNodeToParentTransform().m[0], 4.f * 0.5f, 1e-4f);
+}

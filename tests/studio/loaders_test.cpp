@@ -249,6 +249,10 @@ TEST_F(EditorFiles, LoadersRefuseBadFilesWithOneLine) {
         {[] { return cc::CSLoader::createNode("t_kind.json") != nullptr; }, "t_kind.json", "'root.children[0].class'"},
         {[] { return cc::CSLoader::createNode("t_widget.json") != nullptr; }, "t_widget.json", "'root.titleFontSize'"},
         {[] { return cc::CSLoader::createNode("t_wrongkind.json") != nullptr; }, "t_wrongkind.json", "'kind'"},
+        {[] { return cc::CSLoader::createNode("t_easing.json") != nullptr; }, "t_easing.json",
+         "'actions[0].nodes[0].frames[0].easing'"},
+        {[] { return cc::CSLoader::createNode("t_bezier.json") != nullptr; }, "t_bezier.json",
+         "'actions[0].nodes[0].frames[0].easingParameter'"},
         {[] { return cc::CSLoader::createNode("loop_a.json") != nullptr; }, "loop_a.json", "cycle"},
         {[] { return cc::CSLoader::getInstance()->createNodeWithFlatBuffersFile("a.csb") != nullptr; }, "a.csb",
          "binary"},
@@ -293,6 +297,38 @@ TEST_F(EditorFiles, LoadersRefuseBadFilesWithOneLine) {
 
 namespace {
 
+TEST_F(EditorFiles, UIActionFramesMoveAlongTheirEasingCurve) {
+    // Each node moves from 0 to 100 over one second; its end frame's easing
+    // decides where it is at the half.
+    struct Case {
+        const char* node;
+        int easing;
+        float atHalf;
+    };
+    const Case cases[] = {
+        {"n0", 0, 50.f},          // linear
+        {"n1", 4, 25.f},          // quadratic in: t^2
+        {"n2", 5, 75.f},          // quadratic out
+        {"n3", 1, 29.289f},       // sine in: 1 - cos(t pi / 2)
+        {"n4", 9, 50.f},          // cubic in-out
+        {"n5", 29, 76.5625f},     // bounce out
+        {"n6", -1, 12.5f},        // Bezier 0, 0, 0, 1: t^3
+    };
+    cc::Node* root = cc::CSLoader::createNode("eased.json");
+    ASSERT_NE(root, nullptr);
+    scene->addChild(root);
+    ASSERT_NE(studio::ActionManagerEx::getInstance()->playActionByName("eased.json", "eased"), nullptr);
+    // The first step is at time 0, then 8 steps of 1/16 s.
+    enginetest::frames(9, 1.f / 16.f);
+    for (const Case& c : cases) {
+        cc::Node* node = root->getChildByName(c.node);
+        ASSERT_NE(node, nullptr) << c.node;
+        EXPECT_NEAR(node->getPositionX(), c.atHalf, 0.05f) << c.node << ", easing " << c.easing;
+    }
+    enginetest::frames(9, 1.f / 16.f);
+    for (const Case& c : cases) EXPECT_FLOAT_EQ(root->getChildByName(c.node)->getPositionX(), 100.f) << c.node;
+}
+
 TEST_F(EditorFiles, RenderComponentShowsItsNodeOnlyWhileAttached) {
     cc::Node* owner = cc::Node::create();
     cc::Node* shown = cc::Node::create();
@@ -310,11 +346,10 @@ TEST_F(EditorFiles, AudioComponentPlaysMusicThroughTheAudioEngine) {
     audio->setLoop(true);
     audio->playBackgroundMusic();
     EXPECT_EQ(sound::SimpleAudioEngine::getInstance()->currentMusic(), "theme.ogg");
-    unsigned int a = audio->playEffect("hit.wav");
-    unsigned int b = audio->playEffect("hit.wav");
-    EXPECT_NE(a, b);
-    audio->stopEffect(a);
-    EXPECT_EQ(audio->getPlayingEffectCount(), 1u);
+    // Effects come from the sound engine (tests/audio plays them): a file
+    // that is not there gives no id and nothing to count.
+    EXPECT_EQ(audio->playEffect("hit.wav"), 0u);
+    EXPECT_EQ(audio->getPlayingEffectCount(), 0u);
     EXPECT_EQ(audio->playEffect(""), 0u);
 }
 

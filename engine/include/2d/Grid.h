@@ -114,6 +114,8 @@ protected:
     void appendQuads(std::vector<V3F_C4B_T2F_Quad>* quads, float w, float h) const override;
     int indexOf(const Vec2& pos) const;
     std::vector<Vec3> _vertices, _originalVertices;
+    // The vertices as first laid out: their texture coordinates.
+    std::vector<Vec3> _texVertices;
     bool _needDepthTestForBlit = false;
 };
 
@@ -136,6 +138,8 @@ protected:
     void appendQuads(std::vector<V3F_C4B_T2F_Quad>* quads, float w, float h) const override;
     int indexOf(const Vec2& pos) const;
     std::vector<Quad3> _tiles, _originalTiles;
+    // The tiles as first laid out: their texture coordinates.
+    std::vector<Quad3> _texTiles;
 };
 
 // A node that draws its children through its grid while the grid is active.

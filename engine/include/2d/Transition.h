@@ -1,8 +1,10 @@
 // Scene transitions: a scene that shows the change from the running scene to an
 // incoming one over a duration, then leaves the incoming scene running in its
-// place. This engine build plays the moves, scales and rotations of the effects
-// as actions on the two scenes; the drawn effects (fades, tiles, page turns,
-// radial progress) are kept as timing only.
+// place. Moves, scales, rotations and flips are actions on the two scenes;
+// tile, split and page effects are grid actions on grid nodes that draw the
+// scenes; fades draw a colour layer or a render texture of the outgoing scene
+// over the incoming one; progress wipes draw a scene's render texture through
+// a progress timer.
 #pragma once
 #include "2d/Scene.h"
 #include "math/Size.h"
@@ -10,6 +12,10 @@
 namespace cc {
 
 class ActionInterval;
+class LayerColor;
+class NodeGrid;
+class ProgressTimer;
+class RenderTexture;
 
 // Transitions that can ease their action.
 class TransitionEaseScene {
@@ -36,6 +42,10 @@ public:
     void finish();
     // Shows the incoming scene and hides the outgoing one.
     void hideOutShowIn();
+    // The grid nodes that draw the scenes while a grid effect runs (null
+    // for the transitions without one).
+    NodeGrid* getInSceneProxy() const { return _inSceneProxy; }
+    NodeGrid* getOutSceneProxy() const { return _outSceneProxy; }
 
     Scene* getInScene() const { return _inScene; }
     Scene* getOutScene() const { return _outScene; }
@@ -43,7 +53,8 @@ public:
     bool isInSceneOnTop() const { return _isInSceneOnTop; }
 
     using Scene::draw;
-    // Draws both scenes, the one on top last.
+    // Draws both scenes (through their grid nodes when there are any), the
+    // one on top last.
     void draw() override;
     void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
     void onEnter() override;
@@ -62,9 +73,14 @@ protected:
     // Runs the finishing timer on the transition itself: after the duration
     // finish is called; with swapAtHalf the scenes swap visibility halfway.
     void runFinish(bool swapAtHalf);
+    // Makes the running grid nodes that draw each scene in its place, so that
+    // grid actions on them reshape the scenes.
+    void makeProxies();
 
     Scene* _inScene = nullptr;   // retained
     Scene* _outScene = nullptr;  // retained
+    NodeGrid* _inSceneProxy = nullptr;   // retained
+    NodeGrid* _outSceneProxy = nullptr;  // retained
     float _duration = 0.f;
     bool _isInSceneOnTop = true;
     bool _isSendCleanupToScene = false;
@@ -104,11 +120,24 @@ ENGINE_TRANSITION_END()
 ENGINE_TRANSITION_BEGIN(TransitionJumpZoom, TransitionScene)
 ENGINE_TRANSITION_END()
 
-// Cross-fades the two scenes (timing only).
-ENGINE_TRANSITION_BEGIN(TransitionCrossFade, TransitionScene)
-ENGINE_TRANSITION_END()
+// Cross-fades the two scenes: the outgoing one, drawn into a render texture,
+// fades out over the incoming one.
+class TransitionCrossFade : public TransitionScene {
+public:
+    static TransitionCrossFade* create(float t, Scene* scene);
+    using TransitionScene::draw;
+    void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
+    void onExit() override;
 
-// Turns off the outgoing scene's tiles (timing only).
+protected:
+    TransitionCrossFade() = default;
+    ~TransitionCrossFade() override;
+    void startEffect() override;
+    RenderTexture* _outTexture = nullptr;  // retained; null without a GL context
+};
+
+// Turns off the outgoing scene's tiles in a random order, showing the
+// incoming scene below.
 class TransitionTurnOffTiles : public TransitionScene, public TransitionEaseScene {
 public:
     static TransitionTurnOffTiles* create(float t, Scene* scene);
@@ -117,6 +146,7 @@ public:
 protected:
     TransitionTurnOffTiles() = default;
     void sceneOrder() override { _isInSceneOnTop = false; }
+    void startEffect() override;
 };
 
 // Shrinks the outgoing scene while the incoming one grows.
@@ -191,14 +221,19 @@ ENGINE_SLIDE_IN(TransitionSlideInT)
 ENGINE_SLIDE_IN(TransitionSlideInB)
 #undef ENGINE_SLIDE_IN
 
-// Splits the outgoing scene in columns (SplitRows: rows) that move away (timing
-// only; the scenes swap halfway).
+// Splits the outgoing scene in three columns (SplitRows: rows) that move away
+// alternately up and down (left and right); the incoming scene comes back in
+// the same way.
 class TransitionSplitCols : public TransitionScene, public TransitionEaseScene {
 public:
     static TransitionSplitCols* create(float t, Scene* scene);
-    // The split of one half of the transition (a wait of half the duration here).
+    // The split of one half of the transition.
     virtual ActionInterval* action();
     ActionInterval* easeActionWithAction(ActionInterval* action) override;
+    using TransitionScene::draw;
+    // Draws the one grid node, which shows the outgoing scene and then the
+    // incoming one.
+    void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
 
 protected:
     TransitionSplitCols() = default;
@@ -208,32 +243,36 @@ protected:
 class TransitionSplitRows : public TransitionSplitCols {
 public:
     static TransitionSplitRows* create(float t, Scene* scene);
+    ActionInterval* action() override;
 
 protected:
     TransitionSplitRows() = default;
 };
 
-// Fades the outgoing scene's tiles from the bottom left to the top right
-// (FadeBL, FadeUp, FadeDown: other directions); timing only.
+// Fades the outgoing scene's tiles away from the bottom left to the top right
+// (FadeBL: from the top right, FadeUp: from the bottom, FadeDown: from the
+// top), showing the incoming scene below.
 class TransitionFadeTR : public TransitionScene, public TransitionEaseScene {
 public:
     static TransitionFadeTR* create(float t, Scene* scene);
-    // The tile fade of a grid of this size (a wait of the duration here).
+    // The tile fade of a grid of this size.
     virtual ActionInterval* actionWithSize(const Size& size);
     ActionInterval* easeActionWithAction(ActionInterval* action) override;
 
 protected:
     TransitionFadeTR() = default;
     void sceneOrder() override { _isInSceneOnTop = false; }
+    void startEffect() override;
 };
 
-#define ENGINE_FADE_TILES(Name)                         \
-    class Name : public TransitionFadeTR {              \
-    public:                                             \
-        static Name* create(float t, Scene* scene);     \
-                                                        \
-    protected:                                          \
-        Name() = default;                               \
+#define ENGINE_FADE_TILES(Name)                                   \
+    class Name : public TransitionFadeTR {                        \
+    public:                                                       \
+        static Name* create(float t, Scene* scene);               \
+        ActionInterval* actionWithSize(const Size& size) override; \
+                                                                  \
+    protected:                                                    \
+        Name() = default;                                         \
     };
 
 ENGINE_FADE_TILES(TransitionFadeBL)
@@ -241,7 +280,8 @@ ENGINE_FADE_TILES(TransitionFadeUp)
 ENGINE_FADE_TILES(TransitionFadeDown)
 #undef ENGINE_FADE_TILES
 
-// Fades out to a colour, then in to the incoming scene (the scenes swap halfway).
+// Fades out to a colour, then in to the incoming scene (the scenes swap
+// halfway, under the full colour).
 class TransitionFade : public TransitionScene {
 public:
     static TransitionFade* create(float duration, Scene* scene);
@@ -249,48 +289,89 @@ public:
     const Color3B& getFadeColor() const { return _color; }
     virtual bool initWithDuration(float t, Scene* scene, const Color3B& color);
     using TransitionScene::initWithDuration;
+    void onExit() override;
 
 protected:
     TransitionFade() = default;
+    ~TransitionFade() override;
     void startEffect() override;
     Color3B _color;
+    LayerColor* _fadeLayer = nullptr;  // retained while the fade runs
 };
 
-// Turns a page over the outgoing scene (backwards: back onto it); timing only.
+// Turns a page over the outgoing scene, uncovering the incoming one
+// (backwards: the incoming page turns back onto the outgoing scene).
 class TransitionPageTurn : public TransitionScene {
 public:
     static TransitionPageTurn* create(float t, Scene* scene, bool backwards);
     virtual bool initWithDuration(float t, Scene* scene, bool backwards);
     using TransitionScene::initWithDuration;
-    // The page turn of a grid of this size (a wait of the duration here).
+    // The page turn of a grid of this size (played backwards when backwards).
     ActionInterval* actionWithSize(const Size& vector);
     bool isBackwards() const { return _back; }
 
 protected:
     TransitionPageTurn() = default;
     void sceneOrder() override { _isInSceneOnTop = _back; }
+    void startEffect() override;
     bool _back = false;
 };
 
-// Radial, horizontal, vertical and in-out progress wipes; timing only.
-ENGINE_TRANSITION_BEGIN(TransitionProgress, TransitionScene)
-ENGINE_TRANSITION_END()
+// Progress wipes: one scene, drawn into a render texture each frame, shows
+// through a progress timer whose percentage runs over the duration on top of
+// the other scene. The base and the radial counter-clockwise wipe shrink the
+// outgoing scene's radial timer from 100 to 0, clockwise from the top.
+class TransitionProgress : public TransitionScene {
+public:
+    static TransitionProgress* create(float t, Scene* scene);
+    // The progress timer that shows the wiped scene (null before the effect).
+    ProgressTimer* getProgressTimer() const { return _timer; }
+    using TransitionScene::draw;
+    void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
+    void onExit() override;
 
-#define ENGINE_PROGRESS(Name)                           \
-    class Name : public TransitionProgress {            \
-    public:                                             \
-        static Name* create(float t, Scene* scene);     \
-                                                        \
-    protected:                                          \
-        Name() = default;                               \
+protected:
+    TransitionProgress() = default;
+    ~TransitionProgress() override;
+    void startEffect() override;
+    // The wiped scene, the percentages and the timer's shape.
+    virtual void setupTransition();
+    virtual void shapeTimer(ProgressTimer* timer);
+    Scene* _sceneToBeModified = nullptr;
+    float _from = 100.f, _to = 0.f;
+    RenderTexture* _texture = nullptr;  // retained
+    ProgressTimer* _timer = nullptr;    // retained
+};
+
+#define ENGINE_PROGRESS(Name)                               \
+    class Name : public TransitionProgress {                \
+    public:                                                 \
+        static Name* create(float t, Scene* scene);         \
+                                                            \
+    protected:                                              \
+        Name() = default;                                   \
+        void shapeTimer(ProgressTimer* timer) override;     \
+        ENGINE_PROGRESS_EXTRA                               \
     };
 
+#define ENGINE_PROGRESS_EXTRA
+// Counter-clockwise: the outgoing scene's sweep shrinks back towards the top.
 ENGINE_PROGRESS(TransitionProgressRadialCCW)
+// Clockwise: the sweep runs the other way round.
 ENGINE_PROGRESS(TransitionProgressRadialCW)
+// The outgoing scene's bar shrinks to the right edge.
 ENGINE_PROGRESS(TransitionProgressHorizontal)
+// The outgoing scene's bar shrinks to the bottom edge.
 ENGINE_PROGRESS(TransitionProgressVertical)
-ENGINE_PROGRESS(TransitionProgressInOut)
+// The outgoing scene's box shrinks to its middle.
 ENGINE_PROGRESS(TransitionProgressOutIn)
+#undef ENGINE_PROGRESS_EXTRA
+#define ENGINE_PROGRESS_EXTRA                                 \
+    void sceneOrder() override { _isInSceneOnTop = false; } \
+    void setupTransition() override;
+// The incoming scene's box grows from the middle.
+ENGINE_PROGRESS(TransitionProgressInOut)
+#undef ENGINE_PROGRESS_EXTRA
 #undef ENGINE_PROGRESS
 
 // Flips: the outgoing scene turns away around the camera's orbit, then the

@@ -15,7 +15,9 @@ public:
     virtual GridBase* getGrid() { return nullptr; }
     void startWithTarget(Node* target) override;
     GridAction* clone() const override { return nullptr; }
-    GridAction* reverse() const override { return nullptr; }
+    // The same effect played backwards, on a grid of the same kind; null for
+    // the abstract action.
+    GridAction* reverse() const override;
     const Size& getGridSize() const { return _gridSize; }
     bool initWithDuration(float duration, const Size& gridSize);
 
@@ -23,6 +25,28 @@ protected:
     GridAction() = default;
     NodeGrid* gridNode() const;
     Size _gridSize;
+};
+
+// Plays a grid action backwards: the inner action gets its grid on the
+// target and then its steps from the end to the start.
+class ReversedGridAction : public GridAction {
+public:
+    // Null for a null action.
+    static ReversedGridAction* create(GridAction* action);
+    GridAction* getInnerAction() const { return _inner; }
+    GridBase* getGrid() override { return _inner->getGrid(); }
+    void startWithTarget(Node* target) override;
+    void update(float time) override;
+    void stop() override;
+    ReversedGridAction* clone() const override;
+    // The inner action as it plays forwards.
+    GridAction* reverse() const override;
+    void collectInnerActions(std::vector<const Action*>& out) const override { out.push_back(_inner); }
+
+protected:
+    ReversedGridAction() = default;
+    ~ReversedGridAction() override;
+    GridAction* _inner = nullptr;  // retained
 };
 
 class Grid3DAction : public GridAction {

@@ -60,6 +60,8 @@ public:
     bool isFlipped() const { return _flipX; }
     FlipX* clone() const override;
     FlipX* reverse() const override;
+    // Sets the horizontal flip of a sprite target (other nodes have none).
+    void update(float time) override;
     bool initWithFlipX(bool x);
 
 protected:
@@ -73,6 +75,8 @@ public:
     bool isFlipped() const { return _flipY; }
     FlipY* clone() const override;
     FlipY* reverse() const override;
+    // Sets the vertical flip of a sprite target (other nodes have none).
+    void update(float time) override;
     bool initWithFlipY(bool y);
 
 protected:
@@ -101,6 +105,8 @@ public:
     static StopGrid* create();
     StopGrid* clone() const override;
     StopGrid* reverse() const override;
+    // Turns off the active grid of a grid node target: it draws plainly again.
+    void startWithTarget(Node* target) override;
 
 protected:
     StopGrid() = default;
@@ -112,6 +118,9 @@ public:
     int getTimes() const { return _times; }
     ReuseGrid* clone() const override;
     ReuseGrid* reverse() const override;
+    // Raises the reuse count of a grid node target's active grid by the
+    // times, so the next grid actions keep its vertices and go on from them.
+    void startWithTarget(Node* target) override;
     bool initWithTimes(int times);
 
 protected:

@@ -655,6 +655,11 @@ public:
     ActionCamera* reverse() const override;
 
 protected:
+    // Shows the target as seen from the eye towards the centre, the up
+    // vector upwards, turned about its anchor point: the look-at view
+    // becomes the target's additional transform.
+    void updateTransform();
+
     Vec3 _center;
     Vec3 _eye;
     Vec3 _up;
@@ -669,6 +674,8 @@ public:
     void sphericalRadius(float* r, float* zenith, float* azimuth);
 
     OrbitCamera* clone() const override;
+    // The orbit the other way: from where this one ends back to its start.
+    OrbitCamera* reverse() const override;
     void startWithTarget(Node* target) override;
     void update(float time) override;
     bool initWithDuration(float t, float radius, float deltaRadius, float angleZ, float deltaAngleZ, float angleX,

@@ -38,7 +38,8 @@ protected:
     cc::ValueMap _dict;
 };
 
-// Music goes to the simple audio engine; effects are tracked by id.
+// Music and effects play through the simple audio engine; the component keeps
+// the ids of the effects it started.
 class ComAudio : public cc::Component {
 public:
     static ComAudio* create();
@@ -77,7 +78,7 @@ public:
     const char* getFile() { return _filePath.c_str(); }
     void setLoop(bool bLoop) { _loop = bLoop; }
     bool isLoop() { return _loop; }
-    // Effects started and not stopped (tests read it).
+    // Effects this component started that still play or are paused.
     size_t getPlayingEffectCount() const;
 
     ComAudio() = default;
@@ -87,6 +88,8 @@ protected:
     bool _loop = false;
     float _effectsVolume = 1.f;
     unsigned int _nextEffectId = 1;
+    // Drops the ids of effects that have ended.
+    void forgetEndedEffects();
     cc::ValueMapIntKey _effects;  // id -> paused flag
 };
 

@@ -34,11 +34,18 @@ public:
     void setEasingType(int easingType) { _easingType = easingType; }
     int getEasingType() { return _easingType; }
     void setEasingParameter(std::vector<float>& parameter) { _parameter = parameter; }
-    // The action that brings a node to this frame over duration; null for the base.
+    const std::vector<float>& getEasingParameter() const { return _parameter; }
+    // The action that brings a node to this frame over duration, along this
+    // frame's easing curve; null for the base.
     virtual cc::ActionInterval* getAction(float duration);
     virtual cc::ActionInterval* getAction(float duration, ActionFrame* srcFrame);
     // Sets the node to the state between from (at 0) and this frame (at 1).
     virtual void applyBetween(cc::Node* node, ActionFrame* from, float percent) {}
+    // The action wrapped in the ease of this frame's easing type (the action
+    // itself for linear or an unknown type).
+    cc::ActionInterval* getEasingAction(cc::ActionInterval* action);
+    // The fraction of the way at the fraction of the time along the curve.
+    float easedPercent(float percent) const;
 
 protected:
     int _frameType = kKeyframeMove;

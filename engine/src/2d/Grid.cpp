@@ -112,12 +112,14 @@ void Grid3D::calculateVertexPoints() {
     if (w <= 0 || h <= 0) {
         _vertices.clear();
         _originalVertices.clear();
+        _texVertices.clear();
         return;
     }
     _vertices.assign(size_t((w + 1) * (h + 1)), Vec3());
     for (int x = 0; x <= w; ++x)
         for (int y = 0; y <= h; ++y) _vertices[size_t(x * (h + 1) + y)] = Vec3(x * _step.x, y * _step.y, 0.f);
     _originalVertices = _vertices;
+    _texVertices = _vertices;
 }
 
 int Grid3D::indexOf(const Vec2& pos) const {
@@ -178,6 +180,7 @@ void TiledGrid3D::calculateVertexPoints() {
     if (w <= 0 || h <= 0) {
         _tiles.clear();
         _originalTiles.clear();
+        _texTiles.clear();
         return;
     }
     _tiles.assign(size_t(w * h), Quad3());
@@ -187,6 +190,7 @@ void TiledGrid3D::calculateVertexPoints() {
             _tiles[size_t(x * h + y)] = Quad3{Vec3(x1, y1, 0), Vec3(x2, y1, 0), Vec3(x1, y2, 0), Vec3(x2, y2, 0)};
         }
     _originalTiles = _tiles;
+    _texTiles = _tiles;
 }
 
 int TiledGrid3D::indexOf(const Vec2& pos) const {
@@ -265,8 +269,9 @@ void NodeGrid::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t p
         // grid's texture, which is then drawn through the grid.
         grabber->setGlobalZOrder(_globalZOrder);
         grabber->beginWithClear(0.f, 0.f, 0.f, 0.f);
-        if (_gridTarget) _gridTarget->visit(renderer, parentTransform * getNodeToParentTransform(), parentFlags);
     }
+    // The target draws in this node's place, through the grid when one is on.
+    if (_gridTarget && renderer) _gridTarget->visit(renderer, parentTransform * getNodeToParentTransform(), parentFlags);
     Node::visit(renderer, parentTransform, parentFlags);
     if (grabber) grabber->end();
     if (drawsThroughGrid) {

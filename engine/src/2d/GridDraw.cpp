@@ -1,6 +1,7 @@
 // How grids draw: the grid node's content is rendered into the grid's render
 // texture, which is then drawn as one quad per cell (Grid3D, sharing the moved
-// vertices) or per tile (TiledGrid3D), each showing its original place.
+// vertices) or per tile (TiledGrid3D), each showing its place in the grid as
+// first laid out (a reused grid's moved originals keep their texture).
 #include "2d/Grid.h"
 
 #include <cmath>
@@ -57,23 +58,23 @@ void GridBase::queueBlit(Renderer* renderer, float globalZOrder) {
 
 void Grid3D::appendQuads(std::vector<V3F_C4B_T2F_Quad>* quads, float w, float h) const {
     int gw = int(_gridSize.width), gh = int(_gridSize.height);
-    if (_vertices.size() != size_t((gw + 1) * (gh + 1))) return;
+    if (_vertices.size() != size_t((gw + 1) * (gh + 1)) || _texVertices.size() != _vertices.size()) return;
     auto at = [&](int x, int y) { return size_t(x * (gh + 1) + y); };
     for (int x = 0; x < gw; ++x)
         for (int y = 0; y < gh; ++y) {
             V3F_C4B_T2F_Quad q;
-            q.bl = vertex(_vertices[at(x, y)], _originalVertices[at(x, y)], w, h);
-            q.br = vertex(_vertices[at(x + 1, y)], _originalVertices[at(x + 1, y)], w, h);
-            q.tl = vertex(_vertices[at(x, y + 1)], _originalVertices[at(x, y + 1)], w, h);
-            q.tr = vertex(_vertices[at(x + 1, y + 1)], _originalVertices[at(x + 1, y + 1)], w, h);
+            q.bl = vertex(_vertices[at(x, y)], _texVertices[at(x, y)], w, h);
+            q.br = vertex(_vertices[at(x + 1, y)], _texVertices[at(x + 1, y)], w, h);
+            q.tl = vertex(_vertices[at(x, y + 1)], _texVertices[at(x, y + 1)], w, h);
+            q.tr = vertex(_vertices[at(x + 1, y + 1)], _texVertices[at(x + 1, y + 1)], w, h);
             quads->push_back(q);
         }
 }
 
 void TiledGrid3D::appendQuads(std::vector<V3F_C4B_T2F_Quad>* quads, float w, float h) const {
-    for (size_t i = 0; i < _tiles.size() && i < _originalTiles.size(); ++i) {
+    for (size_t i = 0; i < _tiles.size() && i < _texTiles.size(); ++i) {
         const Quad3& t = _tiles[i];
-        const Quad3& o = _originalTiles[i];
+        const Quad3& o = _texTiles[i];
         V3F_C4B_T2F_Quad q;
         q.bl = vertex(t.bl, o.bl, w, h);
         q.br = vertex(t.br, o.br, w, h);

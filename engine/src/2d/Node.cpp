@@ -459,11 +459,25 @@ const Mat4& Node::getNodeToParentTransform() const {
     float rx = -degreesToRadians(_rotationZ_X), ry = -degreesToRadians(_rotationZ_Y);
     float cx = std::cos(rx), sx = std::sin(rx), cy = std::cos(ry), sy = std::sin(ry);
     Mat4 m;
-    m.m[0] = cy * _scaleX;
-    m.m[1] = sy * _scaleX;
-    m.m[4] = -sx * _scaleY;
-    m.m[5] = cx * _scaleY;
-    m.m[10] = _scaleZ;
+    if (_rotationX != 0.f || _rotationY != 0.f) {
+        // 3D rotations: the z turn (as in 2D) of the y turn of the x turn of
+        // the scaled node; x and y turn counter-clockwise about their axes.
+        Mat4 turnX, turnY, turnZ, scale;
+        Mat4::createRotationX(degreesToRadians(_rotationX), &turnX);
+        Mat4::createRotationY(degreesToRadians(_rotationY), &turnY);
+        turnZ.m[0] = cy;
+        turnZ.m[1] = sy;
+        turnZ.m[4] = -sx;
+        turnZ.m[5] = cx;
+        Mat4::createScale(_scaleX, _scaleY, _scaleZ, &scale);
+        m = turnZ * turnY * turnX * scale;
+    } else {
+        m.m[0] = cy * _scaleX;
+        m.m[1] = sy * _scaleX;
+        m.m[4] = -sx * _scaleY;
+        m.m[5] = cx * _scaleY;
+        m.m[10] = _scaleZ;
+    }
     if (_skewX != 0.f || _skewY != 0.f) {
         Mat4 skew;
         skew.m[1] = std::tan(degreesToRadians(_skewY));
@@ -474,7 +488,7 @@ const Mat4& Node::getNodeToParentTransform() const {
     const Vec2& a = _anchorPointInPoints;
     m.m[12] = x - (m.m[0] * a.x + m.m[4] * a.y);
     m.m[13] = y - (m.m[1] * a.x + m.m[5] * a.y);
-    m.m[14] = _positionZ;
+    m.m[14] = _positionZ - (m.m[2] * a.x + m.m[6] * a.y);
     if (_useAdditionalTransform) m = m * _additionalTransform;
     _transform = m;
     return _transform;

@@ -1,6 +1,14 @@
 #include "2d/Transition.h"
 
+#include <cmath>
+
+#include "2d/Grid.h"
+#include "2d/Layer.h"
+#include "2d/ProgressTimer.h"
+#include "2d/RenderTexture.h"
+#include "2d/Sprite.h"
 #include "actions/ActionCreate.h"
+#include "actions/ActionGrid.h"
 #include "actions/ActionEase.h"
 #include "actions/ActionInstant.h"
 #include "actions/ActionInstants.h"
@@ -19,12 +27,43 @@ FiniteTimeAction* seq(FiniteTimeAction* a, FiniteTimeAction* b) {
     return a && b ? Sequence::createWithTwoActions(a, b) : nullptr;
 }
 
-// Puts a scene back as it was before an effect touched it.
+// Puts a scene back as it was before an effect touched it (a camera's view
+// included).
 void reset_scene(Scene* s, bool visible) {
     s->setVisible(visible);
     s->setPosition(0.f, 0.f);
     s->setScale(1.f);
     s->setRotation(0.f);
+    s->setAdditionalTransform(nullptr);
+}
+
+// A render texture of the window's size in pixels that a scene draws into,
+// retained; null without a GL context.
+RenderTexture* scene_texture() {
+    Size s = win_size();
+    int w = int(std::lround(s.width)), h = int(std::lround(s.height));
+    if (w <= 0 || h <= 0) return nullptr;
+    RenderTexture* rt = RenderTexture::create(w, h, Texture2D::PixelFormat::RGBA8888, 0x88F0 /* GL_DEPTH24_STENCIL8 */);
+    if (!rt || !rt->getFramebuffer()) return nullptr;
+    rt->setPosition(s.width / 2.f, s.height / 2.f);
+    rt->retain();
+    return rt;
+}
+
+// The tiles of the tile effects: 12 rows, as many columns as the window's
+// shape gives.
+Size tile_grid() {
+    Size s = win_size();
+    float aspect = s.height > 0.f ? s.width / s.height : 1.f;
+    return Size(std::max(1.f, std::floor(12.f * aspect)), 12.f);
+}
+
+// Runs a grid effect on a grid node, then finishes the transition and turns
+// the grid off.
+void run_grid_effect(NodeGrid* proxy, FiniteTimeAction* effect) {
+    if (!proxy || !effect) return;
+    FiniteTimeAction* done = Sequence::createWithTwoActions(effect, StopGrid::create());
+    if (done) proxy->runAction(done);
 }
 
 // How far the sliding scenes travel: a half point short of the screen, so the
@@ -57,14 +96,30 @@ bool TransitionScene::initWithDuration(float t, Scene* scene) {
 }
 
 TransitionScene::~TransitionScene() {
+    if (_inSceneProxy) _inSceneProxy->release();
+    if (_outSceneProxy) _outSceneProxy->release();
     if (_inScene) _inScene->release();
     if (_outScene) _outScene->release();
 }
 
+void TransitionScene::makeProxies() {
+    for (auto pair : {std::make_pair(&_inSceneProxy, _inScene), std::make_pair(&_outSceneProxy, _outScene)}) {
+        if (*pair.first) continue;
+        NodeGrid* proxy = NodeGrid::create();
+        if (!proxy) continue;
+        proxy->retain();
+        proxy->setTarget(pair.second);
+        proxy->onEnter();
+        *pair.first = proxy;
+    }
+}
+
 void TransitionScene::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
     if (!renderer) return;
-    Node* first = _isInSceneOnTop ? static_cast<Node*>(_outScene) : static_cast<Node*>(_inScene);
-    Node* second = _isInSceneOnTop ? static_cast<Node*>(_inScene) : static_cast<Node*>(_outScene);
+    Node* in = _inSceneProxy ? static_cast<Node*>(_inSceneProxy) : static_cast<Node*>(_inScene);
+    Node* out = _outSceneProxy ? static_cast<Node*>(_outSceneProxy) : static_cast<Node*>(_outScene);
+    Node* first = _isInSceneOnTop ? out : in;
+    Node* second = _isInSceneOnTop ? in : out;
     if (first) first->visit(renderer, transform, flags);
     if (second) second->visit(renderer, transform, flags);
 }
@@ -91,6 +146,12 @@ void TransitionScene::onEnter() {
 
 void TransitionScene::onExit() {
     Scene::onExit();
+    for (NodeGrid* proxy : {_inSceneProxy, _outSceneProxy}) {
+        if (!proxy) continue;
+        proxy->stopAllActions();
+        proxy->onExit();
+        proxy->setTarget(nullptr);
+    }
     if (_eventDispatcher) _eventDispatcher->setEnabled(true);
     _outScene->onExit();
     _inScene->onEnterTransitionDidFinish();
@@ -212,9 +273,57 @@ void TransitionJumpZoom::startEffect() {
     runFinish(false);
 }
 
-void TransitionCrossFade::startEffect() { runFinish(false); }
+// ---------------------------------------------------------------- cross-fade
+
+TransitionCrossFade::~TransitionCrossFade() {
+    if (_outTexture) _outTexture->release();
+}
+
+void TransitionCrossFade::startEffect() {
+    if (!_outTexture) _outTexture = scene_texture();
+    if (_outTexture && _outTexture->getSprite()) {
+        Sprite* sprite = _outTexture->getSprite();
+        sprite->setOpacity(255);
+        // The sprite is not a child: it fades through an action of its own.
+        sprite->onEnter();
+        sprite->runAction(FadeTo::create(_duration, 0));
+    }
+    runFinish(false);
+}
+
+void TransitionCrossFade::onExit() {
+    if (_outTexture && _outTexture->getSprite()) {
+        Sprite* sprite = _outTexture->getSprite();
+        sprite->stopAllActions();
+        sprite->onExit();
+    }
+    TransitionScene::onExit();
+}
+
+void TransitionCrossFade::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
+    if (!renderer) return;
+    _inScene->visit(renderer, transform, flags);
+    if (!_outTexture) {
+        _outScene->visit(renderer, transform, flags);
+        return;
+    }
+    // The outgoing scene draws opaque into its texture, which then blends over
+    // the incoming scene with the fading opacity.
+    _outTexture->beginWithClear(0.f, 0.f, 0.f, 1.f);
+    _outScene->visit(renderer, transform, flags);
+    _outTexture->end();
+    _outTexture->visit(renderer, transform, flags);
+}
+
+// ---------------------------------------------------------------- tiles
 
 ActionInterval* TransitionTurnOffTiles::easeActionWithAction(ActionInterval* action) { return action; }
+
+void TransitionTurnOffTiles::startEffect() {
+    makeProxies();
+    run_grid_effect(_outSceneProxy, easeActionWithAction(TurnOffTiles::create(_duration, tile_grid())));
+    runFinish(false);
+}
 
 ActionInterval* TransitionShrinkGrow::easeActionWithAction(ActionInterval* action) {
     return EaseOut::create(action, 2.f);
@@ -280,17 +389,52 @@ void TransitionSlideInL::startEffect() {
 
 // ---------------------------------------------------------------- splits, tiles, pages
 
-ActionInterval* TransitionSplitCols::action() { return DelayTime::create(_duration / 2.f); }
+ActionInterval* TransitionSplitCols::action() { return SplitCols::create(_duration / 2.f, 3); }
+ActionInterval* TransitionSplitRows::action() { return SplitRows::create(_duration / 2.f, 3); }
 
 ActionInterval* TransitionSplitCols::easeActionWithAction(ActionInterval* action) {
     return EaseInOut::create(action, 3.f);
 }
 
-void TransitionSplitCols::startEffect() { runFinish(true); }
+void TransitionSplitCols::startEffect() {
+    // One grid node shows the outgoing scene splitting away, then the
+    // incoming one coming together; the scenes swap visibility halfway.
+    makeProxies();
+    ActionInterval* split = action();
+    FiniteTimeAction* back = split ? split->reverse() : nullptr;
+    FiniteTimeAction* swap = CallFunc::create([this] {
+        if (_outSceneProxy) _outSceneProxy->setTarget(_inScene);
+    });
+    auto* both = static_cast<ActionInterval*>(seq(seq(split, swap), back));
+    if (both) run_grid_effect(_outSceneProxy, easeActionWithAction(both));
+    runFinish(true);
+}
 
-ActionInterval* TransitionFadeTR::actionWithSize(const Size&) { return DelayTime::create(_duration); }
+void TransitionSplitCols::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
+    if (!renderer) return;
+    if (!_outSceneProxy) {
+        TransitionScene::draw(renderer, transform, flags);
+        return;
+    }
+    // The grid node draws whichever scene it holds.
+    _outSceneProxy->visit(renderer, transform, flags);
+}
+
+ActionInterval* TransitionFadeTR::actionWithSize(const Size& size) { return FadeOutTRTiles::create(_duration, size); }
+ActionInterval* TransitionFadeBL::actionWithSize(const Size& size) { return FadeOutBLTiles::create(_duration, size); }
+ActionInterval* TransitionFadeUp::actionWithSize(const Size& size) { return FadeOutUpTiles::create(_duration, size); }
+ActionInterval* TransitionFadeDown::actionWithSize(const Size& size) {
+    return FadeOutDownTiles::create(_duration, size);
+}
 
 ActionInterval* TransitionFadeTR::easeActionWithAction(ActionInterval* action) { return action; }
+
+void TransitionFadeTR::startEffect() {
+    makeProxies();
+    ActionInterval* fade = actionWithSize(tile_grid());
+    if (fade) run_grid_effect(_outSceneProxy, easeActionWithAction(fade));
+    runFinish(false);
+}
 
 TransitionPageTurn* TransitionPageTurn::create(float t, Scene* scene, bool backwards) {
     auto* s = new TransitionPageTurn();
@@ -303,9 +447,113 @@ bool TransitionPageTurn::initWithDuration(float t, Scene* scene, bool backwards)
     return TransitionScene::initWithDuration(t, scene);
 }
 
-ActionInterval* TransitionPageTurn::actionWithSize(const Size&) { return DelayTime::create(_duration); }
+ActionInterval* TransitionPageTurn::actionWithSize(const Size& vector) {
+    PageTurn3D* turn = PageTurn3D::create(_duration, vector);
+    if (!turn || !_back) return turn;
+    return turn->reverse();
+}
 
-void TransitionProgress::startEffect() { runFinish(false); }
+void TransitionPageTurn::startEffect() {
+    makeProxies();
+    Size s = win_size();
+    Size grid = s.width > s.height ? Size(16.f, 12.f) : Size(12.f, 16.f);
+    ActionInterval* turn = actionWithSize(grid);
+    // Forwards the outgoing page turns away; backwards the incoming page turns
+    // back in over the outgoing scene.
+    run_grid_effect(_back ? _inSceneProxy : _outSceneProxy, turn);
+    runFinish(false);
+}
+
+// ---------------------------------------------------------------- progress wipes
+
+TransitionProgress::~TransitionProgress() {
+    if (_timer) _timer->release();
+    if (_texture) _texture->release();
+}
+
+void TransitionProgress::setupTransition() {
+    _sceneToBeModified = _outScene;
+    _from = 100.f;
+    _to = 0.f;
+}
+
+void TransitionProgressInOut::setupTransition() {
+    _sceneToBeModified = _inScene;
+    _from = 0.f;
+    _to = 100.f;
+}
+
+void TransitionProgress::shapeTimer(ProgressTimer* timer) {
+    timer->setType(ProgressTimer::Type::RADIAL);
+    timer->setReverseDirection(false);
+}
+void TransitionProgressRadialCCW::shapeTimer(ProgressTimer* timer) { TransitionProgress::shapeTimer(timer); }
+void TransitionProgressRadialCW::shapeTimer(ProgressTimer* timer) {
+    timer->setType(ProgressTimer::Type::RADIAL);
+    timer->setReverseDirection(true);
+}
+void TransitionProgressHorizontal::shapeTimer(ProgressTimer* timer) {
+    timer->setType(ProgressTimer::Type::BAR);
+    timer->setMidpoint(Vec2(1.f, 0.f));
+    timer->setBarChangeRate(Vec2(1.f, 0.f));
+}
+void TransitionProgressVertical::shapeTimer(ProgressTimer* timer) {
+    timer->setType(ProgressTimer::Type::BAR);
+    timer->setMidpoint(Vec2(0.f, 0.f));
+    timer->setBarChangeRate(Vec2(0.f, 1.f));
+}
+namespace {
+// A box about the middle that shrinks or grows on every side.
+void middle_box(ProgressTimer* timer) {
+    timer->setType(ProgressTimer::Type::BAR);
+    timer->setMidpoint(Vec2(0.5f, 0.5f));
+    timer->setBarChangeRate(Vec2(1.f, 1.f));
+}
+}  // namespace
+void TransitionProgressInOut::shapeTimer(ProgressTimer* timer) { middle_box(timer); }
+void TransitionProgressOutIn::shapeTimer(ProgressTimer* timer) { middle_box(timer); }
+
+void TransitionProgress::startEffect() {
+    setupTransition();
+    if (!_texture) _texture = scene_texture();
+    if (_texture && !_timer) {
+        _timer = ProgressTimer::create(_texture->getSprite());
+        if (_timer) {
+            _timer->retain();
+            Size s = win_size();
+            _timer->setAnchorPoint(Vec2(0.5f, 0.5f));
+            _timer->setPosition(s.width / 2.f, s.height / 2.f);
+            shapeTimer(_timer);
+            _timer->setPercentage(_from);
+            addChild(_timer, 2);
+            _timer->runAction(ProgressFromTo::create(_duration, _from, _to));
+        }
+    }
+    runFinish(false);
+}
+
+void TransitionProgress::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
+    if (!renderer) return;
+    if (!_timer || !_sceneToBeModified) {
+        TransitionScene::draw(renderer, transform, flags);
+        return;
+    }
+    // The other scene draws in place; the wiped one goes into the texture
+    // that the timer (a child drawn after this) shows in part.
+    Scene* other = _sceneToBeModified == _outScene ? _inScene : _outScene;
+    other->visit(renderer, transform, flags);
+    _texture->beginWithClear(0.f, 0.f, 0.f, 1.f);
+    _sceneToBeModified->visit(renderer, transform, flags);
+    _texture->end();
+}
+
+void TransitionProgress::onExit() {
+    if (_timer) {
+        _timer->stopAllActions();
+        _timer->removeFromParentAndCleanup(true);
+    }
+    TransitionScene::onExit();
+}
 
 // ---------------------------------------------------------------- fade
 
@@ -324,9 +572,33 @@ bool TransitionFade::initWithDuration(float t, Scene* scene, const Color3B& colo
     return true;
 }
 
+TransitionFade::~TransitionFade() {
+    if (_fadeLayer) _fadeLayer->release();
+}
+
 void TransitionFade::startEffect() {
     _inScene->setVisible(false);
+    // The colour covers the outgoing scene in the first half and uncovers the
+    // incoming one in the second; the scenes swap under the full colour.
+    if (!_fadeLayer) {
+        _fadeLayer = LayerColor::create(Color4B(_color.r, _color.g, _color.b, 0));
+        if (_fadeLayer) _fadeLayer->retain();
+    }
+    if (_fadeLayer) {
+        _fadeLayer->setOpacity(0);
+        addChild(_fadeLayer, 2);
+        float half = _duration / 2.f;
+        _fadeLayer->runAction(seq(FadeIn::create(half), FadeOut::create(half)));
+    }
     runFinish(true);
+}
+
+void TransitionFade::onExit() {
+    if (_fadeLayer) {
+        _fadeLayer->stopAllActions();
+        _fadeLayer->removeFromParentAndCleanup(true);
+    }
+    TransitionScene::onExit();
 }
 
 // ---------------------------------------------------------------- flips

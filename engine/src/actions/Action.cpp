@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "2d/Grid.h"
 #include "2d/Node.h"
+#include "2d/Sprite.h"
 #include "actions/ActionCreate.h"
 #include "actions/ActionInstant.h"
 #include "actions/ActionInstants.h"
@@ -377,6 +379,10 @@ bool FlipX::initWithFlipX(bool x) {
 }
 FlipX* FlipX::clone() const { return FlipX::create(_flipX); }
 FlipX* FlipX::reverse() const { return FlipX::create(!_flipX); }
+void FlipX::update(float time) {
+    ActionInstant::update(time);
+    if (auto* sprite = dynamic_cast<Sprite*>(_target)) sprite->setFlippedX(_flipX);
+}
 
 FlipY* FlipY::create(bool y) {
     auto* a = new FlipY();
@@ -388,6 +394,10 @@ bool FlipY::initWithFlipY(bool y) {
 }
 FlipY* FlipY::clone() const { return FlipY::create(_flipY); }
 FlipY* FlipY::reverse() const { return FlipY::create(!_flipY); }
+void FlipY::update(float time) {
+    ActionInstant::update(time);
+    if (auto* sprite = dynamic_cast<Sprite*>(_target)) sprite->setFlippedY(_flipY);
+}
 
 Place* Place::create(const Vec2& pos) {
     auto* a = new Place();
@@ -410,6 +420,12 @@ StopGrid* StopGrid::create() {
 }
 StopGrid* StopGrid::clone() const { return StopGrid::create(); }
 StopGrid* StopGrid::reverse() const { return clone(); }
+void StopGrid::startWithTarget(Node* target) {
+    ActionInstant::startWithTarget(target);
+    auto* node = dynamic_cast<NodeGrid*>(target);
+    GridBase* grid = node ? node->getGrid() : nullptr;
+    if (grid && grid->isActive()) grid->setActive(false);
+}
 
 ReuseGrid* ReuseGrid::create(int times) {
     auto* a = new ReuseGrid();
@@ -421,5 +437,11 @@ bool ReuseGrid::initWithTimes(int times) {
 }
 ReuseGrid* ReuseGrid::clone() const { return ReuseGrid::create(_times); }
 ReuseGrid* ReuseGrid::reverse() const { return clone(); }
+void ReuseGrid::startWithTarget(Node* target) {
+    ActionInstant::startWithTarget(target);
+    auto* node = dynamic_cast<NodeGrid*>(target);
+    GridBase* grid = node ? node->getGrid() : nullptr;
+    if (grid && grid->isActive()) grid->setReuseGrid(std::max(0, grid->getReuseGrid() + _times));
+}
 
 }  // namespace cc

@@ -71,6 +71,50 @@ void GridAction::startWithTarget(Node* target) {
     if (grid) grid->setActive(true);
 }
 
+GridAction* GridAction::reverse() const {
+    GridAction* forward = clone();
+    return forward ? ReversedGridAction::create(forward) : nullptr;
+}
+
+// ---------------------------------------------------------------- ReversedGridAction
+
+ReversedGridAction* ReversedGridAction::create(GridAction* action) {
+    if (!action) {
+        log("ReversedGridAction::create: refused, null action");
+        return nullptr;
+    }
+    auto* a = new ReversedGridAction();
+    a->initWithDuration(action->getDuration(), action->getGridSize());
+    action->retain();
+    a->_inner = action;
+    a->autorelease();
+    return a;
+}
+
+ReversedGridAction::~ReversedGridAction() {
+    if (_inner) _inner->release();
+}
+
+void ReversedGridAction::startWithTarget(Node* target) {
+    // The inner action sets up the grid; this one only keeps the time.
+    ActionInterval::startWithTarget(target);
+    _inner->startWithTarget(target);
+}
+
+void ReversedGridAction::update(float time) { _inner->update(1.f - time); }
+
+void ReversedGridAction::stop() {
+    _inner->stop();
+    GridAction::stop();
+}
+
+ReversedGridAction* ReversedGridAction::clone() const {
+    GridAction* inner = _inner->clone();
+    return inner ? create(inner) : nullptr;
+}
+
+GridAction* ReversedGridAction::reverse() const { return _inner->clone(); }
+
 GridBase* Grid3DAction::getGrid() { return Grid3D::create(_gridSize); }
 Grid3D* Grid3DAction::grid() const {
     NodeGrid* node = gridNode();
@@ -373,6 +417,10 @@ void PageTurn3D::update(float time) {
     float deltaTheta = std::sqrt(time);
     float theta = deltaTheta > 0.5f ? kPi / 2 * deltaTheta : kPi / 2 * (1 - deltaTheta);
     float sinTheta = std::sin(theta), cosTheta = std::cos(theta);
+    // While it curls the page turns over about its left edge, from lying on
+    // the scene (time 0) to lying mirrored beside it (time 1).
+    float turn = (2.f - time) * kPi;
+    float sinTurn = std::sin(turn), cosTurn = std::cos(turn);
     FOR_VERTICES(i, j) {
         Vec3 p = getOriginalVertex(Vec2(float(i), float(j)));
         float R = std::sqrt(p.x * p.x + (p.y - ay) * (p.y - ay));
@@ -381,9 +429,12 @@ void PageTurn3D::update(float time) {
         float alpha = std::asin(std::max(-1.f, std::min(1.f, p.x / R)));
         float beta = alpha / sinTheta;
         float cosBeta = std::cos(beta);
-        p.x = beta <= kPi ? r * std::sin(beta) : 0.f;
+        float x = beta <= kPi ? r * std::sin(beta) : 0.f;
+        float z = r * (1 - cosBeta) * cosTheta;
+        p.x = z * sinTurn + x * cosTurn;
         p.y = R + ay - r * (1 - cosBeta) * sinTheta;
-        p.z = std::max(0.5f, r * (1 - cosBeta) * cosTheta / 7);
+        // Above the page below it, and not so deep that perspective swells it.
+        p.z = std::max(0.5f, (z * cosTurn - x * sinTurn) / 7);
         setVertex(Vec2(float(i), float(j)), p);
     }
 }

@@ -208,12 +208,50 @@ CatmullRomBy* CatmullRomBy::reverse() const {
 
 ActionCamera::ActionCamera() : _center(0.f, 0.f, 0.f), _eye(0.f, 0.f, FLT_EPSILON), _up(0.f, 1.f, 0.f) {}
 
-void ActionCamera::setEye(const Vec3& eye) { _eye = eye; }
-void ActionCamera::setEye(float x, float y, float z) { _eye = Vec3(x, y, z); }
-void ActionCamera::setCenter(const Vec3& center) { _center = center; }
-void ActionCamera::setUp(const Vec3& up) { _up = up; }
+void ActionCamera::setEye(const Vec3& eye) {
+    _eye = eye;
+    updateTransform();
+}
+void ActionCamera::setEye(float x, float y, float z) { setEye(Vec3(x, y, z)); }
+void ActionCamera::setCenter(const Vec3& center) {
+    _center = center;
+    updateTransform();
+}
+void ActionCamera::setUp(const Vec3& up) {
+    _up = up;
+    updateTransform();
+}
 
-void ActionCamera::startWithTarget(Node* target) { ActionInterval::startWithTarget(target); }
+void ActionCamera::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    updateTransform();
+}
+
+void ActionCamera::updateTransform() {
+    if (!_target) return;
+    // Only the direction of the view turns the target: the eye's distance
+    // would move it along the depth axis, which the 2D scene has no use for.
+    Vec3 d = _eye - _center;
+    float len = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+    float upLen = std::sqrt(_up.x * _up.x + _up.y * _up.y + _up.z * _up.z);
+    if (!(len > 0.f) || !(upLen > 0.f) || !std::isfinite(len) || !std::isfinite(upLen)) return;
+    Vec3 eye(d.x / len, d.y / len, d.z / len);
+    // An up vector along the view gives no orientation: any other up serves,
+    // since the view then sees the target edge-on whatever its roll.
+    Vec3 up = _up;
+    Vec3 side(up.y * eye.z - up.z * eye.y, up.z * eye.x - up.x * eye.z, up.x * eye.y - up.y * eye.x);
+    if (side.x * side.x + side.y * side.y + side.z * side.z < 1e-10f * upLen * upLen)
+        up = std::fabs(eye.z) < 0.9f ? Vec3(0.f, 0.f, 1.f) : Vec3(1.f, 0.f, 0.f);
+    Mat4 look;
+    Mat4::createLookAt(eye, Vec3(0.f, 0.f, 0.f), up, &look);
+    look.m[12] = look.m[13] = look.m[14] = 0.f;
+    Vec2 anchor = _target->getAnchorPointInPoints();
+    Mat4 to, back;
+    Mat4::createTranslation(anchor.x, anchor.y, 0.f, &to);
+    Mat4::createTranslation(-anchor.x, -anchor.y, 0.f, &back);
+    Mat4 mv = to * look * back;
+    _target->setAdditionalTransform(&mv);
+}
 
 ActionCamera* ActionCamera::clone() const {
     auto* a = new ActionCamera();
@@ -263,6 +301,11 @@ bool OrbitCamera::initWithDuration(float t, float radius, float deltaRadius, flo
 
 OrbitCamera* OrbitCamera::clone() const {
     return create(_duration, _radius, _deltaRadius, _angleZ, _deltaAngleZ, _angleX, _deltaAngleX);
+}
+
+OrbitCamera* OrbitCamera::reverse() const {
+    return create(_duration, _radius + _deltaRadius, -_deltaRadius, _angleZ + _deltaAngleZ, -_deltaAngleZ,
+                  _angleX + _deltaAngleX, -_deltaAngleX);
 }
 
 void OrbitCamera::startWithTarget(Node* target) {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "2d/Node.h"
+#include "2d/ProgressTimer.h"
 #include "actions/ActionCreate.h"
 #include "actions/ActionIntervals.h"
 
@@ -548,10 +549,15 @@ ProgressTo* ProgressTo::clone() const { return create(_duration, _to); }
 ProgressTo* ProgressTo::reverse() const { return nullptr; }
 void ProgressTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
-    // A full timer starts again from empty.
+    // The move starts at the timer's percentage (at the action's own for
+    // another node); a full timer starts again from empty.
+    if (auto* timer = dynamic_cast<ProgressTimer*>(target)) _current = timer->getPercentage();
     _from = _current >= 100.f ? 0.f : _current;
 }
-void ProgressTo::update(float time) { _current = _from + (_to - _from) * time; }
+void ProgressTo::update(float time) {
+    _current = _from + (_to - _from) * time;
+    if (auto* timer = dynamic_cast<ProgressTimer*>(_target)) timer->setPercentage(_current);
+}
 
 ProgressFromTo* ProgressFromTo::create(float duration, float fromPercentage, float toPercentage) {
     auto* a = new ProgressFromTo();
@@ -565,7 +571,10 @@ bool ProgressFromTo::initWithDuration(float duration, float fromPercentage, floa
 }
 ProgressFromTo* ProgressFromTo::clone() const { return create(_duration, _from, _to); }
 ProgressFromTo* ProgressFromTo::reverse() const { return create(_duration, _to, _from); }
-void ProgressFromTo::update(float time) { _current = _from + (_to - _from) * time; }
+void ProgressFromTo::update(float time) {
+    _current = _from + (_to - _from) * time;
+    if (auto* timer = dynamic_cast<ProgressTimer*>(_target)) timer->setPercentage(_current);
+}
 
 // ---------------------------------------------------------------- tween
 

@@ -3,6 +3,7 @@
 
 #include "2d/Node.h"
 #include "EditorJson.h"
+#include "audio/AudioEngine.h"
 #include "audio/SimpleAudioEngine.h"
 
 namespace studio {
@@ -113,38 +114,77 @@ void ComAudio::setBackgroundMusicVolume(float volume) { audio()->setBackgroundMu
 
 void ComAudio::setEffectsVolume(float volume) {
     _effectsVolume = volume < 0.f ? 0.f : (volume > 1.f ? 1.f : volume);
+    sound::SimpleAudioEngine::getInstance()->setEffectsVolume(_effectsVolume);
 }
 
+// Effects play through the sound engine, which gives their ids (0: refused);
+// the component keeps the ids it started so its calls reach only its own.
 unsigned int ComAudio::playEffect(const char* path, bool loop) {
     if (!path || !*path) return 0;
-    (void)loop;
-    unsigned int id = _nextEffectId++;
-    _effects[int(id)] = cc::Value(false);
+    forgetEndedEffects();
+    unsigned int id = sound::SimpleAudioEngine::getInstance()->playEffect(path, loop);
+    if (id) _effects[int(id)] = cc::Value(false);
     return id;
 }
 
 unsigned int ComAudio::playEffect(const char* path) { return playEffect(path, false); }
 unsigned int ComAudio::playEffect() { return playEffect(_filePath.c_str(), _loop); }
 
+void ComAudio::forgetEndedEffects() {
+    for (auto it = _effects.begin(); it != _effects.end();) {
+        if (cc::experimental::AudioEngine::getState(it->first) == cc::experimental::AudioEngine::AudioState::ERROR)
+            it = _effects.erase(it);
+        else
+            ++it;
+    }
+}
+
 void ComAudio::pauseEffect(unsigned int id) {
     auto it = _effects.find(int(id));
-    if (it != _effects.end()) it->second = cc::Value(true);
+    if (it == _effects.end()) return;
+    it->second = cc::Value(true);
+    sound::SimpleAudioEngine::getInstance()->pauseEffect(id);
 }
 void ComAudio::pauseAllEffects() {
-    for (auto& kv : _effects) kv.second = cc::Value(true);
+    for (auto& kv : _effects) {
+        kv.second = cc::Value(true);
+        sound::SimpleAudioEngine::getInstance()->pauseEffect(unsigned(kv.first));
+    }
 }
 void ComAudio::resumeEffect(unsigned int id) {
     auto it = _effects.find(int(id));
-    if (it != _effects.end()) it->second = cc::Value(false);
+    if (it == _effects.end()) return;
+    it->second = cc::Value(false);
+    sound::SimpleAudioEngine::getInstance()->resumeEffect(id);
 }
 void ComAudio::resumeAllEffects() {
-    for (auto& kv : _effects) kv.second = cc::Value(false);
+    for (auto& kv : _effects) {
+        kv.second = cc::Value(false);
+        sound::SimpleAudioEngine::getInstance()->resumeEffect(unsigned(kv.first));
+    }
 }
-void ComAudio::stopEffect(unsigned int id) { _effects.erase(int(id)); }
-void ComAudio::stopAllEffects() { _effects.clear(); }
-void ComAudio::preloadEffect(const char* path) { setFile(path); }
-void ComAudio::unloadEffect(const char*) {}
-size_t ComAudio::getPlayingEffectCount() const { return _effects.size(); }
+void ComAudio::stopEffect(unsigned int id) {
+    if (!_effects.erase(int(id))) return;
+    sound::SimpleAudioEngine::getInstance()->stopEffect(id);
+}
+void ComAudio::stopAllEffects() {
+    cc::ValueMapIntKey effects;
+    effects.swap(_effects);
+    for (auto& kv : effects) sound::SimpleAudioEngine::getInstance()->stopEffect(unsigned(kv.first));
+}
+void ComAudio::preloadEffect(const char* path) {
+    setFile(path);
+    if (path && *path) sound::SimpleAudioEngine::getInstance()->preloadEffect(path);
+}
+void ComAudio::unloadEffect(const char* path) {
+    if (path && *path) sound::SimpleAudioEngine::getInstance()->unloadEffect(path);
+}
+size_t ComAudio::getPlayingEffectCount() const {
+    size_t n = 0;
+    for (auto& kv : _effects)
+        n += cc::experimental::AudioEngine::getState(kv.first) != cc::experimental::AudioEngine::AudioState::ERROR;
+    return n;
+}
 
 // ---- ComController
 

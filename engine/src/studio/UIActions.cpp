@@ -10,6 +10,7 @@
 
 #include "2d/Node.h"
 #include "EditorJson.h"
+#include "actions/ActionEase.h"
 #include "actions/ActionInstants.h"
 #include "actions/ActionIntervals.h"
 #include "actions/ActionManager.h"
@@ -22,10 +23,74 @@ namespace studio {
 
 // ---- frames
 
+// Easing types: -1 a Bezier curve of the four easing parameters, 0 linear, then
+// in, out and in-out of sine (1-3), quadratic (4-6), cubic (7-9), quartic
+// (10-12), quintic (13-15), exponential (16-18), circle (19-21), elastic
+// (22-24), back (25-27) and bounce (28-30).
+namespace {
+
+using Curve = float (*)(float);
+float elasticInCurve(float t) { return cc::easing::elasticIn(t, 0.3f); }
+float elasticOutCurve(float t) { return cc::easing::elasticOut(t, 0.3f); }
+float elasticInOutCurve(float t) { return cc::easing::elasticInOut(t, 0.3f); }
+
+const Curve kCurves[] = {
+    cc::easing::sineIn,   cc::easing::sineOut,   cc::easing::sineInOut,  cc::easing::quadIn,    cc::easing::quadOut,
+    cc::easing::quadInOut, cc::easing::cubicIn,  cc::easing::cubicOut,   cc::easing::cubicInOut, cc::easing::quartIn,
+    cc::easing::quartOut, cc::easing::quartInOut, cc::easing::quintIn,   cc::easing::quintOut,  cc::easing::quintInOut,
+    cc::easing::expoIn,   cc::easing::expoOut,   cc::easing::expoInOut,  cc::easing::circIn,    cc::easing::circOut,
+    cc::easing::circInOut, elasticInCurve,       elasticOutCurve,        elasticInOutCurve,     cc::easing::backIn,
+    cc::easing::backOut,  cc::easing::backInOut, cc::easing::bounceIn,   cc::easing::bounceOut, cc::easing::bounceInOut,
+};
+constexpr int kCurveCount = int(sizeof kCurves / sizeof kCurves[0]);
+
+using Wrap = cc::ActionInterval* (*)(cc::ActionInterval*);
+template <class Ease>
+cc::ActionInterval* wrap(cc::ActionInterval* a) {
+    return Ease::create(a);
+}
+const Wrap kWraps[kCurveCount] = {
+    wrap<cc::EaseSineIn>,           wrap<cc::EaseSineOut>,           wrap<cc::EaseSineInOut>,
+    wrap<cc::EaseQuadraticActionIn>, wrap<cc::EaseQuadraticActionOut>, wrap<cc::EaseQuadraticActionInOut>,
+    wrap<cc::EaseCubicActionIn>,    wrap<cc::EaseCubicActionOut>,    wrap<cc::EaseCubicActionInOut>,
+    wrap<cc::EaseQuarticActionIn>,  wrap<cc::EaseQuarticActionOut>,  wrap<cc::EaseQuarticActionInOut>,
+    wrap<cc::EaseQuinticActionIn>,  wrap<cc::EaseQuinticActionOut>,  wrap<cc::EaseQuinticActionInOut>,
+    wrap<cc::EaseExponentialIn>,    wrap<cc::EaseExponentialOut>,    wrap<cc::EaseExponentialInOut>,
+    wrap<cc::EaseCircleActionIn>,   wrap<cc::EaseCircleActionOut>,   wrap<cc::EaseCircleActionInOut>,
+    wrap<cc::EaseElasticIn>,        wrap<cc::EaseElasticOut>,        wrap<cc::EaseElasticInOut>,
+    wrap<cc::EaseBackIn>,           wrap<cc::EaseBackOut>,           wrap<cc::EaseBackInOut>,
+    wrap<cc::EaseBounceIn>,         wrap<cc::EaseBounceOut>,         wrap<cc::EaseBounceInOut>,
+};
+
+}  // namespace
+
+cc::ActionInterval* ActionFrame::getEasingAction(cc::ActionInterval* action) {
+    if (!action) return nullptr;
+    if (_easingType == -1) {
+        if (_parameter.size() < 4) return action;
+        cc::EaseBezierAction* bezier = cc::EaseBezierAction::create(action);
+        if (bezier) bezier->setBezierParamer(_parameter[0], _parameter[1], _parameter[2], _parameter[3]);
+        return bezier ? bezier : action;
+    }
+    if (_easingType < 1 || _easingType > kCurveCount) return action;
+    cc::ActionInterval* eased = kWraps[_easingType - 1](action);
+    return eased ? eased : action;
+}
+
+float ActionFrame::easedPercent(float percent) const {
+    if (_easingType == -1)
+        return _parameter.size() < 4 ? percent
+                                     : cc::easing::bezier(_parameter[0], _parameter[1], _parameter[2], _parameter[3], percent);
+    if (_easingType < 1 || _easingType > kCurveCount) return percent;
+    return kCurves[_easingType - 1](percent);
+}
+
 cc::ActionInterval* ActionFrame::getAction(float) { return nullptr; }
 cc::ActionInterval* ActionFrame::getAction(float duration, ActionFrame*) { return getAction(duration); }
 
-cc::ActionInterval* ActionMoveFrame::getAction(float duration) { return cc::MoveTo::create(duration, _position); }
+cc::ActionInterval* ActionMoveFrame::getAction(float duration) {
+    return getEasingAction(cc::MoveTo::create(duration, _position));
+}
 void ActionMoveFrame::applyBetween(cc::Node* node, ActionFrame* from, float p) {
     auto* f = dynamic_cast<ActionMoveFrame*>(from);
     cc::Vec2 a = f ? f->_position : _position;
@@ -33,7 +98,7 @@ void ActionMoveFrame::applyBetween(cc::Node* node, ActionFrame* from, float p) {
 }
 
 cc::ActionInterval* ActionScaleFrame::getAction(float duration) {
-    return cc::ScaleTo::create(duration, _scaleX, _scaleY);
+    return getEasingAction(cc::ScaleTo::create(duration, _scaleX, _scaleY));
 }
 void ActionScaleFrame::applyBetween(cc::Node* node, ActionFrame* from, float p) {
     auto* f = dynamic_cast<ActionScaleFrame*>(from);
@@ -42,11 +107,13 @@ void ActionScaleFrame::applyBetween(cc::Node* node, ActionFrame* from, float p) 
     node->setScaleY(ay + (_scaleY - ay) * p);
 }
 
-cc::ActionInterval* ActionRotationFrame::getAction(float duration) { return cc::RotateTo::create(duration, _rotation); }
+cc::ActionInterval* ActionRotationFrame::getAction(float duration) {
+    return getEasingAction(cc::RotateTo::create(duration, _rotation));
+}
 cc::ActionInterval* ActionRotationFrame::getAction(float duration, ActionFrame* srcFrame) {
     auto* src = dynamic_cast<ActionRotationFrame*>(srcFrame);
     if (!src) return getAction(duration);
-    return cc::RotateBy::create(duration, _rotation - src->_rotation);
+    return getEasingAction(cc::RotateBy::create(duration, _rotation - src->_rotation));
 }
 void ActionRotationFrame::applyBetween(cc::Node* node, ActionFrame* from, float p) {
     auto* f = dynamic_cast<ActionRotationFrame*>(from);
@@ -55,7 +122,7 @@ void ActionRotationFrame::applyBetween(cc::Node* node, ActionFrame* from, float 
 }
 
 cc::ActionInterval* ActionFadeFrame::getAction(float duration) {
-    return cc::FadeTo::create(duration, GLubyte(std::max(0, std::min(255, _opacity))));
+    return getEasingAction(cc::FadeTo::create(duration, GLubyte(std::max(0, std::min(255, _opacity)))));
 }
 void ActionFadeFrame::applyBetween(cc::Node* node, ActionFrame* from, float p) {
     auto* f = dynamic_cast<ActionFadeFrame*>(from);
@@ -64,7 +131,7 @@ void ActionFadeFrame::applyBetween(cc::Node* node, ActionFrame* from, float p) {
 }
 
 cc::ActionInterval* ActionTintFrame::getAction(float duration) {
-    return cc::TintTo::create(duration, _color.r, _color.g, _color.b);
+    return getEasingAction(cc::TintTo::create(duration, _color.r, _color.g, _color.b));
 }
 void ActionTintFrame::applyBetween(cc::Node* node, ActionFrame* from, float p) {
     auto* f = dynamic_cast<ActionTintFrame*>(from);
@@ -179,7 +246,7 @@ bool ActionNode::updateActionToTimeLine(float time) {
         if (to) {
             inside = true;
             float span = float(to->getFrameIndex() - from->getFrameIndex());
-            to->applyBetween(_object, from, span > 0.f ? (frameAt - float(from->getFrameIndex())) / span : 1.f);
+            to->applyBetween(_object, from, to->easedPercent(span > 0.f ? (frameAt - float(from->getFrameIndex())) / span : 1.f));
         } else {
             from->applyBetween(_object, from, 1.f);
         }
@@ -417,6 +484,31 @@ studio::ActionFrame* readFrame(Reader& r, const Value& f, const std::string& at)
         return nullptr;
     }
     frame->setFrameIndex(index);
+    // The curve of the step that arrives at this frame.
+    int easing = 0;
+    if (!r.integer(f, at, "easing", easing)) return nullptr;
+    if (easing < -1 || easing > 30) {
+        r.fail(Reader::field(at, "easing"), "must be from -1 to 30");
+        return nullptr;
+    }
+    frame->setEasingType(easing);
+    const Value* parameters = nullptr;
+    if (!r.array(f, at, "easingParameter", parameters)) return nullptr;
+    if (parameters) {
+        std::vector<float> values;
+        for (const auto& v : parameters->GetArray()) {
+            if (!v.IsNumber()) {
+                r.fail(Reader::field(at, "easingParameter"), "must hold numbers");
+                return nullptr;
+            }
+            values.push_back(v.GetFloat());
+        }
+        frame->setEasingParameter(values);
+    }
+    if (easing == -1 && frame->getEasingParameter().size() < 4) {
+        r.fail(Reader::field(at, "easingParameter"), "a Bezier easing (-1) needs four numbers");
+        return nullptr;
+    }
     return frame;
 }
 
