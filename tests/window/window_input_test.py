@@ -54,10 +54,10 @@ def play(game):
         game.wait('mouse down %d 150.0 170.0' % engine)
         game.button(number, False)
         game.wait('mouse up %d 150.0 170.0' % engine)
-    for number, amount in ((4, '-1.0'), (5, '1.0')):
+    for number, amounts in ((4, '0.0 -1.0'), (5, '0.0 1.0'), (6, '1.0 0.0'), (7, '-1.0 0.0')):
         game.button(number, True)
         game.button(number, False)
-        game.wait('mouse scroll -1 150.0 170.0 0.0 %s' % amount)
+        game.wait('mouse scroll -1 150.0 170.0 %s' % amounts)
 
     # A release outside the window ends the touch there.
     game.move(400, 400)

@@ -308,7 +308,7 @@ void GLViewImpl::onWindowCursor(float x, float y) {
 // The engine's sign: a notch away from the player scrolls by -1, towards by +1.
 void GLViewImpl::onWindowScroll(float dx, float dy) {
     retain();
-    dispatchMouse(int(EventMouse::MouseEventType::MOUSE_SCROLL), EventMouse::BUTTON_UNSET, dx, -dy);
+    dispatchMouse(int(EventMouse::MouseEventType::MOUSE_SCROLL), EventMouse::BUTTON_UNSET, dx, dy != 0.f ? -dy : 0.f);
     release();
 }
 
