@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """The example game under Xvfb, played with the mouse: a click on the first
-box turns it around, as pictures of the screen show (the box drifts right,
-then left), and Escape ends the game with exit code 0.
+box turns it around, as pictures of the screen show (the box drifts one way,
+then the other), and Escape ends the game with exit code 0.
 
 Usage: example_click_test.py GAME_HOST_BINARY EXAMPLE_FOLDER
 """
@@ -29,30 +29,37 @@ def box_1_centre(game):
 
 
 def direction(game):
-    """+1 when the first box moves right, -1 when it moves left (two pictures)."""
+    """+1 when the first box moves right, -1 when it moves left, from pictures
+    taken until it has moved (bounded)."""
     first = box_1_centre(game)
-    time.sleep(0.15)
-    second = box_1_centre(game)
-    if not first or not second or first[0] == second[0]:
-        raise Failure('the first box is not moving on the screen (%s, %s)' % (first, second))
-    return 1 if second[0] > first[0] else -1
+    deadline = time.time() + TIMEOUT
+    while time.time() < deadline:
+        time.sleep(0.05)
+        second = box_1_centre(game)
+        if first and second and second[0] != first[0]:
+            return 1 if second[0] > first[0] else -1
+        first = first or second
+    raise Failure('the first box is not moving on the screen')
 
 
 def play(game):
     game.find_window(lambda lines: any('hello: three boxes on their way' in l for l in lines))
+    # Wait until the box is seen away from the edges, where it turns by itself.
     deadline = time.time() + TIMEOUT
-    while box_1_centre(game) is None:
+    while True:
+        centre = box_1_centre(game)
+        if centre and 150 < centre[0] < 810:
+            break
         if time.time() > deadline:
-            raise Failure('the first box never showed')
+            raise Failure('the first box never showed away from the edges (%s)' % (centre,))
         time.sleep(0.02)
-    if direction(game) != 1:
-        raise Failure('the first box should start moving right')
+    before = direction(game)
     x, y = box_1_centre(game)
     game.move(int(x), int(y))
     game.button(1, True)
     game.button(1, False)
     game.wait_text('hello: box 1 turned around')
-    if direction(game) != -1:
+    if direction(game) != -before:
         raise Failure('the first box did not turn around on the screen')
     game.focus()
     game.key('Escape', True)
