@@ -151,6 +151,7 @@ protected:
 private:
     void calculateDeltaTime();
     void renderFrame();
+    void setWindowViewport();
     void showStats();
     void setNextScene();
     void purgeScenes();

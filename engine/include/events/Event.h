@@ -107,6 +107,9 @@ public:
     float getScrollY() const { return _scrollY; }
     // In view coordinates; the first call also sets the start point.
     void setCursorPosition(float x, float y);
+    // The window's form: the point is given in view coordinates, so the
+    // locations are GL ones, and the cursor (getCursorX/Y) is that GL point.
+    void setCursorInView(float x, float y);
     void setMouseButton(int button) { _mouseButton = button; }
     int getMouseButton() const { return _mouseButton; }
     float getCursorX() const { return _x; }

@@ -113,7 +113,10 @@ protected:
     unsigned int _swapCount = 0;
 };
 
-// The desktop view. This build opens no window: the view keeps its frame size.
+// The desktop view. With a window (see renderer/GLContext.h) the frame is the
+// window: the window's input arrives through the onWindow entry points, and a
+// frame size set on the director's view resizes the window. Without a window
+// it keeps its frame size and has no input.
 class GLViewImpl : public GLView {
 public:
     static GLViewImpl* create(const std::string& viewName);
@@ -121,11 +124,34 @@ public:
     static GLViewImpl* createWithFullScreen(const std::string& viewName);
     bool windowShouldClose() override;
     void end() override;
+    void setFrameSize(float width, float height) override;
+
+    // Window input. Positions are window pixels, origin at the top left.
+    // The left button is touch 0 as well as a mouse button; buttons are
+    // EventMouse::MouseButton values (other buttons keep their own numbers).
+    void onWindowMouseButton(int button, bool pressed);
+    void onWindowCursor(float x, float y);
+    // Wheel notches: dy > 0 when the wheel turns away from the player.
+    void onWindowScroll(float dx, float dy);
+    // An engine key code (EventKeyboard::KeyCode); repeats are not given.
+    void onWindowKey(int keyCode, bool pressed);
+    // Losing the focus cancels the touch of a drag.
+    void onWindowFocus(bool focused);
+    // The window's new size in pixels: the frame follows it, the design
+    // resolution and its policy stay.
+    void onWindowResize(int width, int height);
+    bool isMouseTouchDown() const { return _mouseTouchDown; }
 
 protected:
     GLViewImpl();
     ~GLViewImpl() override;
     bool initWithRect(const std::string& viewName, Rect rect, float frameZoomFactor);
+    void dispatchMouse(int type, int button, float scrollX, float scrollY);
+    void endMouseTouch(bool cancelled);
+
+    float _cursorX = 0.f, _cursorY = 0.f;
+    bool _mouseTouchDown = false;
+    unsigned int _buttonsDown = 0;  // bit per button: a press or release is given once
 };
 
 }  // namespace cc

@@ -25,7 +25,8 @@ public:
     // Closes the window or the headless context.
     static void destroy();
 
-    // Gives the drawing surface a new size in pixels (sides 1 to 16384).
+    // Gives the drawing surface a new size in pixels (sides 1 to 16384); a window
+    // is resized.
     static void resize(int width, int height);
     static int width();
     static int height();
@@ -43,6 +44,11 @@ public:
     static bool lastCaptureWritten();
     // True once the window was asked to close.
     static bool shouldClose();
+    // The player resized the window: the surface takes its new size (pixels).
+    static void windowResized(int width, int height);
+    // With a window: waits up to this long for its events and delivers them
+    // (the loop of a game in the background). Without one it returns at once.
+    static void waitEvents(double seconds);
 
     // RGBA pixels of the rectangle of the bound framebuffer, top row first.
     static bool readPixels(int x, int y, int w, int h, std::vector<unsigned char>* rgba);

@@ -124,10 +124,17 @@ void Director::renderFrame() {
         log("Director: no GL context, drawing is skipped");
     }
     if (drawing) {
-        Size pixels = getWinSizeInPixels();
-        GLContext::resize(int(std::lround(pixels.width)), int(std::lround(pixels.height)));
-        glBindFramebuffer(GL_FRAMEBUFFER, GLContext::defaultFramebuffer());
-        glViewport(0, 0, GLContext::width(), GLContext::height());
+        if (GLContext::kind() == GLContext::Kind::WINDOW) {
+            // A window keeps the size the player gives it; the design area is
+            // drawn into the view's viewport there.
+            glBindFramebuffer(GL_FRAMEBUFFER, GLContext::defaultFramebuffer());
+            setWindowViewport();
+        } else {
+            Size pixels = getWinSizeInPixels();
+            GLContext::resize(int(std::lround(pixels.width)), int(std::lround(pixels.height)));
+            glBindFramebuffer(GL_FRAMEBUFFER, GLContext::defaultFramebuffer());
+            glViewport(0, 0, GLContext::width(), GLContext::height());
+        }
         renderer->clearFrame(_clearColor);
     }
     // The projection follows the win size (the design size a game sets at launch).
@@ -383,6 +390,20 @@ void Director::setContentScaleFactor(float scale) {
 }
 
 float Director::getZEye() const { return _winSizeInPoints.height / 1.1566f; }
+
+// The view's viewport (frame pixels) in the window's framebuffer pixels.
+void Director::setWindowViewport() {
+    int w = GLContext::width(), h = GLContext::height();
+    Size frame = _openGLView ? _openGLView->getFrameSize() : Size();
+    if (!(frame.width > 0.f && frame.height > 0.f)) {
+        glViewport(0, 0, w, h);
+        return;
+    }
+    const Rect& vp = _openGLView->getViewPortRect();
+    float sx = float(w) / frame.width, sy = float(h) / frame.height;
+    glViewport(int(std::lround(vp.origin.x * sx)), int(std::lround(vp.origin.y * sy)),
+               int(std::lround(vp.size.width * sx)), int(std::lround(vp.size.height * sy)));
+}
 
 void Director::setViewport() {
     if (_openGLView)

@@ -16,6 +16,13 @@ void EventMouse::setCursorPosition(float x, float y) {
     }
 }
 
+void EventMouse::setCursorInView(float x, float y) {
+    setCursorPosition(x, y);
+    Vec2 gl = getLocation();
+    _x = gl.x;
+    _y = gl.y;
+}
+
 Vec2 EventMouse::getLocation() const { return Director::getInstance()->convertToGL(_point); }
 Vec2 EventMouse::getPreviousLocation() const { return Director::getInstance()->convertToGL(_prevPoint); }
 Vec2 EventMouse::getStartLocation() const { return Director::getInstance()->convertToGL(_startPoint); }

@@ -52,6 +52,14 @@ int Application::run() {
     while (!director->isEnded()) {
         auto start = clock::now();
         bool last = _frameLimit > 0 && _framesRun + 1 >= _frameLimit;
+        // A window whose game is in the background (animation stopped) runs no
+        // frames: it only waits for its events, so restoring it goes on.
+        if (!last && !director->isAnimating() && GLContext::kind() == GLContext::Kind::WINDOW) {
+            GLContext::waitEvents(_animationInterval);
+            ++_framesRun;
+            if (GLContext::shouldClose()) director->end();
+            continue;
+        }
         if (last && !_screenshotPath.empty()) GLContext::captureNextFrame(_screenshotPath);
         director->mainLoop();
         ++_framesRun;

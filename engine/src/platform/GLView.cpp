@@ -8,6 +8,8 @@
 #include "events/Event.h"
 #include "events/EventDispatcher.h"
 #include "events/Touch.h"
+#include "platform/IMEDispatcher.h"
+#include "renderer/GLContext.h"
 
 namespace cc {
 
@@ -237,6 +239,109 @@ GLViewImpl* GLViewImpl::createWithRect(const std::string& viewName, Rect rect, f
 GLViewImpl* GLViewImpl::createWithFullScreen(const std::string& viewName) { return create(viewName); }
 
 bool GLViewImpl::windowShouldClose() { return _ended || _shouldClose; }
+
+void GLViewImpl::setFrameSize(float width, float height) {
+    GLView::setFrameSize(width, height);
+    // The director's view is the window: a frame size set on it resizes the window,
+    // whose size callback then confirms it (onWindowResize).
+    if (GLContext::kind() == GLContext::Kind::WINDOW && Director::getInstance()->getOpenGLView() == this &&
+        width > 0.f && height > 0.f)
+        GLContext::resize(int(std::lround(width)), int(std::lround(height)));
+}
+
+// ---------------------------------------------------------------- window input
+
+// Mouse events are dispatched after the touch that the same press, move or release
+// makes, so touch listeners see a press first.
+void GLViewImpl::dispatchMouse(int type, int button, float scrollX, float scrollY) {
+    EventMouse event{EventMouse::MouseEventType(type)};
+    Vec2 p = toViewPoint(this, _cursorX, _cursorY);
+    event.setCursorInView(p.x, p.y);
+    event.setMouseButton(button);
+    event.setScrollData(scrollX, scrollY);
+    Director::getInstance()->getEventDispatcher()->dispatchEvent(&event);
+}
+
+void GLViewImpl::endMouseTouch(bool cancelled) {
+    if (!_mouseTouchDown) return;
+    _mouseTouchDown = false;
+    intptr_t id = 0;
+    float x = _cursorX, y = _cursorY;
+    if (cancelled) handleTouchesCancel(1, &id, &x, &y);
+    else handleTouchesEnd(1, &id, &x, &y);
+}
+
+void GLViewImpl::onWindowMouseButton(int button, bool pressed) {
+    if (button < 0 || button > 31) return;
+    unsigned int bit = 1u << button;
+    if (bool(_buttonsDown & bit) == pressed) return;  // e.g. the release after a focus loss released it
+    _buttonsDown = pressed ? (_buttonsDown | bit) : (_buttonsDown & ~bit);
+    retain();  // a listener may replace the director's view
+    if (button == EventMouse::BUTTON_LEFT) {
+        if (pressed && !_mouseTouchDown) {
+            _mouseTouchDown = true;
+            intptr_t id = 0;
+            float x = _cursorX, y = _cursorY;
+            handleTouchesBegin(1, &id, &x, &y);
+        } else if (!pressed) {
+            endMouseTouch(false);
+        }
+    }
+    dispatchMouse(int(pressed ? EventMouse::MouseEventType::MOUSE_DOWN : EventMouse::MouseEventType::MOUSE_UP),
+                  button, 0.f, 0.f);
+    release();
+}
+
+void GLViewImpl::onWindowCursor(float x, float y) {
+    if (x == _cursorX && y == _cursorY) return;
+    retain();
+    _cursorX = x;
+    _cursorY = y;
+    if (_mouseTouchDown) {
+        intptr_t id = 0;
+        handleTouchesMove(1, &id, &x, &y);
+    }
+    dispatchMouse(int(EventMouse::MouseEventType::MOUSE_MOVE), EventMouse::BUTTON_UNSET, 0.f, 0.f);
+    release();
+}
+
+// The engine's sign: a notch away from the player scrolls by -1, towards by +1.
+void GLViewImpl::onWindowScroll(float dx, float dy) {
+    retain();
+    dispatchMouse(int(EventMouse::MouseEventType::MOUSE_SCROLL), EventMouse::BUTTON_UNSET, dx, dy != 0.f ? -dy : 0.f);
+    release();
+}
+
+void GLViewImpl::onWindowKey(int keyCode, bool pressed) {
+    if (keyCode == int(EventKeyboard::KeyCode::KEY_NONE)) return;
+    retain();
+    EventKeyboard event(EventKeyboard::KeyCode(keyCode), pressed);
+    Director::getInstance()->getEventDispatcher()->dispatchEvent(&event);
+    release();
+}
+
+void GLViewImpl::onWindowFocus(bool focused) {
+    if (focused) return;
+    retain();
+    endMouseTouch(true);
+    release();
+}
+
+void GLViewImpl::onWindowResize(int width, int height) {
+    if (width <= 0 || height <= 0) return;  // iconified windows report 0 x 0
+    GLView::setFrameSize(float(width), float(height));
+    if (_resolutionPolicy == ResolutionPolicy::UNKNOWN) {
+        // Without a design resolution the design area is the frame itself.
+        _viewPortRect.setRect(0.f, 0.f, float(width), float(height));
+        _scaleX = _scaleY = 1.f;
+        Director* director = Director::getInstance();
+        if (director->getOpenGLView() == this) {
+            director->setWinSize(_screenSize);
+            director->setGLDefaultValues();
+        }
+    }
+    Director::getInstance()->setViewport();
+}
 
 void GLViewImpl::end() {
     _ended = true;

@@ -14,6 +14,7 @@
 #include "base/Log.h"
 #include "platform/GLView.h"
 #include "platform/Image.h"
+#include "../platform/WindowInput.h"
 
 namespace cc {
 
@@ -137,7 +138,7 @@ bool createWindow(ContextState& s, const GLContextAttrs& attrs, const std::strin
     glfwWindowHint(GLFW_STENCIL_BITS, attrs.stencilBits);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 2);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 1);
-    glfwWindowHint(GLFW_RESIZABLE, GLFW_FALSE);
+    glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
     GLFWwindow* window = glfwCreateWindow(s.width, s.height, title.c_str(), nullptr, nullptr);
     if (!window) {
         log("GLContext: no window could be opened");
@@ -153,6 +154,7 @@ bool createWindow(ContextState& s, const GLContextAttrs& attrs, const std::strin
     }
     s.window = window;
     s.kind = GLContext::Kind::WINDOW;
+    installWindowInput(window);
     return true;
 }
 
@@ -266,6 +268,19 @@ void GLContext::swapBuffers() {
 bool GLContext::shouldClose() {
     ContextState& s = state();
     return s.kind == Kind::WINDOW && glfwWindowShouldClose(s.window);
+}
+
+void GLContext::windowResized(int width, int height) {
+    ContextState& s = state();
+    if (s.kind != Kind::WINDOW || !validSize(width, height)) return;
+    s.width = width;
+    s.height = height;
+}
+
+void GLContext::waitEvents(double seconds) {
+    ContextState& s = state();
+    if (s.kind != Kind::WINDOW) return;
+    glfwWaitEventsTimeout(seconds > 0.0 ? seconds : 0.0);
 }
 
 bool GLContext::readPixels(int x, int y, int w, int h, std::vector<unsigned char>* rgba) {

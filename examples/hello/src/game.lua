@@ -1,7 +1,8 @@
 -- The example game: three boxes (sprites anchored at their centres) drift
 -- across the screen under a title label, moved every frame by a scheduled
--- script function; touching a box turns it around, and the menu item
--- "pulse" plays a sequence on the title.
+-- script function; touching a box (or clicking it with the mouse) turns it
+-- around, the menu item "pulse" plays a sequence on the title, and Escape
+-- ends the game.
 local game = {}
 
 local BOX = 60
@@ -94,6 +95,16 @@ function game.start()
   local listener = cc.EventListenerTouchOneByOne:create()
   listener:registerScriptHandler(function(touch) return game.touched(touch:getLocation()) end, EVENT_TOUCH_BEGAN)
   director:getEventDispatcher():addEventListenerWithSceneGraphPriority(listener, background)
+
+  local EVENT_KEYBOARD_PRESSED, KEY_ESCAPE = 38, 6
+  local keys = cc.EventListenerKeyboard:create()
+  keys:registerScriptHandler(function(code)
+    if code == KEY_ESCAPE then
+      release_print('hello: goodbye')
+      director:endToLua()
+    end
+  end, EVENT_KEYBOARD_PRESSED)
+  director:getEventDispatcher():addEventListenerWithSceneGraphPriority(keys, background)
 
   director:runWithScene(scene)
   release_print('hello: three boxes on their way')

@@ -1,0 +1,193 @@
+"""Shared by the window tests: an Xvfb of their own, the game-host in a real
+window on it, synthetic X input through XTEST, the messages a window manager
+sends (close, iconify, restore), and pictures of the screen.
+"""
+import os
+import subprocess
+import time
+
+from Xlib import X, XK, display as xdisplay, protocol
+from Xlib.ext import xtest
+
+TIMEOUT = 20.0  # seconds for any one wait; the sanitizer build starts slowly
+
+
+class Failure(Exception):
+    pass
+
+
+def start_xvfb():
+    """An Xvfb on a free display number (it writes the number it took)."""
+    read, write = os.pipe()
+    # A held key starts repeating after 1.5 s (a tap is far shorter), every 0.1 s.
+    proc = subprocess.Popen(['Xvfb', '-displayfd', str(write), '-screen', '0', '1280x800x24', '-nolisten', 'tcp',
+                             '-ardelay', '1500', '-arinterval', '100'],
+                            pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write)
+    number = b''
+    deadline = time.time() + TIMEOUT
+    while not number.endswith(b'\n') and time.time() < deadline:
+        chunk = os.read(read, 16)
+        if not chunk:
+            break
+        number += chunk
+    os.close(read)
+    if not number.strip():
+        proc.kill()
+        raise Failure('Xvfb did not start')
+    return proc, ':' + number.decode().strip()
+
+
+class Game:
+    """The game-host in GAME_DIR under the display, its output in WORK/out.txt.
+    Its log is the file at log_path (the game's own output when none is given)."""
+
+    def __init__(self, binary, game_dir, disp_name, work, log_path=None):
+        self.log_path = log_path or os.path.join(work, 'out.txt')
+        self.out_path = os.path.join(work, 'out.txt')
+        self.out = open(self.out_path, 'wb')
+        env = dict(os.environ, DISPLAY=disp_name, WINDOW_TEST_LOG=self.log_path)
+        for name in ('GAME_HOST_HEADLESS', 'GAME_HOST_FRAMES', 'GAME_HOST_DT', 'GAME_HOST_SCREENSHOT', 'WAYLAND_DISPLAY'):
+            env.pop(name, None)
+        env['ASAN_OPTIONS'] = 'detect_leaks=0'
+        self.d = xdisplay.Display(disp_name)
+        self.root = self.d.screen().root
+        # The pointer waits outside the window-to-be, so only the steps below move it over the game.
+        xtest.fake_input(self.d, X.MotionNotify, x=1279, y=799)
+        self.d.sync()
+        self.proc = subprocess.Popen([binary], cwd=game_dir, env=env, stdout=self.out, stderr=subprocess.STDOUT)
+        self.window = None
+        self.origin = (0, 0)
+
+    def lines(self):
+        try:
+            with open(self.log_path, encoding='utf-8', errors='replace') as f:
+                return [line.rstrip('\n') for line in f]
+        except FileNotFoundError:
+            return []
+
+    def wait(self, what, count=1):
+        """Waits until the log holds `count` lines equal to `what`."""
+        deadline = time.time() + TIMEOUT
+        while time.time() < deadline:
+            if sum(1 for line in self.lines() if line == what) >= count:
+                return
+            if self.proc.poll() is not None:
+                raise Failure('the game ended early waiting for %r' % what)
+            time.sleep(0.01)
+        raise Failure('timed out waiting for %r (x%d); log tail: %s' % (what, count, self.lines()[-8:]))
+
+    def wait_text(self, text):
+        """Waits until a line of the log holds the text."""
+        deadline = time.time() + TIMEOUT
+        while time.time() < deadline:
+            if any(text in line for line in self.lines()):
+                return
+            if self.proc.poll() is not None:
+                raise Failure('the game ended early waiting for %r' % text)
+            time.sleep(0.01)
+        raise Failure('timed out waiting for %r; log tail: %s' % (text, self.lines()[-8:]))
+
+    def find_window(self, ready=lambda lines: any(l.startswith("ready ") for l in lines)):
+        """The game's window, once it is mapped and the game said it is ready."""
+        deadline = time.time() + TIMEOUT
+        while time.time() < deadline:
+            for child in self.root.query_tree().children:
+                try:
+                    if child.get_wm_name() == 'game-host' and child.get_attributes().map_state == X.IsViewable:
+                        self.window = child
+                except Exception:
+                    continue
+            if self.window and ready(self.lines()):
+                break
+            if self.proc.poll() is not None:
+                raise Failure('the game ended before its window was ready')
+            time.sleep(0.02)
+        if not self.window:
+            raise Failure('no game window appeared')
+        self.focus()
+        self.locate()
+
+    def locate(self):
+        c = self.window.translate_coords(self.root, 0, 0)
+        self.origin = (c.x, c.y)
+
+    def focus(self):
+        self.window.set_input_focus(X.RevertToParent, X.CurrentTime)
+        self.d.sync()
+
+    # ------------------------------------------------------------ input
+    def move(self, x, y):
+        xtest.fake_input(self.d, X.MotionNotify, x=self.origin[0] + x, y=self.origin[1] + y)
+        self.d.sync()
+
+    def button(self, number, down):
+        xtest.fake_input(self.d, X.ButtonPress if down else X.ButtonRelease, number)
+        self.d.sync()
+
+    def keycode(self, name):
+        code = self.d.keysym_to_keycode(XK.string_to_keysym(name))
+        if not code:
+            raise Failure('the X server has no key %s' % name)
+        return code
+
+    def key(self, name, down):
+        xtest.fake_input(self.d, X.KeyPress if down else X.KeyRelease, self.keycode(name))
+        self.d.sync()
+
+    def count(self, line):
+        return sum(1 for l in self.lines() if l == line)
+
+    def tap_key(self, name, code):
+        """Presses and releases a key, waiting for each of the two new events."""
+        for down, what in ((True, 'key pressed %d' % code), (False, 'key released %d' % code)):
+            n = self.count(what) + 1
+            self.key(name, down)
+            self.wait(what, n)
+
+    # ------------------------------------------------------------ window manager
+    def wm_state(self, state):
+        """Sets WM_STATE as a window manager does when it iconifies (3) or restores (1)."""
+        atom = self.d.intern_atom('WM_STATE')
+        self.window.change_property(atom, atom, 32, [state, 0])
+        self.d.sync()
+
+    def close(self):
+        protocols = self.d.intern_atom('WM_PROTOCOLS')
+        delete = self.d.intern_atom('WM_DELETE_WINDOW')
+        event = protocol.event.ClientMessage(window=self.window, client_type=protocols,
+                                             data=(32, [delete, X.CurrentTime, 0, 0, 0]))
+        self.window.send_event(event)
+        self.d.sync()
+
+    def resize(self, width, height):
+        self.window.configure(width=width, height=height)
+        self.d.sync()
+
+    def shot(self, x, y, width, height):
+        """The screen's pixels over a rectangle of the window, as rows of (r, g, b)."""
+        image = self.root.get_image(self.origin[0] + x, self.origin[1] + y, width, height, X.ZPixmap, 0xFFFFFFFF)
+        data = image.data
+        rows = []
+        for row in range(height):
+            line = []
+            for col in range(width):
+                b, g, r = data[(row * width + col) * 4:(row * width + col) * 4 + 3]
+                line.append((r, g, b))
+            rows.append(line)
+        return rows
+
+    def finish(self):
+        """Waits for the game to end; its exit code."""
+        try:
+            return self.proc.wait(TIMEOUT)
+        except subprocess.TimeoutExpired:
+            raise Failure('the game did not end')
+
+    def stop(self):
+        if self.proc.poll() is None:
+            self.proc.kill()
+            self.proc.wait()
+        self.out.close()
+        with open(self.out_path, errors='replace') as f:
+            return f.read()
