@@ -14,8 +14,9 @@ endfunction()
 # sanitizer build costs most of a second), or in SHARDS processes that split
 # the tests between them, one ctest test each ("<name>" or
 # "<name>.shard<i>of<n>"); gtest names every failing case in the output that
-# ctest --output-on-failure shows. ISOLATED gives each case a process and a
-# ctest test of its own ("<name>.<Suite>.<Case>"), for tests that need one.
+# ctest --output-on-failure shows. ISOLATED runs each case in a child
+# process forked from one that has started but run no case
+# (tests/support/forked_main.cpp), for cases that need a fresh engine.
 # Tests talk only to their own loopback servers, so no proxy from the
 # environment is used.
 #   game_host_gtest(NAME name SOURCES ... LIBS ... [SHARDS n] [ISOLATED])
@@ -27,17 +28,12 @@ function(game_host_gtest)
   cmake_parse_arguments(T "ISOLATED" "NAME;SHARDS" "SOURCES;LIBS" ${ARGN})
   find_package(GTest REQUIRED)
   add_executable(${T_NAME} ${T_SOURCES})
-  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
-  target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   if(T_ISOLATED)
-    include(GoogleTest)
-    # Discovery and every test run through this launcher: an environment that
-    # keeps libcurl off any proxy the machine names.
-    set_property(TARGET ${T_NAME} PROPERTY CROSSCOMPILING_EMULATOR ${CMAKE_COMMAND} -E env no_proxy=* NO_PROXY=*)
-    gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 TEST_PREFIX "${T_NAME}."
-                         PROPERTIES ENVIRONMENT "${GAME_HOST_GTEST_ENV}")
-    return()
+    target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest game_host_forked_main)
+  else()
+    target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
   endif()
+  target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   if(NOT T_SHARDS)
     set(T_SHARDS 1)
   endif()
