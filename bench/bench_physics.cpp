@@ -1,14 +1,17 @@
 // 600 frames of 500 balls falling into a box and piling up, every shape
 // hearing every contact (begin once, pre-solve and post-solve each step while
 // touching, separate), in the launched Lua state:
-// - NoListener: the world alone;
+// - NotificationsOff: the world alone, no shape asking to hear contacts
+//   (the baseline of the step);
+// - NoListener: every shape asking to hear contacts, but no listener;
 // - CppListener: one contact listener whose four handlers are C++ lambdas
 //   counting the calls;
 // - LuaListener: one listener made by a script, its four handlers Lua
 //   functions counting the calls (through registerScriptHandler).
 // Each iteration builds a fresh world (untimed) and runs the 600 frames with
 // a fixed step of 1/60 s. The ratio LuaListener / CppListener is the cost of
-// the script callbacks.
+// the script callbacks; NoListener / NotificationsOff the cost of the
+// notifications that nobody hears.
 #include <benchmark/benchmark.h>
 #include <lua.hpp>
 
@@ -42,11 +45,12 @@ lua_State* launched() {
 }
 
 // The box and 500 balls in 20 rows, each row shifted from the one below.
-cc::Scene* buildWorld() {
+cc::Scene* buildWorld(bool notify) {
+    int bits = notify ? -1 : 0;
     cc::Scene* scene = cc::Scene::createWithPhysics();
     cc::Node* box = cc::Node::create();
     cc::PhysicsBody* walls = cc::PhysicsBody::createEdgeBox(cc::Size(440.f, 2000.f));
-    walls->setContactTestBitmask(-1);
+    walls->setContactTestBitmask(bits);
     box->setPhysicsBody(walls);
     box->setPosition(240.f, 1000.f);
     scene->addChild(box);
@@ -55,14 +59,14 @@ cc::Scene* buildWorld() {
         int row = i / 25;
         ball->setPosition(40.f + float(i % 25) * 16.f + float(row % 2) * 4.f, 30.f + float(row) * 18.f);
         cc::PhysicsBody* body = cc::PhysicsBody::createCircle(6.f);
-        body->setContactTestBitmask(-1);
+        body->setContactTestBitmask(bits);
         ball->setPhysicsBody(body);
         scene->addChild(ball);
     }
     return scene;
 }
 
-enum class Listener { None, Cpp, Lua };
+enum class Listener { Off, None, Cpp, Lua };
 
 long g_calls = 0;
 
@@ -105,7 +109,7 @@ void runFrames(benchmark::State& state, Listener kind) {
     long calls = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        cc::Scene* scene = buildWorld();
+        cc::Scene* scene = buildWorld(kind != Listener::Off);
         if (director->getRunningScene())
             director->replaceScene(scene);
         else
@@ -124,12 +128,14 @@ void runFrames(benchmark::State& state, Listener kind) {
     state.counters["callbacks"] = benchmark::Counter(double(calls) / double(state.iterations()));
 }
 
+void BM_PhysicsNotificationsOff(benchmark::State& state) { runFrames(state, Listener::Off); }
 void BM_PhysicsNoListener(benchmark::State& state) { runFrames(state, Listener::None); }
 void BM_PhysicsCppListener(benchmark::State& state) { runFrames(state, Listener::Cpp); }
 void BM_PhysicsLuaListener(benchmark::State& state) { runFrames(state, Listener::Lua); }
 
 }  // namespace
 
+BENCHMARK(BM_PhysicsNotificationsOff)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PhysicsNoListener)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PhysicsCppListener)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PhysicsLuaListener)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -10,22 +10,45 @@ function(game_host_sources out)
   set(${out} ${all} PARENT_SCOPE)
 endfunction()
 
-# A GoogleTest executable whose tests each run in their own process. Tests
-# talk only to their own loopback servers, so no proxy from the environment
-# is used.
-#   game_host_gtest(NAME name SOURCES ... LIBS ...)
+# A GoogleTest executable. Its tests run in one process (a process start of a
+# sanitizer build costs most of a second), or in SHARDS processes that split
+# the tests between them, one ctest test each ("<name>" or
+# "<name>.shard<i>of<n>"); gtest names every failing case in the output that
+# ctest --output-on-failure shows. ISOLATED runs each case in a child
+# process forked from one that has started but run no case
+# (tests/support/forked_main.cpp), for cases that need a fresh engine.
+# Tests talk only to their own loopback servers, so no proxy from the
+# environment is used.
+#   game_host_gtest(NAME name SOURCES ... LIBS ... [SHARDS n] [ISOLATED])
+set(GAME_HOST_GTEST_ENV
+    "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0"
+    "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tools/lsan-driver.supp"
+    "GAME_HOST_HEADLESS=1" "no_proxy=*" "NO_PROXY=*")
 function(game_host_gtest)
-  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "ISOLATED" "NAME;SHARDS" "SOURCES;LIBS" ${ARGN})
   find_package(GTest REQUIRED)
   add_executable(${T_NAME} ${T_SOURCES})
-  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+  if(T_ISOLATED)
+    target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest game_host_forked_main)
+  else()
+    target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+  endif()
   target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
-  include(GoogleTest)
-  # Discovery and every test run through this launcher: an environment that
-  # keeps libcurl off any proxy the machine names.
-  set_property(TARGET ${T_NAME} PROPERTY CROSSCOMPILING_EMULATOR ${CMAKE_COMMAND} -E env no_proxy=* NO_PROXY=*)
-  gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 TEST_PREFIX "${T_NAME}."
-                       PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tools/lsan-driver.supp;GAME_HOST_HEADLESS=1")
+  if(NOT T_SHARDS)
+    set(T_SHARDS 1)
+  endif()
+  math(EXPR last "${T_SHARDS} - 1")
+  foreach(i RANGE 0 ${last})
+    if(T_SHARDS EQUAL 1)
+      set(test ${T_NAME})
+    else()
+      math(EXPR n "${i} + 1")
+      set(test ${T_NAME}.shard${n}of${T_SHARDS})
+    endif()
+    add_test(NAME ${test} COMMAND ${T_NAME} --gtest_color=no WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    set_tests_properties(${test} PROPERTIES
+      ENVIRONMENT "${GAME_HOST_GTEST_ENV};GTEST_TOTAL_SHARDS=${T_SHARDS};GTEST_SHARD_INDEX=${i}")
+  endforeach()
 endfunction()
 
 # Gives a layer its own include root: ${CMAKE_BINARY_DIR}/include/<target>

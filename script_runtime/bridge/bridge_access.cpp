@@ -546,6 +546,7 @@ void bridge_detail::pushusertype_core(lua_State* L, void* value, const char* typ
         lua_pushvalue(L, -1);
         lua_insert(L, -3);
         lua_rawset(L, box);  // box[pointer] = userdata
+        note_in_box(L, box, value);
     } else {
         int ud = lua_gettop(L);
         bool keep = false;

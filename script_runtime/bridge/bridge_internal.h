@@ -27,6 +27,10 @@ constexpr int kClassEvents = 11;
 // and every type test.
 inline const char kFastSuper = 0;      // registry: the "bridge_super" table
 inline const char kFastValueRoot = 0;  // registry: the "bridge_value_root" table
+// Registry: the boxes that hold a userdata for a pointer (pointer -> its box,
+// or true while boxes of several class families hold one), so that an object
+// that goes is cleared with one lookup, and one Lua never saw costs no more.
+inline const char kFastSeen = 0;
 inline const char kFastUbox = 0;       // registry and class metatables: the box
 // Class metatables: the members found for objects of the class, its own and
 // inherited ones, so that a call looks them up once instead of walking the
@@ -161,5 +165,13 @@ struct Twin {
 };
 
 void pushusertype_core(lua_State* L, void* value, const char* type, bool root);
+
+// Notes in the kFastSeen table that the box at box (absolute) now holds a
+// userdata for ptr.
+void note_in_box(lua_State* L, int box, void* ptr);
+
+// Called as the userdata of ptr is collected: the table at seen (kFastSeen)
+// forgets ptr unless its box holds a newer userdata for it.
+void forget_collected(lua_State* L, int seen, void* ptr);
 
 }  // namespace bridge_detail

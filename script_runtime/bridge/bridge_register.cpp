@@ -234,10 +234,14 @@ void bridge_open(lua_State* L) {
     lua_newtable(L);
     lua_rawset(L, LUA_REGISTRYINDEX);
 
+    lua_newtable(L);
+    set_fast(L, LUA_REGISTRYINDEX, kFastSeen);
+
     lua_pushstring(L, kGcEvent);
     push_registry(L, kGc);
     push_registry(L, kSuper);
-    lua_pushcclosure(L, bridge_class_gc_event, 2);
+    push_fast(L, LUA_REGISTRYINDEX, kFastSeen);
+    lua_pushcclosure(L, bridge_class_gc_event, 3);
     lua_rawset(L, LUA_REGISTRYINDEX);
 
     bridge_newmetatable(L, kCommonClass);
@@ -473,10 +477,25 @@ void bridge_value_root_remove(lua_State* L, void* ptr) {
     lua_pop(L, 1);
 }
 
-void bridge_clear_object(lua_State* L, void* ptr) {
-    if (!ptr) return;
-    int top = lua_gettop(L);
-    bridge_value_root_remove(L, ptr);
+namespace {
+
+// Clears the userdata of ptr in the box at box (absolute), if it holds one:
+// its pointer becomes null, its peer goes and the box forgets it.
+void clear_in_box(lua_State* L, int box, void* ptr) {
+    lua_pushlightuserdata(L, ptr);
+    lua_rawget(L, box);
+    if (lua_type(L, -1) == LUA_TUSERDATA && object_pointer(L, -1) == ptr) {
+        *static_cast<void**>(lua_touserdata(L, -1)) = nullptr;
+        bridge_drop_peer(L, -1);
+        lua_pushlightuserdata(L, ptr);
+        lua_pushnil(L);
+        lua_rawset(L, box);
+    }
+    lua_pop(L, 1);
+}
+
+// Clears ptr in every box.
+void clear_in_all_boxes(lua_State* L, void* ptr) {
     push_registry(L, kBoxes);
     if (lua_istable(L, -1)) {
         int boxes = lua_gettop(L);
@@ -484,18 +503,91 @@ void bridge_clear_object(lua_State* L, void* ptr) {
         while (lua_next(L, boxes)) {
             lua_pop(L, 1);
             int box = lua_gettop(L);  // the key
-            lua_pushlightuserdata(L, ptr);
-            lua_rawget(L, box);
-            if (lua_type(L, -1) == LUA_TUSERDATA && object_pointer(L, -1) == ptr) {
-                *static_cast<void**>(lua_touserdata(L, -1)) = nullptr;
-                bridge_drop_peer(L, -1);
-                lua_pushlightuserdata(L, ptr);
-                lua_pushnil(L);
-                lua_rawset(L, box);
-            }
+            clear_in_box(L, box, ptr);
             lua_settop(L, box);
         }
     }
+    lua_pop(L, 1);
+}
+
+}  // namespace
+
+void bridge_detail::note_in_box(lua_State* L, int box, void* ptr) {
+    push_fast(L, LUA_REGISTRYINDEX, kFastSeen);
+    if (!lua_istable(L, -1)) {
+        lua_pop(L, 1);
+        return;
+    }
+    int seen = lua_gettop(L);
+    lua_pushlightuserdata(L, ptr);
+    lua_rawget(L, seen);
+    int known = lua_gettop(L);
+    bool several = false;
+    if (lua_istable(L, known) && !lua_rawequal(L, known, box)) {
+        // Another box knew the pointer: several, while that one still holds it.
+        lua_pushlightuserdata(L, ptr);
+        lua_rawget(L, known);
+        several = !lua_isnil(L, -1);
+        lua_pop(L, 1);
+    } else if (lua_isboolean(L, known)) {
+        several = true;
+    }
+    if (!lua_rawequal(L, known, box)) {
+        lua_pushlightuserdata(L, ptr);
+        if (several)
+            lua_pushboolean(L, 1);
+        else
+            lua_pushvalue(L, box);
+        lua_rawset(L, seen);
+    }
+    lua_settop(L, seen - 1);
+}
+
+void bridge_detail::forget_collected(lua_State* L, int seen, void* ptr) {
+    lua_pushlightuserdata(L, ptr);
+    lua_rawget(L, seen);
+    if (lua_istable(L, -1)) {
+        // The collected userdata has left its box already; a new one for the
+        // same pointer may have taken its place there since.
+        lua_pushlightuserdata(L, ptr);
+        lua_rawget(L, -2);
+        bool empty = lua_isnil(L, -1);
+        lua_pop(L, 1);
+        if (empty) {
+            lua_pushlightuserdata(L, ptr);
+            lua_pushnil(L);
+            lua_rawset(L, seen);
+        }
+    }
+    lua_pop(L, 1);
+}
+
+void bridge_clear_object(lua_State* L, void* ptr) {
+    if (!ptr) return;
+    int top = lua_gettop(L);
+    push_fast(L, LUA_REGISTRYINDEX, kFastSeen);
+    if (!lua_istable(L, -1)) {
+        lua_settop(L, top);
+        bridge_value_root_remove(L, ptr);
+        clear_in_all_boxes(L, ptr);
+        return;
+    }
+    int seen = top + 1;
+    lua_pushlightuserdata(L, ptr);
+    lua_rawget(L, seen);
+    if (lua_isnil(L, -1)) {  // no userdata of the pointer is alive
+        lua_settop(L, top);
+        return;
+    }
+    int known = lua_gettop(L);
+    bridge_value_root_remove(L, ptr);
+    if (lua_istable(L, known))
+        clear_in_box(L, known, ptr);
+    else
+        clear_in_all_boxes(L, ptr);
+    lua_pushlightuserdata(L, ptr);
+    lua_pushnil(L);
+    lua_rawset(L, seen);
     lua_settop(L, top);
 }
 

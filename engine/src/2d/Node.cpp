@@ -273,6 +273,13 @@ void Node::removeAllChildren() { removeAllChildrenWithCleanup(true); }
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
     RefPtrGuard self(this);
     Vector<Node*> copy(_children);
+    // Each child hears its events and loses its parent in turn; the list
+    // lets them all go in one pass at the end (erasing each from the front
+    // would move the rest every time). Until then a detached child stays
+    // listed, marked as detaching, so that a handler's removeChild of it
+    // does nothing.
+    std::vector<Node*> gone;
+    gone.reserve(copy.size());
     for (Node* child : copy) {
         if (child->_parent != this || child->_detaching) continue;
         child->_detaching = true;
@@ -281,12 +288,32 @@ void Node::removeAllChildrenWithCleanup(bool cleanup) {
             child->onExit();
         }
         if (cleanup) child->cleanup();
-        child->_detaching = false;
         if (child->_parent == this) {
             child->setParent(nullptr);
-            _children.eraseObject(child);
+            gone.push_back(child);
+        } else {
+            child->_detaching = false;
         }
     }
+    if (gone.empty()) return;
+    // A detaching entry that has no parent here is one of ours (or of a
+    // removal of all children that a handler started, which is over). A
+    // detaching entry with this parent is a child a handler added again (it
+    // is listed twice then) or one whose removal runs further up the stack.
+    Vector<Node*> kept(_children.size());
+    std::vector<Node*> again;
+    for (Node* e : _children) {
+        if (e->_detaching && e->_parent != this) continue;
+        if (e->_detaching) {
+            if (std::find(again.begin(), again.end(), e) != again.end()) continue;
+            again.push_back(e);
+        }
+        kept.pushBack(e);
+    }
+    for (Node* child : gone) child->_detaching = false;
+    if (!again.empty())
+        std::stable_sort(kept.begin(), kept.end(), drawsBefore);
+    _children = std::move(kept);
 }
 
 void Node::reorderChild(Node* child, int localZOrder) {
