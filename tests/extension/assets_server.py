@@ -6,6 +6,10 @@
       evil.zip    ../evil.txt, /tmp/<DIR name>-abs.txt and ok.txt
       link.zip    a symbolic link entry
       broken.zip  bytes that are no zip
+      longname.zip  ok.txt and an entry whose name is 1024 bytes long
+      deep.zip    one file under a 1009-byte path (the longest kind that fits)
+      staging.zip  ok.txt and .staging/x.txt, which would land in the
+                  staging directory
   assets_server.py serve DIR   serves the files of DIR on 127.0.0.1, a free
       port; prints the port and its process id on its first line. GET /cut_on
       makes every later file response stop after half its bytes (the length
@@ -33,6 +37,14 @@ def make(directory):
         info.create_system = 3
         info.external_attr = (0o120777 << 16)
         z.writestr(info, "/etc/passwd")
+    with zipfile.ZipFile(os.path.join(directory, "longname.zip"), "w") as z:
+        z.writestr("ok.txt", "fine")
+        z.writestr("d/" * 511 + "xy", "long")
+    with zipfile.ZipFile(os.path.join(directory, "deep.zip"), "w") as z:
+        z.writestr(("d" * 200 + "/") * 5 + "f.txt", "deep")
+    with zipfile.ZipFile(os.path.join(directory, "staging.zip"), "w") as z:
+        z.writestr("ok.txt", "fine")
+        z.writestr(".staging/x.txt", "lost")
     with open(os.path.join(directory, "broken.zip"), "wb") as f:
         f.write(b"PK\x03\x04 this is not a zip file at all")
 

@@ -101,11 +101,15 @@ struct Packages : ::testing::Test {
 
 TEST(PackageEntries, OnlyRelativeNamesInsideTheDirectoryPass) {
     struct Case {
-        const char* name;
+        std::string name;
         bool ok;
     } cases[] = {{"a.txt", true},       {"sub/b.txt", true},  {"sub/", true},       {"a..b", true},
                  {"../evil.txt", false}, {"sub/../../x", false}, {"/etc/passwd", false}, {"", false},
-                 {"..", false},          {"c:\\x", false},     {"sub\\..\\x", false}};
+                 {"..", false},          {"c:\\x", false},     {"sub\\..\\x", false},
+                 // the staging directory is emptied after each unpacking
+                 {".staging/x", false},  {".staging", false}, {"./.staging/x", false}, {".staging/", false},
+                 {"sub/.staging/x", true}, {".stagingx", true},
+                 {std::string("a\0b", 3), false}};
     for (const Case& c : cases) EXPECT_EQ(assets::safeEntryName(c.name), c.ok) << c.name;
 }
 
@@ -128,6 +132,24 @@ TEST_F(Packages, RefusedPackagesLandNothing) {
     EXPECT_FALSE(exists(dir + "evil.txt"));
     EXPECT_FALSE(exists("/tmp/srv-abs.txt"));
     EXPECT_EQ(readFile(store + "a.txt"), "old");
+}
+
+// A name of 1024 bytes or more is refused by the length its header gives; the
+// staging directory cannot be a target.
+TEST_F(Packages, LongNamesAndStagingEntriesAreRefusedWholly) {
+    std::ofstream(store + "a.txt") << "old";
+    for (const char* package : {"longname.zip", "staging.zip"}) {
+        std::string error;
+        EXPECT_FALSE(assets::unzipInto(dir + "srv/" + package, store, 1 << 20, error)) << package;
+        EXPECT_EQ(error.rfind("refused entry", 0), 0u) << package << ": " << error;
+        EXPECT_FALSE(exists(store + "ok.txt")) << package;
+    }
+    EXPECT_EQ(readFile(store + "a.txt"), "old");
+    std::string error;
+    ASSERT_TRUE(assets::unzipInto(dir + "srv/deep.zip", store, 1 << 20, error)) << error;
+    std::string deep;
+    for (int i = 0; i < 5; ++i) deep += std::string(200, 'd') + "/";
+    EXPECT_EQ(readFile(store + deep + "f.txt"), "deep");
 }
 
 TEST_F(Packages, TheUnpackedSizeIsCapped) {

@@ -231,7 +231,8 @@ namespace assets {
 // Fetches a URL (http, https or file only) into bytes; false with a message on failure.
 bool fetch(const std::string& url, unsigned int connectTimeout, std::vector<char>& out, std::string& error,
            const std::function<void(double now, double total)>& progress = {});
-// True when an entry name may land inside a directory: relative, without "..".
+// True when an entry name may land inside a directory: relative, without ".." or
+// NUL bytes, and not inside the staging directory ".staging".
 bool safeEntryName(const std::string& name);
 // Unpacks a zip file into dir (ending in '/'): every entry checked first, then
 // unpacked into a staging directory and moved into place. False, with the

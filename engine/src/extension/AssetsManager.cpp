@@ -25,6 +25,11 @@ namespace assets {
 
 namespace {
 
+// The directory below the target that a package unpacks into before its files move into place.
+const char* const STAGING_NAME = ".staging";
+// The longest entry name a package may hold, in bytes.
+const size_t MAX_ENTRY_NAME = 1023;
+
 // Version files and manifests are small; packages may be large but bounded.
 const curl_off_t MAX_DOWNLOAD_BYTES = 128 << 20;
 
@@ -99,12 +104,17 @@ bool fetch(const std::string& url, unsigned int connectTimeout, std::vector<char
 bool safeEntryName(const std::string& name) {
     if (name.empty() || name[0] == '/' || name[0] == '\\') return false;
     if (name.find('\\') != std::string::npos || name.find(':') != std::string::npos) return false;
+    if (name.find('\0') != std::string::npos) return false;
+    bool first = true;
     size_t start = 0;
     while (start <= name.size()) {
         size_t end = name.find('/', start);
         if (end == std::string::npos) end = name.size();
         std::string part = name.substr(start, end - start);
         if (part == "..") return false;
+        // The staging directory is removed after every unpacking: nothing may land in it.
+        if (first && part == STAGING_NAME) return false;
+        if (!part.empty() && part != ".") first = false;
         start = end + 1;
     }
     return true;
@@ -126,14 +136,20 @@ bool unzipInto(const std::string& zipPath, const std::string& dir, unsigned long
     bool ok = unzGoToFirstFile(zip) == UNZ_OK;
     if (!ok) error = "the package holds no entries";
     while (ok) {
-        char name[1024];
+        char name[MAX_ENTRY_NAME + 1];
         unz_file_info64 info;
         if (unzGetCurrentFileInfo64(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK) {
             error = "a broken entry";
             ok = false;
             break;
         }
-        std::string entry(name);
+        // The header gives the length; the name is not terminated when it fills the buffer.
+        if (info.size_filename > MAX_ENTRY_NAME) {
+            error = "refused entry: a name of " + std::to_string(info.size_filename) + " bytes";
+            ok = false;
+            break;
+        }
+        std::string entry(name, size_t(info.size_filename));
         unsigned long mode = (info.external_fa >> 16) & 0xffff;
         bool link = (info.version >> 8) == 3 && (mode & S_IFMT) == S_IFLNK;
         if (!safeEntryName(entry) || link) {
@@ -156,7 +172,7 @@ bool unzipInto(const std::string& zipPath, const std::string& dir, unsigned long
         }
     }
     FileUtils* files = FileUtils::getInstance();
-    std::string staging = dir + ".staging/";
+    std::string staging = dir + STAGING_NAME + "/";
     files->removeDirectory(staging);
     if (ok && !files->createDirectory(staging)) {
         error = "cannot create " + staging;
