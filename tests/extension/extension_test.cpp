@@ -17,6 +17,7 @@
 #include "2d/Scene.h"
 #include "2d/Sprite.h"
 #include "base/Director.h"
+#include "base/Log.h"
 #include "base/ScriptSupport.h"
 #include "extension/AssetsManager.h"
 #include "extension/Control.h"
@@ -150,6 +151,39 @@ TEST_F(Packages, LongNamesAndStagingEntriesAreRefusedWholly) {
     std::string deep;
     for (int i = 0; i < 5; ++i) deep += std::string(200, 'd') + "/";
     EXPECT_EQ(readFile(store + deep + "f.txt"), "deep");
+}
+
+// A manifest nested deeper than the JSON bound is refused with its own line,
+// and the manifest stays unloaded.
+TEST(Manifests, MalformedAndTooDeepManifestsAreRefusedWithOneLine) {
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* line;  // the log line; none when the text is accepted
+    } cases[] = {
+        {"200,000 levels", "{\"assets\":" + std::string(200000, '[') + std::string(200000, ']') + "}",
+         "Manifest m.json: malformed JSON at offset 521: nested deeper than 512 levels"},
+        {"one level too many", "{\"assets\":" + std::string(512, '[') + std::string(512, ']') + "}",
+         "Manifest m.json: malformed JSON at offset 521: nested deeper than 512 levels"},
+        {"at the bound", "{\"assets\":" + std::string(511, '[') + std::string(511, ']') + ",\"version\":\"2\"}",
+         nullptr},
+        {"cut short", "{\"version\":", "Manifest m.json: malformed JSON at offset 11: Invalid value."},
+    };
+    for (const Case& c : cases) {
+        LogSink::getInstance()->clear();
+        auto* manifest = new Manifest();
+        EXPECT_EQ(manifest->parse(c.text, "m.json"), c.line == nullptr) << c.what;
+        EXPECT_EQ(manifest->isLoaded(), c.line == nullptr) << c.what;
+        const std::vector<std::string>& lines = LogSink::getInstance()->lines();
+        if (c.line) {
+            ASSERT_EQ(lines.size(), 1u) << c.what;
+            EXPECT_EQ(lines[0], c.line) << c.what;
+        } else {
+            EXPECT_TRUE(lines.empty()) << c.what;
+            EXPECT_EQ(manifest->getVersion(), "2");
+        }
+        manifest->release();
+    }
 }
 
 TEST_F(Packages, TheUnpackedSizeIsCapped) {

@@ -11,6 +11,8 @@
 #include <cstring>
 
 #include "base/Director.h"
+#include "base/JsonParse.h"
+#include "base/Log.h"
 #include "base/Scheduler.h"
 #include "base/UserDefault.h"
 #include "events/EventDispatcher.h"
@@ -374,8 +376,12 @@ void AssetsManager::runUpdate() {
 
 bool Manifest::parse(const std::string& json, const std::string& fileUrl) {
     rapidjson::Document doc;
-    doc.Parse(json.c_str(), json.size());
-    if (doc.HasParseError() || !doc.IsObject()) return false;
+    json::ParseError error;
+    if (!json::parse(doc, json.c_str(), json.size(), error)) {
+        log("Manifest %s: malformed JSON at offset %zu: %s", fileUrl.c_str(), error.offset, error.message.c_str());
+        return false;
+    }
+    if (!doc.IsObject()) return false;
     auto text = [&](const char* key) -> std::string {
         auto it = doc.FindMember(key);
         return it != doc.MemberEnd() && it->value.IsString() ? it->value.GetString() : "";
