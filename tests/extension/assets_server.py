@@ -13,12 +13,14 @@
   assets_server.py serve DIR   serves the files of DIR on 127.0.0.1, a free
       port; prints the port and its process id on its first line. GET /cut_on
       makes every later file response stop after half its bytes (the length
-      announced in full), /cut_off ends that, /quit stops the server. It
-      stops by itself after 120 seconds."""
+      announced in full), /cut_off ends that, /slow/NAME sends the first
+      half of file NAME, waits a second, then sends the rest, /quit stops the
+      server. It stops by itself after 120 seconds."""
 import http.server
 import os
 import sys
 import threading
+import time
 import zipfile
 
 
@@ -75,6 +77,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
             Handler.cut = False
             self.reply(200, b"whole")
         else:
+            slow = path.startswith("/slow/")
+            if slow:
+                path = path[len("/slow"):]
             name = os.path.normpath(path.lstrip("/"))
             full = os.path.join(self.server.root, name)
             if name.startswith("..") or not os.path.isfile(full):
@@ -85,6 +90,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
             if Handler.cut:
                 self.reply(200, body[: len(body) // 2], length=len(body))
                 self.close_connection = True
+            elif slow:
+                self.reply(200, body[: len(body) // 2], length=len(body))
+                self.wfile.flush()
+                time.sleep(1.0)
+                self.wfile.write(body[len(body) // 2 :])
             else:
                 self.reply(200, body)
 

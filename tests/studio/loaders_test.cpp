@@ -361,7 +361,7 @@ TEST_F(EditorFiles, ATreeAtTheNestingBoundLoadsQuickly) {
     cc::Node* root = cc::CSLoader::createNode("d_tree.json");
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     ASSERT_NE(root, nullptr);
-    EXPECT_LT(seconds, 1.0);  // about 0.05 s alone on the sanitizer build; was 15 s at 10,000 nodes
+    EXPECT_LT(seconds, 1.0);  // tens of milliseconds alone on the sanitizer build
     int depth = 1;
     for (cc::Node* n = root; n->getChildrenCount() == 1; n = n->getChildren().at(0)) {
         EXPECT_EQ(n->getTag(), depth - 1);
