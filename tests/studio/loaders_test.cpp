@@ -340,6 +340,48 @@ TEST_F(EditorFiles, DeeplyNestedFilesAreRefusedByEveryLoader) {
     reader->release();
 }
 
+// Files nested in one another: as deep as the bound allows they load, one
+// file more is refused at the member that names it, for node and builder files.
+TEST_F(EditorFiles, NestedFilesGoNoDeeperThanTheBound) {
+    auto* files = cc::FileUtils::getInstance();
+    files->addSearchPath(files->getWritablePath());
+    const int bound = 16;  // files nest this deep, as docs/editor-files.md gives
+    // name1 includes name2 ... up to the last, a plain node.
+    auto chain = [files](const std::string& name, const std::string& kind, const std::string& nested, int count) {
+        for (int i = 1; i <= count; ++i) {
+            std::string node = i < count ? "{\"class\":\"" + nested + "\",\"file\":\"" + name +
+                                               std::to_string(i + 1) + ".json\"}"
+                                         : std::string("{\"class\":\"Node\",\"tag\":7}");
+            files->writeStringToFile("{\"kind\":\"" + kind + "\",\"root\":" + node + "}",
+                                     files->getWritablePath() + name + std::to_string(i) + ".json");
+        }
+    };
+    auto* reader = new builder::CCBReader();
+    struct Case {
+        const char* name;
+        const char* kind;
+        const char* nested;
+        std::function<cc::Node*(const std::string&)> load;
+    } cases[] = {
+        {"n_ok", "node", "ProjectNode", [](const std::string& f) { return cc::CSLoader::createNode(f); }},
+        {"b_ok", "builder", "File", [&](const std::string& f) { return reader->readNodeGraphFromFile(f.c_str()); }},
+    };
+    for (auto& c : cases) {
+        chain(c.name, c.kind, c.nested, bound);
+        cc::Node* n = c.load(std::string(c.name) + "1.json");
+        ASSERT_NE(n, nullptr) << c.name;
+        EXPECT_TRUE(newLines().empty()) << c.name;
+        std::string deep = std::string(c.name) + "_deep";
+        chain(deep, c.kind, c.nested, bound + 1);
+        EXPECT_EQ(c.load(deep + "1.json"), nullptr) << c.name;
+        auto lines = newLines();
+        ASSERT_EQ(lines.size(), 1u) << c.name;
+        EXPECT_TRUE(contains(lines[0], "nested file '" + deep + std::to_string(bound + 1) + ".json' is more than 16 files deep"))
+            << lines[0];
+    }
+    reader->release();
+}
+
 // A node tree as deep as the bound allows (each node is an object inside its
 // parent's "children" array: two levels a node) loads at once; one node more
 // is refused.

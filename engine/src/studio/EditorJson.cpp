@@ -200,6 +200,7 @@ NestGuard::NestGuard(const std::string& fullPath) {
     auto& files = loadingFiles();
     _cycle = std::find(files.begin(), files.end(), fullPath) != files.end();
     files.push_back(fullPath);
+    _tooDeep = files.size() > kMaxNestedFiles;
 }
 
 NestGuard::~NestGuard() { loadingFiles().pop_back(); }
