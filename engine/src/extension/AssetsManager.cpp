@@ -409,6 +409,7 @@ void AssetsManager::poll() {
     std::unique_ptr<assets::Fetch> fetch = std::move(_fetch);
     Step step = _step;
     _step = Step::NONE;
+    if (step == Step::PACKAGE) _checked = false;  // the next update reads the version file again
     if (!fetch->ok()) {
         endUpdate();
         if (step == Step::PACKAGE) FileUtils::getInstance()->removeFile(_storagePath + TEMP_PACKAGE_NAME);
@@ -440,7 +441,6 @@ void AssetsManager::endUpdate() {
 }
 
 void AssetsManager::landPackage(std::vector<char>& body) {
-    _checked = false;
     FileUtils* files = FileUtils::getInstance();
     std::string part = _storagePath + TEMP_PACKAGE_NAME;
     FILE* out = std::fopen(part.c_str(), "wb");
