@@ -6,15 +6,21 @@
       evil.zip    ../evil.txt, /tmp/<DIR name>-abs.txt and ok.txt
       link.zip    a symbolic link entry
       broken.zip  bytes that are no zip
+      longname.zip  ok.txt and an entry whose name is 1024 bytes long
+      deep.zip    one file under a 1009-byte path (the longest kind that fits)
+      staging.zip  ok.txt and .staging/x.txt, which would land in the
+                  staging directory
   assets_server.py serve DIR   serves the files of DIR on 127.0.0.1, a free
       port; prints the port and its process id on its first line. GET /cut_on
       makes every later file response stop after half its bytes (the length
-      announced in full), /cut_off ends that, /quit stops the server. It
-      stops by itself after 120 seconds."""
+      announced in full), /cut_off ends that, /slow/NAME sends the first
+      half of file NAME, waits a second, then sends the rest, /quit stops the
+      server. It stops by itself after 120 seconds."""
 import http.server
 import os
 import sys
 import threading
+import time
 import zipfile
 
 
@@ -33,6 +39,14 @@ def make(directory):
         info.create_system = 3
         info.external_attr = (0o120777 << 16)
         z.writestr(info, "/etc/passwd")
+    with zipfile.ZipFile(os.path.join(directory, "longname.zip"), "w") as z:
+        z.writestr("ok.txt", "fine")
+        z.writestr("d/" * 511 + "xy", "long")
+    with zipfile.ZipFile(os.path.join(directory, "deep.zip"), "w") as z:
+        z.writestr(("d" * 200 + "/") * 5 + "f.txt", "deep")
+    with zipfile.ZipFile(os.path.join(directory, "staging.zip"), "w") as z:
+        z.writestr("ok.txt", "fine")
+        z.writestr(".staging/x.txt", "lost")
     with open(os.path.join(directory, "broken.zip"), "wb") as f:
         f.write(b"PK\x03\x04 this is not a zip file at all")
 
@@ -63,6 +77,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
             Handler.cut = False
             self.reply(200, b"whole")
         else:
+            slow = path.startswith("/slow/")
+            if slow:
+                path = path[len("/slow"):]
             name = os.path.normpath(path.lstrip("/"))
             full = os.path.join(self.server.root, name)
             if name.startswith("..") or not os.path.isfile(full):
@@ -73,6 +90,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
             if Handler.cut:
                 self.reply(200, body[: len(body) // 2], length=len(body))
                 self.close_connection = True
+            elif slow:
+                self.reply(200, body[: len(body) // 2], length=len(body))
+                self.wfile.flush()
+                time.sleep(1.0)
+                self.wfile.write(body[len(body) // 2 :])
             else:
                 self.reply(200, body)
 

@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -13,12 +14,17 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "2d/Scene.h"
 #include "2d/Sprite.h"
 #include "base/Director.h"
+#include "base/Log.h"
+#include "base/UserDefault.h"
+#include "events/EventDispatcher.h"
 #include "base/ScriptSupport.h"
 #include "extension/AssetsManager.h"
 #include "extension/Control.h"
@@ -103,11 +109,15 @@ struct Packages : ::testing::Test {
 
 TEST(PackageEntries, OnlyRelativeNamesInsideTheDirectoryPass) {
     struct Case {
-        const char* name;
+        std::string name;
         bool ok;
     } cases[] = {{"a.txt", true},       {"sub/b.txt", true},  {"sub/", true},       {"a..b", true},
                  {"../evil.txt", false}, {"sub/../../x", false}, {"/etc/passwd", false}, {"", false},
-                 {"..", false},          {"c:\\x", false},     {"sub\\..\\x", false}};
+                 {"..", false},          {"c:\\x", false},     {"sub\\..\\x", false},
+                 // the staging directory is emptied after each unpacking
+                 {".staging/x", false},  {".staging", false}, {"./.staging/x", false}, {".staging/", false},
+                 {"sub/.staging/x", true}, {".stagingx", true},
+                 {std::string("a\0b", 3), false}};
     for (const Case& c : cases) EXPECT_EQ(assets::safeEntryName(c.name), c.ok) << c.name;
 }
 
@@ -130,6 +140,137 @@ TEST_F(Packages, RefusedPackagesLandNothing) {
     EXPECT_FALSE(exists(dir + "evil.txt"));
     EXPECT_FALSE(exists("/tmp/srv-abs.txt"));
     EXPECT_EQ(readFile(store + "a.txt"), "old");
+}
+
+// A name of 1024 bytes or more is refused by the length its header gives; the
+// staging directory cannot be a target.
+TEST_F(Packages, LongNamesAndStagingEntriesAreRefusedWholly) {
+    std::ofstream(store + "a.txt") << "old";
+    for (const char* package : {"longname.zip", "staging.zip"}) {
+        std::string error;
+        EXPECT_FALSE(assets::unzipInto(dir + "srv/" + package, store, 1 << 20, error)) << package;
+        EXPECT_EQ(error.rfind("refused entry", 0), 0u) << package << ": " << error;
+        EXPECT_FALSE(exists(store + "ok.txt")) << package;
+    }
+    EXPECT_EQ(readFile(store + "a.txt"), "old");
+    std::string error;
+    ASSERT_TRUE(assets::unzipInto(dir + "srv/deep.zip", store, 1 << 20, error)) << error;
+    std::string deep;
+    for (int i = 0; i < 5; ++i) deep += std::string(200, 'd') + "/";
+    EXPECT_EQ(readFile(store + deep + "f.txt"), "deep");
+}
+
+// A manifest nested deeper than the JSON bound is refused with its own line,
+// and the manifest stays unloaded.
+TEST(Manifests, MalformedAndTooDeepManifestsAreRefusedWithOneLine) {
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* line;  // the log line; none when the text is accepted
+    } cases[] = {
+        {"200,000 levels", "{\"assets\":" + std::string(200000, '[') + std::string(200000, ']') + "}",
+         "Manifest m.json: malformed JSON at offset 521: nested deeper than 512 levels"},
+        {"one level too many", "{\"assets\":" + std::string(512, '[') + std::string(512, ']') + "}",
+         "Manifest m.json: malformed JSON at offset 521: nested deeper than 512 levels"},
+        {"at the bound", "{\"assets\":" + std::string(511, '[') + std::string(511, ']') + ",\"version\":\"2\"}",
+         nullptr},
+        {"cut short", "{\"version\":", "Manifest m.json: malformed JSON at offset 11: Invalid value."},
+    };
+    for (const Case& c : cases) {
+        LogSink::getInstance()->clear();
+        auto* manifest = new Manifest();
+        EXPECT_EQ(manifest->parse(c.text, "m.json"), c.line == nullptr) << c.what;
+        EXPECT_EQ(manifest->isLoaded(), c.line == nullptr) << c.what;
+        const std::vector<std::string>& lines = LogSink::getInstance()->lines();
+        if (c.line) {
+            ASSERT_EQ(lines.size(), 1u) << c.what;
+            EXPECT_EQ(lines[0], c.line) << c.what;
+        } else {
+            EXPECT_TRUE(lines.empty()) << c.what;
+            EXPECT_EQ(manifest->getVersion(), "2");
+        }
+        manifest->release();
+    }
+}
+
+// Runs frames a little apart until done() holds (at most 10 seconds); the
+// number of frames run.
+int framesUntil(const std::function<bool()>& done) {
+    Director* d = Director::getInstance();
+    d->setFixedDeltaTime(1.f / 60.f);
+    int frames = 0;
+    for (int waited = 0; !done() && waited < 5000; ++waited, ++frames) {
+        d->mainLoop();
+        usleep(2000);
+    }
+    return frames;
+}
+
+// The transfer runs on a worker; every report comes on the main thread, in a
+// later frame, and a manager nobody else holds finishes its update.
+TEST_F(Packages, UpdatesReportOnTheMainThreadInLaterFrames) {
+    std::ofstream(dir + "srv/v3.txt") << "3";
+    const std::thread::id main = std::this_thread::get_id();
+    std::vector<std::string> seen;
+    bool offThread = false;
+    auto note = [&](const std::string& what) {
+        if (std::this_thread::get_id() != main) offThread = true;
+        seen.push_back(what);
+    };
+    std::string url = "file://" + dir + "srv/";
+    AssetsManager* am = AssetsManager::create(
+        (url + "good.zip").c_str(), (url + "v3.txt").c_str(), (dir + "am-store").c_str(),
+        [&](int code) { note("error " + std::to_string(code)); }, [&](int p) { note("progress " + std::to_string(p)); },
+        [&] { note("success"); });
+    ASSERT_NE(am, nullptr);
+    UserDefault::getInstance()->setStringForKey(("current-version-code:" + url + "good.zip").c_str(), "");
+    am->update();  // the pool's reference goes at the end of the first frame; the update holds its own
+    EXPECT_TRUE(seen.empty());
+    EXPECT_TRUE(am->isDownloading());
+    int frames = framesUntil([&] { return !seen.empty() && (seen.back() == "success" || seen.back()[0] == 'e'); });
+    EXPECT_GE(frames, 1);
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.back(), "success");
+    EXPECT_FALSE(offThread);
+    EXPECT_EQ(readFile(dir + "am-store/a.txt"), "alpha");
+    EXPECT_EQ(UserDefault::getInstance()->getStringForKey(("current-version-code:" + url + "good.zip").c_str()), "3");
+
+    // The manifest manager: the check and each asset come in frames of their own.
+    std::ofstream(dir + "srv/plain.txt") << "plain";
+    std::ofstream(dir + "srv/remote.manifest")
+        << "{\"packageUrl\": \"" << url << "\", \"version\": \"2\", \"assets\": {\"plain.txt\": {}, "
+        << "\"good.zip\": {\"compressed\": true}, \"../out.txt\": {}}}";
+    std::ofstream(dir + "local.manifest") << "{\"remoteManifestUrl\": \"" << url << "remote.manifest\", \"version\": \"1\"}";
+    AssetsManagerEx* ex = AssetsManagerEx::create(dir + "local.manifest", dir + "ex-store", "ex-test");
+    ASSERT_NE(ex, nullptr);
+    ex->retain();
+    std::vector<int> codes;
+    auto* listener = EventListenerAssetsManagerEx::create(ex, [&](EventAssetsManagerEx* e) {
+        if (std::this_thread::get_id() != main) offThread = true;
+        codes.push_back(int(e->getEventCode()));
+    });
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(listener, 1);
+    using Code = EventAssetsManagerEx::EventCode;
+    ex->checkUpdate();
+    EXPECT_TRUE(codes.empty());
+    framesUntil([&] { return !codes.empty(); });
+    EXPECT_EQ(codes, (std::vector<int>{int(Code::NEW_VERSION_FOUND)}));
+    codes.clear();
+    ex->update();
+    framesUntil([&] { return !codes.empty() && (codes.back() == int(Code::UPDATE_FINISHED) ||
+                                                codes.back() == int(Code::UPDATE_FAILED)); });
+    // the refused path fails without a transfer; the others land
+    EXPECT_EQ(codes.back(), int(Code::UPDATE_FAILED));
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), int(Code::ASSET_UPDATED)), 2);
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), int(Code::ERROR_UPDATING)), 1);
+    EXPECT_EQ(readFile(dir + "ex-store/plain.txt"), "plain");
+    EXPECT_EQ(readFile(dir + "ex-store/sub/b.txt"), "beta");
+    EXPECT_FALSE(exists(dir + "out.txt"));
+    EXPECT_FALSE(offThread);
+    Director::getInstance()->getEventDispatcher()->removeEventListener(listener);
+    ex->release();
+    int left = 2;
+    framesUntil([&] { return left-- == 0; });  // the managers go with the pool
 }
 
 TEST_F(Packages, TheUnpackedSizeIsCapped) {

@@ -44,6 +44,32 @@ end
 
 local function last(seen) return seen[#seen] end
 
+-- Transfers run on a worker thread: steps frames, a little apart as a game's
+-- frames are, until done() holds (at most 10 seconds). Gives the frames run
+-- and the longest time one of them took.
+local function frames_until(done)
+  local socket = require 'socket'
+  local deadline = socket.gettime() + 10
+  local frames, longest = 0, 0
+  while not done() do
+    assert(socket.gettime() < deadline, 'the update did not end in time')
+    local start = socket.gettime()
+    th.step(1)
+    longest = math.max(longest, socket.gettime() - start)
+    frames = frames + 1
+    socket.sleep(0.002)
+  end
+  return frames, longest
+end
+
+-- The delegate's last report, one of those after the first from, ended the update.
+local function ended(seen, from)
+  return function()
+    local l = last(seen)
+    return #seen > (from or 0) and (l == 'success0' or l:match('^error') ~= nil)
+  end
+end
+
 describe('cc.AssetsManager', function()
   local server, port
 
@@ -83,8 +109,8 @@ describe('cc.AssetsManager', function()
     local am, seen = manager('file://' .. root .. '/srv/good.zip', 'file://' .. root .. '/srv/v2.txt', store)
     assert.are.equal('', am:getVersion())
     am:update()
-    assert.are.same({}, seen, 'the download waits for the next frame')
-    th.step(2)
+    assert.are.same({}, seen, 'the download reports in later frames')
+    frames_until(ended(seen))
     assert.are.equal('success0', last(seen))
     assert.are.equal('progress 100', seen[#seen - 1])
     assert.are.equal('alpha', read(store .. 'a.txt'))
@@ -102,12 +128,12 @@ describe('cc.AssetsManager', function()
     local store = root .. '/evil-store/'
     local good, seen0 = manager('file://' .. root .. '/srv/good.zip', 'file://' .. root .. '/srv/v1.txt', store)
     good:update()
-    th.step(2)
+    frames_until(ended(seen0))
     assert.are.equal('success0', last(seen0))
     for _, package in ipairs({ 'evil.zip', 'link.zip', 'broken.zip' }) do
       local am, seen = manager('file://' .. root .. '/srv/' .. package, 'file://' .. root .. '/srv/v9.txt', store)
       am:update()
-      th.step(2)
+      frames_until(ended(seen))
       assert.are.equal('error ' .. UNCOMPRESS, last(seen), package)
       assert.are.equal('', am:getVersion(), package)
       am:release()
@@ -128,7 +154,7 @@ describe('cc.AssetsManager', function()
     local store = root .. '/http-store/'
     local am, seen = manager(url('good.zip'), url('version.txt'), store)
     am:update()
-    th.step(2)
+    frames_until(ended(seen))
     assert.are.equal('success0', last(seen))
     assert.are.equal('1', am:getVersion())
     assert.are.equal('alpha', read(store .. 'a.txt'))
@@ -136,8 +162,9 @@ describe('cc.AssetsManager', function()
     write(root .. '/srv/version.txt', '2')
     assert.is_true(am:checkUpdate())
     assert(http.request(url('cut_on')))
+    local before = #seen
     am:update()
-    th.step(2)
+    frames_until(ended(seen, before))
     assert(http.request(url('cut_off')))
     assert.are.equal('error ' .. NETWORK, last(seen))
     assert.are.equal('1', am:getVersion())
@@ -152,6 +179,38 @@ describe('cc.AssetsManager', function()
     am:release()
   end)
 
+  it('downloads on a worker: the frames go on and progress comes frame by frame', function()
+    write(root .. '/srv/slow-version.txt', '7')
+    local store = root .. '/slow-store/'
+    local am, seen = manager(url('slow/good.zip'), url('slow-version.txt'), store)
+    local frame, at = 0, {}
+    am:setDelegate(function(p)
+      seen[#seen + 1] = 'progress ' .. p
+      at[#seen] = frame
+    end, PROGRESS)
+    am:setDelegate(function(...)
+      seen[#seen + 1] = 'success' .. select('#', ...)
+      at[#seen] = frame
+    end, SUCCESS)
+    am:update()
+    local frames, longest = frames_until(function()
+      frame = frame + 1
+      return ended(seen)()
+    end)
+    assert.are.equal('success0', last(seen))
+    assert.is_true(frames > 20, 'frames ran while the server held back half the package: ' .. frames)
+    assert.is_true(longest < 0.25, 'no frame waited for the transfer: ' .. longest)
+    local early
+    for i, event in ipairs(seen) do
+      local p = tonumber(event:match('^progress (%d+)$'))
+      if p and p < 100 and at[i] < at[#seen] then early = p end
+    end
+    assert.is_not_nil(early, 'a part of the progress came in an earlier frame than the result')
+    assert.are.equal('alpha', read(store .. 'a.txt'))
+    assert.are.equal('7', am:getVersion())
+    am:release()
+  end)
+
   it('keeps one Lua delegate per manager and never calls handlers of the manager itself', function()
     write(root .. '/srv/v5.txt', '5')
     local store = root .. '/one-store/'
@@ -162,7 +221,7 @@ describe('cc.AssetsManager', function()
     am:setDelegate(function(code) g[#g + 1] = code end, ERROR)
     ScriptHandlerMgr:getInstance():registerScriptHandler(am, function() own = own + 1 end, 32)
     am:update()
-    th.step(2)
+    frames_until(function() return #f + #g > 0 end)
     assert.are.same({ 0 }, f, 'the success handler of the first call survives the second')
     assert.is_false(am:checkUpdate())
     assert.are.same({ NO_NEW_VERSION }, g)
@@ -190,9 +249,11 @@ describe('cc.AssetsManager', function()
     dispatcher:addEventListenerWithFixedPriority(listener, 1)
     am:checkUpdate()
     local NEW_VERSION_FOUND, UPDATE_PROGRESSION, ASSET_UPDATED, UPDATE_FINISHED = 3, 5, 6, 8
+    assert.are.same({}, codes, 'the manifest is fetched on the worker')
+    frames_until(function() return #codes > 0 end)
     assert.are.same({ NEW_VERSION_FOUND }, codes)
     am:update()
-    th.step(2)
+    frames_until(function() return codes[#codes] == UPDATE_FINISHED or codes[#codes] == 9 end)
     assert.are.same({ NEW_VERSION_FOUND, ASSET_UPDATED, UPDATE_PROGRESSION, ASSET_UPDATED, UPDATE_PROGRESSION,
       UPDATE_FINISHED }, codes)
     assert.are.equal('plain', read(store .. 'plain.txt'))

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "2d/DrawNode.h"
 #include "2d/Scene.h"
+#include "base/Log.h"
 #include "base/PlainObjects.h"
 #include "engine/support.h"
 #include "events/EventDispatcher.h"
@@ -456,6 +459,27 @@ TEST(Physics, DebugDrawDrawsShapesIntoTheScene) {
     frames(1);
 }
 
+// The world goes with its scene; its debug drawing leaves the dying scene
+// without holding it again, so the scene is freed once.
+TEST(Physics, ASceneFreedWhileDrawingItsDebugShapesFreesItselfOnce) {
+    Node* drawing = nullptr;
+    {
+        World w;
+        w.ball(0, 300);
+        w.world->setDebugDrawMask(PhysicsWorld::DEBUGDRAW_ALL);
+        frames(1);
+        drawing = w.scene->getChildren().back();
+        ASSERT_NE(dynamic_cast<DrawNode*>(drawing), nullptr);
+        drawing->retain();
+        Director::getInstance()->replaceScene(Scene::create());
+    }
+    frames(2);
+    enginetest::drain();
+    EXPECT_EQ(drawing->getParent(), nullptr);
+    EXPECT_EQ(drawing->getReferenceCount(), 1u);
+    drawing->release();
+}
+
 TEST(Physics, ValuesThatWouldBreakTheSolverAreRefused) {
     World w;
     Node* n = w.ball(0, 300);
@@ -473,6 +497,66 @@ TEST(Physics, ValuesThatWouldBreakTheSolverAreRefused) {
     EXPECT_TRUE(std::isfinite(n->getPositionX()));  // the body put its node back
     EXPECT_TRUE(std::isfinite(b->getVelocity().x));
     EXPECT_EQ(w.world->getGravity(), Vec2(0, -98));
+}
+
+// A negative or NaN friction or restitution would stop the process inside the
+// solver; each is refused with one log line and the previous value stays.
+TEST(Physics, BadMaterialValuesAreRefusedAndThePreviousOnesKept) {
+    World w;
+    struct Case {
+        const char* what;
+        PhysicsMaterial material;  // at creation
+        float density, restitution, friction;  // what the shape keeps
+    } created[] = {
+        {"negative friction", PhysicsMaterial(1, 0, -1), 1, 0, 0.5f},
+        {"negative restitution", PhysicsMaterial(1, -1, 0.2f), 1, 0.5f, 0.2f},
+        {"NaN friction", PhysicsMaterial(1, 0.3f, NAN), 1, 0.3f, 0.5f},
+        {"NaN restitution", PhysicsMaterial(1, NAN, 0.3f), 1, 0.5f, 0.3f},
+        {"infinite friction", PhysicsMaterial(1, 0.1f, INFINITY), 1, 0.1f, 0.5f},
+        {"negative density", PhysicsMaterial(-2, 0.1f, 0.1f), 0, 0.1f, 0.1f},
+    };
+    for (const Case& c : created) {
+        LogSink::getInstance()->clear();
+        PhysicsBody* body = PhysicsBody::createCircle(10, c.material);
+        ASSERT_NE(body, nullptr) << c.what;
+        Node* n = Node::create();
+        n->setPosition(0, 200);
+        n->setPhysicsBody(body);
+        w.scene->addChild(n);
+        frames(2);  // the shape reaches the solver
+        const PhysicsMaterial& m = body->getFirstShape()->getMaterial();
+        EXPECT_FLOAT_EQ(m.density, c.density) << c.what;
+        EXPECT_FLOAT_EQ(m.restitution, c.restitution) << c.what;
+        EXPECT_FLOAT_EQ(m.friction, c.friction) << c.what;
+        EXPECT_EQ(LogSink::getInstance()->lines().size(), 1u) << c.what;
+    }
+
+    PhysicsShape* s = w.ball(0, 300)->getPhysicsBody()->getFirstShape();
+    frames(1);
+    s->setMaterial(PhysicsMaterial(0.1f, 0.25f, 0.75f));
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    } changes[] = {
+        {"setRestitution(-1)", [s] { s->setRestitution(-1); }},
+        {"setRestitution(NaN)", [s] { s->setRestitution(NAN); }},
+        {"setFriction(-1)", [s] { s->setFriction(-1); }},
+        {"setFriction(inf)", [s] { s->setFriction(INFINITY); }},
+        {"setMaterial friction -5", [s] { s->setMaterial(PhysicsMaterial(0.1f, 0.25f, -5)); }},
+        {"setMaterial restitution -5", [s] { s->setMaterial(PhysicsMaterial(0.1f, -5, 0.75f)); }},
+    };
+    for (const Change& c : changes) {
+        LogSink::getInstance()->clear();
+        c.apply();
+        frames(1);
+        EXPECT_FLOAT_EQ(s->getRestitution(), 0.25f) << c.what;
+        EXPECT_FLOAT_EQ(s->getFriction(), 0.75f) << c.what;
+        EXPECT_EQ(LogSink::getInstance()->lines().size(), 1u) << c.what;
+    }
+    s->setFriction(0);
+    s->setRestitution(2);
+    EXPECT_FLOAT_EQ(s->getFriction(), 0.f);
+    EXPECT_FLOAT_EQ(s->getRestitution(), 2.f);
 }
 
 TEST(Physics, EachJointKindHoldsWhatItPromises) {

@@ -1,7 +1,10 @@
 // Armatures as a player sees them: bones posed between key frames over fixed
 // steps, movement and frame events in the order they happen, callbacks that
 // survive their armature going away, and refused indexes and names.
+#include <functional>
 #include <memory>
+
+#include "2d/Sprite.h"
 
 #include "studio/Armature.h"
 #include "studio/ArmatureDataManager.h"
@@ -163,6 +166,60 @@ TEST_F(EditorFiles, BonesShowOneDisplayAtATime) {
     EXPECT_EQ(bone->getDisplayRenderNode(), nullptr);
     bone->removeDisplay(7);  // refused quietly
     EXPECT_EQ(bone->getDisplayManager()->getDecorativeDisplayList().size(), 2);
+}
+
+// A bone freed while it shows a display lets the display go once: the display
+// outlives it, unparented, held only by whoever else retained it.
+TEST_F(EditorFiles, BonesAndArmaturesFreedWhileShowingADisplayFreeThemselvesOnce) {
+    struct Case {
+        const char* what;
+        // Makes the owner and shows a display; the owner is left to the pool or put in the scene.
+        std::function<cc::Node*(cc::Scene*)> make;
+        bool inScene;  // then it leaves the scene
+        const char* bone;  // whose display is watched
+    } cases[] = {
+        {"a bone left to the pool",
+         [](cc::Scene*) -> cc::Node* {
+             Bone* bone = Bone::create("b");
+             bone->addDisplay(cc::Sprite::create(), 0);
+             bone->changeDisplayWithIndex(0, true);
+             return bone;
+         },
+         false, nullptr},
+        {"an armature from a file leaving the scene",
+         [](cc::Scene* scene) -> cc::Node* {
+             ArmatureDataManager::getInstance()->addArmatureFileInfo("shown.json");
+             Armature* armature = Armature::create("shown");
+             scene->addChild(armature);
+             armature->getAnimation()->play("idle");
+             enginetest::frames(2);
+             return armature;
+         },
+         true, "body"},
+        {"an armature from a file left to the pool",
+         [](cc::Scene*) -> cc::Node* {
+             ArmatureDataManager::getInstance()->addArmatureFileInfo("shown.json");
+             return Armature::create("shown");
+         },
+         false, "arm"},  // its display is the child armature
+    };
+    for (const Case& c : cases) {
+        cc::Node* owner = c.make(scene);
+        ASSERT_NE(owner, nullptr) << c.what;
+        Bone* bone = c.bone ? static_cast<Armature*>(owner)->getBone(c.bone) : static_cast<Bone*>(owner);
+        ASSERT_NE(bone, nullptr) << c.what;
+        cc::Node* shown = bone->getDisplayRenderNode();
+        ASSERT_NE(shown, nullptr) << c.what;
+        EXPECT_EQ(shown->getParent(), bone) << c.what;
+        shown->retain();
+        if (c.inScene) owner->removeFromParent();
+        enginetest::drain();
+        enginetest::frames(1);
+        EXPECT_EQ(shown->getParent(), nullptr) << c.what;
+        EXPECT_EQ(shown->getReferenceCount(), 1u) << c.what;
+        shown->release();
+    }
+    ArmatureDataManager::getInstance()->removeArmatureFileInfo("shown.json");
 }
 
 TEST_F(EditorFiles, AsyncArmatureFileCallsBackOnTheNextTick) {

@@ -2,6 +2,7 @@
 // timelines that play and call back at their event frames, UI actions, scene
 // components, builder graphs that hand member variables and selectors to
 // their owner, and the refusals every loader shares.
+#include <chrono>
 #include <functional>
 
 #include "2d/Label.h"
@@ -18,6 +19,7 @@
 #include "studio/SceneReader.h"
 #include "studio/UIActions.h"
 #include "audio/SimpleAudioEngine.h"
+#include "base/JsonParse.h"
 #include "studio_support.h"
 
 using studiotest::contains;
@@ -291,6 +293,132 @@ TEST_F(EditorFiles, LoadersRefuseBadFilesWithOneLine) {
     EXPECT_EQ(cc::ref_live_count(), liveBefore);  // partial trees are freed
     EXPECT_TRUE(reader->getOwnerOutletNames().empty());
     reader->release();
+}
+
+// JSON nested deeper than the bound is refused by every loader with the
+// malformed-JSON line, at the bracket that opens the level too deep, and never
+// reaches the native stack's end.
+TEST_F(EditorFiles, DeeplyNestedFilesAreRefusedByEveryLoader) {
+    auto* files = cc::FileUtils::getInstance();
+    files->addSearchPath(files->getWritablePath());
+    // A file of the kind whose member "deep" nests levels arrays; the top object is level 1.
+    auto write = [files](const std::string& name, const std::string& kind, size_t levels) {
+        std::string head = "{\"kind\":\"" + kind + "\",\"deep\":";
+        files->writeStringToFile(head + std::string(levels, '[') + std::string(levels, ']') + "}",
+                                 files->getWritablePath() + name);
+        return head.size() + cc::json::kMaxDepth - 1;  // the bracket of level kMaxDepth + 1
+    };
+    auto* armatures = studio::ArmatureDataManager::getInstance();
+    auto* reader = new builder::CCBReader();
+    struct Case {
+        const char* file;
+        const char* kind;
+        size_t levels;
+        std::function<bool(const char*)> load;  // true when something was built
+    } cases[] = {
+        {"d_node.json", "node", 200000, [](const char* f) { return cc::CSLoader::createNode(f) != nullptr; }},
+        {"d_node_edge.json", "node", cc::json::kMaxDepth,
+         [](const char* f) { return cc::CSLoader::createNode(f) != nullptr; }},
+        {"d_ui.json", "ui", 200000,
+         [](const char* f) { return studio::GUIReader::getInstance()->widgetFromJsonFile(f) != nullptr; }},
+        {"d_arm.json", "armature", 200000,
+         [&](const char* f) {
+             armatures->addArmatureFileInfo(f);
+             return armatures->getArmatureData("deep") != nullptr;
+         }},
+        {"d_scene.json", "scene", 200000,
+         [](const char* f) { return studio::SceneReader::getInstance()->createNodeWithSceneFile(f) != nullptr; }},
+        {"d_ccb.json", "builder", 200000, [&](const char* f) { return reader->readNodeGraphFromFile(f) != nullptr; }},
+        {"d_timeline.json", "timeline", 200000,
+         [](const char* f) { return studio::timeline::ActionTimelineCache::createAction(f) != nullptr; }},
+    };
+    for (auto& c : cases) {
+        size_t offset = write(c.file, c.kind, c.levels);
+        EXPECT_FALSE(c.load(c.file)) << c.file;
+        auto lines = newLines();
+        ASSERT_EQ(lines.size(), 1u) << c.file;
+        std::string expected = std::string("editor file ") + c.file + ": malformed JSON at offset " +
+                               std::to_string(offset) + ": nested deeper than 512 levels";
+        EXPECT_EQ(lines[0], expected) << c.file;
+    }
+    reader->release();
+}
+
+// Files nested in one another: as deep as the bound allows they load, one
+// file more is refused at the member that names it, for node and builder files.
+TEST_F(EditorFiles, NestedFilesGoNoDeeperThanTheBound) {
+    auto* files = cc::FileUtils::getInstance();
+    files->addSearchPath(files->getWritablePath());
+    const int bound = 16;  // files nest this deep, as docs/editor-files.md gives
+    // name1 includes name2 ... up to the last, a plain node.
+    auto chain = [files](const std::string& name, const std::string& kind, const std::string& nested, int count) {
+        for (int i = 1; i <= count; ++i) {
+            std::string node = i < count ? "{\"class\":\"" + nested + "\",\"file\":\"" + name +
+                                               std::to_string(i + 1) + ".json\"}"
+                                         : std::string("{\"class\":\"Node\",\"tag\":7}");
+            files->writeStringToFile("{\"kind\":\"" + kind + "\",\"root\":" + node + "}",
+                                     files->getWritablePath() + name + std::to_string(i) + ".json");
+        }
+    };
+    auto* reader = new builder::CCBReader();
+    struct Case {
+        const char* name;
+        const char* kind;
+        const char* nested;
+        std::function<cc::Node*(const std::string&)> load;
+    } cases[] = {
+        {"n_ok", "node", "ProjectNode", [](const std::string& f) { return cc::CSLoader::createNode(f); }},
+        {"b_ok", "builder", "File", [&](const std::string& f) { return reader->readNodeGraphFromFile(f.c_str()); }},
+    };
+    for (auto& c : cases) {
+        chain(c.name, c.kind, c.nested, bound);
+        cc::Node* n = c.load(std::string(c.name) + "1.json");
+        ASSERT_NE(n, nullptr) << c.name;
+        EXPECT_TRUE(newLines().empty()) << c.name;
+        std::string deep = std::string(c.name) + "_deep";
+        chain(deep, c.kind, c.nested, bound + 1);
+        EXPECT_EQ(c.load(deep + "1.json"), nullptr) << c.name;
+        auto lines = newLines();
+        ASSERT_EQ(lines.size(), 1u) << c.name;
+        EXPECT_TRUE(contains(lines[0], "nested file '" + deep + std::to_string(bound + 1) + ".json' is more than 16 files deep"))
+            << lines[0];
+    }
+    reader->release();
+}
+
+// A node tree as deep as the bound allows (each node is an object inside its
+// parent's "children" array: two levels a node) loads at once; one node more
+// is refused.
+TEST_F(EditorFiles, ATreeAtTheNestingBoundLoadsQuickly) {
+    auto* files = cc::FileUtils::getInstance();
+    files->addSearchPath(files->getWritablePath());
+    auto tree = [](int nodes) {
+        std::string text = "{\"kind\":\"node\",\"root\":";
+        for (int i = 0; i < nodes; ++i)
+            text += "{\"class\":\"Node\",\"tag\":" + std::to_string(i) + (i + 1 < nodes ? ",\"children\":[" : "");
+        text += "}";
+        for (int i = 1; i < nodes; ++i) text += "]}";
+        return text + "}";
+    };
+    const int deepest = int(cc::json::kMaxDepth) / 2;  // the root object is level 2
+    files->writeStringToFile(tree(deepest), files->getWritablePath() + "d_tree.json");
+    files->writeStringToFile(tree(deepest + 1), files->getWritablePath() + "d_tree_over.json");
+    auto start = std::chrono::steady_clock::now();
+    cc::Node* root = cc::CSLoader::createNode("d_tree.json");
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ASSERT_NE(root, nullptr);
+    EXPECT_LT(seconds, 1.0);  // tens of milliseconds alone on the sanitizer build
+    int depth = 1;
+    for (cc::Node* n = root; n->getChildrenCount() == 1; n = n->getChildren().at(0)) {
+        EXPECT_EQ(n->getTag(), depth - 1);
+        ++depth;
+    }
+    EXPECT_EQ(depth, deepest);
+    EXPECT_TRUE(newLines().empty());
+    EXPECT_EQ(cc::CSLoader::createNode("d_tree_over.json"), nullptr);
+    auto lines = newLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(contains(lines[0], "nested deeper than 512 levels")) << lines[0];
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 #include "2d/Camera.h"
 #include "3d/AABB.h"
@@ -190,6 +192,42 @@ TEST(Sprite3D, RefusesWhatItCannotRead) {
     EXPECT_EQ(s->getCullFace(), 0x0404u);
     s->setBlendFunc(BlendFunc{1, 0});
     EXPECT_EQ(s->getMeshByIndex(1)->getBlendFunc().src, 1u);
+}
+
+// Face indexes far beyond the file's vertices: the bounds are computed without
+// overflowing, a face that misses its vertices refuses the model, missing
+// normals and texture coordinates are left at zero.
+TEST(Sprite3D, HugeFaceIndexesAreCheckedWithoutOverflow) {
+    const std::string corner = "v 0 0 0\nv 1 0 0\nv 0 1 0\nvn 0 0 1\nvt 1 1\n";
+    struct Case {
+        const char* what;
+        std::string faces;
+        bool loads;
+        float normalZ, texU;  // of the first vertex
+    } cases[] = {
+        {"vertex", "f 1 2 715827884\n", false, 0, 0},
+        {"vertex at the int limit", "f 1 2 2147483647\n", false, 0, 0},
+        {"normal", "f 1/1/715827884 2/1/1 3/1/1\n", true, 0, 1},
+        {"texture coordinate", "f 1/1073741825/1 2/1/1 3/1/1\n", true, 1, 0},
+        {"both", "f 1/1073741825/715827884 2/1/1 3/1/1\n", true, 0, 0},
+        {"in range", "f 1/1/1 2/1/1 3/1/1\n", true, 1, 1},
+    };
+    std::string path = testing::TempDir() + "huge_index.obj";
+    for (const Case& c : cases) {
+        FILE* f = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::string text = corner + c.faces;
+        std::fwrite(text.data(), 1, text.size(), f);
+        std::fclose(f);
+        Sprite3D* s = Sprite3D::create(path);
+        EXPECT_EQ(s != nullptr, c.loads) << c.what;
+        if (!s) continue;
+        const std::vector<float>& v = s->getMesh()->getVertices();
+        ASSERT_GE(v.size(), 8u) << c.what;
+        EXPECT_FLOAT_EQ(v[5], c.normalZ) << c.what;
+        EXPECT_FLOAT_EQ(v[6], c.texU) << c.what;
+    }
+    std::remove(path.c_str());
 }
 
 TEST(Sprite3D, ItsBoxIsReportedGoneWithIt) {

@@ -5,16 +5,23 @@
 // manifest (version, package URL and a list of assets) and reports through
 // EventAssetsManagerEx custom events.
 //
-// Downloads run on the main thread in the frame after update() is called,
-// so every notification arrives in a frame of its own, on the thread of the
-// scripts. A package is written to a temporary file and renamed when
-// complete; its entries are checked first (no absolute paths, no "..", no
-// symbolic links, a cap on the unpacked size), unpacked into a staging
-// directory and only then moved into place, so a failed download or a broken
-// package leaves the previous version as it was.
+// Transfers run on a worker thread (one per file, one file at a time) that
+// touches nothing but its own record; the main thread polls it once a frame
+// and there reports progress, writes and unpacks what arrived and calls the
+// delegates and listeners, so every notification arrives on the thread of the
+// scripts and the game keeps running while a download lasts. A manager holds
+// itself (retained) until its update ends. A package is written to a
+// temporary file and renamed when complete; its entries are checked first (no
+// absolute paths, no "..", no symbolic links, a cap on the unpacked size),
+// unpacked into a staging directory and only then moved into place, so a
+// failed download or a broken package leaves the previous version as it was.
 #pragma once
+#include <atomic>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "2d/Node.h"
@@ -23,6 +30,10 @@
 
 namespace cc {
 namespace extension {
+
+namespace assets {
+class Fetch;
+}
 
 class AssetsManagerDelegateProtocol {
 public:
@@ -50,10 +61,13 @@ public:
                                  ErrorCallback errorCallback, ProgressCallback progressCallback,
                                  SuccessCallback successCallback);
 
-    // Reads the version file now; true when it names a version other than the
-    // saved one. Reports NETWORK or NO_NEW_VERSION otherwise.
+    // Reads the version file now (the caller waits for it); true when it
+    // names a version other than the saved one. Reports NETWORK or
+    // NO_NEW_VERSION otherwise.
     virtual bool checkUpdate();
-    // Checks (when not checked yet), then downloads and unpacks in the next frame.
+    // Starts the update on the worker: the version file when not checked yet,
+    // then the package; progress, the unpacking and the result come in later
+    // frames. Ignored while an update runs.
     virtual void update();
     // The saved version; "" before the first update.
     std::string getVersion();
@@ -77,8 +91,17 @@ public:
     std::string getDescription() const override { return "AssetsManager"; }
 
 protected:
-    void runUpdate();
-    bool downloadPackage(const std::string& zipPath);
+    enum class Step { NONE, VERSION, PACKAGE };
+    // Takes the version a version file names; false (reported) when it is no new one.
+    bool acceptVersion(const std::vector<char>& body);
+    void startFetch(Step step, const std::string& url);
+    void startPackage();
+    // Once a frame while an update runs.
+    void poll();
+    // Writes, unpacks and saves what the package transfer brought.
+    void landPackage(std::vector<char>& body);
+    // Ends the update: the worker is gone and the manager lets itself go.
+    void endUpdate();
     void reportError(ErrorCode code);
     void reportProgress(int percent);
     void reportSuccess();
@@ -90,6 +113,9 @@ protected:
     std::string _version;  // from the version file
     bool _checked = false;
     bool _downloading = false;
+    Step _step = Step::NONE;
+    std::unique_ptr<assets::Fetch> _fetch;
+    bool _polling = false;  // the per-frame poll is scheduled
     unsigned int _connectionTimeout = 0;
     int _lastPercent = -1;
     AssetsManagerDelegateProtocol* _delegate = nullptr;
@@ -185,22 +211,36 @@ public:
     ~AssetsManagerEx() override;
 
     State getState() const { return _state; }
+    // True while a transfer of its own runs on the worker.
+    bool isBusy() const { return _step != Step::NONE; }
     const std::string& getStoragePath() const { return _storagePath; }
     Manifest* getLocalManifest() const { return _localManifest; }
     Manifest* getRemoteManifest() const { return _remoteManifest; }
     const std::string& getEventName() const { return _eventName; }
-    // Reads the remote manifest and reports NEW_VERSION_FOUND or ALREADY_UP_TO_DATE.
+    // Fetches the remote manifest on the worker and reports, in a later frame,
+    // NEW_VERSION_FOUND or ALREADY_UP_TO_DATE (or the error).
     void checkUpdate();
-    // Downloads every asset of the remote manifest (in the next frame).
+    // Checks when needed, then downloads every asset of the remote manifest
+    // on the worker, one asset a frame at most, each reported as it lands.
     void update();
     // Downloads again the assets that failed last time.
     void downloadFailedAssets();
 
 protected:
+    enum class Step { NONE, MANIFEST, ASSET };
     AssetsManagerEx() = default;
     bool init(const std::string& manifestUrl, const std::string& storagePath, const std::string& eventName);
-    bool loadRemoteManifest();
-    void runUpdate(const std::vector<Manifest::Asset>& assets);
+    void startManifest(bool thenUpdate);
+    // Takes a fetched remote manifest; false (reported) when it cannot be had.
+    bool acceptManifest(bool ok, const std::vector<char>& body, const std::string& error);
+    void startAssets(const std::vector<Manifest::Asset>& assets);
+    // Starts the transfer of the next asset, or finishes the update.
+    void nextAsset();
+    void landAsset(bool fetched, std::vector<char>& body, const std::string& error);
+    void finishUpdate();
+    void poll();
+    void ensurePolling();
+    void endSession();
     void dispatch(EventAssetsManagerEx::EventCode code, const std::string& assetId = "",
                   const std::string& message = "", float percent = 0.f, float percentByFile = 0.f);
 
@@ -208,8 +248,15 @@ protected:
     State _state = State::UNCHECKED;
     Manifest* _localManifest = nullptr;   // retained
     Manifest* _remoteManifest = nullptr;  // retained
+    std::string _remoteManifestText;      // saved as the local manifest after an update
     std::vector<Manifest::Asset> _failed;
-    bool _pending = false;
+    std::vector<Manifest::Asset> _queue;  // the assets of the update under way
+    size_t _next = 0;                     // the queue's next asset
+    Step _step = Step::NONE;
+    bool _updateAfterCheck = false;
+    std::unique_ptr<assets::Fetch> _fetch;
+    bool _polling = false;
+    bool _held = false;  // retained for the session
 };
 
 class EventListenerAssetsManagerEx : public EventListenerCustom {
@@ -228,10 +275,42 @@ protected:
 
 // The download and unpacking steps (also used by the tests).
 namespace assets {
-// Fetches a URL (http, https or file only) into bytes; false with a message on failure.
+// Fetches a URL (http, https or file only) into bytes; false with a message on
+// failure. A stop flag that turns true ends the transfer as a failure.
 bool fetch(const std::string& url, unsigned int connectTimeout, std::vector<char>& out, std::string& error,
-           const std::function<void(double now, double total)>& progress = {});
-// True when an entry name may land inside a directory: relative, without "..".
+           const std::function<void(double now, double total)>& progress = {},
+           const std::atomic<bool>* stop = nullptr);
+
+// One URL fetched on a thread of its own. The thread touches nothing but this
+// record; the main thread polls it and takes the progress and the result.
+class Fetch {
+public:
+    Fetch(const std::string& url, unsigned int connectTimeout);
+    // Stops the transfer and waits for the thread.
+    ~Fetch();
+    Fetch(const Fetch&) = delete;
+    Fetch& operator=(const Fetch&) = delete;
+    bool done() const { return _done.load(std::memory_order_acquire); }
+    // The latest progress not taken yet, in bytes; false when there is none.
+    bool takeProgress(double& now, double& total);
+    // Once done:
+    bool ok() const { return _ok; }
+    std::vector<char>& body() { return _body; }
+    const std::string& error() const { return _error; }
+
+private:
+    std::thread _thread;
+    std::mutex _mutex;
+    std::atomic<bool> _done{false};
+    std::atomic<bool> _stop{false};
+    double _now = 0, _total = 0;
+    bool _fresh = false;  // progress not taken yet
+    bool _ok = false;
+    std::vector<char> _body;
+    std::string _error;
+};
+// True when an entry name may land inside a directory: relative, without ".." or
+// NUL bytes, and not inside the staging directory ".staging".
 bool safeEntryName(const std::string& name);
 // Unpacks a zip file into dir (ending in '/'): every entry checked first, then
 // unpacked into a staging directory and moved into place. False, with the

@@ -229,7 +229,9 @@ void Node::removeFromParentAndCleanup(bool cleanup) {
 
 void Node::detachChild(Node* child, ssize_t index, bool doCleanup) {
     if (child->_detaching) return;  // the removal under way finishes it
-    retain();
+    // A parent inside its destructor has a count of 0: holding it would free it again.
+    bool hold = getReferenceCount() > 0;
+    if (hold) retain();
     child->retain();
     child->_detaching = true;
     if (_running) {
@@ -247,7 +249,7 @@ void Node::detachChild(Node* child, ssize_t index, bool doCleanup) {
     }
     (void)index;
     child->release();
-    release();
+    if (hold) release();
 }
 
 void Node::removeChild(Node* child, bool cleanup) {

@@ -74,6 +74,15 @@ Sprite3D* Sprite3D::create(const std::string& modelPath, const std::string& text
     return s;
 }
 
+namespace {
+
+// True when the element at index, of the given width, lies inside a flat array of count floats.
+bool inRange(int index, size_t width, size_t count) {
+    return index >= 0 && size_t(index) < count / width;
+}
+
+}  // namespace
+
 bool Sprite3D::initWithFile(const std::string& path) {
     std::string text = FileUtils::getInstance()->getStringFromFile(path);
     if (text.empty()) {
@@ -95,13 +104,18 @@ bool Sprite3D::initWithFile(const std::string& path) {
         std::vector<float> vertices;
         std::vector<unsigned int> indices;
         for (const tinyobj::index_t& i : shape.mesh.indices) {
-            if (i.vertex_index < 0 || size_t(3 * i.vertex_index + 2) >= attrib.vertices.size()) return false;
+            // Indexes come from the file: the offsets are computed in size_t, never in int.
+            if (!inRange(i.vertex_index, 3, attrib.vertices.size())) {
+                log("Sprite3D: '%s' refers to a vertex it does not hold", path.c_str());
+                return false;
+            }
             float v[Mesh::FLOATS_PER_VERTEX] = {};
-            for (int k = 0; k < 3; ++k) v[k] = attrib.vertices[size_t(3 * i.vertex_index + k)];
-            if (i.normal_index >= 0 && size_t(3 * i.normal_index + 2) < attrib.normals.size())
-                for (int k = 0; k < 3; ++k) v[3 + k] = attrib.normals[size_t(3 * i.normal_index + k)];
-            if (i.texcoord_index >= 0 && size_t(2 * i.texcoord_index + 1) < attrib.texcoords.size())
-                for (int k = 0; k < 2; ++k) v[6 + k] = attrib.texcoords[size_t(2 * i.texcoord_index + k)];
+            size_t at = size_t(i.vertex_index) * 3;
+            for (size_t k = 0; k < 3; ++k) v[k] = attrib.vertices[at + k];
+            if (inRange(i.normal_index, 3, attrib.normals.size()))
+                for (size_t k = 0; k < 3; ++k) v[3 + k] = attrib.normals[size_t(i.normal_index) * 3 + k];
+            if (inRange(i.texcoord_index, 2, attrib.texcoords.size()))
+                for (size_t k = 0; k < 2; ++k) v[6 + k] = attrib.texcoords[size_t(i.texcoord_index) * 2 + k];
             indices.push_back(unsigned(vertices.size() / Mesh::FLOATS_PER_VERTEX));
             vertices.insert(vertices.end(), v, v + Mesh::FLOATS_PER_VERTEX);
         }

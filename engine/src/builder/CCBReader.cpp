@@ -464,6 +464,11 @@ cc::Node* loadNested(Reader& r, Graph& g, const Value& obj, const std::string& p
         r.fail(Reader::field(path, "file"), "nested file '" + file + "' includes itself (a cycle)");
         return nullptr;
     }
+    if (guard.tooDeep()) {
+        r.fail(Reader::field(path, "file"), "nested file '" + file + "' is more than " +
+                                                std::to_string(editorfile::kMaxNestedFiles) + " files deep");
+        return nullptr;
+    }
     auto doc = editorfile::readFile(full, {"builder"});
     if (!doc) return r.failQuietly(), nullptr;
     Reader inner(file);

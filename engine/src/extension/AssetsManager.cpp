@@ -11,6 +11,8 @@
 #include <cstring>
 
 #include "base/Director.h"
+#include "base/JsonParse.h"
+#include "base/Log.h"
 #include "base/Scheduler.h"
 #include "base/UserDefault.h"
 #include "events/EventDispatcher.h"
@@ -25,16 +27,25 @@ namespace assets {
 
 namespace {
 
+// The directory below the target that a package unpacks into before its files move into place.
+const char* const STAGING_NAME = ".staging";
+// The longest entry name a package may hold, in bytes.
+const size_t MAX_ENTRY_NAME = 1023;
+
 // Version files and manifests are small; packages may be large but bounded.
 const curl_off_t MAX_DOWNLOAD_BYTES = 128 << 20;
 
 struct Transfer {
     std::vector<char>* out;
     std::function<void(double, double)> progress;
+    const std::atomic<bool>* stop;
 };
+
+bool stopped(const Transfer* t) { return t->stop && t->stop->load(std::memory_order_relaxed); }
 
 size_t writeBody(char* data, size_t size, size_t count, void* user) {
     auto* t = static_cast<Transfer*>(user);
+    if (stopped(t)) return 0;
     size_t n = size * count;
     if (t->out->size() + n > size_t(MAX_DOWNLOAD_BYTES)) return 0;
     t->out->insert(t->out->end(), data, data + n);
@@ -43,6 +54,7 @@ size_t writeBody(char* data, size_t size, size_t count, void* user) {
 
 int onProgress(void* user, curl_off_t total, curl_off_t now, curl_off_t, curl_off_t) {
     auto* t = static_cast<Transfer*>(user);
+    if (stopped(t)) return 1;  // ends the transfer
     if (t->progress && total > 0) t->progress(double(now), double(total));
     return 0;
 }
@@ -59,14 +71,14 @@ bool makeParents(const std::string& root, const std::string& relative) {
 }  // namespace
 
 bool fetch(const std::string& url, unsigned int connectTimeout, std::vector<char>& out, std::string& error,
-           const std::function<void(double, double)>& progress) {
+           const std::function<void(double, double)>& progress, const std::atomic<bool>* stop) {
     out.clear();
     CURL* curl = curl_easy_init();
     if (!curl) {
         error = "cannot start a transfer";
         return false;
     }
-    Transfer t{&out, progress};
+    Transfer t{&out, progress, stop};
     char errorBuffer[CURL_ERROR_SIZE] = {0};
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     // Only these schemes: a package URL cannot reach other protocols.
@@ -96,15 +108,57 @@ bool fetch(const std::string& url, unsigned int connectTimeout, std::vector<char
     return true;
 }
 
+Fetch::Fetch(const std::string& url, unsigned int connectTimeout) {
+    // The process-wide set-up of libcurl is made once, here on the main thread.
+    static std::once_flag curlReady;
+    std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    _thread = std::thread([this, url, connectTimeout] {
+        std::vector<char> body;
+        std::string error;
+        bool ok = fetch(url, connectTimeout, body, error,
+                        [this](double now, double total) {
+                            std::lock_guard<std::mutex> lock(_mutex);
+                            _now = now;
+                            _total = total;
+                            _fresh = true;
+                        },
+                        &_stop);
+        if (!ok && _stop.load()) error = "stopped";
+        _ok = ok;
+        _body = std::move(body);
+        _error = std::move(error);
+        _done.store(true, std::memory_order_release);
+    });
+}
+
+Fetch::~Fetch() {
+    _stop.store(true);
+    if (_thread.joinable()) _thread.join();
+}
+
+bool Fetch::takeProgress(double& now, double& total) {
+    std::lock_guard<std::mutex> lock(_mutex);
+    if (!_fresh) return false;
+    _fresh = false;
+    now = _now;
+    total = _total;
+    return true;
+}
+
 bool safeEntryName(const std::string& name) {
     if (name.empty() || name[0] == '/' || name[0] == '\\') return false;
     if (name.find('\\') != std::string::npos || name.find(':') != std::string::npos) return false;
+    if (name.find('\0') != std::string::npos) return false;
+    bool first = true;
     size_t start = 0;
     while (start <= name.size()) {
         size_t end = name.find('/', start);
         if (end == std::string::npos) end = name.size();
         std::string part = name.substr(start, end - start);
         if (part == "..") return false;
+        // The staging directory is removed after every unpacking: nothing may land in it.
+        if (first && part == STAGING_NAME) return false;
+        if (!part.empty() && part != ".") first = false;
         start = end + 1;
     }
     return true;
@@ -126,14 +180,20 @@ bool unzipInto(const std::string& zipPath, const std::string& dir, unsigned long
     bool ok = unzGoToFirstFile(zip) == UNZ_OK;
     if (!ok) error = "the package holds no entries";
     while (ok) {
-        char name[1024];
+        char name[MAX_ENTRY_NAME + 1];
         unz_file_info64 info;
         if (unzGetCurrentFileInfo64(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK) {
             error = "a broken entry";
             ok = false;
             break;
         }
-        std::string entry(name);
+        // The header gives the length; the name is not terminated when it fills the buffer.
+        if (info.size_filename > MAX_ENTRY_NAME) {
+            error = "refused entry: a name of " + std::to_string(info.size_filename) + " bytes";
+            ok = false;
+            break;
+        }
+        std::string entry(name, size_t(info.size_filename));
         unsigned long mode = (info.external_fa >> 16) & 0xffff;
         bool link = (info.version >> 8) == 3 && (mode & S_IFMT) == S_IFLNK;
         if (!safeEntryName(entry) || link) {
@@ -156,7 +216,7 @@ bool unzipInto(const std::string& zipPath, const std::string& dir, unsigned long
         }
     }
     FileUtils* files = FileUtils::getInstance();
-    std::string staging = dir + ".staging/";
+    std::string staging = dir + STAGING_NAME + "/";
     files->removeDirectory(staging);
     if (ok && !files->createDirectory(staging)) {
         error = "cannot create " + staging;
@@ -216,7 +276,11 @@ AssetsManager::AssetsManager(const char* packageUrl, const char* versionFileUrl,
     setStoragePath(storagePath);
 }
 
-AssetsManager::~AssetsManager() = default;
+AssetsManager::~AssetsManager() {
+    // A manager is held while its update runs; this is for a scheduler that went first.
+    _fetch.reset();
+    if (_polling) Director::getInstance()->getScheduler()->unschedule("assets-transfer", &_fetch);
+}
 
 AssetsManager* AssetsManager::create(const char* packageUrl, const char* versionFileUrl, const char* storagePath,
                                      ErrorCallback errorCallback, ProgressCallback progressCallback,
@@ -275,14 +339,7 @@ void AssetsManager::reportSuccess() {
     release();
 }
 
-bool AssetsManager::checkUpdate() {
-    if (_versionFileUrl.empty()) return false;
-    std::vector<char> body;
-    std::string error;
-    if (!assets::fetch(_versionFileUrl, _connectionTimeout, body, error)) {
-        reportError(ErrorCode::NETWORK);
-        return false;
-    }
+bool AssetsManager::acceptVersion(const std::vector<char>& body) {
     std::string version(body.begin(), body.end());
     while (!version.empty() && (version.back() == '\n' || version.back() == '\r' || version.back() == ' '))
         version.pop_back();
@@ -295,41 +352,102 @@ bool AssetsManager::checkUpdate() {
     return true;
 }
 
-void AssetsManager::update() {
-    if (_downloading) return;
-    if (!_checked && !checkUpdate()) return;
-    if (_storagePath.empty() || _packageUrl.empty()) {
-        reportError(ErrorCode::CREATE_FILE);
-        return;
-    }
-    _downloading = true;
-    retain();
-    Director::getInstance()->getScheduler()->performFunctionInMainThread([this] {
-        runUpdate();
-        release();
-    });
-}
-
-bool AssetsManager::downloadPackage(const std::string& zipPath) {
+bool AssetsManager::checkUpdate() {
+    if (_versionFileUrl.empty()) return false;
     std::vector<char> body;
     std::string error;
-    _lastPercent = -1;
-    bool ok = assets::fetch(_packageUrl, _connectionTimeout, body, error, [this](double now, double total) {
-        reportProgress(int(now * 100 / total));
-    });
-    if (!ok) return false;
-    FILE* out = std::fopen(zipPath.c_str(), "wb");
-    if (!out) return false;
-    bool written = std::fwrite(body.data(), 1, body.size(), out) == body.size();
-    return std::fclose(out) == 0 && written;
+    if (!assets::fetch(_versionFileUrl, _connectionTimeout, body, error)) {
+        reportError(ErrorCode::NETWORK);
+        return false;
+    }
+    return acceptVersion(body);
 }
 
-void AssetsManager::runUpdate() {
+void AssetsManager::update() {
+    if (_downloading) return;
+    if (!_checked && _versionFileUrl.empty()) return;
+    _downloading = true;
+    retain();  // let go in endUpdate
+    if (!_polling) {
+        _polling = true;
+        // Keyed on the transfer slot, not on the node, so a node cleanup leaves it be.
+        Director::getInstance()->getScheduler()->schedule([this](float) { poll(); }, &_fetch, 0.f, false,
+                                                          "assets-transfer");
+    }
+    if (_checked)
+        startPackage();
+    else
+        startFetch(Step::VERSION, _versionFileUrl);
+}
+
+void AssetsManager::startFetch(Step step, const std::string& url) {
+    _step = step;
+    _fetch = std::make_unique<assets::Fetch>(url, _connectionTimeout);
+}
+
+void AssetsManager::startPackage() {
+    if (_storagePath.empty() || _packageUrl.empty()) {
+        endUpdate();
+        reportError(ErrorCode::CREATE_FILE);
+        release();
+        return;
+    }
+    _lastPercent = -1;
+    startFetch(Step::PACKAGE, _packageUrl);
+}
+
+void AssetsManager::poll() {
+    if (!_fetch) return endUpdate();
+    double now = 0, total = 0;
+    bool moved = _fetch->takeProgress(now, total);
+    if (!_fetch->done()) {
+        if (moved && _step == Step::PACKAGE && total > 0) reportProgress(int(now * 100 / total));
+        return;
+    }
+    // Held while the reports below run: a handler may drop the last other reference.
+    retain();
+    std::unique_ptr<assets::Fetch> fetch = std::move(_fetch);
+    Step step = _step;
+    _step = Step::NONE;
+    if (step == Step::PACKAGE) _checked = false;  // the next update reads the version file again
+    if (!fetch->ok()) {
+        endUpdate();
+        if (step == Step::PACKAGE) FileUtils::getInstance()->removeFile(_storagePath + TEMP_PACKAGE_NAME);
+        reportError(ErrorCode::NETWORK);
+        release();  // the update's hold
+    } else if (step == Step::VERSION) {
+        if (acceptVersion(fetch->body())) {
+            startPackage();
+        } else {
+            endUpdate();
+            release();
+        }
+    } else {
+        endUpdate();
+        landPackage(fetch->body());
+        release();
+    }
+    release();
+}
+
+void AssetsManager::endUpdate() {
     _downloading = false;
-    _checked = false;
+    _step = Step::NONE;
+    _fetch.reset();
+    if (_polling) {
+        _polling = false;
+        Director::getInstance()->getScheduler()->unschedule("assets-transfer", &_fetch);
+    }
+}
+
+void AssetsManager::landPackage(std::vector<char>& body) {
     FileUtils* files = FileUtils::getInstance();
     std::string part = _storagePath + TEMP_PACKAGE_NAME;
-    if (!downloadPackage(part)) {
+    FILE* out = std::fopen(part.c_str(), "wb");
+    bool written = out && std::fwrite(body.data(), 1, body.size(), out) == body.size();
+    if (out) written = std::fclose(out) == 0 && written;
+    std::vector<char>().swap(body);
+    if (!written) {
         files->removeFile(part);
         reportError(ErrorCode::NETWORK);
         return;
@@ -345,6 +463,7 @@ void AssetsManager::runUpdate() {
     bool unpacked = assets::unzipInto(zip, _storagePath, MAX_UNPACKED_BYTES, error);
     files->removeFile(zip);
     if (!unpacked) {
+        log("AssetsManager: %s", error.c_str());
         reportError(ErrorCode::UNCOMPRESS);
         return;
     }
@@ -358,8 +477,12 @@ void AssetsManager::runUpdate() {
 
 bool Manifest::parse(const std::string& json, const std::string& fileUrl) {
     rapidjson::Document doc;
-    doc.Parse(json.c_str(), json.size());
-    if (doc.HasParseError() || !doc.IsObject()) return false;
+    json::ParseError error;
+    if (!json::parse(doc, json.c_str(), json.size(), error)) {
+        log("Manifest %s: malformed JSON at offset %zu: %s", fileUrl.c_str(), error.offset, error.message.c_str());
+        return false;
+    }
+    if (!doc.IsObject()) return false;
     auto text = [&](const char* key) -> std::string {
         auto it = doc.FindMember(key);
         return it != doc.MemberEnd() && it->value.IsString() ? it->value.GetString() : "";
@@ -421,6 +544,8 @@ AssetsManagerEx* AssetsManagerEx::create(const std::string& manifestUrl, const s
 }
 
 AssetsManagerEx::~AssetsManagerEx() {
+    _fetch.reset();
+    if (_polling) Director::getInstance()->getScheduler()->unschedule("assets-transfer", &_fetch);
     if (_localManifest) _localManifest->release();
     if (_remoteManifest) _remoteManifest->release();
 }
@@ -449,128 +574,190 @@ void AssetsManagerEx::dispatch(EventAssetsManagerEx::EventCode code, const std::
     release();
 }
 
-bool AssetsManagerEx::loadRemoteManifest() {
+// A session runs from a transfer's start to the last report: the manager holds
+// itself and is polled once a frame.
+void AssetsManagerEx::ensurePolling() {
+    if (!_held) {
+        _held = true;
+        retain();
+    }
+    if (_polling) return;
+    _polling = true;
+    Director::getInstance()->getScheduler()->schedule([this](float) { poll(); }, &_fetch, 0.f, false,
+                                                      "assets-transfer");
+}
+
+void AssetsManagerEx::endSession() {
+    _step = Step::NONE;
+    _fetch.reset();
+    if (_polling) {
+        _polling = false;
+        Director::getInstance()->getScheduler()->unschedule("assets-transfer", &_fetch);
+    }
+    if (_held) {
+        _held = false;
+        autorelease();  // the reports of this frame still run on it
+    }
+}
+
+void AssetsManagerEx::startManifest(bool thenUpdate) {
+    using Code = EventAssetsManagerEx::EventCode;
     if (!_localManifest->isLoaded()) {
-        dispatch(EventAssetsManagerEx::EventCode::ERROR_NO_LOCAL_MANIFEST);
-        return false;
+        dispatch(Code::ERROR_NO_LOCAL_MANIFEST);
+        return;
     }
     _state = State::DOWNLOADING_MANIFEST;
-    std::vector<char> body;
-    std::string error;
-    if (!assets::fetch(_localManifest->getManifestUrl(), 0, body, error)) {
+    _updateAfterCheck = thenUpdate;
+    _step = Step::MANIFEST;
+    _fetch = std::make_unique<assets::Fetch>(_localManifest->getManifestUrl(), 0);
+    ensurePolling();
+}
+
+bool AssetsManagerEx::acceptManifest(bool ok, const std::vector<char>& body, const std::string& error) {
+    using Code = EventAssetsManagerEx::EventCode;
+    if (!ok) {
         _state = State::FAIL_TO_UPDATE;
-        dispatch(EventAssetsManagerEx::EventCode::ERROR_DOWNLOAD_MANIFEST, "", error);
+        dispatch(Code::ERROR_DOWNLOAD_MANIFEST, "", error);
         return false;
     }
+    std::string text(body.begin(), body.end());
     auto* remote = new Manifest();
-    if (!remote->parse(std::string(body.begin(), body.end()), _localManifest->getManifestUrl())) {
+    if (!remote->parse(text, _localManifest->getManifestUrl())) {
         remote->release();
         _state = State::FAIL_TO_UPDATE;
-        dispatch(EventAssetsManagerEx::EventCode::ERROR_PARSE_MANIFEST);
+        dispatch(Code::ERROR_PARSE_MANIFEST);
         return false;
     }
     if (_remoteManifest) _remoteManifest->release();
     _remoteManifest = remote;
-    _state = State::MANIFEST_LOADED;
-    return true;
+    _remoteManifestText = std::move(text);
+    if (_remoteManifest->getVersion() == _localManifest->getVersion()) {
+        _state = State::UP_TO_DATE;
+        dispatch(Code::ALREADY_UP_TO_DATE);
+        return false;
+    }
+    _state = State::NEED_UPDATE;
+    dispatch(Code::NEW_VERSION_FOUND);
+    return _state == State::NEED_UPDATE;  // a listener may have started the update already
 }
 
 void AssetsManagerEx::checkUpdate() {
-    if (!loadRemoteManifest()) return;
-    if (_remoteManifest->getVersion() == _localManifest->getVersion()) {
-        _state = State::UP_TO_DATE;
-        dispatch(EventAssetsManagerEx::EventCode::ALREADY_UP_TO_DATE);
-    } else {
-        _state = State::NEED_UPDATE;
-        dispatch(EventAssetsManagerEx::EventCode::NEW_VERSION_FOUND);
-    }
+    if (isBusy()) return;
+    startManifest(false);
 }
 
 void AssetsManagerEx::update() {
-    if (_pending || _state == State::UPDATING) return;
-    if (_state != State::NEED_UPDATE) {
-        checkUpdate();
-        if (_state != State::NEED_UPDATE) return;
+    if (isBusy() || _state == State::UPDATING) return;
+    if (_state != State::NEED_UPDATE || !_remoteManifest) {
+        startManifest(true);
+        return;
     }
-    _pending = true;
-    std::vector<Manifest::Asset> list = _remoteManifest->getAssets();
-    retain();
-    Director::getInstance()->getScheduler()->performFunctionInMainThread([this, list] {
-        _pending = false;
-        runUpdate(list);
-        release();
-    });
+    startAssets(_remoteManifest->getAssets());
 }
 
 void AssetsManagerEx::downloadFailedAssets() {
-    if (_failed.empty() || _pending || !_remoteManifest) return;
-    std::vector<Manifest::Asset> list = _failed;
-    _pending = true;
-    retain();
-    Director::getInstance()->getScheduler()->performFunctionInMainThread([this, list] {
-        _pending = false;
-        runUpdate(list);
-        release();
-    });
+    if (_failed.empty() || isBusy() || !_remoteManifest) return;
+    startAssets(_failed);
 }
 
-void AssetsManagerEx::runUpdate(const std::vector<Manifest::Asset>& list) {
-    using Code = EventAssetsManagerEx::EventCode;
-    if (!_remoteManifest) return;
+void AssetsManagerEx::startAssets(const std::vector<Manifest::Asset>& list) {
     _state = State::UPDATING;
     _failed.clear();
-    std::string base = _remoteManifest->getPackageUrl();
-    if (!base.empty() && base.back() != '/') base += '/';
-    size_t done = 0;
-    for (const Manifest::Asset& asset : list) {
-        std::vector<char> body;
-        std::string error;
-        bool ok = assets::safeEntryName(asset.path) && assets::fetch(base + asset.path, 0, body, error);
-        std::string target = _storagePath + asset.path;
-        if (ok) {
-            // Written next to its place, renamed when complete.
-            size_t slash = asset.path.rfind('/');
-            if (slash != std::string::npos) FileUtils::getInstance()->createDirectory(_storagePath + asset.path.substr(0, slash));
-            std::string part = target + ".part";
-            FILE* out = std::fopen(part.c_str(), "wb");
-            ok = out && std::fwrite(body.data(), 1, body.size(), out) == body.size();
-            if (out) ok = std::fclose(out) == 0 && ok;
-            ok = ok && std::rename(part.c_str(), target.c_str()) == 0;
-            if (!ok) std::remove(part.c_str());
+    _queue = list;
+    _next = 0;
+    _step = Step::ASSET;
+    ensurePolling();
+    nextAsset();
+}
+
+void AssetsManagerEx::nextAsset() {
+    while (_next < _queue.size()) {
+        const Manifest::Asset& asset = _queue[_next];
+        if (assets::safeEntryName(asset.path)) {
+            std::string base = _remoteManifest ? _remoteManifest->getPackageUrl() : "";
+            if (!base.empty() && base.back() != '/') base += '/';
+            _fetch = std::make_unique<assets::Fetch>(base + asset.path, 0);
+            return;
         }
-        if (ok && asset.compressed) {
-            std::string unzipError;
-            ok = assets::unzipInto(target, _storagePath, AssetsManager::MAX_UNPACKED_BYTES, unzipError);
-            std::remove(target.c_str());
-            if (!ok) dispatch(Code::ERROR_DECOMPRESS, asset.path, unzipError);
-        }
-        ++done;
-        if (ok) {
-            dispatch(Code::ASSET_UPDATED, asset.path);
-        } else {
-            _failed.push_back(asset);
-            dispatch(Code::ERROR_UPDATING, asset.path, error);
-        }
-        float percent = list.empty() ? 100.f : 100.f * float(done) / float(list.size());
-        dispatch(Code::UPDATE_PROGRESSION, asset.path, "", percent, percent);
+        // Refused without a transfer; reported in this frame.
+        std::vector<char> none;
+        landAsset(false, none, "refused asset path: " + asset.path);
+        if (_step != Step::ASSET) return;  // a listener ended the session
     }
+    finishUpdate();
+}
+
+void AssetsManagerEx::landAsset(bool fetched, std::vector<char>& body, const std::string& error) {
+    using Code = EventAssetsManagerEx::EventCode;
+    Manifest::Asset asset = _queue[_next];
+    ++_next;
+    bool ok = fetched;
+    std::string target = _storagePath + asset.path;
+    if (ok) {
+        // Written next to its place, renamed when complete.
+        size_t slash = asset.path.rfind('/');
+        if (slash != std::string::npos)
+            FileUtils::getInstance()->createDirectory(_storagePath + asset.path.substr(0, slash));
+        std::string part = target + ".part";
+        FILE* out = std::fopen(part.c_str(), "wb");
+        ok = out && std::fwrite(body.data(), 1, body.size(), out) == body.size();
+        if (out) ok = std::fclose(out) == 0 && ok;
+        ok = ok && std::rename(part.c_str(), target.c_str()) == 0;
+        if (!ok) std::remove(part.c_str());
+    }
+    std::vector<char>().swap(body);
+    if (ok && asset.compressed) {
+        std::string unzipError;
+        ok = assets::unzipInto(target, _storagePath, AssetsManager::MAX_UNPACKED_BYTES, unzipError);
+        std::remove(target.c_str());
+        if (!ok) dispatch(Code::ERROR_DECOMPRESS, asset.path, unzipError);
+    }
+    if (ok) {
+        dispatch(Code::ASSET_UPDATED, asset.path);
+    } else {
+        _failed.push_back(asset);
+        dispatch(Code::ERROR_UPDATING, asset.path, error);
+    }
+    float percent = _queue.empty() ? 100.f : 100.f * float(_next) / float(_queue.size());
+    dispatch(Code::UPDATE_PROGRESSION, asset.path, "", percent, percent);
+}
+
+void AssetsManagerEx::finishUpdate() {
+    using Code = EventAssetsManagerEx::EventCode;
+    endSession();
+    _queue.clear();
     if (!_failed.empty()) {
         _state = State::FAIL_TO_UPDATE;
         dispatch(Code::UPDATE_FAILED);
         return;
     }
     // The remote manifest becomes the local one, saved in the storage.
-    std::vector<char> text;
-    std::string error;
-    if (assets::fetch(_localManifest->getManifestUrl(), 0, text, error) && !_storagePath.empty()) {
-        std::string saved(text.begin(), text.end());
-        FileUtils::getInstance()->writeStringToFile(saved, _storagePath + LOCAL_MANIFEST_NAME);
+    if (!_storagePath.empty() && !_remoteManifestText.empty())
+        FileUtils::getInstance()->writeStringToFile(_remoteManifestText, _storagePath + LOCAL_MANIFEST_NAME);
+    if (_remoteManifest) {
+        _remoteManifest->retain();
+        _localManifest->release();
+        _localManifest = _remoteManifest;
     }
-    _remoteManifest->retain();
-    _localManifest->release();
-    _localManifest = _remoteManifest;
     _state = State::UP_TO_DATE;
     dispatch(Code::UPDATE_FINISHED);
+}
+
+void AssetsManagerEx::poll() {
+    if (!_fetch || !_fetch->done()) return;
+    retain();  // a listener may drop the last other reference
+    std::unique_ptr<assets::Fetch> fetch = std::move(_fetch);
+    if (_step == Step::MANIFEST) {
+        bool thenUpdate = _updateAfterCheck;
+        _step = Step::NONE;
+        endSession();
+        if (acceptManifest(fetch->ok(), fetch->body(), fetch->error()) && thenUpdate && !isBusy())
+            startAssets(_remoteManifest->getAssets());
+    } else if (_step == Step::ASSET) {
+        landAsset(fetch->ok(), fetch->body(), fetch->error());
+        if (_step == Step::ASSET) nextAsset();
+    }
+    release();
 }
 
 // =============================================== EventListenerAssetsManagerEx

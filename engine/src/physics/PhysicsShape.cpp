@@ -20,10 +20,27 @@ PhysicsShape::~PhysicsShape() {
     }
 }
 
+namespace {
+
+// Density, restitution and friction must be finite and not negative: the solver
+// aborts the process on a negative friction or restitution.
+bool validCoefficient(float value) { return physics::finite(value) && value >= 0.f; }
+
+// A bad field of a new shape's material keeps the default, with one log line.
+float acceptField(float value, float fallback, const char* field) {
+    if (validCoefficient(value)) return value;
+    log("PhysicsShape: refused %s %f, keeping %g", field, value, fallback);
+    return fallback;
+}
+
+}  // namespace
+
 bool PhysicsShape::init(Type type, const PhysicsMaterial& material) {
     _type = type;
-    _material = material;
-    if (!physics::finite(_material.density) || _material.density < 0.f) _material.density = 0.f;
+    const PhysicsMaterial defaults;
+    _material.density = acceptField(material.density, defaults.density, "density");
+    _material.restitution = acceptField(material.restitution, defaults.restitution, "restitution");
+    _material.friction = acceptField(material.friction, defaults.friction, "friction");
     return true;
 }
 
@@ -98,13 +115,19 @@ void PhysicsShape::setDensity(float density) {
 }
 
 void PhysicsShape::setRestitution(float restitution) {
-    if (!physics::finite(restitution)) return;
+    if (!validCoefficient(restitution)) {
+        log("PhysicsShape::setRestitution: refused, %f", restitution);
+        return;
+    }
     _material.restitution = restitution;
     applyMaterial();
 }
 
 void PhysicsShape::setFriction(float friction) {
-    if (!physics::finite(friction)) return;
+    if (!validCoefficient(friction)) {
+        log("PhysicsShape::setFriction: refused, %f", friction);
+        return;
+    }
     _material.friction = friction;
     applyMaterial();
 }

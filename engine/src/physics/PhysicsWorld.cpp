@@ -569,7 +569,10 @@ PhysicsDebugDraw::PhysicsDebugDraw(PhysicsWorld& world) : _world(world) {
 }
 
 PhysicsDebugDraw::~PhysicsDebugDraw() {
-    if (_drawNode->getParent()) _drawNode->getParent()->removeChild(_drawNode, true);
+    // The world dies with its scene: a parent in its destructor frees its
+    // children itself, and detaching from it would free it a second time.
+    Node* parent = _drawNode->getParent();
+    if (parent && parent->getReferenceCount() > 0) parent->removeChild(_drawNode, true);
     _drawNode->release();
 }
 

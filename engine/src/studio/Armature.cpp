@@ -118,7 +118,9 @@ DisplayManager* DisplayManager::create(Bone* bone) {
 DisplayManager::~DisplayManager() {
     for (DecorativeDisplay* d : _decoDisplayList)
         if (auto* skin = dynamic_cast<Skin*>(d->getDisplay())) skin->setBone(nullptr);
-    if (_displayRenderNode) _displayRenderNode->removeFromParent();
+    // A dying bone (already cleared from _bone) lets its children go itself;
+    // detaching from it here would retain and release it again.
+    if (_displayRenderNode && _bone && _displayRenderNode->getParent() == _bone) _displayRenderNode->removeFromParent();
 }
 
 bool DisplayManager::init(Bone* bone) {

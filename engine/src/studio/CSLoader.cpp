@@ -44,6 +44,11 @@ Node* loadNested(Reader& r, const Value& obj, const std::string& path, const std
         r.fail(Reader::field(path, "file"), "nested file '" + file + "' includes itself (a cycle)");
         return nullptr;
     }
+    if (guard.tooDeep()) {
+        r.fail(Reader::field(path, "file"), "nested file '" + file + "' is more than " +
+                                                std::to_string(editorfile::kMaxNestedFiles) + " files deep");
+        return nullptr;
+    }
     if (!FileUtils::getInstance()->isFileExist(full)) {
         r.fail(Reader::field(path, "file"), "nested file '" + file + "' cannot be found");
         return nullptr;

@@ -6,8 +6,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include <rapidjson/error/en.h>
-
 #include "2d/Label.h"
 #include "2d/Layer.h"
 #include "2d/Menu.h"
@@ -15,6 +13,7 @@
 #include "2d/Node.h"
 #include "2d/Particle.h"
 #include "2d/Sprite.h"
+#include "base/JsonParse.h"
 #include "base/Log.h"
 #include "platform/FileUtils.h"
 #include "studio/GUIReader.h"
@@ -156,10 +155,9 @@ bool Reader::color4(const Value& obj, const std::string& path, const char* key, 
 std::unique_ptr<Document> parseText(const std::string& name, const std::string& text,
                                     const std::vector<std::string>& kinds) {
     auto doc = std::make_unique<Document>();
-    doc->Parse(text.c_str(), text.size());
-    if (doc->HasParseError()) {
-        cc::log("editor file %s: malformed JSON at offset %zu: %s", name.c_str(), doc->GetErrorOffset(),
-                rapidjson::GetParseError_En(doc->GetParseError()));
+    cc::json::ParseError error;
+    if (!cc::json::parse(*doc, text.c_str(), text.size(), error)) {
+        cc::log("editor file %s: malformed JSON at offset %zu: %s", name.c_str(), error.offset, error.message.c_str());
         return nullptr;
     }
     Reader reader(name);
@@ -202,6 +200,7 @@ NestGuard::NestGuard(const std::string& fullPath) {
     auto& files = loadingFiles();
     _cycle = std::find(files.begin(), files.end(), fullPath) != files.end();
     files.push_back(fullPath);
+    _tooDeep = files.size() > kMaxNestedFiles;
 }
 
 NestGuard::~NestGuard() { loadingFiles().pop_back(); }

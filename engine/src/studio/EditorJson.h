@@ -69,18 +69,25 @@ std::unique_ptr<Document> parseText(const std::string& name, const std::string& 
 // Binary editor files are not read by this build: one log line naming the file.
 void refuseBinary(const std::string& file);
 
+// Files nested in one another (node and builder files) go at most this deep,
+// the outermost counting as one: each level costs native stack.
+constexpr size_t kMaxNestedFiles = 16;
+
 // Marks a file as being loaded while it lives; cycle() is true when the file
-// was already being loaded further up (a nested file that includes itself).
+// was already being loaded further up (a nested file that includes itself),
+// tooDeep() when more than kMaxNestedFiles files are being loaded at once.
 class NestGuard {
 public:
     explicit NestGuard(const std::string& fullPath);
     ~NestGuard();
     bool cycle() const { return _cycle; }
+    bool tooDeep() const { return _tooDeep; }
     NestGuard(const NestGuard&) = delete;
     NestGuard& operator=(const NestGuard&) = delete;
 
 private:
     bool _cycle = false;
+    bool _tooDeep = false;
 };
 
 // Widget kinds of node and UI files.

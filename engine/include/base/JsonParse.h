@@ -1,0 +1,27 @@
+// Parsing JSON text without recursion and with a bound on nesting: every JSON
+// file the engine reads (editor files, asset manifests) goes through here, so
+// a deeply nested file is refused instead of exhausting the native stack.
+#pragma once
+#include <cstddef>
+#include <string>
+
+#include <rapidjson/document.h>
+
+namespace cc {
+namespace json {
+
+// Arrays and objects may nest this many levels (the top-level value is level 1).
+constexpr unsigned kMaxDepth = 512;
+
+struct ParseError {
+    size_t offset = 0;    // where the text stopped being acceptable
+    std::string message;  // what was wrong there
+};
+
+// Parses text into doc iteratively. False, with error filled in, when the
+// text is malformed or nests deeper than kMaxDepth (then the offset is the
+// bracket that opens the level too deep).
+bool parse(rapidjson::Document& doc, const char* text, size_t length, ParseError& error);
+
+}  // namespace json
+}  // namespace cc
