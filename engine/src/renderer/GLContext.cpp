@@ -14,7 +14,7 @@
 #include "base/Log.h"
 #include "platform/GLView.h"
 #include "platform/Image.h"
-#include "../platform/WindowInput.h"
+#include "platform/WindowInput.h"
 
 namespace cc {
 
