@@ -106,7 +106,9 @@ V3F_C4B_T2F_Quad Sprite::computeQuad(const Mat4* transform) const {
     q.br.vertices = apply(transform, x2, y1);
     q.tl.vertices = apply(transform, x1, y2);
     q.tr.vertices = apply(transform, x2, y2);
-    Color4B color = vertexColor(this, texture->hasPremultipliedAlpha() && _texture);
+    // Without a texture the sprite draws white with the premultiplied blend, so
+    // its colour is premultiplied as well.
+    Color4B color = vertexColor(this, !_texture || texture->hasPremultipliedAlpha());
     q.bl.colors = q.br.colors = q.tl.colors = q.tr.colors = color;
     return q;
 }
