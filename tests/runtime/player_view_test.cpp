@@ -315,3 +315,179 @@ end, 'captured.png')
         EXPECT_LE(distance(shot->at(200, 200), Rgba{161, 112, 112, 255}), 2) << which << " " << show(shot->at(200, 200));
     }
 }
+
+TEST_F(PlayerView, PresetParticlesAreSoftRoundDots) {
+    // Every preset has a texture; one still white particle of size 64 from a
+    // preset shows a round dot, full in the middle, fading evenly outwards,
+    // with nothing in the corners of its square.
+    write("mainEntry.lua", R"(
+local scene = cc.Scene:create()
+scene:addChild(cc.LayerColor:create({ r = 0, g = 0, b = 0, a = 255 }))
+for _, name in ipairs({ 'ParticleFire', 'ParticleFireworks', 'ParticleSun', 'ParticleGalaxy', 'ParticleFlower',
+                        'ParticleMeteor', 'ParticleSpiral', 'ParticleExplosion', 'ParticleSmoke', 'ParticleSnow',
+                        'ParticleRain' }) do
+  local t = cc[name]:create():getTexture()
+  release_print(name, t and string.format('%dx%d %s', t:getPixelsWide(), t:getPixelsHigh(),
+                                          tostring(t:hasPremultipliedAlpha())) or 'none')
+end
+local one = cc.ParticleSun:create()
+one:setTotalParticles(1)
+one:setPosVar({ x = 0, y = 0 })
+one:setSpeed(0)
+one:setSpeedVar(0)
+one:setLife(100)
+one:setLifeVar(0)
+one:setStartSize(64)
+one:setStartSizeVar(0)
+one:setEndSize(64)
+local white, none = { r = 1, g = 1, b = 1, a = 1 }, { r = 0, g = 0, b = 0, a = 0 }
+one:setStartColor(white)
+one:setStartColorVar(none)
+one:setEndColor(white)
+one:setEndColorVar(none)
+one:setBlendAdditive(false)
+one:setPosition(480, 320)
+scene:addChild(one)
+cc.Director:getInstance():runWithScene(scene)
+)");
+    Shot s;
+    play(&s);
+    for (const char* name : {"ParticleFire", "ParticleFireworks", "ParticleSun", "ParticleGalaxy", "ParticleFlower",
+                             "ParticleMeteor", "ParticleSpiral", "ParticleExplosion", "ParticleSmoke", "ParticleSnow",
+                             "ParticleRain"})
+        EXPECT_EQ(printed(name), "32x32 true") << name;
+    // The particle covers 448..511 x 288..351.
+    EXPECT_GE(s.at(480, 320).r, 245) << "the middle is full: " << show(s.at(480, 320));
+    for (int dx : {-30, 29})
+        for (int dy : {-30, 29}) EXPECT_LE(distance(s.at(480 + dx, 320 + dy), kBlack), 1) << "corner " << dx << ", " << dy;
+    // Halfway out the dot is partly covered, the same in every direction
+    // (pixel centres 16.5 from the middle).
+    Rgba right = s.at(496, 320);
+    EXPECT_GT(right.r, 40) << show(right);
+    EXPECT_LT(right.r, 215) << show(right);
+    for (Rgba other : {s.at(463, 320), s.at(480, 336), s.at(480, 303)})
+        EXPECT_LE(distance(other, right), 3) << show(other) << " against " << show(right);
+    // Outside its square nothing is drawn.
+    EXPECT_LE(distance(s.at(480 + 40, 320), kBlack), 1);
+}
+
+TEST_F(PlayerView, ClippingLayoutsAndViewsShowTheirChildrenOnlyInsideTheirBounds) {
+    // Each clipping widget of 100 x 100 holds a green layer much larger than
+    // itself (400 x 400 from (-150, -150)); a nested pair clips to the overlap
+    // of the two; a layout rotated by 45 degrees clips to its own square; a
+    // scissor layout drawn into a render texture clips in that texture.
+    write("mainEntry.lua", R"(
+local scene = cc.Scene:create()
+scene:addChild(cc.LayerColor:create({ r = 40, g = 40, b = 40, a = 255 }))
+local function big(c)
+  local l = cc.LayerColor:create(c or { r = 0, g = 200, b = 0, a = 255 }, 400, 400)
+  l:setPosition(-150, -150)
+  return l
+end
+local function layout(kind, x, y)
+  local l = ccui.Layout:create()
+  l:setContentSize({ width = 100, height = 100 })
+  l:setPosition(x, y)
+  l:setClippingEnabled(true)
+  l:setClippingType(kind)
+  return l
+end
+local stencil = layout(0, 20, 20)
+stencil:addChild(big())
+scene:addChild(stencil)
+local scissor = layout(1, 160, 20)
+scissor:addChild(big())
+scene:addChild(scissor)
+local scroll = ccui.ScrollView:create()
+scroll:setContentSize({ width = 100, height = 100 })
+scroll:setPosition(300, 20)
+scroll:addChild(big())
+scene:addChild(scroll)
+local list = ccui.ListView:create()
+list:setContentSize({ width = 100, height = 100 })
+list:setPosition(440, 20)
+for i = 1, 3 do
+  local item = ccui.Layout:create()
+  item:setContentSize({ width = 200, height = 60 })
+  item:setBackGroundColorType(1)
+  item:setBackGroundColor({ r = 0, g = 200, b = 0 })
+  list:pushBackCustomItem(item)
+end
+scene:addChild(list)
+local pages = ccui.PageView:create()
+pages:setContentSize({ width = 100, height = 100 })
+pages:setPosition(580, 20)
+local page = ccui.Layout:create()
+page:setContentSize({ width = 100, height = 100 })
+page:addChild(big())
+pages:addPage(page)
+scene:addChild(pages)
+for i, kinds in ipairs({ { 0, 0 }, { 0, 1 }, { 1, 0 }, { 1, 1 } }) do
+  local outer = layout(kinds[1], 20 + (i - 1) * 200, 250)
+  local inner = layout(kinds[2], 50, 50)
+  inner:addChild(big())
+  outer:addChild(inner)
+  scene:addChild(outer)
+end
+local turned = layout(0, 850, 100)
+turned:setAnchorPoint(0.5, 0.5)
+turned:setRotation(45)
+turned:addChild(big())
+scene:addChild(turned)
+local rt = cc.RenderTexture:create(200, 150)
+local inside = layout(1, 60, 30)
+inside:addChild(big({ r = 200, g = 0, b = 200, a = 255 }))
+rt:beginWithClear(0, 0, 0.5, 1)
+inside:visit()
+rt:endToLua()
+rt:setPosition(800, 525)
+scene:addChild(rt)
+local off = layout(0, 20, 560)
+local wide = cc.LayerColor:create({ r = 255, g = 0, b = 0, a = 255 }, 140, 40)
+wide:setPosition(-10, -10)
+off:addChild(wide)
+off:setClippingEnabled(false)
+scene:addChild(off)
+cc.Director:getInstance():runWithScene(scene)
+)");
+    Shot s;
+    play(&s);
+    const Rgba green{0, 200, 0, 255}, grey{40, 40, 40, 255}, magenta{200, 0, 200, 255}, navy{0, 0, 128, 255};
+    struct Box {
+        int x, y;
+        const char* name;
+    };
+    // The widget's own square is green; a band of 20 pixels around it is not.
+    const Box boxes[] = {{20, 20, "stencil layout"}, {160, 20, "scissor layout"}, {300, 20, "scroll view"},
+                         {440, 20, "list view"}, {580, 20, "page view"}};
+    for (const Box& b : boxes) {
+        expectArea(s, b.x, b.y, 100, 100, [&](int, int) { return green; }, b.name);
+        expectArea(s, b.x + 100, b.y, 20, 120, [&](int, int) { return grey; }, std::string(b.name) + ", right of it");
+        expectArea(s, b.x, b.y + 100, 100, 20, [&](int, int) { return grey; }, std::string(b.name) + ", above it");
+    }
+    expectArea(s, 0, 0, 20, 120, [&](int, int) { return grey; }, "left of the stencil layout");
+    const char* nested[] = {"stencil in stencil", "scissor in stencil", "stencil in scissor", "scissor in scissor"};
+    for (int i = 0; i < 4; ++i) {
+        int x = 20 + i * 200;
+        // Outer: x..x+100, 250..350; inner: x+50..x+150, 300..400.
+        expectArea(s, x + 50, 300, 50, 50, [&](int, int) { return green; }, std::string(nested[i]) + ", overlap");
+        expectArea(s, x, 250, 50, 100, [&](int, int) { return grey; }, std::string(nested[i]) + ", outer only");
+        expectArea(s, x + 100, 300, 50, 100, [&](int, int) { return grey; }, std::string(nested[i]) + ", inner only");
+        expectArea(s, x + 50, 350, 50, 50, [&](int, int) { return grey; }, std::string(nested[i]) + ", above the outer");
+    }
+    // The turned square: its middle and the middles of its edges' insides are
+    // green, the corners of its bounding box are not.
+    EXPECT_EQ(distance(s.at(850, 100), green), 0);
+    EXPECT_EQ(distance(s.at(850 + 60, 100), green), 0);
+    EXPECT_EQ(distance(s.at(850, 100 + 60), green), 0);
+    for (int dx : {-60, 60})
+        for (int dy : {-60, 60}) EXPECT_EQ(distance(s.at(850 + dx, 100 + dy), grey), 0) << dx << ", " << dy;
+    // In the render texture (placed at 700..900 x 450..600) the layout covers
+    // 60..160 x 30..130 of its 200 x 150 pixels.
+    expectArea(s, 760, 480, 100, 100, [&](int, int) { return magenta; }, "scissor in a render texture");
+    expectArea(s, 700, 450, 60, 150, [&](int, int) { return navy; }, "render texture, left of the layout");
+    expectArea(s, 860, 450, 40, 150, [&](int, int) { return navy; }, "render texture, right of the layout");
+    expectArea(s, 760, 450, 100, 30, [&](int, int) { return navy; }, "render texture, below the layout");
+    // Clipping turned off again shows the whole child.
+    EXPECT_EQ(distance(s.at(12, 552), Rgba{255, 0, 0, 255}), 0) << "unclipped child below its layout";
+}
