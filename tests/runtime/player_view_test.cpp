@@ -199,7 +199,22 @@ TEST_F(PlayerView, FilteredAlphaEdgesShowNeitherDarkRimsNorLightHalos) {
                  c.background.r, c.background.g, c.background.b, c.x, c.file, c.x, c.file);
         script += line;
     }
+    // Over black, additive blending adds what normal blending shows: the
+    // same sprite at opacity 200 both ways must look the same, edges too.
+    writePng("glow.png", 4, 4, [](int x, int) { return x < 2 ? Rgba{255, 160, 0, 255} : Rgba{255, 160, 0, 0}; });
     script += R"(
+local black = cc.LayerColor:create({ r = 0, g = 0, b = 0, a = 255 }, 240, 640)
+black:setPosition(720, 0)
+scene:addChild(black)
+for i, additive in ipairs({ false, true }) do
+  local glow = cc.Sprite:create('glow.png')
+  glow:setScale(8)
+  glow:setOpacity(200)
+  glow:setAnchorPoint(0, 0)
+  glow:setPosition(740, 100 + 200 * (i - 1))
+  if additive then glow:setBlendFunc(770, 1) end -- GL_SRC_ALPHA, GL_ONE
+  scene:addChild(glow)
+end
 local image = cc.Image:new()
 image:initWithImageFile('red.png')
 release_print('image', tostring(image:hasPremultipliedAlpha()))
@@ -213,6 +228,8 @@ cc.Director:getInstance():runWithScene(scene)
         expectArea(s, c.x + 96, 296, 40, 40, [&](int, int) { return c.background; }, c.name, 2);
     }
     EXPECT_EQ(printed("image"), "true");
+    expectArea(s, 740, 100, 32, 32, [&](int x, int y) { return s.at(x, y + 200); }, "additive glow against normal", 2);
+    EXPECT_GT(s.at(745, 116).r, 150) << "the glow shows";
 }
 
 TEST_F(PlayerView, ARenderTextureDrawnBackMatchesDrawingStraightToTheScreen) {
@@ -348,6 +365,23 @@ one:setEndColorVar(none)
 one:setBlendAdditive(false)
 one:setPosition(480, 320)
 scene:addChild(one)
+-- The same particle additive (as the preset is): over black it adds what the
+-- normal blend shows.
+local glow = cc.ParticleSun:create()
+for _, set in ipairs({ 'setTotalParticles', 'setSpeed', 'setSpeedVar', 'setLifeVar', 'setStartSizeVar' }) do
+  glow[set](glow, one['g' .. set:sub(2)](one))
+end
+glow:setPosVar({ x = 0, y = 0 })
+glow:setLife(100)
+glow:setStartSize(64)
+glow:setEndSize(64)
+glow:setStartColor(white)
+glow:setStartColorVar(none)
+glow:setEndColor(white)
+glow:setEndColorVar(none)
+glow:setPosition(480, 120)
+scene:addChild(glow)
+release_print('additive', tostring(glow:isBlendAdditive()))
 cc.Director:getInstance():runWithScene(scene)
 )");
     Shot s;
@@ -369,6 +403,8 @@ cc.Director:getInstance():runWithScene(scene)
         EXPECT_LE(distance(other, right), 3) << show(other) << " against " << show(right);
     // Outside its square nothing is drawn.
     EXPECT_LE(distance(s.at(480 + 40, 320), kBlack), 1);
+    EXPECT_EQ(printed("additive"), "true");
+    expectArea(s, 448, 88, 64, 64, [&](int x, int y) { return s.at(x, y + 200); }, "additive particle against normal", 2);
 }
 
 TEST_F(PlayerView, ClippingLayoutsAndViewsShowTheirChildrenOnlyInsideTheirBounds) {
