@@ -23,6 +23,7 @@
 #include "3d/Sprite3D.h"
 #include "base/AutoreleasePool.h"
 #include "base/Director.h"
+#include "platform/FileUtils.h"
 #include "platform/Image.h"
 #include "renderer/GLContext.h"
 #include "renderer/GLProgram.h"
@@ -340,6 +341,79 @@ TEST_F(Drawing, TexturesUploadInTheirFormat) {
     EXPECT_NE(t->getName(), 0u);
     EXPECT_FALSE(t->initWithData(alpha, 3, Texture2D::PixelFormat::RGBA8888, 2, 2, Size(2, 2)));
     t->release();
+}
+
+TEST_F(Drawing, ImagesArePremultipliedOnLoadAndSavedWithStraightAlpha) {
+    struct Case {
+        unsigned char straight[4];
+        unsigned char loaded[4];  // colour times alpha, rounded
+    };
+    const Case cases[] = {
+        {{200, 100, 50, 128}, {100, 50, 25, 128}},
+        {{255, 255, 255, 0}, {0, 0, 0, 0}},
+        {{10, 20, 30, 255}, {10, 20, 30, 255}},
+        {{255, 0, 255, 1}, {1, 0, 1, 1}},
+    };
+    std::string path = testing::TempDir() + "straight-" + std::to_string(getpid()) + ".png";
+    std::string again = testing::TempDir() + "again-" + std::to_string(getpid()) + ".png";
+    for (const Case& c : cases) {
+        std::string name = std::to_string(c.straight[0]) + "," + std::to_string(c.straight[3]);
+        Image* raw = new Image();
+        ASSERT_TRUE(raw->initWithRGBAData(c.straight, 1, 1));
+        EXPECT_FALSE(raw->hasPremultipliedAlpha()) << "raw pixels are kept as given";
+        ASSERT_TRUE(raw->saveToFile(path, false));
+        raw->release();
+        Image* image = new Image();
+        ASSERT_TRUE(image->initWithImageFile(path));
+        EXPECT_TRUE(image->hasPremultipliedAlpha()) << name;
+        for (int ch = 0; ch < 4; ++ch) EXPECT_EQ(image->getRGB(0, 0, ch), c.loaded[ch]) << name << " channel " << ch;
+        // Saved again, the colour is divided back: loading that file gives
+        // the same premultiplied pixel (not one multiplied twice).
+        ASSERT_TRUE(image->saveToFile(again, false));
+        Image* reloaded = new Image();
+        ASSERT_TRUE(reloaded->initWithImageFile(again));
+        for (int ch = 0; ch < 4; ++ch) EXPECT_NEAR(reloaded->getRGB(0, 0, ch), c.loaded[ch], 1) << name << " again, " << ch;
+        reloaded->release();
+        auto* texture = new Texture2D();
+        ASSERT_TRUE(texture->initWithImage(image));
+        EXPECT_TRUE(texture->hasPremultipliedAlpha()) << name;
+        texture->release();
+        image->release();
+    }
+    // An image without alpha is left as it is.
+    const unsigned char opaque[4] = {1, 2, 3, 255};
+    Image* rgb = new Image();
+    ASSERT_TRUE(rgb->initWithRGBAData(opaque, 1, 1));
+    ASSERT_TRUE(rgb->saveToFile(path, true));
+    rgb->release();
+    rgb = new Image();
+    ASSERT_TRUE(rgb->initWithImageFile(path));
+    EXPECT_FALSE(rgb->hasPremultipliedAlpha());
+    EXPECT_EQ(rgb->getRGB(0, 0, 2), 3);
+    rgb->release();
+    std::remove(path.c_str());
+    std::remove(again.c_str());
+}
+
+TEST_F(Drawing, ARenderTexturesImageIsPremultipliedAndSavesWithStraightAlpha) {
+    RenderTexture* rt = RenderTexture::create(4, 4);
+    ASSERT_NE(rt, nullptr);
+    drawInto(rt, LayerColor::create(Color4B(0, 0, 255, 128), 4, 4));
+    Image* image = rt->newImage(true);
+    ASSERT_NE(image, nullptr);
+    EXPECT_TRUE(image->hasPremultipliedAlpha());
+    EXPECT_NEAR(image->getRGB(1, 1, 2), 128, 1) << "blue times alpha";
+    EXPECT_NEAR(image->getRGB(1, 1, 3), 128, 1) << "the layer's alpha, not alpha times alpha";
+    image->release();
+    std::string name = "rt-" + std::to_string(getpid()) + ".png";
+    ASSERT_TRUE(rt->saveToFile(name, true));
+    std::string path = FileUtils::getInstance()->getWritablePath() + name;
+    Image* saved = new Image();
+    ASSERT_TRUE(saved->initWithImageFile(path));
+    EXPECT_NEAR(saved->getRGB(1, 1, 2), 128, 1) << "saved straight (255 at alpha 128), loaded premultiplied";
+    EXPECT_NEAR(saved->getRGB(1, 1, 3), 128, 1);
+    saved->release();
+    std::remove(path.c_str());
 }
 
 TEST_F(Drawing, ALabelsPixelsCoverItsContentSize) {

@@ -5,6 +5,7 @@
 // no mark (alpha test) when the threshold is below 1.
 #pragma once
 #include "2d/Node.h"
+#include "renderer/ClipSupport.h"
 #include "renderer/Renderer.h"
 
 namespace cc {
@@ -44,8 +45,7 @@ protected:
     GroupCommand _groupCommand;
     CustomCommand _beforeVisitCommand, _afterDrawStencilCommand, _afterVisitCommand;
     // The stencil state found before this node's turn, restored after it.
-    bool _stencilWasOn = false;
-    int _layer = -1;
+    StencilClip _stencilClip;
     ~ClippingNode() override;
     void passToStencil(void (Node::*call)());
 
@@ -75,8 +75,7 @@ protected:
     ~ClippingRectangleNode() override = default;
     CustomCommand _beforeVisitCommand, _afterVisitCommand;
     Mat4 _worldTransform;
-    bool _scissorWasOn = false;
-    int _savedScissor[4] = {0, 0, 0, 0};
+    ScissorClip _scissor;
 
     Rect _clippingRegion;
     bool _clippingEnabled = true;

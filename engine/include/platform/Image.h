@@ -1,6 +1,8 @@
 // A decoded image held in memory. PNG files are decoded for real (palette and
 // grey images are expanded to RGB, 16-bit channels cut to 8); the pixels are
-// kept as 8-bit RGB or RGBA rows, top row first. Saving writes PNG files.
+// kept as 8-bit RGB or RGBA rows, top row first. Images with alpha are
+// premultiplied on load (colour times alpha), as the default blend function
+// expects. Saving writes PNG files with straight alpha.
 #pragma once
 #include <string>
 #include <sys/types.h>
@@ -27,16 +29,19 @@ public:
     // unchanged) when it is missing or not a PNG image.
     bool initWithImageFile(const std::string& path);
     bool initWithImageData(const unsigned char* data, ssize_t size);
-    // Takes 8-bit RGBA pixels, top row first; false for sizes out of range.
-    bool initWithRGBAData(const unsigned char* rgba, int width, int height);
-    // Writes the image as a PNG file; isToRGB drops the alpha channel. Only the
-    // ".png" extension is written; other file types are refused.
+    // Takes 8-bit RGBA pixels, top row first, kept as given; premultiplied says
+    // whether their colour is already times alpha. False for sizes out of range.
+    bool initWithRGBAData(const unsigned char* rgba, int width, int height, bool premultiplied = false);
+    // Writes the image as a PNG file; isToRGB drops the alpha channel (the
+    // colour as stored). With alpha, premultiplied colour is divided back by
+    // alpha, so the file has straight alpha as PNG files do. Only the ".png"
+    // extension is written; other file types are refused.
     bool saveToFile(const std::string& filename, bool isToRGB = true);
 
     int getWidth() const { return _width; }
     int getHeight() const { return _height; }
     bool hasAlpha() const { return _channels == 4; }
-    bool hasPremultipliedAlpha() const { return false; }
+    bool hasPremultipliedAlpha() const { return _premultiplied; }
     bool isCompressed() const { return false; }
     int getBitPerPixel() const { return _channels * 8; }
     Format getFileType() const { return _fileType; }
@@ -60,6 +65,7 @@ private:
     int _width = 0;
     int _height = 0;
     int _channels = 0;
+    bool _premultiplied = false;
     Format _fileType = Format::UNKNOWN;
     std::vector<unsigned char> _data;
     static bool s_pvrPremultiplied;

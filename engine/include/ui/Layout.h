@@ -2,6 +2,8 @@
 // horizontal line, or relative to the parent and to each other. It may show a
 // background colour (solid or gradient) and image, and clip its children.
 #pragma once
+#include <memory>
+
 #include "ui/LayoutParameter.h"
 #include "ui/Widget.h"
 
@@ -13,6 +15,7 @@ class LayerGradient;
 namespace ui {
 
 class Scale9Sprite;
+struct LayoutClip;
 
 class Layout : public Widget {
 public:
@@ -105,6 +108,10 @@ protected:
     virtual Vector<Node*> layoutChildren() { return getChildren(); }
     virtual Size layoutSize() { return getContentSize(); }
     void updateBackGround();
+    // Visits the background and children clipped to the content rectangle, by
+    // stencil or scissor as the clipping type says.
+    void visitClipped(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags);
+    std::unique_ptr<LayoutClip> _clip;  // the clipping commands, made on the first clipped visit
 
     Type _layoutType = Type::ABSOLUTE;
     bool _doLayoutDirty = true;

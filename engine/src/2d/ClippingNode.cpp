@@ -97,12 +97,6 @@ void ClippingNode::onExit() {
     release();
 }
 
-namespace {
-// Nesting level of the clipping node whose content is drawing; -1 for none.
-int g_stencilLayer = -1;
-const int kStencilBits = 8;
-}  // namespace
-
 void ClippingNode::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) {
     if (!renderer) {
         Node::visit(renderer, parentTransform, parentFlags);
@@ -138,49 +132,11 @@ void ClippingNode::visit(Renderer* renderer, const Mat4& parentTransform, uint32
     release();
 }
 
-void ClippingNode::onBeforeVisit() {
-    _stencilWasOn = glIsEnabled(GL_STENCIL_TEST) == GL_TRUE;
-    _layer = ++g_stencilLayer;
-    if (_layer >= kStencilBits) {
-        log("ClippingNode: more than %d nested clipping nodes; this one clips nothing", kStencilBits);
-        return;
-    }
-    GLuint bit = 1u << _layer;
-    glEnable(GL_STENCIL_TEST);
-    // Clear this level's bit (set it when inverted), then mark the stencil's pixels.
-    glStencilMask(bit);
-    glClearStencil(_inverted ? 0xFF : 0);
-    glClear(GL_STENCIL_BUFFER_BIT);
-    glStencilFunc(GL_NEVER, GLint(bit), bit);
-    glStencilOp(_inverted ? GL_ZERO : GL_REPLACE, GL_KEEP, GL_KEEP);
-    glDepthMask(GL_FALSE);
-    if (_alphaThreshold < 1.f) {
-        glEnable(GL_ALPHA_TEST);
-        glAlphaFunc(GL_GREATER, _alphaThreshold);
-    }
-}
+void ClippingNode::onBeforeVisit() { _stencilClip.begin(_inverted, _alphaThreshold); }
 
-void ClippingNode::onAfterDrawStencil() {
-    if (_layer >= kStencilBits) return;
-    glDisable(GL_ALPHA_TEST);
-    glDepthMask(GL_TRUE);
-    // Content draws where this level's bit and every outer level's bit are set.
-    GLuint upTo = (1u << (_layer + 1)) - 1;
-    glStencilFunc(GL_EQUAL, GLint(upTo), upTo);
-    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
-    glStencilMask(0);
-}
+void ClippingNode::onAfterDrawStencil() { _stencilClip.afterShape(); }
 
-void ClippingNode::onAfterVisit() {
-    --g_stencilLayer;
-    if (_layer >= kStencilBits) return;
-    if (g_stencilLayer >= 0 && g_stencilLayer < kStencilBits) {
-        GLuint upTo = (1u << (g_stencilLayer + 1)) - 1;
-        glStencilFunc(GL_EQUAL, GLint(upTo), upTo);
-    }
-    glStencilMask(0xFF);
-    if (!_stencilWasOn) glDisable(GL_STENCIL_TEST);
-}
+void ClippingNode::onAfterVisit() { _stencilClip.end(); }
 
 void ClippingRectangleNode::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) {
     if (!renderer || !_visible || !_clippingEnabled) {
@@ -189,30 +145,11 @@ void ClippingRectangleNode::visit(Renderer* renderer, const Mat4& parentTransfor
     }
     _worldTransform = parentTransform * getNodeToParentTransform();
     _beforeVisitCommand.init(_globalZOrder);
-    _beforeVisitCommand.func = [this] {
-        _scissorWasOn = glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE;
-        glGetIntegerv(GL_SCISSOR_BOX, _savedScissor);
-        // The region's corners in the world, then in framebuffer pixels.
-        Vec2 a = _worldTransform.transformPoint2(_clippingRegion.origin);
-        Vec2 b = _worldTransform.transformPoint2(
-            Vec2(_clippingRegion.origin.x + _clippingRegion.size.width, _clippingRegion.origin.y + _clippingRegion.size.height));
-        GLint viewport[4];
-        glGetIntegerv(GL_VIEWPORT, viewport);
-        Size win = Director::getInstance()->getWinSize();
-        float sx = win.width > 0 ? float(viewport[2]) / win.width : 1.f;
-        float sy = win.height > 0 ? float(viewport[3]) / win.height : 1.f;
-        float x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y), x1 = std::max(a.x, b.x), y1 = std::max(a.y, b.y);
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(GLint(std::lround(x0 * sx)) + viewport[0], GLint(std::lround(y0 * sy)) + viewport[1],
-                  GLsizei(std::lround((x1 - x0) * sx)), GLsizei(std::lround((y1 - y0) * sy)));
-    };
+    _beforeVisitCommand.func = [this] { _scissor.begin(_worldTransform, _clippingRegion); };
     Renderer::getInstance()->addCommand(&_beforeVisitCommand);
     Node::visit(renderer, parentTransform, parentFlags);
     _afterVisitCommand.init(_globalZOrder);
-    _afterVisitCommand.func = [this] {
-        if (_scissorWasOn) glScissor(_savedScissor[0], _savedScissor[1], _savedScissor[2], _savedScissor[3]);
-        else glDisable(GL_SCISSOR_TEST);
-    };
+    _afterVisitCommand.func = [this] { _scissor.end(); };
     Renderer::getInstance()->addCommand(&_afterVisitCommand);
 }
 

@@ -12,6 +12,7 @@
 #include "base/Director.h"
 #include "base/Log.h"
 #include "platform/FileUtils.h"
+#include "platform/Image.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TextureAtlas.h"
 #include "renderer/TextureCache.h"
@@ -646,6 +647,34 @@ struct Preset {
 const float kSameSize = float(ParticleSystem::START_SIZE_EQUAL_TO_END_SIZE);
 const float kInfinite = float(ParticleSystem::DURATION_INFINITY);
 
+// Side in pixels of the presets' particle image.
+const int kDotSide = 32;
+
+// The presets' particle: a white dot, opaque in the middle and fading smoothly
+// to nothing at the edge, premultiplied. Made once, never freed.
+Texture2D* defaultParticleTexture() {
+    static Texture2D* dot = [] {
+        std::vector<unsigned char> pixels(size_t(kDotSide) * kDotSide * 4);
+        const float r = kDotSide / 2.f;
+        for (int y = 0; y < kDotSide; ++y)
+            for (int x = 0; x < kDotSide; ++x) {
+                float dx = (float(x) + 0.5f - r) / r, dy = (float(y) + 0.5f - r) / r;
+                float d2 = dx * dx + dy * dy;
+                float fall = d2 < 1.f ? (1.f - d2) * (1.f - d2) : 0.f;
+                auto v = static_cast<unsigned char>(std::lround(fall * 255.f));
+                unsigned char* p = pixels.data() + (size_t(y) * kDotSide + size_t(x)) * 4;
+                p[0] = p[1] = p[2] = p[3] = v;
+            }
+        auto* image = new Image();
+        image->initWithRGBAData(pixels.data(), kDotSide, kDotSide, true);
+        auto* t = new Texture2D();
+        t->initWithImage(image);
+        image->release();
+        return t;
+    }();
+    return dot;
+}
+
 bool applyPreset(ParticleSystem* s, const Preset& p, int total) {
     s->setDuration(p.duration);
     s->setEmitterMode(p.mode);
@@ -680,6 +709,7 @@ bool applyPreset(ParticleSystem* s, const Preset& p, int total) {
     s->setEmissionRate(p.emissionRate > 0.f ? p.emissionRate : (p.life > 0.f ? float(total) / p.life : 0.f));
     Size win = Director::getInstance()->getWinSize();
     s->setPosition(win.width / 2, p.sourceAtScreenTop ? win.height + 10 : win.height / 2);
+    s->setTexture(defaultParticleTexture());
     return true;
 }
 

@@ -28,7 +28,8 @@ void ParticleSystemQuad::draw(Renderer* renderer, const Mat4& transform, uint32_
     Rect r = _texture && _textureRect.size.width > 0.f ? _textureRect : Rect(0.f, 0.f, tw, th);
     float l = r.origin.x / tw, rr = (r.origin.x + r.size.width) / tw;
     float t = r.origin.y / th, b = (r.origin.y + r.size.height) / th;
-    bool premultiplied = _texture && _texture->hasPremultipliedAlpha();
+    // The white stand-in for a missing texture is premultiplied as it is.
+    bool premultiplied = !_texture || _texture->hasPremultipliedAlpha();
     // Free particles stay where they were emitted in the world; relative ones
     // follow the parent; grouped ones move with the emitter.
     Vec2 shift;
@@ -56,7 +57,8 @@ void ParticleSystemQuad::draw(Renderer* renderer, const Mat4& transform, uint32_
         _drawQuads.push_back(q);
     }
     _quadCommand.init(_globalZOrder, name, draw_program_for(this, GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR),
-                      _blendFunc, _drawQuads.data(), ssize_t(_drawQuads.size()), transform, getGLProgramState());
+                      draw_blend_for(_blendFunc, premultiplied), _drawQuads.data(), ssize_t(_drawQuads.size()),
+                      transform, getGLProgramState());
     renderer->addCommand(&_quadCommand);
 }
 

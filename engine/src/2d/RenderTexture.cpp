@@ -279,7 +279,8 @@ Image* RenderTexture::newImage(bool flipImage) {
         topFirst.swap(rows);
     }
     auto* image = new Image();
-    image->initWithRGBAData(topFirst.data(), _width, _height);
+    // What is drawn into the texture is premultiplied.
+    image->initWithRGBAData(topFirst.data(), _width, _height, true);
     return image;
 }
 

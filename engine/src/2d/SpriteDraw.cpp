@@ -35,6 +35,11 @@ Color4B draw_vertex_color(const Node* node, bool premultiplied) {
     return Color4B(c.r, c.g, c.b, a);
 }
 
+BlendFunc draw_blend_for(const BlendFunc& blend, bool premultiplied) {
+    if (premultiplied && blend.src == GL_SRC_ALPHA) return BlendFunc(GL_ONE, blend.dst);
+    return blend;
+}
+
 bool draw_first_report(const void* key) {
     static std::vector<const void*> seen;
     for (const void* t : seen)
@@ -106,7 +111,9 @@ V3F_C4B_T2F_Quad Sprite::computeQuad(const Mat4* transform) const {
     q.br.vertices = apply(transform, x2, y1);
     q.tl.vertices = apply(transform, x1, y2);
     q.tr.vertices = apply(transform, x2, y2);
-    Color4B color = vertexColor(this, texture->hasPremultipliedAlpha() && _texture);
+    // Without a texture the sprite draws white with the premultiplied blend, so
+    // its colour is premultiplied as well.
+    Color4B color = vertexColor(this, !_texture || texture->hasPremultipliedAlpha());
     q.bl.colors = q.br.colors = q.tl.colors = q.tr.colors = color;
     return q;
 }
@@ -125,7 +132,8 @@ void Sprite::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
         return;
     }
     _quad = computeQuad();
-    _quadCommand.init(_globalZOrder, name, programFor(this), getBlendFunc(), &_quad, 1, transform,
+    _quadCommand.init(_globalZOrder, name, programFor(this),
+                      draw_blend_for(getBlendFunc(), !_texture || _texture->hasPremultipliedAlpha()), &_quad, 1, transform,
                       getGLProgramState());
     renderer->addCommand(&_quadCommand);
 }
@@ -168,7 +176,8 @@ void SpriteBatchNode::visit(Renderer* renderer, const Mat4& parentTransform, uin
         if (firstSkip(_texture)) log("SpriteBatchNode: a draw with a texture that did not load was skipped");
         return;
     }
-    _quadCommand.init(_globalZOrder, name, programFor(this), getBlendFunc(), _batchQuads.data(),
+    _quadCommand.init(_globalZOrder, name, programFor(this),
+                      draw_blend_for(getBlendFunc(), !_texture || _texture->hasPremultipliedAlpha()), _batchQuads.data(),
                       ssize_t(_batchQuads.size()), transform, getGLProgramState());
     renderer->addCommand(&_quadCommand);
 }

@@ -389,7 +389,11 @@ void Director::setContentScaleFactor(float scale) {
     _contentScaleFactor = scale;
 }
 
-float Director::getZEye() const { return _winSizeInPoints.height / 1.1566f; }
+// The eye distance at which the 60-degree perspective shows the z = 0 plane at
+// exactly one point per pixel: height / (2 tan 30 degrees).
+float Director::getZEye() const {
+    return float(double(_winSizeInPoints.height) / (2.0 * std::tan(30.0 * 3.14159265358979323846 / 180.0)));
+}
 
 // The view's viewport (frame pixels) in the window's framebuffer pixels.
 void Director::setWindowViewport() {

@@ -37,6 +37,23 @@ bool ends_with_png(const std::string& name) {
 
 // Images larger than this on a side are refused rather than allocated.
 constexpr int kMaxSide = 16384;
+
+// Colour times alpha, rounded, for every RGBA pixel.
+void premultiply(std::vector<unsigned char>* rgba) {
+    for (size_t i = 0; i + 3 < rgba->size(); i += 4) {
+        unsigned a = (*rgba)[i + 3];
+        if (a == 255) continue;
+        for (size_t c = 0; c < 3; ++c) (*rgba)[i + c] = static_cast<unsigned char>(((*rgba)[i + c] * a + 127) / 255);
+    }
+}
+
+// Premultiplied colour back to straight colour (kept within 255).
+unsigned char unpremultiplied(unsigned char value, unsigned char alpha) {
+    if (alpha == 255) return value;
+    if (alpha == 0) return 0;
+    unsigned v = (unsigned(value) * 255u + alpha / 2u) / alpha;
+    return static_cast<unsigned char>(v > 255u ? 255u : v);
+}
 }  // namespace
 
 Image::Image() = default;
@@ -102,15 +119,18 @@ bool Image::initWithImageData(const unsigned char* data, ssize_t size) {
     _channels = channels;
     _fileType = Format::PNG;
     _data.swap(buffers->pixels);
+    _premultiplied = channels == 4;
+    if (_premultiplied) premultiply(&_data);
     return true;
 }
 
-bool Image::initWithRGBAData(const unsigned char* rgba, int width, int height) {
+bool Image::initWithRGBAData(const unsigned char* rgba, int width, int height, bool premultiplied) {
     if (!rgba || width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return false;
     _width = width;
     _height = height;
     _channels = 4;
     _fileType = Format::RAW_DATA;
+    _premultiplied = premultiplied;
     _data.assign(rgba, rgba + size_t(width) * size_t(height) * 4);
     return true;
 }
@@ -139,6 +159,7 @@ bool Image::saveToFile(const std::string& filename, bool isToRGB) {
         return false;
     }
     int outChannels = (isToRGB || _channels == 3) ? 3 : 4;
+    bool divide = outChannels == 4 && _premultiplied;
     std::vector<unsigned char> row(size_t(_width) * size_t(outChannels));
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
@@ -152,9 +173,13 @@ bool Image::saveToFile(const std::string& filename, bool isToRGB) {
     png_write_info(png, info);
     for (int y = 0; y < _height; ++y) {
         const unsigned char* src = _data.data() + size_t(y) * size_t(_width) * size_t(_channels);
-        for (int x = 0; x < _width; ++x)
-            for (int c = 0; c < outChannels; ++c)
-                row[size_t(x) * size_t(outChannels) + size_t(c)] = src[size_t(x) * size_t(_channels) + size_t(c)];
+        for (int x = 0; x < _width; ++x) {
+            const unsigned char* in = src + size_t(x) * size_t(_channels);
+            unsigned char* out = row.data() + size_t(x) * size_t(outChannels);
+            for (int c = 0; c < outChannels; ++c) out[c] = in[c];
+            if (divide)
+                for (int c = 0; c < 3; ++c) out[c] = unpremultiplied(in[c], in[3]);
+        }
         png_write_row(png, row.data());
     }
     png_write_end(png, nullptr);

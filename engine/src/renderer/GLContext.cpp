@@ -306,6 +306,9 @@ bool GLContext::saveFrame(const std::string& path) {
     bool ok = readPixels(0, 0, s.width, s.height, &pixels);
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(bound));
     if (!ok) return false;
+    // The file shows what the player sees: the framebuffer's alpha is no part
+    // of it, so every pixel is saved opaque.
+    for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
     Image* image = new Image();
     ok = image->initWithRGBAData(pixels.data(), s.width, s.height) && image->saveToFile(path, false);
     image->release();

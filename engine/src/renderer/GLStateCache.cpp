@@ -24,6 +24,19 @@ Cache& cache() {
     static Cache c;
     return c;
 }
+
+// Sets the blend function on GL. Colour takes the factors as given; alpha
+// takes GL_ONE in place of a GL_SRC_ALPHA source factor, so what is drawn
+// into a render texture keeps alpha a + (1 - a) * destination alpha and
+// premultiplied colour, and draws back as it would have drawn directly.
+void applyBlend(GLenum sfactor, GLenum dfactor) {
+    if (sfactor == GL_ONE && dfactor == GL_ZERO) {
+        glDisable(GL_BLEND);
+        return;
+    }
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(sfactor, dfactor, sfactor == GL_SRC_ALPHA ? GL_ONE : sfactor, dfactor);
+}
 }  // namespace
 
 void invalidateStateCache() {
@@ -59,12 +72,7 @@ void blendFunc(GLenum sfactor, GLenum dfactor) {
     }
     c.blendSrc = sfactor;
     c.blendDst = dfactor;
-    if (sfactor == GL_ONE && dfactor == GL_ZERO) {
-        glDisable(GL_BLEND);
-    } else {
-        glEnable(GL_BLEND);
-        glBlendFunc(sfactor, dfactor);
-    }
+    applyBlend(sfactor, dfactor);
 }
 
 void blendResetToCache() {
@@ -72,12 +80,7 @@ void blendResetToCache() {
     Cache& c = cache();
     glBlendEquation(GL_FUNC_ADD);
     if (c.blendSrc == ~0u) return;
-    if (c.blendSrc == GL_ONE && c.blendDst == GL_ZERO) {
-        glDisable(GL_BLEND);
-    } else {
-        glEnable(GL_BLEND);
-        glBlendFunc(c.blendSrc, c.blendDst);
-    }
+    applyBlend(c.blendSrc, c.blendDst);
 }
 
 void activeTexture(GLenum texture) {

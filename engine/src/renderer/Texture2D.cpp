@@ -264,6 +264,7 @@ bool Texture2D::initWithPngData(const unsigned char* data, size_t size, const st
     _pixelsHigh = static_cast<int>(height);
     _pixelFormat = format;
     _fileName = fileName;
+    _premultipliedAlpha = image->hasPremultipliedAlpha();
     std::vector<unsigned char> pixels =
         convertPixels(image->getData(), image->getChannels(), _pixelsWide, _pixelsHigh, format);
     image->release();

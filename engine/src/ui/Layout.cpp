@@ -7,6 +7,11 @@
 #include <limits>
 
 #include "2d/Layer.h"
+#include "renderer/ClipSupport.h"
+#include "renderer/DrawSupport.h"
+#include "renderer/GLProgram.h"
+#include "renderer/Renderer.h"
+#include "renderer/Texture2D.h"
 #include "ui/Scale9Sprite.h"
 
 namespace cc {
@@ -18,6 +23,19 @@ const int BACKGROUND_IMAGE_Z = -1;
 
 using detail::made;
 }  // namespace
+
+// The commands of a clipped visit: a group keeps every command of the content
+// (whatever its global Z) between the clip's start and end.
+struct LayoutClip {
+    GroupCommand group;
+    CustomCommand begin, afterShape, end;
+    QuadCommand shape;  // the content rectangle, drawn into the stencil
+    V3F_C4B_T2F_Quad quad;
+    Mat4 transform;
+    Rect area;
+    ScissorClip scissor;
+    StencilClip stencil;
+};
 
 Layout::Layout() = default;
 Layout::~Layout() = default;
@@ -215,7 +233,45 @@ void Layout::visit() {
 
 void Layout::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) {
     if (_visible && _doLayoutDirty) doLayout();
+    if (renderer && _visible && _clippingEnabled) visitClipped(renderer, parentTransform, parentFlags);
+    else Widget::visit(renderer, parentTransform, parentFlags);
+}
+
+void Layout::visitClipped(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) {
+    if (!_clip) _clip.reset(new LayoutClip());
+    LayoutClip& c = *_clip;
+    c.transform = parentTransform * getNodeToParentTransform();
+    c.area = Rect(0.f, 0.f, _contentSize.width, _contentSize.height);
+    c.group.init(_globalZOrder);
+    renderer->addCommand(&c.group);
+    renderer->pushGroup(c.group.getRenderQueueID());
+    c.begin.init(_globalZOrder);
+    if (_clippingType == ClippingType::SCISSOR) {
+        c.begin.func = [&c] { c.scissor.begin(c.transform, c.area); };
+        c.end.func = [&c] { c.scissor.end(); };
+        renderer->addCommand(&c.begin);
+    } else {
+        c.begin.func = [&c] { c.stencil.begin(false, 1.f); };
+        c.afterShape.func = [&c] { c.stencil.afterShape(); };
+        c.end.func = [&c] { c.stencil.end(); };
+        renderer->addCommand(&c.begin);
+        float w = c.area.size.width, h = c.area.size.height;
+        Color4B white(255, 255, 255, 255);
+        c.quad.bl = {Vec3(0.f, 0.f, 0.f), white, Tex2F(0.f, 1.f)};
+        c.quad.br = {Vec3(w, 0.f, 0.f), white, Tex2F(1.f, 1.f)};
+        c.quad.tl = {Vec3(0.f, h, 0.f), white, Tex2F(0.f, 0.f)};
+        c.quad.tr = {Vec3(w, h, 0.f), white, Tex2F(1.f, 0.f)};
+        c.shape.init(_globalZOrder, draw_white_texture()->getName(),
+                     GLProgramCache::getInstance()->getGLProgram(GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR),
+                     BlendFunc::ALPHA_PREMULTIPLIED, &c.quad, 1, c.transform);
+        renderer->addCommand(&c.shape);
+        c.afterShape.init(_globalZOrder);
+        renderer->addCommand(&c.afterShape);
+    }
     Widget::visit(renderer, parentTransform, parentFlags);
+    c.end.init(_globalZOrder);
+    renderer->addCommand(&c.end);
+    renderer->popGroup();
 }
 
 // ------------------------------------------------------------------ layout
