@@ -45,7 +45,8 @@ int requireAlias(lua_State* L) {
     return 1;
 }
 
-// The searcher: a loader for the three alias names, nothing for any other.
+// The searcher: a loader for the three alias names; nothing (no message
+// in require's list either) for any other.
 int searchAlias(lua_State* L) {
     const char* name = lua_tostring(L, 1);
     if (!name) return 0;
@@ -55,8 +56,7 @@ int searchAlias(lua_State* L) {
         lua_pushcclosure(L, requireAlias, 1);
         return 1;
     }
-    lua_pushfstring(L, "\n\tno alias '%s'", name);
-    return 1;
+    return 0;
 }
 
 // Pushes package.<field>; false (with nothing pushed) when either is no table.

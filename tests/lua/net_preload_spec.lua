@@ -13,7 +13,7 @@ describe('network preloading', function()
       assert.is_nil(package.preload[name], name)
       assert.are.equal('function', type(package.loaders[#package.loaders](name)), name)
     end
-    assert.are.equal('string', type(package.loaders[#package.loaders]('socket.other')))
+    assert.is_nil(package.loaders[#package.loaders]('socket.other'))
   end)
 
   it('stores each embedded module compiled from its own text', function()
