@@ -1,7 +1,7 @@
 # Reads LuaSocket's Lua modules from the installed package and writes them into
 # a C++ source as zero-terminated byte arrays, one per module. The modules that
-# require "socket", "ltn12" or "mime" are rewritten to ask for the names the host
-# preloads for them ("socket.socket", "socket.ltn12", "socket.mime").
+# require "socket", "ltn12" or "mime" are rewritten to ask for the names that the
+# host's last searcher answers ("socket.socket", "socket.ltn12", "socket.mime").
 #   cmake -DLUA_DIR=/usr/share/lua/5.1 -DOUT=file.cpp -P embed_socket_scripts.cmake
 set(modules ltn12 mime socket.ftp socket.headers socket.http socket.mbox socket.smtp socket.tp socket.url socket)
 set(out "// Generated at build time from the installed LuaSocket modules. Do not edit.\n")

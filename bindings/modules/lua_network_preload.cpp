@@ -1,7 +1,10 @@
 // The network module's preloading: LuaSocket's C modules, the pack module and
-// LuaSocket's embedded Lua modules become package.preload entries, so scripts
-// require them without touching the file system. Nothing runs until required.
+// LuaSocket's embedded Lua modules (compiled at launch) become package.preload
+// entries, so scripts require them without touching the file system. Nothing
+// runs until required.
 #include <lua.hpp>
+
+#include <cstring>
 
 #include "bindings/modules/lua_pack.h"
 #include "bindings/modules/lua_socket_scripts.h"
@@ -25,14 +28,16 @@ const NativeModule kNativeModules[] = {
     {nullptr, nullptr},
 };
 
-// The embedded modules ask for "socket.socket", "socket.ltn12" and "socket.mime";
-// these give them the modules of the plain names.
+// The embedded modules ask for "socket.socket", "socket.ltn12" and
+// "socket.mime". A searcher at the end of package.loaders gives them the
+// modules of the plain names, so a game's own file of such a name wins.
 const char* const kAliases[][2] = {
     {"socket.socket", "socket"},
     {"socket.ltn12", "ltn12"},
     {"socket.mime", "mime"},
 };
 
+// The loader of an alias (upvalue 1: the plain name): requires that module.
 int requireAlias(lua_State* L) {
     lua_getglobal(L, "require");
     lua_pushvalue(L, lua_upvalueindex(1));
@@ -40,14 +45,28 @@ int requireAlias(lua_State* L) {
     return 1;
 }
 
-// Pushes package.preload; false (with nothing pushed) when either is missing.
-bool pushPreload(lua_State* L) {
+// The searcher: a loader for the three alias names; nothing (no message
+// in require's list either) for any other.
+int searchAlias(lua_State* L) {
+    const char* name = lua_tostring(L, 1);
+    if (!name) return 0;
+    for (const auto& alias : kAliases) {
+        if (std::strcmp(name, alias[0]) != 0) continue;
+        lua_pushstring(L, alias[1]);
+        lua_pushcclosure(L, requireAlias, 1);
+        return 1;
+    }
+    return 0;
+}
+
+// Pushes package.<field>; false (with nothing pushed) when either is no table.
+bool pushPackageTable(lua_State* L, const char* field) {
     lua_getglobal(L, "package");
     if (!lua_istable(L, -1)) {
         lua_pop(L, 1);
         return false;
     }
-    lua_getfield(L, -1, "preload");
+    lua_getfield(L, -1, field);
     if (!lua_istable(L, -1)) {
         lua_pop(L, 2);
         return false;
@@ -55,39 +74,30 @@ bool pushPreload(lua_State* L) {
     return true;
 }
 
-// The loader of an embedded module (upvalue 1: its EmbeddedScript): compiles
-// the source when the module is first required, so that launch compiles
-// nothing, and runs the chunk with require's arguments.
-int loadEmbedded(lua_State* L) {
-    const auto* script = static_cast<const EmbeddedScript*>(lua_touserdata(L, lua_upvalueindex(1)));
-    int args = lua_gettop(L);
-    if (luaL_loadstring(L, script->source)) return lua_error(L);
-    lua_insert(L, 1);
-    lua_call(L, args, LUA_MULTRET);
-    return lua_gettop(L);
+void appendAliasSearcher(lua_State* L) {
+    if (!pushPackageTable(L, "loaders")) return;
+    lua_pushcfunction(L, searchAlias);
+    lua_rawseti(L, -2, static_cast<int>(lua_objlen(L, -2)) + 1);
+    lua_pop(L, 2);
 }
 
 }  // namespace
 
-// Stores a loader of each embedded module under its name.
+// Compiles each embedded module from its own text (the text is the chunk's
+// name, as luaL_loadstring gives it) and stores the chunk, or the compile
+// error, under the module's name.
 void preload_embedded_scripts(lua_State* L) {
-    if (!pushPreload(L)) return;
+    if (!pushPackageTable(L, "preload")) return;
     for (const EmbeddedScript* s = kEmbeddedSocketScripts; s->source; ++s) {
-        lua_pushlightuserdata(L, const_cast<EmbeddedScript*>(s));
-        lua_pushcclosure(L, loadEmbedded, 1);
+        luaL_loadstring(L, s->source);
         lua_setfield(L, -2, s->name);
-    }
-    for (const auto& alias : kAliases) {
-        lua_pushstring(L, alias[1]);
-        lua_pushcclosure(L, requireAlias, 1);
-        lua_setfield(L, -2, alias[0]);
     }
     lua_pop(L, 2);
 }
 
 void lua_cc_network_preload_all(lua_State* L) {
     if (!L) return;
-    if (pushPreload(L)) {
+    if (pushPackageTable(L, "preload")) {
         for (const NativeModule* m = kNativeModules; m->opener; ++m) {
             lua_pushcfunction(L, m->opener);
             lua_setfield(L, -2, m->name);
@@ -95,4 +105,5 @@ void lua_cc_network_preload_all(lua_State* L) {
         lua_pop(L, 2);
     }
     preload_embedded_scripts(L);
+    appendAliasSearcher(L);
 }

@@ -15,6 +15,18 @@ void clearTrack0(SkeletonAnimation* node) { node->clearTrack(0); }
 
 }  // namespace
 
+// A track entry is never taken from Lua (not even nil as "no entry"): the
+// four track listener bindings always fail their read.
+template <>
+struct binding::Arg<skeleton::TrackEntry*> {
+    using Holder = skeleton::TrackEntry*;
+    static bool read(lua_State*, int, Holder& out) {
+        out = nullptr;
+        return false;
+    }
+    static skeleton::TrackEntry* pass(Holder v) { return v; }
+};
+
 // ---------------------------------------------------------------- sp.SkeletonRenderer
 
 BIND(SkeletonRenderer, setTimeScale, Member, F<&SkeletonRenderer::setTimeScale>)

@@ -5,7 +5,6 @@
 #include "2d/Label.h"
 #include "ui/Controls.h"
 
-#include "bindings/ui_extension/lua_cc_ui_new.h"
 
 namespace {
 namespace ui = cc::ui;
@@ -65,7 +64,7 @@ using ui::ImageView;
 using ui::LoadingBar;
 using ui::Slider;
 
-BIND_NEW(Button, NewInit<>)
+BIND_NEW(Button, New<>)
 BIND(Button, getTitleText, Member, F<&Button::getTitleText>)
 BIND(Button, setTitleFontSize, Member, F<&Button::setTitleFontSize>)
 BIND(Button, setScale9Enabled, Member, F<&Button::setScale9Enabled>)
@@ -97,7 +96,7 @@ BIND(Button, setZoomScale, Member, F<&Button::setZoomScale>)
 BIND(Button, create, StaticOverloaded, F<&button0>, F<&button1>, F<&button2>, F<&button3>, F<&button4>, Expect<0>)
 BIND(Button, createInstance, Static, F<&Button::createInstance>)
 
-BIND_NEW(CheckBox, NewInit<>)
+BIND_NEW(CheckBox, New<>)
 BIND(CheckBox, loadTextureBackGroundSelected, Member,
      F<&loadLocal<CheckBox, &CheckBox::loadTextureBackGroundSelected>>, F<&CheckBox::loadTextureBackGroundSelected>)
 BIND(CheckBox, loadTextureBackGroundDisabled, Member,
@@ -115,7 +114,7 @@ BIND(CheckBox, loadTextureFrontCrossDisabled, Member,
 BIND(CheckBox, create, StaticOverloaded, F<&box0>, F<&box5>, F<&box6>, Expect<0>)
 BIND(CheckBox, createInstance, Static, F<&CheckBox::createInstance>)
 
-BIND_NEW(ImageView, NewInit<>)
+BIND_NEW(ImageView, New<>)
 BIND(ImageView, loadTexture, Member, F<&loadLocal<ImageView, &ImageView::loadTexture>>, F<&ImageView::loadTexture>)
 BIND(ImageView, setScale9Enabled, Member, F<&ImageView::setScale9Enabled>)
 BIND(ImageView, setTextureRect, Member, F<&ImageView::setTextureRect>)
@@ -125,7 +124,7 @@ BIND(ImageView, isScale9Enabled, Member, F<&ImageView::isScale9Enabled>)
 BIND(ImageView, create, StaticOverloaded, F<&image0>, F<&image1>, F<&image2>, Expect<0>)
 BIND(ImageView, createInstance, Static, F<&ImageView::createInstance>)
 
-BIND_NEW(LoadingBar, NewInit<>)
+BIND_NEW(LoadingBar, New<>)
 BIND(LoadingBar, setPercent, Member, F<&LoadingBar::setPercent>)
 BIND(LoadingBar, loadTexture, Member, F<&loadLocal<LoadingBar, &LoadingBar::loadTexture>>,
      F<&LoadingBar::loadTexture>)
@@ -139,7 +138,7 @@ BIND(LoadingBar, getPercent, Member, F<&LoadingBar::getPercent>)
 BIND(LoadingBar, create, StaticOverloaded, F<&bar0>, F<&bar1>, F<&bar2>, Expect<0>)
 BIND(LoadingBar, createInstance, Static, F<&LoadingBar::createInstance>)
 
-BIND_NEW(Slider, NewInit<>)
+BIND_NEW(Slider, New<>)
 BIND(Slider, setPercent, Member, F<&Slider::setPercent>)
 BIND(Slider, loadSlidBallTextureDisabled, Member, F<&loadLocal<Slider, &Slider::loadSlidBallTextureDisabled>>,
      F<&Slider::loadSlidBallTextureDisabled>)

@@ -6,7 +6,6 @@
 #include "ui/LayoutParameter.h"
 #include "ui/ScrollView.h"
 
-#include "bindings/ui_extension/lua_cc_ui_new.h"
 
 namespace {
 namespace ui = cc::ui;
@@ -36,7 +35,7 @@ using ui::RelativeLayoutParameter;
 using ui::ScrollView;
 using ui::VBox;
 
-BIND_NEW(Layout, NewInit<>)
+BIND_NEW(Layout, New<>)
 BIND(Layout, setBackGroundColorVector, Member, F<&Layout::setBackGroundColorVector>)
 BIND(Layout, setClippingType, Member, F<&Layout::setClippingType>)
 BIND(Layout, setBackGroundColorType, Member, F<&Layout::setBackGroundColorType>)
@@ -75,14 +74,14 @@ BIND(Layout, setLayoutType, Member, F<&Layout::setLayoutType>)
 BIND(Layout, create, Static, F<&Layout::create>)
 BIND(Layout, createInstance, Static, F<&Layout::createInstance>)
 
-BIND_NEW(RelativeBox, NewInit<>)
+BIND_NEW(RelativeBox, New<>)
 BIND(RelativeBox, create, StaticOverloaded, F<&rbox0>, F<&rbox1>, Expect<0>)
-BIND_NEW(VBox, NewInit<>)
+BIND_NEW(VBox, New<>)
 BIND(VBox, create, StaticOverloaded, F<&vbox0>, F<&vbox1>, Expect<0>)
-BIND_NEW(HBox, NewInit<>)
+BIND_NEW(HBox, New<>)
 BIND(HBox, create, StaticOverloaded, F<&hbox0>, F<&hbox1>, Expect<0>)
 
-BIND_NEW(ScrollView, NewInit<>)
+BIND_NEW(ScrollView, New<>)
 BIND(ScrollView, scrollToTop, Member, F<&ScrollView::scrollToTop>)
 BIND(ScrollView, scrollToPercentHorizontal, Member, F<&ScrollView::scrollToPercentHorizontal>)
 BIND(ScrollView, isInertiaScrollEnabled, Member, F<&ScrollView::isInertiaScrollEnabled>)
@@ -118,7 +117,7 @@ BIND(ScrollView, scrollToTopRight, Member, F<&ScrollView::scrollToTopRight>)
 BIND(ScrollView, create, Static, F<&ScrollView::create>)
 BIND(ScrollView, createInstance, Static, F<&ScrollView::createInstance>)
 
-BIND_NEW(ListView, NewInit<>)
+BIND_NEW(ListView, New<>)
 BIND(ListView, getIndex, Member, F<&ListView::getIndex>)
 BIND(ListView, removeAllItems, Member, F<&ListView::removeAllItems>)
 BIND(ListView, setGravity, Member, F<&ListView::setGravity>)
@@ -142,7 +141,7 @@ BIND(ListView, insertCustomItem, Member, F<&ListView::insertCustomItem>)
 BIND(ListView, create, Static, F<&ListView::create>)
 BIND(ListView, createInstance, Static, F<&ListView::createInstance>)
 
-BIND_NEW(PageView, NewInit<>)
+BIND_NEW(PageView, New<>)
 BIND(PageView, getCustomScrollThreshold, Member, F<&PageView::getCustomScrollThreshold>)
 BIND(PageView, getCurPageIndex, Member, F<&PageView::getCurPageIndex>)
 BIND(PageView, addWidgetToPage, Member, F<&PageView::addWidgetToPage>)

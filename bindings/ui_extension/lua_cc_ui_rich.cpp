@@ -6,7 +6,6 @@
 #include "ui/RichText.h"
 #include "ui/Scale9Sprite.h"
 
-#include "bindings/ui_extension/lua_cc_ui_new.h"
 
 namespace {
 namespace ui = cc::ui;
@@ -44,7 +43,7 @@ BIND_NEW(RichElementImage, New<>)
 BIND(RichElementImage, init, Member, F<&RichElementImage::init>)
 BIND(RichElementImage, create, Static, F<&RichElementImage::create>)
 
-BIND_NEW(RichText, NewInit<>)
+BIND_NEW(RichText, New<>)
 BIND(RichText, insertElement, Member, F<&RichText::insertElement>)
 BIND(RichText, setAnchorPoint, Member, F<sig<void(const cc::Vec2&)>(&RichText::setAnchorPoint)>)
 BIND(RichText, pushBackElement, Member, F<&RichText::pushBackElement>)
@@ -55,7 +54,7 @@ BIND(RichText, removeElement, MemberOverloaded, F<sig<void(RichElement*)>(&RichT
      F<sig<void(int)>(&RichText::removeElement)>)
 BIND(RichText, create, Static, F<&RichText::create>)
 
-BIND_NEW(Scale9Sprite, NewInit<>)
+BIND_NEW(Scale9Sprite, New<>)
 BIND(Scale9Sprite, disableCascadeColor, Member, F<&Scale9Sprite::disableCascadeColor>)
 BIND(Scale9Sprite, updateWithSprite, MemberOverloaded,
      F<sig<bool(cc::Sprite*, const cc::Rect&, bool, const cc::Vec2&, const cc::Size&, const cc::Rect&)>(

@@ -5,7 +5,6 @@
 #include "ui/Scale9Sprite.h"
 #include "ui/Text.h"
 
-#include "bindings/ui_extension/lua_cc_ui_new.h"
 
 namespace binding {
 // The keyboard geometry of the edit box's keyboard notifications has no Lua
@@ -62,7 +61,7 @@ using ui::TextAtlas;
 using ui::TextBMFont;
 using ui::TextField;
 
-BIND_NEW(Text, NewInit<>)
+BIND_NEW(Text, New<>)
 BIND(Text, enableShadow, Member, F<&shadow0>, F<&shadow1>, F<&shadow2>, F<&Text::enableShadow>)
 BIND(Text, getFontSize, Member, F<&Text::getFontSize>)
 BIND(Text, getString, Member, F<&Text::getString>)
@@ -88,7 +87,7 @@ BIND(Text, setTextHorizontalAlignment, Member, F<&Text::setTextHorizontalAlignme
 BIND(Text, create, StaticOverloaded, F<&text0>, F<&text3>, Expect<0>)
 BIND(Text, createInstance, Static, F<&Text::createInstance>)
 
-BIND_NEW(TextAtlas, NewInit<>)
+BIND_NEW(TextAtlas, New<>)
 BIND(TextAtlas, getStringLength, Member, F<&TextAtlas::getStringLength>)
 BIND(TextAtlas, getString, Member, F<&TextAtlas::getString>)
 BIND(TextAtlas, setString, Member, F<&TextAtlas::setString>)
@@ -97,7 +96,7 @@ BIND(TextAtlas, adaptRenderers, Member, F<&TextAtlas::adaptRenderers>)
 BIND(TextAtlas, create, StaticOverloaded, F<&atlas0>, F<&atlas5>, Expect<0>)
 BIND(TextAtlas, createInstance, Static, F<&TextAtlas::createInstance>)
 
-BIND_NEW(TextBMFont, NewInit<>)
+BIND_NEW(TextBMFont, New<>)
 BIND(TextBMFont, setFntFile, Member, F<&TextBMFont::setFntFile>)
 BIND(TextBMFont, getStringLength, Member, F<&TextBMFont::getStringLength>)
 BIND(TextBMFont, setString, Member, F<&TextBMFont::setString>)
@@ -105,7 +104,7 @@ BIND(TextBMFont, getString, Member, F<&TextBMFont::getString>)
 BIND(TextBMFont, create, StaticOverloaded, F<&bmfont0>, F<&bmfont2>, Expect<0>)
 BIND(TextBMFont, createInstance, Static, F<&TextBMFont::createInstance>)
 
-BIND_NEW(TextField, NewInit<>)
+BIND_NEW(TextField, New<>)
 BIND(TextField, setAttachWithIME, Member, F<&TextField::setAttachWithIME>)
 BIND(TextField, getFontSize, Member, F<&TextField::getFontSize>)
 BIND(TextField, getString, Member, F<&TextField::getString>)
@@ -150,7 +149,7 @@ BIND(TextField, create, StaticOverloaded, F<&field0>, F<&field3>, Expect<0>)
 BIND(TextField, createInstance, Static, F<&TextField::createInstance>)
 BIND(TextField, setLineBreakWithoutSpace, Member, F<&TextField::setLineBreakWithoutSpace>)
 
-BIND_NEW(EditBox, NewInit<>)
+BIND_NEW(EditBox, New<>)
 BIND(EditBox, keyboardDidShow, Member, F<&EditBox::keyboardDidShow>)
 BIND(EditBox, getScriptEditBoxHandler, Member, F<&EditBox::getScriptEditBoxHandler>)
 BIND(EditBox, getText, Member, F<&EditBox::getText>)

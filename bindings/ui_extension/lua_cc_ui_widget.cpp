@@ -5,7 +5,6 @@
 #include "ui/RichText.h"
 #include "ui/Widget.h"
 
-#include "bindings/ui_extension/lua_cc_ui_new.h"
 
 namespace {
 using cc::ui::Widget;
@@ -16,7 +15,7 @@ std::string subString(const std::string& text, unsigned int start, unsigned int 
 }
 }  // namespace
 
-BIND_NEW(Widget, NewInit<>)
+BIND_NEW(Widget, New<>)
 BIND(Widget, setSizePercent, Member, F<&Widget::setSizePercent>)
 BIND(Widget, getCustomSize, Member, F<&Widget::getCustomSize>)
 BIND(Widget, getLeftBoundary, Member, F<&Widget::getLeftBoundary>)

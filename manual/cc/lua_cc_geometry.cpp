@@ -135,7 +135,7 @@ BINDING_EXTEND_(Label, lua_cc_Label_createWithTTF01, createWithTTF) {
     bool general = bridge_isusertable(L, 1, "cc.Label", 0, &err) && argc >= 3 && argc <= 6 &&
                    bridge_isstring(L, 2, 0, &err) && bridge_isstring(L, 3, 0, &err) &&
                    bridge_isnumber(L, 4, 0, &err) && (argc < 4 || bridge_istable(L, 5, 0, &err)) &&
-                   (argc < 5 || bridge_isnumber(L, 6, 0, &err));
+                   (argc < 5 || bridge_isnumber(L, 6, 0, &err)) && (argc < 6 || bridge_isnumber(L, 7, 0, &err));
     if (!general) return lua_cc_Label_createWithTTF(L);
     const char* text = bridge_tostring(L, 2, "");
     const char* font = bridge_tostring(L, 3, "");

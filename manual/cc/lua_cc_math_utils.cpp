@@ -1,7 +1,8 @@
 // The four matrix and vector globals (mat4_getInversed, mat4_transformVector,
 // mat4_decompose, vec3_cross) and the table cc.utils (captureScreen,
-// findChildren). None of them raises a count error: a call that does not fit
-// returns nothing.
+// findChildren). None of them raises a count error: a math call that does
+// not fit returns nothing; the two cc.utils functions read what is missing as
+// nil or "" and always call the engine.
 #include <lua.hpp>
 
 #include <string>
@@ -94,13 +95,17 @@ int lua_cc_math_vec3_cross(lua_State* L) {
 
 // ------------------------------------------------------------------ cc.utils
 
+// A file or node name argument: its text, "" when it is missing or has none.
+std::string name_arg(lua_State* L, int index) {
+    const char* text = bridge_tostring(L, index, "");
+    return text ? text : "";
+}
+
 // cc.utils:captureScreen(fn, file): fn(succeeded, output file) once, after the
 // next frame is drawn; the function is released after its call.
 int lua_cc_utils_captureScreen(lua_State* L) {
-    if (lua_gettop(L) != 3) return 0;
     int handler = luaref_ref_function(L, 2, 0);
-    const char* text = lua_type(L, 3) == LUA_TSTRING ? bridge_tostring(L, 3, "") : "";
-    std::string file = text ? text : "";
+    std::string file = name_arg(L, 3);
     cc::utils::captureScreen(
         [handler](bool succeeded, const std::string& outputFile) {
             cc::LuaEngine* engine = cc::LuaEngine::getInstance();
@@ -119,10 +124,8 @@ int lua_cc_utils_captureScreen(lua_State* L) {
 // cc.utils:findChildren(node, name): the matching nodes; an empty table when
 // argument 2 is no live node.
 int lua_cc_utils_findChildren(lua_State* L) {
-    if (lua_gettop(L) != 3) return 0;
     auto* node = dynamic_cast<cc::Node*>(luaconv_object_of_class(L, 2, "cc.Node"));
-    const char* text = lua_type(L, 3) == LUA_TSTRING ? bridge_tostring(L, 3, "") : "";
-    cc::Vector<cc::Node*> found = cc::utils::findChildren(node, text ? text : "");
+    cc::Vector<cc::Node*> found = cc::utils::findChildren(node, name_arg(L, 3));
     lua_newtable(L);
     int position = 1;
     for (cc::Node* child : found) {

@@ -7,6 +7,7 @@
 #include "2d/Scene.h"
 #include "actions/ActionInstant.h"
 #include "base/Director.h"
+#include "base/Log.h"
 #include "support.h"
 
 using namespace cc;
@@ -52,6 +53,81 @@ TEST(EngineNode, TagsNamesAndParents) {
     EXPECT_EQ(a->getParent(), nullptr);
     parent->removeChildByName("bee");
     EXPECT_EQ(parent->getChildrenCount(), 0);
+}
+
+// The search syntax of enumerateChildren over a small tree (tags in brackets):
+// root: a[1] (target[2], b[3] (target1[4])), target[5], target2[6].
+TEST(EngineNode, EnumerateChildrenFollowsPathsPatternsAndSubtrees) {
+    Node* root = Node::create();
+    Node* a = Node::create();
+    Node* b = Node::create();
+    root->addChild(a, 0, 1);
+    a->setName("a");
+    a->addChild(Node::create(), 0, 2);
+    a->getChildByTag(2)->setName("target");
+    a->addChild(b, 0, 3);
+    b->setName("b");
+    b->addChild(Node::create(), 0, 4);
+    b->getChildByTag(4)->setName("target1");
+    root->addChild(Node::create(), 0, 5);
+    root->getChildByTag(5)->setName("target");
+    root->addChild(Node::create(), 0, 6);
+    root->getChildByTag(6)->setName("target2");
+
+    struct Case {
+        Node* from;
+        const char* path;
+        std::vector<int> tags;
+        bool refused;  // logs one refusal
+    } cases[] = {
+        {root, "target", {5}, false},
+        {root, "//target", {5, 2}, false},
+        {root, "a/target", {2}, false},
+        {root, "target[0-9]", {6}, false},
+        {root, "//target[0-9]", {6, 4}, false},
+        {root, "//b/target1", {4}, false},
+        {root, "a/.*", {2, 3}, false},
+        {root, "a/b/..", {1}, false},
+        {root, "a/../target", {5}, false},
+        {b, "..", {1}, false},
+        {b, "../..", {Node::INVALID_TAG}, false},  // root
+        {b, "../../..", {}, false},                // root has no parent
+        {root, "targ", {}, false},  // the whole name must match
+        {root, "tar.et", {5}, false},
+        {root, "a/target[", {}, true},
+        {root, "a//b", {}, true},
+        {root, "a/", {}, true},
+        {root, "//", {}, true},
+        {root, "//..", {}, true},
+        {root, "", {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        LogSink::getInstance()->clear();
+        std::vector<int> found;
+        c.from->enumerateChildren(c.path, [&found](Node* n) {
+            found.push_back(n->getTag());
+            return false;
+        });
+        EXPECT_EQ(found, c.tags);
+        EXPECT_EQ(LogSink::getInstance()->lines().size(), c.refused ? 1u : 0u);
+    }
+    // A callback that returns true ends the search at its node.
+    std::vector<int> first;
+    root->enumerateChildren("//target.*", [&first](Node* n) {
+        first.push_back(n->getTag());
+        return true;
+    });
+    EXPECT_EQ(first, (std::vector<int>{5}));
+    // A callback may take the searched node out of the tree.
+    std::vector<int> removed;
+    a->enumerateChildren("//.*", [&removed, a](Node* n) {
+        removed.push_back(n->getTag());
+        a->removeFromParent();
+        n->removeFromParent();
+        return false;
+    });
+    EXPECT_EQ(removed, (std::vector<int>{2, 3}));  // what left the tree is not searched
 }
 
 TEST(EngineNode, AddChildRefusesNullSecondParentsAndCycles) {

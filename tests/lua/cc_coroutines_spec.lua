@@ -101,4 +101,26 @@ describe('cc.Node:enumerateChildren', function()
     assert.is_false(ok)
     assert.are.equal('enumerateChildren has wrong number of arguments: 1, was expecting 2 \n', tostring(err):sub(-#'enumerateChildren has wrong number of arguments: 1, was expecting 2 \n'))
   end)
+
+  it('searches paths, patterns and subtrees, and cc.utils:findChildren finds every match', function()
+    -- root: a (target, b (target1)), target2
+    local root, a, b = cc.Node:create(), cc.Node:create(), cc.Node:create()
+    local deep, deeper, top = cc.Node:create(), cc.Node:create(), cc.Node:create()
+    a:setName('a'); b:setName('b'); deep:setName('target'); deeper:setName('target1'); top:setName('target2')
+    root:addChild(a); a:addChild(deep); a:addChild(b); b:addChild(deeper); root:addChild(top)
+    local cases = {
+      { '//target', { deep } },
+      { 'a/target', { deep } },
+      { 'target[0-9]', { top } },
+      { '//target[0-9]', { top, deeper } },
+      { 'a/b/..', { a } },
+      { 'a/(', {} },
+    }
+    for _, c in ipairs(cases) do
+      assert.are.same(c[2], cc.utils:findChildren(root, c[1]), c[1])
+      local got = {}
+      root:enumerateChildren(c[1], function(child) got[#got + 1] = child return false end)
+      assert.are.same({ c[2][1] }, got, c[1] .. ': only the first match reaches the function')
+    end
+  end)
 end)

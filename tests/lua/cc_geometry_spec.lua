@@ -135,6 +135,20 @@ describe('cc.Label:createWithTTF', function()
     local e = error_of(function() cc.Label:createWithTTF('only') end)
     assert.is_true(ends_with(e, 'cc.Label:createWithTTF has wrong number of arguments: 1, was expecting 2\n '), e)
   end)
+
+  it('leaves the general shape when an alignment is no number', function()
+    local dims = { width = 100, height = 40 }
+    local cases = {
+      { 'horizontal', { 'Hi', FONT, 20, dims, 'left' }, 5 },
+      { 'vertical', { 'Hi', FONT, 20, dims, 1, 'top' }, 6 },
+      { 'vertical table', { 'Hi', FONT, 20, dims, 1, {} }, 6 },
+    }
+    for _, c in ipairs(cases) do
+      local e = error_of(cc.Label.createWithTTF, cc.Label, unpack(c[2]))
+      assert.is_true(ends_with(e, 'cc.Label:createWithTTF has wrong number of arguments: ' .. c[3]
+                                  .. ', was expecting 2\n '), c[1] .. ': ' .. e)
+    end
+  end)
 end)
 
 describe('tile-map helpers', function()

@@ -65,6 +65,37 @@ describe('cc.utils', function()
     assert.are.same({}, cc.utils:findChildren(cc.Director:getInstance(), 'hero'))
   end)
 
+  it('read a missing name as "" and take any count of arguments', function()
+    local root = cc.Node:create()
+    local a = cc.Node:create()
+    a:setName('hero')
+    root:addChild(a)
+    local cases = {
+      { 'no name', function() return cc.utils:findChildren(root) end, {} },
+      { 'nothing', function() return cc.utils:findChildren() end, {} },
+      { 'a name that is no text', function() return cc.utils:findChildren(root, {}) end, {} },
+      { 'an extra argument', function() return cc.utils:findChildren(root, 'hero', 'more') end, { a } },
+    }
+    for _, c in ipairs(cases) do
+      local results = { c[2]() }
+      assert.are.equal(1, #results, c[1])
+      assert.are.same(c[3], results[1], c[1])
+    end
+  end)
+
+  it('capture the screen and call back once for a missing file name or extra arguments', function()
+    local calls = {}
+    cc.utils:captureScreen(function(ok, file) calls[#calls + 1] = { 'bare', ok, file } end)
+    cc.utils:captureScreen(function(ok, file) calls[#calls + 1] = { 'extra', ok, file } end, 'putils_extra.png', 1)
+    th.step(2)
+    assert.are.equal(2, #calls)
+    assert.are.equal('bare', calls[1][1])
+    assert.are.equal('boolean', type(calls[1][2]))
+    assert.are.equal('string', type(calls[1][3]))
+    assert.are.equal('extra', calls[2][1])
+    assert.is_truthy(calls[2][3]:find('putils_extra.png', 1, true))
+  end)
+
   it('capture the next frame into a PNG file and call back once', function()
     local scene = cc.Scene:create()
     local layer = cc.LayerColor:create({ r = 0, g = 255, b = 0, a = 255 })

@@ -236,6 +236,28 @@ describe('ccs.CustomGUIReader', function()
       '{"count":3,"flags":[true,null],"label":"say \\"hi\\"","ratio":0.123457}'}}, calls)
   end)
 
+  it('calls the set-properties function after the common members, and what it sets stays', function()
+    local seen
+    local reader = ccs.CustomGUIReader:create('SizedWidget', function()
+      return ccui.Widget:create()
+    end, function(class, widget, options)
+      local size = widget:getContentSize()
+      seen = { widget:getName(), widget:getPositionX(), widget:getPositionY(), size.width, size.height }
+      widget:setPositionX(77)
+      widget:setName('renamed')
+    end)
+    local text = '{"kind":"node","root":{"class":"Node","children":[{"class":"SizedWidget","name":"sized",'
+      .. '"x":10,"y":20,"width":30,"height":40,"customOptions":{}}]}}'
+    local root = cc.CSLoader:getInstance():loadNodeWithContent(text)
+    assert.is_not_nil(root)
+    assert.are.same({ 'sized', 10, 20, 30, 40 }, seen)
+    local widget = root:getChildByName('renamed')
+    assert.is_not_nil(widget)
+    assert.are.equal(77, widget:getPositionX())
+    assert.are.same({ width = 30, height = 40 }, widget:getContentSize())
+    reader:release()
+  end)
+
   it('gives no widget for a create function that returns a number, and counts its arguments', function()
     local reader = ccs.CustomGUIReader:create(42, function() return 1 end, nil)
     testhost.clear_log()
@@ -311,6 +333,33 @@ describe('cc.CCBProxy', function()
 end)
 
 describe('ccs data and timeline classes', function()
+  it('store data a script builds, under the empty name it has', function()
+    local animation, movement = ccs.AnimationData:create(), ccs.MovementData:create()
+    local armature, bone = ccs.ArmatureData:create(), ccs.BoneData:create()
+    local movementBone = ccs.MovementBoneData:create()
+    animation:addMovement(movement)
+    armature:addBoneData(bone)
+    movement:addMovementBoneData(movementBone)
+    local cases = {
+      { 'addMovement', 1, animation:getMovementCount() },
+      { 'getMovement', movement, animation:getMovement('') },
+      { 'addBoneData', bone, armature:getBoneData('') },
+      { 'addMovementBoneData', movementBone, movement:getMovementBoneData('') },
+    }
+    for _, c in ipairs(cases) do assert.are.equal(c[2], c[3], c[1]) end
+    -- A second object of the same name replaces the first.
+    local other = ccs.MovementData:create()
+    animation:addMovement(other)
+    assert.are.equal(1, animation:getMovementCount())
+    assert.are.equal(other, animation:getMovement(''))
+    -- An armature built from data with an unnamed bone refuses that bone and lives.
+    local manager = ccs.ArmatureDataManager:getInstance()
+    manager:addArmatureData('script_made', armature)
+    local made = ccs.Armature:create('script_made')
+    if made then assert.is_nil(made:getBone('')) end
+    manager:removeArmatureData('script_made')
+  end)
+
   it('keep what scripts give them', function()
     local data = ccs.BaseData:create()
     data:setColor({r = 1, g = 2, b = 3, a = 4})

@@ -29,6 +29,20 @@ describe('ccui widgets', function()
     w:removeFromParent()
   end)
 
+  it('keep the size a plain widget is given; the other kinds follow their renderer', function()
+    local cases = {
+      { 'Widget', false }, { 'ImageView', true }, { 'Button', true }, { 'Text', true },
+      { 'Layout', false }, { 'CheckBox', true },
+    }
+    for _, c in ipairs(cases) do
+      local w = ccui[c[1]]:create()
+      assert.are.equal(c[2], w:isIgnoreContentAdaptWithSize(), c[1])
+    end
+    local w = ccui.Widget:create()
+    w:setContentSize({ width = 30, height = 40 })
+    assert.are.same({ width = 30, height = 40 }, w:getContentSize())
+  end)
+
   it('call only the last listener added to a check box', function()
     local box = place(ccui.CheckBox:create(), 60, 40, 200, 200)
     local first, second = {}, {}

@@ -10,7 +10,8 @@ describe('launch', function()
   end)
 
   it('puts the script loader second in package.loaders', function()
-    assert.are.equal(4 + 1, #package.loaders)
+    -- Lua's four, the script loader, and the network module's alias searcher last.
+    assert.are.equal(4 + 1 + 1, #package.loaders)
     local tmp = os.tmpname()
     os.remove(tmp)
     local dir = tmp .. '_mods'

@@ -5,10 +5,45 @@ require 'testhost'
 describe('network preloading', function()
   it('preloads every module without touching the search paths', function()
     for _, name in ipairs({ 'socket.core', 'mime.core', 'pack', 'ltn12', 'mime', 'socket.ftp', 'socket.headers',
-                            'socket.http', 'socket.mbox', 'socket.smtp', 'socket.tp', 'socket.url', 'socket',
-                            'socket.socket', 'socket.ltn12', 'socket.mime' }) do
+                            'socket.http', 'socket.mbox', 'socket.smtp', 'socket.tp', 'socket.url', 'socket' }) do
       assert.are.equal('function', type(package.preload[name]), name)
     end
+    -- The three names the embedded modules ask for come from the last searcher.
+    for _, name in ipairs({ 'socket.socket', 'socket.ltn12', 'socket.mime' }) do
+      assert.is_nil(package.preload[name], name)
+      assert.are.equal('function', type(package.loaders[#package.loaders](name)), name)
+    end
+    assert.is_nil(package.loaders[#package.loaders]('socket.other'))
+  end)
+
+  it('stores each embedded module compiled from its own text', function()
+    for _, name in ipairs({ 'ltn12', 'mime', 'socket.ftp', 'socket.headers', 'socket.http', 'socket.mbox',
+                            'socket.smtp', 'socket.tp', 'socket.url', 'socket' }) do
+      local chunk = package.preload[name]
+      local info = debug.getinfo(chunk, 'S')
+      assert.are.equal('main', info.what, name)
+      assert.is_truthy(#info.source > 200 and info.source:find('local', 1, true), name) -- the text is the chunk's name
+      local dumped = string.dump(chunk)
+      assert.are.equal('\27Lua', dumped:sub(1, 4), name)
+      assert.are.equal(chunk, setfenv(chunk, getfenv(chunk)), name)
+    end
+    assert.is_truthy(debug.getinfo(package.preload['socket.url'], 'S').source:find('URL 1.0.3', 1, true))
+  end)
+
+  it("lets a game's own socket/socket.lua win over the alias", function()
+    local dir = cc.FileUtils:getInstance():getWritablePath() .. 'net_own/'
+    assert.is_true(cc.FileUtils:getInstance():createDirectory(dir .. 'socket'))
+    local f = assert(io.open(dir .. 'socket/socket.lua', 'wb'))
+    f:write('return { own = true }')
+    f:close()
+    local path, loaded = package.path, package.loaded['socket.socket']
+    package.path = dir .. '?.lua;' .. path
+    package.loaded['socket.socket'] = nil
+    local ok, own = pcall(require, 'socket.socket')
+    package.path = path
+    package.loaded['socket.socket'] = loaded
+    assert.is_true(ok, tostring(own))
+    assert.is_true(own.own)
   end)
 
   it('loads the Lua modules over the native ones', function()

@@ -202,6 +202,24 @@ describe('sp.SkeletonAnimation creators', function()
              'sp.SkeletonRenderer:createWithFile has wrong number of arguments: 1, was expecting 2')
   end)
 
+  it('refuse every track listener call, nil entry included, without a call of the engine', function()
+    local node = running_node()
+    node:setAnimation(0, 'walk', true)
+    testhost.clear_log()
+    for _, method in ipairs({ 'setTrackStartListener', 'setTrackEndListener',
+                              'setTrackCompleteListener', 'setTrackEventListener' }) do
+      local invalid = "invalid arguments in function 'lua_cc_skeleton_SkeletonAnimation_" .. method .. "'"
+      for _, entry in ipairs({ { nil }, { 0 }, { node } }) do
+        contains(error_of(node[method], node, entry[1], function() end), invalid)
+        contains(error_of(node[method], node, entry[1], nil), invalid)
+      end
+      contains(error_of(node[method], node, nil),
+               spec.member_count('sp.SkeletonAnimation:' .. method, 1, 2))
+    end
+    assert.are.equal(0, spec.log_count('refused a track listener'))
+    node:removeFromParent()
+  end)
+
   it('push script nodes as sp.SkeletonAnimation and getSkeleton gives the node', function()
     local node = sp.SkeletonAnimation:create(JSON, ATLAS, 2)
     assert.is_function(node.setAnimation)   -- the methods of sp.SkeletonAnimation

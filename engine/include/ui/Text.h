@@ -373,6 +373,7 @@ protected:
     Scale9Sprite* _background = nullptr;
     Label* _label = nullptr;
     Label* _placeholderLabel = nullptr;
+    bool _initialised = false;  // init ran (it may be called more than once)
     std::string _text, _placeHolder, _shown;
     std::string _fontName, _placeholderFontName;
     int _fontSize = 20, _placeholderFontSize = 20;

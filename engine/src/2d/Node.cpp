@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <regex>
+#include <vector>
 
 #include "2d/Component.h"
 #include "2d/ProtectedNode.h"
@@ -214,11 +216,107 @@ Node* Node::getChildByName(const std::string& name) const {
     return nullptr;
 }
 
+namespace {
+
+// One level of a child search path: ".." (the parent) or a pattern that a
+// child's whole name must match. A pattern without special characters is
+// compared as plain text, so the common search by name compiles nothing.
+struct SearchStep {
+    bool parent = false;
+    bool plain = false;
+    std::string text;
+    std::regex pattern;
+
+    bool matches(const std::string& name) const {
+        if (plain) return name == text;
+        try {
+            return std::regex_match(name, pattern);
+        } catch (const std::regex_error&) {
+            return false;  // too complex for this name: no match
+        }
+    }
+};
+
+bool is_plain_name(const std::string& s) { return s.find_first_of("\\^$.|?*+()[]{}") == std::string::npos; }
+
+bool follow_steps(Node* node, const std::vector<SearchStep>& steps, size_t at,
+                  const std::function<bool(Node*)>& callback);
+
+// Calls follow_steps for each child of node that matches step `at`; true once a callback stops the search.
+bool match_children(const Node* node, const std::vector<SearchStep>& steps, size_t at,
+                    const std::function<bool(Node*)>& callback) {
+    Vector<Node*> copy(node->getChildren());  // callbacks may change the tree
+    for (Node* child : copy)
+        if (steps[at].matches(child->getName()) && follow_steps(child, steps, at + 1, callback)) return true;
+    return false;
+}
+
+bool follow_steps(Node* node, const std::vector<SearchStep>& steps, size_t at,
+                  const std::function<bool(Node*)>& callback) {
+    if (at == steps.size()) return callback(node);
+    if (steps[at].parent) {
+        Node* parent = node->getParent();
+        return parent && follow_steps(parent, steps, at + 1, callback);
+    }
+    return match_children(node, steps, at, callback);
+}
+
+// "//" searches the first step at every depth: the node's own children
+// first, then the subtree of each child in order.
+bool match_subtree(const Node* node, const std::vector<SearchStep>& steps,
+                   const std::function<bool(Node*)>& callback) {
+    if (match_children(node, steps, 0, callback)) return true;
+    Vector<Node*> copy(node->getChildren());
+    for (Node* child : copy)
+        if (match_subtree(child, steps, callback)) return true;
+    return false;
+}
+
+}  // namespace
+
 void Node::enumerateChildren(const std::string& name, const std::function<bool(Node*)>& callback) const {
     if (name.empty() || !callback) return;
-    Vector<Node*> copy(_children);
-    for (Node* child : copy)
-        if (child->_name == name && callback(child)) return;
+    bool subtree = name.compare(0, 2, "//") == 0;
+    std::string path = subtree ? name.substr(2) : name;
+    std::vector<SearchStep> steps;
+    size_t start = 0;
+    while (true) {
+        size_t slash = path.find('/', start);
+        std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        if (part.empty()) {
+            cc::log("enumerateChildren: refused the search path '%s' (an empty level)", name.c_str());
+            return;
+        }
+        SearchStep step;
+        step.parent = part == "..";
+        step.plain = !step.parent && is_plain_name(part);
+        step.text = part;
+        if (!step.parent && !step.plain) {
+            try {
+                step.pattern = std::regex(part);
+            } catch (const std::regex_error&) {
+                cc::log("enumerateChildren: refused the bad pattern '%s' in '%s'", part.c_str(), name.c_str());
+                return;
+            }
+        }
+        steps.push_back(std::move(step));
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+    if (subtree && steps.front().parent) {
+        cc::log("enumerateChildren: refused the search path '%s' ('..' after '//')", name.c_str());
+        return;
+    }
+    // Held while script callbacks run: one may remove this node from the tree.
+    struct Hold {
+        Node* node;
+        ~Hold() { node->release(); }
+    } hold{const_cast<Node*>(this)};
+    hold.node->retain();
+    if (subtree)
+        match_subtree(hold.node, steps, callback);
+    else
+        follow_steps(hold.node, steps, 0, callback);
 }
 
 void Node::removeFromParent() { removeFromParentAndCleanup(true); }

@@ -92,7 +92,7 @@ DisplayData* BoneData::getDisplayData(int index) { return displayDataList.at(ind
 ArmatureData* ArmatureData::create() { return make<ArmatureData>(); }
 bool ArmatureData::init() { return true; }
 void ArmatureData::addBoneData(BoneData* boneData) {
-    if (!boneData || boneData->name.empty()) return;
+    if (!boneData) return;
     if (!boneDataDic.contains(boneData->name)) boneOrder.push_back(boneData->name);
     boneDataDic.insert(boneData->name, boneData);
 }
@@ -107,7 +107,7 @@ FrameData* MovementBoneData::getFrameData(int index) { return frameList.at(index
 
 MovementData* MovementData::create() { return make<MovementData>(); }
 void MovementData::addMovementBoneData(MovementBoneData* movBoneData) {
-    if (movBoneData && !movBoneData->name.empty()) movBoneDataDic.insert(movBoneData->name, movBoneData);
+    if (movBoneData) movBoneDataDic.insert(movBoneData->name, movBoneData);
 }
 MovementBoneData* MovementData::getMovementBoneData(const std::string& boneName) {
     return movBoneDataDic.at(boneName);
@@ -115,7 +115,7 @@ MovementBoneData* MovementData::getMovementBoneData(const std::string& boneName)
 
 AnimationData* AnimationData::create() { return make<AnimationData>(); }
 void AnimationData::addMovement(MovementData* movData) {
-    if (!movData || movData->name.empty()) return;
+    if (!movData) return;
     if (!movementDataDic.contains(movData->name)) movementNames.push_back(movData->name);
     movementDataDic.insert(movData->name, movData);
 }

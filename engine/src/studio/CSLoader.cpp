@@ -85,14 +85,17 @@ Node* buildNode(Reader& r, const Value& obj, const std::string& path, const std:
     std::string kind;
     if (!r.needStr(obj, path, "class", kind)) return nullptr;
     Node* node = nullptr;
-    bool known = false;
+    bool known = false, custom = false;
     if (kind == "ProjectNode") {
         known = true;
         node = loadNested(r, obj, path, fullPath);
     } else {
         node = editorfile::createCommonNode(r, kind, obj, path, known);
         if (!known && r.ok()) node = editorfile::createWidget(r, kind, obj, path, known);
-        if (!known && r.ok()) node = editorfile::createCustomNode(r, kind, obj, path, known);
+        if (!known && r.ok()) {
+            node = editorfile::createCustomNode(r, kind, obj, path, known);
+            custom = known;
+        }
     }
     if (!known) {
         r.fail(Reader::field(path, "class"), "unknown node kind '" + kind + "'");
@@ -100,6 +103,7 @@ Node* buildNode(Reader& r, const Value& obj, const std::string& path, const std:
     }
     if (!node || !r.ok()) return nullptr;
     if (!editorfile::applyNodeProperties(r, node, obj, path)) return nullptr;
+    if (custom) editorfile::parseCustomOptions(kind, node, obj);
     if (kind == "ProjectNode")
         if (Action* inner = node->getActionByTag(Action::INVALID_TAG)) inner->setTag(node->getTag());
     int actionTag = 0;

@@ -306,13 +306,18 @@ cc::Node* createCustomNode(Reader& reader, const std::string& kind, const Value&
         reader.fail(Reader::field(path, "class"), "class '" + kind + "' did not create a node");
         return nullptr;
     }
+    return node;
+}
+
+void parseCustomOptions(const std::string& kind, cc::Node* node, const Value& obj) {
+    static const Value emptyOptions(rapidjson::kObjectType);
+    auto member = obj.FindMember("customOptions");
+    const Value& options = member != obj.MemberEnd() && member->value.IsObject() ? member->value : emptyOptions;
     // Factory objects come autoreleased, as create functions give them; hold
     // the node while its parser (outside code) runs.
     node->retain();
-    static const Value emptyOptions(rapidjson::kObjectType);
-    GUIReader::getInstance()->parseCustomOptions(kind, node, options ? *options : emptyOptions);
+    GUIReader::getInstance()->parseCustomOptions(kind, node, options);
     node->release();
-    return node;
 }
 
 bool applyNodeProperties(Reader& reader, cc::Node* node, const Value& obj, const std::string& path) {

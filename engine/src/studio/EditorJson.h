@@ -103,11 +103,16 @@ cc::Node* createWidget(Reader& reader, const std::string& kind, const Value& obj
 // logged refusal when a member is wrong or a resource cannot be had.
 cc::Node* createCommonNode(Reader& reader, const std::string& kind, const Value& obj, const std::string& path,
                            bool& known);
-// Creates an object of a class registered with the object factory and, when
-// the UI-file reader has a parse callback for the class, hands it the
-// "customOptions" member. known is false when the factory lacks the class.
+// Creates an object of a class registered with the object factory (its
+// "customOptions" member must be an object when present). known is false when
+// the factory lacks the class.
 cc::Node* createCustomNode(Reader& reader, const std::string& kind, const Value& obj, const std::string& path,
                            bool& known);
+// Hands a node made by createCustomNode its "customOptions" member through the
+// UI-file reader's parse callback for the class, if it has one. The loader
+// calls it once the common members are applied, so the callback sees them and
+// what it sets stays.
+void parseCustomOptions(const std::string& kind, cc::Node* node, const Value& obj);
 // Applies name, tag, position, scale, rotation, skew, anchor, size,
 // visibility, opacity, colour and z order.
 bool applyNodeProperties(Reader& reader, cc::Node* node, const Value& obj, const std::string& path);

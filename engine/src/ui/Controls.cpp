@@ -52,7 +52,9 @@ bool loadRendererTexture(Scale9Sprite* renderer, const std::string& name, Widget
 
 // ================================================================== Button
 
-Button::Button() = default;
+// The renderers exist from construction, so a button that was never
+// initialised is still whole; init finds them made.
+Button::Button() { Button::initRenderer(); }
 Button::~Button() = default;
 
 Button* Button::create() { return made(new Button()); }
@@ -84,6 +86,7 @@ bool Button::init(const std::string& normalImage, const std::string& selectedIma
 }
 
 void Button::initRenderer() {
+    if (_titleRenderer) return;
     _buttonNormalRenderer = addRenderer(this, -2);
     _buttonClickedRenderer = addRenderer(this, -2);
     _buttonDisabledRenderer = addRenderer(this, -2);
@@ -272,7 +275,7 @@ void Button::copySpecialProperties(Widget* widget) {
 
 // ================================================================== CheckBox
 
-CheckBox::CheckBox() = default;
+CheckBox::CheckBox() { CheckBox::initRenderer(); }
 CheckBox::~CheckBox() = default;
 
 CheckBox* CheckBox::create() { return made(new CheckBox()); }
@@ -295,6 +298,7 @@ bool CheckBox::init() {
 }
 
 void CheckBox::initRenderer() {
+    if (_backGroundBoxRenderer) return;
     _backGroundBoxRenderer = addRenderer(this, -2);
     _backGroundSelectedBoxRenderer = addRenderer(this, -2);
     _frontCrossRenderer = addRenderer(this, -2);
@@ -414,7 +418,7 @@ void CheckBox::copySpecialProperties(Widget* widget) {
 
 // ================================================================== ImageView
 
-ImageView::ImageView() = default;
+ImageView::ImageView() { ImageView::initRenderer(); }
 ImageView::~ImageView() = default;
 
 ImageView* ImageView::create() { return made(new ImageView()); }
@@ -429,7 +433,9 @@ Ref* ImageView::createInstance() { return create(); }
 
 bool ImageView::init() { return Widget::init(); }
 
-void ImageView::initRenderer() { _imageRenderer = addRenderer(this, -1); }
+void ImageView::initRenderer() {
+    if (!_imageRenderer) _imageRenderer = addRenderer(this, -1);
+}
 
 void ImageView::loadTexture(const std::string& fileName, TextureResType texType) {
     if (fileName.empty()) return;
@@ -488,7 +494,7 @@ void ImageView::copySpecialProperties(Widget* widget) {
 
 // ================================================================== LoadingBar
 
-LoadingBar::LoadingBar() = default;
+LoadingBar::LoadingBar() { LoadingBar::initRenderer(); }
 LoadingBar::~LoadingBar() {
     if (_texture) _texture->release();
 }
@@ -512,6 +518,7 @@ Ref* LoadingBar::createInstance() { return create(); }
 bool LoadingBar::init() { return Widget::init(); }
 
 void LoadingBar::initRenderer() {
+    if (_barRenderer) return;
     _barRenderer = addRenderer(this, -1);
     _barRenderer->setAnchorPoint(Vec2(0.f, 0.5f));
 }
@@ -624,7 +631,7 @@ void LoadingBar::copySpecialProperties(Widget* widget) {
 
 // ================================================================== Slider
 
-Slider::Slider() = default;
+Slider::Slider() { Slider::initRenderer(); }
 Slider::~Slider() = default;
 
 Slider* Slider::create() { return made(new Slider()); }
@@ -637,6 +644,7 @@ bool Slider::init() {
 }
 
 void Slider::initRenderer() {
+    if (_barRenderer) return;
     _barRenderer = addRenderer(this, -3);
     _progressBarRenderer = addRenderer(this, -2);
     _progressBarRenderer->setAnchorPoint(Vec2(0.f, 0.5f));

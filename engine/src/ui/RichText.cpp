@@ -86,7 +86,13 @@ bool RichElementCustomNode::init(int tag, const Color3B& color, GLubyte opacity,
 
 // ------------------------------------------------------------------ RichText
 
-RichText::RichText() = default;
+// The element container exists from construction, so a rich text that was
+// never initialised is still whole.
+RichText::RichText() {
+    _elementRenderersContainer = Node::create();
+    _elementRenderersContainer->setAnchorPoint(Vec2(0.5f, 0.5f));
+    addProtectedChild(_elementRenderersContainer, 0, -1);
+}
 RichText::~RichText() = default;
 
 RichText* RichText::create() {
@@ -95,11 +101,7 @@ RichText* RichText::create() {
 }
 
 bool RichText::init() {
-    if (!Widget::init()) return false;
-    _elementRenderersContainer = Node::create();
-    _elementRenderersContainer->setAnchorPoint(Vec2(0.5f, 0.5f));
-    addProtectedChild(_elementRenderersContainer, 0, -1);
-    return true;
+    return Widget::init();
 }
 
 void RichText::insertElement(RichElement* element, int index) {

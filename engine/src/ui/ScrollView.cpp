@@ -29,21 +29,19 @@ float clampf(float v, float lo, float hi) { return std::max(lo, std::min(hi, v))
 
 // ================================================================== ScrollView
 
-ScrollView::ScrollView() = default;
+// The inner container exists from construction, so a scroll view that was
+// never initialised is still whole.
+ScrollView::ScrollView() {
+    _innerContainer = Layout::create();
+    addProtectedChild(_innerContainer, 1, 1);
+}
 ScrollView::~ScrollView() = default;
 
 ScrollView* ScrollView::create() { return made(new ScrollView()); }
 Ref* ScrollView::createInstance() { return create(); }
 
 bool ScrollView::init() {
-    if (!_innerContainer) {
-        _innerContainer = Layout::create();
-        if (!_innerContainer) return false;
-        _innerContainer->retain();
-    }
     if (!Layout::init()) return false;
-    if (!_innerContainer->getParent()) addProtectedChild(_innerContainer, 1, 1);
-    _innerContainer->release();
     setClippingEnabled(true);
     setTouchEnabled(true);
     return true;

@@ -102,7 +102,9 @@ std::string substring(const std::string& text, size_t start, size_t length) {
 
 // ================================================================== Text
 
-Text::Text() = default;
+// The label exists from construction, so a text that was never initialised
+// is still whole; init finds it made.
+Text::Text() { Text::initRenderer(); }
 Text::~Text() = default;
 
 Text* Text::create() { return made(new Text()); }
@@ -121,6 +123,7 @@ Ref* Text::createInstance() { return create(); }
 bool Text::init() { return Widget::init(); }
 
 void Text::initRenderer() {
+    if (_labelRenderer) return;
     _labelRenderer = Label::createWithSystemFont("", _fontName, float(_fontSize));
     addProtectedChild(_labelRenderer, -1, -1);
 }
@@ -352,7 +355,7 @@ void TextFieldInput::didDetachWithIME() {
 void TextFieldInput::insertText(const char* text, size_t len) { _owner->insertFromInput(text, len); }
 void TextFieldInput::deleteBackward() { _owner->deleteFromInput(); }
 
-TextField::TextField() : _input(this) {}
+TextField::TextField() : _input(this) { TextField::initRenderer(); }
 TextField::~TextField() = default;
 
 TextField* TextField::create() { return made(new TextField()); }
@@ -375,6 +378,7 @@ bool TextField::init() {
 }
 
 void TextField::initRenderer() {
+    if (_textFieldRenderer) return;
     _textFieldRenderer = Label::createWithSystemFont("", _fontName, float(_fontSize));
     _textFieldRenderer->setAnchorPoint(Vec2(0.5f, 0.5f));
     addProtectedChild(_textFieldRenderer, -1, -1);
@@ -602,7 +606,17 @@ void EditBoxInput::didDetachWithIME() {
 void EditBoxInput::insertText(const char* text, size_t len) { _owner->insertFromInput(text, len); }
 void EditBoxInput::deleteBackward() { _owner->deleteFromInput(); }
 
-EditBox::EditBox() : _input(this) {}
+// The labels exist from construction, so an edit box that was never
+// initialised is still whole.
+EditBox::EditBox() : _input(this) {
+    _label = Label::createWithSystemFont("", _fontName, float(_fontSize));
+    _label->setAnchorPoint(Vec2(0.f, 0.5f));
+    addProtectedChild(_label, 1, -1);
+    _placeholderLabel = Label::createWithSystemFont("", _placeholderFontName, float(_placeholderFontSize));
+    _placeholderLabel->setAnchorPoint(Vec2(0.f, 0.5f));
+    _placeholderLabel->setColor(_placeholderFontColor);
+    addProtectedChild(_placeholderLabel, 1, -1);
+}
 
 EditBox::~EditBox() { unregisterScriptEditBoxHandler(); }
 
@@ -633,15 +647,9 @@ EditBox* EditBox::create(const Size& size, Scale9Sprite* normalSprite, Scale9Spr
 }
 
 bool EditBox::init() {
-    if (_label) return true;
+    if (_initialised) return true;
     if (!Widget::init()) return false;
-    _label = Label::createWithSystemFont("", _fontName, float(_fontSize));
-    _label->setAnchorPoint(Vec2(0.f, 0.5f));
-    addProtectedChild(_label, 1, -1);
-    _placeholderLabel = Label::createWithSystemFont("", _placeholderFontName, float(_placeholderFontSize));
-    _placeholderLabel->setAnchorPoint(Vec2(0.f, 0.5f));
-    _placeholderLabel->setColor(_placeholderFontColor);
-    addProtectedChild(_placeholderLabel, 1, -1);
+    _initialised = true;
     setTouchEnabled(true);
     return true;
 }

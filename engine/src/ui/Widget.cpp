@@ -2,6 +2,7 @@
 #include "ui/Widget.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "base/Director.h"
 #include "events/EventDispatcher.h"
@@ -63,7 +64,9 @@ bool Widget::init() {
     initRenderer();
     setBright(true);
     onFocusChanged = [this](Widget* lost, Widget* got) { onFocusChange(lost, got); };
-    ignoreContentAdaptWithSize(true);
+    // A plain widget shows nothing of its own, so it keeps the size it is
+    // given; every kind that shows something follows its renderer by default.
+    ignoreContentAdaptWithSize(typeid(*this) != typeid(Widget));
     setAnchorPoint(Vec2(0.5f, 0.5f));
     return true;
 }
