@@ -3,7 +3,7 @@
 local spec = require 'spec_support'
 local error_of = spec.error_of
 
-local MODEL = '../threed/fixtures/shapes.obj'
+local MODEL = '../engine/threed/fixtures/shapes.obj'
 
 describe('cc.Sprite3D', function()
   it('reads its meshes from a model file', function()

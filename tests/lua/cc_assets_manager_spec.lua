@@ -5,7 +5,7 @@
 local th = require 'testhost'
 local spec = require 'spec_support'
 
-local SCRIPT = '../extension/assets_server.py'
+local SCRIPT = '../engine/extension/assets_server.py'
 local PROGRESS, SUCCESS, ERROR = 0, 1, 2
 local NETWORK, NO_NEW_VERSION, UNCOMPRESS = 1, 2, 3
 

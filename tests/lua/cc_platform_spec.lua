@@ -1,6 +1,6 @@
 -- The application, device, file utility, console and key-value store bindings
 -- (the user defaults are reached through a hand-written entry; their bindings
--- are tested in tests/platform).
+-- are tested in tests/engine/platform).
 local spec = require 'spec_support'
 local error_of, ends_with = spec.error_of, spec.ends_with
 require 'testhost'

@@ -86,7 +86,7 @@ describe('network preloading', function()
   end)
 
   it('requests a page from a loopback HTTP server through socket.http', function()
-    local server = assert(io.popen('exec python3 ../network/http_server.py'))
+    local server = assert(io.popen('exec python3 ../engine/network/http_server.py'))
     local port, pid = server:read('*n', '*n')
     local http = require('socket.http')
     local ltn12 = require('ltn12')

@@ -36,8 +36,8 @@ local function page(name, size)
 end
 
 page('sp_pair.png', 16)
-local ATLAS = write('sp_pair.atlas', (read('../skeleton_nodes/fixtures/pair.atlas'):gsub('pair.png', 'sp_pair.png')))
-local JSON = write('sp_pair.json', read('../skeleton_nodes/fixtures/pair.json'))
+local ATLAS = write('sp_pair.atlas', (read('../skeleton/nodes/fixtures/pair.atlas'):gsub('pair.png', 'sp_pair.png')))
+local JSON = write('sp_pair.json', read('../skeleton/nodes/fixtures/pair.json'))
 
 -- Ball slots "_0", "_31" and "_30" (not a ball slot) with two sizes of ball.
 local BALLS = write('sp_balls.json', [[

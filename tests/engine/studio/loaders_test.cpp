@@ -474,7 +474,7 @@ TEST_F(EditorFiles, AudioComponentPlaysMusicThroughTheAudioEngine) {
     audio->setLoop(true);
     audio->playBackgroundMusic();
     EXPECT_EQ(sound::SimpleAudioEngine::getInstance()->currentMusic(), "theme.ogg");
-    // Effects come from the sound engine (tests/audio plays them): a file
+    // Effects come from the sound engine (tests/engine/audio plays them): a file
     // that is not there gives no id and nothing to count.
     EXPECT_EQ(audio->playEffect("hit.wav"), 0u);
     EXPECT_EQ(audio->getPlayingEffectCount(), 0u);

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "base/AutoreleasePool.h"
-#include "bindings_cc/sweep_support.h"
+#include "bindings/cc/sweep_support.h"
 #include "builder/CCBReader.h"
 #include "script_runtime/LuaTypeMaps.h"
 #include "script_runtime/bridge/bridge.h"

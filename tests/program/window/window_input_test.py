@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""Plays the window test game (tests/window/game) as a player would: starts its
+"""Plays the window test game (tests/program/window/game) as a player would: starts its
 own Xvfb, runs the game in a real window, and drives it with synthetic X input
 (XTEST) and the messages a window manager sends (close, iconify, restore).
 

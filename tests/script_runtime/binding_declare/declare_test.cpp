@@ -35,7 +35,7 @@ public:
 
 #define BINDING_MODULE test
 #include "script_runtime/binding/expand/declarations.h"
-#include "tests/binding_declare/test_classes.inc"
+#include "tests/script_runtime/binding_declare/test_classes.inc"
 #include "script_runtime/binding/expand/end.h"
 #include "script_runtime/binding/Manual.h"
 
@@ -61,24 +61,24 @@ BIND_EXTEND(Counter, reset) {
 }
 
 #include "script_runtime/binding/expand/registrations.h"
-#include "tests/binding_declare/test_classes.inc"
+#include "tests/script_runtime/binding_declare/test_classes.inc"
 #include "script_runtime/binding/expand/end.h"
 namespace {
 const lua_CFunction kClasses[] = {
 #include "script_runtime/binding/expand/order.h"
-#include "tests/binding_declare/test_classes.inc"
+#include "tests/script_runtime/binding_declare/test_classes.inc"
 #include "script_runtime/binding/expand/end.h"
 };
 }  // namespace
 BIND_REGISTER_ALL("test", kClasses)
 
 #include "script_runtime/binding/expand/extensions.h"
-#include "tests/binding_declare/test_extensions.inc"
+#include "tests/script_runtime/binding_declare/test_extensions.inc"
 #include "script_runtime/binding/expand/end.h"
 namespace {
 const binding::ExtendFunction kExtensions[] = {
 #include "script_runtime/binding/expand/extension_order.h"
-#include "tests/binding_declare/test_extensions.inc"
+#include "tests/script_runtime/binding_declare/test_extensions.inc"
 #include "script_runtime/binding/expand/end.h"
 };
 }  // namespace

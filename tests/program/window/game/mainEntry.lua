@@ -1,5 +1,5 @@
 -- A game that records what its listeners receive from the window, for the
--- window input test (tests/window/window_input_test.py drives it under Xvfb).
+-- window input test (tests/program/window/window_input_test.py drives it under Xvfb).
 -- Every event is written at once as a line of the log, so the driver can wait
 -- for it; F12 compares each listener's record with what the driver did and
 -- writes "RESULT PASS" or "RESULT FAIL ..." as the last line.

@@ -9,7 +9,7 @@
 #include "2d/Scene.h"
 #include "base/Director.h"
 #include "base/Log.h"
-#include "engine/support.h"
+#include "engine/base/support.h"
 #include "platform/FileUtils.h"
 
 namespace studiotest {

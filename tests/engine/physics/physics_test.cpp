@@ -11,7 +11,7 @@
 #include "2d/Scene.h"
 #include "base/Log.h"
 #include "base/PlainObjects.h"
-#include "engine/support.h"
+#include "engine/base/support.h"
 #include "events/EventDispatcher.h"
 #include "physics/PhysicsBody.h"
 #include "physics/PhysicsContact.h"

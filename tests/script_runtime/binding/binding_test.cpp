@@ -32,7 +32,7 @@ public:
 
 #define BINDING_MODULE shapes
 #include "script_runtime/binding/expand/declarations.h"
-#include "tests/binding/shape_classes.inc"
+#include "tests/script_runtime/binding/shape_classes.inc"
 #include "script_runtime/binding/expand/end.h"
 
 using test_binding::Widget;
@@ -58,12 +58,12 @@ BIND(Widget, make, StaticOverloaded, F<&Widget::create>, F<sig<Widget*()>(&Widge
 BIND_NEW(Touch, New<>)
 
 #include "script_runtime/binding/expand/registrations.h"
-#include "tests/binding/shape_classes.inc"
+#include "tests/script_runtime/binding/shape_classes.inc"
 #include "script_runtime/binding/expand/end.h"
 namespace {
 const lua_CFunction kClasses[] = {
 #include "script_runtime/binding/expand/order.h"
-#include "tests/binding/shape_classes.inc"
+#include "tests/script_runtime/binding/shape_classes.inc"
 #include "script_runtime/binding/expand/end.h"
 };
 }  // namespace
