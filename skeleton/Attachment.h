@@ -4,7 +4,9 @@
 
 namespace skeleton {
 
-enum AttachmentType {
+// A fixed underlying type: a number outside the list (from a file or a
+// caller) is still a value the loaders can refuse, not undefined behaviour.
+enum AttachmentType : int {
     ATTACHMENT_REGION = 0,
     ATTACHMENT_BOUNDING_BOX = 1,
     ATTACHMENT_MESH = 2,

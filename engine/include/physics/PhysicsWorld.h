@@ -51,11 +51,11 @@ private:
 
 class PhysicsWorld {
 public:
-    static const int DEBUGDRAW_NONE = 0x00;
-    static const int DEBUGDRAW_SHAPE = 0x01;
-    static const int DEBUGDRAW_JOINT = 0x02;
-    static const int DEBUGDRAW_CONTACT = 0x04;
-    static const int DEBUGDRAW_ALL = DEBUGDRAW_SHAPE | DEBUGDRAW_JOINT | DEBUGDRAW_CONTACT;
+    static constexpr int DEBUGDRAW_NONE = 0x00;
+    static constexpr int DEBUGDRAW_SHAPE = 0x01;
+    static constexpr int DEBUGDRAW_JOINT = 0x02;
+    static constexpr int DEBUGDRAW_CONTACT = 0x04;
+    static constexpr int DEBUGDRAW_ALL = DEBUGDRAW_SHAPE | DEBUGDRAW_JOINT | DEBUGDRAW_CONTACT;
 
     // The scene's own: made and deleted by it.
     static PhysicsWorld* construct(Scene& scene);

@@ -14,10 +14,11 @@
 namespace cc {
 
 using studio::editorfile::Reader;
-using studio::editorfile::Value;
+// The editor file's JSON values (cc::Value is the engine's own value type).
+using JsonValue = studio::editorfile::Value;
 namespace editorfile = studio::editorfile;
 
-Node* buildNode(Reader& r, const Value& obj, const std::string& path, const std::string& fullPath);
+Node* buildNode(Reader& r, const JsonValue& obj, const std::string& path, const std::string& fullPath);
 
 namespace {
 
@@ -35,7 +36,7 @@ std::string resolveNested(const std::string& name, const std::string& containing
     return files->fullPathFromRelativeFile(name, containing);
 }
 
-Node* loadNested(Reader& r, const Value& obj, const std::string& path, const std::string& containing) {
+Node* loadNested(Reader& r, const JsonValue& obj, const std::string& path, const std::string& containing) {
     std::string file;
     if (!r.needStr(obj, path, "file", file)) return nullptr;
     std::string full = resolveNested(file, containing);
@@ -57,11 +58,11 @@ Node* loadNested(Reader& r, const Value& obj, const std::string& path, const std
     auto doc = editorfile::readFile(full, {"node"});
     if (!doc) return r.failQuietly(), nullptr;
     Reader inner(file);
-    const Value* root = nullptr;
+    const JsonValue* root = nullptr;
     if (!inner.object(*doc, "", "root", root)) return r.failQuietly(), nullptr;
     if (!root) return inner.fail("root", "is missing"), r.failQuietly(), nullptr;
     Node* node = buildNode(inner, *root, "root", full);
-    const Value* section = nullptr;
+    const JsonValue* section = nullptr;
     studio::timeline::ActionTimeline* action = nullptr;
     if (node && inner.object(*doc, "", "timeline", section) && section)
         action = editorfile::readTimeline(inner, *section, "timeline");
@@ -77,7 +78,7 @@ Node* loadNested(Reader& r, const Value& obj, const std::string& path, const std
 
 }  // namespace
 
-Node* buildNode(Reader& r, const Value& obj, const std::string& path, const std::string& fullPath) {
+Node* buildNode(Reader& r, const JsonValue& obj, const std::string& path, const std::string& fullPath) {
     if (!obj.IsObject()) {
         r.fail(path, "must be an object");
         return nullptr;
@@ -109,7 +110,7 @@ Node* buildNode(Reader& r, const Value& obj, const std::string& path, const std:
     int actionTag = 0;
     if (!r.integer(obj, path, "actionTag", actionTag)) return nullptr;
     if (obj.HasMember("actionTag")) node->setUserObject(studio::timeline::ActionTimelineData::create(actionTag));
-    const Value* children = nullptr;
+    const JsonValue* children = nullptr;
     if (!r.array(obj, path, "children", children)) return nullptr;
     if (children) {
         std::string listPath = Reader::field(path, "children");
@@ -124,7 +125,7 @@ Node* buildNode(Reader& r, const Value& obj, const std::string& path, const std:
 
 namespace studio_actions {
 // Registers the "actions" of a loaded file with the UI action manager.
-bool readActions(Reader& r, const std::string& file, const Value& doc, Node* root);
+bool readActions(Reader& r, const std::string& file, const JsonValue& doc, Node* root);
 }  // namespace studio_actions
 
 }  // namespace cc
@@ -163,7 +164,7 @@ Node* CSLoader::loadDocument(const std::string& name, const std::string& fullPat
     if (!doc) return nullptr;
     editorfile::NestGuard guard(fullPath);
     Reader r(name);
-    const Value* root = nullptr;
+    const JsonValue* root = nullptr;
     if (!r.object(*doc, "", "root", root)) return nullptr;
     if (!root) {
         r.fail("root", "is missing");
