@@ -1,13 +1,10 @@
-# Reads LuaSocket's Lua modules from the installed package and writes them into
-# a C++ source as zero-terminated byte arrays, one per module. The modules that
-# require "socket", "ltn12" or "mime" are rewritten to ask for the names that the
-# host's last searcher answers ("socket.socket", "socket.ltn12", "socket.mime").
-#   cmake -DLUA_DIR=/usr/share/lua/5.1 -DOUT=file.cpp -P embed_socket_scripts.cmake
+# Reads LuaSocket's Lua modules from the installed package and writes each into
+# OUT_DIR/<module>.lua, which chunk-compiler then turns into the embedded
+# chunks. The modules that require "socket", "ltn12" or "mime" are rewritten to
+# ask for the names that the host's last searcher answers ("socket.socket",
+# "socket.ltn12", "socket.mime").
+#   cmake -DLUA_DIR=/usr/share/lua/5.1 -DOUT_DIR=folder -P embed_socket_scripts.cmake
 set(modules ltn12 mime socket.ftp socket.headers socket.http socket.mbox socket.smtp socket.tp socket.url socket)
-set(out "// Generated at build time from the installed LuaSocket modules. Do not edit.\n")
-string(APPEND out "#include \"bindings/modules/lua_socket_scripts.h\"\n\n")
-set(table "")
-set(index 0)
 foreach(module IN LISTS modules)
   string(REPLACE "." "/" rel "${module}")
   set(file "${LUA_DIR}/${rel}.lua")
@@ -24,16 +21,7 @@ foreach(module IN LISTS modules)
   if(module MATCHES "^socket\\.(http|smtp)$")
     string(REPLACE "require(\"mime\")" "require(\"socket.mime\")" text "${text}")
   endif()
-  file(WRITE "${OUT}.tmp" "${text}")
-  file(READ "${OUT}.tmp" hex HEX)
-  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
-  string(REGEX REPLACE "(0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,)" "\\1\n" bytes "${bytes}")
-  string(APPEND out "static const char kScript${index}[] = {\n${bytes}0x00};\n\n")
-  string(APPEND table "    {\"${module}\", kScript${index}},\n")
-  math(EXPR index "${index} + 1")
+  file(WRITE "${OUT_DIR}/${module}.lua.new" "${text}")
+  execute_process(COMMAND ${CMAKE_COMMAND} -E copy_if_different "${OUT_DIR}/${module}.lua.new" "${OUT_DIR}/${module}.lua")
+  file(REMOVE "${OUT_DIR}/${module}.lua.new")
 endforeach()
-file(REMOVE "${OUT}.tmp")
-string(APPEND out "const EmbeddedScript kEmbeddedSocketScripts[] = {\n${table}    {nullptr, nullptr},\n};\n")
-file(WRITE "${OUT}.new" "${out}")
-execute_process(COMMAND ${CMAKE_COMMAND} -E copy_if_different "${OUT}.new" "${OUT}")
-file(REMOVE "${OUT}.new")

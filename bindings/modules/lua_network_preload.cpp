@@ -83,13 +83,13 @@ void appendAliasSearcher(lua_State* L) {
 
 }  // namespace
 
-// Compiles each embedded module from its own text (the text is the chunk's
-// name, as luaL_loadstring gives it) and stores the chunk, or the compile
-// error, under the module's name.
+// Loads each embedded module's chunk, compiled from its text at build time
+// (the text is the chunk's source, as luaL_loadstring gives it), and stores
+// it, or the load error, under the module's name.
 void preload_embedded_scripts(lua_State* L) {
     if (!pushPackageTable(L, "preload")) return;
-    for (const EmbeddedScript* s = kEmbeddedSocketScripts; s->source; ++s) {
-        luaL_loadstring(L, s->source);
+    for (const EmbeddedScript* s = kEmbeddedSocketScripts; s->chunk; ++s) {
+        luaL_loadbuffer(L, s->chunk, s->size, s->name);
         lua_setfield(L, -2, s->name);
     }
     lua_pop(L, 2);
