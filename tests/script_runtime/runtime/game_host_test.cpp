@@ -11,6 +11,8 @@
 
 #include <png.h>
 
+#include "game_folder.h"
+
 namespace {
 
 struct Outcome {
@@ -23,32 +25,7 @@ bool endsWith(const std::string& s, const std::string& tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-struct GameHostTest : ::testing::Test {
-    std::string dir;
-    void SetUp() override {
-        char tmpl[] = "/tmp/game_host_test_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
-    }
-    void TearDown() override {
-        if (!dir.empty()) (void)system(("rm -rf '" + dir + "'").c_str());
-    }
-    void write(const std::string& name, const std::string& text) {
-        FILE* f = fopen((dir + "/" + name).c_str(), "wb");
-        ASSERT_NE(f, nullptr);
-        fwrite(text.data(), 1, text.size(), f);
-        fclose(f);
-    }
-    static std::string slurp(const std::string& path) {
-        std::string s;
-        if (FILE* f = fopen(path.c_str(), "rb")) {
-            char buf[4096];
-            size_t n;
-            while ((n = fread(buf, 1, sizeof buf, f)) > 0) s.append(buf, n);
-            fclose(f);
-        }
-        return s;
-    }
+struct GameHostTest : GameFolderTest {
     Outcome run(const std::string& env = "GAME_HOST_FRAMES=3 GAME_HOST_DT=0.016") {
         char tmpl[] = "/tmp/game_host_out_XXXXXX";
         std::string out = mkdtemp(tmpl) ? tmpl : "/tmp";

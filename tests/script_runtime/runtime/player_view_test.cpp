@@ -15,6 +15,8 @@
 
 #include <png.h>
 
+#include "game_folder.h"
+
 namespace {
 
 struct Rgba {
@@ -52,23 +54,8 @@ std::string show(const Rgba& c) {
            std::to_string(c.a) + ")";
 }
 
-struct PlayerView : ::testing::Test {
-    std::string dir;
+struct PlayerView : GameFolderTest {
     std::string out;  // standard output of the last run
-    void SetUp() override {
-        char tmpl[] = "/tmp/player_view_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
-    }
-    void TearDown() override {
-        if (!dir.empty()) (void)system(("rm -rf '" + dir + "'").c_str());
-    }
-    void write(const std::string& name, const std::string& text) {
-        FILE* f = fopen((dir + "/" + name).c_str(), "wb");
-        ASSERT_NE(f, nullptr);
-        fwrite(text.data(), 1, text.size(), f);
-        fclose(f);
-    }
     // A w x h PNG file with straight alpha; texel(x, y from the top).
     void writePng(const std::string& name, int w, int h, const std::function<Rgba(int, int)>& texel) {
         std::vector<unsigned char> px(size_t(w) * size_t(h) * 4);
@@ -84,16 +71,6 @@ struct PlayerView : ::testing::Test {
         image.height = png_uint_32(h);
         image.format = PNG_FORMAT_RGBA;
         ASSERT_TRUE(png_image_write_to_file(&image, (dir + "/" + name).c_str(), 0, px.data(), 0, nullptr));
-    }
-    static std::string slurp(const std::string& path) {
-        std::string s;
-        if (FILE* f = fopen(path.c_str(), "rb")) {
-            char buf[4096];
-            size_t n;
-            while ((n = fread(buf, 1, sizeof buf, f)) > 0) s.append(buf, n);
-            fclose(f);
-        }
-        return s;
     }
     // Runs the game in the folder for some frames and loads its screenshot.
     void play(Shot* shot, int frames = 3) {
