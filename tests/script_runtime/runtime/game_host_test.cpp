@@ -163,44 +163,23 @@ TEST_F(GameHostTest, RunsTheExampleGame) {
 
 namespace {
 
-// An RGBA image read back from a PNG file, top row first.
-struct Shot {
-    int w = 0, h = 0;
-    std::vector<unsigned char> px;
-    bool load(const std::string& path) {
-        png_image image{};
-        image.version = PNG_IMAGE_VERSION;
-        if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
-        image.format = PNG_FORMAT_RGBA;
-        px.resize(PNG_IMAGE_SIZE(image));
-        w = int(image.width);
-        h = int(image.height);
-        return png_image_finish_read(&image, nullptr, px.data(), 0, nullptr) != 0;
-    }
-    // The colour at a point of the game's coordinates (origin bottom left).
-    std::vector<int> at(int x, int y) const {
-        const unsigned char* p = &px[(size_t(h - 1 - y) * size_t(w) + size_t(x)) * 4];
-        return {p[0], p[1], p[2]};
-    }
-};
-
 // The example after 3 frames of 0.05 s: the background, box 1 (its centre
 // starts at (180, 150) and moves 140 x 0.15 = 21 to the right) and box 3
 // (centre (480, 390), moving 220 x 0.15 = 33).
 void expectExampleScene(const Shot& shot) {
     ASSERT_EQ(shot.w, 960);
     ASSERT_EQ(shot.h, 640);
-    EXPECT_EQ(shot.at(5, 5), (std::vector<int>{30, 30, 60})) << "background";
-    EXPECT_EQ(shot.at(900, 300), (std::vector<int>{30, 30, 60})) << "background";
-    EXPECT_EQ(shot.at(201, 150), (std::vector<int>{220, 60, 80})) << "box 1";
-    EXPECT_EQ(shot.at(201 - 25, 150 + 25), (std::vector<int>{220, 60, 80})) << "box 1, near its corner";
-    EXPECT_EQ(shot.at(201 - 35, 150), (std::vector<int>{30, 30, 60})) << "left of box 1";
-    EXPECT_EQ(shot.at(513, 390), (std::vector<int>{220, 180, 80})) << "box 3";
+    EXPECT_EQ(shot.rgb(5, 5), (std::vector<int>{30, 30, 60})) << "background";
+    EXPECT_EQ(shot.rgb(900, 300), (std::vector<int>{30, 30, 60})) << "background";
+    EXPECT_EQ(shot.rgb(201, 150), (std::vector<int>{220, 60, 80})) << "box 1";
+    EXPECT_EQ(shot.rgb(201 - 25, 150 + 25), (std::vector<int>{220, 60, 80})) << "box 1, near its corner";
+    EXPECT_EQ(shot.rgb(201 - 35, 150), (std::vector<int>{30, 30, 60})) << "left of box 1";
+    EXPECT_EQ(shot.rgb(513, 390), (std::vector<int>{220, 180, 80})) << "box 3";
     // The title: some of its pixels are white, near the top centre.
     int white = 0;
     for (int y = 540; y < 620; ++y)
         for (int x = 400; x < 560; ++x)
-            if (shot.at(x, y) == std::vector<int>{255, 255, 255}) ++white;
+            if (shot.rgb(x, y) == std::vector<int>{255, 255, 255}) ++white;
     EXPECT_GT(white, 50) << "title label";
 }
 

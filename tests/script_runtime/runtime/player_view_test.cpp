@@ -19,31 +19,6 @@
 
 namespace {
 
-struct Rgba {
-    int r, g, b, a;
-};
-
-// An RGBA image read back from a PNG file, top row first.
-struct Shot {
-    int w = 0, h = 0;
-    std::vector<unsigned char> px;
-    bool load(const std::string& path) {
-        png_image image{};
-        image.version = PNG_IMAGE_VERSION;
-        if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
-        image.format = PNG_FORMAT_RGBA;
-        px.resize(PNG_IMAGE_SIZE(image));
-        w = int(image.width);
-        h = int(image.height);
-        return png_image_finish_read(&image, nullptr, px.data(), 0, nullptr) != 0;
-    }
-    // The colour at a point of the game's coordinates (origin bottom left).
-    Rgba at(int x, int y) const {
-        const unsigned char* p = &px[(size_t(h - 1 - y) * size_t(w) + size_t(x)) * 4];
-        return {p[0], p[1], p[2], p[3]};
-    }
-};
-
 // The largest difference of one colour channel (alpha left out).
 int distance(const Rgba& a, const Rgba& b) {
     return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
