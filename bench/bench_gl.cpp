@@ -1,0 +1,144 @@
+// Calls of module "gl" from a Lua loop in the launched state with a headless
+// GL context: plain calls of each argument and result shape (GL 1.1 entry
+// points and loaded ones, numbers in, nothing, a number or a boolean out),
+// against a bare native function that makes the same GL call with no checks.
+// Also the table readers of rects, colours and blend functions, called from
+// C++ on one table.
+#include <GL/glew.h>
+
+#include <benchmark/benchmark.h>
+
+#include <lua.hpp>
+
+#include <string>
+
+#include "base/Types.h"
+#include "math/Rect.h"
+#include "renderer/GLContext.h"
+#include "script_runtime/LuaEngine.h"
+#include "script_runtime/conversions/ValueConversions.h"
+
+namespace {
+
+int bare_clearColor(lua_State* L) {
+    glClearColor(float(lua_tonumber(L, 1)), float(lua_tonumber(L, 2)), float(lua_tonumber(L, 3)),
+                 float(lua_tonumber(L, 4)));
+    return 0;
+}
+
+struct Launched {
+    lua_State* L = nullptr;
+    std::string error;
+
+    Launched() {
+        if (!cc::GLContext::createHeadless(64, 64)) {
+            error = "no GL context";
+            return;
+        }
+        cc::LuaEngine* engine = cc::LuaEngine::getInstance();
+        cc::ScriptEngineManager::getInstance()->setScriptEngine(engine);
+        L = engine->getLuaStack()->getLuaState();
+        lua_register(L, "bare_clearColor", bare_clearColor);
+        lua_settop(L, 0);
+    }
+
+    // Runs body `batch` times per iteration inside one compiled Lua loop.
+    void loop(benchmark::State& state, const char* body) {
+        if (!error.empty()) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        std::string code = std::string("local n = ...; local gl, bare_clearColor = gl, bare_clearColor;"
+                                       "for i = 1, n do ") +
+                           body + " end";
+        if (luaL_loadstring(L, code.c_str())) {
+            state.SkipWithError(lua_tostring(L, -1));
+            lua_settop(L, 0);
+            return;
+        }
+        int fn = lua_gettop(L);
+        const int batch = 1000;
+        for (auto _ : state) {
+            lua_pushvalue(L, fn);
+            lua_pushinteger(L, batch);
+            if (lua_pcall(L, 1, 0, 0)) {
+                state.SkipWithError(lua_tostring(L, -1));
+                break;
+            }
+        }
+        state.SetItemsProcessed(state.iterations() * batch);
+        lua_settop(L, 0);
+    }
+
+    // Calls read on the table built by code, batch times per iteration.
+    template <class Read>
+    void read(benchmark::State& state, const char* code, Read read) {
+        if (!error.empty()) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        if (luaL_dostring(L, code)) {
+            state.SkipWithError(lua_tostring(L, -1));
+            lua_settop(L, 0);
+            return;
+        }
+        const int batch = 1000;
+        for (auto _ : state)
+            for (int k = 0; k < batch; ++k) benchmark::DoNotOptimize(read(L, 1));
+        state.SetItemsProcessed(state.iterations() * batch);
+        lua_settop(L, 0);
+    }
+};
+
+Launched& launched() {
+    static Launched state;
+    return state;
+}
+
+// GL 1.1, four floats in.
+void BM_Gl_ClearColor(benchmark::State& s) { launched().loop(s, "gl.clearColor(0, 0, 0, 1)"); }
+void BM_Gl_ClearColor_Bare(benchmark::State& s) { launched().loop(s, "bare_clearColor(0, 0, 0, 1)"); }
+// A loaded entry point, two unsigned numbers in.
+void BM_Gl_BlendFuncSeparate(benchmark::State& s) { launched().loop(s, "gl.blendFuncSeparate(1, 0, 1, 0)"); }
+// A loaded entry point, an int and a float in (location -1 is ignored by GL).
+void BM_Gl_Uniform1f(benchmark::State& s) { launched().loop(s, "gl.uniform1f(-1, i)"); }
+// A boolean out.
+void BM_Gl_IsEnabled(benchmark::State& s) { launched().loop(s, "local e = gl.isEnabled(0x0BE2)"); }
+// A number out, nothing in.
+void BM_Gl_GetError(benchmark::State& s) { launched().loop(s, "local e = gl.getError()"); }
+
+void BM_Read_Rect(benchmark::State& s) {
+    cc::Rect r;
+    launched().read(s, "return {x = 1, y = 2, width = 3, height = 4}",
+                    [&](lua_State* L, int lo) { return luaconv_read_rect(L, lo, &r) && r.size.height > 0; });
+}
+void BM_Read_Color4B(benchmark::State& s) {
+    cc::Color4B c;
+    launched().read(s, "return {r = 1, g = 2, b = 3, a = 4}",
+                    [&](lua_State* L, int lo) { return luaconv_read_color4b(L, lo, &c) && c.a > 0; });
+}
+void BM_Read_Color4F(benchmark::State& s) {
+    cc::Color4F c;
+    launched().read(s, "return {r = 0.1, g = 0.2, b = 0.3, a = 0.4}",
+                    [&](lua_State* L, int lo) { return luaconv_read_color4f(L, lo, &c) && c.a > 0; });
+}
+void BM_Read_BlendFunc(benchmark::State& s) {
+    cc::BlendFunc f;
+    launched().read(s, "return {src = 1, dst = 771}",
+                    [&](lua_State* L, int lo) { return luaconv_read_blend_func(L, lo, &f) && f.dst > 0; });
+}
+
+}  // namespace
+
+BENCHMARK(BM_Gl_ClearColor);
+BENCHMARK(BM_Gl_ClearColor_Bare);
+BENCHMARK(BM_Gl_BlendFuncSeparate);
+BENCHMARK(BM_Gl_Uniform1f);
+BENCHMARK(BM_Gl_IsEnabled);
+BENCHMARK(BM_Gl_GetError);
+BENCHMARK(BM_Read_Rect);
+BENCHMARK(BM_Read_Color4B);
+BENCHMARK(BM_Read_Color4F);
+BENCHMARK(BM_Read_BlendFunc);
+
+BENCHMARK_MAIN();
