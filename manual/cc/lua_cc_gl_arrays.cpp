@@ -193,7 +193,7 @@ int uniformInts(lua_State* L, const char* command, size_t components, Entry uplo
 // One matrix of size x size floats; the transpose flag a number or, with
 // booleanFlag, a Lua boolean.
 template <class Entry>
-int uniformMatrix(lua_State* L, const char* command, size_t size, bool booleanFlag, Entry upload) {
+int uniformMatrixOf(lua_State* L, const char* command, size_t size, bool booleanFlag, Entry upload) {
     Call gl(L, command, booleanFlag ? "nbnt" : "nnnt");
     gl.need(upload);
     const GLboolean transpose = booleanFlag ? gl.flag(2) : gl.byte(2);
@@ -202,19 +202,17 @@ int uniformMatrix(lua_State* L, const char* command, size_t size, bool booleanFl
     return 0;
 }
 
-}  // namespace
+template <class Entry>
+int uniformMatrix(lua_State* L, const char* command, size_t size, Entry upload) {
+    return uniformMatrixOf(L, command, size, false, upload);
+}
 
-GL_FN(uniform1fv) { return uniformFloats(L, "glUniform1fv", 1, glUniform1fv); }
-GL_FN(uniform2fv) { return uniformFloats(L, "glUniform2fv", 2, glUniform2fv); }
-GL_FN(uniform3fv) { return uniformFloats(L, "glUniform3fv", 3, glUniform3fv); }
-GL_FN(uniform4fv) { return uniformFloats(L, "glUniform4fv", 4, glUniform4fv); }
-GL_FN(uniform1iv) { return uniformInts(L, "glUniform1iv", 1, glUniform1iv); }
-GL_FN(uniform2iv) { return uniformInts(L, "glUniform2iv", 2, glUniform2iv); }
-GL_FN(uniform3iv) { return uniformInts(L, "glUniform3iv", 3, glUniform3iv); }
-GL_FN(uniform4iv) { return uniformInts(L, "glUniform4iv", 4, glUniform4iv); }
-GL_FN(uniformMatrix2fv) { return uniformMatrix(L, "glUniformMatrix2fv", 2, false, glUniformMatrix2fv); }
-GL_FN(uniformMatrix3fv) { return uniformMatrix(L, "glUniformMatrix3fv", 3, false, glUniformMatrix3fv); }
-GL_FN(uniformMatrix4fv) { return uniformMatrix(L, "glUniformMatrix4fv", 4, true, glUniformMatrix4fv); }
+template <class Entry>
+int uniformMatrixBooleanFlag(lua_State* L, const char* command, size_t size, Entry upload) {
+    return uniformMatrixOf(L, command, size, true, upload);
+}
+
+}  // namespace
 
 // ---------------------------------------------------------------- vertex attributes
 
@@ -231,10 +229,13 @@ int vertexAttribFloats(lua_State* L, const char* command, size_t components, Ent
 
 }  // namespace
 
-GL_FN(vertexAttrib1fv) { return vertexAttribFloats(L, "glVertexAttrib1fv", 1, glVertexAttrib1fv); }
-GL_FN(vertexAttrib2fv) { return vertexAttribFloats(L, "glVertexAttrib2fv", 2, glVertexAttrib2fv); }
-GL_FN(vertexAttrib3fv) { return vertexAttribFloats(L, "glVertexAttrib3fv", 3, glVertexAttrib3fv); }
-GL_FN(vertexAttrib4fv) { return vertexAttribFloats(L, "glVertexAttrib4fv", 4, glVertexAttrib4fv); }
+// The calls that feed a table to a command, expanded from the list of module "gl".
+#define GL_FUNCTION(luaName, function)
+#define GL_ARRAY(luaName, function, entry, reader, components) \
+    GL_FN(function) { return reader(L, #entry, components, entry); }
+#include "manual/cc/lua_cc_gl_functions.inc"
+#undef GL_FUNCTION
+#undef GL_ARRAY
 
 // The offset is a byte offset into the bound array buffer; without one GL
 // would take it as an address.
