@@ -234,6 +234,86 @@ TEST_F(ValueConv, ColourAndBlendReadersKeepTheLowBitsOfTheirFields) {
     EXPECT_EQ(f, cc::Color4F(0.25f, 0.5f, 1, 2));
 }
 
+// Every key is read with ordinary indexing; nil and values that are no
+// numbers give 0, and each member is written. A value that is no table
+// leaves the record as it was.
+TEST_F(ValueConv, RectColourAndBlendReadersReadEveryKeyOrNothing) {
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* expr;
+        bool ok;
+        float rect[4];  // x, y, width, height
+        unsigned char bytes[4];  // r, g, b, a as Color4B (Color3B: the first three)
+        float floats[4];  // r, g, b, a as Color4F
+        unsigned blend[2];  // src, dst
+    };
+    const Case cases[] = {
+        {"{}", true, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0}},
+        {"{x = 'a', y = true, width = {}, height = '4', r = '7', g = 'z', b = false, a = 300, src = '1', dst = {}}",
+         true, {0, 0, 0, 4}, {7, 0, 0, 44}, {7, 0, 0, 300}, {1, 0}},
+        {"setmetatable({}, {__index = function(t, k) return #k end})", true, {1, 1, 5, 6}, {1, 1, 1, 1},
+         {1, 1, 1, 1}, {3, 3}},
+        {"{x = 1e300, y = -1e300, width = -0.5, height = 2.75, r = -1, g = 256.9, b = 2^40 + 3, a = 12.5,"
+         " src = -1, dst = 2^32 + 5}",
+         true, {inf, -inf, -0.5f, 2.75f}, {255, 0, 3, 12}, {-1, 256.9f, 1099511627779.f, 12.5f}, {4294967295u, 5}},
+        {"nil", false, {}, {}, {}, {}},
+        {"5", false, {}, {}, {}, {}},
+        {"'x'", false, {}, {}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expr);
+        lua_settop(L, 0);
+        lua_pushliteral(L, "below");
+        push(c.expr);
+        const cc::Rect before(-9, -9, -9, -9);
+        cc::Rect rect = before;
+        cc::Color3B c3(9, 9, 9);
+        cc::Color4B c4(9, 9, 9, 9);
+        cc::Color4F c4f(-9, -9, -9, -9);
+        cc::BlendFunc blend(9, 9);
+        EXPECT_EQ(luaconv_read_rect(L, -1, &rect), c.ok);
+        EXPECT_EQ(luaconv_read_color3b(L, 2, &c3), c.ok);
+        EXPECT_EQ(luaconv_read_color4b(L, -1, &c4), c.ok);
+        EXPECT_EQ(luaconv_read_color4f(L, 2, &c4f), c.ok);
+        EXPECT_EQ(luaconv_read_blend_func(L, -1, &blend), c.ok);
+        EXPECT_EQ(lua_gettop(L), 2);
+        EXPECT_STREQ(lua_tostring(L, 1), "below");
+        if (!c.ok) {
+            EXPECT_TRUE(rect.equals(before));
+            EXPECT_EQ(c3, cc::Color3B(9, 9, 9));
+            EXPECT_EQ(c4, cc::Color4B(9, 9, 9, 9));
+            EXPECT_EQ(c4f, cc::Color4F(-9, -9, -9, -9));
+            EXPECT_EQ(blend, cc::BlendFunc(9, 9));
+            continue;
+        }
+        EXPECT_EQ(rect.origin.x, c.rect[0]);
+        EXPECT_EQ(rect.origin.y, c.rect[1]);
+        EXPECT_EQ(rect.size.width, c.rect[2]);
+        EXPECT_EQ(rect.size.height, c.rect[3]);
+        EXPECT_EQ(c3, cc::Color3B(c.bytes[0], c.bytes[1], c.bytes[2]));
+        EXPECT_EQ(c4, cc::Color4B(c.bytes[0], c.bytes[1], c.bytes[2], c.bytes[3]));
+        EXPECT_EQ(c4f, cc::Color4F(c.floats[0], c.floats[1], c.floats[2], c.floats[3]));
+        EXPECT_EQ(blend.src, c.blend[0]);
+        EXPECT_EQ(blend.dst, c.blend[1]);
+    }
+
+    // The keys are read in the order of the record's members.
+    lua_settop(L, 0);
+    push("setmetatable({}, {__index = function(t, k) order = (order or '') .. k .. ' ' end})");
+    cc::Rect rect;
+    cc::Color4B c4;
+    cc::BlendFunc blend;
+    ASSERT_TRUE(luaconv_read_rect(L, 1, &rect));
+    ASSERT_TRUE(luaconv_read_color4b(L, 1, &c4));
+    ASSERT_TRUE(luaconv_read_blend_func(L, 1, &blend));
+    EXPECT_EQ(run("assert(order == 'x y width height r g b a src dst ', order)"), "");
+
+    // No state or no record: false.
+    EXPECT_FALSE(luaconv_read_rect(nullptr, 1, &rect));
+    EXPECT_FALSE(luaconv_read_color4f(L, 1, nullptr));
+    EXPECT_FALSE(luaconv_read_blend_func(L, 1, nullptr));
+}
+
 TEST_F(ValueConv, PushersRoundTripThroughTheReaders) {
     int top = lua_gettop(L);
     luaconv_push_vec2(L, cc::Vec2(1.5f, -2));
