@@ -11,13 +11,16 @@
 //
 // An entry names the key, the member, how the key's value is read (the
 // kind) and the value a missing key gives (the kinds that have one). A kind
-// that does not suit the member's type does not compile.
+// that does not suit the member's type does not compile. A member of a
+// member is named by the path to it:
+//   field<&cc::Rect::origin, &cc::Vec2::x>("x", FieldKind::FloatOrNil)
 #pragma once
 #include <lua.hpp>
 
 #include <cstddef>
 #include <string>
 #include <type_traits>
+#include <utility>
 
 #include "base/Types.h"
 #include "math/Size.h"
@@ -65,8 +68,15 @@ struct MemberOf<M R::*> {
 
 template <auto Member>
 using RecordOf = typename MemberOf<decltype(Member)>::Record;
-template <auto Member>
-using TypeOf = typename MemberOf<decltype(Member)>::Type;
+
+// The member at the end of the path from a record: record.*Member.*Inner...
+template <auto Member, auto... Inner, class Record>
+constexpr auto& memberAt(Record& record) {
+    return ((record.*Member) .* ... .* Inner);
+}
+
+template <auto Member, auto... Inner>
+using TypeOf = std::remove_reference_t<decltype(memberAt<Member, Inner...>(std::declval<RecordOf<Member>&>()))>;
 
 template <class M>
 constexpr bool isSigned = std::is_enum<M>::value || (std::is_integral<M>::value && std::is_signed<M>::value);
@@ -99,10 +109,10 @@ constexpr bool hasDefault(FieldKind kind) {
            kind == FieldKind::UintOrNil || kind == FieldKind::FloatOrNil;
 }
 
-template <auto Member>
+template <auto Member, auto... Inner>
 void readMember(lua_State* L, int value, RecordOf<Member>& record, FieldKind kind, double def) {
-    using M = TypeOf<Member>;
-    M& m = record.*Member;
+    using M = TypeOf<Member, Inner...>;
+    M& m = memberAt<Member, Inner...>(record);
     if constexpr (std::is_same<M, cc::Color3B>::value) {
         if (!lua_isnil(L, value)) luaconv_read_color3b(L, value, &m);
     } else if constexpr (std::is_same<M, cc::Size>::value) {
@@ -125,10 +135,10 @@ void readMember(lua_State* L, int value, RecordOf<Member>& record, FieldKind kin
     }
 }
 
-template <auto Member>
+template <auto Member, auto... Inner>
 void writeMember(lua_State* L, const char* key, const RecordOf<Member>& record) {
-    using M = TypeOf<Member>;
-    const M& m = record.*Member;
+    using M = TypeOf<Member, Inner...>;
+    const M& m = memberAt<Member, Inner...>(record);
     if constexpr (std::is_same<M, cc::Color3B>::value) {
         luaconv_push_color3b(L, m);
         setTable(L, key);
@@ -154,12 +164,13 @@ void writeMember(lua_State* L, const char* key, const RecordOf<Member>& record) 
 
 // The entry for one key. A kind the member cannot hold, or a default on a
 // kind that has none, stops the compilation of a constant table.
-template <auto Member>
+template <auto Member, auto... Inner>
 constexpr RecordField<record_detail::RecordOf<Member>> field(const char* key, FieldKind kind, double def = 0.0) {
-    using M = record_detail::TypeOf<Member>;
+    using M = record_detail::TypeOf<Member, Inner...>;
     return record_detail::suits<M>(kind) && (def == 0.0 || record_detail::hasDefault(kind))
-               ? RecordField<record_detail::RecordOf<Member>>{key, kind, def, &record_detail::readMember<Member>,
-                                                              &record_detail::writeMember<Member>}
+               ? RecordField<record_detail::RecordOf<Member>>{key, kind, def,
+                                                              &record_detail::readMember<Member, Inner...>,
+                                                              &record_detail::writeMember<Member, Inner...>}
                : throw "the field's kind does not suit its member";
 }
 

@@ -15,6 +15,7 @@
 #include "math/Vec4.h"
 #include "script_runtime/NumberConv.h"
 #include "script_runtime/bridge/bridge.h"
+#include "script_runtime/conversions/RecordFields.h"
 #include "script_runtime/conversions/TableFields.h"
 
 using namespace luaconv_table;
@@ -35,6 +36,44 @@ bool readNumberArg(lua_State* L, int lo, double* d) {
 // The start of the list readers: a present table (the index is compared with
 // the top as it is given).
 bool listArg(lua_State* L, int lo) { return lua_gettop(L) >= lo && isTable(L, lo); }
+
+// The records read and written by their field tables: the keys in the order
+// the readers read them and the pushers write them. A missing key, or a value
+// that is no number, reads 0.
+using K = FieldKind;
+
+constexpr RecordField<cc::Rect> kRectFields[] = {
+    field<&cc::Rect::origin, &cc::Vec2::x>("x", K::FloatOrNil),
+    field<&cc::Rect::origin, &cc::Vec2::y>("y", K::FloatOrNil),
+    field<&cc::Rect::size, &cc::Size::width>("width", K::FloatOrNil),
+    field<&cc::Rect::size, &cc::Size::height>("height", K::FloatOrNil),
+};
+
+// The colour bytes keep the low 8 bits of the integer part.
+constexpr RecordField<cc::Color3B> kColor3BFields[] = {
+    field<&cc::Color3B::r>("r", K::UintOrNil),
+    field<&cc::Color3B::g>("g", K::UintOrNil),
+    field<&cc::Color3B::b>("b", K::UintOrNil),
+};
+
+constexpr RecordField<cc::Color4B> kColor4BFields[] = {
+    field<&cc::Color4B::r>("r", K::UintOrNil),
+    field<&cc::Color4B::g>("g", K::UintOrNil),
+    field<&cc::Color4B::b>("b", K::UintOrNil),
+    field<&cc::Color4B::a>("a", K::UintOrNil),
+};
+
+constexpr RecordField<cc::Color4F> kColor4FFields[] = {
+    field<&cc::Color4F::r>("r", K::FloatOrNil),
+    field<&cc::Color4F::g>("g", K::FloatOrNil),
+    field<&cc::Color4F::b>("b", K::FloatOrNil),
+    field<&cc::Color4F::a>("a", K::FloatOrNil),
+};
+
+constexpr RecordField<cc::BlendFunc> kBlendFuncFields[] = {
+    field<&cc::BlendFunc::src>("src", K::UintOrNil),
+    field<&cc::BlendFunc::dst>("dst", K::UintOrNil),
+};
 
 }  // namespace
 
@@ -185,50 +224,23 @@ bool luaconv_read_size(lua_State* L, int lo, cc::Size* outValue, const char*) {
 }
 
 bool luaconv_read_rect(lua_State* L, int lo, cc::Rect* outValue, const char*) {
-    if (!L || !outValue || !isTable(L, lo)) return false;
-    lo = bridge_absindex(L, lo);
-    outValue->origin.x = luaconv_to_float(fieldNumber(L, lo, "x"));
-    outValue->origin.y = luaconv_to_float(fieldNumber(L, lo, "y"));
-    outValue->size.width = luaconv_to_float(fieldNumber(L, lo, "width"));
-    outValue->size.height = luaconv_to_float(fieldNumber(L, lo, "height"));
-    return true;
+    return readRecord(L, lo, outValue, kRectFields);
 }
 
 bool luaconv_read_color3b(lua_State* L, int lo, cc::Color3B* outValue, const char*) {
-    if (!L || !outValue || !isTable(L, lo)) return false;
-    lo = bridge_absindex(L, lo);
-    outValue->r = luaconv_checked_uint8(fieldNumber(L, lo, "r"));
-    outValue->g = luaconv_checked_uint8(fieldNumber(L, lo, "g"));
-    outValue->b = luaconv_checked_uint8(fieldNumber(L, lo, "b"));
-    return true;
+    return readRecord(L, lo, outValue, kColor3BFields);
 }
 
 bool luaconv_read_color4b(lua_State* L, int lo, cc::Color4B* outValue, const char*) {
-    if (!L || !outValue || !isTable(L, lo)) return false;
-    lo = bridge_absindex(L, lo);
-    outValue->r = luaconv_checked_uint8(fieldNumber(L, lo, "r"));
-    outValue->g = luaconv_checked_uint8(fieldNumber(L, lo, "g"));
-    outValue->b = luaconv_checked_uint8(fieldNumber(L, lo, "b"));
-    outValue->a = luaconv_checked_uint8(fieldNumber(L, lo, "a"));
-    return true;
+    return readRecord(L, lo, outValue, kColor4BFields);
 }
 
 bool luaconv_read_color4f(lua_State* L, int lo, cc::Color4F* outValue, const char*) {
-    if (!L || !outValue || !isTable(L, lo)) return false;
-    lo = bridge_absindex(L, lo);
-    outValue->r = luaconv_to_float(fieldNumber(L, lo, "r"));
-    outValue->g = luaconv_to_float(fieldNumber(L, lo, "g"));
-    outValue->b = luaconv_to_float(fieldNumber(L, lo, "b"));
-    outValue->a = luaconv_to_float(fieldNumber(L, lo, "a"));
-    return true;
+    return readRecord(L, lo, outValue, kColor4FFields);
 }
 
 bool luaconv_read_blend_func(lua_State* L, int lo, cc::BlendFunc* outValue, const char*) {
-    if (!L || !outValue || !isTable(L, lo)) return false;
-    lo = bridge_absindex(L, lo);
-    outValue->src = luaconv_checked_uint32(fieldNumber(L, lo, "src"));
-    outValue->dst = luaconv_checked_uint32(fieldNumber(L, lo, "dst"));
-    return true;
+    return readRecord(L, lo, outValue, kBlendFuncFields);
 }
 
 bool luaconv_read_affine_transform(lua_State* L, int lo, cc::AffineTransform* outValue, const char*) {
@@ -304,47 +316,11 @@ void luaconv_push_size(lua_State* L, const cc::Size& s) {
     setNumber(L, "height", s.height);
 }
 
-void luaconv_push_rect(lua_State* L, const cc::Rect& r) {
-    if (!L) return;
-    lua_createtable(L, 0, 4);
-    setNumber(L, "x", r.origin.x);
-    setNumber(L, "y", r.origin.y);
-    setNumber(L, "width", r.size.width);
-    setNumber(L, "height", r.size.height);
-}
-
-void luaconv_push_color3b(lua_State* L, const cc::Color3B& c) {
-    if (!L) return;
-    lua_createtable(L, 0, 3);
-    setNumber(L, "r", c.r);
-    setNumber(L, "g", c.g);
-    setNumber(L, "b", c.b);
-}
-
-void luaconv_push_color4b(lua_State* L, const cc::Color4B& c) {
-    if (!L) return;
-    lua_createtable(L, 0, 4);
-    setNumber(L, "r", c.r);
-    setNumber(L, "g", c.g);
-    setNumber(L, "b", c.b);
-    setNumber(L, "a", c.a);
-}
-
-void luaconv_push_color4f(lua_State* L, const cc::Color4F& c) {
-    if (!L) return;
-    lua_createtable(L, 0, 4);
-    setNumber(L, "r", c.r);
-    setNumber(L, "g", c.g);
-    setNumber(L, "b", c.b);
-    setNumber(L, "a", c.a);
-}
-
-void luaconv_push_blend_func(lua_State* L, const cc::BlendFunc& f) {
-    if (!L) return;
-    lua_createtable(L, 0, 2);
-    setNumber(L, "src", f.src);
-    setNumber(L, "dst", f.dst);
-}
+void luaconv_push_rect(lua_State* L, const cc::Rect& r) { pushRecord(L, r, kRectFields); }
+void luaconv_push_color3b(lua_State* L, const cc::Color3B& c) { pushRecord(L, c, kColor3BFields); }
+void luaconv_push_color4b(lua_State* L, const cc::Color4B& c) { pushRecord(L, c, kColor4BFields); }
+void luaconv_push_color4f(lua_State* L, const cc::Color4F& c) { pushRecord(L, c, kColor4FFields); }
+void luaconv_push_blend_func(lua_State* L, const cc::BlendFunc& f) { pushRecord(L, f, kBlendFuncFields); }
 
 void luaconv_push_affine_transform(lua_State* L, const cc::AffineTransform& t) {
     if (!L) return;
