@@ -3,7 +3,7 @@
 // points and loaded ones, numbers in, nothing, a number or a boolean out),
 // against a bare native function that makes the same GL call with no checks.
 // Also the table readers of rects, colours and blend functions, called from
-// C++ on one table.
+// C++ on one table, against the same reads written out key by key.
 #include <GL/glew.h>
 
 #include <benchmark/benchmark.h>
@@ -16,6 +16,9 @@
 #include "math/Rect.h"
 #include "renderer/GLContext.h"
 #include "script_runtime/LuaEngine.h"
+#include "script_runtime/NumberConv.h"
+#include "script_runtime/bridge/bridge.h"
+#include "script_runtime/conversions/TableFields.h"
 #include "script_runtime/conversions/ValueConversions.h"
 
 namespace {
@@ -24,6 +27,49 @@ int bare_clearColor(lua_State* L) {
     glClearColor(float(lua_tonumber(L, 1)), float(lua_tonumber(L, 2)), float(lua_tonumber(L, 3)),
                  float(lua_tonumber(L, 4)));
     return 0;
+}
+
+// The reads of the readers written out key by key.
+bool keyByKeyRect(lua_State* L, int lo, cc::Rect* r) {
+    using namespace luaconv_table;
+    if (!L || !r || !isTable(L, lo)) return false;
+    lo = bridge_absindex(L, lo);
+    r->origin.x = luaconv_to_float(fieldNumber(L, lo, "x"));
+    r->origin.y = luaconv_to_float(fieldNumber(L, lo, "y"));
+    r->size.width = luaconv_to_float(fieldNumber(L, lo, "width"));
+    r->size.height = luaconv_to_float(fieldNumber(L, lo, "height"));
+    return true;
+}
+
+bool keyByKeyColor4B(lua_State* L, int lo, cc::Color4B* c) {
+    using namespace luaconv_table;
+    if (!L || !c || !isTable(L, lo)) return false;
+    lo = bridge_absindex(L, lo);
+    c->r = luaconv_checked_uint8(fieldNumber(L, lo, "r"));
+    c->g = luaconv_checked_uint8(fieldNumber(L, lo, "g"));
+    c->b = luaconv_checked_uint8(fieldNumber(L, lo, "b"));
+    c->a = luaconv_checked_uint8(fieldNumber(L, lo, "a"));
+    return true;
+}
+
+bool keyByKeyColor4F(lua_State* L, int lo, cc::Color4F* c) {
+    using namespace luaconv_table;
+    if (!L || !c || !isTable(L, lo)) return false;
+    lo = bridge_absindex(L, lo);
+    c->r = luaconv_to_float(fieldNumber(L, lo, "r"));
+    c->g = luaconv_to_float(fieldNumber(L, lo, "g"));
+    c->b = luaconv_to_float(fieldNumber(L, lo, "b"));
+    c->a = luaconv_to_float(fieldNumber(L, lo, "a"));
+    return true;
+}
+
+bool keyByKeyBlendFunc(lua_State* L, int lo, cc::BlendFunc* f) {
+    using namespace luaconv_table;
+    if (!L || !f || !isTable(L, lo)) return false;
+    lo = bridge_absindex(L, lo);
+    f->src = luaconv_checked_uint32(fieldNumber(L, lo, "src"));
+    f->dst = luaconv_checked_uint32(fieldNumber(L, lo, "dst"));
+    return true;
 }
 
 struct Launched {
@@ -107,25 +153,42 @@ void BM_Gl_IsEnabled(benchmark::State& s) { launched().loop(s, "local e = gl.isE
 // A number out, nothing in.
 void BM_Gl_GetError(benchmark::State& s) { launched().loop(s, "local e = gl.getError()"); }
 
+const char kRect[] = "return {x = 1, y = 2, width = 3, height = 4}";
+const char kColor4B[] = "return {r = 1, g = 2, b = 3, a = 4}";
+const char kColor4F[] = "return {r = 0.1, g = 0.2, b = 0.3, a = 0.4}";
+const char kBlendFunc[] = "return {src = 1, dst = 771}";
+
 void BM_Read_Rect(benchmark::State& s) {
     cc::Rect r;
-    launched().read(s, "return {x = 1, y = 2, width = 3, height = 4}",
-                    [&](lua_State* L, int lo) { return luaconv_read_rect(L, lo, &r) && r.size.height > 0; });
+    launched().read(s, kRect, [&](lua_State* L, int lo) { return luaconv_read_rect(L, lo, &r) && r.size.height > 0; });
+}
+void BM_Read_Rect_KeyByKey(benchmark::State& s) {
+    cc::Rect r;
+    launched().read(s, kRect, [&](lua_State* L, int lo) { return keyByKeyRect(L, lo, &r) && r.size.height > 0; });
 }
 void BM_Read_Color4B(benchmark::State& s) {
     cc::Color4B c;
-    launched().read(s, "return {r = 1, g = 2, b = 3, a = 4}",
-                    [&](lua_State* L, int lo) { return luaconv_read_color4b(L, lo, &c) && c.a > 0; });
+    launched().read(s, kColor4B, [&](lua_State* L, int lo) { return luaconv_read_color4b(L, lo, &c) && c.a > 0; });
+}
+void BM_Read_Color4B_KeyByKey(benchmark::State& s) {
+    cc::Color4B c;
+    launched().read(s, kColor4B, [&](lua_State* L, int lo) { return keyByKeyColor4B(L, lo, &c) && c.a > 0; });
 }
 void BM_Read_Color4F(benchmark::State& s) {
     cc::Color4F c;
-    launched().read(s, "return {r = 0.1, g = 0.2, b = 0.3, a = 0.4}",
-                    [&](lua_State* L, int lo) { return luaconv_read_color4f(L, lo, &c) && c.a > 0; });
+    launched().read(s, kColor4F, [&](lua_State* L, int lo) { return luaconv_read_color4f(L, lo, &c) && c.a > 0; });
+}
+void BM_Read_Color4F_KeyByKey(benchmark::State& s) {
+    cc::Color4F c;
+    launched().read(s, kColor4F, [&](lua_State* L, int lo) { return keyByKeyColor4F(L, lo, &c) && c.a > 0; });
 }
 void BM_Read_BlendFunc(benchmark::State& s) {
     cc::BlendFunc f;
-    launched().read(s, "return {src = 1, dst = 771}",
-                    [&](lua_State* L, int lo) { return luaconv_read_blend_func(L, lo, &f) && f.dst > 0; });
+    launched().read(s, kBlendFunc, [&](lua_State* L, int lo) { return luaconv_read_blend_func(L, lo, &f) && f.dst > 0; });
+}
+void BM_Read_BlendFunc_KeyByKey(benchmark::State& s) {
+    cc::BlendFunc f;
+    launched().read(s, kBlendFunc, [&](lua_State* L, int lo) { return keyByKeyBlendFunc(L, lo, &f) && f.dst > 0; });
 }
 
 }  // namespace
@@ -137,8 +200,12 @@ BENCHMARK(BM_Gl_Uniform1f);
 BENCHMARK(BM_Gl_IsEnabled);
 BENCHMARK(BM_Gl_GetError);
 BENCHMARK(BM_Read_Rect);
+BENCHMARK(BM_Read_Rect_KeyByKey);
 BENCHMARK(BM_Read_Color4B);
+BENCHMARK(BM_Read_Color4B_KeyByKey);
 BENCHMARK(BM_Read_Color4F);
+BENCHMARK(BM_Read_Color4F_KeyByKey);
 BENCHMARK(BM_Read_BlendFunc);
+BENCHMARK(BM_Read_BlendFunc_KeyByKey);
 
 BENCHMARK_MAIN();

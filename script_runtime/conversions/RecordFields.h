@@ -18,6 +18,7 @@
 #include <lua.hpp>
 
 #include <cstddef>
+#include <iterator>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -197,6 +198,33 @@ template <class Record, size_t N>
 bool readRecord(lua_State* L, int lo, Record* out, const RecordField<Record> (&fields)[N]) {
     if (!L || !out || !isTable(L, lo)) return false;
     readFields(L, bridge_absindex(L, lo), *out, fields);
+    return true;
+}
+
+namespace record_detail {
+
+template <auto Read, class Record>
+void readConstantField(lua_State* L, int table, Record& record, const char* key, FieldKind kind, double def) {
+    getField(L, table, key);
+    Read(L, lua_gettop(L), record, kind, def);
+    lua_pop(L, 1);
+}
+
+template <const auto& Fields, class Record, size_t... I>
+void readConstantFields(lua_State* L, int table, Record& record, std::index_sequence<I...>) {
+    (readConstantField<Fields[I].read>(L, table, record, Fields[I].key, Fields[I].kind, Fields[I].def), ...);
+}
+
+}  // namespace record_detail
+
+// readRecord of a constant table named as the template argument,
+// readRecord<kFields>(L, lo, out): the same reads, each a direct call the
+// compiler can inline, for the small records that are read most often.
+template <const auto& Fields, class Record>
+bool readRecord(lua_State* L, int lo, Record* out) {
+    if (!L || !out || !isTable(L, lo)) return false;
+    record_detail::readConstantFields<Fields>(L, bridge_absindex(L, lo), *out,
+                                              std::make_index_sequence<std::size(Fields)>{});
     return true;
 }
 

@@ -224,23 +224,23 @@ bool luaconv_read_size(lua_State* L, int lo, cc::Size* outValue, const char*) {
 }
 
 bool luaconv_read_rect(lua_State* L, int lo, cc::Rect* outValue, const char*) {
-    return readRecord(L, lo, outValue, kRectFields);
+    return readRecord<kRectFields>(L, lo, outValue);
 }
 
 bool luaconv_read_color3b(lua_State* L, int lo, cc::Color3B* outValue, const char*) {
-    return readRecord(L, lo, outValue, kColor3BFields);
+    return readRecord<kColor3BFields>(L, lo, outValue);
 }
 
 bool luaconv_read_color4b(lua_State* L, int lo, cc::Color4B* outValue, const char*) {
-    return readRecord(L, lo, outValue, kColor4BFields);
+    return readRecord<kColor4BFields>(L, lo, outValue);
 }
 
 bool luaconv_read_color4f(lua_State* L, int lo, cc::Color4F* outValue, const char*) {
-    return readRecord(L, lo, outValue, kColor4FFields);
+    return readRecord<kColor4FFields>(L, lo, outValue);
 }
 
 bool luaconv_read_blend_func(lua_State* L, int lo, cc::BlendFunc* outValue, const char*) {
-    return readRecord(L, lo, outValue, kBlendFuncFields);
+    return readRecord<kBlendFuncFields>(L, lo, outValue);
 }
 
 bool luaconv_read_affine_transform(lua_State* L, int lo, cc::AffineTransform* outValue, const char*) {
