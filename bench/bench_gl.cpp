@@ -3,7 +3,8 @@
 // points and loaded ones, numbers in, nothing, a number or a boolean out),
 // against a bare native function that makes the same GL call with no checks.
 // Also the table readers of rects, colours and blend functions, called from
-// C++ on one table, against the same reads written out key by key.
+// C++ on one table, and their pushers, against the same reads and writes
+// written out key by key.
 #include <GL/glew.h>
 
 #include <benchmark/benchmark.h>
@@ -70,6 +71,24 @@ bool keyByKeyBlendFunc(lua_State* L, int lo, cc::BlendFunc* f) {
     f->src = luaconv_checked_uint32(fieldNumber(L, lo, "src"));
     f->dst = luaconv_checked_uint32(fieldNumber(L, lo, "dst"));
     return true;
+}
+
+void keyByKeyPushRect(lua_State* L, const cc::Rect& r) {
+    using namespace luaconv_table;
+    lua_createtable(L, 0, 4);
+    setNumber(L, "x", r.origin.x);
+    setNumber(L, "y", r.origin.y);
+    setNumber(L, "width", r.size.width);
+    setNumber(L, "height", r.size.height);
+}
+
+void keyByKeyPushColor4B(lua_State* L, const cc::Color4B& c) {
+    using namespace luaconv_table;
+    lua_createtable(L, 0, 4);
+    setNumber(L, "r", c.r);
+    setNumber(L, "g", c.g);
+    setNumber(L, "b", c.b);
+    setNumber(L, "a", c.a);
 }
 
 struct Launched {
@@ -191,6 +210,33 @@ void BM_Read_BlendFunc_KeyByKey(benchmark::State& s) {
     launched().read(s, kBlendFunc, [&](lua_State* L, int lo) { return keyByKeyBlendFunc(L, lo, &f) && f.dst > 0; });
 }
 
+// Pushes batch tables per iteration; they are popped at once.
+template <class Push>
+void pushes(benchmark::State& state, Push push) {
+    Launched& l = launched();
+    if (!l.error.empty()) {
+        state.SkipWithError(l.error.c_str());
+        return;
+    }
+    const int batch = 1000;
+    for (auto _ : state)
+        for (int k = 0; k < batch; ++k) {
+            push(l.L);
+            lua_pop(l.L, 1);
+        }
+    state.SetItemsProcessed(state.iterations() * batch);
+}
+
+const cc::Rect kPushedRect(1, 2, 3, 4);
+const cc::Color4B kPushedColor(1, 2, 3, 4);
+
+void BM_Push_Rect(benchmark::State& s) { pushes(s, [](lua_State* L) { luaconv_push_rect(L, kPushedRect); }); }
+void BM_Push_Rect_KeyByKey(benchmark::State& s) { pushes(s, [](lua_State* L) { keyByKeyPushRect(L, kPushedRect); }); }
+void BM_Push_Color4B(benchmark::State& s) { pushes(s, [](lua_State* L) { luaconv_push_color4b(L, kPushedColor); }); }
+void BM_Push_Color4B_KeyByKey(benchmark::State& s) {
+    pushes(s, [](lua_State* L) { keyByKeyPushColor4B(L, kPushedColor); });
+}
+
 }  // namespace
 
 BENCHMARK(BM_Gl_ClearColor);
@@ -207,5 +253,9 @@ BENCHMARK(BM_Read_Color4F);
 BENCHMARK(BM_Read_Color4F_KeyByKey);
 BENCHMARK(BM_Read_BlendFunc);
 BENCHMARK(BM_Read_BlendFunc_KeyByKey);
+BENCHMARK(BM_Push_Rect);
+BENCHMARK(BM_Push_Rect_KeyByKey);
+BENCHMARK(BM_Push_Color4B);
+BENCHMARK(BM_Push_Color4B_KeyByKey);
 
 BENCHMARK_MAIN();

@@ -215,6 +215,16 @@ void readConstantFields(lua_State* L, int table, Record& record, std::index_sequ
     (readConstantField<Fields[I].read>(L, table, record, Fields[I].key, Fields[I].kind, Fields[I].def), ...);
 }
 
+template <auto Write, class Record>
+void writeConstantField(lua_State* L, const char* key, const Record& record) {
+    Write(L, key, record);
+}
+
+template <const auto& Fields, class Record, size_t... I>
+void writeConstantFields(lua_State* L, const Record& record, std::index_sequence<I...>) {
+    (writeConstantField<Fields[I].write>(L, Fields[I].key, record), ...);
+}
+
 }  // namespace record_detail
 
 // readRecord of a constant table named as the template argument,
@@ -234,6 +244,15 @@ void pushRecord(lua_State* L, const Record& record, const RecordField<Record> (&
     if (!L) return;
     lua_createtable(L, 0, static_cast<int>(N));
     writeFields(L, record, fields);
+}
+
+// pushRecord of a constant table named as the template argument,
+// pushRecord<kFields>(L, record), each write a direct call.
+template <const auto& Fields, class Record>
+void pushRecord(lua_State* L, const Record& record) {
+    if (!L) return;
+    lua_createtable(L, 0, static_cast<int>(std::size(Fields)));
+    record_detail::writeConstantFields<Fields>(L, record, std::make_index_sequence<std::size(Fields)>{});
 }
 
 }  // namespace luaconv_table

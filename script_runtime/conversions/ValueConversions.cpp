@@ -316,11 +316,11 @@ void luaconv_push_size(lua_State* L, const cc::Size& s) {
     setNumber(L, "height", s.height);
 }
 
-void luaconv_push_rect(lua_State* L, const cc::Rect& r) { pushRecord(L, r, kRectFields); }
-void luaconv_push_color3b(lua_State* L, const cc::Color3B& c) { pushRecord(L, c, kColor3BFields); }
-void luaconv_push_color4b(lua_State* L, const cc::Color4B& c) { pushRecord(L, c, kColor4BFields); }
-void luaconv_push_color4f(lua_State* L, const cc::Color4F& c) { pushRecord(L, c, kColor4FFields); }
-void luaconv_push_blend_func(lua_State* L, const cc::BlendFunc& f) { pushRecord(L, f, kBlendFuncFields); }
+void luaconv_push_rect(lua_State* L, const cc::Rect& r) { pushRecord<kRectFields>(L, r); }
+void luaconv_push_color3b(lua_State* L, const cc::Color3B& c) { pushRecord<kColor3BFields>(L, c); }
+void luaconv_push_color4b(lua_State* L, const cc::Color4B& c) { pushRecord<kColor4BFields>(L, c); }
+void luaconv_push_color4f(lua_State* L, const cc::Color4F& c) { pushRecord<kColor4FFields>(L, c); }
+void luaconv_push_blend_func(lua_State* L, const cc::BlendFunc& f) { pushRecord<kBlendFuncFields>(L, f); }
 
 void luaconv_push_affine_transform(lua_State* L, const cc::AffineTransform& t) {
     if (!L) return;
