@@ -16,9 +16,12 @@ namespace {
 
 constexpr const char* kType = "cc.XMLHttpRequest";
 
-// Self, or null: every function and variable refuses a dead or missing object.
+// Self, or null: every function and variable refuses a dead or missing
+// object, and an object of another class.
 LuaMinXmlHttpRequest* self(lua_State* L) {
-    return static_cast<LuaMinXmlHttpRequest*>(bridge_tousertype(L, 1, nullptr));
+    bridge_Error err;
+    if (lua_gettop(L) < 1 || !bridge_isusertype(L, 1, kType, 0, &err)) return nullptr;
+    return static_cast<LuaMinXmlHttpRequest*>(static_cast<cc::Ref*>(bridge_tousertype(L, 1, nullptr)));
 }
 
 int argc(lua_State* L) { return lua_gettop(L) - 1; }

@@ -77,10 +77,11 @@ void pushVec3Array(lua_State* L, const cc::Vec3* points, size_t n) {
 }
 
 // Variables: the getter pushes a copy of the field, the setter reads a table
-// into it (only with the object and one value on the stack).
+// into it (only with the object and one value on the stack). An object of
+// another class is refused as a dead one is: nothing is read or written.
 template <class T, cc::Vec3 T::*Field>
 int getField(lua_State* L) {
-    T* object = static_cast<T*>(bridge_tousertype(L, 1, nullptr));
+    T* object = binding::silent_self<T>(L, binding::LuaName<T>::value);
     if (!object) return 0;
     luaconv_push_vec3(L, object->*Field);
     return 1;
@@ -88,7 +89,7 @@ int getField(lua_State* L) {
 
 template <class T, cc::Vec3 T::*Field>
 int setField(lua_State* L) {
-    T* object = static_cast<T*>(bridge_tousertype(L, 1, nullptr));
+    T* object = binding::silent_self<T>(L, binding::LuaName<T>::value);
     if (!object || lua_gettop(L) != 2) return 0;
     cc::Vec3 v;
     if (luaconv_read_vec3(L, 2, &v)) object->*Field = v;
