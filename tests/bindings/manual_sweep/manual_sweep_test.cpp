@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -122,6 +123,37 @@ TEST_F(ManualSweep, VariablesRefuseWhatTheyCannotUse) {
         }
     });
     EXPECT_GE(variables, 17);
+}
+
+// The functions that hand-written additions put into the class metatables
+// of the listed classes beside the listed ones (extensions, listeners, draw
+// handlers), swept the same way. Events ("__index") and bridge records
+// (".collector") are not functions scripts call.
+TEST_F(ManualSweep, HandWrittenAdditionsRefuseWhatTheyCannotUse) {
+    int functions = 0;
+    for_each_listed([&](const ClassInfo& c) {
+        std::set<lua_CFunction> listed;
+        for (const Method& m : c.methods) listed.insert(m.function);
+        std::vector<std::pair<std::string, lua_CFunction>> added;
+        luaL_getmetatable(L, c.luaName.c_str());
+        if (lua_istable(L, -1)) {
+            lua_pushnil(L);
+            while (lua_next(L, -2)) {
+                if (lua_type(L, -2) == LUA_TSTRING && lua_iscfunction(L, -1)) {
+                    std::string name = lua_tostring(L, -2);
+                    lua_CFunction f = lua_tocfunction(L, -1);
+                    if (name[0] != '_' && name[0] != '.' && !listed.count(f)) added.emplace_back(name, f);
+                }
+                lua_pop(L, 1);
+            }
+        }
+        lua_settop(L, 0);
+        for (const auto& f : added) {
+            sweep(c.luaName + "." + f.first, f.second, c);
+            ++functions;
+        }
+    });
+    EXPECT_GT(functions, 100);
 }
 
 // A getter or setter handed an object of a class that is not its own (nor
