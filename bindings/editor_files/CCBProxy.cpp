@@ -3,7 +3,6 @@
 
 #include "bindings/editor_files/CCBProxy.h"
 
-#include <typeinfo>
 
 #include "2d/Label.h"
 #include "2d/Menu.h"
@@ -14,7 +13,6 @@
 #include "builder/CCBReader.h"
 #include "deprecated/Boxes.h"
 #include "script_runtime/LuaRef.h"
-#include "script_runtime/LuaTypeMaps.h"
 #include "script_runtime/ScriptHandlerMgr.h"
 #include "script_runtime/binding/Manual.h"
 #include "script_runtime/bridge/bridge.h"

@@ -4,7 +4,6 @@
 #include "bindings/editor_files/CustomGUIReader.h"
 
 #include <cstdio>
-#include <typeinfo>
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -13,7 +12,6 @@
 #include "script_runtime/LuaEngine.h"
 #include "script_runtime/ScriptReferences.h"
 #include "script_runtime/LuaStack.h"
-#include "script_runtime/LuaTypeMaps.h"
 #include "script_runtime/bridge/bridge.h"
 #include "script_runtime/conversions/ObjectConversions.h"
 #include "script_runtime/conversions/ValueConversions.h"

@@ -13,7 +13,6 @@
 
 #include <cstddef>
 #include <new>
-#include <typeinfo>
 #include <vector>
 
 #include "3d/AABB.h"
