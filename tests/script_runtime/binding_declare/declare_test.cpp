@@ -34,7 +34,8 @@ public:
     void addTwice(int n) { value += 2 * n; }
 };
 // A plain value that Lua owns when new made it; alive counts the boxes.
-struct Box {
+class Box {
+public:
     Box() { ++alive; }
     ~Box() { --alive; }
     int width = 1;
