@@ -4,7 +4,7 @@
 //
 // Per class: its name, Lua name and base; per declared method: the Lua name,
 // kind, argument counts of its forms, symbol, reported count and callback
-// parameters; then every function of the class metatable as Lua sees it
+// parameters; per declared variable: its getter and setter; then every function of the class metatable as Lua sees it
 // (hand-written additions included), marked with the declared symbol when it
 // is one.
 #include <lua.hpp>
@@ -83,6 +83,8 @@ int main() {
                         kind_name(m.kind), join(m.counts).c_str(), m.symbol ? m.symbol : "", m.reported,
                         join(m.callbacks).c_str());
         }
+        for (const binding::Variable& v : c.variables)
+            std::printf("  variable %s get=%s set=%s\n", v.name, v.getSymbol, v.setSymbol);
         for (const auto& entry : metatable_functions(L, c.luaName)) {
             auto found = symbols.find(entry.second);
             std::printf("  lua %s -> %s\n", entry.first.c_str(),

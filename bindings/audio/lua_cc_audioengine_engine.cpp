@@ -29,10 +29,7 @@ BINDING_MANUAL_(AudioProfile, BINDING_SYMBOL(AudioProfile, constructor), new) {
     int argc = binding::arg_count(L);
     if (argc != 0)
         return luaL_error(L, binding::messages::kMemberCount, "ccexp.AudioProfile", "AudioProfile", argc, 0);
-    auto* profile = new AudioProfile();
-    bridge_pushusertype(L, profile, "ccexp.AudioProfile");
-    bridge_register_gc(L, lua_gettop(L));
-    return 1;
+    return binding::push_owned(L, new AudioProfile());
 }
 
 // ---------------------------------------------------------------- ccexp.AudioEngine

@@ -12,7 +12,6 @@
 #include "script_runtime/ModuleEntry.h"
 #include "script_runtime/NumberConv.h"
 #include "script_runtime/binding/Manual.h"
-#include "script_runtime/conversions/TableFields.h"
 
 #include "script_runtime/binding/expand/registrations.h"
 #include "bindings/audio/lua_cc_audioengine_classes.inc"
@@ -116,13 +115,10 @@ int lua_cc_audioengine_AudioEngine_setFinishCallback(lua_State* L) {
 
 // Module "ccexp" is made (or found) in the globals table, whatever the caller
 // left on the stack. Profiles that Lua owns (made by "new") are deleted by
-// their collector.
+// their class's collector (the profile's list line).
 int lua_cc_audioengine_register_all(lua_State* L) {
     lua_pushvalue(L, LUA_GLOBALSINDEX);
     binding::register_module(L, "ccexp", kClasses, sizeof(kClasses) / sizeof(kClasses[0]));
-    lua_pop(L, 1);
-    luaL_getmetatable(L, "ccexp.AudioProfile");
-    if (lua_istable(L, -1)) luaconv_table::setFunction(L, ".collector", bridge_collect_delete<AudioProfile>);
     lua_pop(L, 1);
     return 1;
 }

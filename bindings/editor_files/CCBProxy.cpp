@@ -1,7 +1,8 @@
 // The builder proxy layer and its Lua class "cc.CCBProxy".
+#include "bindings/editor_files/lua_cc_builder_module.h"
+
 #include "bindings/editor_files/CCBProxy.h"
 
-#include <typeinfo>
 
 #include "2d/Label.h"
 #include "2d/Menu.h"
@@ -12,7 +13,6 @@
 #include "builder/CCBReader.h"
 #include "deprecated/Boxes.h"
 #include "script_runtime/LuaRef.h"
-#include "script_runtime/LuaTypeMaps.h"
 #include "script_runtime/ScriptHandlerMgr.h"
 #include "script_runtime/binding/Manual.h"
 #include "script_runtime/bridge/bridge.h"
@@ -109,9 +109,7 @@ void CCBProxy::setCallback(cc::Node* node, int handler, int controlEvents) {
 #endif
 }
 
-namespace {
-
-int lua_cc_CCBProxy_create(lua_State* L) {
+BIND_MANUAL(CCBProxy, create) {
     int argc = lua_gettop(L) - 1;
     if (argc != 0)
         return luaL_error(L, "%s function of CCBProxy has wrong number of arguments: %d, was expecting %d\n",
@@ -120,7 +118,7 @@ int lua_cc_CCBProxy_create(lua_State* L) {
     return 1;
 }
 
-int lua_cc_CCBProxy_createCCBReader(lua_State* L) {
+BIND_MANUAL(CCBProxy, createCCBReader) {
     auto* proxy = binding::self_as<CCBProxy>(L, "cc.CCBProxy", "cc.CCBProxy:createCCBReader");
     int argc = lua_gettop(L) - 1;
     if (argc != 0)
@@ -130,7 +128,7 @@ int lua_cc_CCBProxy_createCCBReader(lua_State* L) {
     return 1;
 }
 
-int lua_cc_CCBProxy_readCCBFromFile(lua_State* L) {
+BIND_MANUAL(CCBProxy, readCCBFromFile) {
     auto* proxy = binding::self_as<CCBProxy>(L, "cc.CCBProxy", "cc.CCBProxy:readCCBFromFile");
     int argc = lua_gettop(L) - 1;
     if (argc != 2 && argc != 3)
@@ -144,7 +142,7 @@ int lua_cc_CCBProxy_readCCBFromFile(lua_State* L) {
     return 1;
 }
 
-int lua_cc_CCBProxy_getNodeTypeName(lua_State* L) {
+BIND_MANUAL(CCBProxy, getNodeTypeName) {
     auto* proxy = binding::self_as<CCBProxy>(L, "cc.CCBProxy", "cc.CCBProxy:getNodeTypeName");
     int argc = lua_gettop(L) - 1;
     if (argc != 1)
@@ -155,7 +153,7 @@ int lua_cc_CCBProxy_getNodeTypeName(lua_State* L) {
     return 1;
 }
 
-int lua_cc_CCBProxy_setCallback(lua_State* L) {
+BIND_MANUAL(CCBProxy, setCallback) {
     auto* proxy = binding::self_as<CCBProxy>(L, "cc.CCBProxy", "cc.CCBProxy:setCallback");
     int argc = lua_gettop(L) - 1;
     if (argc != 2 && argc != 3)
@@ -170,24 +168,8 @@ int lua_cc_CCBProxy_setCallback(lua_State* L) {
     return 0;
 }
 
-}  // namespace
-
-int lua_cc_builder_CCBProxy_register(lua_State* L) {
-    int top = lua_gettop(L);
-    lua_pushvalue(L, LUA_GLOBALSINDEX);
-    bridge_module(L, "cc", 0);
-    bridge_beginmodule(L, "cc");
-    bridge_usertype(L, "cc.CCBProxy");
-    bridge_cclass(L, "CCBProxy", "cc.CCBProxy", "cc.Layer", nullptr);
-    bridge_beginmodule(L, "CCBProxy");
-    bridge_function(L, "create", lua_cc_CCBProxy_create);
-    bridge_function(L, "createCCBReader", lua_cc_CCBProxy_createCCBReader);
-    bridge_function(L, "readCCBFromFile", lua_cc_CCBProxy_readCCBFromFile);
-    bridge_function(L, "getNodeTypeName", lua_cc_CCBProxy_getNodeTypeName);
-    bridge_function(L, "setCallback", lua_cc_CCBProxy_setCallback);
-    bridge_endmodule(L);
-    bridge_endmodule(L);
-    g_luaTypeNames[typeid(CCBProxy).name()] = "cc.CCBProxy";
-    lua_settop(L, top);
-    return 1;
-}
+// lua_cc_builder_CCBProxy_register: the class in module "cc", which it makes
+// and enters in the globals itself.
+#include "script_runtime/binding/expand/registrations.h"
+#include "bindings/editor_files/lua_cc_builder_proxy_classes.inc"
+#include "script_runtime/binding/expand/end.h"

@@ -1,8 +1,9 @@
 // The script-defined widget reader and its Lua class "ccs.CustomGUIReader".
+#include "bindings/editor_files/lua_cc_studio_module.h"
+
 #include "bindings/editor_files/CustomGUIReader.h"
 
 #include <cstdio>
-#include <typeinfo>
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -11,7 +12,6 @@
 #include "script_runtime/LuaEngine.h"
 #include "script_runtime/ScriptReferences.h"
 #include "script_runtime/LuaStack.h"
-#include "script_runtime/LuaTypeMaps.h"
 #include "script_runtime/bridge/bridge.h"
 #include "script_runtime/conversions/ObjectConversions.h"
 #include "script_runtime/conversions/ValueConversions.h"
@@ -105,9 +105,7 @@ void CustomGUIReader::setCustomProps(const std::string& classType, cc::Ref* widg
 
 }  // namespace studio
 
-namespace {
-
-int lua_cc_studio_CustomGUIReader_create(lua_State* L) {
+BIND_MANUAL(CustomGUIReader, create) {
     int argc = lua_gettop(L) - 1;
     std::string className;
     if (argc != 3 || !luaconv_read_string(L, 2, &className))
@@ -123,21 +121,8 @@ int lua_cc_studio_CustomGUIReader_create(lua_State* L) {
     return 1;
 }
 
-}  // namespace
-
-int lua_cc_studio_CustomGUIReader_register(lua_State* L) {
-    int top = lua_gettop(L);
-    lua_pushvalue(L, LUA_GLOBALSINDEX);
-    bridge_module(L, "ccs", 0);
-    bridge_beginmodule(L, "ccs");
-    bridge_usertype(L, "ccs.CustomGUIReader");
-    bridge_cclass(L, "CustomGUIReader", "ccs.CustomGUIReader", "cc.Ref", nullptr);
-    bridge_beginmodule(L, "CustomGUIReader");
-    bridge_function(L, "create", lua_cc_studio_CustomGUIReader_create);
-    bridge_endmodule(L);
-    g_luaTypeNames[typeid(studio::CustomGUIReader).name()] = "ccs.CustomGUIReader";
-    g_luaClassTypes["CustomGUIReader"] = "ccs.CustomGUIReader";
-    bridge_endmodule(L);
-    lua_settop(L, top);
-    return 1;
-}
+// lua_cc_studio_CustomGUIReader_register: the class in module "ccs", which
+// it makes and enters in the globals itself.
+#include "script_runtime/binding/expand/registrations.h"
+#include "bindings/editor_files/lua_cc_studio_reader_classes.inc"
+#include "script_runtime/binding/expand/end.h"

@@ -1,10 +1,13 @@
 // The builder classes of module "cc": their binding files include this header
 // first (symbols lua_cc_builder_<Class>_<method>).
 #pragma once
+class CCBProxy;
+
 #define BINDING_MODULE cc_builder
 #include "script_runtime/binding/expand/names.h"
 #include "bindings/core_generated/lua_cc_classes.inc"
 #include "script_runtime/binding/expand/end.h"
 #include "script_runtime/binding/expand/declarations.h"
 #include "bindings/editor_files/lua_cc_builder_classes.inc"
+#include "bindings/editor_files/lua_cc_builder_proxy_classes.inc"
 #include "script_runtime/binding/expand/end.h"

@@ -17,10 +17,7 @@ BINDING_MANUAL_(CSLoader, lua_cc_csloader_CSLoader_constructor, new) {
     int argc = binding::arg_count(L);
     if (argc != 0)
         return luaL_error(L, binding::messages::kMemberCount, "cc.CSLoader", "CSLoader", argc, 0);
-    auto* loader = new CSLoader();
-    bridge_pushusertype(L, loader, "cc.CSLoader");
-    bridge_register_gc(L, lua_gettop(L));
-    return 1;
+    return binding::push_owned(L, new CSLoader());
 }
 BIND(CSLoader, setJsonPath, Member, F<&CSLoader::setJsonPath>)
 BIND(CSLoader, createNodeFromJson, Member, F<&CSLoader::createNodeFromJson>)

@@ -1,7 +1,6 @@
 // The registration of "cc.CSLoader" in module "cc" and its hand-written addition.
 #include "bindings/editor_files/lua_cc_csloader_module.h"
 
-#include "script_runtime/conversions/TableFields.h"
 #include "studio/CSLoader.h"
 
 #include "script_runtime/binding/expand/registrations.h"
@@ -18,14 +17,6 @@ const lua_CFunction kClasses[] = {
 #include "bindings/editor_files/lua_cc_csloader_classes.inc"
 #include "script_runtime/binding/expand/end.h"
 };
-
-// Loaders that scripts make with new are deleted by the collector; the
-// singleton is never registered for collection.
-void install_collector(lua_State* L) {
-    luaL_getmetatable(L, "cc.CSLoader");
-    if (lua_istable(L, -1)) luaconv_table::setFunction(L, ".collector", bridge_collect_delete<cc::CSLoader>);
-    lua_pop(L, 1);
-}
 }  // namespace
 
 int lua_cc_csloader_register_all(lua_State* L) {
@@ -33,6 +24,5 @@ int lua_cc_csloader_register_all(lua_State* L) {
     lua_pushvalue(L, LUA_GLOBALSINDEX);
     ::binding::register_module(L, "cc", kClasses, sizeof(kClasses) / sizeof(kClasses[0]));
     lua_settop(L, top);
-    install_collector(L);
     return 1;
 }

@@ -2,6 +2,10 @@
 // the module (symbols lua_cc_studio_<Class>_<method>) and expands its class
 // list; the bases and parameter types of other modules come with their Lua names.
 #pragma once
+namespace studio {
+class CustomGUIReader;
+}
+
 #define BINDING_MODULE cc_studio
 #include "script_runtime/binding/expand/names.h"
 #include "bindings/core_generated/lua_cc_classes.inc"
@@ -9,4 +13,5 @@
 #include "script_runtime/binding/expand/end.h"
 #include "script_runtime/binding/expand/declarations.h"
 #include "bindings/editor_files/lua_cc_studio_classes.inc"
+#include "bindings/editor_files/lua_cc_studio_reader_classes.inc"
 #include "script_runtime/binding/expand/end.h"

@@ -1,5 +1,7 @@
 // Class "cc.XMLHttpRequest": hand-made bindings of LuaMinXmlHttpRequest, its
 // eight variables and nine functions, registered by the network module entry.
+#include "bindings/modules/lua_cc_network_module.h"
+
 #include <lua.hpp>
 
 #include "bindings/modules/LuaMinXmlHttpRequest.h"
@@ -14,9 +16,12 @@ namespace {
 
 constexpr const char* kType = "cc.XMLHttpRequest";
 
-// Self, or null: every function and variable refuses a dead or missing object.
+// Self, or null: every function and variable refuses a dead or missing
+// object, and an object of another class.
 LuaMinXmlHttpRequest* self(lua_State* L) {
-    return static_cast<LuaMinXmlHttpRequest*>(bridge_tousertype(L, 1, nullptr));
+    bridge_Error err;
+    if (lua_gettop(L) < 1 || !bridge_isusertype(L, 1, kType, 0, &err)) return nullptr;
+    return static_cast<LuaMinXmlHttpRequest*>(static_cast<cc::Ref*>(bridge_tousertype(L, 1, nullptr)));
 }
 
 int argc(lua_State* L) { return lua_gettop(L) - 1; }
@@ -26,12 +31,12 @@ int countError(lua_State* L, const char* name, int count, int expected) {
                       count, expected);
 }
 
-int collect(lua_State* L) {
+}  // namespace
+
+int lua_cc_network_XMLHttpRequest_collect(lua_State* L) {
     delete self(L);
     return 0;
 }
-
-}  // namespace
 
 int lua_cc_network_XMLHttpRequest_getResponseType(lua_State* L) {
     LuaMinXmlHttpRequest* x = self(L);
@@ -135,7 +140,7 @@ int lua_cc_network_XMLHttpRequest_getResponse(lua_State* L) {
     }
 }
 
-int lua_cc_network_XMLHttpRequest_constructor(lua_State* L) {
+BIND_MANUAL_AS(XMLHttpRequest, constructor, "new") {
     if (argc(L) != 0)
         return luaL_error(L, "%s has wrong number of arguments: %d, was expecting %d \n", "XMLHttpRequest", argc(L), 0);
     auto* x = new LuaMinXmlHttpRequest();
@@ -144,7 +149,7 @@ int lua_cc_network_XMLHttpRequest_constructor(lua_State* L) {
     return 1;
 }
 
-int lua_cc_network_XMLHttpRequest_open(lua_State* L) {
+BIND_MANUAL(XMLHttpRequest, open) {
     LuaMinXmlHttpRequest* x = self(L);
     if (argc(L) < 2) return countError(L, "open", argc(L), 2);
     std::string method = bridge_tostring(L, 2, "");
@@ -154,7 +159,7 @@ int lua_cc_network_XMLHttpRequest_open(lua_State* L) {
     return 0;
 }
 
-int lua_cc_network_XMLHttpRequest_send(lua_State* L) {
+BIND_MANUAL(XMLHttpRequest, send) {
     LuaMinXmlHttpRequest* x = self(L);
     if (!x) return 0;
     size_t length = 0;
@@ -165,20 +170,20 @@ int lua_cc_network_XMLHttpRequest_send(lua_State* L) {
     return 0;
 }
 
-int lua_cc_network_XMLHttpRequest_abort(lua_State* L) {
+BIND_MANUAL(XMLHttpRequest, abort) {
     LuaMinXmlHttpRequest* x = self(L);
     if (x && argc(L) == 0) x->abort();
     return 0;
 }
 
-int lua_cc_network_XMLHttpRequest_setRequestHeader(lua_State* L) {
+BIND_MANUAL(XMLHttpRequest, setRequestHeader) {
     LuaMinXmlHttpRequest* x = self(L);
     if (argc(L) != 2) return countError(L, "setRequestHeader", argc(L), 2);
     if (x) x->addRequestHeader(bridge_tostring(L, 2, ""), bridge_tostring(L, 3, ""));
     return 0;
 }
 
-int lua_cc_network_XMLHttpRequest_getAllResponseHeaders(lua_State* L) {
+BIND_MANUAL(XMLHttpRequest, getAllResponseHeaders) {
     LuaMinXmlHttpRequest* x = self(L);
     if (argc(L) != 0) return countError(L, "getAllResponseHeaders", argc(L), 0);
     if (!x) return 0;
@@ -187,7 +192,7 @@ int lua_cc_network_XMLHttpRequest_getAllResponseHeaders(lua_State* L) {
     return 1;
 }
 
-int lua_cc_network_XMLHttpRequest_getResponseHeader(lua_State* L) {
+BIND_MANUAL(XMLHttpRequest, getResponseHeader) {
     LuaMinXmlHttpRequest* x = self(L);
     if (argc(L) != 1) return countError(L, "getResponseHeader", argc(L), 1);
     if (!x) return 0;
@@ -198,7 +203,7 @@ int lua_cc_network_XMLHttpRequest_getResponseHeader(lua_State* L) {
     return 1;
 }
 
-int lua_cc_network_XMLHttpRequest_registerScriptHandler(lua_State* L) {
+BIND_MANUAL(XMLHttpRequest, registerScriptHandler) {
     LuaMinXmlHttpRequest* x = self(L);
     if (argc(L) != 1) return countError(L, "registerScriptHandler", argc(L), 1);
     if (!x) return 0;
@@ -207,43 +212,28 @@ int lua_cc_network_XMLHttpRequest_registerScriptHandler(lua_State* L) {
     return 0;
 }
 
-int lua_cc_network_XMLHttpRequest_unregisterScriptHandler(lua_State* L) {
+BIND_MANUAL(XMLHttpRequest, unregisterScriptHandler) {
     LuaMinXmlHttpRequest* x = self(L);
     if (argc(L) != 0) return countError(L, "unregisterScriptHandler", argc(L), 0);
     if (x) cc::ScriptHandlerMgr::getInstance()->removeObjectHandler(x, cc::ScriptHandlerKind::XMLHTTPREQUEST_READY_STATE);
     return 0;
 }
 
-int lua_cc_network_XMLHttpRequest_register(lua_State* L) {
-    bridge_open(L);
-    bridge_usertype(L, kType);
-    bridge_module(L, nullptr, 0);
-    bridge_beginmodule(L, nullptr);
-    bridge_module(L, "cc", 0);
-    bridge_beginmodule(L, "cc");
-    bridge_cclass(L, "XMLHttpRequest", kType, "cc.Ref", collect);
-    bridge_beginmodule(L, "XMLHttpRequest");
-    bridge_variable(L, "responseType", lua_cc_network_XMLHttpRequest_getResponseType,
-                    lua_cc_network_XMLHttpRequest_setResponseType);
-    bridge_variable(L, "withCredentials", lua_cc_network_XMLHttpRequest_getWithCredentials,
-                    lua_cc_network_XMLHttpRequest_setWithCredentials);
-    bridge_variable(L, "timeout", lua_cc_network_XMLHttpRequest_getTimeout, lua_cc_network_XMLHttpRequest_setTimeout);
-    bridge_variable(L, "readyState", lua_cc_network_XMLHttpRequest_getReadyState, nullptr);
-    bridge_variable(L, "status", lua_cc_network_XMLHttpRequest_getStatus, nullptr);
-    bridge_variable(L, "statusText", lua_cc_network_XMLHttpRequest_getStatusText, nullptr);
-    bridge_variable(L, "responseText", lua_cc_network_XMLHttpRequest_getResponseText, nullptr);
-    bridge_variable(L, "response", lua_cc_network_XMLHttpRequest_getResponse, nullptr);
-    bridge_function(L, "new", lua_cc_network_XMLHttpRequest_constructor);
-    bridge_function(L, "open", lua_cc_network_XMLHttpRequest_open);
-    bridge_function(L, "send", lua_cc_network_XMLHttpRequest_send);
-    bridge_function(L, "abort", lua_cc_network_XMLHttpRequest_abort);
-    bridge_function(L, "setRequestHeader", lua_cc_network_XMLHttpRequest_setRequestHeader);
-    bridge_function(L, "getAllResponseHeaders", lua_cc_network_XMLHttpRequest_getAllResponseHeaders);
-    bridge_function(L, "getResponseHeader", lua_cc_network_XMLHttpRequest_getResponseHeader);
-    bridge_function(L, "registerScriptHandler", lua_cc_network_XMLHttpRequest_registerScriptHandler);
-    bridge_function(L, "unregisterScriptHandler", lua_cc_network_XMLHttpRequest_unregisterScriptHandler);
-    bridge_endmodule(L);
-    bridge_endmodule(L);
-    bridge_endmodule(L);
-    return 1;
-}
+// The variables, in registration order (before the functions).
+BIND_VARIABLE(XMLHttpRequest, "responseType", lua_cc_network_XMLHttpRequest_getResponseType,
+              lua_cc_network_XMLHttpRequest_setResponseType)
+BIND_VARIABLE(XMLHttpRequest, "withCredentials", lua_cc_network_XMLHttpRequest_getWithCredentials,
+              lua_cc_network_XMLHttpRequest_setWithCredentials)
+BIND_VARIABLE(XMLHttpRequest, "timeout", lua_cc_network_XMLHttpRequest_getTimeout,
+              lua_cc_network_XMLHttpRequest_setTimeout)
+BIND_VARIABLE(XMLHttpRequest, "readyState", lua_cc_network_XMLHttpRequest_getReadyState, nullptr)
+BIND_VARIABLE(XMLHttpRequest, "status", lua_cc_network_XMLHttpRequest_getStatus, nullptr)
+BIND_VARIABLE(XMLHttpRequest, "statusText", lua_cc_network_XMLHttpRequest_getStatusText, nullptr)
+BIND_VARIABLE(XMLHttpRequest, "responseText", lua_cc_network_XMLHttpRequest_getResponseText, nullptr)
+BIND_VARIABLE(XMLHttpRequest, "response", lua_cc_network_XMLHttpRequest_getResponse, nullptr)
+
+// lua_cc_network_XMLHttpRequest_register: the class in module "cc", which it
+// makes and enters in the globals itself.
+#include "script_runtime/binding/expand/registrations.h"
+#include "bindings/modules/lua_cc_network_classes.inc"
+#include "script_runtime/binding/expand/end.h"

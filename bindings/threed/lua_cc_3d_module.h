@@ -1,5 +1,5 @@
-// Module "cc", 3D classes: every binding file of the 3D module includes this
-// header first (symbols lua_cc_3d_<Class>_<method>).
+// Module "cc", 3D classes and the 3D value classes: every binding file of the
+// 3D module includes this header first (symbols lua_cc_3d_<Class>_<method>).
 #pragma once
 #define BINDING_MODULE cc_3d
 #include "script_runtime/binding/expand/names.h"
@@ -7,4 +7,5 @@
 #include "script_runtime/binding/expand/end.h"
 #include "script_runtime/binding/expand/declarations.h"
 #include "bindings/threed/lua_cc_3d_classes.inc"
+#include "bindings/threed/lua_cc_3d_value_classes.inc"
 #include "script_runtime/binding/expand/end.h"

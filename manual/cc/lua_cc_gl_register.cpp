@@ -1,26 +1,32 @@
-// lua_cc_gl_register_all: class "cc.GLNode" and table "cc.DrawPrimitives"
-// inside module "cc", then the global table "gl" with its 128 names. It
-// records nothing in the type-name maps, so engine code that hands a GL node
-// to Lua gives it as a cc.Node.
+// lua_cc_gl_register_all: class "cc.GLNode" (the list lua_cc_gl_classes.inc)
+// and table "cc.DrawPrimitives" inside module "cc", then the global table
+// "gl" with its 128 names. It records nothing in the type-name maps, so
+// engine code that hands a GL node to Lua gives it as a cc.Node.
+#include "manual/cc/lua_cc_gl_module.h"
+
 #include <lua.hpp>
 
-#include "manual/cc/lua_cc_gl.h"
+#include "manual/cc/GLNode.h"
 #include "manual/cc/lua_cc_manual.h"
 #include "script_runtime/bridge/bridge.h"
 
+// The class's functions (lua_cc_gl_node.cpp), in registration order; the
+// draw handlers come later, from lua_cc_gl_GLNode_extend.
+BIND_DECLARED(GLNode, create, "create")
+BIND_DECLARED(GLNode, setShaderProgram, "setShaderProgram")
+
+#include "script_runtime/binding/expand/registrations.h"
+#include "manual/cc/lua_cc_gl_classes.inc"
+#include "script_runtime/binding/expand/end.h"
+
 int lua_cc_gl_register_all(lua_State* L) {
     bridge_open(L);
-    bridge_usertype(L, "cc.GLNode");
     bridge_module(L, nullptr, 0);
     bridge_beginmodule(L, nullptr);
 
     bridge_module(L, "cc", 0);
     bridge_beginmodule(L, "cc");
-    bridge_cclass(L, "GLNode", "cc.GLNode", "cc.Node", lua_cc_gl_GLNode_collect);
-    bridge_beginmodule(L, "GLNode");
-    bridge_function(L, "create", lua_cc_gl_GLNode_create);
-    bridge_function(L, "setShaderProgram", lua_cc_gl_GLNode_setShaderProgram);
-    bridge_endmodule(L);
+    lua_cc_gl_GLNode_register(L);
 
     bridge_module(L, "DrawPrimitives", 0);
     bridge_beginmodule(L, "DrawPrimitives");

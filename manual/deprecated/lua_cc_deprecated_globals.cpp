@@ -3,6 +3,8 @@
 // "#ferror in function '<name>'." naming the failing argument; a member
 // function whose object is nil or destroyed raises "invalid 'self' in
 // function '<name>'". CCArray indexes are 0-based.
+#include "manual/deprecated/lua_cc_deprecated_module.h"
+
 #include "manual/deprecated/lua_cc_deprecated.h"
 
 #include <lua.hpp>
@@ -91,122 +93,129 @@ void push_own(lua_State* L, const char* luaType, T* object) {
     luaconv_push_object<T>(L, luaType, object);
 }
 
+}  // namespace
+
 // ------------------------------------------------------------ CCPoint, CCRect, CCSize
 
-int point_new00(lua_State* L) {
+// Each registers "new", "new_local" and ".call" as the constructor without
+// arguments, then the same three as the constructor with coordinates, which
+// replaces it in the class table and falls back on it.
+
+BIND_MANUAL_AS(CCPoint, new00, "new") {
     Tests t(L);
     t.usertable(1, "CCPoint").noobj(2).raise_if_failed("new");
     luaconv_push_vec2(L, cc::Vec2(0.f, 0.f));
     return 1;
 }
+BIND_DECLARED(CCPoint, new00, "new_local")
+BIND_DECLARED(CCPoint, new00, ".call")
 
-int point_new01(lua_State* L) {
+BIND_MANUAL_AS(CCPoint, new01, "new") {
     Tests t(L);
     t.usertable(1, "CCPoint").number(2).number(3).noobj(4);
-    if (!t.ok()) return point_new00(L);
+    if (!t.ok()) return lua_cc_deprecated_CCPoint_new00(L);
     cc::Vec2 p(float(bridge_tonumber(L, 2, 0)), float(bridge_tonumber(L, 3, 0)));
     luaconv_push_vec2(L, p);
     return 1;
 }
+BIND_DECLARED(CCPoint, new01, "new_local")
+BIND_DECLARED(CCPoint, new01, ".call")
 
-int rect_new00(lua_State* L) {
+BIND_MANUAL_AS(CCRect, new00, "new") {
     Tests t(L);
     t.usertable(1, "CCRect").noobj(2).raise_if_failed("new");
     luaconv_push_rect(L, cc::Rect(0.f, 0.f, 0.f, 0.f));
     return 1;
 }
+BIND_DECLARED(CCRect, new00, "new_local")
+BIND_DECLARED(CCRect, new00, ".call")
 
-int rect_new01(lua_State* L) {
+BIND_MANUAL_AS(CCRect, new01, "new") {
     Tests t(L);
     t.usertable(1, "CCRect").number(2).number(3).number(4).number(5).noobj(6);
-    if (!t.ok()) return rect_new00(L);
+    if (!t.ok()) return lua_cc_deprecated_CCRect_new00(L);
     cc::Rect r(float(bridge_tonumber(L, 2, 0)), float(bridge_tonumber(L, 3, 0)), float(bridge_tonumber(L, 4, 0)),
                float(bridge_tonumber(L, 5, 0)));
     luaconv_push_rect(L, r);
     return 1;
 }
+BIND_DECLARED(CCRect, new01, "new_local")
+BIND_DECLARED(CCRect, new01, ".call")
 
-int size_new00(lua_State* L) {
+BIND_MANUAL_AS(CCSize, new00, "new") {
     Tests t(L);
     t.usertable(1, "CCSize").noobj(2).raise_if_failed("new");
     luaconv_push_size(L, cc::Size(0.f, 0.f));
     return 1;
 }
+BIND_DECLARED(CCSize, new00, "new_local")
+BIND_DECLARED(CCSize, new00, ".call")
 
-int size_new01(lua_State* L) {
+BIND_MANUAL_AS(CCSize, new01, "new") {
     Tests t(L);
     t.usertable(1, "CCSize").number(2).number(3).noobj(4);
-    if (!t.ok()) return size_new00(L);
+    if (!t.ok()) return lua_cc_deprecated_CCSize_new00(L);
     luaconv_push_size(L, cc::Size(float(bridge_tonumber(L, 2, 0)), float(bridge_tonumber(L, 3, 0))));
     return 1;
 }
-
-// Registers "new", "new_local" and ".call" as the first constructor, then
-// the same three as the second, which replaces it.
-void register_value_class(lua_State* L, const char* name, lua_CFunction withoutArguments,
-                          lua_CFunction withCoordinates) {
-    bridge_usertype(L, name);
-    bridge_cclass(L, name, name, "", nullptr);
-    bridge_beginmodule(L, name);
-    for (lua_CFunction f : {withoutArguments, withCoordinates}) {
-        bridge_function(L, "new", f);
-        bridge_function(L, "new_local", f);
-        bridge_function(L, ".call", f);
-    }
-    bridge_endmodule(L);
-}
+BIND_DECLARED(CCSize, new01, "new_local")
+BIND_DECLARED(CCSize, new01, ".call")
 
 // ------------------------------------------------------------ CCArray
 
+namespace {
 constexpr const char* kArray = "CCArray";
+}  // namespace
 
-int array_create(lua_State* L) {
+BIND_MANUAL(CCArray, create) {
     Tests(L).usertable(1, kArray).noobj(2).raise_if_failed("create");
     push_own(L, kArray, cc::__Array::create());
     return 1;
 }
 
-int array_createWithObject(lua_State* L) {
+BIND_MANUAL(CCArray, createWithObject) {
     Tests(L).usertable(1, kArray).usertype(2, "cc.Ref").noobj(3).raise_if_failed("createWithObject");
     push_own(L, kArray, cc::__Array::createWithObject(ref_at(L, 2)));
     return 1;
 }
 
-int array_createWithArray(lua_State* L) {
+BIND_MANUAL(CCArray, createWithArray) {
     Tests(L).usertable(1, kArray).usertype(2, kArray).noobj(3).raise_if_failed("createWithArray");
     push_own(L, kArray, cc::__Array::createWithArray(array_at(L, 2)));
     return 1;
 }
 
-int array_createWithCapacity(lua_State* L) {
+BIND_MANUAL(CCArray, createWithCapacity) {
     Tests(L).usertable(1, kArray).number(2).noobj(3).raise_if_failed("createWithCapacity");
     push_own(L, kArray, cc::__Array::createWithCapacity(index_at(L, 2)));
     return 1;
 }
 
-int array_createWithContentsOfFile(lua_State* L) {
+BIND_MANUAL(CCArray, createWithContentsOfFile) {
     Tests(L).usertable(1, kArray).string(2).noobj(3).raise_if_failed("createWithContentsOfFile");
     push_own(L, kArray, cc::__Array::createWithContentsOfFile(bridge_tostring(L, 2, "")));
     return 1;
 }
 
+namespace {
 // A member with no arguments after the array.
 cc::__Array* array_self0(lua_State* L, const char* function) {
     Tests(L).usertype(1, kArray).noobj(2).raise_if_failed(function);
     return self_or_raise(L, array_at(L, 1), function);
 }
+}  // namespace
 
-int array_count(lua_State* L) {
+BIND_MANUAL(CCArray, count) {
     lua_pushnumber(L, lua_Number(array_self0(L, "count")->count()));
     return 1;
 }
 
-int array_capacity(lua_State* L) {
+BIND_MANUAL(CCArray, capacity) {
     lua_pushnumber(L, lua_Number(array_self0(L, "capacity")->capacity()));
     return 1;
 }
 
-int array_indexOfObject(lua_State* L) {
+BIND_MANUAL(CCArray, indexOfObject) {
     Tests(L).usertype(1, kArray).usertype(2, "cc.Ref").noobj(3).raise_if_failed("indexOfObject");
     auto* self = self_or_raise(L, array_at(L, 1), "indexOfObject");
     // The engine's -1 for a missing object reads as an unsigned 32-bit number.
@@ -214,121 +223,121 @@ int array_indexOfObject(lua_State* L) {
     return 1;
 }
 
-int array_objectAtIndex(lua_State* L) {
+BIND_MANUAL(CCArray, objectAtIndex) {
     Tests(L).usertype(1, kArray).number(2).noobj(3).raise_if_failed("objectAtIndex");
     auto* self = self_or_raise(L, array_at(L, 1), "objectAtIndex");
     push_element(L, self->getObjectAtIndex(index_at(L, 2)));  // null (nil) past the end
     return 1;
 }
 
-int array_lastObject(lua_State* L) {
+BIND_MANUAL(CCArray, lastObject) {
     push_element(L, array_self0(L, "lastObject")->getLastObject());
     return 1;
 }
 
-int array_randomObject(lua_State* L) {
+BIND_MANUAL(CCArray, randomObject) {
     push_element(L, array_self0(L, "randomObject")->getRandomObject());
     return 1;
 }
 
-int array_isEqualToArray(lua_State* L) {
+BIND_MANUAL(CCArray, isEqualToArray) {
     Tests(L).usertype(1, kArray).usertype(2, kArray).noobj(3).raise_if_failed("isEqualToArray");
     auto* self = self_or_raise(L, array_at(L, 1), "isEqualToArray");
     lua_pushboolean(L, self->isEqualToArray(array_at(L, 2)));
     return 1;
 }
 
-int array_containsObject(lua_State* L) {
+BIND_MANUAL(CCArray, containsObject) {
     Tests(L).usertype(1, kArray).usertype(2, "cc.Ref").noobj(3).raise_if_failed("containsObject");
     auto* self = self_or_raise(L, array_at(L, 1), "containsObject");
     lua_pushboolean(L, self->containsObject(ref_at(L, 2)));
     return 1;
 }
 
-int array_addObject(lua_State* L) {
+BIND_MANUAL(CCArray, addObject) {
     Tests(L).usertype(1, kArray).usertype(2, "cc.Ref").noobj(3).raise_if_failed("addObject");
     self_or_raise(L, array_at(L, 1), "addObject")->addObject(ref_at(L, 2));
     return 0;
 }
 
-int array_addObjectsFromArray(lua_State* L) {
+BIND_MANUAL(CCArray, addObjectsFromArray) {
     Tests(L).usertype(1, kArray).usertype(2, kArray).noobj(3).raise_if_failed("addObjectsFromArray");
     self_or_raise(L, array_at(L, 1), "addObjectsFromArray")->addObjectsFromArray(array_at(L, 2));
     return 0;
 }
 
-int array_insertObject(lua_State* L) {
+BIND_MANUAL(CCArray, insertObject) {
     Tests(L).usertype(1, kArray).usertype(2, "cc.Ref").number(3).noobj(4).raise_if_failed("insertObject");
     self_or_raise(L, array_at(L, 1), "insertObject")->insertObject(ref_at(L, 2), index_at(L, 3));
     return 0;
 }
 
-int array_removeLastObject(lua_State* L) {
+BIND_MANUAL(CCArray, removeLastObject) {
     Tests(L).usertype(1, kArray).optional_boolean(2).noobj(3).raise_if_failed("removeLastObject");
     self_or_raise(L, array_at(L, 1), "removeLastObject")->removeLastObject(bridge_toboolean(L, 2, 1) != 0);
     return 0;
 }
 
-int array_removeObject(lua_State* L) {
+BIND_MANUAL(CCArray, removeObject) {
     Tests(L).usertype(1, kArray).usertype(2, "cc.Ref").optional_boolean(3).noobj(4).raise_if_failed("removeObject");
     self_or_raise(L, array_at(L, 1), "removeObject")->removeObject(ref_at(L, 2), bridge_toboolean(L, 3, 1) != 0);
     return 0;
 }
 
-int array_removeObjectAtIndex(lua_State* L) {
+BIND_MANUAL(CCArray, removeObjectAtIndex) {
     Tests(L).usertype(1, kArray).number(2).optional_boolean(3).noobj(4).raise_if_failed("removeObjectAtIndex");
     self_or_raise(L, array_at(L, 1), "removeObjectAtIndex")
         ->removeObjectAtIndex(index_at(L, 2), bridge_toboolean(L, 3, 1) != 0);
     return 0;
 }
 
-int array_removeObjectsInArray(lua_State* L) {
+BIND_MANUAL(CCArray, removeObjectsInArray) {
     Tests(L).usertype(1, kArray).usertype(2, kArray).noobj(3).raise_if_failed("removeObjectsInArray");
     self_or_raise(L, array_at(L, 1), "removeObjectsInArray")->removeObjectsInArray(array_at(L, 2));
     return 0;
 }
 
-int array_removeAllObjects(lua_State* L) {
+BIND_MANUAL(CCArray, removeAllObjects) {
     array_self0(L, "removeAllObjects")->removeAllObjects();
     return 0;
 }
 
-int array_fastRemoveObject(lua_State* L) {
+BIND_MANUAL(CCArray, fastRemoveObject) {
     Tests(L).usertype(1, kArray).usertype(2, "cc.Ref").noobj(3).raise_if_failed("fastRemoveObject");
     self_or_raise(L, array_at(L, 1), "fastRemoveObject")->fastRemoveObject(ref_at(L, 2));
     return 0;
 }
 
-int array_fastRemoveObjectAtIndex(lua_State* L) {
+BIND_MANUAL(CCArray, fastRemoveObjectAtIndex) {
     Tests(L).usertype(1, kArray).number(2).noobj(3).raise_if_failed("fastRemoveObjectAtIndex");
     self_or_raise(L, array_at(L, 1), "fastRemoveObjectAtIndex")->fastRemoveObjectAtIndex(index_at(L, 2));
     return 0;
 }
 
-int array_exchangeObject(lua_State* L) {
+BIND_MANUAL(CCArray, exchangeObject) {
     Tests(L).usertype(1, kArray).usertype(2, "cc.Ref").usertype(3, "cc.Ref").noobj(4).raise_if_failed(
         "exchangeObject");
     self_or_raise(L, array_at(L, 1), "exchangeObject")->exchangeObject(ref_at(L, 2), ref_at(L, 3));
     return 0;
 }
 
-int array_exchangeObjectAtIndex(lua_State* L) {
+BIND_MANUAL(CCArray, exchangeObjectAtIndex) {
     Tests(L).usertype(1, kArray).number(2).number(3).noobj(4).raise_if_failed("exchangeObjectAtIndex");
     self_or_raise(L, array_at(L, 1), "exchangeObjectAtIndex")->exchangeObjectAtIndex(index_at(L, 2), index_at(L, 3));
     return 0;
 }
 
-int array_reverseObjects(lua_State* L) {
+BIND_MANUAL(CCArray, reverseObjects) {
     array_self0(L, "reverseObjects")->reverseObjects();
     return 0;
 }
 
-int array_reduceMemoryFootprint(lua_State* L) {
+BIND_MANUAL(CCArray, reduceMemoryFootprint) {
     array_self0(L, "reduceMemoryFootprint")->reduceMemoryFootprint();
     return 0;
 }
 
-int array_replaceObjectAtIndex(lua_State* L) {
+BIND_MANUAL(CCArray, replaceObjectAtIndex) {
     Tests(L).usertype(1, kArray).number(2).usertype(3, "cc.Ref").optional_boolean(4).noobj(5).raise_if_failed(
         "replaceObjectAtIndex");
     self_or_raise(L, array_at(L, 1), "replaceObjectAtIndex")
@@ -338,63 +347,67 @@ int array_replaceObjectAtIndex(lua_State* L) {
 
 // ------------------------------------------------------------ CCString
 
+namespace {
 constexpr const char* kString = "CCString";
+}  // namespace
 
+namespace {
 cc::__String* string_self0(lua_State* L, const char* function) {
     Tests(L).usertype(1, "const CCString").noobj(2).raise_if_failed(function);
     return self_or_raise(L, string_at(L, 1), function);
 }
+}  // namespace
 
-int string_intValue(lua_State* L) {
+BIND_MANUAL(CCString, intValue) {
     lua_pushnumber(L, string_self0(L, "intValue")->intValue());
     return 1;
 }
 
-int string_uintValue(lua_State* L) {
+BIND_MANUAL(CCString, uintValue) {
     lua_pushnumber(L, string_self0(L, "uintValue")->uintValue());
     return 1;
 }
 
-int string_floatValue(lua_State* L) {
+BIND_MANUAL(CCString, floatValue) {
     lua_pushnumber(L, string_self0(L, "floatValue")->floatValue());
     return 1;
 }
 
-int string_doubleValue(lua_State* L) {
+BIND_MANUAL(CCString, doubleValue) {
     lua_pushnumber(L, string_self0(L, "doubleValue")->doubleValue());
     return 1;
 }
 
-int string_boolValue(lua_State* L) {
+BIND_MANUAL(CCString, boolValue) {
     lua_pushboolean(L, string_self0(L, "boolValue")->boolValue());
     return 1;
 }
 
-int string_getCString(lua_State* L) {
+BIND_MANUAL(CCString, getCString) {
     bridge_pushstring(L, string_self0(L, "getCString")->getCString());
     return 1;
 }
 
-int string_length(lua_State* L) {
+BIND_MANUAL(CCString, length) {
     lua_pushnumber(L, lua_Number(static_cast<uint32_t>(string_self0(L, "length")->length())));
     return 1;
 }
 
-int string_compare(lua_State* L) {
+BIND_MANUAL(CCString, compare) {
     Tests(L).usertype(1, "const CCString").string(2).noobj(3).raise_if_failed("compare");
     auto* self = self_or_raise(L, string_at(L, 1), "compare");
     lua_pushnumber(L, self->compare(bridge_tostring(L, 2, "")));
     return 1;
 }
 
-int string_isEqual(lua_State* L) {
+BIND_MANUAL(CCString, isEqual) {
     Tests(L).usertype(1, kString).usertype(2, "const CCObject").noobj(3).raise_if_failed("isEqual");
     auto* self = self_or_raise(L, string_at(L, 1), "isEqual");
     lua_pushboolean(L, self->isEqual(ref_at(L, 2)));
     return 1;
 }
 
-int string_create(lua_State* L) {
+BIND_MANUAL(CCString, create) {
     Tests(L).usertable(1, kString).string(2).noobj(3).raise_if_failed("create");
     size_t length = 0;
     const char* text = lua_tolstring(L, 2, &length);
@@ -402,7 +415,7 @@ int string_create(lua_State* L) {
     return 1;
 }
 
-int string_createWithData(lua_State* L) {
+BIND_MANUAL(CCString, createWithData) {
     Tests(L).usertable(1, kString).string(2).number(3).noobj(4).raise_if_failed("createWithData");
     size_t available = 0;
     const char* text = lua_tolstring(L, 2, &available);
@@ -413,13 +426,15 @@ int string_createWithData(lua_State* L) {
     return 1;
 }
 
-int string_createWithContentsOfFile(lua_State* L) {
+BIND_MANUAL(CCString, createWithContentsOfFile) {
     Tests(L).usertable(1, kString).string(2).noobj(3).raise_if_failed("createWithContentsOfFile");
     push_own(L, kString, cc::__String::createWithContentsOfFile(bridge_tostring(L, 2, "")));
     return 1;
 }
 
 // ------------------------------------------------------------ matrix stack
+
+namespace {
 
 int km_push(lua_State* L) {
     Tests(L).noobj(1).raise_if_failed("kmGLPushMatrix");
@@ -508,71 +523,23 @@ int extend_plain(lua_State* L, const char* plainName) {
 
 }  // namespace
 
+#include "script_runtime/binding/expand/registrations.h"
+#include "manual/deprecated/lua_cc_deprecated_globals.inc"
+#include "script_runtime/binding/expand/end.h"
+
+namespace {
+const lua_CFunction kGlobalClasses[] = {
+#include "script_runtime/binding/expand/order.h"
+#include "manual/deprecated/lua_cc_deprecated_globals.inc"
+#include "script_runtime/binding/expand/end.h"
+};
+}  // namespace
+
 int lua_cc_deprecated_register_all(lua_State* L) {
     bridge_open(L);
     bridge_module(L, nullptr, 0);
     bridge_beginmodule(L, nullptr);
-
-    register_value_class(L, "CCPoint", point_new00, point_new01);
-    register_value_class(L, "CCRect", rect_new00, rect_new01);
-    register_value_class(L, "CCSize", size_new00, size_new01);
-
-    bridge_usertype(L, kArray);
-    bridge_cclass(L, kArray, kArray, "CCObject", nullptr);
-    bridge_beginmodule(L, kArray);
-    const luaL_Reg arrayFunctions[] = {
-        {"create", array_create},
-        {"createWithObject", array_createWithObject},
-        {"createWithArray", array_createWithArray},
-        {"createWithCapacity", array_createWithCapacity},
-        {"createWithContentsOfFile", array_createWithContentsOfFile},
-        {"count", array_count},
-        {"capacity", array_capacity},
-        {"indexOfObject", array_indexOfObject},
-        {"objectAtIndex", array_objectAtIndex},
-        {"lastObject", array_lastObject},
-        {"randomObject", array_randomObject},
-        {"isEqualToArray", array_isEqualToArray},
-        {"containsObject", array_containsObject},
-        {"addObject", array_addObject},
-        {"addObjectsFromArray", array_addObjectsFromArray},
-        {"insertObject", array_insertObject},
-        {"removeLastObject", array_removeLastObject},
-        {"removeObject", array_removeObject},
-        {"removeObjectAtIndex", array_removeObjectAtIndex},
-        {"removeObjectsInArray", array_removeObjectsInArray},
-        {"removeAllObjects", array_removeAllObjects},
-        {"fastRemoveObject", array_fastRemoveObject},
-        {"fastRemoveObjectAtIndex", array_fastRemoveObjectAtIndex},
-        {"exchangeObject", array_exchangeObject},
-        {"exchangeObjectAtIndex", array_exchangeObjectAtIndex},
-        {"reverseObjects", array_reverseObjects},
-        {"reduceMemoryFootprint", array_reduceMemoryFootprint},
-        {"replaceObjectAtIndex", array_replaceObjectAtIndex},
-    };
-    for (const luaL_Reg& r : arrayFunctions) bridge_function(L, r.name, r.func);
-    bridge_endmodule(L);
-
-    bridge_usertype(L, kString);
-    bridge_cclass(L, kString, kString, "cc.Ref", nullptr);
-    bridge_beginmodule(L, kString);
-    const luaL_Reg stringFunctions[] = {
-        {"intValue", string_intValue},
-        {"uintValue", string_uintValue},
-        {"floatValue", string_floatValue},
-        {"doubleValue", string_doubleValue},
-        {"boolValue", string_boolValue},
-        {"getCString", string_getCString},
-        {"length", string_length},
-        {"compare", string_compare},
-        {"isEqual", string_isEqual},
-        {"create", string_create},
-        {"createWithData", string_createWithData},
-        {"createWithContentsOfFile", string_createWithContentsOfFile},
-    };
-    for (const luaL_Reg& r : stringFunctions) bridge_function(L, r.name, r.func);
-    bridge_endmodule(L);
-
+    for (lua_CFunction registration : kGlobalClasses) registration(L);
     lua_cc_deprecated_LabelBMFont_register(L);
     lua_cc_deprecated_LabelTTF_register(L);
 

@@ -115,17 +115,34 @@ std::vector<ClassInfo>& registered_classes() {
 
 int register_class(lua_State* L, const char* name, const char* luaName, const char* base, const std::type_info& type,
                    const std::vector<Method>& methods, TypeMaps maps) {
-    bridge_usertype_sized(L, luaName, static_cast<int>(methods.size()));
-    bridge_cclass(L, name, luaName, base, nullptr);
-    bridge_beginmodule(L, name);
+    static const std::vector<Variable> kNone;
+    return register_class(L, ClassSpec{name, luaName, base, type, maps, nullptr}, methods, kNone);
+}
+
+int register_class(lua_State* L, const ClassSpec& spec, const std::vector<Method>& methods,
+                   const std::vector<Variable>& variables) {
+    const char* base = spec.base ? spec.base : "";
+    int top = lua_gettop(L);
+    if (spec.module) {
+        bridge_open(L);
+        lua_pushvalue(L, LUA_GLOBALSINDEX);
+        bridge_module(L, spec.module, 0);
+        bridge_beginmodule(L, spec.module);
+    }
+    bridge_usertype_sized(L, spec.luaName, static_cast<int>(methods.size()));
+    bridge_cclass(L, spec.name, spec.luaName, base, spec.collector);
+    bridge_beginmodule(L, spec.name);
+    for (const Variable& v : variables) bridge_variable(L, v.name, v.get, v.set);
     for (const Method& m : methods) bridge_function_in_run(L, m.name, m.function);
     bridge_members_changed(L);  // once for the class's functions
     bridge_endmodule(L);
-    if (maps == TypeMaps::Both) g_luaTypeNames[type.name()] = luaName;
-    g_luaClassTypes[name] = luaName;
+    if (spec.maps == TypeMaps::Both || spec.maps == TypeMaps::TypeNamesOnly)
+        g_luaTypeNames[spec.type.name()] = spec.luaName;
+    if (spec.maps == TypeMaps::Both || spec.maps == TypeMaps::ClassTypesOnly) g_luaClassTypes[spec.name] = spec.luaName;
+    if (spec.module) lua_settop(L, top);
 
     // Kept for the tests that sweep every binding; a second registration replaces the first.
-    class_list().add(ClassInfo{name, luaName, base ? base : "", methods});
+    class_list().add(ClassInfo{spec.name, spec.luaName, base, methods, variables});
     return 1;
 }
 

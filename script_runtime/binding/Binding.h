@@ -16,6 +16,7 @@
 #include <functional>
 #include <string>
 #include <tuple>
+#include <typeinfo>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -577,17 +578,49 @@ private:
     const std::vector<Method>* list_;
 };
 
+// A class variable: read through get (called with the object), written
+// through set (the object and the value; null for a read-only variable).
+struct Variable {
+    const char* name;
+    lua_CFunction get;
+    lua_CFunction set;
+    const char* getSymbol;  // the functions' names, as the listing gives them
+    const char* setSymbol;  // "" for none
+};
+
+// The variables a class registered, in order: a view, as MethodList.
+class VariableList {
+public:
+    VariableList() : list_(&none()) {}
+    VariableList(const std::vector<Variable>& list) : list_(&list) {}
+    std::vector<Variable>::const_iterator begin() const { return list_->begin(); }
+    std::vector<Variable>::const_iterator end() const { return list_->end(); }
+    size_t size() const { return list_->size(); }
+    bool empty() const { return list_->empty(); }
+    const Variable& operator[](size_t i) const { return (*list_)[i]; }
+
+private:
+    static const std::vector<Variable>& none() {
+        static const std::vector<Variable> empty;
+        return empty;
+    }
+    const std::vector<Variable>* list_;
+};
+
 struct ClassInfo {
     std::string name;     // "Node"
     std::string luaName;  // "cc.Node"
     std::string base;     // "cc.Ref" or ""
     MethodList methods;
+    VariableList variables = {};
 };
 
 // Every class registered so far, in registration order.
 std::vector<ClassInfo>& registered_classes();
 
-enum class TypeMaps { Both, ClassTypesOnly };
+// What a registration enters into the two type maps: the run-time type name
+// (g_luaTypeNames) and the class name (g_luaClassTypes).
+enum class TypeMaps { Both, ClassTypesOnly, TypeNamesOnly, None };
 
 // The methods that a module's files declared for class C, in declaration
 // order (filled before main, read by the class's registration).
@@ -596,6 +629,18 @@ std::vector<Method>& declared_methods() {
     static std::vector<Method> methods;
     return methods;
 }
+
+// The variables that a module's files declared for class C, in order.
+template <class ModuleTag, class C>
+std::vector<Variable>& declared_variables() {
+    static std::vector<Variable> variables;
+    return variables;
+}
+
+// One declared variable entering its list.
+struct DeclaredVariable {
+    DeclaredVariable(std::vector<Variable>& list, Variable variable) { list.push_back(variable); }
+};
 
 // The tag of a module's hand-made additions (BIND_EXTEND), kept apart from
 // the methods its registrations enter.
@@ -607,6 +652,11 @@ struct Declared {
     Declared(std::vector<Method>& list, Method method) { list.push_back(std::move(method)); }
 };
 
+// A listed base that is a Lua type name only, which no class of the
+// program stands for: Named::value is the name.
+template <class Named>
+struct NamedBase {};
+
 // The Lua name of a listed base; "" for none (void).
 template <class Base>
 struct BaseName {
@@ -615,6 +665,45 @@ struct BaseName {
 template <>
 struct BaseName<void> {
     static constexpr const char* value = "";
+};
+template <class Named>
+struct BaseName<NamedBase<Named>> {
+    static constexpr const char* value = Named::value;
+};
+
+// Whether a listed base suits the class: none, a named base, or a real base.
+template <class Base, class T>
+struct BaseFits : std::integral_constant<bool, std::is_void<Base>::value || std::is_base_of<Base, T>::value> {};
+template <class Named, class T>
+struct BaseFits<NamedBase<Named>, T> : std::true_type {};
+
+// Gives a plain object made with new to Lua: pushed under the Lua name of its
+// class, and deleted by the class's collector once Lua collects it. Such a
+// class is a BINDING_OWNED_CLASS line of its module's list, which gives it
+// that collector (lua_<module>_<Class>_collect). Null pushes nil.
+template <class T>
+int push_owned(lua_State* L, T* object) {
+    if (!object) {
+        lua_pushnil(L);
+        return 1;
+    }
+    bridge_pushusertype(L, object, LuaName<T>::value);
+    bridge_register_gc(L, lua_gettop(L));
+    return 1;
+}
+
+// Everything a class registration passes besides its lists.
+struct ClassSpec {
+    const char* name;     // the class table's name in its module ("Node")
+    const char* luaName;  // "cc.Node"
+    const char* base;     // "cc.Ref", or "" for none
+    const std::type_info& type;
+    TypeMaps maps;
+    lua_CFunction collector;  // null for none
+    // The Lua module that the registration makes (when missing) and enters in
+    // the globals itself, for a class registered apart from its module's
+    // registration; null: the class goes into the current table.
+    const char* module = nullptr;
 };
 
 // The registration of a module: the module table luaModule as a field of the
@@ -636,6 +725,12 @@ int extend_module(lua_State* L, const ExtendFunction* extensions, size_t count);
 // view of it.
 int register_class(lua_State* L, const char* name, const char* luaName, const char* base,
                    const std::type_info& type, const std::vector<Method>& methods, TypeMaps maps = TypeMaps::Both);
+// The same with a collector and variables: bridge_usertype, bridge_cclass
+// with the collector, the variables, then the functions, in their orders;
+// then the type maps that the spec names. With spec.module, the stack is left
+// as it was.
+int register_class(lua_State* L, const ClassSpec& spec, const std::vector<Method>& methods,
+                   const std::vector<Variable>& variables);
 
 }  // namespace binding
 
@@ -652,3 +747,13 @@ int register_class(lua_State* L, const char* name, const char* luaName, const ch
 // A hand-made binding in a class table.
 #define LUA_MANUAL(luaName, symbol) \
     ::binding::Method { luaName, symbol, ::binding::Kind::Manual, {}, #symbol, -1, {} }
+
+namespace binding {
+// The listed name of a setter: "" for none.
+inline const char* setter_symbol(std::nullptr_t, const char*) { return ""; }
+inline const char* setter_symbol(lua_CFunction, const char* symbol) { return symbol; }
+}  // namespace binding
+
+// A variable in a class's list: Lua name, getter and setter (nullptr for none).
+#define LUA_VARIABLE(luaName, getter, setter) \
+    ::binding::Variable { luaName, getter, setter, #getter, ::binding::setter_symbol(setter, #setter) }

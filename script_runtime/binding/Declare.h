@@ -65,6 +65,37 @@
     BINDING_DECLARE_METHOD_(Cls, symbol, LUA_MANUAL(#method, symbol))        \
     int symbol(lua_State* L)
 
+// A hand-made binding entered under a Lua name that differs from its symbol
+// suffix ("new_local", ".call").
+#define BIND_MANUAL_AS(Cls, method, luaName) BINDING_MANUAL_AS_(Cls, BINDING_SYMBOL(Cls, method), luaName)
+#define BINDING_MANUAL_AS_(Cls, symbol, luaName)                             \
+    int symbol(lua_State* L);                                                \
+    BINDING_DECLARE_METHOD_(Cls, symbol, LUA_MANUAL(luaName, symbol))        \
+    int symbol(lua_State* L)
+
+// Enters a hand-made binding lua_<module>_<Class>_<method> of the class,
+// defined elsewhere or by an earlier statement (and declared before this
+// one), under a Lua name: the class table gets the name when the class
+// registers, in statement order (a later entry of the same name replaces the
+// earlier one).
+#define BIND_DECLARED(Cls, method, luaName) BINDING_DECLARED_(Cls, BINDING_SYMBOL(Cls, method), luaName, __COUNTER__)
+#define BINDING_DECLARED_(Cls, symbol, luaName, n)                                                     \
+    namespace {                                                                                         \
+    const ::binding::Declared BINDING_CAT(declared_also_, n){                                           \
+        ::binding::declared_methods<BINDING_NS::Tag, BINDING_NS::Cls>(), LUA_MANUAL(luaName, symbol)}; \
+    }
+
+// A variable of the class: getter and setter are lua_CFunctions (the setter
+// nullptr for a read-only variable). The class registers its variables, in
+// statement order, before its functions.
+#define BIND_VARIABLE(Cls, luaName, getter, setter) BINDING_VARIABLE_(Cls, luaName, getter, setter, __COUNTER__)
+#define BINDING_VARIABLE_(Cls, luaName, getter, setter, n)                                             \
+    namespace {                                                                                         \
+    const ::binding::DeclaredVariable BINDING_CAT(declared_variable_, n){                               \
+        ::binding::declared_variables<BINDING_NS::Tag, BINDING_NS::Cls>(),                              \
+        LUA_VARIABLE(luaName, getter, setter)};                                                         \
+    }
+
 // A hand-made addition to a class that the module's list registers (the
 // hand-written bindings beside the generated ones): like BIND_MANUAL, but the
 // function enters the class's extension, lua_<module>_<Class>_extend, which

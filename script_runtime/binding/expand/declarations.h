@@ -19,6 +19,17 @@ struct Tag;
     }                                                                       \
     int BINDING_SYMBOL(Cls, register)(lua_State * L);
 #define BINDING_CLASS_BY_NAME(Ns, Cls, luaName, Base) BINDING_CLASS(Ns, Cls, luaName, Base)
+#define BINDING_OWNED_CLASS(Ns, Cls, luaName, Base) \
+    BINDING_CLASS(Ns, Cls, luaName, Base)           \
+    int BINDING_SYMBOL(Cls, collect)(lua_State * L);
+#define BINDING_MODULE_CLASS(Cls, Type, luaName, Base, Maps, Collector, luaModule) \
+    BINDING_CLASS_AS(Cls, Type, luaName, Base, Maps, Collector)
+#define BINDING_CLASS_AS(Cls, Type, luaName, Base, Maps, Collector) \
+    BINDING_LUA_NAME(Type, luaName)                                \
+    namespace BINDING_NS {                                         \
+    using Cls = Type;                                              \
+    }                                                              \
+    int BINDING_SYMBOL(Cls, register)(lua_State * L);
 #define BINDING_TYPE(Ns, Cls, luaName) \
     namespace Ns {                     \
     class Cls;                         \

@@ -15,6 +15,8 @@
 
 #include "base/AutoreleasePool.h"
 #include "bindings/cc/sweep_support.h"
+#include "bindings/editor_files/CCBProxy.h"
+#include "bindings/editor_files/CustomGUIReader.h"
 #include "builder/CCBReader.h"
 #include "script_runtime/LuaTypeMaps.h"
 #include "script_runtime/bridge/bridge.h"
@@ -67,8 +69,11 @@ const Expected kStudioClasses[] = {
     {"ccs.ActionTimelineCache", "", 11},        {"ccs.AnimationData", "cc.Ref", 5},
     {"ccs.AnchorPointFrame", "ccs.Frame", 4},   {"ccs.ActionScaleFrame", "ccs.ActionFrame", 6},
     {"ccs.TextureFrame", "ccs.Frame", 5},       {"ccs.ComAttribute", "cc.Component", 11},
+    // Registered last by the studio entry, after "cc.CSLoader".
+    {"ccs.CustomGUIReader", "cc.Ref", 1},
 };
-const std::set<std::string> kOtherEditorClasses = {"cc.CSLoader", "cc.CCBReader", "cc.CCBAnimationManager"};
+const std::set<std::string> kOtherEditorClasses = {"cc.CSLoader", "cc.CCBReader", "cc.CCBAnimationManager",
+                                                   "cc.CCBProxy"};
 
 bool is_editor_class(const ClassInfo& c) {
     return c.luaName.compare(0, 4, "ccs.") == 0 || kOtherEditorClasses.count(c.luaName) != 0;
@@ -146,6 +151,12 @@ const std::map<std::string, std::function<Sample()>>& makers() {
         {"cc.CSLoader", [] { return plain(cc::CSLoader::getInstance()); }},
         {"cc.CCBReader", [] { return own(new builder::CCBReader()); }},
         {"cc.CCBAnimationManager", [] { return own(new builder::CCBAnimationManager()); }},
+        {"cc.CCBProxy", [] { return made(CCBProxy::create()); }},
+        {"ccs.CustomGUIReader",
+         [] {
+             std::string name = "SweepWidget";
+             return own(CustomGUIReader::create(name, 0, 0));
+         }},
     };
     return m;
 }

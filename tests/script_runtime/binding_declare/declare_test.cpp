@@ -6,9 +6,11 @@
 #include <lua.hpp>
 
 #include <string>
+#include <typeinfo>
 
 #include "base/Ref.h"
 #include "script_runtime/LuaRef.h"
+#include "script_runtime/LuaTypeMaps.h"
 #include "script_runtime/binding/Binding.h"
 #include "tests/support/launched.h"
 
@@ -31,7 +33,30 @@ class Twice : public Counter {
 public:
     void addTwice(int n) { value += 2 * n; }
 };
+// A plain value that Lua owns when new made it; alive counts the boxes.
+class Box {
+public:
+    Box() { ++alive; }
+    ~Box() { --alive; }
+    int width = 1;
+    static int alive;
+};
+int Box::alive = 0;
+class Tallied : public Counter {};
+struct LegacyTag {};
+struct OldBase {
+    static constexpr const char* value = "Old";
+};
+struct Late {};
 }  // namespace test_module
+
+namespace {
+int tally_collections = 0;
+int tally_collect(lua_State*) {
+    ++tally_collections;
+    return 0;
+}
+}  // namespace
 
 #define BINDING_MODULE test
 #include "script_runtime/binding/expand/declarations.h"
@@ -59,6 +84,41 @@ BIND_EXTEND(Counter, reset) {
     c->value = 0;
     return 0;
 }
+
+using test_module::Box;
+
+BIND_MANUAL_AS(Box, constructor, "new") { return binding::push_owned(L, new Box()); }
+// A box that Lua does not own: collecting its userdata leaves it alone.
+BIND_MANUAL(Box, shared) {
+    static Box kept;
+    bridge_pushusertype(L, &kept, "test.Box");
+    return 1;
+}
+int box_width(lua_State* L) {
+    lua_pushnumber(L, static_cast<Box*>(bridge_tousertype(L, 1, nullptr))->width);
+    return 1;
+}
+int box_set_width(lua_State* L) {
+    static_cast<Box*>(bridge_tousertype(L, 1, nullptr))->width = int(lua_tonumber(L, 2));
+    return 0;
+}
+int box_area(lua_State* L) {
+    int w = static_cast<Box*>(bridge_tousertype(L, 1, nullptr))->width;
+    lua_pushnumber(L, w * w);
+    return 1;
+}
+BIND_VARIABLE(Box, "width", box_width, box_set_width)
+BIND_VARIABLE(Box, "area", box_area, nullptr)
+
+BIND_MANUAL_AS(Legacy, first, "make") {
+    lua_pushstring(L, "first");
+    return 1;
+}
+BIND_MANUAL_AS(Legacy, second, "make") {
+    lua_pushstring(L, "second");
+    return 1;
+}
+BIND_DECLARED(Legacy, first, "old")
 
 #include "script_runtime/binding/expand/registrations.h"
 #include "tests/script_runtime/binding_declare/test_classes.inc"
@@ -161,6 +221,98 @@ TEST_F(DeclareTest, ALuaFunctionArgumentIsTakenAsAHandlerOnlyWhenEveryArgumentRe
     EXPECT_EQ(c->handler, first) << "a failed call stores nothing";
     ASSERT_EQ(run("counter:store(function() end)"), "");
     EXPECT_EQ(c->handler, first + 1) << "the failed call took no handler id";
+}
+
+TEST_F(DeclareTest, ObjectsThatNewMadeForLuaAreDeletedWhenCollected) {
+    ASSERT_EQ(run("shared = test.Box:shared()"), "");
+    int before = Box::alive;
+    ASSERT_EQ(run("local b = test.Box:new(); b.width = 3; assert(b.width == 3 and b.area == 9)"), "");
+    EXPECT_EQ(run("collectgarbage('collect'); collectgarbage('collect')"), "");
+    EXPECT_EQ(Box::alive, before) << "the collector deleted the box";
+    ASSERT_EQ(run("shared = nil; collectgarbage('collect')"), "");
+    EXPECT_EQ(Box::alive, before) << "a box Lua does not own is not deleted";
+    EXPECT_EQ(run("local s = test.Box:shared(); assert(s.width == 1)"), "") << "and it is still there";
+}
+
+TEST_F(DeclareTest, VariablesAreListedInOrderAndServedByTheirFunctions) {
+    const binding::ClassInfo* box = find_class("test.Box");
+    ASSERT_NE(box, nullptr);
+    ASSERT_EQ(box->variables.size(), 2u);
+    EXPECT_STREQ(box->variables[0].name, "width");
+    EXPECT_STREQ(box->variables[0].getSymbol, "box_width");
+    EXPECT_STREQ(box->variables[0].setSymbol, "box_set_width");
+    EXPECT_STREQ(box->variables[1].name, "area");
+    EXPECT_STREQ(box->variables[1].setSymbol, "");
+    EXPECT_EQ(box->variables[1].set, nullptr);
+    ASSERT_EQ(run("box = test.Box:new(); box.width = 2"), "");
+    EXPECT_EQ(eval("box.area"), "4") << "the getter reads what the setter wrote";
+    run("box.area = 100");
+    EXPECT_EQ(eval("box.width"), "2") << "a read-only variable has no setter to change the object";
+}
+
+TEST_F(DeclareTest, ListLinesGiveTheTypeMapsCollectorAndBaseTheyName) {
+    const binding::ClassInfo* tally = find_class("test.Tally");
+    const binding::ClassInfo* legacy = find_class("Legacy");
+    const binding::ClassInfo* box = find_class("test.Box");
+    ASSERT_TRUE(tally && legacy && box);
+    struct Case {
+        const char* luaName;
+        const std::type_info& type;
+        const char* name;
+        bool typeName, className;
+    } cases[] = {
+        {"test.Counter", typeid(Counter), "Counter", true, true},
+        {"test.Box", typeid(Box), "Box", true, true},
+        {"test.Tally", typeid(test_module::Tallied), "Tally", true, false},
+        {"Legacy", typeid(test_module::LegacyTag), "Legacy", false, false},
+        {"late.Late", typeid(test_module::Late), "Late", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.luaName);
+        auto t = g_luaTypeNames.find(c.type.name());
+        EXPECT_EQ(t != g_luaTypeNames.end() && t->second == c.luaName, c.typeName);
+        auto n = g_luaClassTypes.find(c.name);
+        EXPECT_EQ(n != g_luaClassTypes.end() && n->second == c.luaName, c.className);
+    }
+    EXPECT_EQ(tally->base, "test.Counter");
+    EXPECT_EQ(legacy->base, "Old") << "a named base is listed as it is named";
+    EXPECT_EQ(run("assert(test.Tally.add == test.Counter.add); assert(test.Legacy.add == nil)"), "");
+
+    // The collector of each class metatable, as the list line gives it.
+    auto collector = [&](const char* luaName) {
+        luaL_getmetatable(L, luaName);
+        lua_getfield(L, -1, ".collector");
+        lua_CFunction f = lua_tocfunction(L, -1);
+        lua_settop(L, 0);
+        return f;
+    };
+    EXPECT_EQ(collector("test.Tally"), &tally_collect);
+    EXPECT_EQ(collector("test.Box"), &lua_test_Box_collect);
+    EXPECT_EQ(collector("test.Counter"), nullptr);
+    EXPECT_EQ(collector("Legacy"), nullptr);
+}
+
+TEST_F(DeclareTest, ALaterEntryOfANameReplacesTheEarlierAndBothAreListed) {
+    const binding::ClassInfo* legacy = find_class("Legacy");
+    ASSERT_NE(legacy, nullptr);
+    std::string listed;
+    for (const binding::Method& m : legacy->methods) listed += std::string(m.name) + "=" + m.symbol + " ";
+    EXPECT_EQ(listed, "make=lua_test_Legacy_first make=lua_test_Legacy_second old=lua_test_Legacy_first ");
+    EXPECT_EQ(eval("test.Legacy.make()"), "second");
+    EXPECT_EQ(eval("test.Legacy.old()"), "first");
+}
+
+TEST_F(DeclareTest, AModuleClassEntersItsOwnModuleWhateverTheStackHolds) {
+    EXPECT_EQ(run("assert(type(late.Late) == 'table' and test.Late == nil)"), "");
+    // Registered again from a stack that holds something else: same place,
+    // and the stack is left as it was.
+    lua_newtable(L);
+    lua_pushinteger(L, 7);
+    EXPECT_EQ(lua_test_Late_register(L), 1);
+    EXPECT_EQ(lua_gettop(L), 2);
+    EXPECT_EQ(lua_tointeger(L, -1), 7);
+    lua_settop(L, 0);
+    EXPECT_EQ(run("assert(type(late.Late) == 'table')"), "");
 }
 
 TEST_F(DeclareTest, ExtensionsJoinTheirClassTableWhenTheModuleExtends) {
