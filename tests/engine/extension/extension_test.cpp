@@ -415,6 +415,158 @@ TEST_F(Extension, TableViewRemovesAndInsertsCellsKeepingTheirIndexes) {
     EXPECT_NE(table->cellAtIndex(1), nullptr);
 }
 
+// A data source that logs every question in order: "n" the count, "s<i>" a
+// size, "c<i>" a cell, "r<i>" a recycled cell; runs of sizes asked one after
+// another are written "s<first>-<last>".
+class LoggingSource : public TableViewDataSource, public TableViewDelegate {
+public:
+    Size tableCellSizeForIndex(TableView*, ssize_t index) override {
+        if (!log.empty() && log.back().first == 's' && log.back().second.second == index - 1)
+            log.back().second.second = index;
+        else
+            log.push_back({'s', {index, index}});
+        return sizeOf(index);
+    }
+    TableViewCell* tableCellAtIndex(TableView* table, ssize_t index) override {
+        log.push_back({'c', {index, index}});
+        TableViewCell* cell = table->dequeueCell();
+        return cell ? cell : TableViewCell::create();
+    }
+    ssize_t numberOfCellsInTableView(TableView*) override {
+        log.push_back({'n', {0, 0}});
+        return count;
+    }
+    void tableCellWillRecycle(TableView*, TableViewCell* cell) override { log.push_back({'r', {cell->getIdx(), 0}}); }
+    std::string take() {
+        std::string s;
+        for (const auto& e : log) {
+            if (!s.empty()) s += ' ';
+            s += e.first;
+            if (e.first == 'n') continue;
+            s += std::to_string(e.second.first);
+            if (e.first == 's' && e.second.second != e.second.first) s += '-' + std::to_string(e.second.second);
+        }
+        log.clear();
+        return s;
+    }
+    std::function<Size(ssize_t)> sizeOf;
+    ssize_t count = 0;
+    std::vector<std::pair<char, std::pair<ssize_t, ssize_t>>> log;
+};
+
+// The container size and every cell in use with its place, in index order.
+std::string layoutOf(TableView* table) {
+    std::ostringstream s;
+    Size content = table->getContainer()->getContentSize();
+    s << content.width << 'x' << content.height << ':';
+    for (TableViewCell* cell : table->getCellsUsed())
+        s << ' ' << cell->getIdx() << '@' << cell->getPositionX() << ',' << cell->getPositionY();
+    return s.str();
+}
+
+TEST_F(Extension, TableViewOfVaryingCellsKeepsItsLayoutAndItsQuestions) {
+    using Order = TableView::VerticalFillOrder;
+    using Dir = ScrollView::Direction;
+    const struct {
+        const char* name;
+        ssize_t count;
+        std::function<Size(ssize_t)> size;
+        Dir direction;
+        Order order;
+        Size view;
+        std::vector<Vec2> offsets;
+        std::vector<std::string> layouts;  // after reloadData, then after each offset
+        std::vector<std::string> questions;
+    } cases[] = {
+        {"three heights, top down", 12, [](ssize_t i) { return Size(100, float(20 + 10 * (i % 3) + (i % 3 == 2 ? 10 : 0))); },
+         Dir::VERTICAL, Order::TOP_DOWN, Size(100, 90), {Vec2(0, -50), Vec2(0, -300), Vec2(0, 30), Vec2(0, -137.5f)},
+         {"100x400: 0@0,380 1@0,350 2@0,300",
+          "100x400: 8@0,100 9@0,80 10@0,50",
+          "100x400: 0@0,380 1@0,350 2@0,300",
+          "100x400: 10@0,50 11@0,0",
+          "100x400: 5@0,200 6@0,180 7@0,150 8@0,100"},
+         {"r0 r1 r2 n s0-11 n n n c0 s0 n c1 s1 n c2 s2 n n",
+          "n r0 r1 r2 n c8 s8 n c9 s9 n c10 s10",
+          "n r10 r9 r8 n c0 s0 n c1 s1 n c2 s2",
+          "n r0 r1 r2 n c10 s10 n c11 s11",
+          "n r11 r10 n c5 s5 n c6 s6 n c7 s7 n c8 s8"}},
+        {"three heights, bottom up", 12, [](ssize_t i) { return Size(100, float(20 + 10 * (i % 3) + (i % 3 == 2 ? 10 : 0))); },
+         Dir::VERTICAL, Order::BOTTOM_UP, Size(100, 90), {Vec2(0, -50), Vec2(0, -300), Vec2(0, 30), Vec2(0, -137.5f)},
+         {"100x400: 9@0,300 10@0,320 11@0,350",
+          "100x400: 2@0,50 3@0,100 4@0,120",
+          "100x400: 8@0,250 9@0,300 10@0,320 11@0,350",
+          "100x400: 0@0,0 1@0,20 2@0,50",
+          "100x400: 4@0,120 5@0,150 6@0,200 7@0,220"},
+         {"r9 r10 r11 n s0-11 n n n c9 n c10 n c11 n n",
+          "n r11 r10 r9 n c2 n c3 n c4",
+          "n r2 r3 r4 n c8 n c9 n c10 n c11",
+          "n r11 r10 r9 r8 n c0 n c1 n c2",
+          "n r0 r1 r2 n c4 n c5 n c6 n c7"}},
+        {"widths across", 20, [](ssize_t i) { return Size(float(10 + (i * 7) % 25), 40); }, Dir::HORIZONTAL,
+         Order::TOP_DOWN, Size(60, 40), {Vec2(-35, 0), Vec2(-200, 0), Vec2(-1000, 0), Vec2(12, 0)},
+         {"430x40: 0@0,0 1@10,0 2@27,0 3@51,0",
+          "430x40: 2@27,0 3@51,0 4@82,0",
+          "430x40: 9@192,0 10@215,0 11@245,0 12@257,0",
+          "430x40: 19@412,0",
+          "430x40: 0@0,0 1@10,0 2@27,0"},
+         {"r0 r1 r2 r3 n s0-19 n n n c0 s0 n c1 s1 n c2 s2 n c3 s3 n n",
+          "n r0 r1 n c4 s4",
+          "n r2 r3 r4 n c9 s9 n c10 s10 n c11 s11 n c12 s12",
+          "n r9 r10 r11 r12 n c19 s19",
+          "n r19 n c0 s0 n c1 s1 n c2 s2"}},
+        {"empty, negative and NaN cells among real ones", 9,
+         [](ssize_t i) {
+             const float h[] = {0, 25, 0, -5, 40, NAN, 25, 25, 10};
+             return Size(100, h[i]);
+         },
+         Dir::VERTICAL, Order::TOP_DOWN, Size(100, 50), {Vec2(0, -25), Vec2(0, -65), Vec2(0, -80), Vec2(0, 0)},
+         {"100x125: 1@0,100 4@0,60",
+          "100x125: 4@0,60 6@0,35 7@0,10",
+          "100x125: 4@0,60 1@0,100",
+          "100x125: 1@0,100 4@0,60",
+          "100x125: 6@0,35 7@0,10 8@0,0"},
+         {"r1 r4 n s0-8 n n n c1 s1 n c4 s4 n n",
+          "n r1 n c6 s6 n c7 s7",
+          "n r7 r6 n c1 s1",
+          "n",
+          "n r1 r4 n c6 s6 n c7 s7 n c8 s8"}},
+        {"fractional heights", 30, [](ssize_t i) { return Size(100, i % 4 == 0 ? 12.5f : 7.25f); }, Dir::VERTICAL,
+         Order::TOP_DOWN, Size(100, 33), {Vec2(0, -100.75f), Vec2(0, -200), Vec2(0, -45.5f)},
+         {"100x259.5: 0@0,247 1@0,239.75 2@0,232.5 3@0,225.25",
+          "100x259.5: 14@0,129.75 15@0,122.5 16@0,110 17@0,102.75 18@0,95.5",
+          "100x259.5: 2@0,232.5 3@0,225.25 4@0,212.75 5@0,205.5 6@0,198.25",
+          "100x259.5: 20@0,75.75 21@0,68.5 22@0,61.25 23@0,54 24@0,41.5"},
+         {"r0 r1 r2 r3 n s0-29 n n n c0 s0 n c1 s1 n c2 s2 n c3 s3 n n",
+          "n r0 r1 r2 r3 n c14 s14 n c15 s15 n c16 s16 n c17 s17 n c18 s18",
+          "n r18 r17 r16 r15 r14 n c2 s2 n c3 s3 n c4 s4 n c5 s5 n c6 s6",
+          "n r2 r3 r4 r5 r6 n c20 s20 n c21 s21 n c22 s22 n c23 s23 n c24 s24"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoggingSource source;
+        source.count = c.count;
+        source.sizeOf = c.size;
+        TableView* table = TableView::create(&source, c.view);
+        table->setDelegate(&source);
+        table->setDirection(c.direction);
+        table->setVerticalFillOrder(c.order);
+        scene->addChild(table);
+        source.take();
+        std::vector<std::string> layouts, questions;
+        table->reloadData();
+        layouts.push_back(layoutOf(table));
+        questions.push_back(source.take());
+        for (Vec2 offset : c.offsets) {
+            table->setContentOffset(offset);
+            layouts.push_back(layoutOf(table));
+            questions.push_back(source.take());
+        }
+        EXPECT_EQ(layouts, c.layouts);
+        EXPECT_EQ(questions, c.questions);
+        table->removeFromParent();
+    }
+}
+
 // ------------------------------------------------------------------- controls
 
 TEST_F(Extension, ControlSendsItsMaskOnceToScriptsAndToMatchingCallbacks) {
