@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -333,12 +334,13 @@ TEST_F(Extension, TableViewMakesTheVisibleCellsAndReusesThem) {
     table->removeFromParent();
 }
 
-TEST_F(Extension, TableViewCapsAHugeCount) {
+TEST_F(Extension, TableViewLaysOutAHugeCountWhole) {
     Source source;
     source.count = INT_MAX;
     TableView* table = TableView::create(&source, Size(100, 80));
     table->reloadData();
-    EXPECT_EQ(table->getContainer()->getContentSize().height, float(1 << 20) * 40.f);
+    EXPECT_EQ(table->getContainer()->getContentSize().height, float(double(INT_MAX) * 40.0));
+    EXPECT_EQ(table->getCellsLaidOut(), ssize_t(INT_MAX));
     source.count = -5;
     table->reloadData();
     EXPECT_EQ(table->getCellsUsed().size(), 0);
@@ -385,9 +387,9 @@ TEST_F(Extension, TableViewAsksNoCellOfNoSizeAndKeepsNoEntryPerCell) {
         EXPECT_EQ(size_t(source.made + source.reused), c.made);
         EXPECT_EQ(table->getCellsUsed().size(), c.used);
         EXPECT_EQ(table->getPositionRunCount(), c.runs);
-        // Each size is asked once a layout, up to the cap of 2^20 cells, and
-        // again for each cell placed top down.
-        EXPECT_EQ(source.sizesAsked, long(std::min<ssize_t>(c.count, 1 << 20)) + long(c.made));
+        // Each size of the first batch is asked once a layout, and again for
+        // each cell placed top down.
+        EXPECT_EQ(source.sizesAsked, long(std::min<ssize_t>(c.count, TableView::SIZE_BATCH)) + long(c.made));
         // Scrolling anywhere asks for no cell of no size either.
         source.made = source.reused = 0;
         for (float y : {-1e9f, -5000.f, 0.f, 1e9f}) table->setContentOffset(Vec2(0, y));
@@ -563,6 +565,201 @@ TEST_F(Extension, TableViewOfVaryingCellsKeepsItsLayoutAndItsQuestions) {
         }
         EXPECT_EQ(layouts, c.layouts);
         EXPECT_EQ(questions, c.questions);
+        table->removeFromParent();
+    }
+}
+
+std::vector<ssize_t> usedIndices(TableView* table) {
+    std::vector<ssize_t> out;
+    for (TableViewCell* cell : table->getCellsUsed()) out.push_back(cell->getIdx());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+TEST_F(Extension, TableViewOfABillionCellsReloadsWithinAFrameAndKeepsNoEntryPerCell) {
+    const ssize_t billion = 1000000000;
+    const struct {
+        const char* name;
+        std::function<Size(ssize_t)> size;
+        ssize_t laidOut;
+        float height;
+        size_t runs;
+        std::vector<ssize_t> used;
+    } cases[] = {
+        {"0 x 0", [](ssize_t) { return Size(0, 0); }, billion, 0.f, 1, {}},
+        // The first cells sit 4e10 up the container, where floats step by
+        // 4096: the view's top edge falls on cell 0, which alone shows.
+        {"one size", [](ssize_t) { return Size(100, 40); }, billion, 4e10f, 1, {0}},
+        // Sizes that change: only the first batch is laid out at first.
+        {"two sizes in turn", [](ssize_t i) { return Size(100, i % 2 ? 50.f : 30.f); }, TableView::SIZE_BATCH,
+         float(TableView::SIZE_BATCH / 2 * 80), size_t(TableView::SIZE_BATCH), {0, 1, 2}},
+        {"a header, then rows of one size", [](ssize_t i) { return Size(100, i ? 40.f : 70.f); }, TableView::SIZE_BATCH,
+         float(70 + (TableView::SIZE_BATCH - 1) * 40), 2, {0, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SizedSource source;
+        source.count = billion;
+        source.sizeOf = c.size;
+        TableView* table = TableView::create(&source, Size(100, 100));
+        table->setVerticalFillOrder(TableView::VerticalFillOrder::TOP_DOWN);
+        scene->addChild(table);
+        source.sizesAsked = 0;
+        source.made = source.reused = 0;
+        auto started = std::chrono::steady_clock::now();
+        table->reloadData();
+        double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        EXPECT_LT(took, 1.0);
+        // One batch of sizes, and one more for each cell placed top down.
+        EXPECT_EQ(source.sizesAsked, long(TableView::SIZE_BATCH + c.used.size()));
+        EXPECT_EQ(size_t(source.made + source.reused), c.used.size());
+        EXPECT_EQ(usedIndices(table), c.used);
+        EXPECT_EQ(table->getCellsLaidOut(), c.laidOut);
+        EXPECT_EQ(table->getContainer()->getContentSize().height, c.height);
+        EXPECT_EQ(table->getPositionRunCount(), c.runs);
+        table->removeFromParent();
+    }
+}
+
+TEST_F(Extension, TableViewOfABillionEqualCellsShowsTheCellsAtAnyOffset) {
+    using Order = TableView::VerticalFillOrder;
+    using Dir = ScrollView::Direction;
+    // Cells of 40 in a view of 100; each offset is a float that a container
+    // 4e10 long can take, and no view edge falls on a cell edge.
+    const struct {
+        const char* name;
+        Dir direction;
+        Order order;
+        Vec2 offset;
+        std::vector<ssize_t> used;
+        std::vector<float> along;  // where the first cells of `used` sit, when a float tells them apart
+    } cases[] = {
+        {"top down, the middle", Dir::VERTICAL, Order::TOP_DOWN, Vec2(0, -(2e10f + 2048)),
+         {499999946, 499999947, 499999948}, {}},
+        {"top down, the end", Dir::VERTICAL, Order::TOP_DOWN, Vec2(0, 0), {999999997, 999999998, 999999999}, {80, 40, 0}},
+        {"bottom up, the start", Dir::VERTICAL, Order::BOTTOM_UP, Vec2(0, 0), {0, 1, 2}, {0, 40, 80}},
+        {"bottom up, the middle", Dir::VERTICAL, Order::BOTTOM_UP, Vec2(0, -(2e10f + 2048)),
+         {500000051, 500000052, 500000053}, {}},
+        {"bottom up, near the end", Dir::VERTICAL, Order::BOTTOM_UP, Vec2(0, -(4e10f - 4096)),
+         {999999897, 999999898, 999999899, 999999900}, {}},
+        {"across, the middle", Dir::HORIZONTAL, Order::TOP_DOWN, Vec2(-(2e10f + 2048), 0),
+         {500000051, 500000052, 500000053}, {}},
+        {"across, the start", Dir::HORIZONTAL, Order::TOP_DOWN, Vec2(-1, 0), {0, 1, 2}, {0, 40, 80}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SizedSource source;
+        source.count = 1000000000;
+        source.sizeOf = [](ssize_t) { return Size(40, 40); };
+        TableView* table = TableView::create(&source, Size(100, 100));
+        table->setDirection(c.direction);
+        table->setVerticalFillOrder(c.order);
+        scene->addChild(table);
+        table->reloadData();
+        source.sizesAsked = 0;
+        table->setContentOffset(c.offset);
+        EXPECT_EQ(usedIndices(table), c.used);
+        // No size is asked to place a cell but the cells placed top down.
+        EXPECT_LE(source.sizesAsked, long(c.used.size()));
+        for (size_t i = 0; i < c.along.size(); ++i) {
+            TableViewCell* cell = table->cellAtIndex(c.used[i]);
+            ASSERT_NE(cell, nullptr);
+            EXPECT_EQ(c.direction == Dir::HORIZONTAL ? cell->getPositionX() : cell->getPositionY(), c.along[i]);
+        }
+        table->removeFromParent();
+    }
+}
+
+TEST_F(Extension, TableViewOfVaryingCellsLearnsTheirSizesAsTheViewReachesThem) {
+    using Order = TableView::VerticalFillOrder;
+    // Heights 30 and 50 in turn: cell i starts at (i / 2) * 80 + (i % 2) * 30.
+    auto start = [](ssize_t i) { return double(i / 2) * 80.0 + double(i % 2) * 30.0; };
+    auto height = [](ssize_t i) { return i % 2 ? 50.0 : 30.0; };
+    const struct {
+        const char* name;
+        Order order;
+        double target;  // where the view's first point goes, from the start of cell 0
+    } cases[] = {
+        {"bottom up, inside the first batch", Order::BOTTOM_UP, 100005},
+        {"bottom up, many batches on", Order::BOTTOM_UP, 2000005},
+        {"top down, inside the first batch", Order::TOP_DOWN, 100005},
+        {"top down, many batches on", Order::TOP_DOWN, 2000005},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SizedSource source;
+        source.count = 1000000000;
+        source.sizeOf = [&](ssize_t i) { return Size(100, float(height(i))); };
+        TableView* table = TableView::create(&source, Size(100, 100));
+        table->setVerticalFillOrder(c.order);
+        scene->addChild(table);
+        table->reloadData();
+        float contentHeight = table->getContainer()->getContentSize().height;
+        // Top down the view's first point is the container's height above its bottom.
+        float y = c.order == Order::TOP_DOWN ? float(c.target + 100.0 - contentHeight) : float(-c.target);
+        table->setContentOffset(Vec2(0, y));
+        for (int frame = 0; frame < 400; ++frame) {
+            source.sizesAsked = 0;
+            frames(1);
+            EXPECT_LE(source.sizesAsked, long(TableView::SIZE_BATCH) + 8) << "frame " << frame;
+            if (source.sizesAsked == 0) break;
+        }
+        // The cells whose range meets [target, target + 100], each in its place.
+        std::vector<ssize_t> want;
+        for (ssize_t i = 0; start(i) < c.target + 100; ++i)
+            if (start(i) + height(i) > c.target) want.push_back(i);
+        EXPECT_EQ(usedIndices(table), want);
+        float h = table->getContainer()->getContentSize().height;
+        for (ssize_t i : want) {
+            TableViewCell* cell = table->cellAtIndex(i);
+            ASSERT_NE(cell, nullptr);
+            float wantY = c.order == Order::TOP_DOWN ? float(h - start(i) - height(i)) : float(start(i));
+            EXPECT_EQ(cell->getPositionY(), wantY) << i;
+        }
+        // Sizes were learned up to a batch beyond the view, and the content
+        // ends where the known cells end.
+        ssize_t known = table->getCellSizesKnown();
+        EXPECT_GT(start(known), c.target + 200);
+        EXPECT_LE(known, want.back() + 2 * TableView::SIZE_BATCH);
+        EXPECT_EQ(h, float(start(known)));
+        EXPECT_EQ(table->getCellsLaidOut(), known);
+        table->removeFromParent();
+    }
+}
+
+TEST_F(Extension, TableViewSurvivesADataSourceThatReloadsItWhileItIsAsked) {
+    // The source reloads the table from inside a size question, once at a
+    // chosen index, while the table lays out or learns more sizes.
+    for (ssize_t at : {ssize_t(0), ssize_t(5), ssize_t(TableView::SIZE_BATCH + 20)}) {
+        SCOPED_TRACE(at);
+        SizedSource source;
+        source.count = 100000;
+        TableView* table = nullptr;
+        bool reloaded = false;
+        source.sizeOf = [&](ssize_t i) {
+            if (i == at && !reloaded && table) {
+                reloaded = true;
+                table->reloadData();
+            }
+            return Size(100, i % 3 ? 10.f : 20.f);
+        };
+        table = TableView::create(&source, Size(100, 100));
+        scene->addChild(table);
+        table->reloadData();
+        table->setContentOffset(Vec2(0, -200000.f));
+        frames(3);
+        EXPECT_TRUE(reloaded);
+        EXPECT_LE(table->getCellSizesKnown(), source.count);
+        // Heights 20, 10, 10 again and again; the layout is the one of those sizes.
+        auto start = [](ssize_t i) { return float((i / 3) * 40 + (i % 3 ? 20 : 0) + (i % 3 == 2 ? 10 : 0)); };
+        EXPECT_EQ(table->getContainer()->getContentSize().height, start(table->getCellsLaidOut()));
+        EXPECT_FALSE(table->getCellsUsed().empty());
+        for (TableViewCell* cell : table->getCellsUsed()) {
+            EXPECT_GE(cell->getIdx(), 0);
+            EXPECT_LT(cell->getIdx(), table->getCellsLaidOut());
+            EXPECT_EQ(cell->getParent(), table->getContainer());
+            EXPECT_EQ(cell->getPositionY(), start(cell->getIdx())) << cell->getIdx();
+        }
         table->removeFromParent();
     }
 }
