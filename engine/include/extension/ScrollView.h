@@ -313,6 +313,9 @@ public:
     // The most runs of equal cells kept; a layout whose sizes change more
     // often than this ends at the cell that would start one more run.
     static constexpr size_t MAX_POSITION_RUNS = size_t(1) << 20;
+    // The most cells in use at once; a view over more cells than this (each
+    // under a 4096th of the view) shows the first of them.
+    static constexpr ssize_t MAX_CELLS_IN_VIEW = 4096;
 
 protected:
     void notifyScroll() override;

@@ -480,6 +480,25 @@ void TableView::layoutCells(ssize_t count) {
     long endIdx = indexAt(endAt);
     if (endIdx == -1) endIdx = long(count - 1);
     endIdx = std::min<long>(endIdx, maxLaid);
+    // A view makes at most MAX_CELLS_IN_VIEW cells: cells too small to tell
+    // apart would otherwise be made by the million. Runs of empty cells do
+    // not count.
+    if (endIdx - startIdx >= long(MAX_CELLS_IN_VIEW)) {
+        ssize_t seen = 0;
+        for (long i = std::max(0L, startIdx); i <= endIdx;) {
+            ssize_t runEnd = i + 1;
+            float extent = cellExtent(i, &runEnd);
+            long last = long(std::min<ssize_t>(runEnd, endIdx + 1)) - 1;
+            if (extent > 0.f) {
+                if (seen + (last - i + 1) > MAX_CELLS_IN_VIEW) {
+                    endIdx = i + long(MAX_CELLS_IN_VIEW - seen) - 1;
+                    break;
+                }
+                seen += last - i + 1;
+            }
+            i = last + 1;
+        }
+    }
 
     // Cells before the first visible index and after the last go back to the pool.
     while (!_cellsUsed.empty() && _cellsUsed.front()->getIdx() < startIdx) moveCellOutOfSight(_cellsUsed.front());

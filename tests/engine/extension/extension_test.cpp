@@ -595,6 +595,13 @@ TEST_F(Extension, TableViewOfABillionCellsReloadsWithinAFrameAndKeepsNoEntryPerC
          float(TableView::SIZE_BATCH / 2 * 80), size_t(TableView::SIZE_BATCH), {0, 1, 2}},
         {"a header, then rows of one size", [](ssize_t i) { return Size(100, i ? 40.f : 70.f); }, TableView::SIZE_BATCH,
          float(70 + (TableView::SIZE_BATCH - 1) * 40), 2, {0, 1}},
+        // A million cells of a 10,000th of a point fit the view: no more than
+        // MAX_CELLS_IN_VIEW of them are made, the first ones.
+        {"cells too small to tell apart", [](ssize_t) { return Size(100, 1e-4f); }, billion, float(1e9 * double(1e-4f)), 1, [] {
+             std::vector<ssize_t> first(TableView::MAX_CELLS_IN_VIEW);
+             for (ssize_t i = 0; i < TableView::MAX_CELLS_IN_VIEW; ++i) first[size_t(i)] = i;
+             return first;
+         }()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
