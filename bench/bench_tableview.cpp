@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "bindings/ui_extension/lua_cc_ui_extension.h"
 #include "extension/ScrollView.h"
 #include "script_runtime/LuaEngine.h"
 
@@ -54,6 +55,10 @@ struct Launched {
         cc::LuaEngine* engine = cc::LuaEngine::getInstance();
         cc::ScriptEngineManager::getInstance()->setScriptEngine(engine);
         L = engine->getLuaStack()->getLuaState();
+        // The extension classes ("cc.TableView" and its handlers).
+        lua_getglobal(L, "_G");
+        lua_cc_extension_module_open(L);
+        lua_settop(L, 0);
     }
 };
 
