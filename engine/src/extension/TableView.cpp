@@ -6,7 +6,6 @@
 // the cells laid out, so that a count of a billion costs no more than a few
 // thousand.
 #include <algorithm>
-#include <cmath>
 
 #include "base/Director.h"
 #include "events/Touch.h"
