@@ -737,6 +737,39 @@ TEST_F(Extension, TableViewOfVaryingCellsLearnsTheirSizesAsTheViewReachesThem) {
     }
 }
 
+TEST_F(Extension, TableViewWhoseSizesChangeAtEveryCellEndsAtItsMostRuns) {
+    // Every cell starts a run; the view waits far beyond, so that the table
+    // learns sizes frame after frame until the runs reach their bound.
+    SizedSource source;
+    source.count = 3000000;
+    source.sizeOf = [](ssize_t i) { return Size(100, i % 2 ? 3.f : 1.f); };
+    TableView* table = TableView::create(&source, Size(100, 100));
+    scene->addChild(table);
+    table->reloadData();
+    table->setContentOffset(Vec2(0, -1e8f));
+    int frame = 0;
+    for (; frame < 400; ++frame) {
+        source.sizesAsked = 0;
+        frames(1);
+        ASSERT_LE(source.sizesAsked, long(TableView::SIZE_BATCH));
+        if (source.sizesAsked == 0) break;
+    }
+    EXPECT_LT(frame, 400);
+    const ssize_t most = ssize_t(TableView::MAX_POSITION_RUNS);
+    EXPECT_EQ(table->getPositionRunCount(), TableView::MAX_POSITION_RUNS);
+    EXPECT_EQ(table->getCellSizesKnown(), most);
+    EXPECT_EQ(table->getCellsLaidOut(), most);
+    EXPECT_EQ(table->getContainer()->getContentSize().height, float(most / 2 * 4));
+    // Scrolling back to the last cells laid out shows them, and asks nothing more.
+    source.sizesAsked = 0;
+    table->setContentOffset(Vec2(0, 100.f - float(most / 2 * 4)));
+    frames(2);
+    ASSERT_FALSE(table->getCellsUsed().empty());
+    EXPECT_EQ(table->getCellsUsed().back()->getIdx(), most - 1);
+    EXPECT_EQ(source.sizesAsked, 0);
+    table->removeFromParent();
+}
+
 TEST_F(Extension, TableViewSurvivesADataSourceThatReloadsItWhileItIsAsked) {
     // The source reloads the table from inside a size question, once at a
     // chosen index, while the table lays out or learns more sizes.
