@@ -337,6 +337,42 @@ describe('cc.TableView', function()
     assert.is_true(sizes < 8200, sizes .. ' sizes asked')
   end)
 
+  it('learns the sizes of a billion varying cells a batch a frame as the view reaches them', function()
+    local view = add(cc.TableView:create({ width = 100, height = 100 }))
+    local sizes = 0
+    view:registerScriptHandler(function() return 1e9 end, 8)
+    -- Heights 30 and 50 in turn: cell i starts at floor(i / 2) * 80 + (i % 2) * 30.
+    view:registerScriptHandler(function(t, i) sizes = sizes + 1; return (i % 2 == 1) and 50 or 30, 100 end, 6)
+    view:registerScriptHandler(function(t) return t:dequeueCell() or cc.TableViewCell:new() end, 7)
+    view:setVerticalFillOrder(0)
+    view:reloadData()
+    assert.are.equal(8192 / 2 * 80, view:getContainer():getContentSize().height)
+    assert.is_not_nil(view:cellAtIndex(0))
+    -- Top down: the view's top goes 1,000,005 points below cell 0's top,
+    -- 5 into cell 25000.
+    local h = view:getContainer():getContentSize().height
+    view:setContentOffset({ x = 0, y = 1e6 + 5 + 100 - h })
+    local frames = 0
+    repeat
+      sizes = 0
+      th.step(1)
+      frames = frames + 1
+      -- A batch, and one more for each cell placed top down.
+      assert.is_true(sizes <= 8192 + 8, sizes .. ' sizes in one frame')
+    until sizes == 0 or frames > 20
+    assert.is_true(frames > 2, 'the sizes came over several frames')
+    h = view:getContainer():getContentSize().height
+    assert.is_true(h > 1e6 + 100, 'the content grew to ' .. h)
+    for i = 25000, 25002 do
+      local cell = view:cellAtIndex(i)
+      assert.is_not_nil(cell, 'cell ' .. i)
+      local start = math.floor(i / 2) * 80 + (i % 2) * 30
+      assert.are.equal(h - start - ((i % 2 == 1) and 50 or 30), cell:getPositionY())
+    end
+    assert.is_nil(view:cellAtIndex(24999))
+    assert.is_nil(view:cellAtIndex(25003))
+  end)
+
   it('makes the visible cells only and reuses the cells that leave', function()
     local view, stats = table_view(10)
     add(view)
