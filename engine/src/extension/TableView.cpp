@@ -422,6 +422,9 @@ void TableView::extendLayout() {
             if (_direction != Direction::HORIZONTAL && _vordering == VerticalFillOrder::TOP_DOWN && grown != 0.f) {
                 Vec2 p = _container->getPosition();
                 _container->setPosition(Vec2(p.x, p.y - grown));
+                // An animated move under way goes on to the same cells.
+                _animationStart.y -= grown;
+                _animationTarget.y -= grown;
                 for (TableViewCell* cell : _cellsUsed) cell->setPositionY(cell->getPositionY() + grown);
             }
         }

@@ -689,11 +689,15 @@ TEST_F(Extension, TableViewOfVaryingCellsLearnsTheirSizesAsTheViewReachesThem) {
         const char* name;
         Order order;
         double target;  // where the view's first point goes, from the start of cell 0
+        bool animated;  // moved there over a quarter of a second
     } cases[] = {
-        {"bottom up, inside the first batch", Order::BOTTOM_UP, 100005},
-        {"bottom up, many batches on", Order::BOTTOM_UP, 2000005},
-        {"top down, inside the first batch", Order::TOP_DOWN, 100005},
-        {"top down, many batches on", Order::TOP_DOWN, 2000005},
+        {"bottom up, inside the first batch", Order::BOTTOM_UP, 100005, false},
+        {"bottom up, many batches on", Order::BOTTOM_UP, 2000005, false},
+        {"top down, inside the first batch", Order::TOP_DOWN, 100005, false},
+        {"top down, many batches on", Order::TOP_DOWN, 2000005, false},
+        // The container grows while the move is under way.
+        {"top down, many batches on, animated", Order::TOP_DOWN, 2000005, true},
+        {"bottom up, many batches on, animated", Order::BOTTOM_UP, 2000005, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -707,12 +711,15 @@ TEST_F(Extension, TableViewOfVaryingCellsLearnsTheirSizesAsTheViewReachesThem) {
         float contentHeight = table->getContainer()->getContentSize().height;
         // Top down the view's first point is the container's height above its bottom.
         float y = c.order == Order::TOP_DOWN ? float(c.target + 100.0 - contentHeight) : float(-c.target);
-        table->setContentOffset(Vec2(0, y));
+        if (c.animated)
+            table->setContentOffsetInDuration(Vec2(0, y), 0.25f);
+        else
+            table->setContentOffset(Vec2(0, y));
         for (int frame = 0; frame < 400; ++frame) {
             source.sizesAsked = 0;
             frames(1);
             EXPECT_LE(source.sizesAsked, long(TableView::SIZE_BATCH) + 8) << "frame " << frame;
-            if (source.sizesAsked == 0) break;
+            if (source.sizesAsked == 0 && frame > 20) break;
         }
         // The cells whose range meets [target, target + 100], each in its place.
         std::vector<ssize_t> want;
