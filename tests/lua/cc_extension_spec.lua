@@ -300,9 +300,77 @@ describe('cc.TableView', function()
     local took = os.clock() - started
     assert.are.equal(0, asked)
     assert.are.equal(0, #view:getContainer():getChildren())
-    -- One size a cell up to the cap of 2^20, and nothing more.
-    assert.are.equal(2 ^ 20, sizes)
-    assert.is_true(took < 10, 'reloadData took ' .. took .. ' s')
+    -- One batch of sizes, all 0 x 0: every cell is taken to be that size.
+    assert.are.equal(8192, sizes)
+    assert.is_true(took < 1, 'reloadData took ' .. took .. ' s')
+    assert.are.same({ width = 100, height = 0 }, view:getContainer():getContentSize())
+  end)
+
+  it('shows the right cells of a billion equal cells, in the middle and at the end', function()
+    local view = add(cc.TableView:create({ width = 100, height = 100 }))
+    local sizes, asked = 0, {}
+    view:registerScriptHandler(function() return 1e9 end, 8)
+    view:registerScriptHandler(function() sizes = sizes + 1; return 40, 100 end, 6)
+    view:registerScriptHandler(function(t, idx)
+      asked[#asked + 1] = idx
+      return t:dequeueCell() or cc.TableViewCell:new()
+    end, 7)
+    view:setVerticalFillOrder(0)
+    local started = os.clock()
+    view:reloadData()
+    assert.is_true(os.clock() - started < 1)
+    assert.are.equal(4e10, view:getContainer():getContentSize().height)
+    local function shown()
+      local idx = {}
+      for _, cell in ipairs(view:getContainer():getChildren()) do idx[#idx + 1] = cell:getIdx() end
+      table.sort(idx)
+      return idx
+    end
+    -- Top down, the end of the table is at the container's bottom.
+    view:setContentOffset({ x = 0, y = 0 })
+    assert.are.same({ 999999997, 999999998, 999999999 }, shown())
+    assert.are.equal(0, view:cellAtIndex(999999999):getPositionY())
+    assert.are.equal(80, view:cellAtIndex(999999997):getPositionY())
+    -- A float offset in the middle (floats step by 2048 there).
+    view:setContentOffset({ x = 0, y = -(2e10 + 2048) })
+    assert.are.same({ 499999946, 499999947, 499999948 }, shown())
+    assert.is_true(sizes < 8200, sizes .. ' sizes asked')
+  end)
+
+  it('learns the sizes of a billion varying cells a batch a frame as the view reaches them', function()
+    local view = add(cc.TableView:create({ width = 100, height = 100 }))
+    local sizes = 0
+    view:registerScriptHandler(function() return 1e9 end, 8)
+    -- Heights 30 and 50 in turn: cell i starts at floor(i / 2) * 80 + (i % 2) * 30.
+    view:registerScriptHandler(function(t, i) sizes = sizes + 1; return (i % 2 == 1) and 50 or 30, 100 end, 6)
+    view:registerScriptHandler(function(t) return t:dequeueCell() or cc.TableViewCell:new() end, 7)
+    view:setVerticalFillOrder(0)
+    view:reloadData()
+    assert.are.equal(8192 / 2 * 80, view:getContainer():getContentSize().height)
+    assert.is_not_nil(view:cellAtIndex(0))
+    -- Top down: the view's top goes 1,000,005 points below cell 0's top,
+    -- 5 into cell 25000.
+    local h = view:getContainer():getContentSize().height
+    view:setContentOffset({ x = 0, y = 1e6 + 5 + 100 - h })
+    local frames = 0
+    repeat
+      sizes = 0
+      th.step(1)
+      frames = frames + 1
+      -- A batch, and one more for each cell placed top down.
+      assert.is_true(sizes <= 8192 + 8, sizes .. ' sizes in one frame')
+    until sizes == 0 or frames > 20
+    assert.is_true(frames > 2, 'the sizes came over several frames')
+    h = view:getContainer():getContentSize().height
+    assert.is_true(h > 1e6 + 100, 'the content grew to ' .. h)
+    for i = 25000, 25002 do
+      local cell = view:cellAtIndex(i)
+      assert.is_not_nil(cell, 'cell ' .. i)
+      local start = math.floor(i / 2) * 80 + (i % 2) * 30
+      assert.are.equal(h - start - ((i % 2 == 1) and 50 or 30), cell:getPositionY())
+    end
+    assert.is_nil(view:cellAtIndex(24999))
+    assert.is_nil(view:cellAtIndex(25003))
   end)
 
   it('makes the visible cells only and reuses the cells that leave', function()

@@ -302,19 +302,49 @@ public:
     size_t getCellsFreedCount() const { return _cellsFreed.size(); }
     // How many runs of equal cells the layout keeps (for tests and tools).
     size_t getPositionRunCount() const { return _positionRuns.size(); }
+    // How many cell sizes the layout has asked for since it last started over,
+    // and how many cells it lays out (for tests and tools).
+    ssize_t getCellSizesKnown() const { return _sizesKnown; }
+    ssize_t getCellsLaidOut() const { return _positionCount; }
+
+    // Sizes asked in one layout step: by reloadData, and at most this many a
+    // frame while scrolling reaches the end of the cells laid out so far.
+    static constexpr ssize_t SIZE_BATCH = 8192;
+    // The most runs of equal cells kept; a layout whose sizes change more
+    // often than this ends at the cell that would start one more run.
+    static constexpr size_t MAX_POSITION_RUNS = size_t(1) << 20;
+    // The most cells in use at once; a view over more cells than this (each
+    // under a 4096th of the view) shows the first of them.
+    static constexpr ssize_t MAX_CELLS_IN_VIEW = 4096;
 
 protected:
     void notifyScroll() override;
     void notifyZoom() override;
     long indexFromOffset(Vec2 offset);
     long rawIndexFromOffset(const Vec2& offset);
+    // The cell at a distance along the direction from the start of cell 0,
+    // -1 past the cells laid out.
+    long indexAtPosition(double position);
     Vec2 offsetFromIndex(ssize_t index);
-    Vec2 rawOffsetFromIndex(ssize_t index);
     void moveCellOutOfSight(TableViewCell* cell);
     void setIndexForCell(ssize_t index, TableViewCell* cell);
     void addCellIfNecessary(TableViewCell* cell);
-    void updateCellPositions();
+    // Starts the layout over, asking at least the first `atLeast` sizes.
+    void updateCellPositions(ssize_t atLeast = 0);
     ssize_t cellCount();
+    // Asks up to `budget` more sizes, in index order.
+    void learnSizes(ssize_t budget);
+    // Learns more sizes when the view comes near the end of the cells laid
+    // out (within this frame's budget), and keeps learning in later frames
+    // while it stays there.
+    void extendLayout();
+    bool needsMoreSizes();
+    // The far end of the view, along the direction, from the start of cell 0.
+    double viewEndPosition();
+    // Makes the visible cells of a table of count cells and recycles the others.
+    void layoutCells(ssize_t count);
+    void continueLayout();
+    void sortUsedCells();
 
     TableViewCell* _touchedCell = nullptr;
     VerticalFillOrder _vordering = VerticalFillOrder::BOTTOM_UP;
@@ -323,15 +353,27 @@ protected:
     // size: a long table of equal cells costs one run, not one entry a cell.
     struct PositionRun {
         ssize_t first;
-        float start;
+        double start;
         float size;
     };
     std::vector<PositionRun> _positionRuns;
+    // Cells laid out: the sizes known, or every cell when the first batch of
+    // sizes were all equal (the rest are taken to be that size too).
     ssize_t _positionCount = 0;
-    float _positionsEnd = 0.f;
+    // The count the layout started with, and the sizes asked since.
+    ssize_t _cellTotal = 0;
+    ssize_t _sizesKnown = 0;
+    double _positionsEnd = 0.0;
+    bool _oneSize = false;
+    // Counts layouts started, so that learning stops when a data source
+    // reloads the table from inside a size question.
+    unsigned _layoutGeneration = 0;
+    unsigned _learnFrame = 0;
+    ssize_t _learnedThisFrame = 0;
+    bool _extending = false;
     // The start of cell index (0 to the count; the count gives the end of the
     // last), 0 outside.
-    float cellPosition(ssize_t index) const;
+    double cellPosition(ssize_t index) const;
     // The size of cell index along the direction, and the first index after
     // the run of equal cells it is in.
     float cellExtent(ssize_t index, ssize_t* runEnd = nullptr) const;

@@ -1,8 +1,13 @@
 // The table view and its cells: positions from the data source's cell sizes,
 // only the visible cells made, recycled cells reused, the touched cell
-// highlighted.
+// highlighted. Sizes are asked in index order and in bounded batches: a
+// table whose first batch of cells are all one size takes every cell to be
+// that size, any other table learns more sizes as the view nears the end of
+// the cells laid out, so that a count of a billion costs no more than a few
+// thousand.
 #include <algorithm>
 
+#include "base/Director.h"
 #include "events/Touch.h"
 #include "extension/ScrollView.h"
 
@@ -10,9 +15,9 @@ namespace cc {
 namespace extension {
 
 namespace {
-// More cells than this are not laid out: a count from a script could
-// otherwise ask for gigabytes of positions.
-const ssize_t MAX_CELLS = 1 << 20;
+const char* const LAYOUT_KEY = "table_sizes";
+
+unsigned currentFrame() { return Director::getInstance()->getTotalFrames(); }
 }  // namespace
 
 TableViewCell* TableViewCell::create() {
@@ -58,7 +63,11 @@ bool TableView::initWithViewSize(Size size, Node* container) {
     _indices.clear();
     _positionRuns.clear();
     _positionCount = 0;
-    _positionsEnd = 0.f;
+    _cellTotal = 0;
+    _sizesKnown = 0;
+    _positionsEnd = 0.0;
+    _oneSize = false;
+    ++_layoutGeneration;
     _vordering = VerticalFillOrder::BOTTOM_UP;
     setDirection(Direction::VERTICAL);
     _oldDirection = Direction::NONE;
@@ -76,7 +85,7 @@ void TableView::setUserObject(Ref* object) {
 ssize_t TableView::cellCount() {
     if (!_dataSource) return 0;
     ssize_t n = _dataSource->numberOfCellsInTableView(this);
-    return std::max<ssize_t>(0, std::min(n, MAX_CELLS));
+    return std::max<ssize_t>(0, n);
 }
 
 void TableView::setVerticalFillOrder(VerticalFillOrder order) {
@@ -104,33 +113,65 @@ void TableView::reloadData() {
     release();
 }
 
-void TableView::updateCellPositions() {
-    ssize_t count = cellCount();
+void TableView::updateCellPositions(ssize_t atLeast) {
+    ++_layoutGeneration;
+    _cellTotal = cellCount();
     _positionRuns.clear();
     _positionCount = 0;
-    _positionsEnd = 0.f;
-    if (count <= 0 || !_dataSource) return;
-    float position = 0.f;
-    for (ssize_t i = 0; i < count; ++i) {
+    _sizesKnown = 0;
+    _positionsEnd = 0.0;
+    _oneSize = false;
+    if (_cellTotal <= 0 || !_dataSource) return;
+    unsigned generation = _layoutGeneration;
+    learnSizes(std::max(SIZE_BATCH, atLeast));
+    if (generation != _layoutGeneration) return;
+    // The batch counts against this frame's budget.
+    if (_learnFrame != currentFrame()) _learnedThisFrame = 0;
+    _learnFrame = currentFrame();
+    _learnedThisFrame += _sizesKnown;
+    if (_sizesKnown < _cellTotal && _sizesKnown >= SIZE_BATCH && _positionRuns.size() == 1) {
+        const PositionRun& run = _positionRuns.front();
+        _oneSize = true;
+        _positionCount = _cellTotal;
+        _positionsEnd = run.start + double(_cellTotal - run.first) * double(run.size);
+    }
+}
+
+void TableView::learnSizes(ssize_t budget) {
+    if (!_dataSource || _oneSize || budget <= 0) return;
+    unsigned generation = _layoutGeneration;
+    ssize_t end = _sizesKnown + std::min(budget, _cellTotal - _sizesKnown);
+    double position = _positionsEnd;
+    ssize_t i = _sizesKnown;
+    for (; i < end; ++i) {
         Size size = _dataSource->tableCellSizeForIndex(this, i);
+        // The data source reloaded or emptied the table: that layout stands.
+        if (generation != _layoutGeneration || !_dataSource) return;
         float extent = _direction == Direction::HORIZONTAL ? size.width : size.height;
         // A negative or NaN size takes no room: positions never go back.
         if (!(extent > 0.f)) extent = 0.f;
-        if (_positionRuns.empty() || _positionRuns.back().size != extent) _positionRuns.push_back({i, position, extent});
-        position += extent;
+        if (_positionRuns.empty() || _positionRuns.back().size != extent) {
+            if (_positionRuns.size() >= MAX_POSITION_RUNS) {
+                _cellTotal = i;
+                break;
+            }
+            _positionRuns.push_back({i, position, extent});
+        }
+        position += double(extent);
     }
-    _positionCount = count;
+    _sizesKnown = i;
+    _positionCount = i;
     _positionsEnd = position;
 }
 
-float TableView::cellPosition(ssize_t index) const {
-    if (index < 0 || index > _positionCount || _positionRuns.empty()) return 0.f;
+double TableView::cellPosition(ssize_t index) const {
+    if (index < 0 || index > _positionCount || _positionRuns.empty()) return 0.0;
     if (index == _positionCount) return _positionsEnd;
     auto run = std::upper_bound(_positionRuns.begin(), _positionRuns.end(), index,
                                 [](ssize_t i, const PositionRun& r) { return i < r.first; });
+    if (run == _positionRuns.begin()) return 0.0;
     --run;
-    // The first cell of a run keeps the sum as it was added up.
-    return index == run->first ? run->start : run->start + float(index - run->first) * run->size;
+    return run->start + double(index - run->first) * double(run->size);
 }
 
 float TableView::cellExtent(ssize_t index, ssize_t* runEnd) const {
@@ -138,6 +179,7 @@ float TableView::cellExtent(ssize_t index, ssize_t* runEnd) const {
     if (index < 0 || index >= _positionCount || _positionRuns.empty()) return 0.f;
     auto run = std::upper_bound(_positionRuns.begin(), _positionRuns.end(), index,
                                 [](ssize_t i, const PositionRun& r) { return i < r.first; });
+    if (run == _positionRuns.begin()) return 0.f;
     if (runEnd) *runEnd = run == _positionRuns.end() ? _positionCount : run->first;
     --run;
     return run->size;
@@ -148,7 +190,7 @@ void TableView::_updateContentSize() {
     ssize_t count = cellCount();
     ssize_t known = _positionCount;
     if (count > 0 && known > 0) {
-        float maxPosition = cellPosition(std::min(count, known));
+        float maxPosition = float(cellPosition(std::min(count, known)));
         if (_direction == Direction::HORIZONTAL)
             size = Size(maxPosition, _viewSize.height);
         else
@@ -164,30 +206,33 @@ void TableView::_updateContentSize() {
     }
 }
 
-Vec2 TableView::rawOffsetFromIndex(ssize_t index) {
-    if (index < 0 || index > _positionCount) return Vec2::ZERO;
-    float p = cellPosition(index);
-    return _direction == Direction::HORIZONTAL ? Vec2(p, 0) : Vec2(0, p);
-}
-
 Vec2 TableView::offsetFromIndex(ssize_t index) {
-    Vec2 offset = rawOffsetFromIndex(index);
+    // In double until the end: far cells of a long table sit at distances a
+    // float cannot subtract exactly.
+    double along = index < 0 || index > _positionCount ? 0.0 : cellPosition(index);
+    double x = _direction == Direction::HORIZONTAL ? along : 0.0;
+    double y = _direction == Direction::HORIZONTAL ? 0.0 : along;
     if (_vordering == VerticalFillOrder::TOP_DOWN && _dataSource && _container) {
         Size cellSize = _dataSource->tableCellSizeForIndex(this, index);
-        offset.y = _container->getContentSize().height - offset.y - cellSize.height;
+        if (!_container) return Vec2(float(x), float(y));
+        y = double(_container->getContentSize().height) - y - double(cellSize.height);
     }
-    return offset;
+    return Vec2(float(x), float(y));
 }
 
 long TableView::rawIndexFromOffset(const Vec2& offset) {
+    return indexAtPosition(_direction == Direction::HORIZONTAL ? offset.x : offset.y);
+}
+
+long TableView::indexAtPosition(double search) {
     long count = long(_positionCount);
     if (count <= 0) return -1;
-    float search = _direction == Direction::HORIZONTAL ? offset.x : offset.y;
+    // A cell edge matches both cells; the halving decides which one is found.
     long low = 0, high = count - 1;
     while (high >= low) {
         long index = low + (high - low) / 2;
-        float start = cellPosition(index);
-        float end = cellPosition(index + 1);
+        double start = cellPosition(index);
+        double end = cellPosition(index + 1);
         if (search >= start && search <= end) return index;
         if (search < start)
             high = index - 1;
@@ -278,7 +323,7 @@ void TableView::insertCellAtIndex(ssize_t idx) {
     if (idx < 0 || !_dataSource) return;
     ssize_t count = cellCount();
     if (count == 0 || idx > count - 1) return;
-    updateCellPositions();
+    updateCellPositions(_sizesKnown + 1);
     // The cells from the index on move one place on.
     Vector<TableViewCell*> used = _cellsUsed;
     for (TableViewCell* cell : used)
@@ -300,7 +345,7 @@ void TableView::removeCellAtIndex(ssize_t idx) {
     TableViewCell* cell = cellAtIndex(idx);
     if (!cell) return;
     moveCellOutOfSight(cell);
-    updateCellPositions();
+    updateCellPositions(_sizesKnown);
     Vector<TableViewCell*> used = _cellsUsed;
     for (TableViewCell* c : used)
         if (c->getIdx() > idx) setIndexForCell(c->getIdx() - 1, c);
@@ -314,38 +359,148 @@ void TableView::notifyZoom() {
     if (_tableViewDelegate) _tableViewDelegate->scrollViewDidZoom(this);
 }
 
+void TableView::sortUsedCells() {
+    if (!_isUsedCellsDirty) return;
+    std::vector<TableViewCell*> cells(_cellsUsed.begin(), _cellsUsed.end());
+    std::sort(cells.begin(), cells.end(), [](TableViewCell* a, TableViewCell* b) { return a->getIdx() < b->getIdx(); });
+    Vector<TableViewCell*> sorted;
+    for (TableViewCell* c : cells) sorted.pushBack(c);
+    _cellsUsed = sorted;
+    _isUsedCellsDirty = false;
+}
+
 void TableView::scrollViewDidScroll(ScrollView*) {
     if (!_container) return;
     ssize_t count = cellCount();
     if (count == 0) return;
     retain();
-    if (_isUsedCellsDirty) {
-        std::vector<TableViewCell*> cells(_cellsUsed.begin(), _cellsUsed.end());
-        std::sort(cells.begin(), cells.end(),
-                  [](TableViewCell* a, TableViewCell* b) { return a->getIdx() < b->getIdx(); });
-        Vector<TableViewCell*> sorted;
-        for (TableViewCell* c : cells) sorted.pushBack(c);
-        _cellsUsed = sorted;
-        _isUsedCellsDirty = false;
-    }
+    sortUsedCells();
     if (_tableViewDelegate) _tableViewDelegate->scrollViewDidScroll(this);
+    layoutCells(count);
+    release();
+}
 
+double TableView::viewEndPosition() {
     Vec2 offset = getContentOffset();
-    offset = Vec2(-offset.x, -offset.y);
-    ssize_t maxIdx = std::max<ssize_t>(count - 1, 0);
     float scaleX = _container->getScaleX() != 0 ? _container->getScaleX() : 1.f;
     float scaleY = _container->getScaleY() != 0 ? _container->getScaleY() : 1.f;
-    if (_vordering == VerticalFillOrder::TOP_DOWN) offset.y += _viewSize.height / scaleY;
-    long startIdx = indexFromOffset(offset);
+    if (_direction == Direction::HORIZONTAL) return -double(offset.x) + double(_viewSize.width / scaleX);
+    // Top down, the view's bottom edge shows the farthest cell.
+    if (_vordering == VerticalFillOrder::TOP_DOWN) return double(_container->getContentSize().height) + double(offset.y);
+    return -double(offset.y) + double(_viewSize.height / scaleY);
+}
+
+bool TableView::needsMoreSizes() {
+    if (!_container || !_dataSource || _oneSize || _sizesKnown >= _cellTotal) return false;
+    // One view ahead, so that the next cells are there when a drag reaches them.
+    float scale = _direction == Direction::HORIZONTAL ? _container->getScaleX() : _container->getScaleY();
+    if (scale == 0) scale = 1.f;
+    double ahead = double((_direction == Direction::HORIZONTAL ? _viewSize.width : _viewSize.height) / scale);
+    return viewEndPosition() + ahead > _positionsEnd;
+}
+
+void TableView::extendLayout() {
+    if (_extending || !needsMoreSizes()) return;
+    unsigned frame = currentFrame();
+    if (_learnFrame != frame) {
+        _learnFrame = frame;
+        _learnedThisFrame = 0;
+    }
+    ssize_t budget = SIZE_BATCH - _learnedThisFrame;
+    if (budget > 0) {
+        _extending = true;
+        float oldHeight = _container->getContentSize().height;
+        ssize_t before = _sizesKnown;
+        unsigned generation = _layoutGeneration;
+        learnSizes(budget);
+        if (generation == _layoutGeneration && _container) {
+            _learnedThisFrame += std::max<ssize_t>(0, _sizesKnown - before);
+            _updateContentSize();
+            // Top down the container grows below the cells: they move up with
+            // its top, and the offset keeps the view on them.
+            float grown = _container->getContentSize().height - oldHeight;
+            if (_direction != Direction::HORIZONTAL && _vordering == VerticalFillOrder::TOP_DOWN && grown != 0.f) {
+                Vec2 p = _container->getPosition();
+                _container->setPosition(Vec2(p.x, p.y - grown));
+                // An animated move under way goes on to the same cells.
+                _animationStart.y -= grown;
+                _animationTarget.y -= grown;
+                for (TableViewCell* cell : _cellsUsed) cell->setPositionY(cell->getPositionY() + grown);
+            }
+        }
+        _extending = false;
+    }
+    if (needsMoreSizes() && !isScheduled(LAYOUT_KEY)) schedule([this](float) { continueLayout(); }, LAYOUT_KEY);
+}
+
+void TableView::continueLayout() {
+    retain();
+    if (needsMoreSizes()) {
+        ssize_t count = cellCount();
+        sortUsedCells();
+        if (count > 0) layoutCells(count);
+    }
+    if (!needsMoreSizes()) unschedule(LAYOUT_KEY);
+    release();
+}
+
+void TableView::layoutCells(ssize_t count) {
+    if (!_container) return;
+    if (!_oneSize && _sizesKnown < _cellTotal) extendLayout();
+    if (!_container) return;
+
+    // Distances along the direction from the start of cell 0, in double: a
+    // billion cells reach beyond what a float tells apart.
+    Vec2 offset = getContentOffset();
+    float scaleX = _container->getScaleX() != 0 ? _container->getScaleX() : 1.f;
+    float scaleY = _container->getScaleY() != 0 ? _container->getScaleY() : 1.f;
+    double startAt, endAt;
+    if (_direction == Direction::HORIZONTAL) {
+        startAt = -double(offset.x);
+        endAt = startAt + double(_viewSize.width / scaleX);
+    } else if (_vordering == VerticalFillOrder::TOP_DOWN) {
+        double height = _container->getContentSize().height;
+        startAt = height - (-double(offset.y) + double(_viewSize.height / scaleY));
+        endAt = height + double(offset.y);
+    } else {
+        startAt = -double(offset.y);
+        endAt = startAt + double(_viewSize.height / scaleY);
+    }
+    long maxLaid = long(_positionCount) - 1;
+    auto indexAt = [&](double at) -> long {
+        if (maxLaid < 0) return -1;
+        long index = indexAtPosition(at);
+        if (index != -1) {
+            index = std::max(0L, index);
+            if (index > maxLaid) index = -1;
+        }
+        return index;
+    };
+    ssize_t maxIdx = std::max<ssize_t>(count - 1, 0);
+    long startIdx = indexAt(startAt);
     if (startIdx == -1) startIdx = long(count - 1);
-    if (_vordering == VerticalFillOrder::TOP_DOWN)
-        offset.y -= _viewSize.height / scaleY;
-    else
-        offset.y += _viewSize.height / scaleY;
-    offset.x += _viewSize.width / scaleX;
-    long endIdx = indexFromOffset(offset);
+    long endIdx = indexAt(endAt);
     if (endIdx == -1) endIdx = long(count - 1);
-    endIdx = std::min<long>(endIdx, long(_positionCount) - 1);
+    endIdx = std::min<long>(endIdx, maxLaid);
+    // A view makes at most MAX_CELLS_IN_VIEW cells: cells too small to tell
+    // apart would otherwise be made by the million. Runs of empty cells do
+    // not count.
+    if (endIdx - startIdx >= long(MAX_CELLS_IN_VIEW)) {
+        ssize_t seen = 0;
+        for (long i = std::max(0L, startIdx); i <= endIdx;) {
+            ssize_t runEnd = i + 1;
+            float extent = cellExtent(i, &runEnd);
+            long last = long(std::min<ssize_t>(runEnd, endIdx + 1)) - 1;
+            if (extent > 0.f) {
+                if (seen + (last - i + 1) > MAX_CELLS_IN_VIEW) {
+                    endIdx = i + long(MAX_CELLS_IN_VIEW - seen) - 1;
+                    break;
+                }
+                seen += last - i + 1;
+            }
+            i = last + 1;
+        }
+    }
 
     // Cells before the first visible index and after the last go back to the pool.
     while (!_cellsUsed.empty() && _cellsUsed.front()->getIdx() < startIdx) moveCellOutOfSight(_cellsUsed.front());
@@ -367,7 +522,6 @@ void TableView::scrollViewDidScroll(ScrollView*) {
         if (_indices.find(i) != _indices.end()) continue;
         updateCellAtIndex(i);
     }
-    release();
 }
 
 // --- touches

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -333,12 +334,13 @@ TEST_F(Extension, TableViewMakesTheVisibleCellsAndReusesThem) {
     table->removeFromParent();
 }
 
-TEST_F(Extension, TableViewCapsAHugeCount) {
+TEST_F(Extension, TableViewLaysOutAHugeCountWhole) {
     Source source;
     source.count = INT_MAX;
     TableView* table = TableView::create(&source, Size(100, 80));
     table->reloadData();
-    EXPECT_EQ(table->getContainer()->getContentSize().height, float(1 << 20) * 40.f);
+    EXPECT_EQ(table->getContainer()->getContentSize().height, float(double(INT_MAX) * 40.0));
+    EXPECT_EQ(table->getCellsLaidOut(), ssize_t(INT_MAX));
     source.count = -5;
     table->reloadData();
     EXPECT_EQ(table->getCellsUsed().size(), 0);
@@ -385,9 +387,9 @@ TEST_F(Extension, TableViewAsksNoCellOfNoSizeAndKeepsNoEntryPerCell) {
         EXPECT_EQ(size_t(source.made + source.reused), c.made);
         EXPECT_EQ(table->getCellsUsed().size(), c.used);
         EXPECT_EQ(table->getPositionRunCount(), c.runs);
-        // Each size is asked once a layout, up to the cap of 2^20 cells, and
-        // again for each cell placed top down.
-        EXPECT_EQ(source.sizesAsked, long(std::min<ssize_t>(c.count, 1 << 20)) + long(c.made));
+        // Each size of the first batch is asked once a layout, and again for
+        // each cell placed top down.
+        EXPECT_EQ(source.sizesAsked, long(std::min<ssize_t>(c.count, TableView::SIZE_BATCH)) + long(c.made));
         // Scrolling anywhere asks for no cell of no size either.
         source.made = source.reused = 0;
         for (float y : {-1e9f, -5000.f, 0.f, 1e9f}) table->setContentOffset(Vec2(0, y));
@@ -413,6 +415,403 @@ TEST_F(Extension, TableViewRemovesAndInsertsCellsKeepingTheirIndexes) {
     EXPECT_EQ(table->cellAtIndex(2), last);
     EXPECT_NE(table->cellAtIndex(0), nullptr);
     EXPECT_NE(table->cellAtIndex(1), nullptr);
+}
+
+// A data source that logs every question in order: "n" the count, "s<i>" a
+// size, "c<i>" a cell, "r<i>" a recycled cell; runs of sizes asked one after
+// another are written "s<first>-<last>".
+class LoggingSource : public TableViewDataSource, public TableViewDelegate {
+public:
+    Size tableCellSizeForIndex(TableView*, ssize_t index) override {
+        if (!log.empty() && log.back().first == 's' && log.back().second.second == index - 1)
+            log.back().second.second = index;
+        else
+            log.push_back({'s', {index, index}});
+        return sizeOf(index);
+    }
+    TableViewCell* tableCellAtIndex(TableView* table, ssize_t index) override {
+        log.push_back({'c', {index, index}});
+        TableViewCell* cell = table->dequeueCell();
+        return cell ? cell : TableViewCell::create();
+    }
+    ssize_t numberOfCellsInTableView(TableView*) override {
+        log.push_back({'n', {0, 0}});
+        return count;
+    }
+    void tableCellWillRecycle(TableView*, TableViewCell* cell) override { log.push_back({'r', {cell->getIdx(), 0}}); }
+    std::string take() {
+        std::string s;
+        for (const auto& e : log) {
+            if (!s.empty()) s += ' ';
+            s += e.first;
+            if (e.first == 'n') continue;
+            s += std::to_string(e.second.first);
+            if (e.first == 's' && e.second.second != e.second.first) s += '-' + std::to_string(e.second.second);
+        }
+        log.clear();
+        return s;
+    }
+    std::function<Size(ssize_t)> sizeOf;
+    ssize_t count = 0;
+    std::vector<std::pair<char, std::pair<ssize_t, ssize_t>>> log;
+};
+
+// The container size and every cell in use with its place, in index order.
+std::string layoutOf(TableView* table) {
+    std::ostringstream s;
+    Size content = table->getContainer()->getContentSize();
+    s << content.width << 'x' << content.height << ':';
+    for (TableViewCell* cell : table->getCellsUsed())
+        s << ' ' << cell->getIdx() << '@' << cell->getPositionX() << ',' << cell->getPositionY();
+    return s.str();
+}
+
+TEST_F(Extension, TableViewOfVaryingCellsKeepsItsLayoutAndItsQuestions) {
+    using Order = TableView::VerticalFillOrder;
+    using Dir = ScrollView::Direction;
+    const struct {
+        const char* name;
+        ssize_t count;
+        std::function<Size(ssize_t)> size;
+        Dir direction;
+        Order order;
+        Size view;
+        std::vector<Vec2> offsets;
+        std::vector<std::string> layouts;  // after reloadData, then after each offset
+        std::vector<std::string> questions;
+    } cases[] = {
+        {"three heights, top down", 12, [](ssize_t i) { return Size(100, float(20 + 10 * (i % 3) + (i % 3 == 2 ? 10 : 0))); },
+         Dir::VERTICAL, Order::TOP_DOWN, Size(100, 90), {Vec2(0, -50), Vec2(0, -300), Vec2(0, 30), Vec2(0, -137.5f)},
+         {"100x400: 0@0,380 1@0,350 2@0,300",
+          "100x400: 8@0,100 9@0,80 10@0,50",
+          "100x400: 0@0,380 1@0,350 2@0,300",
+          "100x400: 10@0,50 11@0,0",
+          "100x400: 5@0,200 6@0,180 7@0,150 8@0,100"},
+         {"r0 r1 r2 n s0-11 n n n c0 s0 n c1 s1 n c2 s2 n n",
+          "n r0 r1 r2 n c8 s8 n c9 s9 n c10 s10",
+          "n r10 r9 r8 n c0 s0 n c1 s1 n c2 s2",
+          "n r0 r1 r2 n c10 s10 n c11 s11",
+          "n r11 r10 n c5 s5 n c6 s6 n c7 s7 n c8 s8"}},
+        {"three heights, bottom up", 12, [](ssize_t i) { return Size(100, float(20 + 10 * (i % 3) + (i % 3 == 2 ? 10 : 0))); },
+         Dir::VERTICAL, Order::BOTTOM_UP, Size(100, 90), {Vec2(0, -50), Vec2(0, -300), Vec2(0, 30), Vec2(0, -137.5f)},
+         {"100x400: 9@0,300 10@0,320 11@0,350",
+          "100x400: 2@0,50 3@0,100 4@0,120",
+          "100x400: 8@0,250 9@0,300 10@0,320 11@0,350",
+          "100x400: 0@0,0 1@0,20 2@0,50",
+          "100x400: 4@0,120 5@0,150 6@0,200 7@0,220"},
+         {"r9 r10 r11 n s0-11 n n n c9 n c10 n c11 n n",
+          "n r11 r10 r9 n c2 n c3 n c4",
+          "n r2 r3 r4 n c8 n c9 n c10 n c11",
+          "n r11 r10 r9 r8 n c0 n c1 n c2",
+          "n r0 r1 r2 n c4 n c5 n c6 n c7"}},
+        {"widths across", 20, [](ssize_t i) { return Size(float(10 + (i * 7) % 25), 40); }, Dir::HORIZONTAL,
+         Order::TOP_DOWN, Size(60, 40), {Vec2(-35, 0), Vec2(-200, 0), Vec2(-1000, 0), Vec2(12, 0)},
+         {"430x40: 0@0,0 1@10,0 2@27,0 3@51,0",
+          "430x40: 2@27,0 3@51,0 4@82,0",
+          "430x40: 9@192,0 10@215,0 11@245,0 12@257,0",
+          "430x40: 19@412,0",
+          "430x40: 0@0,0 1@10,0 2@27,0"},
+         {"r0 r1 r2 r3 n s0-19 n n n c0 s0 n c1 s1 n c2 s2 n c3 s3 n n",
+          "n r0 r1 n c4 s4",
+          "n r2 r3 r4 n c9 s9 n c10 s10 n c11 s11 n c12 s12",
+          "n r9 r10 r11 r12 n c19 s19",
+          "n r19 n c0 s0 n c1 s1 n c2 s2"}},
+        {"empty, negative and NaN cells among real ones", 9,
+         [](ssize_t i) {
+             const float h[] = {0, 25, 0, -5, 40, NAN, 25, 25, 10};
+             return Size(100, h[i]);
+         },
+         Dir::VERTICAL, Order::TOP_DOWN, Size(100, 50), {Vec2(0, -25), Vec2(0, -65), Vec2(0, -80), Vec2(0, 0)},
+         {"100x125: 1@0,100 4@0,60",
+          "100x125: 4@0,60 6@0,35 7@0,10",
+          "100x125: 4@0,60 1@0,100",
+          "100x125: 1@0,100 4@0,60",
+          "100x125: 6@0,35 7@0,10 8@0,0"},
+         {"r1 r4 n s0-8 n n n c1 s1 n c4 s4 n n",
+          "n r1 n c6 s6 n c7 s7",
+          "n r7 r6 n c1 s1",
+          "n",
+          "n r1 r4 n c6 s6 n c7 s7 n c8 s8"}},
+        {"fractional heights", 30, [](ssize_t i) { return Size(100, i % 4 == 0 ? 12.5f : 7.25f); }, Dir::VERTICAL,
+         Order::TOP_DOWN, Size(100, 33), {Vec2(0, -100.75f), Vec2(0, -200), Vec2(0, -45.5f)},
+         {"100x259.5: 0@0,247 1@0,239.75 2@0,232.5 3@0,225.25",
+          "100x259.5: 14@0,129.75 15@0,122.5 16@0,110 17@0,102.75 18@0,95.5",
+          "100x259.5: 2@0,232.5 3@0,225.25 4@0,212.75 5@0,205.5 6@0,198.25",
+          "100x259.5: 20@0,75.75 21@0,68.5 22@0,61.25 23@0,54 24@0,41.5"},
+         {"r0 r1 r2 r3 n s0-29 n n n c0 s0 n c1 s1 n c2 s2 n c3 s3 n n",
+          "n r0 r1 r2 r3 n c14 s14 n c15 s15 n c16 s16 n c17 s17 n c18 s18",
+          "n r18 r17 r16 r15 r14 n c2 s2 n c3 s3 n c4 s4 n c5 s5 n c6 s6",
+          "n r2 r3 r4 r5 r6 n c20 s20 n c21 s21 n c22 s22 n c23 s23 n c24 s24"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoggingSource source;
+        source.count = c.count;
+        source.sizeOf = c.size;
+        TableView* table = TableView::create(&source, c.view);
+        table->setDelegate(&source);
+        table->setDirection(c.direction);
+        table->setVerticalFillOrder(c.order);
+        scene->addChild(table);
+        source.take();
+        std::vector<std::string> layouts, questions;
+        table->reloadData();
+        layouts.push_back(layoutOf(table));
+        questions.push_back(source.take());
+        for (Vec2 offset : c.offsets) {
+            table->setContentOffset(offset);
+            layouts.push_back(layoutOf(table));
+            questions.push_back(source.take());
+        }
+        EXPECT_EQ(layouts, c.layouts);
+        EXPECT_EQ(questions, c.questions);
+        table->removeFromParent();
+    }
+}
+
+std::vector<ssize_t> usedIndices(TableView* table) {
+    std::vector<ssize_t> out;
+    for (TableViewCell* cell : table->getCellsUsed()) out.push_back(cell->getIdx());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+TEST_F(Extension, TableViewOfABillionCellsReloadsWithinAFrameAndKeepsNoEntryPerCell) {
+    const ssize_t billion = 1000000000;
+    const struct {
+        const char* name;
+        std::function<Size(ssize_t)> size;
+        ssize_t laidOut;
+        float height;
+        size_t runs;
+        std::vector<ssize_t> used;
+    } cases[] = {
+        {"0 x 0", [](ssize_t) { return Size(0, 0); }, billion, 0.f, 1, {}},
+        // The first cells sit 4e10 up the container, where floats step by
+        // 4096: the view's top edge falls on cell 0, which alone shows.
+        {"one size", [](ssize_t) { return Size(100, 40); }, billion, 4e10f, 1, {0}},
+        // Sizes that change: only the first batch is laid out at first.
+        {"two sizes in turn", [](ssize_t i) { return Size(100, i % 2 ? 50.f : 30.f); }, TableView::SIZE_BATCH,
+         float(TableView::SIZE_BATCH / 2 * 80), size_t(TableView::SIZE_BATCH), {0, 1, 2}},
+        {"a header, then rows of one size", [](ssize_t i) { return Size(100, i ? 40.f : 70.f); }, TableView::SIZE_BATCH,
+         float(70 + (TableView::SIZE_BATCH - 1) * 40), 2, {0, 1}},
+        // A million cells of a 10,000th of a point fit the view: no more than
+        // MAX_CELLS_IN_VIEW of them are made, the first ones.
+        {"cells too small to tell apart", [](ssize_t) { return Size(100, 1e-4f); }, billion, float(1e9 * double(1e-4f)), 1, [] {
+             std::vector<ssize_t> first(TableView::MAX_CELLS_IN_VIEW);
+             for (ssize_t i = 0; i < TableView::MAX_CELLS_IN_VIEW; ++i) first[size_t(i)] = i;
+             return first;
+         }()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SizedSource source;
+        source.count = billion;
+        source.sizeOf = c.size;
+        TableView* table = TableView::create(&source, Size(100, 100));
+        table->setVerticalFillOrder(TableView::VerticalFillOrder::TOP_DOWN);
+        scene->addChild(table);
+        source.sizesAsked = 0;
+        source.made = source.reused = 0;
+        auto started = std::chrono::steady_clock::now();
+        table->reloadData();
+        double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        // The layout's own time; making thousands of cells takes more.
+        if (c.used.size() < 10) {
+            EXPECT_LT(took, 1.0);
+        }
+        // One batch of sizes, and one more for each cell placed top down.
+        EXPECT_EQ(source.sizesAsked, long(TableView::SIZE_BATCH + c.used.size()));
+        EXPECT_EQ(size_t(source.made + source.reused), c.used.size());
+        EXPECT_EQ(usedIndices(table), c.used);
+        EXPECT_EQ(table->getCellsLaidOut(), c.laidOut);
+        EXPECT_EQ(table->getContainer()->getContentSize().height, c.height);
+        EXPECT_EQ(table->getPositionRunCount(), c.runs);
+        table->removeFromParent();
+    }
+}
+
+TEST_F(Extension, TableViewOfABillionEqualCellsShowsTheCellsAtAnyOffset) {
+    using Order = TableView::VerticalFillOrder;
+    using Dir = ScrollView::Direction;
+    // Cells of 40 in a view of 100; each offset is a float that a container
+    // 4e10 long can take, and no view edge falls on a cell edge.
+    const struct {
+        const char* name;
+        Dir direction;
+        Order order;
+        Vec2 offset;
+        std::vector<ssize_t> used;
+        std::vector<float> along;  // where the first cells of `used` sit, when a float tells them apart
+    } cases[] = {
+        {"top down, the middle", Dir::VERTICAL, Order::TOP_DOWN, Vec2(0, -(2e10f + 2048)),
+         {499999946, 499999947, 499999948}, {}},
+        {"top down, the end", Dir::VERTICAL, Order::TOP_DOWN, Vec2(0, 0), {999999997, 999999998, 999999999}, {80, 40, 0}},
+        {"bottom up, the start", Dir::VERTICAL, Order::BOTTOM_UP, Vec2(0, 0), {0, 1, 2}, {0, 40, 80}},
+        {"bottom up, the middle", Dir::VERTICAL, Order::BOTTOM_UP, Vec2(0, -(2e10f + 2048)),
+         {500000051, 500000052, 500000053}, {}},
+        {"bottom up, near the end", Dir::VERTICAL, Order::BOTTOM_UP, Vec2(0, -(4e10f - 4096)),
+         {999999897, 999999898, 999999899, 999999900}, {}},
+        {"across, the middle", Dir::HORIZONTAL, Order::TOP_DOWN, Vec2(-(2e10f + 2048), 0),
+         {500000051, 500000052, 500000053}, {}},
+        {"across, the start", Dir::HORIZONTAL, Order::TOP_DOWN, Vec2(-1, 0), {0, 1, 2}, {0, 40, 80}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SizedSource source;
+        source.count = 1000000000;
+        source.sizeOf = [](ssize_t) { return Size(40, 40); };
+        TableView* table = TableView::create(&source, Size(100, 100));
+        table->setDirection(c.direction);
+        table->setVerticalFillOrder(c.order);
+        scene->addChild(table);
+        table->reloadData();
+        source.sizesAsked = 0;
+        table->setContentOffset(c.offset);
+        EXPECT_EQ(usedIndices(table), c.used);
+        // No size is asked to place a cell but the cells placed top down.
+        EXPECT_LE(source.sizesAsked, long(c.used.size()));
+        for (size_t i = 0; i < c.along.size(); ++i) {
+            TableViewCell* cell = table->cellAtIndex(c.used[i]);
+            ASSERT_NE(cell, nullptr);
+            EXPECT_EQ(c.direction == Dir::HORIZONTAL ? cell->getPositionX() : cell->getPositionY(), c.along[i]);
+        }
+        table->removeFromParent();
+    }
+}
+
+TEST_F(Extension, TableViewOfVaryingCellsLearnsTheirSizesAsTheViewReachesThem) {
+    using Order = TableView::VerticalFillOrder;
+    // Heights 30 and 50 in turn: cell i starts at (i / 2) * 80 + (i % 2) * 30.
+    auto start = [](ssize_t i) { return double(i / 2) * 80.0 + double(i % 2) * 30.0; };
+    auto height = [](ssize_t i) { return i % 2 ? 50.0 : 30.0; };
+    const struct {
+        const char* name;
+        Order order;
+        double target;  // where the view's first point goes, from the start of cell 0
+        bool animated;  // moved there over a quarter of a second
+    } cases[] = {
+        {"bottom up, inside the first batch", Order::BOTTOM_UP, 100005, false},
+        {"bottom up, many batches on", Order::BOTTOM_UP, 2000005, false},
+        {"top down, inside the first batch", Order::TOP_DOWN, 100005, false},
+        {"top down, many batches on", Order::TOP_DOWN, 2000005, false},
+        // The container grows while the move is under way.
+        {"top down, many batches on, animated", Order::TOP_DOWN, 2000005, true},
+        {"bottom up, many batches on, animated", Order::BOTTOM_UP, 2000005, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SizedSource source;
+        source.count = 1000000000;
+        source.sizeOf = [&](ssize_t i) { return Size(100, float(height(i))); };
+        TableView* table = TableView::create(&source, Size(100, 100));
+        table->setVerticalFillOrder(c.order);
+        scene->addChild(table);
+        table->reloadData();
+        float contentHeight = table->getContainer()->getContentSize().height;
+        // Top down the view's first point is the container's height above its bottom.
+        float y = c.order == Order::TOP_DOWN ? float(c.target + 100.0 - contentHeight) : float(-c.target);
+        if (c.animated)
+            table->setContentOffsetInDuration(Vec2(0, y), 0.25f);
+        else
+            table->setContentOffset(Vec2(0, y));
+        for (int frame = 0; frame < 400; ++frame) {
+            source.sizesAsked = 0;
+            frames(1);
+            EXPECT_LE(source.sizesAsked, long(TableView::SIZE_BATCH) + 8) << "frame " << frame;
+            if (source.sizesAsked == 0 && frame > 20) break;
+        }
+        // The cells whose range meets [target, target + 100], each in its place.
+        std::vector<ssize_t> want;
+        for (ssize_t i = 0; start(i) < c.target + 100; ++i)
+            if (start(i) + height(i) > c.target) want.push_back(i);
+        EXPECT_EQ(usedIndices(table), want);
+        float h = table->getContainer()->getContentSize().height;
+        for (ssize_t i : want) {
+            TableViewCell* cell = table->cellAtIndex(i);
+            ASSERT_NE(cell, nullptr);
+            float wantY = c.order == Order::TOP_DOWN ? float(h - start(i) - height(i)) : float(start(i));
+            EXPECT_EQ(cell->getPositionY(), wantY) << i;
+        }
+        // Sizes were learned up to a batch beyond the view, and the content
+        // ends where the known cells end.
+        ssize_t known = table->getCellSizesKnown();
+        EXPECT_GT(start(known), c.target + 200);
+        EXPECT_LE(known, want.back() + 2 * TableView::SIZE_BATCH);
+        EXPECT_EQ(h, float(start(known)));
+        EXPECT_EQ(table->getCellsLaidOut(), known);
+        table->removeFromParent();
+    }
+}
+
+TEST_F(Extension, TableViewWhoseSizesChangeAtEveryCellEndsAtItsMostRuns) {
+    // Every cell starts a run; the view waits far beyond, so that the table
+    // learns sizes frame after frame until the runs reach their bound.
+    SizedSource source;
+    source.count = 3000000;
+    source.sizeOf = [](ssize_t i) { return Size(100, i % 2 ? 3.f : 1.f); };
+    TableView* table = TableView::create(&source, Size(100, 100));
+    scene->addChild(table);
+    table->reloadData();
+    table->setContentOffset(Vec2(0, -1e8f));
+    int frame = 0;
+    for (; frame < 400; ++frame) {
+        source.sizesAsked = 0;
+        frames(1);
+        ASSERT_LE(source.sizesAsked, long(TableView::SIZE_BATCH));
+        if (source.sizesAsked == 0) break;
+    }
+    EXPECT_LT(frame, 400);
+    const ssize_t most = ssize_t(TableView::MAX_POSITION_RUNS);
+    EXPECT_EQ(table->getPositionRunCount(), TableView::MAX_POSITION_RUNS);
+    EXPECT_EQ(table->getCellSizesKnown(), most);
+    EXPECT_EQ(table->getCellsLaidOut(), most);
+    EXPECT_EQ(table->getContainer()->getContentSize().height, float(most / 2 * 4));
+    // Scrolling back to the last cells laid out shows them, and asks nothing more.
+    source.sizesAsked = 0;
+    table->setContentOffset(Vec2(0, 100.f - float(most / 2 * 4)));
+    frames(2);
+    ASSERT_FALSE(table->getCellsUsed().empty());
+    EXPECT_EQ(table->getCellsUsed().back()->getIdx(), most - 1);
+    EXPECT_EQ(source.sizesAsked, 0);
+    table->removeFromParent();
+}
+
+TEST_F(Extension, TableViewSurvivesADataSourceThatReloadsItWhileItIsAsked) {
+    // The source reloads the table from inside a size question, once at a
+    // chosen index, while the table lays out or learns more sizes.
+    for (ssize_t at : {ssize_t(0), ssize_t(5), ssize_t(TableView::SIZE_BATCH + 20)}) {
+        SCOPED_TRACE(at);
+        SizedSource source;
+        source.count = 100000;
+        TableView* table = nullptr;
+        bool reloaded = false;
+        source.sizeOf = [&](ssize_t i) {
+            if (i == at && !reloaded && table) {
+                reloaded = true;
+                table->reloadData();
+            }
+            return Size(100, i % 3 ? 10.f : 20.f);
+        };
+        table = TableView::create(&source, Size(100, 100));
+        scene->addChild(table);
+        table->reloadData();
+        table->setContentOffset(Vec2(0, -200000.f));
+        frames(3);
+        EXPECT_TRUE(reloaded);
+        EXPECT_LE(table->getCellSizesKnown(), source.count);
+        // Heights 20, 10, 10 again and again; the layout is the one of those sizes.
+        auto start = [](ssize_t i) { return float((i / 3) * 40 + (i % 3 ? 20 : 0) + (i % 3 == 2 ? 10 : 0)); };
+        EXPECT_EQ(table->getContainer()->getContentSize().height, start(table->getCellsLaidOut()));
+        EXPECT_FALSE(table->getCellsUsed().empty());
+        for (TableViewCell* cell : table->getCellsUsed()) {
+            EXPECT_GE(cell->getIdx(), 0);
+            EXPECT_LT(cell->getIdx(), table->getCellsLaidOut());
+            EXPECT_EQ(cell->getParent(), table->getContainer());
+            EXPECT_EQ(cell->getPositionY(), start(cell->getIdx())) << cell->getIdx();
+        }
+        table->removeFromParent();
+    }
 }
 
 // ------------------------------------------------------------------- controls
