@@ -125,13 +125,7 @@ BIND_EXTEND(Node, enumerateChildren) {
     std::string childName = text ? text : "";
     int handler = luaref_ref_function(L, 3, 0);
     node->enumerateChildren(childName, [handler](cc::Node* child) {
-        cc::LuaEngine* engine = cc::LuaEngine::getInstance();
-        cc::LuaStack* stack = engine->getLuaStack();
-        if (!stack) return false;
-        stack->pushObject(child, "cc.Node");
-        int result = stack->executeFunctionByHandler(handler, 1);
-        engine->removeScriptHandler(handler);
-        return result != 0;
+        return cc::callScriptHandlerOnce(handler, cc::LuaObject{child, "cc.Node"}) != 0;
     });
     return 0;
 }
@@ -243,24 +237,21 @@ struct CallFuncClosure {
         // The script engine's state, whichever thread made the action: the
         // registry is shared by all of them.
         lua_State* L = stack->getLuaState();
-        if (target)
-            stack->pushObject(target, "cc.Node");
-        else
-            stack->pushNil();
-        int argc = 1;
-        bool release = false;
-        if (hasExtra && extra && extra->pending) {
-            extra->pending = false;
-            release = true;
+        cc::LuaObject node{target, "cc.Node"};
+        // The extra table goes with the first call only, and only while it is a table.
+        bool release = hasExtra && extra && extra->pending;
+        if (release) extra->pending = false;
+        bool withTable = false;
+        if (release) {
             lua_rawgeti(L, LUA_REGISTRYINDEX, extra->ref);
-            if (lua_istable(L, -1))
-                argc = 2;
-            else
-                lua_pop(L, 1);
+            withTable = lua_istable(L, -1);
+            lua_pop(L, 1);
         }
-        stack->executeFunctionByHandler(handler, argc);
+        if (withTable)
+            stack->callHandler(handler, node, cc::luaPush([this](lua_State* S) { lua_rawgeti(S, LUA_REGISTRYINDEX, extra->ref); }));
+        else
+            stack->callHandler(handler, node);
         if (release) luaL_unref(L, LUA_REGISTRYINDEX, extra->ref);
-        stack->clean();
     }
 };
 
@@ -301,12 +292,7 @@ BIND_EXTEND(TextureCache, addImageAsync) {
     std::string path = text ? text : "";
     int handler = luaref_ref_function(L, 3, 0);
     cache->addImageAsync(path, [handler](cc::Texture2D* texture) {
-        cc::LuaEngine* engine = cc::LuaEngine::getInstance();
-        cc::LuaStack* stack = engine->getLuaStack();
-        if (!stack) return;
-        stack->pushObject(texture, "cc.Texture2D");
-        stack->executeFunctionByHandler(handler, 1);
-        engine->removeScriptHandler(handler);
+        cc::callScriptHandlerOnce(handler, cc::LuaObject{texture, "cc.Texture2D"});
     });
     return 0;
 }
