@@ -103,26 +103,16 @@ int LuaEngine::executeNotificationEvent(__NotificationCenter* center, const char
     if (!center || !name) return 0;
     int handler = center->getObserverHandlerByName(name);
     if (!handler) return 0;
-    _stack->pushString(name);
-    int result = _stack->executeFunctionByHandler(handler, 1);
-    _stack->clean();
-    return result;
+    return _stack->callHandler(handler, name);
 }
 
 int LuaEngine::executeSchedule(int handler, float elapsed, Node*) {
-    if (!handler) return 0;
-    _stack->pushFloat(elapsed);
-    int result = _stack->executeFunctionByHandler(handler, 1);
-    _stack->clean();
-    return result;
+    return _stack->callHandler(handler, elapsed);
 }
 
 int LuaEngine::executeEvent(int handler, const char* eventName, Ref* source, const char* sourceClassName) {
-    _stack->pushString(eventName);
-    if (source) _stack->pushObject(source, sourceClassName ? sourceClassName : "cc.Ref");
-    int result = _stack->executeFunctionByHandler(handler, source ? 2 : 1);
-    _stack->clean();
-    return result;
+    if (source) return _stack->callHandler(handler, eventName, LuaObject{source, sourceClassName ? sourceClassName : "cc.Ref"});
+    return _stack->callHandler(handler, eventName);
 }
 
 }  // namespace cc

@@ -53,4 +53,24 @@ private:
     LuaStack* _stack;
 };
 
+// A handler call (LuaStack::callHandler) on the script engine's stack; 0
+// without a stack.
+template <class... A>
+int callScriptHandler(int handler, const A&... args) {
+    LuaStack* stack = LuaEngine::getInstance()->getLuaStack();
+    return stack ? stack->callHandler(handler, args...) : 0;
+}
+
+// The same, after which the handler id is released: for the callbacks that
+// run their function once.
+template <class... A>
+int callScriptHandlerOnce(int handler, const A&... args) {
+    LuaEngine* engine = LuaEngine::getInstance();
+    LuaStack* stack = engine->getLuaStack();
+    if (!stack) return 0;
+    int result = stack->callHandler(handler, args...);
+    engine->removeScriptHandler(handler);
+    return result;
+}
+
 }  // namespace cc

@@ -1,8 +1,12 @@
-// Engine events delivered to the Lua handlers that scripts registered.
-// Every event that runs Lua leaves the Lua stack empty, except the table-view
-// data-source calls, whose reader pops the results it reads.
+// Engine events delivered to the Lua handlers that scripts registered:
+// LuaEngine::sendEvent and LuaEngine::handleEvent read the engine's records
+// and the typed events of ScriptEvents.h call the handlers, every call
+// through LuaStack::callHandler. Every event that runs Lua leaves the Lua
+// stack as it found it; the table-view data-source calls' readers pop the
+// results they read.
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "2d/MenuItem.h"
 #include "2d/Node.h"
@@ -12,6 +16,7 @@
 #include "events/Touch.h"
 #include "script_runtime/ListenerKinds.h"
 #include "script_runtime/LuaEngine.h"
+#include "script_runtime/ScriptEvents.h"
 #include "script_runtime/ScriptHandlerMgr.h"
 
 namespace cc {
@@ -26,8 +31,6 @@ int handlerOf(void* owner, ScriptHandlerKind kind) {
     return ScriptHandlerMgr::getInstance()->getObjectHandler(owner, kind);
 }
 
-int handlerOf(void* owner, int kind) { return handlerOf(owner, static_cast<ScriptHandlerKind>(kind)); }
-
 const char* touchPhase(int action) {
     static const char* const names[] = {"began", "moved", "ended", "cancelled"};
     return action >= 0 && action < 4 ? names[action] : nullptr;
@@ -38,12 +41,6 @@ Vec2 glLocation(const Touch* touch) { return Director::getInstance()->convertToG
 // A fixed-size name field read within its bound, terminated or not.
 std::string boundedName(const char (&field)[64]) { return std::string(field, strnlen(field, sizeof field)); }
 
-int call(LuaStack* stack, int handler, int numArgs) {
-    int result = stack->executeFunctionByHandler(handler, numArgs);
-    stack->clean();
-    return result;
-}
-
 int nodeEvent(LuaStack* stack, void* data) {
     auto* d = static_cast<ScriptEventData*>(data);
     if (!d || !d->object || !d->value) return 0;
@@ -51,8 +48,7 @@ int nodeEvent(LuaStack* stack, void* data) {
     int action = *static_cast<int*>(d->value);
     int handler = handlerOf(d->object, ScriptHandlerKind::NODE);
     if (!handler || action < 0 || action > 4) return 0;
-    stack->pushString(names[action]);
-    return call(stack, handler, 1);
+    return stack->callHandler(handler, names[action]);
 }
 
 int menuClickedEvent(LuaStack* stack, void* data) {
@@ -61,9 +57,7 @@ int menuClickedEvent(LuaStack* stack, void* data) {
     int handler = handlerOf(d->object, ScriptHandlerKind::MENU_CLICKED);
     if (!handler) return 0;
     auto* item = static_cast<MenuItem*>(d->object);
-    stack->pushInt(item->getTag());
-    stack->pushObject(item, "cc.MenuItem");
-    return call(stack, handler, 2);
+    return stack->callHandler(handler, item->getTag(), LuaObject{item, "cc.MenuItem"});
 }
 
 int callFuncEvent(LuaStack* stack, void* data) {
@@ -71,18 +65,14 @@ int callFuncEvent(LuaStack* stack, void* data) {
     if (!d || !d->object) return 0;
     int handler = handlerOf(d->object, ScriptHandlerKind::CALLFUNC);
     if (!handler) return 0;
-    if (d->value) {
-        stack->pushObject(static_cast<Node*>(d->value), "cc.Node");
-        return call(stack, handler, 1);
-    }
-    return call(stack, handler, 0);
+    if (d->value) return stack->callHandler(handler, LuaObject{static_cast<Node*>(d->value), "cc.Node"});
+    return stack->callHandler(handler);
 }
 
 int scheduleEvent(LuaStack* stack, void* data) {
     auto* d = static_cast<ScheduleEventData*>(data);
     if (!d) return 0;
-    stack->pushFloat(d->elapsed);
-    return call(stack, d->handler, 1);
+    return stack->callHandler(d->handler, d->elapsed);
 }
 
 int touchEvent(LuaStack* stack, void* data) {
@@ -92,23 +82,14 @@ int touchEvent(LuaStack* stack, void* data) {
     const char* phase = touchPhase(d->action);
     if (!handler || !phase) return 0;
     Vec2 p = glLocation(d->touch);
-    stack->pushString(phase);
-    stack->pushFloat(p.x);
-    stack->pushFloat(p.y);
-    return call(stack, handler, 3);
+    return stack->callHandler(handler, phase, p.x, p.y);
 }
 
-int touchesEvent(LuaStack* stack, void* data) {
-    auto* d = static_cast<TouchesEventData*>(data);
-    if (!d || !d->layer || !d->touches || d->touches->empty()) return 0;
-    int handler = handlerOf(d->layer, ScriptHandlerKind::LAYER_TOUCHES);
-    const char* phase = touchPhase(d->action);
-    if (!handler || !phase) return 0;
-    stack->pushString(phase);
-    lua_State* L = stack->getLuaState();
+// The touches as one flat array: x, y and id of each.
+void pushTouchLocations(lua_State* L, const std::vector<Touch*>& touches) {
     lua_newtable(L);
     int key = 1;
-    for (Touch* touch : *d->touches) {
+    for (Touch* touch : touches) {
         if (!touch) continue;
         Vec2 p = glLocation(touch);
         lua_pushnumber(L, p.x);
@@ -118,7 +99,16 @@ int touchesEvent(LuaStack* stack, void* data) {
         lua_pushinteger(L, touch->getID());
         lua_rawseti(L, -2, key++);
     }
-    return call(stack, handler, 2);
+}
+
+int touchesEvent(LuaStack* stack, void* data) {
+    auto* d = static_cast<TouchesEventData*>(data);
+    if (!d || !d->layer || !d->touches || d->touches->empty()) return 0;
+    int handler = handlerOf(d->layer, ScriptHandlerKind::LAYER_TOUCHES);
+    const char* phase = touchPhase(d->action);
+    if (!handler || !phase) return 0;
+    const std::vector<Touch*>& touches = *d->touches;
+    return stack->callHandler(handler, phase, luaPush([&](lua_State* L) { pushTouchLocations(L, touches); }));
 }
 
 int keypadEvent(LuaStack* stack, void* data) {
@@ -126,15 +116,9 @@ int keypadEvent(LuaStack* stack, void* data) {
     if (!d || !d->layer) return 0;
     int handler = handlerOf(d->layer, ScriptHandlerKind::LAYER_KEYPAD);
     if (!handler) return 0;
-    if (d->keyCode == 7) {
-        stack->pushString("backClicked");
-        return call(stack, handler, 1);
-    }
-    if (d->keyCode == 18) {
-        stack->pushString("menuClicked");
-        return call(stack, handler, 1);
-    }
-    return call(stack, handler, 0);
+    if (d->keyCode == 7) return stack->callHandler(handler, "backClicked");
+    if (d->keyCode == 18) return stack->callHandler(handler, "menuClicked");
+    return stack->callHandler(handler);
 }
 
 int accelerometerEvent(LuaStack* stack, void* data) {
@@ -143,11 +127,8 @@ int accelerometerEvent(LuaStack* stack, void* data) {
     int handler = handlerOf(d->object, ScriptHandlerKind::LAYER_ACCELEROMETER);
     if (!handler) return 0;
     auto* a = static_cast<Acceleration*>(d->value);
-    stack->pushFloat(static_cast<float>(a->x));
-    stack->pushFloat(static_cast<float>(a->y));
-    stack->pushFloat(static_cast<float>(a->z));
-    stack->pushFloat(static_cast<float>(a->timestamp));
-    return call(stack, handler, 4);
+    // Narrowed to float, as the layer's handlers always received them.
+    return stack->callHandler(handler, float(a->x), float(a->y), float(a->z), float(a->timestamp));
 }
 
 int controlEvent(LuaStack* stack, void* data) {
@@ -157,62 +138,38 @@ int controlEvent(LuaStack* stack, void* data) {
     int result = 0;
     for (int i = 0; i <= 8; ++i) {
         if (!(mask & (1 << i))) continue;
-        int handler = handlerOf(d->object, static_cast<int>(ScriptHandlerKind::CONTROL_EVENT_0) + i);
+        auto kind = static_cast<ScriptHandlerKind>(static_cast<int>(ScriptHandlerKind::CONTROL_EVENT_0) + i);
+        int handler = handlerOf(d->object, kind);
         if (!handler) continue;
-        stack->pushObject(asRef(d->object), "cc.Ref");
-        stack->pushInt(mask);
-        result = call(stack, handler, 2);
+        result = stack->callHandler(handler, LuaObject{asRef(d->object), "cc.Ref"}, mask);
     }
     return result;
 }
 
-int commonEvent(LuaStack* stack, void* data) {
+int commonEvent(void* data) {
     auto* d = static_cast<CommonEventData*>(data);
     if (!d || !d->handler) return 0;
-    std::string name = boundedName(d->eventName);
-    stack->pushString(name.c_str(), static_cast<int>(name.size()));
-    if (d->eventSource) {
-        std::string className = boundedName(d->eventSourceClassName);
-        stack->pushObject(d->eventSource, className.empty() ? "cc.Ref" : className.c_str());
-        return call(stack, d->handler, 2);
-    }
-    return call(stack, d->handler, 1);
+    std::string className = boundedName(d->eventSourceClassName);
+    return sendCommonEvent(d->handler, boundedName(d->eventName), d->eventSource, className.c_str());
 }
 
-int armatureEvent(LuaStack* stack, void* owner, void* value) {
-    int handler = handlerOf(owner, ScriptHandlerKind::ARMATURE_EVENT);
-    if (!handler) return 0;
+int armatureEvent(void* owner, void* value) {
     auto* event = static_cast<ArmatureEventData*>(value);
     switch (event->type) {
-        case ArmatureEventData::MOVEMENT_EVENT: {
-            auto* m = static_cast<ArmatureMovementEventData*>(event->data);
-            if (!m) break;
-            stack->pushObject(asRef(m->armature), "ccs.Armature");
-            stack->pushInt(m->movementType);
-            stack->pushString(m->movementId.c_str(), static_cast<int>(m->movementId.size()));
-            stack->executeFunctionByHandler(handler, 3);
+        case ArmatureEventData::MOVEMENT_EVENT:
+            if (auto* m = static_cast<ArmatureMovementEventData*>(event->data))
+                sendArmatureMovementEvent(owner, asRef(m->armature), m->movementType, m->movementId);
             break;
-        }
-        case ArmatureEventData::FRAME_EVENT: {
-            auto* f = static_cast<ArmatureFrameEventData*>(event->data);
-            if (!f) break;
-            stack->pushObject(asRef(f->bone), "ccs.Bone");
-            stack->pushString(f->frameEventName.c_str(), static_cast<int>(f->frameEventName.size()));
-            stack->pushInt(f->originFrameIndex);
-            stack->pushInt(f->currentFrameIndex);
-            stack->executeFunctionByHandler(handler, 4);
+        case ArmatureEventData::FRAME_EVENT:
+            if (auto* f = static_cast<ArmatureFrameEventData*>(event->data))
+                sendArmatureFrameEvent(owner, asRef(f->bone), f->frameEventName, f->originFrameIndex,
+                                       f->currentFrameIndex);
             break;
-        }
-        case ArmatureEventData::ASYNC_LOAD: {
-            auto* percent = static_cast<float*>(event->data);
-            if (!percent) break;
-            stack->pushFloat(*percent);
-            stack->executeFunctionByHandler(handler, 1);
+        case ArmatureEventData::ASYNC_LOAD:
+            if (auto* percent = static_cast<float*>(event->data)) sendArmatureLoadEvent(owner, *percent);
             break;
-        }
         default: break;
     }
-    stack->clean();
     return 0;
 }
 
@@ -235,98 +192,160 @@ EventFamily familyOf(ScriptHandlerKind kind) {
     }
 }
 
-// The scroll and zoom of a table view (the view), and the cell events (the view and the cell).
-int tableViewEvent(LuaStack* stack, ScriptHandlerKind kind, ScriptEventData* d) {
-    int handler = handlerOf(d->object, kind);
-    if (!handler) return 0;
-    if (kind == ScriptHandlerKind::VIEW_CONTENT_MOVED || kind == ScriptHandlerKind::VIEW_CONTENT_ZOOMED) {
-        stack->pushObject(asRef(d->object), "cc.TableView");
-        return call(stack, handler, 1);
-    }
-    auto* cell = static_cast<TableCellEventData*>(d->value)->cell;
-    if (!cell) return 0;
-    stack->pushObject(asRef(d->object), "cc.TableView");
-    stack->pushObject(asRef(static_cast<void*>(cell)), "cc.TableViewCell");
-    return call(stack, handler, 2);
+// The scroll and zoom of a table view carry no cell; the cell kinds read it.
+int tableViewEvent(ScriptHandlerKind kind, ScriptEventData* d) {
+    bool withCell = kind != ScriptHandlerKind::VIEW_CONTENT_MOVED && kind != ScriptHandlerKind::VIEW_CONTENT_ZOOMED;
+    Ref* cell = withCell ? asRef(static_cast<TableCellEventData*>(d->value)->cell) : nullptr;
+    return sendTableViewEvent(d->object, kind, cell);
 }
 
-// Progress and error carry an integer; success carries nothing.
-int assetsManagerEvent(LuaStack* stack, ScriptHandlerKind kind, ScriptEventData* d) {
-    int handler = handlerOf(d->object, kind);
-    if (!handler) return 0;
-    if (kind == ScriptHandlerKind::ASSETSMANAGER_SUCCESS) return call(stack, handler, 0);
-    stack->pushInt(*static_cast<int*>(d->value));
-    return call(stack, handler, 1);
-}
-
-// A payload without the objects it must carry is dropped before the handler look-up.
-bool listenerPayloadComplete(ListenerPayload payload, void* value) {
-    switch (payload) {
-        case ListenerPayload::Touch: {
-            auto* t = static_cast<ListenerTouchEventData*>(value);
-            return t->touch && t->event;
-        }
-        case ListenerPayload::Touches: {
-            auto* t = static_cast<ListenerTouchesEventData*>(value);
-            return t->event && !t->touches.empty();
-        }
-        case ListenerPayload::Mouse: return static_cast<MouseEventData*>(value)->event != nullptr;
-        case ListenerPayload::Acceleration: return static_cast<AccelerationEventData*>(value)->acceleration != nullptr;
-        default: return true;
+// The listener events, typed: what handleEvent's payload records carry.
+void pushTouchObjects(lua_State* L, const std::vector<Touch*>& touches) {
+    lua_newtable(L);
+    int key = 1;
+    for (Touch* touch : touches) {
+        if (!touch) continue;
+        handler_args::push(L, LuaObject{touch, "cc.Touch"});
+        lua_rawseti(L, -2, key++);
     }
 }
 
-int listenerEvent(LuaStack* stack, ScriptHandlerKind kind, ScriptEventData* d) {
-    ListenerPayload payload = listenerPayload(kind);
-    if (!listenerPayloadComplete(payload, d->value)) return 0;
-    int handler = handlerOf(d->object, kind);
-    if (!handler) return 0;
-    lua_State* L = stack->getLuaState();
-    switch (payload) {
+LuaStack* engineStack() { return LuaEngine::getInstance()->getLuaStack(); }
+
+int listenerEvent(ScriptHandlerKind kind, ScriptEventData* d) {
+    switch (listenerPayload(kind)) {
         case ListenerPayload::Acceleration: {
             auto* a = static_cast<AccelerationEventData*>(d->value);
-            stack->pushObject(a->event, "cc.Event");
-            lua_pushnumber(L, a->acceleration->x);
-            lua_pushnumber(L, a->acceleration->y);
-            lua_pushnumber(L, a->acceleration->z);
-            lua_pushnumber(L, a->acceleration->timestamp);
-            return call(stack, handler, 5);
+            return sendListenerAcceleration(d->object, a->acceleration, a->event);
         }
-        case ListenerPayload::Custom:
-            stack->pushObject(static_cast<EventCustom*>(d->value), "cc.EventCustom");
-            return call(stack, handler, 1);
+        case ListenerPayload::Custom: return sendListenerCustom(d->object, static_cast<EventCustom*>(d->value));
         case ListenerPayload::Keyboard: {
-            auto* kd = static_cast<KeyboardEventData*>(d->value);
-            stack->pushInt(kd->keyCode);
-            stack->pushObject(kd->event, "cc.Event");
-            return call(stack, handler, 2);
+            auto* k = static_cast<KeyboardEventData*>(d->value);
+            return sendListenerKeyboard(d->object, kind, k->keyCode, k->event);
         }
         case ListenerPayload::Touch: {
             auto* t = static_cast<ListenerTouchEventData*>(d->value);
-            stack->pushObject(t->touch, "cc.Touch");
-            stack->pushObject(t->event, "cc.Event");
-            return call(stack, handler, 2);
+            return sendListenerTouch(d->object, kind, t->touch, t->event);
         }
         case ListenerPayload::Touches: {
             auto* t = static_cast<ListenerTouchesEventData*>(d->value);
-            lua_newtable(L);
-            int key = 1;
-            for (Touch* touch : t->touches) {
-                if (!touch) continue;
-                stack->pushObject(touch, "cc.Touch");
-                lua_rawseti(L, -2, key++);
-            }
-            stack->pushObject(t->event, "cc.Event");
-            return call(stack, handler, 2);
+            return sendListenerTouches(d->object, kind, t->touches, t->event);
         }
         case ListenerPayload::Mouse:
-            stack->pushObject(static_cast<MouseEventData*>(d->value)->event, "cc.Event");
-            return call(stack, handler, 1);
+            return sendListenerMouse(d->object, kind, static_cast<MouseEventData*>(d->value)->event);
         default: return 0;
     }
 }
 
 }  // namespace
+
+int sendCommonEvent(int handler, const std::string& name, Ref* source, const char* sourceClassName) {
+    LuaStack* stack = handler ? engineStack() : nullptr;
+    if (!stack) return 0;
+    if (!source) return stack->callHandler(handler, name);
+    const char* type = sourceClassName && *sourceClassName ? sourceClassName : "cc.Ref";
+    return stack->callHandler(handler, name, LuaObject{source, type});
+}
+
+int sendTableViewEvent(void* view, ScriptHandlerKind kind, Ref* cell) {
+    int handler = handlerOf(view, kind);
+    LuaStack* stack = handler ? engineStack() : nullptr;
+    if (!stack) return 0;
+    LuaObject table{asRef(view), "cc.TableView"};
+    if (kind == ScriptHandlerKind::VIEW_CONTENT_MOVED || kind == ScriptHandlerKind::VIEW_CONTENT_ZOOMED)
+        return stack->callHandler(handler, table);
+    if (!cell) return 0;
+    return stack->callHandler(handler, table, LuaObject{cell, "cc.TableViewCell"});
+}
+
+int sendTableViewDataSourceEvent(void* view, ScriptHandlerKind kind, const int* index,
+                                 const std::function<void(lua_State*, int)>& reader) {
+    bool numberOfCells = kind == ScriptHandlerKind::TABLEVIEW_NUMBER_OF_CELLS;
+    if (!numberOfCells && !index) return 0;
+    int handler = handlerOf(view, kind);
+    LuaStack* stack = handler ? engineStack() : nullptr;
+    if (!stack) return 0;
+    LuaObject table{asRef(view), "cc.TableView"};
+    if (numberOfCells) return stack->callHandlerForResults(handler, 1, reader, table) ? 1 : 0;
+    int results = kind == ScriptHandlerKind::TABLECELL_SIZE_FOR_INDEX ? 2 : 1;
+    return stack->callHandlerForResults(handler, results, reader, table, *index) ? 1 : 0;
+}
+
+int sendAssetsManagerEvent(void* owner, ScriptHandlerKind kind, int value) {
+    int handler = handlerOf(owner, kind);
+    LuaStack* stack = handler ? engineStack() : nullptr;
+    if (!stack) return 0;
+    if (kind == ScriptHandlerKind::ASSETSMANAGER_SUCCESS) return stack->callHandler(handler);
+    return stack->callHandler(handler, value);
+}
+
+int sendArmatureMovementEvent(void* owner, Ref* armature, int movementType, const std::string& movementId) {
+    int handler = handlerOf(owner, ScriptHandlerKind::ARMATURE_EVENT);
+    if (LuaStack* stack = handler ? engineStack() : nullptr)
+        stack->callHandler(handler, LuaObject{armature, "ccs.Armature"}, movementType, movementId);
+    return 0;
+}
+
+int sendArmatureFrameEvent(void* owner, Ref* bone, const std::string& frameEventName, int originFrameIndex,
+                           int currentFrameIndex) {
+    int handler = handlerOf(owner, ScriptHandlerKind::ARMATURE_EVENT);
+    if (LuaStack* stack = handler ? engineStack() : nullptr)
+        stack->callHandler(handler, LuaObject{bone, "ccs.Bone"}, frameEventName, originFrameIndex, currentFrameIndex);
+    return 0;
+}
+
+int sendArmatureLoadEvent(void* owner, float percent) {
+    int handler = handlerOf(owner, ScriptHandlerKind::ARMATURE_EVENT);
+    if (LuaStack* stack = handler ? engineStack() : nullptr) stack->callHandler(handler, percent);
+    return 0;
+}
+
+int sendListenerAcceleration(void* listener, Acceleration* a, Event* event) {
+    if (!a) return 0;
+    int handler = handlerOf(listener, ScriptHandlerKind::EVENT_ACCELERATION);
+    LuaStack* stack = handler ? engineStack() : nullptr;
+    if (!stack) return 0;
+    return stack->callHandler(handler, LuaObject{event, "cc.Event"}, a->x, a->y, a->z, a->timestamp);
+}
+
+int sendListenerCustom(void* listener, EventCustom* event) {
+    int handler = handlerOf(listener, ScriptHandlerKind::EVENT_CUSTOM);
+    LuaStack* stack = handler ? engineStack() : nullptr;
+    if (!stack) return 0;
+    return stack->callHandler(handler, LuaObject{event, "cc.EventCustom"});
+}
+
+int sendListenerKeyboard(void* listener, ScriptHandlerKind kind, int keyCode, Event* event) {
+    int handler = handlerOf(listener, kind);
+    LuaStack* stack = handler ? engineStack() : nullptr;
+    if (!stack) return 0;
+    return stack->callHandler(handler, keyCode, LuaObject{event, "cc.Event"});
+}
+
+int sendListenerTouch(void* listener, ScriptHandlerKind kind, Touch* touch, Event* event) {
+    if (!touch || !event) return 0;
+    int handler = handlerOf(listener, kind);
+    LuaStack* stack = handler ? engineStack() : nullptr;
+    if (!stack) return 0;
+    return stack->callHandler(handler, LuaObject{touch, "cc.Touch"}, LuaObject{event, "cc.Event"});
+}
+
+int sendListenerTouches(void* listener, ScriptHandlerKind kind, const std::vector<Touch*>& touches, Event* event) {
+    if (!event || touches.empty()) return 0;
+    int handler = handlerOf(listener, kind);
+    LuaStack* stack = handler ? engineStack() : nullptr;
+    if (!stack) return 0;
+    return stack->callHandler(handler, luaPush([&](lua_State* L) { pushTouchObjects(L, touches); }),
+                              LuaObject{event, "cc.Event"});
+}
+
+int sendListenerMouse(void* listener, ScriptHandlerKind kind, Event* event) {
+    if (!event) return 0;
+    int handler = handlerOf(listener, kind);
+    LuaStack* stack = handler ? engineStack() : nullptr;
+    if (!stack) return 0;
+    return stack->callHandler(handler, LuaObject{event, "cc.Event"});
+}
 
 int LuaEngine::sendEvent(ScriptEvent* event) {
     if (!event || !_stack) return 0;
@@ -340,7 +359,7 @@ int LuaEngine::sendEvent(ScriptEvent* event) {
         case KEYPAD_EVENT: return keypadEvent(_stack, event->data);
         case ACCELEROMETER_EVENT: return accelerometerEvent(_stack, event->data);
         case CONTROL_EVENT: return controlEvent(_stack, event->data);
-        case COMMON_EVENT: return commonEvent(_stack, event->data);
+        case COMMON_EVENT: return commonEvent(event->data);
         default: return 0;
     }
 }
@@ -352,10 +371,10 @@ int LuaEngine::handleEvent(ScriptHandlerKind kind, void* data) {
     auto* d = static_cast<ScriptEventData*>(data);
     if (!d || !d->object || !d->value) return 0;
     switch (family) {
-        case EventFamily::TableView: return tableViewEvent(_stack, kind, d);
-        case EventFamily::AssetsManager: return assetsManagerEvent(_stack, kind, d);
-        case EventFamily::Armature: return armatureEvent(_stack, d->object, d->value);
-        case EventFamily::Listener: return listenerEvent(_stack, kind, d);
+        case EventFamily::TableView: return tableViewEvent(kind, d);
+        case EventFamily::AssetsManager: return sendAssetsManagerEvent(d->object, kind, *static_cast<int*>(d->value));
+        case EventFamily::Armature: return armatureEvent(d->object, d->value);
+        case EventFamily::Listener: return listenerEvent(kind, d);
         default: return 0;
     }
 }
@@ -364,26 +383,15 @@ int LuaEngine::handleEvent(ScriptHandlerKind kind, void* data, int numResults,
                            const std::function<void(lua_State*, int)>& reader) {
     // The table view's data source: the size of the cell at an index, the cell
     // at an index, the number of cells.
-    bool sizeForIndex = kind == ScriptHandlerKind::TABLECELL_SIZE_FOR_INDEX;
     bool numberOfCells = kind == ScriptHandlerKind::TABLEVIEW_NUMBER_OF_CELLS;
-    if (!(sizeForIndex || numberOfCells || kind == ScriptHandlerKind::TABLECELL_AT_INDEX) || !_stack) return 0;
+    if (!(numberOfCells || kind == ScriptHandlerKind::TABLECELL_SIZE_FOR_INDEX ||
+          kind == ScriptHandlerKind::TABLECELL_AT_INDEX) ||
+        !_stack)
+        return 0;
     auto* d = static_cast<ScriptEventData*>(data);
     if (numResults <= 0 || !d || !d->object || !d->value) return 0;
-    int* index = nullptr;
-    if (!numberOfCells) {
-        index = static_cast<TableIndexEventData*>(d->value)->index;
-        if (!index) return 0;
-    }
-    int handler = handlerOf(d->object, kind);
-    if (!handler) return 0;
-    // An id without a function counts as a call that succeeded; nothing is
-    // pushed, so the stack keeps its top.
-    if (!_stack->pushFunctionByHandler(handler)) return 1;
-    lua_pop(_stack->getLuaState(), 1);
-    _stack->pushObject(asRef(d->object), "cc.TableView");
-    if (numberOfCells) return _stack->executeFunction(handler, 1, 1, reader) ? 1 : 0;
-    _stack->pushInt(*index);
-    return _stack->executeFunction(handler, 2, sizeForIndex ? 2 : 1, reader) ? 1 : 0;
+    const int* index = numberOfCells ? nullptr : static_cast<TableIndexEventData*>(d->value)->index;
+    return sendTableViewDataSourceEvent(d->object, kind, index, reader);
 }
 
 }  // namespace cc

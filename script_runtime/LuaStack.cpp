@@ -324,36 +324,46 @@ void LuaStack::pushObject(Ref* object, const char* luaTypeName) {
     luaref_push_object(_state, object->_objectId, &object->_luaId, object, luaTypeName);
 }
 
-void LuaStack::pushLuaTaggedValue(const LuaTaggedValue& value) {
+namespace {
+void pushTaggedValue(lua_State* L, const LuaTaggedValue& value);
+
+void pushTaggedDict(lua_State* L, const LuaTaggedValueDict& dict) {
+    lua_newtable(L);
+    for (const auto& entry : dict) {
+        lua_pushstring(L, entry.first.c_str());
+        pushTaggedValue(L, entry.second);
+        lua_rawset(L, -3);
+    }
+}
+
+void pushTaggedArray(lua_State* L, const LuaTaggedValueArray& array) {
+    lua_newtable(L);
+    int index = 1;
+    for (const auto& item : array) {
+        pushTaggedValue(L, item);
+        lua_rawseti(L, -2, index++);
+    }
+}
+
+void pushTaggedValue(lua_State* L, const LuaTaggedValue& value) {
     switch (value.getType()) {
-        case TYPE_INT: pushInt(value.intValue()); break;
-        case TYPE_FLOAT: pushFloat(value.floatValue()); break;
-        case TYPE_BOOLEAN: pushBoolean(value.booleanValue()); break;
-        case TYPE_STRING: pushString(value.stringValue().c_str()); break;
-        case TYPE_DICT: pushLuaTaggedValueDict(value.dictValue()); break;
-        case TYPE_ARRAY: pushLuaTaggedValueArray(value.arrayValue()); break;
-        case TYPE_OBJECT: pushObject(value.ccobjectValue(), value.getObjectTypename().c_str()); break;
+        case TYPE_INT: handler_args::push(L, value.intValue()); break;
+        case TYPE_FLOAT: handler_args::push(L, value.floatValue()); break;
+        case TYPE_BOOLEAN: handler_args::push(L, value.booleanValue()); break;
+        case TYPE_STRING: handler_args::push(L, value.stringValue().c_str()); break;
+        case TYPE_DICT: pushTaggedDict(L, value.dictValue()); break;
+        case TYPE_ARRAY: pushTaggedArray(L, value.arrayValue()); break;
+        case TYPE_OBJECT: handler_args::push(L, LuaObject{value.ccobjectValue(), value.getObjectTypename().c_str()}); break;
         default: break;
     }
 }
+}  // namespace
 
-void LuaStack::pushLuaTaggedValueDict(const LuaTaggedValueDict& dict) {
-    lua_newtable(_state);
-    for (const auto& entry : dict) {
-        lua_pushstring(_state, entry.first.c_str());
-        pushLuaTaggedValue(entry.second);
-        lua_rawset(_state, -3);
-    }
-}
+void handler_args::push(lua_State* L, const LuaTaggedValueDict& v) { pushTaggedDict(L, v); }
 
-void LuaStack::pushLuaTaggedValueArray(const LuaTaggedValueArray& array) {
-    lua_newtable(_state);
-    int index = 1;
-    for (const auto& item : array) {
-        pushLuaTaggedValue(item);
-        lua_rawseti(_state, -2, index++);
-    }
-}
+void LuaStack::pushLuaTaggedValue(const LuaTaggedValue& value) { pushTaggedValue(_state, value); }
+void LuaStack::pushLuaTaggedValueDict(const LuaTaggedValueDict& dict) { pushTaggedDict(_state, dict); }
+void LuaStack::pushLuaTaggedValueArray(const LuaTaggedValueArray& array) { pushTaggedArray(_state, array); }
 
 bool LuaStack::pushFunctionByHandler(int handler) {
     luaref_push_function_by_refid(_state, handler);
@@ -385,11 +395,23 @@ int errorWithTraceback(lua_State* L) {
 }
 }  // namespace
 
+void LuaStack::pushDefaultTraceback() {
+    // One closure serves every call: a new one per call would be garbage each time.
+    if (_tracebackRef > 0) {
+        lua_rawgeti(_state, LUA_REGISTRYINDEX, _tracebackRef);
+        if (lua_tocfunction(_state, -1) == errorWithTraceback) return;
+        lua_pop(_state, 1);
+    }
+    lua_pushcfunction(_state, errorWithTraceback);
+    lua_pushvalue(_state, -1);
+    _tracebackRef = luaL_ref(_state, LUA_REGISTRYINDEX);
+}
+
 int LuaStack::installTraceback(int funcIndex) {
     lua_getglobal(_state, "__G__TRACKBACK__");
     if (!lua_isfunction(_state, -1)) {
         lua_pop(_state, 1);
-        lua_pushcfunction(_state, errorWithTraceback);
+        pushDefaultTraceback();
     }
     lua_insert(_state, funcIndex);
     return funcIndex;
@@ -404,6 +426,12 @@ void LuaStack::reportError(int traceback) {
     const char* message = lua_isstring(_state, -1) ? lua_tostring(_state, -1) : "(error object is not a string)";
     std::fprintf(stderr, "[LUA ERROR] %s\n", message);
     std::fflush(stderr);
+}
+
+int LuaStack::resultAsInt(int index) const {
+    if (lua_isnumber(_state, index)) return luaconv_checked_int32(lua_tonumber(_state, index));
+    if (lua_isboolean(_state, index)) return lua_toboolean(_state, index) ? 1 : 0;
+    return 0;
 }
 
 int LuaStack::executeFunction(int numArgs) {
@@ -423,13 +451,43 @@ int LuaStack::executeFunction(int numArgs) {
         lua_pop(_state, traceback ? 2 : 1);
         return 0;
     }
-    int result = 0;
-    if (lua_isnumber(_state, -1))
-        result = luaconv_checked_int32(lua_tonumber(_state, -1));
-    else if (lua_isboolean(_state, -1))
-        result = lua_toboolean(_state, -1) ? 1 : 0;
+    int result = resultAsInt(-1);
     lua_pop(_state, traceback ? 2 : 1);
     return result;
+}
+
+int LuaStack::callPushed(int base, int numArgs) {
+    int traceback = installTraceback(base + 1);
+    ++_callDepth;
+    int error = lua_pcall(_state, numArgs, 1, traceback);
+    --_callDepth;
+    int result = 0;
+    if (error)
+        reportError(traceback);
+    else
+        result = resultAsInt(-1);
+    lua_settop(_state, base);
+    _restoreTop = 0;
+    return result;
+}
+
+bool LuaStack::callPushedForResults(int numArgs, int numResults,
+                                    const std::function<void(lua_State*, int)>& reader) {
+    int funcIndex = lua_gettop(_state) - numArgs;
+    int base = funcIndex - 1;
+    int traceback = installTraceback(funcIndex);
+    ++_callDepth;
+    int error = lua_pcall(_state, numArgs, numResults, traceback);
+    --_callDepth;
+    if (error) {
+        reportError(traceback);
+        lua_pop(_state, 2);
+    } else {
+        if (numResults > 0 && reader) reader(_state, numResults);
+        lua_pop(_state, 1);
+    }
+    _restoreTop = base;
+    return !error;
 }
 
 bool LuaStack::executeFunction(int handler, int numArgs, int numResults,

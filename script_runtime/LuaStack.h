@@ -5,6 +5,7 @@
 #include <lua.hpp>
 
 #include "base/Ref.h"
+#include "script_runtime/HandlerCall.h"
 #include "script_runtime/LuaTaggedValue.h"
 
 namespace cc {
@@ -49,6 +50,28 @@ public:
     virtual void setXXTeaKeyAndSign(const char* key, int keyLength, const char* sign, int signLength);
     virtual void cleanupXXTeaKeyAndSign();
 
+    // Calls the handler's function with the arguments pushed by their types
+    // (HandlerCall.h) and leaves the stack as it found it. 0 when the handler
+    // has no function or the call fails (reported on standard error unless
+    // "__G__TRACKBACK__" takes it); else the first result as an int: a number
+    // (held within the int range), a boolean as 1 or 0, anything else 0.
+    template <class... A>
+    int callHandler(int handler, const A&... args) {
+        int base = lua_gettop(_state);
+        if (!handler || !pushFunctionByHandler(handler)) return noHandler();
+        (handler_args::push(_state, args), ...);
+        return callPushed(base, int(sizeof...(A)));
+    }
+    // The same call for a handler whose numResults results the reader reads
+    // and pops. True when the call ran, or when there is no function (nothing
+    // is pushed then); false when it failed.
+    template <class Reader, class... A>
+    bool callHandlerForResults(int handler, int numResults, const Reader& reader, const A&... args) {
+        if (!pushFunctionByHandler(handler)) return true;
+        (handler_args::push(_state, args), ...);
+        return callPushedForResults(int(sizeof...(A)), numResults, reader);
+    }
+
     bool init();
     bool initWithState(lua_State* L);
     lua_State* getLuaState() const { return _state; }
@@ -70,6 +93,17 @@ private:
     // Pushes "__G__TRACKBACK__" below the function at funcIndex when it is a
     // function; returns its absolute index, or 0.
     int installTraceback(int funcIndex);
+    void pushDefaultTraceback();
+    // The protected call of the function at base + 1 with the numArgs
+    // arguments above it; the stack goes back to base.
+    int callPushed(int base, int numArgs);
+    bool callPushedForResults(int numArgs, int numResults, const std::function<void(lua_State*, int)>& reader);
+    int noHandler() {
+        _restoreTop = 0;
+        return 0;
+    }
+    // The int a handler gives back to the engine, from the value at index.
+    int resultAsInt(int index) const;
     bool executeFunctionAt(int handler, int numArgs, int numResults,
                            const std::function<void(lua_State*, int)>& reader);
     // After a failed protected call: writes the message to standard error
@@ -80,6 +114,8 @@ private:
     // arguments; clean() goes back to it, so a call made while a coroutine
     // runs never drops what the resuming frame holds.
     int _restoreTop = 0;
+    // The registry reference of the default message handler's closure.
+    int _tracebackRef = 0;
 
     lua_State* _state;
     int _callDepth;

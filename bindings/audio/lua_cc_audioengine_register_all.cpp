@@ -90,12 +90,7 @@ int set_min_delay(lua_State* L) {
 // audio id and the path, once; its function reference is released after.
 void lua_cc_audioengine_AudioEngine_setFinishCallback_finishCallback(int handler, int audioID,
                                                                       const std::string& path) {
-    cc::LuaEngine* engine = cc::LuaEngine::getInstance();
-    cc::LuaStack* stack = engine->getLuaStack();
-    stack->pushInt(audioID);
-    stack->pushString(path.c_str());
-    stack->executeFunctionByHandler(handler, 2);
-    engine->removeScriptHandler(handler);
+    cc::callScriptHandlerOnce(handler, audioID, path.c_str());
 }
 
 // (audio id, function). An id that does not read stays -1, which names no

@@ -78,7 +78,7 @@ cc::Ref* CustomGUIReader::createInstance() {
     cc::LuaStack* stack = cc::LuaEngine::getInstance()->getLuaStack();
     if (!stack || !stack->getLuaState()) return nullptr;
     cc::Ref* result = nullptr;
-    stack->executeFunction(createHandler, 0, 1, [&result](lua_State* L, int) {
+    stack->callHandlerForResults(createHandler, 1, [&result](lua_State* L, int) {
         result = luaconv_object_of_class(L, -1, "cc.Ref");
         lua_pop(L, 1);
     });
@@ -97,10 +97,7 @@ void CustomGUIReader::setCustomProps(const std::string& classType, cc::Ref* widg
     cc::LuaStack* stack = cc::LuaEngine::getInstance()->getLuaStack();
     if (!stack || !stack->getLuaState()) return;
     std::string text = optionsText(options);
-    stack->pushString(classType.c_str(), static_cast<int>(classType.size()));
-    stack->pushObject(widget, "cc.Ref");
-    stack->pushString(text.c_str(), static_cast<int>(text.size()));
-    stack->executeFunctionByHandler(setPropsHandler, 3);
+    stack->callHandler(setPropsHandler, classType, cc::LuaObject{widget, "cc.Ref"}, text);
 }
 
 }  // namespace studio

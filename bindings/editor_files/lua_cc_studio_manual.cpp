@@ -8,7 +8,7 @@
 #include "base/ScriptSupport.h"
 #include "base/Vector.h"
 #include "script_runtime/LuaEngine.h"
-#include "script_runtime/LuaStack.h"
+#include "script_runtime/ScriptEvents.h"
 #include "script_runtime/ScriptHandlerMgr.h"
 #include "script_runtime/binding/Manual.h"
 #include "studio/ActionTimeline.h"
@@ -18,11 +18,7 @@
 LuaArmatureWrapper::~LuaArmatureWrapper() { cc::ScriptHandlerMgr::getInstance()->removeObjectAllHandlers(this); }
 
 void LuaArmatureWrapper::addArmatureFileInfoAsyncCallback(float percent) {
-    int handler = cc::ScriptHandlerMgr::getInstance()->getObjectHandler(this, cc::ScriptHandlerKind::ARMATURE_EVENT);
-    if (!handler) return;
-    cc::ArmatureEventData event(cc::ArmatureEventData::ASYNC_LOAD, &percent);
-    cc::ScriptEventData data(this, &event);
-    cc::LuaEngine::getInstance()->handleEvent(cc::ScriptHandlerKind::ARMATURE_EVENT, &data);
+    cc::sendArmatureLoadEvent(this, percent);
 }
 
 namespace {
@@ -40,12 +36,6 @@ LuaArmatureWrapper* wrap_handler(int handler) {
     return wrapper;
 }
 
-void send_armature_event(LuaArmatureWrapper* wrapper, int type, void* record) {
-    cc::ArmatureEventData event(type, record);
-    cc::ScriptEventData data(wrapper, &event);
-    cc::LuaEngine::getInstance()->handleEvent(cc::ScriptHandlerKind::ARMATURE_EVENT, &data);
-}
-
 // The callbacks hold the handler id and a vector with the one wrapper: the
 // vector's reference keeps the wrapper (and so the handler) alive exactly as
 // long as the engine keeps the callback.
@@ -54,8 +44,7 @@ struct MovementEventCallback {
     cc::Vector<LuaArmatureWrapper*> wrappers;
     void operator()(Armature* armature, studio::MovementEventType type, const std::string& id) const {
         if (!handler || wrappers.empty()) return;
-        cc::ArmatureMovementEventData record{armature, static_cast<int>(type), id};
-        send_armature_event(wrappers.at(0), cc::ArmatureEventData::MOVEMENT_EVENT, &record);
+        cc::sendArmatureMovementEvent(wrappers.at(0), armature, static_cast<int>(type), id);
     }
 };
 
@@ -64,8 +53,7 @@ struct FrameEventCallback {
     cc::Vector<LuaArmatureWrapper*> wrappers;
     void operator()(Bone* bone, const std::string& name, int originIndex, int currentIndex) const {
         if (!handler || wrappers.empty()) return;
-        cc::ArmatureFrameEventData record{bone, name, originIndex, currentIndex};
-        send_armature_event(wrappers.at(0), cc::ArmatureEventData::FRAME_EVENT, &record);
+        cc::sendArmatureFrameEvent(wrappers.at(0), bone, name, originIndex, currentIndex);
     }
 };
 
@@ -175,11 +163,7 @@ namespace {
 // Runs the handler with the frame, pushed under its most-derived Lua type, on
 // the script engine's own state (the registering call may have run in a coroutine).
 void send_timeline_frame(int handler, studio::timeline::Frame* frame) {
-    cc::LuaStack* stack = cc::LuaEngine::getInstance()->getLuaStack();
-    if (!stack || !stack->getLuaState()) return;
-    stack->pushObject(frame, luaconv_type_name<studio::timeline::Frame>(frame, "ccs.Frame"));
-    stack->executeFunctionByHandler(handler, 1);
-    stack->clean();
+    cc::callScriptHandler(handler, cc::LuaObject{frame, luaconv_type_name<studio::timeline::Frame>(frame, "ccs.Frame")});
 }
 
 }  // namespace

@@ -228,16 +228,12 @@ int world_getScene(lua_State* L) {
     return 1;
 }
 
-// Calls the query's handler with the world and one more value; true when it
-// returns non-zero.
-bool callQueryHandler(int handler, cc::PhysicsWorld& world) {
-    cc::LuaStack* stack = cc::LuaEngine::getInstance()->getLuaStack();
-    lua_State* L = stack->getLuaState();
-    bridge_pushusertype(L, &world, luaconv_type_name<cc::PhysicsWorld>(&world, "cc.PhysicsWorld"));
-    lua_insert(L, -2);
-    int r = stack->executeFunctionByHandler(handler, 2);
-    stack->clean();
-    return r != 0;
+// Calls the query's handler with the world and the value that push pushes;
+// true when it returns non-zero.
+template <class Push>
+bool callQueryHandler(int handler, cc::PhysicsWorld& world, Push push) {
+    cc::LuaUserType w{&world, luaconv_type_name<cc::PhysicsWorld>(&world, "cc.PhysicsWorld")};
+    return cc::callScriptHandler(handler, w, cc::luaPush(push)) != 0;
 }
 
 int runQuery(lua_State* L, const char* method, int expected) {
@@ -251,9 +247,9 @@ int runQuery(lua_State* L, const char* method, int expected) {
         cc::Rect r;
         std::string m = method;
         auto pushShape = [handler](cc::PhysicsWorld& w, cc::PhysicsShape& s, void*) {
-            lua_State* S = cc::LuaEngine::getInstance()->getLuaStack()->getLuaState();
-            luaconv_push_object<cc::PhysicsShape>(S, "cc.PhysicsShape", &s);
-            return callQueryHandler(handler, w);
+            return callQueryHandler(handler, w, [&s](lua_State* S) {
+                luaconv_push_object<cc::PhysicsShape>(S, "cc.PhysicsShape", &s);
+            });
         };
         if (m == "queryPoint" && luaconv_read_vec2(L, 3, &a, name.c_str())) {
             world->queryPoint(pushShape, a, nullptr);
@@ -263,9 +259,8 @@ int runQuery(lua_State* L, const char* method, int expected) {
                    luaconv_read_vec2(L, 4, &b, name.c_str())) {
             world->rayCast(
                 [handler](cc::PhysicsWorld& w, const cc::PhysicsRayCastInfo& info, void*) {
-                    lua_State* S = cc::LuaEngine::getInstance()->getLuaStack()->getLuaState();
-                    luaconv_push_physics_ray_cast_info(S, info);
-                    return callQueryHandler(handler, w);
+                    return callQueryHandler(handler, w,
+                                            [&info](lua_State* S) { luaconv_push_physics_ray_cast_info(S, info); });
                 },
                 a, b, nullptr);
         }
@@ -279,8 +274,6 @@ int world_queryRect(lua_State* L) { return runQuery(L, "queryRect", 3); }
 int world_rayCast(lua_State* L) { return runQuery(L, "rayCast", 4); }
 
 // --- contact handlers
-
-cc::LuaStack* stack() { return cc::LuaEngine::getInstance()->getLuaStack(); }
 
 int listener_registerScriptHandler(lua_State* L) {
     int argc = lua_gettop(L) - 1;
@@ -296,36 +289,26 @@ int listener_registerScriptHandler(lua_State* L) {
     switch (static_cast<K>(kind)) {
         case K::EVENT_PHYSICS_CONTACT_BEGIN:
             listener->onContactBegin = [handler](cc::PhysicsContact& contact) {
-                stack()->pushObject(&contact, "cc.PhysicsContact");
-                int r = stack()->executeFunctionByHandler(handler, 1);
-                stack()->clean();
-                return r != 0;
+                return cc::callScriptHandler(handler, cc::LuaObject{&contact, "cc.PhysicsContact"}) != 0;
             };
             break;
         case K::EVENT_PHYSICS_CONTACT_PRESOLVE:
             listener->onContactPreSolve = [handler](cc::PhysicsContact& contact, cc::PhysicsContactPreSolve& solve) {
-                stack()->pushObject(&contact, "cc.PhysicsContact");
-                bridge_pushusertype(stack()->getLuaState(), &solve, "cc.PhysicsContactPreSolve");
-                int r = stack()->executeFunctionByHandler(handler, 2);
-                stack()->clean();
-                return r != 0;
+                return cc::callScriptHandler(handler, cc::LuaObject{&contact, "cc.PhysicsContact"},
+                                             cc::LuaUserType{&solve, "cc.PhysicsContactPreSolve"}) != 0;
             };
             break;
         case K::EVENT_PHYSICS_CONTACT_POSTSOLVE:
             listener->onContactPostSolve = [handler](cc::PhysicsContact& contact,
                                                      const cc::PhysicsContactPostSolve& solve) {
-                stack()->pushObject(&contact, "cc.PhysicsContact");
-                bridge_pushusertype(stack()->getLuaState(), const_cast<cc::PhysicsContactPostSolve*>(&solve),
-                                    "cc.PhysicsContactPostSolve");
-                stack()->executeFunctionByHandler(handler, 2);
-                stack()->clean();
+                cc::callScriptHandler(handler, cc::LuaObject{&contact, "cc.PhysicsContact"},
+                                      cc::LuaUserType{const_cast<cc::PhysicsContactPostSolve*>(&solve),
+                                                      "cc.PhysicsContactPostSolve"});
             };
             break;
         default:
             listener->onContactSeparate = [handler](cc::PhysicsContact& contact) {
-                stack()->pushObject(&contact, "cc.PhysicsContact");
-                stack()->executeFunctionByHandler(handler, 1);
-                stack()->clean();
+                cc::callScriptHandler(handler, cc::LuaObject{&contact, "cc.PhysicsContact"});
             };
             break;
     }

@@ -84,8 +84,7 @@ int sendSkeletonEventToLua(skeleton::SkeletonAnimation* node, int handler, skele
         data.emplace("stringValue", LuaTaggedValue::stringValue(event->stringValue ? event->stringValue : ""));
         table.emplace("eventData", LuaTaggedValue::dictValue(data));
     }
-    stack->pushLuaTaggedValueDict(table);
-    return stack->executeFunctionByHandler(handler, 1);
+    return stack->callHandler(handler, table);
 }
 
 bool installSkeletonScriptListener(skeleton::SkeletonAnimation* node, int handler, int type) {

@@ -1,5 +1,5 @@
-// The Lua delegates: every call looks the handler up once and goes through
-// the script engine, which runs it on the main Lua state.
+// The Lua delegates: every call is a typed event of the script runtime
+// (ScriptEvents.h), which looks the handler up and runs it on the main Lua state.
 #include "bindings/ui_extension/LuaExtensionDelegates.h"
 
 #include <lua.hpp>
@@ -8,7 +8,7 @@
 #include <cmath>
 
 #include "base/ScriptSupport.h"
-#include "script_runtime/LuaEngine.h"
+#include "script_runtime/ScriptEvents.h"
 #include "script_runtime/ScriptHandlerMgr.h"
 #include "script_runtime/bridge/bridge.h"
 
@@ -24,21 +24,13 @@ int handlerOf(cc::Ref* owner, ScriptHandlerKind kind) {
     return cc::ScriptHandlerMgr::getInstance()->getObjectHandler(owner, kind);
 }
 
-// A named event with no source, to the handler id.
-void sendCommonEvent(cc::Ref* view, ScriptHandlerKind kind, const char* name) {
-    int handler = handlerOf(view, kind);
-    if (!handler) return;
-    cc::CommonEventData data(handler, name, nullptr, nullptr);
-    cc::ScriptEvent event(cc::COMMON_EVENT, &data);
-    cc::LuaEngine::getInstance()->sendEvent(&event);
+// A named event with no source, to the view's handler of the kind.
+void sendNamedEvent(cc::Ref* view, ScriptHandlerKind kind, const char* name) {
+    if (int handler = handlerOf(view, kind)) cc::sendCommonEvent(handler, name);
 }
 
 void sendTableEvent(TableView* view, ScriptHandlerKind kind, TableViewCell* cell) {
-    cc::Ref* owner = view;
-    if (!handlerOf(owner, kind)) return;
-    cc::TableCellEventData payload{cell};
-    cc::ScriptEventData data(owner, &payload);
-    cc::LuaEngine::getInstance()->handleEvent(kind, &data);
+    cc::sendTableViewEvent(static_cast<cc::Ref*>(view), kind, cell);
 }
 
 void sendCellEvent(TableView* view, ScriptHandlerKind kind, TableViewCell* cell) {
@@ -47,10 +39,7 @@ void sendCellEvent(TableView* view, ScriptHandlerKind kind, TableViewCell* cell)
 }
 
 void sendAssetsEvent(LuaAssetsManagerDelegateProtocol* self, ScriptHandlerKind kind, int value) {
-    cc::Ref* owner = self;
-    if (!handlerOf(owner, kind)) return;
-    cc::ScriptEventData data(owner, &value);
-    cc::LuaEngine::getInstance()->handleEvent(kind, &data);
+    cc::sendAssetsManagerEvent(static_cast<cc::Ref*>(self), kind, value);
 }
 
 }  // namespace
@@ -88,27 +77,27 @@ int LUA_TableViewDataSource_numberOfCellsInTableView_resultReader(lua_State* L) 
 // --- scroll views
 
 void LuaScrollViewDelegate::scrollViewDidScroll(cc::extension::ScrollView* view) {
-    if (view) sendCommonEvent(view, ScriptHandlerKind::VIEW_CONTENT_MOVED, "");
+    if (view) sendNamedEvent(view, ScriptHandlerKind::VIEW_CONTENT_MOVED, "");
 }
 
 void LuaScrollViewDelegate::scrollViewDidZoom(cc::extension::ScrollView* view) {
-    if (view) sendCommonEvent(view, ScriptHandlerKind::VIEW_CONTENT_ZOOMED, "");
+    if (view) sendNamedEvent(view, ScriptHandlerKind::VIEW_CONTENT_ZOOMED, "");
 }
 
 void LuaCScrollViewDelegate::scrollViewDidTouch(cc::extension::CScrollView* view) {
-    if (view) sendCommonEvent(view, ScriptHandlerKind::TABLECELL_TOUCHED, "");
+    if (view) sendNamedEvent(view, ScriptHandlerKind::TABLECELL_TOUCHED, "");
 }
 
 void LuaCScrollViewDelegate::scrollViewDidDragOrClick(cc::extension::CScrollView* view, int mode) {
-    if (view) sendCommonEvent(view, ScriptHandlerKind::TABLECELL_HIGHLIGHT, mode == 1 ? "drag" : "click");
+    if (view) sendNamedEvent(view, ScriptHandlerKind::TABLECELL_HIGHLIGHT, mode == 1 ? "drag" : "click");
 }
 
 void LuaCScrollViewDelegate::scrollViewDidScroll(cc::extension::CScrollView* view) {
-    if (view) sendCommonEvent(view, ScriptHandlerKind::VIEW_CONTENT_MOVED, "");
+    if (view) sendNamedEvent(view, ScriptHandlerKind::VIEW_CONTENT_MOVED, "");
 }
 
 void LuaCScrollViewDelegate::scrollViewDidZoom(cc::extension::CScrollView* view) {
-    if (view) sendCommonEvent(view, ScriptHandlerKind::VIEW_CONTENT_ZOOMED, "");
+    if (view) sendNamedEvent(view, ScriptHandlerKind::VIEW_CONTENT_ZOOMED, "");
 }
 
 // --- table view delegate
@@ -144,13 +133,10 @@ cc::Size LUA_TableViewDataSource::tableCellSizeForIndex(TableView* table, ssize_
     if (!table || !handlerOf(owner, ScriptHandlerKind::TABLECELL_SIZE_FOR_INDEX)) return cc::Size::ZERO;
     float width = 0.f, height = 0.f;
     int index = static_cast<int>(idx);
-    cc::TableIndexEventData payload{&index};
-    cc::ScriptEventData data(owner, &payload);
-    cc::LuaEngine::getInstance()->handleEvent(ScriptHandlerKind::TABLECELL_SIZE_FOR_INDEX, &data, 2,
-                                              [&](lua_State* L, int) {
-                                                  LUA_TableViewDataSource_tableCellSizeForIndex_resultReader(
-                                                      L, &width, &height);
-                                              });
+    cc::sendTableViewDataSourceEvent(owner, ScriptHandlerKind::TABLECELL_SIZE_FOR_INDEX, &index,
+                                     [&](lua_State* L, int) {
+                                         LUA_TableViewDataSource_tableCellSizeForIndex_resultReader(L, &width, &height);
+                                     });
     return cc::Size(width, height);
 }
 
@@ -159,11 +145,9 @@ TableViewCell* LUA_TableViewDataSource::tableCellAtIndex(TableView* table, ssize
     if (!table || !handlerOf(owner, ScriptHandlerKind::TABLECELL_AT_INDEX)) return nullptr;
     TableViewCell* cell = nullptr;
     int index = static_cast<int>(idx);
-    cc::TableIndexEventData payload{&index};
-    cc::ScriptEventData data(owner, &payload);
-    cc::LuaEngine::getInstance()->handleEvent(
-        ScriptHandlerKind::TABLECELL_AT_INDEX, &data, 1,
-        [&](lua_State* L, int) { cell = LUA_TableViewDataSource_tableCellAtIndex_resultReader(L); });
+    cc::sendTableViewDataSourceEvent(owner, ScriptHandlerKind::TABLECELL_AT_INDEX, &index, [&](lua_State* L, int) {
+        cell = LUA_TableViewDataSource_tableCellAtIndex_resultReader(L);
+    });
     return cell;
 }
 
@@ -171,11 +155,10 @@ ssize_t LUA_TableViewDataSource::numberOfCellsInTableView(TableView* table) {
     cc::Ref* owner = table;
     if (!table || !handlerOf(owner, ScriptHandlerKind::TABLEVIEW_NUMBER_OF_CELLS)) return 0;
     int count = 0;
-    cc::TableCellEventData payload{nullptr};
-    cc::ScriptEventData data(owner, &payload);
-    cc::LuaEngine::getInstance()->handleEvent(
-        ScriptHandlerKind::TABLEVIEW_NUMBER_OF_CELLS, &data, 1,
-        [&](lua_State* L, int) { count = LUA_TableViewDataSource_numberOfCellsInTableView_resultReader(L); });
+    cc::sendTableViewDataSourceEvent(owner, ScriptHandlerKind::TABLEVIEW_NUMBER_OF_CELLS, nullptr,
+                                     [&](lua_State* L, int) {
+                                         count = LUA_TableViewDataSource_numberOfCellsInTableView_resultReader(L);
+                                     });
     return count;
 }
 

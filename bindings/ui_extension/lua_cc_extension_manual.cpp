@@ -286,15 +286,7 @@ struct lua_cc_extension_EventListenerAssetsManagerEx_create_callback {
     lua_State* L;
     int handler;
     void operator()(cc::extension::EventAssetsManagerEx* event) const {
-        cc::LuaStack* stack = cc::LuaEngine::getInstance()->getLuaStack();
-        if (!stack) return;
-        lua_State* main = stack->getLuaState();
-        if (event)
-            luaref_push_object(main, event->_objectId, &event->_luaId, static_cast<cc::Ref*>(event),
-                               "cc.EventAssetsManagerEx");
-        else
-            lua_pushnil(main);
-        stack->executeFunctionByHandler(handler, 1);
+        cc::callScriptHandler(handler, cc::LuaObject{event, "cc.EventAssetsManagerEx"});
     }
 };
 

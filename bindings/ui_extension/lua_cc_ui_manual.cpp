@@ -44,19 +44,9 @@ constexpr luaconv_table::RecordField<cc::ui::Margin> kMarginFields[] = {
     luaconv_table::field<&cc::ui::Margin::bottom>("bottom", FieldKind::FloatOrNil),
 };
 
-cc::LuaStack* engineStack() {
-    cc::LuaEngine* engine = cc::LuaEngine::getInstance();
-    return engine ? engine->getLuaStack() : nullptr;
-}
-
 // The body of every widget listener callback: fn(sender, eventType).
 int callWidgetEventHandler(int handler, cc::Ref* sender, int eventType) {
-    cc::LuaStack* stack = engineStack();
-    if (!stack || !handler) return 0;
-    stack->pushObject(sender, "cc.Ref");
-    stack->pushInt(eventType);
-    stack->executeFunctionByHandler(handler, 2);
-    stack->clean();
+    cc::callScriptHandler(handler, cc::LuaObject{sender, "cc.Ref"}, eventType);
     return 0;
 }
 
@@ -83,20 +73,11 @@ int addListener(lua_State* L, const char* luaType, const char* method, const cha
     return 0;
 }
 
-// Pushes a widget of a focus change onto L, nil for none.
-void pushFocusWidget(lua_State* L, cc::ui::Widget* w) { luaconv_push_object<cc::ui::Widget>(L, "ccui.Widget", w); }
-
 // A focus-changed callback that calls the handler with (lost, gained) on the
-// script engine's state.
+// script engine's state; nil for no widget.
 std::function<void(cc::ui::Widget*, cc::ui::Widget*)> focusCallback(int handler) {
     return [handler](cc::ui::Widget* lost, cc::ui::Widget* gained) {
-        cc::LuaStack* stack = engineStack();
-        if (!stack || !handler) return;
-        lua_State* S = stack->getLuaState();
-        pushFocusWidget(S, lost);
-        pushFocusWidget(S, gained);
-        stack->executeFunctionByHandler(handler, 2);
-        stack->clean();
+        cc::callScriptHandler(handler, cc::LuaObject{lost, "ccui.Widget"}, cc::LuaObject{gained, "ccui.Widget"});
     };
 }
 
@@ -137,13 +118,8 @@ BINDING_EXTEND_(Widget, BINDING_SYMBOL(Widget, addClickEventListener_manual), ad
     int argc = binding::arg_count(L);
     if (argc != 1) binding::raise_count(L, binding::Kind::Member, "ccui.Widget", "addClickEventListener", argc, 1);
     int handler = slotHandler(L, self, CLICK_SLOT);
-    self->addClickEventListener([handler](cc::Ref* sender) {
-        cc::LuaStack* stack = engineStack();
-        if (!stack || !handler) return;
-        stack->pushObject(sender, "cc.Ref");
-        stack->executeFunctionByHandler(handler, 1);
-        stack->clean();
-    });
+    self->addClickEventListener(
+        [handler](cc::Ref* sender) { cc::callScriptHandler(handler, cc::LuaObject{sender, "cc.Ref"}); });
     return 0;
 }
 

@@ -27,19 +27,17 @@ void GLNode::draw(cc::Renderer* renderer, const cc::Mat4& transform, uint32_t fl
 void GLNode::onDraw(const cc::Mat4& transform, uint32_t flags) {
     int handler = cc::ScriptHandlerMgr::getInstance()->getObjectHandler(this, cc::ScriptHandlerKind::GL_NODE_DRAW);
     if (handler == 0) return;
-    cc::LuaStack* stack = cc::LuaEngine::getInstance()->getLuaStack();
-    lua_State* L = stack->getLuaState();
     // The handler may remove the node from its scene: it lives until the frame ends.
     retain();
     autorelease();
-    lua_newtable(L);
-    for (int i = 0; i < 16; ++i) {
-        stack->pushFloat(transform.m[i]);
-        lua_rawseti(L, -2, i + 1);
-    }
-    stack->pushInt(static_cast<int>(flags));
-    stack->executeFunctionByHandler(handler, 2);
-    stack->clean();
+    auto matrix = cc::luaPush([&transform](lua_State* L) {
+        lua_createtable(L, 16, 0);
+        for (int i = 0; i < 16; ++i) {
+            lua_pushnumber(L, double(transform.m[i]));
+            lua_rawseti(L, -2, i + 1);
+        }
+    });
+    cc::callScriptHandler(handler, matrix, static_cast<int>(flags));
     // Scripts change GL state behind the engine's cache.
     cc::GL::invalidateStateCache();
 }

@@ -23,45 +23,18 @@ namespace {
 
 // ------------------------------------------------------------------ cc.Node
 
-BIND_EXTEND(Node, registerScriptHandler) {
-    const char* name = "cc.Node:registerScriptHandler";
-    auto* node = binding::self_as<cc::Node>(L, "cc.Node", name);
-    int argc = lua_gettop(L) - 1;
-    if (argc != 1) binding::raise_manual_count(L, name, argc, 1);
-    int handler = luaref_ref_function(L, 2, 0);
-    cc::ScriptHandlerMgr::getInstance()->addObjectHandler(node, handler, cc::ScriptHandlerKind::NODE);
-    return 0;
+using K = cc::ScriptHandlerKind;
+
+// node:scheduleUpdateWithPriorityLua(fn, priority): the priority reads first;
+// the function is taken once it has.
+void scheduleUpdateLua(cc::Node* node, binding::Handler handler, int priority) {
+    node->scheduleUpdateWithPriorityLua(handler.id, priority);
 }
 
-BIND_EXTEND(Node, unregisterScriptHandler) {
-    const char* name = "cc.Node:unregisterScriptHandler";
-    auto* node = binding::self_as<cc::Node>(L, "cc.Node", name);
-    int argc = lua_gettop(L) - 1;
-    if (argc != 0) binding::raise_manual_count(L, name, argc, 0);
-    cc::ScriptHandlerMgr::getInstance()->removeObjectHandler(node, cc::ScriptHandlerKind::NODE);
-    return 0;
-}
-
-BIND_EXTEND(Node, scheduleUpdateWithPriorityLua) {
-    const char* name = "cc.Node:scheduleUpdateWithPriorityLua";
-    auto* node = binding::self_as<cc::Node>(L, "cc.Node", name);
-    int argc = lua_gettop(L) - 1;
-    if (argc != 2) binding::raise_manual_count(L, name, argc, 2);
-    int priority = 0;
-    if (!luaconv_read_int32(L, 3, &priority, name)) return 0;
-    int handler = luaref_ref_function(L, 2, 0);
-    node->scheduleUpdateWithPriorityLua(handler, priority);
-    return 0;
-}
-
-BIND_EXTEND(Node, unscheduleUpdate) {
-    const char* name = "cc.Node:unscheduleUpdate";
-    auto* node = binding::self_as<cc::Node>(L, "cc.Node", name);
-    int argc = lua_gettop(L) - 1;
-    if (argc != 0) binding::raise_manual_count(L, name, argc, 0);
-    node->unscheduleUpdate();
-    return 0;
-}
+BIND_EXTEND_FORM(Node, registerScriptHandler, F<&binding::store_handler<cc::Node, K::NODE>>)
+BIND_EXTEND_FORM(Node, unregisterScriptHandler, F<&binding::remove_handler<cc::Node, K::NODE>>)
+BIND_EXTEND_FORM(Node, scheduleUpdateWithPriorityLua, F<&scheduleUpdateLua>)
+BIND_EXTEND_FORM(Node, unscheduleUpdate, F<&cc::Node::unscheduleUpdate>)
 
 // Node geometry in both argument shapes (a table, or separate numbers).
 
@@ -125,13 +98,7 @@ BIND_EXTEND(Node, enumerateChildren) {
     std::string childName = text ? text : "";
     int handler = luaref_ref_function(L, 3, 0);
     node->enumerateChildren(childName, [handler](cc::Node* child) {
-        cc::LuaEngine* engine = cc::LuaEngine::getInstance();
-        cc::LuaStack* stack = engine->getLuaStack();
-        if (!stack) return false;
-        stack->pushObject(child, "cc.Node");
-        int result = stack->executeFunctionByHandler(handler, 1);
-        engine->removeScriptHandler(handler);
-        return result != 0;
+        return cc::callScriptHandlerOnce(handler, cc::LuaObject{child, "cc.Node"}) != 0;
     });
     return 0;
 }
@@ -159,24 +126,8 @@ BIND_EXTEND(Node, setAdditionalTransform) {
 
 // ------------------------------------------------------------------ cc.MenuItem
 
-BIND_EXTEND(MenuItem, registerScriptTapHandler) {
-    const char* name = "cc.MenuItem:registerScriptTapHandler";
-    auto* item = binding::self_as<cc::MenuItem>(L, "cc.MenuItem", name);
-    int argc = lua_gettop(L) - 1;
-    if (argc != 1) binding::raise_manual_count(L, name, argc, 1);
-    int handler = luaref_ref_function(L, 2, 0);
-    cc::ScriptHandlerMgr::getInstance()->addObjectHandler(item, handler, cc::ScriptHandlerKind::MENU_CLICKED);
-    return 0;
-}
-
-BIND_EXTEND(MenuItem, unregisterScriptTapHandler) {
-    const char* name = "cc.MenuItem:unregisterScriptTapHandler";
-    auto* item = binding::self_as<cc::MenuItem>(L, "cc.MenuItem", name);
-    int argc = lua_gettop(L) - 1;
-    if (argc != 0) binding::raise_manual_count(L, name, argc, 0);
-    cc::ScriptHandlerMgr::getInstance()->removeObjectHandler(item, cc::ScriptHandlerKind::MENU_CLICKED);
-    return 0;
-}
+BIND_EXTEND_FORM(MenuItem, registerScriptTapHandler, F<&binding::store_handler<cc::MenuItem, K::MENU_CLICKED>>)
+BIND_EXTEND_FORM(MenuItem, unregisterScriptTapHandler, F<&binding::remove_handler<cc::MenuItem, K::MENU_CLICKED>>)
 
 // ------------------------------------------------------------------ cc.Scheduler
 
@@ -243,24 +194,22 @@ struct CallFuncClosure {
         // The script engine's state, whichever thread made the action: the
         // registry is shared by all of them.
         lua_State* L = stack->getLuaState();
-        if (target)
-            stack->pushObject(target, "cc.Node");
-        else
-            stack->pushNil();
-        int argc = 1;
-        bool release = false;
-        if (hasExtra && extra && extra->pending) {
-            extra->pending = false;
-            release = true;
+        cc::LuaObject node{target, "cc.Node"};
+        // The extra table goes with the first call only, and only while it is a table.
+        bool release = hasExtra && extra && extra->pending;
+        if (release) extra->pending = false;
+        bool withTable = false;
+        if (release) {
             lua_rawgeti(L, LUA_REGISTRYINDEX, extra->ref);
-            if (lua_istable(L, -1))
-                argc = 2;
-            else
-                lua_pop(L, 1);
+            withTable = lua_istable(L, -1);
+            lua_pop(L, 1);
         }
-        stack->executeFunctionByHandler(handler, argc);
+        if (withTable)
+            stack->callHandler(handler, node,
+                               cc::luaPush([this](lua_State* S) { lua_rawgeti(S, LUA_REGISTRYINDEX, extra->ref); }));
+        else
+            stack->callHandler(handler, node);
         if (release) luaL_unref(L, LUA_REGISTRYINDEX, extra->ref);
-        stack->clean();
     }
 };
 
@@ -301,12 +250,7 @@ BIND_EXTEND(TextureCache, addImageAsync) {
     std::string path = text ? text : "";
     int handler = luaref_ref_function(L, 3, 0);
     cache->addImageAsync(path, [handler](cc::Texture2D* texture) {
-        cc::LuaEngine* engine = cc::LuaEngine::getInstance();
-        cc::LuaStack* stack = engine->getLuaStack();
-        if (!stack) return;
-        stack->pushObject(texture, "cc.Texture2D");
-        stack->executeFunctionByHandler(handler, 1);
-        engine->removeScriptHandler(handler);
+        cc::callScriptHandlerOnce(handler, cc::LuaObject{texture, "cc.Texture2D"});
     });
     return 0;
 }

@@ -300,19 +300,10 @@ BIND_EXTEND(Layer, unregisterScriptAccelerateHandler) {
                               cc::ScriptHandlerKind::LAYER_ACCELEROMETER);
 }
 
-int register_handler(lua_State* L, const char* method, cc::ScriptHandlerKind kind) {
-    Layer* layer = layer_self(L, method, 1);
-    cc::ScriptHandlerMgr::getInstance()->addObjectHandler(layer, luaref_ref_function(L, 2, 0), kind);
-    return 0;
-}
-
-BIND_EXTEND(Layer, registerScriptKeypadHandler) {
-    return register_handler(L, "cc.Layer:registerScriptKeypadHandler", cc::ScriptHandlerKind::LAYER_KEYPAD);
-}
-
-BIND_EXTEND(Layer, registerScriptAccelerateHandler) {
-    return register_handler(L, "cc.Layer:registerScriptAccelerateHandler", cc::ScriptHandlerKind::LAYER_ACCELEROMETER);
-}
+BIND_EXTEND_FORM(Layer, registerScriptKeypadHandler,
+                 F<&binding::store_handler<Layer, cc::ScriptHandlerKind::LAYER_KEYPAD>>)
+BIND_EXTEND_FORM(Layer, registerScriptAccelerateHandler,
+                 F<&binding::store_handler<Layer, cc::ScriptHandlerKind::LAYER_ACCELEROMETER>>)
 
 BIND_EXTEND(Layer, setTouchEnabled) {
     const char* method = "cc.Layer:setTouchEnabled";

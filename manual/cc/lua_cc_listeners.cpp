@@ -4,8 +4,8 @@
 //
 // A registered function is kept as a handler id in ScriptHandlerMgr under
 // (listener, kind); the listener's callback slot for that kind gets a small
-// native closure that packs the engine's arguments into a payload record and
-// hands it to LuaEngine::handleEvent, which finds and calls the function.
+// native closure that hands the engine's arguments, typed, to the listener
+// event of its kind (ListenerKinds.h), which finds and calls the function.
 #include <lua.hpp>
 
 #include <cmath>
@@ -24,20 +24,12 @@
 #include "script_runtime/LuaEngine.h"
 #include "script_runtime/LuaRef.h"
 #include "script_runtime/NumberConv.h"
+#include "script_runtime/ScriptEvents.h"
 #include "script_runtime/ScriptHandlerMgr.h"
 #include "script_runtime/bridge/bridge.h"
 #include "script_runtime/conversions/ObjectConversions.h"
 
 using cc::ScriptHandlerKind;
-
-namespace {
-
-int forwardToScript(void* listener, int kind, void* payload) {
-    cc::ScriptEventData data(listener, payload);
-    return cc::LuaEngine::getInstance()->handleEvent(static_cast<ScriptHandlerKind>(kind), &data);
-}
-
-}  // namespace
 
 // The callback installed into one slot of one listener. The call operators
 // match the slot signatures of the keyboard, mouse and both touch listeners.
@@ -45,25 +37,21 @@ int forwardToScript(void* listener, int kind, void* payload) {
 // replace the very slot that holds this closure.
 struct ListenerCallbackClosure {
     cc::EventListener* listener;
-    int kind;
+    ScriptHandlerKind kind;
 
     void operator()(cc::EventKeyboard::KeyCode code, cc::Event* event) const {
-        cc::ListenerKeyboardData payload(static_cast<int>(code), event);
-        forwardToScript(listener, kind, &payload);
+        cc::sendListenerKeyboard(listener, kind, static_cast<int>(code), event);
     }
-    void operator()(cc::Event* event) const {
-        cc::ListenerMouseData payload(event);
-        forwardToScript(listener, kind, &payload);
-    }
+    void operator()(cc::Event* event) const { cc::sendListenerMouse(listener, kind, event); }
     // Touch began claims the touch when the Lua function answers true or a
     // non-zero number; the other one-by-one slots drop the answer.
     bool operator()(cc::Touch* touch, cc::Event* event) const {
-        cc::ListenerTouchData payload(touch, event);
-        return forwardToScript(listener, kind, &payload) != 0;
+        return cc::sendListenerTouch(listener, kind, touch, event) != 0;
     }
+    // The touches are read into a Lua table before the function runs, so the
+    // function may change the event's list.
     void operator()(const std::vector<cc::Touch*>& touches, cc::Event* event) const {
-        cc::ListenerTouchesData payload(touches, event);
-        forwardToScript(listener, kind, &payload);
+        cc::sendListenerTouches(listener, kind, touches, event);
     }
 };
 
@@ -75,7 +63,6 @@ namespace {
 // ---------------------------------------------------------------------------
 
 using K = ScriptHandlerKind;
-constexpr int kindOf(K k) { return static_cast<int>(k); }
 
 template <class T>
 struct ListenerClass;
@@ -86,12 +73,12 @@ struct ListenerClass<cc::EventListenerKeyboard> {
     static constexpr const char* createName = "cc.EventListenerKeyboard:create";
     static constexpr const char* registerName = "cc.EventListenerKeyboard:registerScriptHandler";
     static constexpr const char* cloneName = "cc.EventListenerKeyboard:clone";
-    static constexpr int cloneKinds[] = {kindOf(K::EVENT_KEYBOARD_PRESSED), kindOf(K::EVENT_KEYBOARD_RELEASED)};
-    static bool install(cc::EventListenerKeyboard* l, int kind) {
+    static constexpr K cloneKinds[] = {K::EVENT_KEYBOARD_PRESSED, K::EVENT_KEYBOARD_RELEASED};
+    static bool install(cc::EventListenerKeyboard* l, K kind) {
         ListenerCallbackClosure closure{l, kind};
         switch (kind) {
-            case kindOf(K::EVENT_KEYBOARD_PRESSED): l->onKeyPressed = closure; return true;
-            case kindOf(K::EVENT_KEYBOARD_RELEASED): l->onKeyReleased = closure; return true;
+            case K::EVENT_KEYBOARD_PRESSED: l->onKeyPressed = closure; return true;
+            case K::EVENT_KEYBOARD_RELEASED: l->onKeyReleased = closure; return true;
             default: return false;
         }
     }
@@ -104,14 +91,14 @@ struct ListenerClass<cc::EventListenerMouse> {
     static constexpr const char* createName = "cc.EventListenerMouse:create";
     static constexpr const char* registerName = "cc.EventListenerMouse:registerScriptHandler";
     static constexpr const char* cloneName = "cc.EventListenerMouse:clone";
-    static constexpr int cloneKinds[] = {kindOf(K::EVENT_MOUSE_DOWN), kindOf(K::EVENT_MOUSE_MOVE), kindOf(K::EVENT_MOUSE_WHEEL), kindOf(K::EVENT_MOUSE_UP)};
-    static bool install(cc::EventListenerMouse* l, int kind) {
+    static constexpr K cloneKinds[] = {K::EVENT_MOUSE_DOWN, K::EVENT_MOUSE_MOVE, K::EVENT_MOUSE_WHEEL, K::EVENT_MOUSE_UP};
+    static bool install(cc::EventListenerMouse* l, K kind) {
         ListenerCallbackClosure closure{l, kind};
         switch (kind) {
-            case kindOf(K::EVENT_MOUSE_DOWN): l->onMouseDown = closure; return true;
-            case kindOf(K::EVENT_MOUSE_UP): l->onMouseUp = closure; return true;
-            case kindOf(K::EVENT_MOUSE_MOVE): l->onMouseMove = closure; return true;
-            case kindOf(K::EVENT_MOUSE_WHEEL): l->onMouseScroll = closure; return true;
+            case K::EVENT_MOUSE_DOWN: l->onMouseDown = closure; return true;
+            case K::EVENT_MOUSE_UP: l->onMouseUp = closure; return true;
+            case K::EVENT_MOUSE_MOVE: l->onMouseMove = closure; return true;
+            case K::EVENT_MOUSE_WHEEL: l->onMouseScroll = closure; return true;
             default: return false;
         }
     }
@@ -124,14 +111,14 @@ struct ListenerClass<cc::EventListenerTouchOneByOne> {
     static constexpr const char* createName = "cc.EventListenerTouchOneByOne:create";
     static constexpr const char* registerName = "cc.EventListenerTouchOneByOne:registerScriptHandler";
     static constexpr const char* cloneName = "cc.EventListenerTouchOneByOne:clone";
-    static constexpr int cloneKinds[] = {kindOf(K::EVENT_TOUCH_BEGAN), kindOf(K::EVENT_TOUCH_MOVED), kindOf(K::EVENT_TOUCH_ENDED), kindOf(K::EVENT_TOUCH_CANCELLED)};
-    static bool install(cc::EventListenerTouchOneByOne* l, int kind) {
+    static constexpr K cloneKinds[] = {K::EVENT_TOUCH_BEGAN, K::EVENT_TOUCH_MOVED, K::EVENT_TOUCH_ENDED, K::EVENT_TOUCH_CANCELLED};
+    static bool install(cc::EventListenerTouchOneByOne* l, K kind) {
         ListenerCallbackClosure closure{l, kind};
         switch (kind) {
-            case kindOf(K::EVENT_TOUCH_BEGAN): l->onTouchBegan = closure; return true;
-            case kindOf(K::EVENT_TOUCH_MOVED): l->onTouchMoved = closure; return true;
-            case kindOf(K::EVENT_TOUCH_ENDED): l->onTouchEnded = closure; return true;
-            case kindOf(K::EVENT_TOUCH_CANCELLED): l->onTouchCancelled = closure; return true;
+            case K::EVENT_TOUCH_BEGAN: l->onTouchBegan = closure; return true;
+            case K::EVENT_TOUCH_MOVED: l->onTouchMoved = closure; return true;
+            case K::EVENT_TOUCH_ENDED: l->onTouchEnded = closure; return true;
+            case K::EVENT_TOUCH_CANCELLED: l->onTouchCancelled = closure; return true;
             default: return false;
         }
     }
@@ -146,14 +133,14 @@ struct ListenerClass<cc::EventListenerTouchAllAtOnce> {
     static constexpr const char* createName = "cc.EventListenerTouchAllAtOnce:create";
     static constexpr const char* registerName = "cc.EventListenerTouchAllAtOnce:registerScriptHandler";
     static constexpr const char* cloneName = "cc.EventListenerTouchAllAtOnce:clone";
-    static constexpr int cloneKinds[] = {kindOf(K::EVENT_TOUCHES_BEGAN), kindOf(K::EVENT_TOUCHES_MOVED), kindOf(K::EVENT_TOUCHES_ENDED), kindOf(K::EVENT_TOUCHES_CANCELLED)};
-    static bool install(cc::EventListenerTouchAllAtOnce* l, int kind) {
+    static constexpr K cloneKinds[] = {K::EVENT_TOUCHES_BEGAN, K::EVENT_TOUCHES_MOVED, K::EVENT_TOUCHES_ENDED, K::EVENT_TOUCHES_CANCELLED};
+    static bool install(cc::EventListenerTouchAllAtOnce* l, K kind) {
         ListenerCallbackClosure closure{l, kind};
         switch (kind) {
-            case kindOf(K::EVENT_TOUCHES_BEGAN): l->onTouchesBegan = closure; return true;
-            case kindOf(K::EVENT_TOUCHES_MOVED): l->onTouchesMoved = closure; return true;
-            case kindOf(K::EVENT_TOUCHES_ENDED): l->onTouchesEnded = closure; return true;
-            case kindOf(K::EVENT_TOUCHES_CANCELLED): l->onTouchesCancelled = closure; return true;
+            case K::EVENT_TOUCHES_BEGAN: l->onTouchesBegan = closure; return true;
+            case K::EVENT_TOUCHES_MOVED: l->onTouchesMoved = closure; return true;
+            case K::EVENT_TOUCHES_ENDED: l->onTouchesEnded = closure; return true;
+            case K::EVENT_TOUCHES_CANCELLED: l->onTouchesCancelled = closure; return true;
             default: return false;
         }
     }
@@ -163,7 +150,7 @@ struct ListenerClass<cc::EventListenerTouchAllAtOnce> {
 // Each class drives only kinds whose events carry its payload.
 template <class T>
 constexpr bool drivesOnly(cc::ListenerPayload payload) {
-    for (int k : ListenerClass<T>::cloneKinds)
+    for (K k : ListenerClass<T>::cloneKinds)
         if (cc::listenerPayload(k) != payload) return false;
     return true;
 }
@@ -200,10 +187,10 @@ int registerScriptHandler(lua_State* L) {
     int kind = kindArgument(L);
     // Only a kind that drives one of the class's slots is stored; the slot's
     // previous callback, whatever it was, is replaced.
-    for (int k : C::cloneKinds) {
-        if (k != kind) continue;
-        cc::ScriptHandlerMgr::getInstance()->addObjectHandler(listener, handler, kind);
-        C::install(listener, kind);
+    for (K k : C::cloneKinds) {
+        if (static_cast<int>(k) != kind) continue;
+        cc::ScriptHandlerMgr::getInstance()->addObjectHandler(listener, handler, k);
+        C::install(listener, k);
         break;
     }
     return 0;
@@ -212,7 +199,7 @@ int registerScriptHandler(lua_State* L) {
 // Gives the new listener its own id for the source's function of one kind and
 // a slot callback that reports the new listener.
 template <class T>
-void cloneHandlers(T* source, T* copy, int kind) {
+void cloneHandlers(T* source, T* copy, K kind) {
     if (!source || !copy) return;
     cc::ScriptHandlerMgr* handlers = cc::ScriptHandlerMgr::getInstance();
     int handler = handlers->getObjectHandler(source, kind);
@@ -232,7 +219,7 @@ int cloneListener(lua_State* L) {
     auto* source = binding::self_as<T>(L, C::luaName, C::cloneName);
     T* copy = T::create();
     if (!copy) return 0;
-    for (int kind : C::cloneKinds) cloneHandlers<T>(source, copy, kind);
+    for (K kind : C::cloneKinds) cloneHandlers<T>(source, copy, kind);
     C::copyExtras(source, copy);
     luaconv_push_object<T>(L, C::luaName, copy);
     return 1;
@@ -245,18 +232,18 @@ int cloneListener(lua_State* L) {
 // ---------------------------------------------------------------------------
 
 void cloneKeyboardListenerHandlers(cc::EventListenerKeyboard* source, cc::EventListenerKeyboard* copy, int kind) {
-    cloneHandlers(source, copy, kind);
+    cloneHandlers(source, copy, static_cast<K>(kind));
 }
 void cloneMouseListenerHandlers(cc::EventListenerMouse* source, cc::EventListenerMouse* copy, int kind) {
-    cloneHandlers(source, copy, kind);
+    cloneHandlers(source, copy, static_cast<K>(kind));
 }
 void cloneTouchListenerHandlers(cc::EventListenerTouchOneByOne* source, cc::EventListenerTouchOneByOne* copy,
                                 int kind) {
-    cloneHandlers(source, copy, kind);
+    cloneHandlers(source, copy, static_cast<K>(kind));
 }
 void cloneTouchesListenerHandlers(cc::EventListenerTouchAllAtOnce* source, cc::EventListenerTouchAllAtOnce* copy,
                                   int kind) {
-    cloneHandlers(source, copy, kind);
+    cloneHandlers(source, copy, static_cast<K>(kind));
 }
 
 // ---------------------------------------------------------------------------
@@ -297,8 +284,7 @@ cc::EventListenerAcceleration* LuaAccelerationListenerFactory() {
     auto owner = std::make_shared<ListenerCell>();
     auto* listener = cc::EventListenerAcceleration::create([owner](cc::Acceleration* acceleration, cc::Event* event) {
         if (!owner->alive()) return;
-        cc::ListenerAccelerationData payload(acceleration, event);
-        forwardToScript(owner->listener, static_cast<int>(ScriptHandlerKind::EVENT_ACCELERATION), &payload);
+        cc::sendListenerAcceleration(owner->listener, acceleration, event);
     });
     owner->set(listener);
     return listener;
@@ -308,7 +294,7 @@ cc::EventListenerCustom* LuaCustomListenerFactory(const std::string& eventName) 
     auto owner = std::make_shared<ListenerCell>();
     auto* listener = cc::EventListenerCustom::create(eventName, [owner](cc::EventCustom* event) {
         if (!owner->alive()) return;
-        forwardToScript(owner->listener, static_cast<int>(ScriptHandlerKind::EVENT_CUSTOM), event);
+        cc::sendListenerCustom(owner->listener, event);
     });
     owner->set(listener);
     return listener;

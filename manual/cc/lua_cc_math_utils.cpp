@@ -108,14 +108,7 @@ int lua_cc_utils_captureScreen(lua_State* L) {
     std::string file = name_arg(L, 3);
     cc::utils::captureScreen(
         [handler](bool succeeded, const std::string& outputFile) {
-            cc::LuaEngine* engine = cc::LuaEngine::getInstance();
-            cc::LuaStack* stack = engine->getLuaStack();
-            if (!stack) return;
-            lua_State* state = stack->getLuaState();
-            lua_pushboolean(state, succeeded);
-            lua_pushlstring(state, outputFile.data(), outputFile.size());
-            stack->executeFunctionByHandler(handler, 2);
-            engine->removeScriptHandler(handler);
+            cc::callScriptHandlerOnce(handler, succeeded, outputFile);
         },
         file);
     return 0;

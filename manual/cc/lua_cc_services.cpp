@@ -80,12 +80,7 @@ BIND_EXTEND(Console, addCommand) {
     command.name = map_string(map, "name");
     command.help = map_string(map, "help");
     command.callback = [handler](int fd, const std::string& args) {
-        cc::LuaStack* stack = cc::LuaEngine::getInstance()->getLuaStack();
-        if (!stack) return;
-        lua_State* state = stack->getLuaState();
-        lua_pushnumber(state, fd);
-        lua_pushlstring(state, args.data(), args.size());
-        stack->executeFunctionByHandler(handler, 2);
+        cc::callScriptHandler(handler, fd, args);
     };
     console->addCommand(command);
     return 0;

@@ -154,6 +154,22 @@ struct Arg<Handler> {
     static Handler pass(const Holder& h) { return Handler{luaref_ref_function(h.L, h.index, 0)}; }
 };
 
+// The readers of the hand-made forms (BIND_EXTEND_FORM): those of the
+// generated bindings, except that a handler argument reads any value, as the
+// hand-made bindings always took it: a value that is no function gives id 0,
+// which stores no function and drops the one stored before.
+template <class T, class Enable = void>
+struct ManualArg : Arg<T> {};
+template <>
+struct ManualArg<Handler> {
+    using Holder = Arg<Handler>::Holder;
+    static bool read(lua_State* L, int i, Holder& out) {
+        out = Holder{L, i};
+        return true;
+    }
+    static Handler pass(const Holder& h) { return Arg<Handler>::pass(h); }
+};
+
 // Pointers to bound classes: nil reads as null.
 template <class T>
 struct Arg<T*, std::enable_if_t<std::is_class<T>::value>> {
@@ -301,18 +317,19 @@ struct Drop1<std::tuple<H, T...>> {
 // The form result: read failure, or the number of results pushed.
 constexpr int kReadFailed = -1;
 
-template <class Args, class Idx>
+// The readers of one parameter list: Arg (generated bindings) or ManualArg.
+template <class Args, class Idx, template <class, class> class ArgOf = Arg>
 struct Reader;
 
-template <class... A, size_t... I>
-struct Reader<std::tuple<A...>, std::index_sequence<I...>> {
-    using Holders = std::tuple<typename Arg<A>::Holder...>;
+template <class... A, size_t... I, template <class, class> class ArgOf>
+struct Reader<std::tuple<A...>, std::index_sequence<I...>, ArgOf> {
+    using Holders = std::tuple<typename ArgOf<A, void>::Holder...>;
     static bool read(lua_State* L, Holders& h) {
         (void)L;
         (void)h;
         bool ok = true;
         // Reads in order and stops at the first failure.
-        (void)std::initializer_list<int>{(ok = ok && Arg<A>::read(L, int(I) + 2, std::get<I>(h)), 0)...};
+        (void)std::initializer_list<int>{(ok = ok && ArgOf<A, void>::read(L, int(I) + 2, std::get<I>(h)), 0)...};
         return ok;
     }
 };
@@ -356,28 +373,29 @@ struct F {
         return CallbackCount<LuaArgs<AsMember>>::value;
     }
 
-    template <class Self, bool AsMember>
+    template <class Self, bool AsMember, template <class, class> class ArgOf = Arg>
     static int invoke(lua_State* L, Self* self) {
         using Args = LuaArgs<AsMember>;
-        using R = Reader<Args, std::make_index_sequence<std::tuple_size<Args>::value>>;
+        using R = Reader<Args, std::make_index_sequence<std::tuple_size<Args>::value>, ArgOf>;
         typename R::Holders holders;
         if (!R::read(L, holders)) return kReadFailed;
-        return callWith<Self, AsMember>(L, self, holders, std::make_index_sequence<std::tuple_size<Args>::value>());
+        return callWith<Self, AsMember, ArgOf>(L, self, holders,
+                                               std::make_index_sequence<std::tuple_size<Args>::value>());
     }
 
 private:
-    template <class Self, bool AsMember, class Holders, size_t... I>
+    template <class Self, bool AsMember, template <class, class> class ArgOf, class Holders, size_t... I>
     static int callWith(lua_State* L, Self* self, Holders& h, std::index_sequence<I...>) {
         using Args = LuaArgs<AsMember>;
         using Ret = typename Traits::Ret;
         return Invoke<Ret>::run(L, [&]() -> decltype(auto) {
             if constexpr (Traits::member) {
-                return (self->*Fn)(Arg<std::tuple_element_t<I, Args>>::pass(std::get<I>(h))...);
+                return (self->*Fn)(ArgOf<std::tuple_element_t<I, Args>, void>::pass(std::get<I>(h))...);
             } else if constexpr (AsMember) {
-                return Fn(self, Arg<std::tuple_element_t<I, Args>>::pass(std::get<I>(h))...);
+                return Fn(self, ArgOf<std::tuple_element_t<I, Args>, void>::pass(std::get<I>(h))...);
             } else {
                 (void)self;
-                return Fn(Arg<std::tuple_element_t<I, Args>>::pass(std::get<I>(h))...);
+                return Fn(ArgOf<std::tuple_element_t<I, Args>, void>::pass(std::get<I>(h))...);
             }
         });
     }

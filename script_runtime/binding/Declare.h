@@ -10,11 +10,16 @@
 //   BIND_AS(Director, end, "endToLua", Member, F<&cc::Director::end>)   // Lua name differs
 //   BIND_NEW(Touch, New<>)                                              // "new"
 //   BIND_MANUAL(ScrollMenu, create) { ...hand-made body... }
+//   BIND_EXTEND_FORM(MenuItem, registerScriptTapHandler,                 // a hand-made
+//                    F<&binding::store_handler<cc::MenuItem, K::MENU_CLICKED>>)  // addition
 //
 // Class is the class's name in the module's list; forms are listed
 // explicitly, in the order they are tried (Binding.h gives the shapes).
 #pragma once
+#include <string>
+
 #include "script_runtime/binding/Binding.h"
+#include "script_runtime/binding/Manual.h"
 
 #ifndef BINDING_MODULE
 #error "a binding file names its module (BINDING_MODULE) before this header"
@@ -105,6 +110,18 @@
     int symbol(lua_State* L);                                                                       \
     BINDING_DECLARE_INTO_(::binding::Extension<BINDING_NS::Tag>, Cls, symbol, LUA_MANUAL(#method, symbol)) \
     int symbol(lua_State* L)
+
+// A hand-made addition whose body is one form: a free function taking self
+// first (binding::call_manual_form gives its self, count and read handling,
+// with the hand-made messages under "<Lua class>:<method>"). A parameter of
+// type binding::Handler takes the Lua function as a handler id:
+//   void registerTap(cc::MenuItem* item, binding::Handler h);
+//   BIND_EXTEND_FORM(MenuItem, registerScriptTapHandler, F<&registerTap>)
+#define BIND_EXTEND_FORM(Cls, method, ...)                                                   \
+    BIND_EXTEND(Cls, method) {                                                               \
+        static const std::string name = ::binding::manual_name<BINDING_NS::Cls>(#method);    \
+        return ::binding::call_manual_form<BINDING_NS::Cls, __VA_ARGS__>(L, name.c_str());   \
+    }
 
 // lua_<module>_extend_all over the array of extensions that an extension list
 // expands to (expand/extension_order.h): each in order; returns 0.

@@ -4,10 +4,12 @@
 #pragma once
 #include <lua.hpp>
 
+#include <string>
 #include <type_traits>
 
 #include "base/Ref.h"
 #include "script_runtime/LuaRef.h"
+#include "script_runtime/ScriptHandlerMgr.h"
 #include "script_runtime/binding/Binding.h"
 #include "script_runtime/binding/Messages.h"
 #include "script_runtime/bridge/bridge.h"
@@ -53,5 +55,35 @@ T* silent_self(lua_State* L, const char* luaClass) {
 
 // The Lua function at index as a new handler id; 0 when it is no function.
 inline int handler_arg(lua_State* L, int index) { return luaref_ref_function(L, index, 0); }
+
+// The full name of a hand-made addition: "<Lua class>:<method>".
+template <class C>
+std::string manual_name(const char* method) {
+    return std::string(LuaName<C>::value) + ":" + method;
+}
+
+// The body of a hand-made addition declared with one form (BIND_EXTEND_FORM):
+// self a live C (the messages of self_as), exactly the form's argument count
+// (else the hand-made count message), each argument read by its type
+// (ManualArg: a handler argument reads any value). A failed read calls
+// nothing and gives no result, as the hand-written bodies do.
+template <class C, class Form>
+int call_manual_form(lua_State* L, const char* name) {
+    C* self = self_as<C>(L, LuaName<C>::value, name);
+    check_count(L, name, Form::template count<true>());
+    int pushed = Form::template invoke<C, true, ManualArg>(L, self);
+    return pushed == kReadFailed ? 0 : pushed;
+}
+
+// The forms of the usual listener additions: the handler stored under
+// (self, Kind), replacing the one stored before; and that handler removed.
+template <class C, cc::ScriptHandlerKind Kind>
+void store_handler(C* self, Handler handler) {
+    cc::ScriptHandlerMgr::getInstance()->addObjectHandler(self, handler.id, Kind);
+}
+template <class C, cc::ScriptHandlerKind Kind>
+void remove_handler(C* self) {
+    cc::ScriptHandlerMgr::getInstance()->removeObjectHandler(self, Kind);
+}
 
 }  // namespace binding

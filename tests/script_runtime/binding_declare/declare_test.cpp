@@ -78,6 +78,13 @@ BIND_MANUAL(Twice, name) {
     lua_pushstring(L, "twice");
     return 1;
 }
+// Hand-made additions declared by one form.
+void keep(Counter* c, binding::Handler h, int n) {
+    c->handler = h.id;
+    c->value = n;
+}
+BIND_EXTEND_FORM(Counter, keep, F<&keep>)
+BIND_EXTEND_FORM(Counter, value, F<&Counter::get>)
 BIND_EXTEND(Counter, reset) {
     auto* c = binding::self_as<Counter>(L, "test.Counter", "test.Counter:reset");
     binding::check_count(L, "test.Counter:reset", 0);
@@ -322,6 +329,47 @@ TEST_F(DeclareTest, ExtensionsJoinTheirClassTableWhenTheModuleExtends) {
     EXPECT_TRUE(endsWith(run("test.Counter:new(3):reset(1)"),
                           "test.Counter:reset has wrong number of arguments: 1, was expecting 0\n"));
     EXPECT_EQ(lua_test_extend_all(nullptr), 0) << "no state: nothing to extend";
+}
+
+TEST_F(DeclareTest, OneFormAdditionsKeepTheHandMadeMessagesAndTakeAnyHandler) {
+    ASSERT_EQ(lua_test_extend_all(L), 0);
+    ASSERT_EQ(run("counter = test.Counter:new(0); counter:keep(function() end, 3)"), "");
+    auto* c = global<Counter>("counter");
+    ASSERT_NE(c, nullptr);
+    int first = c->handler;
+    ASSERT_GT(first, 0);
+    EXPECT_EQ(c->value, 3);
+    EXPECT_EQ(eval("counter:value()"), "3") << "a result is pushed by its type";
+
+    // A value that is no function is taken as id 0, as hand-made bindings take it.
+    ASSERT_EQ(run("counter:keep(nil, 4)"), "");
+    EXPECT_EQ(c->handler, 0);
+    EXPECT_EQ(c->value, 4);
+
+    // A failed read calls nothing, raises nothing and takes no id.
+    ASSERT_EQ(run("counter:keep(function() end, 'x')"), "");
+    EXPECT_EQ(c->value, 4);
+    ASSERT_EQ(run("counter:keep(function() end, 5)"), "");
+    EXPECT_EQ(c->handler, first + 1) << "the failed call took no handler id";
+
+    struct Case {
+        const char* code;
+        const char* tail;
+    } cases[] = {
+        {"counter:keep(function() end)", "test.Counter:keep has wrong number of arguments: 1, was expecting 2\n"},
+        {"counter:value(1)", "test.Counter:value has wrong number of arguments: 1, was expecting 0\n"},
+    };
+    for (const Case& c : cases) {
+        std::string err = run(c.code);
+        EXPECT_TRUE(endsWith(err, c.tail)) << c.code << " gave: " << err;
+    }
+    // Self is checked first, with the message a hand-made body gives.
+    std::string self = run("test.Counter.keep(nil)");
+    std::string manual = run("test.Counter.reset(nil)");
+    ASSERT_NE(self, "");
+    for (size_t at = manual.find("reset"); at != std::string::npos; at = manual.find("reset"))
+        manual.replace(at, 5, "keep");
+    EXPECT_EQ(self, manual);
 }
 
 }  // namespace
