@@ -1,14 +1,18 @@
-// Key frames that give their node one property: each kind enters, tweens
-// toward the next key frame of its kind and clones itself, driven through a
-// timeline of two frames.
+// Key frames that give their node one property: each timeline kind enters,
+// tweens toward the next key frame of its kind and clones itself, driven
+// through a timeline of two frames; each UI action kind poses its node
+// between two frames and makes the action that brings it there.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 
 #include "2d/Node.h"
+#include "actions/ActionIntervals.h"
 #include "base/AutoreleasePool.h"
 #include "studio/ActionTimeline.h"
+#include "studio/UIActions.h"
 
 namespace tl = studio::timeline;
 
@@ -209,6 +213,121 @@ TEST_F(KeyFrames, PositionsEnterAsAPointAndTweenAsTwoNumbers) {
     EXPECT_EQ(node->pointCalls, 1);
     EXPECT_FLOAT_EQ(node->getPositionX(), 4.f);
     EXPECT_FLOAT_EQ(node->getPositionY(), 8.f);
+}
+
+}  // namespace
+
+// ---- UI action key frames
+
+namespace {
+
+struct ActionKind {
+    const char* name;
+    int type;
+    // The frame with value a (false) or b (true).
+    std::function<studio::ActionFrame*(bool b)> make;
+    std::function<std::string(cc::Node*)> read;
+    const char* atA;
+    const char* halfway;
+    const char* atB;
+};
+
+template <class F>
+F* owned(F* f) {
+    f->autorelease();
+    return f;
+}
+
+const ActionKind kActionKinds[] = {
+    {"move", studio::kKeyframeMove,
+     [](bool b) {
+         auto* f = owned(new studio::ActionMoveFrame());
+         f->setPosition(b ? cc::Vec2(40, -20) : cc::Vec2(0, 10));
+         return f;
+     },
+     [](cc::Node* n) { return pair(n->getPositionX(), n->getPositionY()); }, "0.000000,10.000000",
+     "20.000000,-5.000000", "40.000000,-20.000000"},
+    {"scale", studio::kKeyframeScale,
+     [](bool b) {
+         auto* f = owned(new studio::ActionScaleFrame());
+         f->setScaleX(b ? 3.f : 1.f);
+         f->setScaleY(b ? 1.f : 2.f);
+         return f;
+     },
+     [](cc::Node* n) { return pair(n->getScaleX(), n->getScaleY()); }, "1.000000,2.000000", "2.000000,1.500000",
+     "3.000000,1.000000"},
+    {"rotation", studio::kKeyframeRotate,
+     [](bool b) {
+         auto* f = owned(new studio::ActionRotationFrame());
+         f->setRotation(b ? 90.f : 30.f);
+         return f;
+     },
+     [](cc::Node* n) { return std::to_string(n->getRotation()); }, "30.000000", "60.000000", "90.000000"},
+    {"fade", studio::kKeyframeFade,
+     [](bool b) {
+         auto* f = owned(new studio::ActionFadeFrame());
+         f->setOpacity(b ? 300 : 0);  // beyond 255: the node takes 255
+         return f;
+     },
+     [](cc::Node* n) { return std::to_string(n->getOpacity()); }, "0", "150", "255"},
+    {"tint", studio::kKeyframeTint,
+     [](bool b) {
+         auto* f = owned(new studio::ActionTintFrame());
+         f->setColor(b ? cc::Color3B(255, 0, 100) : cc::Color3B(0, 51, 0));
+         return f;
+     },
+     [](cc::Node* n) {
+         cc::Color3B c = n->getColor();
+         return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
+     },
+     "0,51,0", "128,26,50", "255,0,100"},
+};
+
+TEST_F(KeyFrames, UIActionFramesPoseTheirNodeBetweenFramesAndMakeTheirAction) {
+    for (const ActionKind& kind : kActionKinds) {
+        studio::ActionFrame* a = kind.make(false);
+        studio::ActionFrame* b = kind.make(true);
+        EXPECT_EQ(a->getFrameType(), kind.type) << kind.name;
+        cc::Node* node = cc::Node::create();
+        b->applyBetween(node, a, 0.f);
+        EXPECT_EQ(kind.read(node), kind.atA) << kind.name;
+        b->applyBetween(node, a, 0.5f);
+        EXPECT_EQ(kind.read(node), kind.halfway) << kind.name;
+        // No frame before, or one of another kind: the frame's own value.
+        node = cc::Node::create();
+        b->applyBetween(node, nullptr, 0.5f);
+        EXPECT_EQ(kind.read(node), kind.atB) << kind.name;
+        node = cc::Node::create();
+        b->applyBetween(node, kind.type == studio::kKeyframeMove ? kActionKinds[1].make(true) : kActionKinds[0].make(true),
+                        0.5f);
+        EXPECT_EQ(kind.read(node), kind.atB) << kind.name;
+        // The action brings a node from a's pose to b's.
+        node = cc::Node::create();
+        b->applyBetween(node, a, 0.f);
+        cc::ActionInterval* action = b->getAction(2.f);
+        ASSERT_NE(action, nullptr) << kind.name;
+        action->startWithTarget(node);
+        action->update(1.f);
+        EXPECT_EQ(kind.read(node), kind.atB) << kind.name;
+    }
+}
+
+TEST_F(KeyFrames, UIRotationFramesTurnByTheDifferenceFromTheirSource) {
+    auto* from = owned(new studio::ActionRotationFrame());
+    from->setRotation(30.f);
+    auto* to = owned(new studio::ActionRotationFrame());
+    to->setRotation(390.f);
+    cc::Node* node = cc::Node::create();
+    node->setRotation(5.f);
+    cc::ActionInterval* by = to->getAction(1.f, from);  // turns by 360
+    by->startWithTarget(node);
+    by->update(1.f);
+    EXPECT_FLOAT_EQ(node->getRotation(), 365.f);
+    cc::ActionInterval* plain = to->getAction(1.f, owned(new studio::ActionFadeFrame()));  // to 390
+    node->setRotation(5.f);
+    plain->startWithTarget(node);
+    plain->update(1.f);
+    EXPECT_NEAR(std::fmod(node->getRotation() + 360.f, 360.f), 30.f, 1e-3f);
 }
 
 }  // namespace
