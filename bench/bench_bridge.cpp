@@ -129,6 +129,21 @@ void BM_MemberCall_Bare(benchmark::State& state) {
     s.loop(state, "local v = bare_getValue(obj)");
 }
 
+// A member read from the class table of a derived class: the lookup walks the
+// class chain on every read (two levels up to Node).
+void BM_InheritedClassMember_Bridge(benchmark::State& state) {
+    BenchState s;
+    s.loop(state, "local f = bench.Sprite.getValue");
+}
+
+// A member call on an object with a peer, whose lookup goes through the
+// class's lookup function instead of its member table.
+void BM_PeeredMemberCall_Bridge(benchmark::State& state) {
+    BenchState s;
+    if (luaL_dostring(s.L, "obj.extra = 1")) state.SkipWithError(lua_tostring(s.L, -1));
+    s.loop(state, "local v = obj:getValue()");
+}
+
 // Lua memory of objects pushed once through the object registry: userdata,
 // box entry, value root entry and the two records of the registry.
 void BM_MemoryPerKnownObject(benchmark::State& state) {
@@ -160,6 +175,8 @@ BENCHMARK(BM_PushKnownObject_Bridge);
 BENCHMARK(BM_PushKnownObject_Bare);
 BENCHMARK(BM_MemberCall_Bridge);
 BENCHMARK(BM_MemberCall_Bare);
+BENCHMARK(BM_InheritedClassMember_Bridge);
+BENCHMARK(BM_PeeredMemberCall_Bridge);
 BENCHMARK(BM_MemoryPerKnownObject)->Arg(1000)->Arg(10000)->Iterations(3);
 
 BENCHMARK_MAIN();

@@ -4,6 +4,7 @@
 
 #include "script_runtime/LuaRef.h"
 #include "script_runtime/NumberConv.h"
+#include "script_runtime/binding/Messages.h"
 #include "script_runtime/bridge/bridge.h"
 
 namespace cc {
@@ -142,7 +143,7 @@ using cc::ScriptHandlerMgr;
 static int bridge_cc_ScriptHandlerMgr_getInstance00(lua_State* L) {
     bridge_Error err;
     if (!bridge_isusertable(L, 1, "ScriptHandlerMgr", 0, &err) || !bridge_isnoobj(L, 2, &err)) {
-        bridge_error(L, "#ferror in function 'getInstance'.", &err);
+        bridge_error(L, BINDING_CONVERSION_ERROR("getInstance"), &err);
         return 0;
     }
     bridge_pushusertype(L, ScriptHandlerMgr::getInstance(), "ScriptHandlerMgr");
@@ -154,7 +155,7 @@ static int bridge_cc_ScriptHandlerMgr_registerScriptHandler00(lua_State* L) {
     if (!bridge_isusertype(L, 1, "ScriptHandlerMgr", 0, &err) || !bridge_isusertype(L, 2, "cc.Ref", 0, &err) ||
         !luaref_is_function(L, 3, "LUA_FUNCTION", 0, &err) || !bridge_isnumber(L, 4, 0, &err) ||
         !bridge_isnoobj(L, 5, &err)) {
-        bridge_error(L, "#ferror in function 'registerScriptHandler'.", &err);
+        bridge_error(L, BINDING_CONVERSION_ERROR("registerScriptHandler"), &err);
         return 0;
     }
     auto* self = static_cast<ScriptHandlerMgr*>(bridge_tousertype(L, 1, nullptr));
@@ -178,7 +179,7 @@ static int bridge_cc_ScriptHandlerMgr_unregisterScriptHandler00(lua_State* L) {
     bridge_Error err;
     if (!bridge_isusertype(L, 1, "ScriptHandlerMgr", 0, &err) || !bridge_isusertype(L, 2, "cc.Ref", 0, &err) ||
         !bridge_isnumber(L, 3, 0, &err) || !bridge_isnoobj(L, 4, &err)) {
-        bridge_error(L, "#ferror in function 'unregisterScriptHandler'.", &err);
+        bridge_error(L, BINDING_CONVERSION_ERROR("unregisterScriptHandler"), &err);
         return 0;
     }
     auto* self = static_cast<ScriptHandlerMgr*>(bridge_tousertype(L, 1, nullptr));
@@ -198,7 +199,7 @@ static int bridge_cc_ScriptHandlerMgr_removeObjectAllHandlers00(lua_State* L) {
     bridge_Error err;
     if (!bridge_isusertype(L, 1, "ScriptHandlerMgr", 0, &err) || !bridge_isusertype(L, 2, "cc.Ref", 0, &err) ||
         !bridge_isnoobj(L, 3, &err)) {
-        bridge_error(L, "#ferror in function 'removeObjectAllHandlers'.", &err);
+        bridge_error(L, BINDING_CONVERSION_ERROR("removeObjectAllHandlers"), &err);
         return 0;
     }
     auto* self = static_cast<ScriptHandlerMgr*>(bridge_tousertype(L, 1, nullptr));

@@ -22,6 +22,10 @@
 // The extension controls, in builds that have them.
 #if __has_include("extension/Control.h")
 #include "extension/Control.h"
+#include "script_runtime/binding/Messages.h"
+
+using binding::messages::kManualCount;
+using binding::messages::kManualSpacedCount;
 #define CCB_PROXY_HAS_CONTROLS 1
 #else
 #define CCB_PROXY_HAS_CONTROLS 0
@@ -112,8 +116,7 @@ void CCBProxy::setCallback(cc::Node* node, int handler, int controlEvents) {
 BIND_MANUAL(CCBProxy, create) {
     int argc = lua_gettop(L) - 1;
     if (argc != 0)
-        return luaL_error(L, "%s function of CCBProxy has wrong number of arguments: %d, was expecting %d\n",
-                          "cc.CCBProxy:create", argc, 0);
+        return luaL_error(L, BINDING_COUNT_OF("%s", "CCBProxy"), "cc.CCBProxy:create", argc, 0);
     luaconv_push_object<CCBProxy>(L, "cc.CCBProxy", CCBProxy::create());
     return 1;
 }
@@ -122,8 +125,7 @@ BIND_MANUAL(CCBProxy, createCCBReader) {
     auto* proxy = binding::self_as<CCBProxy>(L, "cc.CCBProxy", "cc.CCBProxy:createCCBReader");
     int argc = lua_gettop(L) - 1;
     if (argc != 0)
-        return luaL_error(L, "%s function of CCBProxy  has wrong number of arguments: %d, was expecting %d\n",
-                          "cc.CCBProxy:createCCBReader", argc, 0);
+        return luaL_error(L, BINDING_COUNT_OF_WIDE("%s", "CCBProxy"), "cc.CCBProxy:createCCBReader", argc, 0);
     luaconv_push_object<builder::CCBReader>(L, "cc.CCBReader", proxy->createCCBReader());
     return 1;
 }
@@ -132,8 +134,7 @@ BIND_MANUAL(CCBProxy, readCCBFromFile) {
     auto* proxy = binding::self_as<CCBProxy>(L, "cc.CCBProxy", "cc.CCBProxy:readCCBFromFile");
     int argc = lua_gettop(L) - 1;
     if (argc != 2 && argc != 3)
-        return luaL_error(L, "%s has wrong number of arguments: %d, was expecting %d\n", "cc.CCBProxy:readCCBFromFile",
-                          argc, 2);
+        return luaL_error(L, kManualCount, "cc.CCBProxy:readCCBFromFile", argc, 2);
     const char* file = bridge_tostring(L, 2, "");
     // Only a live reader is taken; any other value reads nothing.
     auto* reader = static_cast<builder::CCBReader*>(luaconv_object_of_class(L, 3, "cc.CCBReader"));
@@ -146,8 +147,7 @@ BIND_MANUAL(CCBProxy, getNodeTypeName) {
     auto* proxy = binding::self_as<CCBProxy>(L, "cc.CCBProxy", "cc.CCBProxy:getNodeTypeName");
     int argc = lua_gettop(L) - 1;
     if (argc != 1)
-        return luaL_error(L, " %s has wrong number of arguments: %d, was expecting %d\n", "cc.CCBProxy:getNodeTypeName",
-                          argc, 1);
+        return luaL_error(L, kManualSpacedCount, "cc.CCBProxy:getNodeTypeName", argc, 1);
     auto* node = static_cast<cc::Node*>(luaconv_object_of_class(L, 2, "cc.Node"));
     bridge_pushstring(L, proxy->getNodeTypeName(node));
     return 1;
@@ -157,8 +157,7 @@ BIND_MANUAL(CCBProxy, setCallback) {
     auto* proxy = binding::self_as<CCBProxy>(L, "cc.CCBProxy", "cc.CCBProxy:setCallback");
     int argc = lua_gettop(L) - 1;
     if (argc != 2 && argc != 3)
-        return luaL_error(L, " %s has wrong number of arguments: %d, was expecting %d\n", "cc.CCBProxy:setCallback", argc,
-                          2);
+        return luaL_error(L, kManualSpacedCount, "cc.CCBProxy:setCallback", argc, 2);
     auto* node = static_cast<cc::Node*>(luaconv_object_of_class(L, 2, "cc.Node"));
     int mask = argc == 3 ? static_cast<int>(bridge_tonumber(L, 4, 1)) : 1;
     // No id is taken for a node that keeps no handler.

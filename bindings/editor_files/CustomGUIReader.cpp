@@ -12,11 +12,15 @@
 #include "script_runtime/LuaEngine.h"
 #include "script_runtime/ScriptReferences.h"
 #include "script_runtime/LuaStack.h"
+#include "script_runtime/LuaTypeMaps.h"
+#include "script_runtime/binding/Messages.h"
 #include "script_runtime/bridge/bridge.h"
 #include "script_runtime/conversions/ObjectConversions.h"
 #include "script_runtime/conversions/ValueConversions.h"
 #include "studio/GUIReader.h"
 #include "studio/ObjectFactory.h"
+
+using binding::messages::kManualOverloadedCount;
 
 namespace studio {
 
@@ -106,8 +110,7 @@ BIND_MANUAL(CustomGUIReader, create) {
     int argc = lua_gettop(L) - 1;
     std::string className;
     if (argc != 3 || !luaconv_read_string(L, 2, &className))
-        return luaL_error(L, "%s has wrong number of arguments: %d, was expecting %d", "ccs.CustomGUIReader:create",
-                          argc, 3);
+        return luaL_error(L, kManualOverloadedCount, "ccs.CustomGUIReader:create", argc, 3);
     int createHandler = luaref_ref_function(L, 3, 0);
     int setPropsHandler = luaref_ref_function(L, 4, 0);
     studio::CustomGUIReader* reader = studio::CustomGUIReader::create(className, createHandler, setPropsHandler);

@@ -15,6 +15,8 @@
 #include "studio/Armature.h"
 #include "studio/ArmatureDataManager.h"
 
+using binding::messages::kManualStaticCount;
+
 LuaArmatureWrapper::~LuaArmatureWrapper() { cc::ScriptHandlerMgr::getInstance()->removeObjectAllHandlers(this); }
 
 void LuaArmatureWrapper::addArmatureFileInfoAsyncCallback(float percent) {
@@ -72,10 +74,7 @@ BIND_EXTEND(ArmatureAnimation, setMovementEventCallFunc) {
                                                           "ccs.ArmatureAnimation:setMovementEventCallFunc");
     int argc = binding::arg_count(L);
     if (argc != 1)
-        return luaL_error(L,
-                          "'setMovementEventCallFunc' function of ArmatureAnimation has wrong number of arguments: "
-                          "%d, was expecting %d\n",
-                          argc, 1);
+        return luaL_error(L, BINDING_COUNT_OF("'setMovementEventCallFunc'", "ArmatureAnimation"), argc, 1);
     int handler = binding::handler_arg(L, 2);
     cc::Vector<LuaArmatureWrapper*> wrappers;
     if (LuaArmatureWrapper* wrapper = wrap_handler(handler)) wrappers.pushBack(wrapper);
@@ -88,10 +87,7 @@ BIND_EXTEND(ArmatureAnimation, setFrameEventCallFunc) {
         binding::self_as<ArmatureAnimation>(L, "ccs.ArmatureAnimation", "ccs.ArmatureAnimation:setFrameEventCallFunc");
     int argc = binding::arg_count(L);
     if (argc != 1)
-        return luaL_error(L,
-                          "'setFrameEventCallFunc' function of ArmatureAnimation has wrong number of arguments: %d, "
-                          "was expecting %d\n",
-                          argc, 1);
+        return luaL_error(L, BINDING_COUNT_OF("'setFrameEventCallFunc'", "ArmatureAnimation"), argc, 1);
     int handler = binding::handler_arg(L, 2);
     cc::Vector<LuaArmatureWrapper*> wrappers;
     if (LuaArmatureWrapper* wrapper = wrap_handler(handler)) wrappers.pushBack(wrapper);
@@ -106,10 +102,7 @@ BIND_EXTEND(ArmatureDataManager, addArmatureFileInfoAsync) {
                                                                   "ccs.ArmatureDataManager:addArmatureFileInfoAsync");
     int argc = binding::arg_count(L);
     if (argc != 2 && argc != 4)
-        return luaL_error(L,
-                          "'addArmatureFileInfoAsync' function of ArmatureDataManager has wrong number of arguments: "
-                          "%d, was expecting %d\n",
-                          argc, 2);
+        return luaL_error(L, BINDING_COUNT_OF("'addArmatureFileInfoAsync'", "ArmatureDataManager"), argc, 2);
     int handler = binding::handler_arg(L, argc + 1);
     LuaArmatureWrapper* wrapper = wrap_handler(handler);
     if (!wrapper) return 0;
@@ -128,7 +121,7 @@ BIND_EXTEND(Bone, setIgnoreMovementBoneData) {
     int argc = binding::arg_count(L);
     if (argc != 1)
         return luaL_error(
-            L, "'setIgnoreMovementBoneData' function of Bone  has wrong number of arguments: %d, was expecting %d\n",
+            L, BINDING_COUNT_OF_WIDE("'setIgnoreMovementBoneData'", "Bone"),
             argc, 1);
     bone->setIgnoreMovementBoneData(bridge_toboolean(L, 2, 0) != 0);
     return 0;
@@ -139,7 +132,7 @@ BIND_EXTEND(Bone, getIgnoreMovementBoneData) {
     int argc = binding::arg_count(L);
     if (argc != 0)
         return luaL_error(
-            L, "'getIgnoreMovementBoneData' function of Bone  has wrong number of arguments: %d, was expecting %d\n",
+            L, BINDING_COUNT_OF_WIDE("'getIgnoreMovementBoneData'", "Bone"),
             argc, 0);
     bridge_pushboolean(L, bone->getIgnoreMovementBoneData() ? 1 : 0);
     return 1;
@@ -150,8 +143,7 @@ BIND_EXTEND(Bone, getIgnoreMovementBoneData) {
 BIND_EXTEND(ActionTimelineCache, getInstance) {
     int argc = binding::arg_count(L);
     if (argc != 0)
-        return luaL_error(L, "%s has wrong number of arguments: %d, was expecting %d\n ",
-                          "ccs.ActionTimelineCache:getInstance", argc, 0);
+        return luaL_error(L, kManualStaticCount, "ccs.ActionTimelineCache:getInstance", argc, 0);
     bridge_pushusertype(L, studio::timeline::ActionTimelineCache::getInstance(), "ccs.ActionTimelineCache");
     return 1;
 }
@@ -174,7 +166,7 @@ BINDING_EXTEND_(ActionTimeline, lua_cc_studio_ActionTimeline_setFrameEventCallFu
     int argc = binding::arg_count(L);
     if (argc != 1)
         return luaL_error(
-            L, "'setFrameEventCallFunc' function of ActionTimeline has wrong number of arguments: %d, was expecting %d\n",
+            L, BINDING_COUNT_OF("'setFrameEventCallFunc'", "ActionTimeline"),
             argc, 1);
     int handler = binding::handler_arg(L, 2);
     action->setFrameEventCallFunc([handler](studio::timeline::Frame* frame) { send_timeline_frame(handler, frame); });

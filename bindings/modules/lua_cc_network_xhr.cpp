@@ -10,7 +10,10 @@
 #include "script_runtime/LuaRef.h"
 #include "script_runtime/NumberConv.h"
 #include "script_runtime/ScriptHandlerMgr.h"
+#include "script_runtime/binding/Messages.h"
 #include "script_runtime/bridge/bridge.h"
+
+using binding::messages::kManualMemberCount;
 
 namespace {
 
@@ -27,8 +30,7 @@ LuaMinXmlHttpRequest* self(lua_State* L) {
 int argc(lua_State* L) { return lua_gettop(L) - 1; }
 
 int countError(lua_State* L, const char* name, int count, int expected) {
-    return luaL_error(L, "'%s' function of XMLHttpRequest wrong number of arguments: %d, was expecting %d\n", name,
-                      count, expected);
+    return luaL_error(L, BINDING_SHORT_COUNT_OF("'%s'", "XMLHttpRequest"), name, count, expected);
 }
 
 }  // namespace
@@ -142,7 +144,7 @@ int lua_cc_network_XMLHttpRequest_getResponse(lua_State* L) {
 
 BIND_MANUAL_AS(XMLHttpRequest, constructor, "new") {
     if (argc(L) != 0)
-        return luaL_error(L, "%s has wrong number of arguments: %d, was expecting %d \n", "XMLHttpRequest", argc(L), 0);
+        return luaL_error(L, kManualMemberCount, "XMLHttpRequest", argc(L), 0);
     auto* x = new LuaMinXmlHttpRequest();
     x->autorelease();
     luaref_push_object(L, x->_objectId, &x->_luaId, static_cast<cc::Ref*>(x), kType);

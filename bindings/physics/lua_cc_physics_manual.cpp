@@ -20,15 +20,18 @@
 #include "script_runtime/LuaRef.h"
 #include "script_runtime/ScriptHandlerMgr.h"
 #include "script_runtime/binding/Manual.h"
+#include "script_runtime/binding/Messages.h"
 #include "script_runtime/conversions/Conversions.h"
 #include "script_runtime/conversions/TableFields.h"
+
+using binding::messages::kManualCount;
+using binding::messages::kManualMemberCount;
+using binding::messages::kManualStaticCount;
 
 namespace {
 
 const cc::PhysicsMaterial kBodyMaterial(0.1f, 0.5f, 0.5f);
 const cc::PhysicsMaterial kShapeMaterial(0.f, 0.5f, 0.5f);
-const char* kMember = "%s has wrong number of arguments: %d, was expecting %d \n";
-const char* kStatic = "%s has wrong number of arguments: %d, was expecting %d\n ";
 
 // A point list read from a Lua array; the array is freed on every path.
 struct Points {
@@ -58,7 +61,7 @@ template <class R, class Make>
 int pointCreator(lua_State* L, const char* name, const char* funcName, const char* symbol, const char* luaType,
                  bool offsetForm, const cc::PhysicsMaterial& defaults, Make make) {
     int argc = lua_gettop(L) - 1;
-    if (argc < 1 || argc > 3) return luaL_error(L, kStatic, name, argc, 2);
+    if (argc < 1 || argc > 3) return luaL_error(L, kManualStaticCount, name, argc, 2);
     Points points;
     bool ok = readPoints(L, 2, points, funcName, symbol);
     cc::PhysicsMaterial material = defaults;
@@ -126,7 +129,7 @@ int edgeChain_create(lua_State* L) {
 
 int polygon_calculateArea(lua_State* L) {
     int argc = lua_gettop(L) - 1;
-    if (argc != 1) return luaL_error(L, kStatic, "calculateArea", argc, 2);
+    if (argc != 1) return luaL_error(L, kManualStaticCount, "calculateArea", argc, 2);
     Points points;
     if (!readPoints(L, 2, points, "cc.PhysicsShapePolygon:calculateArea",
                     "lua_cc_physics_PhysicsShapePolygon_calculateArea"))
@@ -137,7 +140,7 @@ int polygon_calculateArea(lua_State* L) {
 
 int polygon_calculateMoment(lua_State* L) {
     int argc = lua_gettop(L) - 1;
-    if (argc != 2) return luaL_error(L, kStatic, "calculateMoment", argc, 3);
+    if (argc != 2) return luaL_error(L, kManualStaticCount, "calculateMoment", argc, 3);
     double mass = 0;
     if (!luaconv_read_number(L, 2, &mass, "cc.PhysicsShapePolygon:calculateMoment")) return 0;
     Points points;
@@ -150,7 +153,7 @@ int polygon_calculateMoment(lua_State* L) {
 
 int shape_getPolyonCenter(lua_State* L) {
     int argc = lua_gettop(L) - 1;
-    if (argc != 1) return luaL_error(L, kStatic, "getPolyonCenter", argc, 2);
+    if (argc != 1) return luaL_error(L, kManualStaticCount, "getPolyonCenter", argc, 2);
     Points points;
     if (!readPoints(L, 2, points, "cc.PhysicsShape:getPolyonCenter", "lua_cc_physics_PhysicsShape_getPolyonCenter"))
         return 0;
@@ -160,7 +163,7 @@ int shape_getPolyonCenter(lua_State* L) {
 
 int shape_recenterPoints(lua_State* L) {
     int argc = lua_gettop(L) - 1;
-    if (argc != 1 && argc != 2) return luaL_error(L, kStatic, "recenterPoints", argc, 2);
+    if (argc != 1 && argc != 2) return luaL_error(L, kManualStaticCount, "recenterPoints", argc, 2);
     Points points;
     if (!readPoints(L, 2, points, "cc.PhysicsShape:recenterPoints", "lua_cc_physics_PhysicsShape_recenterPoints"))
         return 0;
@@ -177,7 +180,7 @@ template <class T>
 int pushPoints(lua_State* L, const char* luaClass, int fixedCount) {
     int argc = lua_gettop(L) - 1;
     T* shape = selfOf<T>(L, luaClass);
-    if (argc != 0) return luaL_error(L, kMember, "getPoints", argc, 1);
+    if (argc != 0) return luaL_error(L, kManualMemberCount, "getPoints", argc, 1);
     if (!shape) return 0;
     int n = fixedCount > 0 ? fixedCount : shape->getPointsCount();
     std::vector<cc::Vec2> points(size_t(n > 0 ? n : 0));
@@ -206,7 +209,7 @@ int edgeChain_getPoints(lua_State* L) {
 int body_getJoints(lua_State* L) {
     int argc = lua_gettop(L) - 1;
     auto* body = selfOf<cc::PhysicsBody>(L, "cc.PhysicsBody");
-    if (argc != 0) return luaL_error(L, kMember, "getJoints", argc, 0);
+    if (argc != 0) return luaL_error(L, kManualMemberCount, "getJoints", argc, 0);
     if (!body) return 0;
     lua_newtable(L);
     int i = 1;
@@ -221,7 +224,7 @@ int body_getJoints(lua_State* L) {
 int world_getScene(lua_State* L) {
     int argc = lua_gettop(L) - 1;
     auto* world = selfOf<cc::PhysicsWorld>(L, "cc.PhysicsWorld");
-    if (argc != 0) return luaL_error(L, kMember, "getScene", argc, 0);
+    if (argc != 0) return luaL_error(L, kManualMemberCount, "getScene", argc, 0);
     if (!world) return 0;
     cc::Scene* scene = &world->getScene();
     luaref_push_object(L, scene->_objectId, &scene->_luaId, scene, luaconv_type_name<cc::Scene>(scene, "cc.Scene"));
@@ -239,7 +242,7 @@ bool callQueryHandler(int handler, cc::PhysicsWorld& world, Push push) {
 int runQuery(lua_State* L, const char* method, int expected) {
     int argc = lua_gettop(L) - 1;
     auto* world = selfOf<cc::PhysicsWorld>(L, "cc.PhysicsWorld");
-    if (argc != expected - 1) return luaL_error(L, kMember, method, argc, expected);
+    if (argc != expected - 1) return luaL_error(L, kManualMemberCount, method, argc, expected);
     int handler = luaref_ref_function(L, 2, 0);
     if (world) {
         std::string name = std::string("cc.PhysicsWorld:") + method;
@@ -279,7 +282,7 @@ int listener_registerScriptHandler(lua_State* L) {
     int argc = lua_gettop(L) - 1;
     auto* listener = selfOf<cc::EventListenerPhysicsContact>(L, "cc.EventListenerPhysicsContact");
     if (argc != 2)
-        return luaL_error(L, "'registerScriptHandler' has wrong number of arguments: %d, was expecting %d\n", argc, 2);
+        return luaL_error(L, kManualCount, "'registerScriptHandler'", argc, 2);
     if (!listener) return 0;
     int kind = int(bridge_tonumber(L, 3, 0));
     using K = cc::ScriptHandlerKind;

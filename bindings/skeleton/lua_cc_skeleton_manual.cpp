@@ -9,7 +9,11 @@
 #include "script_runtime/LuaTypeMaps.h"
 #include "script_runtime/ScriptHandlerMgr.h"
 #include "script_runtime/binding/Manual.h"
+#include "script_runtime/binding/Messages.h"
 #include "script_runtime/conversions/ValueConversions.h"
+
+using binding::messages::kManualCount;
+using binding::messages::kManualMemberCount;
 
 namespace {
 
@@ -44,8 +48,7 @@ BINDING_EXTEND_(SkeletonAnimation, lua_cc_CCSkeletonAnimation_create, create) {
         push_script_node(L, LuaSkeletonAnimation::createWithFile(skeletonFile, atlasFile, scale));
         return 1;
     }
-    return luaL_error(L, "'createWithFile' function of SkeletonAnimation has wrong number of arguments: %d, was expecting %d\n",
-                      argc, 2);
+    return luaL_error(L, BINDING_COUNT_OF("'createWithFile'", "SkeletonAnimation"), argc, 2);
 }
 
 BINDING_EXTEND_(SkeletonAnimation, lua_cc_CCSkeletonAnimation_createForBalls, createForBalls) {
@@ -61,8 +64,7 @@ BINDING_EXTEND_(SkeletonAnimation, lua_cc_CCSkeletonAnimation_createForBalls, cr
         return 1;
     }
     return luaL_error(L,
-                      "'lua_cc_CCSkeletonAnimation_createForBalls' function of SkeletonAnimation has wrong number of "
-                      "arguments: %d, was expecting %d\n",
+                      BINDING_COUNT_OF("'lua_cc_CCSkeletonAnimation_createForBalls'", "SkeletonAnimation"),
                       argc, 15);
 }
 
@@ -71,7 +73,7 @@ BINDING_EXTEND_(SkeletonAnimation, lua_cc_CCSkeletonAnimation_registerSkeletonEv
     bridge_Error err;
     if (!node_or_nil(L, &err) || !luaref_is_function(L, 2, "LUA_FUNCTION", 0, &err) ||
         !bridge_isnumber(L, 3, 0, &err) || !bridge_isnoobj(L, 4, &err)) {
-        bridge_error(L, "#ferror in function 'registerSkeletonEventHandler'.", &err);
+        bridge_error(L, BINDING_CONVERSION_ERROR("registerSkeletonEventHandler"), &err);
         return 0;
     }
     SkeletonAnimation* node = node_at_1(L);
@@ -89,7 +91,7 @@ BINDING_EXTEND_(SkeletonAnimation, lua_cc_CCSkeletonAnimation_unregisterSkeleton
                 unregisterSkeletonEventHandler) {
     bridge_Error err;
     if (!node_or_nil(L, &err) || !bridge_isnumber(L, 2, 0, &err) || !bridge_isnoobj(L, 3, &err)) {
-        bridge_error(L, "#ferror in function 'unregisterScriptHandler'.", &err);
+        bridge_error(L, BINDING_CONVERSION_ERROR("unregisterScriptHandler"), &err);
         return 0;
     }
     SkeletonAnimation* node = node_at_1(L);
@@ -106,7 +108,7 @@ BINDING_EXTEND_(SkeletonAnimation, lua_cc_CCSkeletonAnimation_unregisterSkeleton
 BINDING_EXTEND_(SkeletonAnimation, lua_cc_CCSkeletonAnimation_setBlendFunc, setBlendFunc) {
     auto* node = binding::self_as<SkeletonAnimation>(L, "sp.SkeletonAnimation", "sp.SkeletonAnimation:setBlendFunc");
     int argc = binding::arg_count(L);
-    if (argc != 2) return luaL_error(L, "'setBlendFunc' has wrong number of arguments: %d, was expecting %d\n", argc, 2);
+    if (argc != 2) return luaL_error(L, kManualCount, "'setBlendFunc'", argc, 2);
     int src = 0, dst = 0;
     if (luaconv_read_int32(L, 2, &src) && luaconv_read_int32(L, 3, &dst))
         node->setBlendFunc(cc::BlendFunc(static_cast<GLenum>(src), static_cast<GLenum>(dst)));
@@ -117,7 +119,7 @@ BINDING_EXTEND_(SkeletonAnimation, lua_cc_CCSkeletonAnimation_addAnimation, addA
     auto* node = binding::self_as<SkeletonAnimation>(L, "sp.SkeletonAnimation", "sp.SkeletonAnimation:addAnimation");
     int argc = binding::arg_count(L);
     if (argc != 3 && argc != 4)
-        return luaL_error(L, "%s has wrong number of arguments: %d, was expecting %d \n", "addAnimation", argc, 3);
+        return luaL_error(L, kManualMemberCount, "addAnimation", argc, 3);
     int track = 0;
     std::string name;
     bool loop = false;
@@ -132,7 +134,7 @@ BINDING_EXTEND_(SkeletonAnimation, lua_cc_CCSkeletonAnimation_addAnimation, addA
 BINDING_EXTEND_(SkeletonAnimation, lua_cc_CCSkeletonAnimation_setAnimation, setAnimation) {
     auto* node = binding::self_as<SkeletonAnimation>(L, "sp.SkeletonAnimation", "sp.SkeletonAnimation:setAnimation");
     int argc = binding::arg_count(L);
-    if (argc != 3) return luaL_error(L, "%s has wrong number of arguments: %d, was expecting %d \n", "setAnimation", argc, 3);
+    if (argc != 3) return luaL_error(L, kManualMemberCount, "setAnimation", argc, 3);
     int track = 0;
     std::string name;
     bool loop = false;

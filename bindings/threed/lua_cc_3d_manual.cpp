@@ -19,13 +19,15 @@
 #include "3d/OBB.h"
 #include "3d/Ray.h"
 #include "script_runtime/binding/Manual.h"
+#include "script_runtime/binding/Messages.h"
 #include "script_runtime/bridge/bridge.h"
 #include "script_runtime/conversions/ObjectConversions.h"
 #include "script_runtime/conversions/ValueConversions.h"
 
+using binding::messages::kManualMemberCount;
+
 namespace {
 
-const char* const kCount = "%s has wrong number of arguments: %d, was expecting %d \n";
 const char* const kAABB = "cc.AABB";
 const char* const kOBB = "cc.OBB";
 const char* const kRay = "cc.Ray";
@@ -33,7 +35,7 @@ const char* const kRay = "cc.Ray";
 int argc(lua_State* L) { return lua_gettop(L) - 1; }
 
 int countError(lua_State* L, const char* name, int count, int expected) {
-    return luaL_error(L, kCount, name, count, expected);
+    return luaL_error(L, kManualMemberCount, name, count, expected);
 }
 
 template <class T>

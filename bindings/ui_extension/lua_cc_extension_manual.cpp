@@ -18,6 +18,9 @@
 #include "script_runtime/LuaStack.h"
 #include "script_runtime/ScriptHandlerMgr.h"
 #include "script_runtime/binding/Manual.h"
+#include "script_runtime/binding/Messages.h"
+
+using binding::messages::kManualMemberCount;
 
 namespace {
 
@@ -65,8 +68,7 @@ BIND_EXTEND(Control, registerControlEventHandler) {
     auto* control = binding::self_as<cc::extension::Control>(L, "cc.Control", "cc.Control:registerControlEventHandler");
     int argc = binding::arg_count(L);
     if (argc != 2)
-        return luaL_error(L, "%s function of Control has wrong number of arguments: %d, was expecting %d\n",
-                          "cc.Control:registerControlEventHandler", argc, 2);
+        return luaL_error(L, BINDING_COUNT_OF("%s", "Control"), "cc.Control:registerControlEventHandler", argc, 2);
     int mask = intArg(L, 3);
     for (int i = 0; i < kControlEventBits; ++i) {
         if (!(mask & (1 << i))) continue;
@@ -83,7 +85,7 @@ BIND_EXTEND(Control, unregisterControlEventHandler) {
         binding::self_as<cc::extension::Control>(L, "cc.Control", "cc.Control:unregisterControlEventHandler");
     int argc = binding::arg_count(L);
     if (argc != 1)
-        return luaL_error(L, "%s function of Control  has wrong number of arguments: %d, was expecting %d\n",
+        return luaL_error(L, BINDING_COUNT_OF_WIDE("%s", "Control"),
                           "cc.Control:unregisterControlEventHandler", argc, 1);
     int mask = intArg(L, 2);
     // Only the lowest set bit's kind goes.
@@ -121,8 +123,7 @@ BIND_EXTEND(ScrollView, setDelegate) {
     auto* view = binding::self_as<cc::extension::ScrollView>(L, "cc.ScrollView", "cc.ScrollView:setDelegate");
     int argc = binding::arg_count(L);
     if (argc != 0)
-        return luaL_error(L, "'setDelegate' function of ScrollView wrong number of arguments: %d, was expecting %d\n",
-                          argc, 0);
+        return luaL_error(L, BINDING_SHORT_COUNT_OF("'setDelegate'", "ScrollView"), argc, 0);
     auto* delegate = new (std::nothrow) LuaScrollViewDelegate();
     if (!delegate) return 0;
     view->setUserObject(delegate);
@@ -136,8 +137,7 @@ BIND_EXTEND(ScrollView, registerScriptHandler) {
         binding::self_as<cc::extension::ScrollView>(L, "cc.ScrollView", "cc.ScrollView:registerScriptHandler");
     int argc = binding::arg_count(L);
     if (argc != 2)
-        return luaL_error(L, "%s function of ScrollView has wrong number of arguments: %d, was expecting %d\n",
-                          "cc.ScrollView:registerScriptHandler", argc, 2);
+        return luaL_error(L, BINDING_COUNT_OF("%s", "ScrollView"), "cc.ScrollView:registerScriptHandler", argc, 2);
     registerViewHandler(L, view);
     return 0;
 }
@@ -147,7 +147,7 @@ BIND_EXTEND(ScrollView, unregisterScriptHandler) {
         binding::self_as<cc::extension::ScrollView>(L, "cc.ScrollView", "cc.ScrollView:unregisterScriptHandler");
     int argc = binding::arg_count(L);
     if (argc != 1)
-        return luaL_error(L, "%s function of ScrollView  has wrong number of arguments: %d, was expecting %d\n",
+        return luaL_error(L, BINDING_COUNT_OF_WIDE("%s", "ScrollView"),
                           "cc.ScrollView:unregisterScriptHandler", argc, 1);
     unregisterViewHandler(L, view);
     return 0;
@@ -159,8 +159,7 @@ BIND_EXTEND(CScrollView, setDelegate) {
     auto* view = binding::self_as<cc::extension::CScrollView>(L, "cc.CScrollView", "cc.CScrollView:setDelegate");
     int argc = binding::arg_count(L);
     if (argc != 0)
-        return luaL_error(L, "'setDelegate' function of CScrollView wrong number of arguments: %d, was expecting %d\n",
-                          argc, 0);
+        return luaL_error(L, BINDING_SHORT_COUNT_OF("'setDelegate'", "CScrollView"), argc, 0);
     auto* delegate = new (std::nothrow) LuaCScrollViewDelegate();
     if (!delegate) return 0;
     view->setUserObject(delegate);
@@ -174,8 +173,7 @@ BIND_EXTEND(CScrollView, registerScriptHandler) {
         binding::self_as<cc::extension::CScrollView>(L, "cc.CScrollView", "cc.CScrollView:registerScriptHandler");
     int argc = binding::arg_count(L);
     if (argc != 2)
-        return luaL_error(L, "%s function of CScrollView has wrong number of arguments: %d, was expecting %d\n",
-                          "cc.CScrollView:registerScriptHandler", argc, 2);
+        return luaL_error(L, BINDING_COUNT_OF("%s", "CScrollView"), "cc.CScrollView:registerScriptHandler", argc, 2);
     registerViewHandler(L, view);
     return 0;
 }
@@ -185,7 +183,7 @@ BIND_EXTEND(CScrollView, unregisterScriptHandler) {
         binding::self_as<cc::extension::CScrollView>(L, "cc.CScrollView", "cc.CScrollView:unregisterScriptHandler");
     int argc = binding::arg_count(L);
     if (argc != 1)
-        return luaL_error(L, "%s function of CScrollView  has wrong number of arguments: %d, was expecting %d\n",
+        return luaL_error(L, BINDING_COUNT_OF_WIDE("%s", "CScrollView"),
                           "cc.CScrollView:unregisterScriptHandler", argc, 1);
     unregisterViewHandler(L, view);
     return 0;
@@ -197,8 +195,7 @@ BIND_EXTEND(TableView, setDelegate) {
     auto* view = binding::self_as<TableView>(L, "cc.TableView", "cc.TableView:setDelegate");
     int argc = binding::arg_count(L);
     if (argc != 0)
-        return luaL_error(L, "'setDelegate' function of TableView wrong number of arguments: %d, was expecting %d\n",
-                          argc, 0);
+        return luaL_error(L, BINDING_SHORT_COUNT_OF("'setDelegate'", "TableView"), argc, 0);
     auto* delegate = new (std::nothrow) LUA_TableViewDelegate();
     if (!delegate) return 0;
     cc::__Dictionary* holder = tableHolder(view);
@@ -216,8 +213,7 @@ BIND_EXTEND(TableView, setDataSource) {
     auto* view = binding::self_as<TableView>(L, "cc.TableView", "cc.TableView:setDataSource");
     int argc = binding::arg_count(L);
     if (argc != 0)
-        return luaL_error(L, "'setDataSource' function of TableView wrong number of arguments: %d, was expecting %d\n",
-                          argc, 0);
+        return luaL_error(L, BINDING_SHORT_COUNT_OF("'setDataSource'", "TableView"), argc, 0);
     auto* source = new (std::nothrow) LUA_TableViewDataSource();
     if (!source) return 0;
     cc::__Dictionary* holder = tableHolder(view);
@@ -234,7 +230,7 @@ BIND_EXTEND(TableView, setDataSource) {
 BIND_EXTEND(TableView, create) {
     int argc = binding::arg_count(L);
     if (argc != 1 && argc != 2)
-        return luaL_error(L, "'create' function of TableView wrong number of arguments: %d, was expecting %d\n", argc, 1);
+        return luaL_error(L, BINDING_SHORT_COUNT_OF("'create'", "TableView"), argc, 1);
     cc::Size size(0, 0);
     luaconv_read_size(L, 2, &size, "cc.TableView:create");
     cc::Node* container = nullptr;
@@ -292,7 +288,7 @@ struct lua_cc_extension_EventListenerAssetsManagerEx_create_callback {
 
 BIND_EXTEND(EventListenerAssetsManagerEx, create) {
     int argc = binding::arg_count(L);
-    if (argc != 2) return luaL_error(L, "%s has wrong number of arguments: %d, was expecting %d \n", "create", argc, 2);
+    if (argc != 2) return luaL_error(L, kManualMemberCount, "create", argc, 2);
     cc::extension::AssetsManagerEx* manager = nullptr;
     if (!luaconv_read_object<cc::extension::AssetsManagerEx>(L, 2, "cc.AssetsManagerEx", &manager)) manager = nullptr;
     cc::extension::EventListenerAssetsManagerEx* listener = nullptr;

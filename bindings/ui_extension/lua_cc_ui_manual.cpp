@@ -24,6 +24,8 @@
 #include "ui/ScrollView.h"
 #include "ui/Text.h"
 
+using binding::messages::kManualCount;
+
 // The focus listener is a class of module "cc"; its additions live here.
 namespace binding_module_cc_ui {
 using EventListenerFocus = ::cc::EventListenerFocus;
@@ -106,7 +108,7 @@ void pushFocusListener(lua_State* L, cc::EventListenerFocus* listener) {
 BINDING_EXTEND_(Widget, BINDING_SYMBOL(Widget, addTouchEventListener_manual), addTouchEventListener) {
     return addListener<cc::ui::Widget>(
         L, "ccui.Widget", "ccui.Widget:addTouchEventListener",
-        "'addTouchEventListener' function of Widget has wrong number of arguments: %d, was expecting %d\n", TOUCH_SLOT,
+        BINDING_COUNT_OF("'addTouchEventListener'", "Widget"), TOUCH_SLOT,
         [](cc::ui::Widget* w, Call call) {
             w->addTouchEventListener([call](cc::Ref* s, cc::ui::Widget::TouchEventType t) { call(s, int(t)); });
         });
@@ -136,7 +138,7 @@ BINDING_EXTEND_(Widget, BINDING_SYMBOL(Widget, addCCSEventListener_manual), addC
 BINDING_EXTEND_(CheckBox, BINDING_SYMBOL(CheckBox, addEventListener_manual), addEventListener) {
     return addListener<cc::ui::CheckBox>(
         L, "ccui.CheckBox", "ccui.CheckBox:addEventListener",
-        "'addEventListener' function of CheckBox has wrong number of arguments: %d, was expecting %d\n", EVENT_SLOT,
+        BINDING_COUNT_OF("'addEventListener'", "CheckBox"), EVENT_SLOT,
         [](cc::ui::CheckBox* w, Call call) {
             w->addEventListener([call](cc::Ref* s, cc::ui::CheckBox::EventType t) { call(s, int(t)); });
         });
@@ -145,7 +147,7 @@ BINDING_EXTEND_(CheckBox, BINDING_SYMBOL(CheckBox, addEventListener_manual), add
 BINDING_EXTEND_(Slider, BINDING_SYMBOL(Slider, addEventListener_manual), addEventListener) {
     return addListener<cc::ui::Slider>(
         L, "ccui.Slider", "ccui.Slider:addEventListener",
-        "'addEventListener' function of Slider has wrong number of arguments: %d, was expecting %d\n", EVENT_SLOT,
+        BINDING_COUNT_OF("'addEventListener'", "Slider"), EVENT_SLOT,
         [](cc::ui::Slider* w, Call call) {
             w->addEventListener([call](cc::Ref* s, cc::ui::Slider::EventType t) { call(s, int(t)); });
         });
@@ -154,7 +156,7 @@ BINDING_EXTEND_(Slider, BINDING_SYMBOL(Slider, addEventListener_manual), addEven
 BINDING_EXTEND_(TextField, BINDING_SYMBOL(TextField, addEventListener_manual), addEventListener) {
     return addListener<cc::ui::TextField>(
         L, "ccui.TextField", "ccui.TextField:addEventListener",
-        "'addEventListener' function of TextField has wrong number of arguments: %d, was expecting %d\n", EVENT_SLOT,
+        BINDING_COUNT_OF("'addEventListener'", "TextField"), EVENT_SLOT,
         [](cc::ui::TextField* w, Call call) {
             w->addEventListener([call](cc::Ref* s, cc::ui::TextField::EventType t) { call(s, int(t)); });
         });
@@ -163,7 +165,7 @@ BINDING_EXTEND_(TextField, BINDING_SYMBOL(TextField, addEventListener_manual), a
 BINDING_EXTEND_(PageView, BINDING_SYMBOL(PageView, addEventListener_manual), addEventListener) {
     return addListener<cc::ui::PageView>(
         L, "ccui.PageView", "ccui.PageView:addEventListener",
-        "'addEventListener' function of PageView has wrong number of arguments: %d, was expecting %d\n", EVENT_SLOT,
+        BINDING_COUNT_OF("'addEventListener'", "PageView"), EVENT_SLOT,
         [](cc::ui::PageView* w, Call call) {
             w->addEventListener([call](cc::Ref* s, cc::ui::PageView::EventType t) { call(s, int(t)); });
         });
@@ -172,7 +174,7 @@ BINDING_EXTEND_(PageView, BINDING_SYMBOL(PageView, addEventListener_manual), add
 BINDING_EXTEND_(ScrollView, BINDING_SYMBOL(ScrollView, addEventListener_manual), addEventListener) {
     return addListener<cc::ui::ScrollView>(
         L, "ccui.ScrollView", "ccui.ScrollView:addEventListener",
-        "'addEventListener' function of ScrollView has wrong number of arguments: %d, was expecting %d\n",
+        BINDING_COUNT_OF("'addEventListener'", "ScrollView"),
         SCROLL_VIEW_SLOT, [](cc::ui::ScrollView* w, Call call) {
             w->addEventListener(cc::ui::ScrollView::ccScrollViewCallback(
                 [call](cc::Ref* s, cc::ui::ScrollView::EventType t) { call(s, int(t)); }));
@@ -182,7 +184,7 @@ BINDING_EXTEND_(ScrollView, BINDING_SYMBOL(ScrollView, addEventListener_manual),
 BINDING_EXTEND_(ListView, BINDING_SYMBOL(ListView, addEventListener_manual), addEventListener) {
     return addListener<cc::ui::ListView>(
         L, "ccui.ListView", "ccui.ListView:addEventListener",
-        "'addEventListener' function of ListView has wrong number of arguments: %d, was expecting %d\n", EVENT_SLOT,
+        BINDING_COUNT_OF("'addEventListener'", "ListView"), EVENT_SLOT,
         [](cc::ui::ListView* w, Call call) {
             w->addEventListener(cc::ui::ListView::ccListViewCallback(
                 [call](cc::Ref* s, cc::ui::ListView::EventType t) { call(s, int(t)); }));
@@ -192,7 +194,7 @@ BINDING_EXTEND_(ListView, BINDING_SYMBOL(ListView, addEventListener_manual), add
 BIND_EXTEND(ListView, addScrollViewEventListener) {
     return addListener<cc::ui::ListView>(
         L, "ccui.ListView", "ccui.ListView:addScrollViewEventListener",
-        "'addScrollViewEventListener' function of ListView has wrong number of arguments: %d, was expecting %d\n",
+        BINDING_COUNT_OF("'addScrollViewEventListener'", "ListView"),
         SCROLL_VIEW_SLOT, [](cc::ui::ListView* w, Call call) {
             w->cc::ui::ScrollView::addEventListener(cc::ui::ScrollView::ccScrollViewCallback(
                 [call](cc::Ref* s, cc::ui::ScrollView::EventType t) { call(s, int(t)); }));
@@ -203,8 +205,7 @@ BIND_EXTEND(LayoutParameter, setMargin) {
     auto* self = binding::self_as<cc::ui::LayoutParameter>(L, "ccui.LayoutParameter", "ccui.LayoutParameter:setMargin");
     int argc = lua_gettop(L) - 1;
     if (argc != 1)
-        return luaL_error(L, "'setMargin' function of LayoutParameter has wrong number of arguments: %d, was expecting %d\n",
-                          argc, 1);
+        return luaL_error(L, BINDING_COUNT_OF("'setMargin'", "LayoutParameter"), argc, 1);
     // Indexed as it is: a value that is no table raises Lua's index error.
     cc::ui::Margin margin;
     luaconv_table::readFields(L, 2, margin, kMarginFields);
@@ -216,8 +217,7 @@ BIND_EXTEND(LayoutParameter, getMargin) {
     auto* self = binding::self_as<cc::ui::LayoutParameter>(L, "ccui.LayoutParameter", "ccui.LayoutParameter:getMargin");
     int argc = lua_gettop(L) - 1;
     if (argc != 0)
-        return luaL_error(L, "'getMargin' function of LayoutParameter has wrong number of arguments: %d, was expecting %d\n",
-                          argc, 0);
+        return luaL_error(L, BINDING_COUNT_OF("'getMargin'", "LayoutParameter"), argc, 0);
     lua_newtable(L);
     luaconv_table::writeFields(L, self->getMargin(), kMarginFields);
     return 1;
@@ -228,8 +228,7 @@ BINDING_EXTEND_(EditBox, BINDING_SYMBOL(EditBox, registerScriptEditBoxHandler_ma
     auto* self = binding::self_as<cc::ui::EditBox>(L, "ccui.EditBox", name);
     int argc = lua_gettop(L) - 1;
     if (argc != 1)
-        return luaL_error(L, "%s function of EditBox  has wrong number of arguments: %d, was expecting %d\n", name, argc,
-                          1);
+        return luaL_error(L, BINDING_COUNT_OF_WIDE("%s", "EditBox"), name, argc, 1);
     self->registerScriptEditBoxHandler(luaref_ref_function(L, 2, 0));
     return 0;
 }
@@ -239,8 +238,7 @@ BINDING_EXTEND_(EditBox, BINDING_SYMBOL(EditBox, unregisterScriptEditBoxHandler_
     auto* self = binding::self_as<cc::ui::EditBox>(L, "ccui.EditBox", name);
     int argc = lua_gettop(L) - 1;
     if (argc != 0)
-        return luaL_error(L, "%s function of EditBox  has wrong number of arguments: %d, was expecting %d\n", name, argc,
-                          0);
+        return luaL_error(L, BINDING_COUNT_OF_WIDE("%s", "EditBox"), name, argc, 0);
     self->unregisterScriptEditBoxHandler();
     return 0;
 }
@@ -248,8 +246,7 @@ BINDING_EXTEND_(EditBox, BINDING_SYMBOL(EditBox, unregisterScriptEditBoxHandler_
 BIND_EXTEND(EventListenerFocus, create) {
     int argc = lua_gettop(L) - 1;
     if (argc != 0)
-        return luaL_error(L, "%s has wrong number of arguments: %d, was expecting %d\n", "cc.EventListenerFocus:create",
-                          argc, 0);
+        return luaL_error(L, kManualCount, "cc.EventListenerFocus:create", argc, 0);
     cc::EventListenerFocus* listener = cc::EventListenerFocus::create();
     if (!listener) return 0;
     pushFocusListener(L, listener);
@@ -262,7 +259,7 @@ BIND_EXTEND(EventListenerFocus, registerScriptHandler) {
     const char* name = "cc.EventListenerFocus:registerScriptHandler";
     auto* self = binding::self_as<cc::EventListenerFocus>(L, "cc.EventListenerFocus", name);
     int argc = lua_gettop(L) - 1;
-    if (argc != 1) return luaL_error(L, "%s has wrong number of arguments: %d, was expecting %d\n", name, argc, 1);
+    if (argc != 1) return luaL_error(L, kManualCount, name, argc, 1);
     int handler = luaref_ref_function(L, 2, 0);
     cc::ScriptHandlerMgr::getInstance()->addObjectHandler(self, handler, cc::ScriptHandlerKind::EVENT_FOCUS);
     self->onFocusChanged = focusCallback(handler);
@@ -273,7 +270,7 @@ BIND_EXTEND(EventListenerFocus, clone) {
     const char* name = "cc.EventListenerFocus:clone";
     auto* self = binding::self_as<cc::EventListenerFocus>(L, "cc.EventListenerFocus", name);
     int argc = lua_gettop(L) - 1;
-    if (argc != 0) return luaL_error(L, "%s has wrong number of arguments: %d, was expecting %d\n", name, argc, 0);
+    if (argc != 0) return luaL_error(L, kManualCount, name, argc, 0);
     cc::EventListenerFocus* copy = cc::EventListenerFocus::create();
     if (!copy) return 0;
     cloneFocusListenerHandler(self, copy);

@@ -18,6 +18,9 @@
 #include "script_runtime/bridge/bridge.h"
 #include "script_runtime/conversions/ValueConversions.h"
 #include "math/AffineTransform.h"
+#include "script_runtime/binding/Messages.h"
+
+using binding::messages::kManualMemberCount;
 
 namespace {
 
@@ -43,7 +46,7 @@ BIND_EXTEND(Node, getPosition) {
     auto* node = binding::self_as<cc::Node>(L, "cc.Node", name);
     int argc = lua_gettop(L) - 1;
     if (argc > 2)
-        return luaL_error(L, "%s function in Node has wrong number of arguments: %d, was expecting %d\n", name, argc, 0);
+        return luaL_error(L, BINDING_COUNT_IN("%s", "Node"), name, argc, 0);
     float x = static_cast<float>(bridge_tonumber(L, 2, 0));
     float y = static_cast<float>(bridge_tonumber(L, 3, 0));
     node->getPosition(&x, &y);
@@ -67,7 +70,7 @@ BIND_EXTEND(Node, setContentSize) {
             node->setContentSize(cc::Size(static_cast<float>(width), static_cast<float>(height)));
         return 0;
     }
-    return luaL_error(L, "%s has wrong number of arguments: %d, was expecting %d \n", name, argc, 1);
+    return luaL_error(L, kManualMemberCount, name, argc, 1);
 }
 
 BIND_EXTEND(Node, setAnchorPoint) {
@@ -85,7 +88,7 @@ BIND_EXTEND(Node, setAnchorPoint) {
             node->setAnchorPoint(cc::Vec2(static_cast<float>(x), static_cast<float>(y)));
         return 0;
     }
-    return luaL_error(L, "%s has wrong number of arguments: %d, was expecting %d \n", name, argc, 1);
+    return luaL_error(L, kManualMemberCount, name, argc, 1);
 }
 
 // cc.Node:enumerateChildren(name, fn): the function is released after its
@@ -93,7 +96,7 @@ BIND_EXTEND(Node, setAnchorPoint) {
 BIND_EXTEND(Node, enumerateChildren) {
     auto* node = binding::self_as<cc::Node>(L, "cc.Node", "cc.Node:enumerateChildren");
     int argc = lua_gettop(L) - 1;
-    if (argc != 2) return luaL_error(L, "%s has wrong number of arguments: %d, was expecting %d \n", "enumerateChildren", argc, 2);
+    if (argc != 2) return luaL_error(L, kManualMemberCount, "enumerateChildren", argc, 2);
     const char* text = bridge_tostring(L, 2, "");
     std::string childName = text ? text : "";
     int handler = luaref_ref_function(L, 3, 0);
@@ -121,7 +124,7 @@ BIND_EXTEND(Node, setAdditionalTransform) {
             return 0;
         }
     }
-    return luaL_error(L, "%s has wrong number of arguments: %d, was expecting %d \n", name, argc, 1);
+    return luaL_error(L, kManualMemberCount, name, argc, 1);
 }
 
 // ------------------------------------------------------------------ cc.MenuItem
@@ -244,8 +247,7 @@ BIND_EXTEND(TextureCache, addImageAsync) {
     auto* cache = binding::self_as<cc::TextureCache>(L, "cc.TextureCache", name);
     int argc = lua_gettop(L) - 1;
     if (argc != 2)
-        return luaL_error(L, "%s function of TextureCache has wrong number of arguments: %d, was expecting %d\n", name,
-                          argc, 2);
+        return luaL_error(L, BINDING_COUNT_OF("%s", "TextureCache"), name, argc, 2);
     const char* text = lua_type(L, 2) == LUA_TSTRING ? bridge_tostring(L, 2, "") : "";
     std::string path = text ? text : "";
     int handler = luaref_ref_function(L, 3, 0);

@@ -17,12 +17,15 @@
 #include "renderer/Texture2D.h"
 #include "script_runtime/NumberConv.h"
 #include "script_runtime/binding/Manual.h"
+#include "script_runtime/binding/Messages.h"
 #include "script_runtime/conversions/ObjectConversions.h"
 #include "script_runtime/conversions/ValueConversions.h"
 
+using binding::messages::kManualCount;
+using binding::messages::kManualMemberCount;
+
 namespace {
 
-const char kDrawCount[] = "%s has wrong number of arguments: %d, was expecting %d \n";
 
 // The first `count` {x, y} elements of the table at index, read one by one
 // and stored as they come (a count larger than the table never allocates
@@ -106,9 +109,9 @@ BIND_EXTEND(DrawNode, drawSolidPoly) {
     const char* name = "cc.DrawNode:drawSolidPoly";
     auto* node = binding::self_as<cc::DrawNode>(L, "cc.DrawNode", name);
     int argc = binding::arg_count(L);
-    if (argc != 3) return luaL_error(L, kDrawCount, name, argc, 3);
+    if (argc != 3) return luaL_error(L, kManualMemberCount, name, argc, 3);
     unsigned int count = read_count(L, 3, name);
-    if (count == 0) return luaL_error(L, kDrawCount, name, argc, 3);
+    if (count == 0) return luaL_error(L, kManualMemberCount, name, argc, 3);
     Vertices vertices;
     if (!vertices.read(L, 2, count)) return 0;
     cc::Color4F color;
@@ -121,9 +124,9 @@ BIND_EXTEND(DrawNode, drawPoly) {
     const char* name = "cc.DrawNode:drawPoly";
     auto* node = binding::self_as<cc::DrawNode>(L, "cc.DrawNode", name);
     int argc = binding::arg_count(L);
-    if (argc != 4) return luaL_error(L, kDrawCount, name, argc, 4);
+    if (argc != 4) return luaL_error(L, kManualMemberCount, name, argc, 4);
     unsigned int count = read_count(L, 3, name);
-    if (count == 0) return luaL_error(L, kDrawCount, name, argc, 4);
+    if (count == 0) return luaL_error(L, kManualMemberCount, name, argc, 4);
     Vertices vertices;
     if (!vertices.read(L, 2, count)) return 0;
     bool closed = false;
@@ -137,7 +140,7 @@ BIND_EXTEND(DrawNode, drawCardinalSpline) {
     const char* name = "cc.DrawNode:drawCardinalSpline";
     auto* node = binding::self_as<cc::DrawNode>(L, "cc.DrawNode", name);
     int argc = binding::arg_count(L);
-    if (argc != 4) return luaL_error(L, kDrawCount, name, argc, 4);
+    if (argc != 4) return luaL_error(L, kManualMemberCount, name, argc, 4);
     cc::PointArray* points = curve_points(L, 2, name);
     if (!points) return 0;
     double tension = 0;
@@ -154,7 +157,7 @@ BIND_EXTEND(DrawNode, drawCatmullRom) {
     const char* name = "cc.DrawNode:drawCatmullRom";
     auto* node = binding::self_as<cc::DrawNode>(L, "cc.DrawNode", name);
     int argc = binding::arg_count(L);
-    if (argc != 3) return luaL_error(L, kDrawCount, name, argc, 3);
+    if (argc != 3) return luaL_error(L, kManualMemberCount, name, argc, 3);
     cc::PointArray* points = curve_points(L, 2, name);
     if (!points) return 0;
     unsigned int segments = 0;
@@ -168,9 +171,9 @@ BIND_EXTEND(DrawNode, drawPoints) {
     const char* name = "cc.DrawNode:drawPoints";
     auto* node = binding::self_as<cc::DrawNode>(L, "cc.DrawNode", name);
     int argc = binding::arg_count(L);
-    if (argc != 3) return luaL_error(L, kDrawCount, name, argc, 3);
+    if (argc != 3) return luaL_error(L, kManualMemberCount, name, argc, 3);
     unsigned int count = read_count(L, 3, name);
-    if (count == 0) return luaL_error(L, kDrawCount, name, argc, 3);
+    if (count == 0) return luaL_error(L, kManualMemberCount, name, argc, 3);
     Vertices vertices;
     if (!vertices.read(L, 2, count)) return 0;
     cc::Color4F color;
@@ -187,7 +190,7 @@ template <class T>
 int setBlendFuncWrapper(lua_State* L, const char* luaName, const char* method) {
     auto* object = binding::self_as<T>(L, luaName, method);
     int argc = binding::arg_count(L);
-    if (argc != 2) return luaL_error(L, "'setBlendFunc' has wrong number of arguments: %d, was expecting %d\n", argc, 2);
+    if (argc != 2) return luaL_error(L, kManualCount, "'setBlendFunc'", argc, 2);
     int src = 0, dst = 0;
     if (!luaconv_read_int32(L, 2, &src, method) || !luaconv_read_int32(L, 3, &dst, method)) return 0;
     object->setBlendFunc(cc::BlendFunc(static_cast<GLenum>(src), static_cast<GLenum>(dst)));
@@ -220,8 +223,7 @@ BIND_EXTEND(Texture2D, setTexParameters) {
     auto* texture = binding::self_as<cc::Texture2D>(L, "cc.Texture2D", "cc.Texture2D:setTexParameters");
     int argc = binding::arg_count(L);
     if (argc != 4)
-        return luaL_error(L, "'setTexParameters' function of Texture2D wrong number of arguments: %d, was expecting %d\n",
-                          argc, 4);
+        return luaL_error(L, BINDING_SHORT_COUNT_OF("'setTexParameters'", "Texture2D"), argc, 4);
     cc::Texture2D::TexParams params{
         luaconv_checked_uint32(bridge_tonumber(L, 2, 0)), luaconv_checked_uint32(bridge_tonumber(L, 3, 0)),
         luaconv_checked_uint32(bridge_tonumber(L, 4, 0)), luaconv_checked_uint32(bridge_tonumber(L, 5, 0))};
@@ -238,7 +240,7 @@ BIND_EXTEND(SpriteBatchNode, getDescendants) {
     const char* name = "cc.SpriteBatchNode:getDescendants";
     auto* batch = binding::self_as<cc::SpriteBatchNode>(L, "cc.SpriteBatchNode", name);
     int argc = binding::arg_count(L);
-    if (argc != 0) return luaL_error(L, kDrawCount, name, argc, 0);
+    if (argc != 0) return luaL_error(L, kManualMemberCount, name, argc, 0);
     std::vector<cc::Sprite*> sprites = batch->getDescendants();
     lua_newtable(L);
     int position = 1;

@@ -21,14 +21,17 @@
 #include "platform/GLView.h"
 #include "script_runtime/NumberConv.h"
 #include "script_runtime/binding/Manual.h"
+#include "script_runtime/binding/Messages.h"
 #include "script_runtime/conversions/ContainerConversions.h"
 #include "script_runtime/conversions/ObjectConversions.h"
 #include "script_runtime/conversions/RecordConversions.h"
 #include "script_runtime/conversions/ValueConversions.h"
 
+using binding::messages::kManualMemberCount;
+using binding::messages::kManualStaticCount;
+
 namespace {
 
-const char kMemberCount[] = "%s has wrong number of arguments: %d, was expecting %d \n";
 
 // Alignments outside the engine's values fall back to the first one.
 cc::TextHAlignment h_alignment(lua_Number n) {
@@ -47,7 +50,7 @@ BIND_EXTEND(Camera, unproject) {
     const char* name = "cc.Camera:unproject";
     auto* camera = binding::self_as<cc::Camera>(L, "cc.Camera", name);
     int argc = binding::arg_count(L);
-    if (argc != 3) return luaL_error(L, kMemberCount, name, argc, 3);
+    if (argc != 3) return luaL_error(L, kManualMemberCount, name, argc, 3);
     cc::Size viewport;
     cc::Vec3 source, destination;
     if (!lua_istable(L, 2) || !luaconv_read_size(L, 2, &viewport, name) || !luaconv_read_vec3(L, 3, &source, name) ||
@@ -62,7 +65,7 @@ BIND_EXTEND(OrbitCamera, sphericalRadius) {
     const char* name = "cc.OrbitCamera:sphericalRadius";
     auto* camera = binding::self_as<cc::OrbitCamera>(L, "cc.OrbitCamera", name);
     int argc = binding::arg_count(L);
-    if (argc != 3) return luaL_error(L, kMemberCount, name, argc, 3);
+    if (argc != 3) return luaL_error(L, kManualMemberCount, name, argc, 3);
     double values[3] = {0, 0, 0};
     for (int i = 0; i < 3; ++i)
         if (!luaconv_read_number(L, 2 + i, &values[i], name)) return 0;
@@ -79,7 +82,7 @@ template <class Action>
 int reverse_action(lua_State* L, const char* luaName, const char* name) {
     auto* action = binding::self_as<Action>(L, luaName, name);
     int argc = binding::arg_count(L);
-    if (argc != 0) return luaL_error(L, kMemberCount, name, argc, 0);
+    if (argc != 0) return luaL_error(L, kManualMemberCount, name, argc, 0);
     luaconv_push_object<Action>(L, luaName, action->reverse());
     return 1;
 }
@@ -96,7 +99,7 @@ BIND_EXTEND(GLView, getAllTouches) {
     const char* name = "cc.GLView:getAllTouches";
     auto* view = binding::self_as<cc::GLView>(L, "cc.GLView", name);
     int argc = binding::arg_count(L);
-    if (argc != 0) return luaL_error(L, kMemberCount, name, argc, 0);
+    if (argc != 0) return luaL_error(L, kManualMemberCount, name, argc, 0);
     std::vector<cc::Touch*> touches = view->getAllTouches();
     lua_newtable(L);
     int position = 1;
@@ -116,7 +119,7 @@ BIND_EXTEND(Label, createWithTTF) {
     const char* name = "cc.Label:createWithTTF";
     int argc = binding::arg_count(L);
     if (argc < 2 || argc > 4)
-        return luaL_error(L, "%s has wrong number of arguments: %d, was expecting %d\n ", name, argc, 2);
+        return luaL_error(L, kManualStaticCount, name, argc, 2);
     cc::TTFConfig config;
     std::string text;
     if (!luaconv_read_ttf_config(L, 2, &config, name) || !luaconv_read_string(L, 3, &text, name)) return 0;
@@ -155,7 +158,7 @@ BIND_EXTEND(TMXTiledMap, getPropertiesForGID) {
     const char* name = "cc.TMXTiledMap:getPropertiesForGID";
     auto* map = binding::self_as<cc::TMXTiledMap>(L, "cc.TMXTiledMap", name);
     int argc = binding::arg_count(L);
-    if (argc != 1) return luaL_error(L, kMemberCount, name, argc, 1);
+    if (argc != 1) return luaL_error(L, kManualMemberCount, name, argc, 1);
     int gid = 0;
     if (!luaconv_read_int32(L, 2, &gid, name)) return 0;
     cc::Value value = map->getPropertiesForGID(gid);
@@ -171,7 +174,7 @@ BIND_EXTEND(TMXLayer, getTileGIDAt) {
     const char* name = "cc.TMXLayer:getTileGIDAt";
     auto* layer = binding::self_as<cc::TMXLayer>(L, "cc.TMXLayer", name);
     int argc = binding::arg_count(L);
-    if (argc != 1 && argc != 2) return luaL_error(L, kMemberCount, name, argc, 1);
+    if (argc != 1 && argc != 2) return luaL_error(L, kManualMemberCount, name, argc, 1);
     cc::Vec2 position;
     if (!luaconv_read_vec2(L, 2, &position, name)) return 0;
     if (argc == 1) {
@@ -194,7 +197,7 @@ BIND_EXTEND(TMXLayer, setTiles) {
     const char* name = "cc.TMXLayer:setTiles";
     auto* layer = binding::self_as<cc::TMXLayer>(L, "cc.TMXLayer", name);
     int argc = binding::arg_count(L);
-    if (argc != 1) return luaL_error(L, kMemberCount, name, argc, 1);
+    if (argc != 1) return luaL_error(L, kManualMemberCount, name, argc, 1);
     size_t n = lua_istable(L, 2) ? lua_objlen(L, 2) : 0;
     if (n == 0) return luaL_error(L, "Table's len equal 0");
     size_t count = std::max(n, layer->getTileCount());

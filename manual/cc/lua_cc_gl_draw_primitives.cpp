@@ -11,8 +11,11 @@
 #include "manual/cc/lua_cc_gl_support.h"
 #include "renderer/DrawPrimitives.h"
 #include "script_runtime/NumberConv.h"
+#include "script_runtime/binding/Messages.h"
 #include "script_runtime/bridge/bridge.h"
 #include "script_runtime/conversions/ValueConversions.h"
+
+using binding::messages::kManualConversion;
 
 namespace dp = cc::DrawPrimitives;
 
@@ -20,7 +23,7 @@ namespace {
 
 [[noreturn]] void argumentError(lua_State* L, const char* name, bridge_Error* err) {
     char message[96];
-    std::snprintf(message, sizeof message, "#ferror in function '%s'.", name);
+    std::snprintf(message, sizeof message, kManualConversion, name);
     bridge_error(L, message, err);
     __builtin_unreachable();
 }

@@ -11,8 +11,11 @@
 #include "renderer/GLProgram.h"
 #include "script_runtime/LuaRef.h"
 #include "script_runtime/ScriptHandlerMgr.h"
+#include "script_runtime/binding/Messages.h"
 #include "script_runtime/bridge/bridge.h"
 #include "script_runtime/conversions/TableFields.h"
+
+using binding::messages::kManualConversion;
 
 namespace {
 
@@ -28,7 +31,7 @@ T* objectAt(lua_State* L, int index) {
 // Raises "#ferror in function '<name>'." for the failed test.
 void argumentError(lua_State* L, const char* name, bridge_Error* err) {
     char message[96];
-    snprintf(message, sizeof message, "#ferror in function '%s'.", name);
+    snprintf(message, sizeof message, kManualConversion, name);
     bridge_error(L, message, err);
 }
 

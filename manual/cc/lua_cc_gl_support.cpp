@@ -6,7 +6,10 @@
 
 #include "renderer/GLContext.h"
 #include "script_runtime/NumberConv.h"
+#include "script_runtime/binding/Messages.h"
 #include "script_runtime/bridge/bridge.h"
+
+using binding::messages::kManualConversion;
 
 namespace glbind {
 
@@ -14,7 +17,7 @@ namespace {
 
 // "#ferror in function '<command>'." in a buffer of the caller.
 void argumentMessage(const char* command, char* buffer, size_t size) {
-    std::snprintf(buffer, size, "#ferror in function '%s'.", command);
+    std::snprintf(buffer, size, kManualConversion, command);
 }
 
 }  // namespace

@@ -15,20 +15,23 @@
 #include "actions/ActionIntervals.h"
 #include "bindings/core_generated/lua_cc_module.h"
 #include "script_runtime/binding/Manual.h"
+#include "script_runtime/binding/Messages.h"
 #include "script_runtime/conversions/ContainerConversions.h"
 #include "script_runtime/conversions/ObjectConversions.h"
 #include "script_runtime/conversions/TableFields.h"
 #include "script_runtime/conversions/ValueConversions.h"
 
+using binding::messages::kManualCountIn;
+using binding::messages::kManualShortCount;
+
 namespace {
 
-const char kCreateError[] = "#ferror in function 'create'.";
 
 // Raises the creators' element message (argument `reported`, of which
 // luaType was expected); does not return.
 void raise_element(lua_State* L, int reported, const char* luaType) {
     bridge_Error err{reported, 0, luaType};
-    bridge_error(L, kCreateError, &err);
+    bridge_error(L, BINDING_CONVERSION_ERROR("create"), &err);
 }
 
 // Appends the value at index to out when it is a live T. Values that are no
@@ -207,7 +210,7 @@ BIND_EXTEND(MenuItemToggle, create) {
 
 BIND_EXTEND(Menu, create) {
     int argc = binding::arg_count(L);
-    if (argc < 0) return luaL_error(L, "create wrong number of arguments: %d, was expecting %d\n", argc, 0);
+    if (argc < 0) return luaL_error(L, kManualShortCount, "create", argc, 0);
     cc::Menu* menu = nullptr;
     if (argc == 0) {
         menu = cc::Menu::create();
@@ -224,10 +227,7 @@ BIND_EXTEND(Menu, alignItemsInRows) {
     auto* menu = binding::self_as<cc::Menu>(L, "cc.Menu", "cc.Menu:alignItemsInRows");
     int argc = binding::arg_count(L);
     if (argc < 1)
-        return luaL_error(L,
-                          "'alignItemsInRows' has wrong number of arguments in bridge_cc_Menu_alignItemsInRows: %d, "
-                          "was expecting %d\n",
-                          argc, 1);
+        return luaL_error(L, kManualCountIn, "'alignItemsInRows'", "bridge_cc_Menu_alignItemsInRows", argc, 1);
     cc::ValueVector values;
     if (luaconv_read_args_value_vector(L, argc, &values)) menu->alignItemsInRowsWithArray(values);
     return 0;
@@ -237,10 +237,7 @@ BIND_EXTEND(Menu, alignItemsInColumns) {
     auto* menu = binding::self_as<cc::Menu>(L, "cc.Menu", "cc.Menu:alignItemsInColumns");
     int argc = binding::arg_count(L);
     if (argc < 1)
-        return luaL_error(L,
-                          "'alignItemsInColumns' has wrong number of arguments in bridge_cc_Menu_alignItemsInColumns: "
-                          "%d, was expecting %d\n",
-                          argc, 1);
+        return luaL_error(L, kManualCountIn, "'alignItemsInColumns'", "bridge_cc_Menu_alignItemsInColumns", argc, 1);
     cc::ValueVector values;
     if (luaconv_read_args_value_vector(L, argc, &values)) menu->alignItemsInColumnsWithArray(values);
     return 0;

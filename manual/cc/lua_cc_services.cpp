@@ -18,12 +18,15 @@
 #include "script_runtime/LuaEngine.h"
 #include "script_runtime/ScriptHandlerMgr.h"
 #include "script_runtime/binding/Manual.h"
+#include "script_runtime/binding/Messages.h"
 #include "script_runtime/conversions/ContainerConversions.h"
 #include "script_runtime/conversions/ValueConversions.h"
 
+using binding::messages::kManualMemberCount;
+using binding::messages::kManualOverloadedCount;
+
 namespace {
 
-const char kConsoleCount[] = "%s has wrong number of arguments: %d, was expecting %d";
 
 // The longest pause console:wait gives, in milliseconds (a day).
 constexpr long long kMaxWaitMs = 24LL * 3600 * 1000;
@@ -39,7 +42,7 @@ BIND_EXTEND(Console, wait) {
     const char* name = "cc.Console:wait";
     binding::self_as<cc::Console>(L, "cc.Console", name);
     int argc = binding::arg_count(L);
-    if (argc != 1) return luaL_error(L, kConsoleCount, name, argc, 1);
+    if (argc != 1) return luaL_error(L, kManualOverloadedCount, name, argc, 1);
     int seconds = 0;
     if (!luaconv_read_int32(L, 2, &seconds, "lua_cc_Console_wait")) return 0;
     long long ms = seconds <= 0 ? 0 : static_cast<long long>(seconds) * 1000;
@@ -54,7 +57,7 @@ BIND_EXTEND(Console, send) {
     const char* name = "cc.Console:send";
     binding::self_as<cc::Console>(L, "cc.Console", name);
     int argc = binding::arg_count(L);
-    if (argc != 2) return luaL_error(L, kConsoleCount, name, argc, 2);
+    if (argc != 2) return luaL_error(L, kManualOverloadedCount, name, argc, 2);
     int fd = 0;
     std::string text;
     if (!luaconv_read_int32(L, 2, &fd, "lua_cc_Console_send") ||
@@ -71,7 +74,7 @@ BIND_EXTEND(Console, addCommand) {
     const char* name = "cc.Console:addCommand";
     auto* console = binding::self_as<cc::Console>(L, "cc.Console", name);
     int argc = binding::arg_count(L);
-    if (argc != 2) return luaL_error(L, kConsoleCount, name, argc, 2);
+    if (argc != 2) return luaL_error(L, kManualOverloadedCount, name, argc, 2);
     cc::ValueMap map;
     if (!lua_istable(L, 2) || !luaconv_read_value_map(L, 2, &map, "lua_cc_Console_addCommand")) return 0;
     int handler = binding::handler_arg(L, 3);
@@ -128,7 +131,7 @@ BIND_EXTEND(Application, isIOS64bit) {
     const char* name = "cc.Application:isIOS64bit";
     binding::self_as<cc::Application>(L, "cc.Application", name);
     int argc = binding::arg_count(L);
-    if (argc != 0) return luaL_error(L, "%s has wrong number of arguments: %d, was expecting %d \n", name, argc, 0);
+    if (argc != 0) return luaL_error(L, kManualMemberCount, name, argc, 0);
     if (cc::Application* app = cc::Application::getInstance()) app->getTargetPlatform();
     lua_pushboolean(L, 0);
     return 1;

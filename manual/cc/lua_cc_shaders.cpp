@@ -15,13 +15,17 @@
 #include "renderer/GLProgram.h"
 #include "script_runtime/NumberConv.h"
 #include "script_runtime/binding/Manual.h"
+#include "script_runtime/binding/Messages.h"
 #include "script_runtime/conversions/ObjectConversions.h"
 #include "script_runtime/conversions/RecordConversions.h"
 #include "script_runtime/conversions/ValueConversions.h"
 
+using binding::messages::kManualMemberCount;
+using binding::messages::kManualShortCount;
+using binding::messages::kManualSpacedCount;
+
 namespace {
 
-const char kMemberCount[] = "%s has wrong number of arguments: %d, was expecting %d \n";
 
 // Arrays larger than this many numbers are refused as an allocation failure:
 // no GL uniform array comes near it.
@@ -40,7 +44,7 @@ int set_uniform_array(lua_State* L, const char* method, const char* symbol, unsi
     std::string full = std::string("cc.GLProgram:") + method;
     auto* program = binding::self_as<cc::GLProgram>(L, "cc.GLProgram", full.c_str());
     int argc = binding::arg_count(L);
-    if (argc != 3) return luaL_error(L, kMemberCount, full.c_str(), argc, 3);
+    if (argc != 3) return luaL_error(L, kManualMemberCount, full.c_str(), argc, 3);
     int location = 0;
     unsigned int count = 0;
     if (!luaconv_read_int32(L, 2, &location, symbol) || !luaconv_read_uint32(L, 4, &count, symbol))
@@ -68,7 +72,7 @@ int set_uniform_array(lua_State* L, const char* method, const char* symbol, unsi
 BIND_EXTEND(GLProgram, create) {
     int argc = binding::arg_count(L);
     if (argc != 2)
-        return luaL_error(L, "%s wrong number of arguments: %d, was expecting %d\n", "cc.GLProgram:create", argc, 2);
+        return luaL_error(L, kManualShortCount, "cc.GLProgram:create", argc, 2);
     std::string vertexFile, fragmentFile;
     luaconv_read_string(L, 2, &vertexFile, "lua_cc_GLProgram_create");
     luaconv_read_string(L, 3, &fragmentFile, "lua_cc_GLProgram_create");
@@ -111,14 +115,14 @@ BIND_EXTEND(GLProgram, setUniformLocationF32) {
         }
         (void)bridge_tonumber(L, 6, 0);  // four values: read, and refused below
     }
-    return luaL_error(L, " %s has wrong number of arguments: %d, was expecting %d\n", name, argc, 2);
+    return luaL_error(L, kManualSpacedCount, name, argc, 2);
 }
 
 BIND_EXTEND(GLProgram, getUniform) {
     const char* name = "cc.GLProgram:getUniform:getUniform";
     auto* program = binding::self_as<cc::GLProgram>(L, "cc.GLProgram", "cc.GLProgram:getUniform");
     int argc = binding::arg_count(L);
-    if (argc != 1) return luaL_error(L, kMemberCount, name, argc, 1);
+    if (argc != 1) return luaL_error(L, kManualMemberCount, name, argc, 1);
     std::string uniform;
     if (!luaconv_read_string(L, 2, &uniform, "lua_cc_GLProgram_getUniform")) return 0;
     if (cc::Uniform* found = program->getUniform(uniform))
@@ -162,7 +166,7 @@ BIND_EXTEND(GLProgram, getVertexAttrib) {
     const char* name = "cc.GLProgram:getVertexAttrib";
     auto* program = binding::self_as<cc::GLProgram>(L, "cc.GLProgram", name);
     int argc = binding::arg_count(L);
-    if (argc != 1) return luaL_error(L, kMemberCount, name, argc, 1);
+    if (argc != 1) return luaL_error(L, kManualMemberCount, name, argc, 1);
     std::string attribute;
     if (!luaconv_read_string(L, 2, &attribute, "lua_cc_GLProgram_getVertexAttrib")) return 0;
     if (cc::VertexAttrib* found = program->getVertexAttrib(attribute))
@@ -182,7 +186,7 @@ BIND_EXTEND(GLProgramState, setVertexAttribPointer) {
     const char* symbol = "lua_cc_GLProgramState_setVertexAttribPointer";
     auto* state = binding::self_as<cc::GLProgramState>(L, "cc.GLProgramState", name);
     int argc = binding::arg_count(L);
-    if (argc != 6 && argc != 7) return luaL_error(L, kMemberCount, name, argc, 6);
+    if (argc != 6 && argc != 7) return luaL_error(L, kManualMemberCount, name, argc, 6);
     std::string attribute;
     int size = 0, stride = 0;
     unsigned int type = 0;

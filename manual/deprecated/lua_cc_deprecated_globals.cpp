@@ -22,9 +22,12 @@
 #include "math/Vec2.h"
 #include "script_runtime/LuaTypeMaps.h"
 #include "script_runtime/NumberConv.h"
+#include "script_runtime/binding/Messages.h"
 #include "script_runtime/bridge/bridge.h"
 #include "script_runtime/conversions/Conversions.h"
 #include "script_runtime/conversions/TableFields.h"
+
+using binding::messages::kManualConversion;
 
 namespace {
 
@@ -44,7 +47,7 @@ public:
     void raise_if_failed(const char* function) {
         if (_ok) return;
         char message[160];
-        std::snprintf(message, sizeof message, "#ferror in function '%s'.", function);
+        std::snprintf(message, sizeof message, kManualConversion, function);
         bridge_error(L, message, &_err);
     }
 
@@ -468,7 +471,7 @@ int km_load(lua_State* L) {
         if (!lua_isnumber(L, -1)) {
             lua_pop(L, 1);
             bridge_Error err{1, 1, "number"};
-            bridge_error(L, "#ferror in function 'kmGLLoadMatrix'.", &err);
+            bridge_error(L, BINDING_CONVERSION_ERROR("kmGLLoadMatrix"), &err);
         }
         matrix.m[i] = float(lua_tonumber(L, -1));
         lua_pop(L, 1);

@@ -17,17 +17,19 @@
 #include "script_runtime/binding/Manual.h"
 #include "script_runtime/conversions/Conversions.h"
 #include "manual/deprecated/lua_cc_deprecated.h"
+#include "script_runtime/binding/Messages.h"
+
+using binding::messages::kManualMemberCount;
+using binding::messages::kManualOverloadedCount;
+using binding::messages::kManualStaticCount;
 
 namespace {
 
 constexpr const char* kBMFont = "cc.LabelBMFont";
 constexpr const char* kTTF = "cc.LabelTTF";
-constexpr const char* kCount = "%s has wrong number of arguments: %d, was expecting %d \n";
-constexpr const char* kCreateCount = "%s has wrong number of arguments: %d, was expecting %d";
-constexpr const char* kDefinitionCount = "%s has wrong number of arguments: %d, was expecting %d\n ";
 
 [[noreturn]] void raise_count(lua_State* L, const char* luaClass, const char* method, int argc, int expected,
-                              const char* format = kCount) {
+                              const char* format = kManualMemberCount) {
     std::string name = std::string(luaClass) + ":" + method;
     luaL_error(L, format, name.c_str(), argc, expected);
     std::abort();  // not reached: luaL_error raises
@@ -236,7 +238,7 @@ BIND_MANUAL(LabelBMFont, create) {
         return 1;
     }
     BMFontArgs a;
-    if (!read_bmfont_args(L, argc, &a)) raise_count(L, kBMFont, "create", argc, 2, kCreateCount);
+    if (!read_bmfont_args(L, argc, &a)) raise_count(L, kBMFont, "create", argc, 2, kManualOverloadedCount);
     luaconv_push_object<cc::LabelBMFont>(
         L, kBMFont,
         cc::LabelBMFont::create(a.text, a.font, a.width, static_cast<cc::TextHAlignment>(a.alignment), a.offset));
@@ -521,7 +523,7 @@ BIND_MANUAL(LabelTTF, create) {
     }
     TTFArgs a;
     a.hAlignment = 1;  // the creator centres by default
-    if (!read_ttf_args(L, argc, &a)) raise_count(L, kTTF, "create", argc, 3, kCreateCount);
+    if (!read_ttf_args(L, argc, &a)) raise_count(L, kTTF, "create", argc, 3, kManualOverloadedCount);
     luaconv_push_object<cc::LabelTTF>(
         L, kTTF,
         cc::LabelTTF::create(a.text, a.font, a.size, a.dimensions, static_cast<cc::TextHAlignment>(a.hAlignment),
@@ -531,7 +533,7 @@ BIND_MANUAL(LabelTTF, create) {
 
 BIND_MANUAL(LabelTTF, createWithFontDefinition) {
     int argc = argc_of(L);
-    if (argc != 2) raise_count(L, kTTF, "createWithFontDefinition", argc, 2, kDefinitionCount);
+    if (argc != 2) raise_count(L, kTTF, "createWithFontDefinition", argc, 2, kManualStaticCount);
     std::string text;
     cc::FontDefinition def;
     if (!luaconv_read_string(L, 2, &text) || !luaconv_read_font_definition(L, 3, &def)) return 0;

@@ -1,19 +1,57 @@
-// Every message that bindings raise, in one place. The generated shapes and
-// the hand-made bindings both take their formats from here.
+// Every count and conversion message that bindings raise, in one place. The
+// generated shapes, the hand-made bindings and the runtime's own bindings all
+// take their formats from here. A header of texts only: the runtime layer
+// sees it too.
 #pragma once
+
+// The words every count message shares; the count and the expected count
+// follow as two ints.
+#define BINDING_WRONG_COUNT "wrong number of arguments: %d, was expecting %d"
+
+// Count formats of hand-made bindings that name their function and class
+// ("'setMargin' function of LayoutParameter has wrong number of arguments:
+// ..."). The names join the text at compile time, so each is one literal;
+// function may be "%s" (or "'%s'") to take the name as an argument.
+#define BINDING_COUNT_OF(function, cls) function " function of " cls " has " BINDING_WRONG_COUNT "\n"
+// The same with two spaces before "has".
+#define BINDING_COUNT_OF_WIDE(function, cls) function " function of " cls "  has " BINDING_WRONG_COUNT "\n"
+// The same without "has".
+#define BINDING_SHORT_COUNT_OF(function, cls) function " function of " cls " " BINDING_WRONG_COUNT "\n"
+// "... function in <cls> has ...".
+#define BINDING_COUNT_IN(function, cls) function " function in " cls " has " BINDING_WRONG_COUNT "\n"
+
+// The conversion message of a hand-made binding whose name is known at
+// compile time: "#ferror in function '<function>'.".
+#define BINDING_CONVERSION_ERROR(function) "#ferror in function '" function "'."
 
 namespace binding::messages {
 
 // Count messages: member methods and constructors, static creators, overloaded
 // statics. Each takes the Lua class, the method, the count and the expected count.
-constexpr const char* kMemberCount = "%s:%s has wrong number of arguments: %d, was expecting %d \n";
-constexpr const char* kStaticCount = "%s:%s has wrong number of arguments: %d, was expecting %d\n ";
-constexpr const char* kOverloadedStaticCount = "%s:%s has wrong number of arguments: %d, was expecting %d";
-// The count message of the hand-made bindings: the full name ("cc.Node:method"),
-// the count and the expected count.
-constexpr const char* kManualCount = "%s has wrong number of arguments: %d, was expecting %d\n";
-// A failed conversion: the prefix before the binding's symbol, and the closing quote.
+constexpr const char* kMemberCount = "%s:%s has " BINDING_WRONG_COUNT " \n";
+constexpr const char* kStaticCount = "%s:%s has " BINDING_WRONG_COUNT "\n ";
+constexpr const char* kOverloadedStaticCount = "%s:%s has " BINDING_WRONG_COUNT;
+
+// The count messages of the hand-made bindings: a name ("cc.Node:method",
+// "'setBlendFunc'", "create"), the count and the expected count. They end as
+// the generated shapes do: kManualMemberCount as a member's, kManualStaticCount
+// as a static creator's, kManualOverloadedCount as an overloaded static's.
+constexpr const char* kManualCount = "%s has " BINDING_WRONG_COUNT "\n";
+constexpr const char* kManualMemberCount = "%s has " BINDING_WRONG_COUNT " \n";
+constexpr const char* kManualStaticCount = "%s has " BINDING_WRONG_COUNT "\n ";
+constexpr const char* kManualOverloadedCount = "%s has " BINDING_WRONG_COUNT;
+// With a space before the name.
+constexpr const char* kManualSpacedCount = " %s has " BINDING_WRONG_COUNT "\n";
+// Without "has".
+constexpr const char* kManualShortCount = "%s " BINDING_WRONG_COUNT "\n";
+// A name, the binding's symbol, the count and the expected count.
+constexpr const char* kManualCountIn = "%s has wrong number of arguments in %s: %d, was expecting %d\n";
+
+// A failed conversion of a generated binding: the prefix before the binding's
+// symbol, and the closing quote.
 constexpr const char* kConversionPrefix = "invalid arguments in function '";
 constexpr const char* kConversionSuffix = "'";
+// A failed conversion of a hand-made binding, taking the function's name.
+constexpr const char* kManualConversion = "#ferror in function '%s'.";
 
 }  // namespace binding::messages

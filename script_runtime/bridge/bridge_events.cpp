@@ -28,34 +28,23 @@ void storeatpeer(lua_State* L, int lo) {
 
 // Index of a class table (argument 1) with key 2.
 int class_table_get_index(lua_State* L) {
-    if (!lua_getmetatable(L, 1)) {
-        lua_pushnil(L);
-        return 1;
-    }
-    for (;;) {
+    bool found = lua_getmetatable(L, 1) && walk_chain(L, [L](int level) {
+        lua_pushvalue(L, 2);
+        lua_rawget(L, level);
+        if (!lua_isnil(L, -1)) return true;
+        lua_pushliteral(L, ".get");
+        lua_rawget(L, level);
+        if (!lua_istable(L, -1)) return false;
         lua_pushvalue(L, 2);
         lua_rawget(L, -2);
-        if (!lua_isnil(L, -1)) return 1;
-        lua_pop(L, 1);
-        lua_pushliteral(L, ".get");
-        lua_rawget(L, -2);
-        if (lua_istable(L, -1)) {
-            lua_pushvalue(L, 2);
-            lua_rawget(L, -2);
-            if (lua_iscfunction(L, -1)) {
-                lua_call(L, 0, 1);
-                return 1;
-            }
-            if (lua_istable(L, -1)) return 1;
-            lua_pop(L, 1);
+        if (lua_iscfunction(L, -1)) {
+            lua_call(L, 0, 1);
+            return true;
         }
-        lua_pop(L, 1);
-        if (!lua_getmetatable(L, -1)) {
-            lua_pushnil(L);
-            return 1;
-        }
-        lua_remove(L, -2);
-    }
+        return lua_istable(L, -1) != 0;
+    });
+    if (!found) lua_pushnil(L);
+    return 1;
 }
 
 // Whether any level of the class chain from the metatable at mt has
@@ -63,17 +52,13 @@ int class_table_get_index(lua_State* L) {
 bool chain_has_variables(lua_State* L, int mt) {
     int top = lua_gettop(L);
     lua_pushvalue(L, mt);
-    bool found = false;
-    while (!found) {
+    bool found = walk_chain(L, [L](int level) {
         lua_pushliteral(L, ".get");
-        lua_rawget(L, -2);
+        lua_rawget(L, level);
         lua_pushliteral(L, ".geti");
-        lua_rawget(L, -3);
-        found = !lua_isnil(L, -1) || !lua_isnil(L, -2);
-        lua_pop(L, 2);
-        if (found || !lua_getmetatable(L, -1)) break;
-        lua_remove(L, -2);
-    }
+        lua_rawget(L, level);
+        return !lua_isnil(L, -1) || !lua_isnil(L, -2);
+    });
     lua_settop(L, top);
     return found;
 }
@@ -115,20 +100,15 @@ int flat_miss_event(lua_State* L) {
     }
     lua_settop(L, 2);
     lua_pushvalue(L, lua_upvalueindex(1));
-    for (;;) {
+    bool found = walk_chain(L, [L](int level) {
         lua_pushvalue(L, 2);
-        lua_rawget(L, -2);
-        if (!lua_isnil(L, -1)) {
-            remember_member(L, 2, lua_upvalueindex(2), lua_upvalueindex(1));
-            return 1;
-        }
-        lua_pop(L, 1);
-        if (!lua_getmetatable(L, -1)) {
-            lua_pushnil(L);
-            return 1;
-        }
-        lua_remove(L, -2);
-    }
+        lua_rawget(L, level);
+        if (lua_isnil(L, -1)) return false;
+        remember_member(L, 2, lua_upvalueindex(2), lua_upvalueindex(1));
+        return true;
+    });
+    if (!found) lua_pushnil(L);
+    return 1;
 }
 
 // Upvalue 1: the members of the class found before (kFastFlat); upvalue 2:
@@ -151,63 +131,53 @@ int class_index_event(lua_State* L) {
         lua_pushvalue(L, lua_upvalueindex(2));
         int objmt = lua_gettop(L);
         bool numeric = is_numeric_key(L, 2);
-        for (;;) {
+        lua_pushvalue(L, objmt);  // the walk's level; objmt stays for remember_member
+        bool found = walk_chain(L, [L, numeric, objmt](int level) {
             if (numeric) {
                 lua_pushliteral(L, ".geti");
-                lua_rawget(L, -2);
-                if (lua_isfunction(L, -1)) {
-                    lua_pushvalue(L, 1);
-                    lua_pushvalue(L, 2);
-                    lua_call(L, 2, 1);
-                    return 1;
-                }
-                lua_pop(L, 1);
-            } else {
+                lua_rawget(L, level);
+                if (!lua_isfunction(L, -1)) return false;
+                lua_pushvalue(L, 1);
                 lua_pushvalue(L, 2);
-                lua_rawget(L, -2);
-                if (!lua_isnil(L, -1)) {
-                    // Plain members stay what they are until the members or
-                    // the chain change; variables are read every time.
-                    remember_member(L, 2, lua_upvalueindex(1), objmt);
-                    return 1;
-                }
-                lua_pop(L, 1);
-                lua_pushliteral(L, ".get");
-                lua_rawget(L, -2);
-                if (lua_istable(L, -1)) {
-                    lua_pushvalue(L, 2);
-                    lua_rawget(L, -2);
-                    if (lua_iscfunction(L, -1)) {
-                        lua_pushvalue(L, 1);
-                        lua_pushvalue(L, 2);
-                        lua_call(L, 2, 1);
-                        return 1;
-                    }
-                    if (lua_istable(L, -1)) {
-                        // An array variable: a proxy cached in the peer.
-                        int array = lua_gettop(L);
-                        lua_newtable(L);
-                        int proxy = lua_gettop(L);
-                        lua_pushstring(L, ".self");
-                        lua_pushlightuserdata(L, object_pointer(L, 1));
-                        lua_rawset(L, proxy);
-                        lua_pushvalue(L, array);
-                        lua_setmetatable(L, proxy);
-                        lua_pushvalue(L, 2);
-                        lua_pushvalue(L, proxy);
-                        storeatpeer(L, 1);
-                        return 1;
-                    }
-                    lua_pop(L, 1);
-                }
-                lua_pop(L, 1);
+                lua_call(L, 2, 1);
+                return true;
             }
-            if (!lua_getmetatable(L, -1)) {
-                lua_pushnil(L);
-                return 1;
+            lua_pushvalue(L, 2);
+            lua_rawget(L, level);
+            if (!lua_isnil(L, -1)) {
+                // Plain members stay what they are until the members or
+                // the chain change; variables are read every time.
+                remember_member(L, 2, lua_upvalueindex(1), objmt);
+                return true;
             }
-            if (lua_gettop(L) - 1 != objmt) lua_remove(L, -2);
-        }
+            lua_pushliteral(L, ".get");
+            lua_rawget(L, level);
+            if (!lua_istable(L, -1)) return false;
+            lua_pushvalue(L, 2);
+            lua_rawget(L, -2);
+            if (lua_iscfunction(L, -1)) {
+                lua_pushvalue(L, 1);
+                lua_pushvalue(L, 2);
+                lua_call(L, 2, 1);
+                return true;
+            }
+            if (!lua_istable(L, -1)) return false;
+            // An array variable: a proxy cached in the peer.
+            int array = lua_gettop(L);
+            lua_newtable(L);
+            int proxy = lua_gettop(L);
+            lua_pushstring(L, ".self");
+            lua_pushlightuserdata(L, object_pointer(L, 1));
+            lua_rawset(L, proxy);
+            lua_pushvalue(L, array);
+            lua_setmetatable(L, proxy);
+            lua_pushvalue(L, 2);
+            lua_pushvalue(L, proxy);
+            storeatpeer(L, 1);
+            return true;
+        });
+        if (!found) lua_pushnil(L);
+        return 1;
     }
     if (t == LUA_TTABLE) return class_table_get_index(L);
     lua_pushnil(L);
@@ -219,17 +189,15 @@ int class_index_event(lua_State* L) {
 void backup_class_member(lua_State* L) {
     int top = lua_gettop(L);
     if (!lua_getmetatable(L, 1)) return;
-    for (;;) {
-        int mt = lua_gettop(L);
+    walk_chain(L, [L](int mt) {
         lua_pushstring(L, ".backup");
         lua_rawget(L, mt);
         int backup = lua_gettop(L);
         if (lua_istable(L, backup)) {
             lua_pushvalue(L, 2);
             lua_rawget(L, backup);
-            bool saved = !lua_isnil(L, -1);
+            if (!lua_isnil(L, -1)) return true;  // kept before
             lua_pop(L, 1);
-            if (saved) break;
         }
         lua_pushvalue(L, 2);
         lua_rawget(L, mt);
@@ -245,12 +213,10 @@ void backup_class_member(lua_State* L) {
             lua_pushvalue(L, 2);
             lua_pushvalue(L, value);
             lua_rawset(L, backup);
-            break;
+            return true;
         }
-        lua_settop(L, mt);
-        if (!lua_getmetatable(L, mt)) break;
-        lua_remove(L, mt);
-    }
+        return false;
+    });
     lua_settop(L, top);
 }
 
@@ -259,38 +225,35 @@ int class_newindex_event(lua_State* L) {
     if (t == LUA_TUSERDATA) {
         lua_settop(L, 3);
         bool numeric = is_numeric_key(L, 2);
+        bool handled = false;
         if (push_class_metatable(L, 1)) {
-            while (lua_istable(L, -1)) {
+            walk_chain(L, [L, numeric, &handled](int level) {
                 if (numeric) {
                     lua_pushliteral(L, ".seti");
-                    lua_rawget(L, -2);
+                    lua_rawget(L, level);
                     if (lua_isfunction(L, -1)) {
                         lua_pushvalue(L, 1);
                         lua_pushvalue(L, 2);
                         lua_pushvalue(L, 3);
                         lua_call(L, 3, 0);
-                        return 0;
+                        handled = true;
                     }
-                    break;  // numeric keys consult the object's own metatable only
+                    return true;  // numeric keys consult the object's own metatable only
                 }
                 lua_pushliteral(L, ".set");
+                lua_rawget(L, level);
+                if (!lua_istable(L, -1)) return false;
+                lua_pushvalue(L, 2);
                 lua_rawget(L, -2);
-                if (lua_istable(L, -1)) {
-                    lua_pushvalue(L, 2);
-                    lua_rawget(L, -2);
-                    if (lua_iscfunction(L, -1)) {
-                        lua_pushvalue(L, 1);
-                        lua_pushvalue(L, 3);
-                        lua_call(L, 2, 0);
-                        return 0;
-                    }
-                    lua_pop(L, 1);
-                }
-                lua_pop(L, 1);
-                if (!lua_getmetatable(L, -1)) lua_pushnil(L);
-                lua_remove(L, -2);
-            }
+                if (!lua_iscfunction(L, -1)) return false;
+                lua_pushvalue(L, 1);
+                lua_pushvalue(L, 3);
+                lua_call(L, 2, 0);
+                handled = true;
+                return true;
+            });
         }
+        if (handled) return 0;
         lua_settop(L, 3);
         lua_pushvalue(L, 2);
         lua_pushvalue(L, 3);
@@ -323,22 +286,24 @@ int class_newindex_event(lua_State* L) {
     return 0;
 }
 
+// Calls the operator op (".add", ".eq", ...) of the first level of the class
+// chain of the object at 1 that has one, with arguments 1 and 2, leaving its
+// result on top; false when the value at 1 is no object or no level has it.
+bool call_operator(lua_State* L, const char* op) {
+    if (lua_type(L, 1) != LUA_TUSERDATA || !push_class_metatable(L, 1)) return false;
+    return walk_chain(L, [L, op](int level) {
+        lua_pushstring(L, op);
+        lua_rawget(L, level);
+        if (!lua_isfunction(L, -1)) return false;
+        lua_pushvalue(L, 1);
+        lua_pushvalue(L, 2);
+        lua_call(L, 2, 1);
+        return true;
+    });
+}
+
 int do_operator(lua_State* L, const char* op) {
-    if (lua_type(L, 1) == LUA_TUSERDATA && push_class_metatable(L, 1)) {
-        while (lua_istable(L, -1)) {
-            lua_pushstring(L, op);
-            lua_rawget(L, -2);
-            if (lua_isfunction(L, -1)) {
-                lua_pushvalue(L, 1);
-                lua_pushvalue(L, 2);
-                lua_call(L, 2, 1);
-                return 1;
-            }
-            lua_pop(L, 1);
-            if (!lua_getmetatable(L, -1)) break;
-            lua_remove(L, -2);
-        }
-    }
+    if (call_operator(L, op)) return 1;
     bridge_error(L, "Attempt to perform operation on an invalid operand", nullptr);
     return 0;
 }
@@ -351,21 +316,7 @@ int class_lt_event(lua_State* L) { return do_operator(L, ".lt"); }
 int class_le_event(lua_State* L) { return do_operator(L, ".le"); }
 
 int class_eq_event(lua_State* L) {
-    if (lua_type(L, 1) == LUA_TUSERDATA && push_class_metatable(L, 1)) {
-        while (lua_istable(L, -1)) {
-            lua_pushstring(L, ".eq");
-            lua_rawget(L, -2);
-            if (lua_isfunction(L, -1)) {
-                lua_pushvalue(L, 1);
-                lua_pushvalue(L, 2);
-                lua_call(L, 2, 1);
-                return 1;
-            }
-            lua_pop(L, 1);
-            if (!lua_getmetatable(L, -1)) break;
-            lua_remove(L, -2);
-        }
-    }
+    if (call_operator(L, ".eq")) return 1;
     lua_pushboolean(L, 0);
     return 1;
 }

@@ -114,6 +114,24 @@ inline void push_class_box(lua_State* L, int mt) {
     }
 }
 
+// Walks up the class chain from the metatable on top of the stack: calls
+// visit(level) with each level (the class metatable, then its bases, each a
+// metatable's metatable) at the absolute index level, which stays the same
+// all the way. A visit that returns true ends the walk with what it pushed
+// still on the stack, and walk_chain returns true; otherwise the stack goes
+// back to level before the next one, and at the end of the chain walk_chain
+// returns false with the last level on top.
+template <class Visit>
+inline bool walk_chain(lua_State* L, Visit&& visit) {
+    int level = lua_gettop(L);
+    for (;;) {
+        if (visit(level)) return true;
+        lua_settop(L, level);
+        if (!lua_getmetatable(L, level)) return false;
+        lua_replace(L, level);
+    }
+}
+
 // Pushes super[mt], the set of the bases of the class metatable at mt,
 // created when the class has none yet.
 void push_super_entry(lua_State* L, int mt);

@@ -766,17 +766,13 @@ int bridge_bnd_getcfunction(lua_State* L) {
     if (!lua_isstring(L, 2)) return raise_plain(L, "Invalid argument #2 to getcfunction: string expected.");
     if (!push_class_metatable(L, 1))
         return raise_plain(L, "Invalid argument #1 to getcfunction: class or object expected.");
-    for (;;) {
+    bool found = walk_chain(L, [L](int level) {
         lua_pushstring(L, ".backup");
+        lua_rawget(L, level);
+        if (!lua_istable(L, -1)) return false;
+        lua_pushvalue(L, 2);
         lua_rawget(L, -2);
-        if (lua_istable(L, -1)) {
-            lua_pushvalue(L, 2);
-            lua_rawget(L, -2);
-            if (!lua_isnil(L, -1)) return 1;
-            lua_pop(L, 1);
-        }
-        lua_pop(L, 1);
-        if (!lua_getmetatable(L, -1)) return 0;
-        lua_remove(L, -2);
-    }
+        return !lua_isnil(L, -1);
+    });
+    return found ? 1 : 0;
 }

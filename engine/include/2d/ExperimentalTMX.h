@@ -59,6 +59,9 @@ public:
     std::string getDescription() const override;
 
 private:
+    template <class Layer>
+    friend bool ::cc::TMXInitLayer(Layer*, TMXTilesetInfo*, TMXLayerInfo*, TMXMapInfo*, const char*);
+
     // Makes, updates or removes the sprite of one tile from its gid.
     void refreshTile(long index);
 

@@ -247,6 +247,9 @@ public:
     using Node::visit;
 
 private:
+    template <class Layer>
+    friend bool ::cc::TMXInitLayer(Layer*, TMXTilesetInfo*, TMXLayerInfo*, TMXMapInfo*, const char*);
+
     V3F_C4B_T2F_Quad tileQuad(long column, long row, uint32_t gid, const Color4B& color);
     void addTile(long index, const Color4B& color, const std::vector<Sprite*>& sprites);
     Sprite* spriteAt(long index) const;

@@ -67,4 +67,13 @@ TMXTilesetInfo* TMXTilesetForLayer(TMXMapInfo* mapInfo, TMXLayerInfo* layerInfo)
 // The named property, or the null value.
 Value TMXPropertyNamed(const ValueMap& properties, const std::string& name);
 
+// The initialisation both kinds of tile layer share (defined in the engine's
+// sources, a friend of each): the tile set, name, layer size, properties, map
+// tile size and orientation, the gids, visibility and the position of the
+// offset. An unusable layer size leaves the layer without tiles. False for a
+// null layer or map info. Log lines begin with who.
+template <class Layer>
+bool TMXInitLayer(Layer* layer, TMXTilesetInfo* tilesetInfo, TMXLayerInfo* layerInfo, TMXMapInfo* mapInfo,
+                  const char* who);
+
 }  // namespace cc

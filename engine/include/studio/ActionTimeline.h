@@ -55,12 +55,155 @@ protected:
     cc::Node* _node = nullptr;      // not held: the action's target tree holds it
 };
 
-class VisibleFrame : public Frame {
+// ---- key frames that give their node one property
+
+class VisibleFrame;
+class RotationFrame;
+class SkewFrame;
+class RotationSkewFrame;
+class PositionFrame;
+class ScaleFrame;
+class AnchorPointFrame;
+class ColorFrame;
+class ZOrderFrame;
+
+// A key frame kind that gives its node one property, as its Property says:
+//   Value, get(frame), set(frame, value): what a frame holds (set serves clones);
+//   put(node, value): the node takes the value as the frame is entered;
+//   kTweens: whether the frame moves toward the next key frame. If so,
+//   Next is the class of the next frame it tweens toward, Between the
+//   difference it keeps (between(to, from)), still(between) whether there is
+//   nothing to move, and move(node, from, between, percent) gives the node
+//   the value at percent of the way.
+// The frame's creator, clone, entry and tween are this one template.
+template <class Self, class Base, class Property>
+class KeyFrame : public Base {
 public:
-    static VisibleFrame* create();
-    VisibleFrame() = default;
-    void onEnter(Frame* nextFrame, int currentFrameIndex) override;
+    static Self* create();
     Frame* clone() override;
+    // The node takes the frame's value; the difference to the next key frame
+    // is kept when that frame is of Property::Next (else the last one stays).
+    void onEnter(Frame* nextFrame, int currentFrameIndex) override;
+
+protected:
+    void onApply(float percent) override;
+    typename Property::Between _between{};
+};
+
+// The difference of two colour frames, channel by channel.
+struct ColorFrameBetween {
+    int alpha = 0, red = 0, green = 0, blue = 0;
+};
+struct ColorFrameValue {
+    GLubyte alpha;
+    cc::Color3B color;
+};
+struct NoTween {};
+
+struct VisibleProperty {
+    using Value = bool;
+    using Between = NoTween;
+    static constexpr bool kTweens = false;
+    static Value get(const VisibleFrame& frame);
+    static void set(VisibleFrame& frame, Value value);
+    static void put(cc::Node* node, Value value);
+};
+
+struct RotationProperty {
+    using Value = float;
+    using Between = float;
+    using Next = RotationFrame;
+    static constexpr bool kTweens = true;
+    static Value get(const RotationFrame& frame);
+    static void set(RotationFrame& frame, Value value);
+    static void put(cc::Node* node, Value value);
+    static Between between(Value to, Value from) { return to - from; }
+    static bool still(Between b) { return b == 0.f; }
+    static void move(cc::Node* node, Value from, Between b, float percent);
+};
+
+// Skews and rotation skews: x and y as one value.
+struct SkewProperty {
+    using Value = cc::Vec2;
+    using Between = cc::Vec2;
+    using Next = SkewFrame;
+    static constexpr bool kTweens = true;
+    static Value get(const SkewFrame& frame);
+    static void set(SkewFrame& frame, const Value& value);
+    static void put(cc::Node* node, const Value& value);
+    static Between between(const Value& to, const Value& from) { return cc::Vec2(to.x - from.x, to.y - from.y); }
+    static bool still(const Between& b) { return b.x == 0.f && b.y == 0.f; }
+    static void move(cc::Node* node, const Value& from, const Between& b, float percent);
+};
+
+// The same values as skews, given to the node as rotation skews.
+struct RotationSkewProperty : SkewProperty {
+    static void put(cc::Node* node, const Value& value);
+    static void move(cc::Node* node, const Value& from, const Between& b, float percent);
+};
+
+struct PositionProperty {
+    using Value = cc::Vec2;
+    using Between = cc::Vec2;
+    using Next = PositionFrame;
+    static constexpr bool kTweens = true;
+    static Value get(const PositionFrame& frame);
+    static void set(PositionFrame& frame, const Value& value);
+    static void put(cc::Node* node, const Value& value);
+    static Between between(const Value& to, const Value& from) { return cc::Vec2(to.x - from.x, to.y - from.y); }
+    static bool still(const Between& b) { return b.x == 0.f && b.y == 0.f; }
+    static void move(cc::Node* node, const Value& from, const Between& b, float percent);
+};
+
+// Scale x and y as one value.
+struct ScaleProperty {
+    using Value = cc::Vec2;
+    using Between = cc::Vec2;
+    using Next = ScaleFrame;
+    static constexpr bool kTweens = true;
+    static Value get(const ScaleFrame& frame);
+    static void set(ScaleFrame& frame, const Value& value);
+    static void put(cc::Node* node, const Value& value);
+    static Between between(const Value& to, const Value& from) { return cc::Vec2(to.x - from.x, to.y - from.y); }
+    static bool still(const Between& b) { return b.x == 0.f && b.y == 0.f; }
+    static void move(cc::Node* node, const Value& from, const Between& b, float percent);
+};
+
+struct AnchorPointProperty {
+    using Value = cc::Vec2;
+    using Between = NoTween;
+    static constexpr bool kTweens = false;
+    static Value get(const AnchorPointFrame& frame);
+    static void set(AnchorPointFrame& frame, const Value& value);
+    static void put(cc::Node* node, const Value& value);
+};
+
+// Opacity and colour; every tween step sets both, rounded to whole channels.
+struct ColorProperty {
+    using Value = ColorFrameValue;
+    using Between = ColorFrameBetween;
+    using Next = ColorFrame;
+    static constexpr bool kTweens = true;
+    static Value get(const ColorFrame& frame);
+    static void set(ColorFrame& frame, const Value& value);
+    static void put(cc::Node* node, const Value& value);
+    static Between between(const Value& to, const Value& from);
+    static bool still(const Between&) { return false; }
+    static void move(cc::Node* node, const Value& from, const Between& b, float percent);
+};
+
+struct ZOrderProperty {
+    using Value = int;
+    using Between = NoTween;
+    static constexpr bool kTweens = false;
+    static Value get(const ZOrderFrame& frame);
+    static void set(ZOrderFrame& frame, Value value);
+    static void put(cc::Node* node, Value value);
+};
+
+class VisibleFrame : public KeyFrame<VisibleFrame, Frame, VisibleProperty> {
+public:
+    VisibleFrame() = default;
     void setVisible(bool visible) { _visible = visible; }
     bool isVisible() const { return _visible; }
 
@@ -84,56 +227,37 @@ protected:
     std::string _textureName;
 };
 
-class RotationFrame : public Frame {
+class RotationFrame : public KeyFrame<RotationFrame, Frame, RotationProperty> {
 public:
-    static RotationFrame* create();
     RotationFrame() = default;
-    void onEnter(Frame* nextFrame, int currentFrameIndex) override;
-    Frame* clone() override;
     void setRotation(float rotation) { _rotation = rotation; }
     float getRotation() const { return _rotation; }
 
 protected:
-    void onApply(float percent) override;
     float _rotation = 0.f;
-    float _betwennRotation = 0.f;
 };
 
-class SkewFrame : public Frame {
+class SkewFrame : public KeyFrame<SkewFrame, Frame, SkewProperty> {
 public:
-    static SkewFrame* create();
     SkewFrame() = default;
-    void onEnter(Frame* nextFrame, int currentFrameIndex) override;
-    Frame* clone() override;
     void setSkewX(float skewx) { _skewX = skewx; }
     float getSkewX() const { return _skewX; }
     void setSkewY(float skewy) { _skewY = skewy; }
     float getSkewY() const { return _skewY; }
 
 protected:
-    void onApply(float percent) override;
     float _skewX = 0.f, _skewY = 0.f;
-    float _betweenSkewX = 0.f, _betweenSkewY = 0.f;
 };
 
-// Skews that stand for rotations of the x and y axes.
-class RotationSkewFrame : public SkewFrame {
+// Skews that stand for rotations of the x and y axes; tweens toward any skew frame.
+class RotationSkewFrame : public KeyFrame<RotationSkewFrame, SkewFrame, RotationSkewProperty> {
 public:
-    static RotationSkewFrame* create();
     RotationSkewFrame() = default;
-    void onEnter(Frame* nextFrame, int currentFrameIndex) override;
-    Frame* clone() override;
-
-protected:
-    void onApply(float percent) override;
 };
 
-class PositionFrame : public Frame {
+class PositionFrame : public KeyFrame<PositionFrame, Frame, PositionProperty> {
 public:
-    static PositionFrame* create();
     PositionFrame() = default;
-    void onEnter(Frame* nextFrame, int currentFrameIndex) override;
-    Frame* clone() override;
     void setPosition(const cc::Vec2& position) { _position = position; }
     cc::Vec2 getPosition() const { return _position; }
     void setX(float x) { _position.x = x; }
@@ -142,17 +266,12 @@ public:
     float getY() const { return _position.y; }
 
 protected:
-    void onApply(float percent) override;
     cc::Vec2 _position;
-    float _betweenX = 0.f, _betweenY = 0.f;
 };
 
-class ScaleFrame : public Frame {
+class ScaleFrame : public KeyFrame<ScaleFrame, Frame, ScaleProperty> {
 public:
-    static ScaleFrame* create();
     ScaleFrame() = default;
-    void onEnter(Frame* nextFrame, int currentFrameIndex) override;
-    Frame* clone() override;
     void setScale(float scale) { _scaleX = _scaleY = scale; }
     void setScaleX(float scaleX) { _scaleX = scaleX; }
     float getScaleX() const { return _scaleX; }
@@ -160,17 +279,12 @@ public:
     float getScaleY() const { return _scaleY; }
 
 protected:
-    void onApply(float percent) override;
     float _scaleX = 1.f, _scaleY = 1.f;
-    float _betweenScaleX = 0.f, _betweenScaleY = 0.f;
 };
 
-class AnchorPointFrame : public Frame {
+class AnchorPointFrame : public KeyFrame<AnchorPointFrame, Frame, AnchorPointProperty> {
 public:
-    static AnchorPointFrame* create();
     AnchorPointFrame() = default;
-    void onEnter(Frame* nextFrame, int currentFrameIndex) override;
-    Frame* clone() override;
     void setAnchorPoint(const cc::Vec2& point) { _anchorPoint = point; }
     cc::Vec2 getAnchorPoint() const { return _anchorPoint; }
 
@@ -197,22 +311,17 @@ protected:
     int _startFrameIndex = 0;
 };
 
-class ColorFrame : public Frame {
+class ColorFrame : public KeyFrame<ColorFrame, Frame, ColorProperty> {
 public:
-    static ColorFrame* create();
     ColorFrame() = default;
-    void onEnter(Frame* nextFrame, int currentFrameIndex) override;
-    Frame* clone() override;
     void setAlpha(GLubyte alpha) { _alpha = alpha; }
     GLubyte getAlpha() const { return _alpha; }
     void setColor(const cc::Color3B& color) { _color = color; }
     cc::Color3B getColor() const { return _color; }
 
 protected:
-    void onApply(float percent) override;
     GLubyte _alpha = 255;
     cc::Color3B _color{255, 255, 255};
-    int _betweenAlpha = 0, _betweenRed = 0, _betweenGreen = 0, _betweenBlue = 0;
 };
 
 // Reports its event to the timeline action's frame-event callback whenever
@@ -231,18 +340,26 @@ protected:
     std::string _event;
 };
 
-class ZOrderFrame : public Frame {
+class ZOrderFrame : public KeyFrame<ZOrderFrame, Frame, ZOrderProperty> {
 public:
-    static ZOrderFrame* create();
     ZOrderFrame() = default;
-    void onEnter(Frame* nextFrame, int currentFrameIndex) override;
-    Frame* clone() override;
     void setZOrder(int zorder) { _zorder = zorder; }
     int getZOrder() const { return _zorder; }
 
 protected:
     int _zorder = 0;
 };
+
+// Made once, in the engine.
+extern template class KeyFrame<VisibleFrame, Frame, VisibleProperty>;
+extern template class KeyFrame<RotationFrame, Frame, RotationProperty>;
+extern template class KeyFrame<SkewFrame, Frame, SkewProperty>;
+extern template class KeyFrame<RotationSkewFrame, SkewFrame, RotationSkewProperty>;
+extern template class KeyFrame<PositionFrame, Frame, PositionProperty>;
+extern template class KeyFrame<ScaleFrame, Frame, ScaleProperty>;
+extern template class KeyFrame<AnchorPointFrame, Frame, AnchorPointProperty>;
+extern template class KeyFrame<ColorFrame, Frame, ColorProperty>;
+extern template class KeyFrame<ZOrderFrame, Frame, ZOrderProperty>;
 
 // The frames of one property of the node whose action tag matches.
 class Timeline : public cc::Ref {

@@ -55,69 +55,132 @@ protected:
     std::vector<float> _parameter;
 };
 
-class ActionMoveFrame : public ActionFrame {
+// ---- key frames of one property
+
+class ActionMoveFrame;
+class ActionScaleFrame;
+class ActionRotationFrame;
+class ActionFadeFrame;
+class ActionTintFrame;
+
+// A UI action key frame of one property, as its Property says: kType, the
+// frame type; Value and get(frame), what a frame holds; action(duration,
+// value), the engine action that brings a node to the value; move(node,
+// from, to, percent), the node at percent of the way. The frame's type,
+// action (in its easing) and pose between frames are this one template;
+// a frame before of another kind counts as this frame's own value.
+template <class Self, class Property>
+class ActionKeyFrame : public ActionFrame {
 public:
-    ActionMoveFrame() { _frameType = kKeyframeMove; }
-    void setPosition(cc::Vec2 pos) { _position = pos; }
-    cc::Vec2 getPosition() { return _position; }
+    ActionKeyFrame() { _frameType = Property::kType; }
     cc::ActionInterval* getAction(float duration) override;
     void applyBetween(cc::Node* node, ActionFrame* from, float percent) override;
+};
+
+struct ActionMoveProperty {
+    static constexpr int kType = kKeyframeMove;
+    using Value = cc::Vec2;
+    static Value get(ActionMoveFrame& frame);
+    static cc::ActionInterval* action(float duration, const Value& value);
+    static void move(cc::Node* node, const Value& from, const Value& to, float percent);
+};
+
+// Scale x and y as one value.
+struct ActionScaleProperty {
+    static constexpr int kType = kKeyframeScale;
+    using Value = cc::Vec2;
+    static Value get(ActionScaleFrame& frame);
+    static cc::ActionInterval* action(float duration, const Value& value);
+    static void move(cc::Node* node, const Value& from, const Value& to, float percent);
+};
+
+struct ActionRotationProperty {
+    static constexpr int kType = kKeyframeRotate;
+    using Value = float;
+    static Value get(ActionRotationFrame& frame);
+    static cc::ActionInterval* action(float duration, Value value);
+    static void move(cc::Node* node, Value from, Value to, float percent);
+};
+
+// Opacities outside 0..255 are clamped as the node takes them.
+struct ActionFadeProperty {
+    static constexpr int kType = kKeyframeFade;
+    using Value = int;
+    static Value get(ActionFadeFrame& frame);
+    static cc::ActionInterval* action(float duration, Value value);
+    static void move(cc::Node* node, Value from, Value to, float percent);
+};
+
+// Colours tween channel by channel, rounded.
+struct ActionTintProperty {
+    static constexpr int kType = kKeyframeTint;
+    using Value = cc::Color3B;
+    static Value get(ActionTintFrame& frame);
+    static cc::ActionInterval* action(float duration, const Value& value);
+    static void move(cc::Node* node, const Value& from, const Value& to, float percent);
+};
+
+class ActionMoveFrame : public ActionKeyFrame<ActionMoveFrame, ActionMoveProperty> {
+public:
+    ActionMoveFrame() = default;
+    void setPosition(cc::Vec2 pos) { _position = pos; }
+    cc::Vec2 getPosition() { return _position; }
 
 protected:
     cc::Vec2 _position;
 };
 
-class ActionScaleFrame : public ActionFrame {
+class ActionScaleFrame : public ActionKeyFrame<ActionScaleFrame, ActionScaleProperty> {
 public:
-    ActionScaleFrame() { _frameType = kKeyframeScale; }
+    ActionScaleFrame() = default;
     void setScaleX(float scaleX) { _scaleX = scaleX; }
     float getScaleX() { return _scaleX; }
     void setScaleY(float scaleY) { _scaleY = scaleY; }
     float getScaleY() { return _scaleY; }
-    cc::ActionInterval* getAction(float duration) override;
-    void applyBetween(cc::Node* node, ActionFrame* from, float percent) override;
 
 protected:
     float _scaleX = 1.f, _scaleY = 1.f;
 };
 
-class ActionRotationFrame : public ActionFrame {
+class ActionRotationFrame : public ActionKeyFrame<ActionRotationFrame, ActionRotationProperty> {
 public:
-    ActionRotationFrame() { _frameType = kKeyframeRotate; }
+    ActionRotationFrame() = default;
     void setRotation(float rotation) { _rotation = rotation; }
     float getRotation() { return _rotation; }
-    cc::ActionInterval* getAction(float duration) override;
+    using ActionKeyFrame::getAction;
     // Turns by the difference from the source frame.
     cc::ActionInterval* getAction(float duration, ActionFrame* srcFrame) override;
-    void applyBetween(cc::Node* node, ActionFrame* from, float percent) override;
 
 protected:
     float _rotation = 0.f;
 };
 
-class ActionFadeFrame : public ActionFrame {
+class ActionFadeFrame : public ActionKeyFrame<ActionFadeFrame, ActionFadeProperty> {
 public:
-    ActionFadeFrame() { _frameType = kKeyframeFade; }
+    ActionFadeFrame() = default;
     void setOpacity(int opacity) { _opacity = opacity; }
     int getOpacity() { return _opacity; }
-    cc::ActionInterval* getAction(float duration) override;
-    void applyBetween(cc::Node* node, ActionFrame* from, float percent) override;
 
 protected:
     int _opacity = 255;
 };
 
-class ActionTintFrame : public ActionFrame {
+class ActionTintFrame : public ActionKeyFrame<ActionTintFrame, ActionTintProperty> {
 public:
-    ActionTintFrame() { _frameType = kKeyframeTint; }
+    ActionTintFrame() = default;
     void setColor(cc::Color3B ccolor) { _color = ccolor; }
     cc::Color3B getColor() { return _color; }
-    cc::ActionInterval* getAction(float duration) override;
-    void applyBetween(cc::Node* node, ActionFrame* from, float percent) override;
 
 protected:
     cc::Color3B _color{255, 255, 255};
 };
+
+// Made once, in the engine.
+extern template class ActionKeyFrame<ActionMoveFrame, ActionMoveProperty>;
+extern template class ActionKeyFrame<ActionScaleFrame, ActionScaleProperty>;
+extern template class ActionKeyFrame<ActionRotationFrame, ActionRotationProperty>;
+extern template class ActionKeyFrame<ActionFadeFrame, ActionFadeProperty>;
+extern template class ActionKeyFrame<ActionTintFrame, ActionTintProperty>;
 
 // The frames of one node of an action.
 class ActionNode : public cc::Ref {

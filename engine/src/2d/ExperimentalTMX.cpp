@@ -1,5 +1,6 @@
 // The experimental tile map's layers and map node over the shared TMX parser.
 #include "2d/ExperimentalTMX.h"
+#include "TMXLayerInit.h"
 
 #include "base/Director.h"
 #include "base/Log.h"
@@ -23,23 +24,7 @@ TMXLayer::~TMXLayer() {
 }
 
 bool TMXLayer::initWithTilesetInfo(TMXTilesetInfo* tilesetInfo, TMXLayerInfo* layerInfo, TMXMapInfo* mapInfo) {
-    if (!layerInfo || !mapInfo) {
-        log("ccexp TMXLayer: refused, null layer or map info");
-        return false;
-    }
-    setTileSet(tilesetInfo);
-    _layerName = layerInfo->_name;
-    setName(_layerName);
-    _layerSize = layerInfo->_layerSize;
-    _properties = layerInfo->_properties;
-    _mapTileSize = mapInfo->getTileSize();
-    _layerOrientation = mapInfo->getOrientation();
-    if (!_grid.assign(_layerSize, layerInfo->_tiles)) {
-        log("ccexp TMXLayer: refused, unusable layer size");
-        _layerSize = Size::ZERO;
-    }
-    setVisible(layerInfo->_visible);
-    setPosition(layerInfo->_offset.x, -layerInfo->_offset.y);
+    if (!TMXInitLayer(this, tilesetInfo, layerInfo, mapInfo, "ccexp TMXLayer")) return false;
     setupTiles();
     return true;
 }

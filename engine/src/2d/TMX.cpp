@@ -2,6 +2,7 @@
 // data as XML tiles, CSV, or base64 with optional zlib or gzip compression,
 // object groups and properties; the layer and map nodes built from them.
 #include "2d/TMX.h"
+#include "TMXLayerInit.h"
 
 #include <tinyxml2.h>
 #include <zlib.h>
@@ -431,25 +432,9 @@ TMXLayer::~TMXLayer() {
 }
 
 bool TMXLayer::initWithTilesetInfo(TMXTilesetInfo* tilesetInfo, TMXLayerInfo* layerInfo, TMXMapInfo* mapInfo) {
-    if (!layerInfo || !mapInfo) {
-        log("TMXLayer::initWithTilesetInfo: refused, null layer or map info");
-        return false;
-    }
-    setTileSet(tilesetInfo);
-    _layerName = layerInfo->_name;
-    setName(_layerName);
-    _layerSize = layerInfo->_layerSize;
-    _properties = layerInfo->_properties;
+    if (!TMXInitLayer(this, tilesetInfo, layerInfo, mapInfo, "TMXLayer::initWithTilesetInfo")) return false;
     _offset = layerInfo->_offset;
-    _mapTileSize = mapInfo->getTileSize();
-    _layerOrientation = mapInfo->getOrientation();
-    if (!_grid.assign(_layerSize, layerInfo->_tiles)) {
-        log("TMXLayer::initWithTilesetInfo: refused, unusable layer size");
-        _layerSize = Size::ZERO;
-    }
-    setVisible(layerInfo->_visible);
     setOpacity(layerInfo->_opacity);
-    setPosition(_offset.x, -_offset.y);
     // The tile set's image, which the layer draws its tiles from.
     if (_tileSet && !_tileSet->_sourceImage.empty()) {
         Texture2D* texture = TextureCache::getInstance()->addImage(_tileSet->_sourceImage);

@@ -36,17 +36,6 @@ void Frame::cloneProperty(Frame* frame) {
     frame->_tween = _tween;
 }
 
-VisibleFrame* VisibleFrame::create() { return make<VisibleFrame>(); }
-void VisibleFrame::onEnter(Frame*, int) {
-    if (_node) _node->setVisible(_visible);
-}
-Frame* VisibleFrame::clone() {
-    auto* f = VisibleFrame::create();
-    f->setVisible(_visible);
-    cloneProperty(f);
-    return f;
-}
-
 TextureFrame* TextureFrame::create() { return make<TextureFrame>(); }
 void TextureFrame::setNode(cc::Node* node) {
     Frame::setNode(node);
@@ -62,122 +51,6 @@ void TextureFrame::onEnter(Frame*, int) {
 Frame* TextureFrame::clone() {
     auto* f = TextureFrame::create();
     f->setTextureName(_textureName);
-    cloneProperty(f);
-    return f;
-}
-
-RotationFrame* RotationFrame::create() { return make<RotationFrame>(); }
-void RotationFrame::onEnter(Frame* next, int) {
-    if (!_node) return;
-    _node->setRotation(_rotation);
-    if (auto* n = dynamic_cast<RotationFrame*>(next)) _betwennRotation = n->_rotation - _rotation;
-}
-void RotationFrame::onApply(float percent) {
-    if (_node && _betwennRotation != 0.f) _node->setRotation(_rotation + percent * _betwennRotation);
-}
-Frame* RotationFrame::clone() {
-    auto* f = RotationFrame::create();
-    f->setRotation(_rotation);
-    cloneProperty(f);
-    return f;
-}
-
-SkewFrame* SkewFrame::create() { return make<SkewFrame>(); }
-void SkewFrame::onEnter(Frame* next, int) {
-    if (!_node) return;
-    _node->setSkewX(_skewX);
-    _node->setSkewY(_skewY);
-    if (auto* n = dynamic_cast<SkewFrame*>(next)) {
-        _betweenSkewX = n->_skewX - _skewX;
-        _betweenSkewY = n->_skewY - _skewY;
-    }
-}
-void SkewFrame::onApply(float percent) {
-    if (!_node || (_betweenSkewX == 0.f && _betweenSkewY == 0.f)) return;
-    _node->setSkewX(_skewX + percent * _betweenSkewX);
-    _node->setSkewY(_skewY + percent * _betweenSkewY);
-}
-Frame* SkewFrame::clone() {
-    auto* f = SkewFrame::create();
-    f->setSkewX(_skewX);
-    f->setSkewY(_skewY);
-    cloneProperty(f);
-    return f;
-}
-
-RotationSkewFrame* RotationSkewFrame::create() { return make<RotationSkewFrame>(); }
-void RotationSkewFrame::onEnter(Frame* next, int) {
-    if (!_node) return;
-    _node->setRotationSkewX(_skewX);
-    _node->setRotationSkewY(_skewY);
-    if (auto* n = dynamic_cast<SkewFrame*>(next)) {
-        _betweenSkewX = n->getSkewX() - _skewX;
-        _betweenSkewY = n->getSkewY() - _skewY;
-    }
-}
-void RotationSkewFrame::onApply(float percent) {
-    if (!_node || (_betweenSkewX == 0.f && _betweenSkewY == 0.f)) return;
-    _node->setRotationSkewX(_skewX + percent * _betweenSkewX);
-    _node->setRotationSkewY(_skewY + percent * _betweenSkewY);
-}
-Frame* RotationSkewFrame::clone() {
-    auto* f = RotationSkewFrame::create();
-    f->setSkewX(_skewX);
-    f->setSkewY(_skewY);
-    cloneProperty(f);
-    return f;
-}
-
-PositionFrame* PositionFrame::create() { return make<PositionFrame>(); }
-void PositionFrame::onEnter(Frame* next, int) {
-    if (!_node) return;
-    _node->setPosition(_position);
-    if (auto* n = dynamic_cast<PositionFrame*>(next)) {
-        _betweenX = n->_position.x - _position.x;
-        _betweenY = n->_position.y - _position.y;
-    }
-}
-void PositionFrame::onApply(float percent) {
-    if (_node && (_betweenX != 0.f || _betweenY != 0.f))
-        _node->setPosition(_position.x + _betweenX * percent, _position.y + _betweenY * percent);
-}
-Frame* PositionFrame::clone() {
-    auto* f = PositionFrame::create();
-    f->setPosition(_position);
-    cloneProperty(f);
-    return f;
-}
-
-ScaleFrame* ScaleFrame::create() { return make<ScaleFrame>(); }
-void ScaleFrame::onEnter(Frame* next, int) {
-    if (!_node) return;
-    _node->setScaleX(_scaleX);
-    _node->setScaleY(_scaleY);
-    if (auto* n = dynamic_cast<ScaleFrame*>(next)) {
-        _betweenScaleX = n->_scaleX - _scaleX;
-        _betweenScaleY = n->_scaleY - _scaleY;
-    }
-}
-void ScaleFrame::onApply(float percent) {
-    if (!_node || (_betweenScaleX == 0.f && _betweenScaleY == 0.f)) return;
-    _node->setScaleX(_scaleX + _betweenScaleX * percent);
-    _node->setScaleY(_scaleY + _betweenScaleY * percent);
-}
-Frame* ScaleFrame::clone() {
-    auto* f = ScaleFrame::create();
-    f->setScaleX(_scaleX);
-    f->setScaleY(_scaleY);
-    cloneProperty(f);
-    return f;
-}
-
-AnchorPointFrame* AnchorPointFrame::create() { return make<AnchorPointFrame>(); }
-void AnchorPointFrame::onEnter(Frame*, int) {
-    if (_node) _node->setAnchorPoint(_anchorPoint);
-}
-Frame* AnchorPointFrame::clone() {
-    auto* f = AnchorPointFrame::create();
-    f->setAnchorPoint(_anchorPoint);
     cloneProperty(f);
     return f;
 }
@@ -203,32 +76,6 @@ Frame* InnerActionFrame::clone() {
     return f;
 }
 
-ColorFrame* ColorFrame::create() { return make<ColorFrame>(); }
-void ColorFrame::onEnter(Frame* next, int) {
-    if (!_node) return;
-    _node->setOpacity(_alpha);
-    _node->setColor(_color);
-    if (auto* n = dynamic_cast<ColorFrame*>(next)) {
-        _betweenAlpha = int(n->_alpha) - int(_alpha);
-        _betweenRed = int(n->_color.r) - int(_color.r);
-        _betweenGreen = int(n->_color.g) - int(_color.g);
-        _betweenBlue = int(n->_color.b) - int(_color.b);
-    }
-}
-void ColorFrame::onApply(float percent) {
-    if (!_node) return;
-    auto mix = [percent](int base, int between) { return GLubyte(std::lround(float(base) + float(between) * percent)); };
-    _node->setOpacity(mix(_alpha, _betweenAlpha));
-    _node->setColor(cc::Color3B(mix(_color.r, _betweenRed), mix(_color.g, _betweenGreen), mix(_color.b, _betweenBlue)));
-}
-Frame* ColorFrame::clone() {
-    auto* f = ColorFrame::create();
-    f->setAlpha(_alpha);
-    f->setColor(_color);
-    cloneProperty(f);
-    return f;
-}
-
 EventFrame* EventFrame::create() { return make<EventFrame>(); }
 EventFrame::EventFrame() { init(); }
 void EventFrame::init() { _enterWhenPassed = true; }
@@ -242,16 +89,130 @@ Frame* EventFrame::clone() {
     return f;
 }
 
-ZOrderFrame* ZOrderFrame::create() { return make<ZOrderFrame>(); }
-void ZOrderFrame::onEnter(Frame*, int) {
-    if (_node) _node->setLocalZOrder(_zorder);
+// ---- key frames that give their node one property
+
+template <class Self, class Base, class Property>
+Self* KeyFrame<Self, Base, Property>::create() {
+    return make<Self>();
 }
-Frame* ZOrderFrame::clone() {
-    auto* f = ZOrderFrame::create();
-    f->setZOrder(_zorder);
-    cloneProperty(f);
+
+template <class Self, class Base, class Property>
+Frame* KeyFrame<Self, Base, Property>::clone() {
+    Self* f = Self::create();
+    Property::set(*f, Property::get(static_cast<const Self&>(*this)));
+    this->cloneProperty(f);
     return f;
 }
+
+template <class Self, class Base, class Property>
+void KeyFrame<Self, Base, Property>::onEnter(Frame* next, int) {
+    if (!this->_node) return;
+    const Self& self = static_cast<const Self&>(*this);
+    Property::put(this->_node, Property::get(self));
+    if constexpr (Property::kTweens) {
+        if (auto* n = dynamic_cast<typename Property::Next*>(next))
+            _between = Property::between(Property::get(*n), Property::get(self));
+    }
+}
+
+template <class Self, class Base, class Property>
+void KeyFrame<Self, Base, Property>::onApply(float percent) {
+    if constexpr (Property::kTweens) {
+        if (!this->_node || Property::still(_between)) return;
+        Property::move(this->_node, Property::get(static_cast<const Self&>(*this)), _between, percent);
+    }
+}
+
+bool VisibleProperty::get(const VisibleFrame& f) { return f.isVisible(); }
+void VisibleProperty::set(VisibleFrame& f, bool v) { f.setVisible(v); }
+void VisibleProperty::put(cc::Node* n, bool v) { n->setVisible(v); }
+
+float RotationProperty::get(const RotationFrame& f) { return f.getRotation(); }
+void RotationProperty::set(RotationFrame& f, float v) { f.setRotation(v); }
+void RotationProperty::put(cc::Node* n, float v) { n->setRotation(v); }
+void RotationProperty::move(cc::Node* n, float from, float b, float percent) { n->setRotation(from + percent * b); }
+
+cc::Vec2 SkewProperty::get(const SkewFrame& f) { return cc::Vec2(f.getSkewX(), f.getSkewY()); }
+void SkewProperty::set(SkewFrame& f, const cc::Vec2& v) {
+    f.setSkewX(v.x);
+    f.setSkewY(v.y);
+}
+void SkewProperty::put(cc::Node* n, const cc::Vec2& v) {
+    n->setSkewX(v.x);
+    n->setSkewY(v.y);
+}
+void SkewProperty::move(cc::Node* n, const cc::Vec2& from, const cc::Vec2& b, float percent) {
+    n->setSkewX(from.x + percent * b.x);
+    n->setSkewY(from.y + percent * b.y);
+}
+
+void RotationSkewProperty::put(cc::Node* n, const cc::Vec2& v) {
+    n->setRotationSkewX(v.x);
+    n->setRotationSkewY(v.y);
+}
+void RotationSkewProperty::move(cc::Node* n, const cc::Vec2& from, const cc::Vec2& b, float percent) {
+    n->setRotationSkewX(from.x + percent * b.x);
+    n->setRotationSkewY(from.y + percent * b.y);
+}
+
+cc::Vec2 PositionProperty::get(const PositionFrame& f) { return f.getPosition(); }
+void PositionProperty::set(PositionFrame& f, const cc::Vec2& v) { f.setPosition(v); }
+void PositionProperty::put(cc::Node* n, const cc::Vec2& v) { n->setPosition(v); }
+// Through the two-number setter, as nodes that take a point differently expect.
+void PositionProperty::move(cc::Node* n, const cc::Vec2& from, const cc::Vec2& b, float percent) {
+    n->setPosition(from.x + b.x * percent, from.y + b.y * percent);
+}
+
+cc::Vec2 ScaleProperty::get(const ScaleFrame& f) { return cc::Vec2(f.getScaleX(), f.getScaleY()); }
+void ScaleProperty::set(ScaleFrame& f, const cc::Vec2& v) {
+    f.setScaleX(v.x);
+    f.setScaleY(v.y);
+}
+void ScaleProperty::put(cc::Node* n, const cc::Vec2& v) {
+    n->setScaleX(v.x);
+    n->setScaleY(v.y);
+}
+void ScaleProperty::move(cc::Node* n, const cc::Vec2& from, const cc::Vec2& b, float percent) {
+    n->setScaleX(from.x + b.x * percent);
+    n->setScaleY(from.y + b.y * percent);
+}
+
+cc::Vec2 AnchorPointProperty::get(const AnchorPointFrame& f) { return f.getAnchorPoint(); }
+void AnchorPointProperty::set(AnchorPointFrame& f, const cc::Vec2& v) { f.setAnchorPoint(v); }
+void AnchorPointProperty::put(cc::Node* n, const cc::Vec2& v) { n->setAnchorPoint(v); }
+
+ColorFrameValue ColorProperty::get(const ColorFrame& f) { return {f.getAlpha(), f.getColor()}; }
+void ColorProperty::set(ColorFrame& f, const ColorFrameValue& v) {
+    f.setAlpha(v.alpha);
+    f.setColor(v.color);
+}
+void ColorProperty::put(cc::Node* n, const ColorFrameValue& v) {
+    n->setOpacity(v.alpha);
+    n->setColor(v.color);
+}
+ColorFrameBetween ColorProperty::between(const ColorFrameValue& to, const ColorFrameValue& from) {
+    return {int(to.alpha) - int(from.alpha), int(to.color.r) - int(from.color.r), int(to.color.g) - int(from.color.g),
+            int(to.color.b) - int(from.color.b)};
+}
+void ColorProperty::move(cc::Node* n, const ColorFrameValue& from, const ColorFrameBetween& b, float percent) {
+    auto mix = [percent](int base, int between) { return GLubyte(std::lround(float(base) + float(between) * percent)); };
+    put(n, {mix(from.alpha, b.alpha),
+            cc::Color3B(mix(from.color.r, b.red), mix(from.color.g, b.green), mix(from.color.b, b.blue))});
+}
+
+int ZOrderProperty::get(const ZOrderFrame& f) { return f.getZOrder(); }
+void ZOrderProperty::set(ZOrderFrame& f, int v) { f.setZOrder(v); }
+void ZOrderProperty::put(cc::Node* n, int v) { n->setLocalZOrder(v); }
+
+template class KeyFrame<VisibleFrame, Frame, VisibleProperty>;
+template class KeyFrame<RotationFrame, Frame, RotationProperty>;
+template class KeyFrame<SkewFrame, Frame, SkewProperty>;
+template class KeyFrame<RotationSkewFrame, SkewFrame, RotationSkewProperty>;
+template class KeyFrame<PositionFrame, Frame, PositionProperty>;
+template class KeyFrame<ScaleFrame, Frame, ScaleProperty>;
+template class KeyFrame<AnchorPointFrame, Frame, AnchorPointProperty>;
+template class KeyFrame<ColorFrame, Frame, ColorProperty>;
+template class KeyFrame<ZOrderFrame, Frame, ZOrderProperty>;
 
 // ---- Timeline
 

@@ -88,57 +88,68 @@ float ActionFrame::easedPercent(float percent) const {
 cc::ActionInterval* ActionFrame::getAction(float) { return nullptr; }
 cc::ActionInterval* ActionFrame::getAction(float duration, ActionFrame*) { return getAction(duration); }
 
-cc::ActionInterval* ActionMoveFrame::getAction(float duration) {
-    return getEasingAction(cc::MoveTo::create(duration, _position));
-}
-void ActionMoveFrame::applyBetween(cc::Node* node, ActionFrame* from, float p) {
-    auto* f = dynamic_cast<ActionMoveFrame*>(from);
-    cc::Vec2 a = f ? f->_position : _position;
-    node->setPosition(a.x + (_position.x - a.x) * p, a.y + (_position.y - a.y) * p);
+template <class Self, class Property>
+cc::ActionInterval* ActionKeyFrame<Self, Property>::getAction(float duration) {
+    return getEasingAction(Property::action(duration, Property::get(static_cast<Self&>(*this))));
 }
 
-cc::ActionInterval* ActionScaleFrame::getAction(float duration) {
-    return getEasingAction(cc::ScaleTo::create(duration, _scaleX, _scaleY));
-}
-void ActionScaleFrame::applyBetween(cc::Node* node, ActionFrame* from, float p) {
-    auto* f = dynamic_cast<ActionScaleFrame*>(from);
-    float ax = f ? f->_scaleX : _scaleX, ay = f ? f->_scaleY : _scaleY;
-    node->setScaleX(ax + (_scaleX - ax) * p);
-    node->setScaleY(ay + (_scaleY - ay) * p);
+template <class Self, class Property>
+void ActionKeyFrame<Self, Property>::applyBetween(cc::Node* node, ActionFrame* from, float p) {
+    auto& self = static_cast<Self&>(*this);
+    auto* f = dynamic_cast<Self*>(from);
+    Property::move(node, Property::get(f ? *f : self), Property::get(self), p);
 }
 
-cc::ActionInterval* ActionRotationFrame::getAction(float duration) {
-    return getEasingAction(cc::RotateTo::create(duration, _rotation));
+cc::Vec2 ActionMoveProperty::get(ActionMoveFrame& f) { return f.getPosition(); }
+cc::ActionInterval* ActionMoveProperty::action(float duration, const cc::Vec2& v) {
+    return cc::MoveTo::create(duration, v);
 }
+void ActionMoveProperty::move(cc::Node* node, const cc::Vec2& a, const cc::Vec2& v, float p) {
+    node->setPosition(a.x + (v.x - a.x) * p, a.y + (v.y - a.y) * p);
+}
+
+cc::Vec2 ActionScaleProperty::get(ActionScaleFrame& f) { return cc::Vec2(f.getScaleX(), f.getScaleY()); }
+cc::ActionInterval* ActionScaleProperty::action(float duration, const cc::Vec2& v) {
+    return cc::ScaleTo::create(duration, v.x, v.y);
+}
+void ActionScaleProperty::move(cc::Node* node, const cc::Vec2& a, const cc::Vec2& v, float p) {
+    node->setScaleX(a.x + (v.x - a.x) * p);
+    node->setScaleY(a.y + (v.y - a.y) * p);
+}
+
+float ActionRotationProperty::get(ActionRotationFrame& f) { return f.getRotation(); }
+cc::ActionInterval* ActionRotationProperty::action(float duration, float v) { return cc::RotateTo::create(duration, v); }
+void ActionRotationProperty::move(cc::Node* node, float a, float v, float p) { node->setRotation(a + (v - a) * p); }
+
 cc::ActionInterval* ActionRotationFrame::getAction(float duration, ActionFrame* srcFrame) {
     auto* src = dynamic_cast<ActionRotationFrame*>(srcFrame);
     if (!src) return getAction(duration);
     return getEasingAction(cc::RotateBy::create(duration, _rotation - src->_rotation));
 }
-void ActionRotationFrame::applyBetween(cc::Node* node, ActionFrame* from, float p) {
-    auto* f = dynamic_cast<ActionRotationFrame*>(from);
-    float a = f ? f->_rotation : _rotation;
-    node->setRotation(a + (_rotation - a) * p);
+
+int ActionFadeProperty::get(ActionFadeFrame& f) { return f.getOpacity(); }
+cc::ActionInterval* ActionFadeProperty::action(float duration, int v) {
+    return cc::FadeTo::create(duration, GLubyte(std::max(0, std::min(255, v))));
+}
+void ActionFadeProperty::move(cc::Node* node, int from, int v, float p) {
+    float a = float(from);
+    node->setOpacity(GLubyte(std::max(0.f, std::min(255.f, std::round(a + (float(v) - a) * p)))));
 }
 
-cc::ActionInterval* ActionFadeFrame::getAction(float duration) {
-    return getEasingAction(cc::FadeTo::create(duration, GLubyte(std::max(0, std::min(255, _opacity)))));
+cc::Color3B ActionTintProperty::get(ActionTintFrame& f) { return f.getColor(); }
+cc::ActionInterval* ActionTintProperty::action(float duration, const cc::Color3B& v) {
+    return cc::TintTo::create(duration, v.r, v.g, v.b);
 }
-void ActionFadeFrame::applyBetween(cc::Node* node, ActionFrame* from, float p) {
-    auto* f = dynamic_cast<ActionFadeFrame*>(from);
-    float a = float(f ? f->_opacity : _opacity);
-    node->setOpacity(GLubyte(std::max(0.f, std::min(255.f, std::round(a + (float(_opacity) - a) * p)))));
-}
-
-cc::ActionInterval* ActionTintFrame::getAction(float duration) {
-    return getEasingAction(cc::TintTo::create(duration, _color.r, _color.g, _color.b));
-}
-void ActionTintFrame::applyBetween(cc::Node* node, ActionFrame* from, float p) {
-    auto* f = dynamic_cast<ActionTintFrame*>(from);
-    cc::Color3B a = f ? f->_color : _color;
+void ActionTintProperty::move(cc::Node* node, const cc::Color3B& a, const cc::Color3B& v, float p) {
     auto mix = [p](int x, int y) { return GLubyte(std::lround(float(x) + float(y - x) * p)); };
-    node->setColor(cc::Color3B(mix(a.r, _color.r), mix(a.g, _color.g), mix(a.b, _color.b)));
+    node->setColor(cc::Color3B(mix(a.r, v.r), mix(a.g, v.g), mix(a.b, v.b)));
 }
+
+template class ActionKeyFrame<ActionMoveFrame, ActionMoveProperty>;
+template class ActionKeyFrame<ActionScaleFrame, ActionScaleProperty>;
+template class ActionKeyFrame<ActionRotationFrame, ActionRotationProperty>;
+template class ActionKeyFrame<ActionFadeFrame, ActionFadeProperty>;
+template class ActionKeyFrame<ActionTintFrame, ActionTintProperty>;
 
 // ---- ActionNode
 

@@ -166,6 +166,48 @@ TEST_F(EventsTest, ClassVariablesAndArrays) {
     EXPECT_EQ(g_items[0], 10);
 }
 
+// Variables, index operators and backups held two levels up (t.Base) are
+// found from t.Sprite objects and class tables, as from the level itself.
+TEST_F(EventsTest, WhatTheTopOfTheChainHoldsIsFoundFromTheBottom) {
+    lua_pushvalue(L, LUA_GLOBALSINDEX);
+    bridge_beginmodule(L, "t");
+    bridge_beginmodule(L, "Base");
+    bridge_variable(L, "value", value_get, value_set);
+    bridge_variable(L, "kind", static_get, nullptr);
+    bridge_endmodule(L);
+    bridge_endmodule(L);
+    lua_pop(L, 1);
+    lua_getfield(L, LUA_REGISTRYINDEX, "t.Base");
+    lua_pushstring(L, ".geti");
+    lua_pushcfunction(L, geti);
+    lua_rawset(L, -3);
+    lua_pop(L, 1);
+    EXPECT_EQ(run("t.Base.LEVEL = function() return 'base' end"), "");
+    EXPECT_EQ(run("t.Base.LEVEL = function() return 'again' end"), "");
+    struct Case {
+        const char* expression;
+        const char* value;
+    } cases[] = {
+        {"a.value", "1"},
+        {"c.value", "2"},
+        {"a.kind", "static"},
+        {"t.Sprite.kind", "static"},
+        {"t.Node.kind", "static"},
+        {"a[5]", "item 5"},
+        {"a.LEVEL()", "again"},
+        {"t.Sprite.LEVEL()", "again"},
+        {"bridge.getcfunction(a, 'LEVEL')()", "base"},
+        {"bridge.getcfunction(t.Sprite, 'LEVEL')()", "base"},
+        {"select('#', bridge.getcfunction(t.Sprite, 'nothing'))", "0"},
+        {"t.Sprite.nothing", "nil"},
+        {"a.nothing", "nil"},
+    };
+    for (const auto& cs : cases) EXPECT_EQ(eval(cs.expression), cs.value) << cs.expression;
+    EXPECT_EQ(run("a.value = 9"), "");
+    EXPECT_EQ(a->value, 9);
+    EXPECT_EQ(eval("bridge.getpeer(a)"), "nil");  // the setter took it, not the peer
+}
+
 TEST_F(EventsTest, OperatorsEqualityAndCalls) {
     lua_getfield(L, LUA_REGISTRYINDEX, "t.Base");
     lua_pushstring(L, ".add");
