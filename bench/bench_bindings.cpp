@@ -17,7 +17,7 @@
 #include "base/Scheduler.h"
 #include "script_runtime/LuaEngine.h"
 #include "script_runtime/LuaRef.h"
-#include "script_runtime/bridge/bridge.h"
+#include "bridge/bridge.h"
 #include "script_runtime/conversions/ValueConversions.h"
 
 namespace {

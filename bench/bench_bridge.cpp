@@ -10,7 +10,7 @@
 
 #include "base/Ref.h"
 #include "script_runtime/LuaRef.h"
-#include "script_runtime/bridge/bridge.h"
+#include "bridge/bridge.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "events/Touch.h"
 #include "script_runtime/LuaEngine.h"
 #include "script_runtime/LuaRef.h"
-#include "script_runtime/bridge/bridge.h"
+#include "bridge/bridge.h"
 
 namespace {
 

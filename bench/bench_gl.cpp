@@ -18,7 +18,7 @@
 #include "renderer/GLContext.h"
 #include "script_runtime/LuaEngine.h"
 #include "script_runtime/NumberConv.h"
-#include "script_runtime/bridge/bridge.h"
+#include "bridge/bridge.h"
 #include "script_runtime/conversions/TableFields.h"
 #include "script_runtime/conversions/ValueConversions.h"
 

@@ -27,7 +27,7 @@
 #include "base/Ref.h"
 #include "script_runtime/LuaRef.h"
 #include "script_runtime/LuaTaggedValue.h"
-#include "script_runtime/bridge/bridge.h"
+#include "bridge/bridge.h"
 
 namespace cc {
 

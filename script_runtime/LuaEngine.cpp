@@ -2,7 +2,7 @@
 
 #include "base/NotificationCenter.h"
 #include "base/PlainObjects.h"
-#include "script_runtime/bridge/bridge.h"
+#include "bridge/bridge.h"
 #include "script_runtime/ScriptHandlerMgr.h"
 
 namespace cc {

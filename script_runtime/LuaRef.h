@@ -9,7 +9,7 @@
 #pragma once
 #include <lua.hpp>
 
-#include "script_runtime/bridge/bridge.h"
+#include "bridge/bridge.h"
 
 // Creates the three registry tables (replacing any already there).
 void luaref_open(lua_State* L);

@@ -18,7 +18,7 @@
 #include "script_runtime/NumberConv.h"
 #include "script_runtime/ScriptHandlerMgr.h"
 #include "script_runtime/StackRegistrations.h"
-#include "script_runtime/bridge/bridge.h"
+#include "bridge/bridge.h"
 #include "xxtea.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include "script_runtime/LuaRef.h"
 #include "script_runtime/NumberConv.h"
-#include "script_runtime/binding/Messages.h"
-#include "script_runtime/bridge/bridge.h"
+#include "binding_templates/Messages.h"
+#include "bridge/bridge.h"
 
 namespace cc {
 

@@ -18,7 +18,7 @@
 #include "base/ScriptSupport.h"
 #include "script_runtime/LuaEngine.h"
 #include "app/Registrations.h"
-#include "script_runtime/binding/Binding.h"
+#include "binding_templates/Binding.h"
 
 namespace {
 

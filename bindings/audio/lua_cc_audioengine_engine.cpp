@@ -4,7 +4,7 @@
 
 #include "audio/AudioEngine.h"
 #include "bindings/audio/lua_cc_audioengine_module.h"
-#include "script_runtime/binding/Manual.h"
+#include "binding_templates/Manual.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 // lua_cc_audioengine_<Class>_<method>.
 #pragma once
 #define BINDING_MODULE cc_audioengine
-#include "script_runtime/binding/expand/declarations.h"
+#include "binding_templates/expand/declarations.h"
 #include "bindings/audio/lua_cc_audioengine_classes.inc"
-#include "script_runtime/binding/expand/end.h"
+#include "binding_templates/expand/end.h"
 
 #include <string>
 

@@ -6,16 +6,16 @@
 #include <string>
 
 #include "audio/AudioEngine.h"
-#include "bindings/modules/lua_cc_modules.h"
+#include "bindings/network/lua_cc_modules.h"
 #include "script_runtime/LuaEngine.h"
 #include "script_runtime/LuaStack.h"
 #include "script_runtime/ModuleEntry.h"
 #include "script_runtime/NumberConv.h"
-#include "script_runtime/binding/Manual.h"
+#include "binding_templates/Manual.h"
 
-#include "script_runtime/binding/expand/registrations.h"
+#include "binding_templates/expand/registrations.h"
 #include "bindings/audio/lua_cc_audioengine_classes.inc"
-#include "script_runtime/binding/expand/end.h"
+#include "binding_templates/expand/end.h"
 
 namespace {
 
@@ -23,9 +23,9 @@ using cc::experimental::AudioEngine;
 using cc::experimental::AudioProfile;
 
 const lua_CFunction kClasses[] = {
-#include "script_runtime/binding/expand/order.h"
+#include "binding_templates/expand/order.h"
 #include "bindings/audio/lua_cc_audioengine_classes.inc"
-#include "script_runtime/binding/expand/end.h"
+#include "binding_templates/expand/end.h"
 };
 
 // ---------------------------------------------------------------- profile fields

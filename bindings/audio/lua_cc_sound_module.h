@@ -3,6 +3,6 @@
 // lua_cc_sound_<Class>_<operation>.
 #pragma once
 #define BINDING_MODULE cc_sound
-#include "script_runtime/binding/expand/declarations.h"
+#include "binding_templates/expand/declarations.h"
 #include "bindings/audio/lua_cc_sound_classes.inc"
-#include "script_runtime/binding/expand/end.h"
+#include "binding_templates/expand/end.h"

@@ -3,18 +3,18 @@
 #include "bindings/audio/lua_cc_sound_module.h"
 
 #include "audio/SimpleAudioEngine.h"
-#include "bindings/modules/lua_cc_modules.h"
+#include "bindings/network/lua_cc_modules.h"
 #include "script_runtime/ModuleEntry.h"
 
-#include "script_runtime/binding/expand/registrations.h"
+#include "binding_templates/expand/registrations.h"
 #include "bindings/audio/lua_cc_sound_classes.inc"
-#include "script_runtime/binding/expand/end.h"
+#include "binding_templates/expand/end.h"
 
 namespace {
 const lua_CFunction kClasses[] = {
-#include "script_runtime/binding/expand/order.h"
+#include "binding_templates/expand/order.h"
 #include "bindings/audio/lua_cc_sound_classes.inc"
-#include "script_runtime/binding/expand/end.h"
+#include "binding_templates/expand/end.h"
 };
 }  // namespace
 

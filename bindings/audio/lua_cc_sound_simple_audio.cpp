@@ -3,7 +3,7 @@
 // ("playBackgroundMusic").
 #include "audio/SimpleAudioEngine.h"
 #include "bindings/audio/lua_cc_sound_module.h"
-#include "script_runtime/binding/Manual.h"
+#include "binding_templates/Manual.h"
 
 namespace {
 

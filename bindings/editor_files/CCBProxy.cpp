@@ -14,15 +14,15 @@
 #include "deprecated/Boxes.h"
 #include "script_runtime/LuaRef.h"
 #include "script_runtime/ScriptHandlerMgr.h"
-#include "script_runtime/binding/Manual.h"
-#include "script_runtime/bridge/bridge.h"
+#include "binding_templates/Manual.h"
+#include "bridge/bridge.h"
 #include "script_runtime/conversions/ObjectConversions.h"
 #include "ui/Scale9Sprite.h"
 
 // The extension controls, in builds that have them.
 #if __has_include("extension/Control.h")
 #include "extension/Control.h"
-#include "script_runtime/binding/Messages.h"
+#include "binding_templates/Messages.h"
 
 using binding::messages::kManualCount;
 using binding::messages::kManualSpacedCount;
@@ -169,6 +169,6 @@ BIND_MANUAL(CCBProxy, setCallback) {
 
 // lua_cc_builder_CCBProxy_register: the class in module "cc", which it makes
 // and enters in the globals itself.
-#include "script_runtime/binding/expand/registrations.h"
+#include "binding_templates/expand/registrations.h"
 #include "bindings/editor_files/lua_cc_builder_proxy_classes.inc"
-#include "script_runtime/binding/expand/end.h"
+#include "binding_templates/expand/end.h"

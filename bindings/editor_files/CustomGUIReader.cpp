@@ -13,8 +13,8 @@
 #include "script_runtime/ScriptReferences.h"
 #include "script_runtime/LuaStack.h"
 #include "script_runtime/LuaTypeMaps.h"
-#include "script_runtime/binding/Messages.h"
-#include "script_runtime/bridge/bridge.h"
+#include "binding_templates/Messages.h"
+#include "bridge/bridge.h"
 #include "script_runtime/conversions/ObjectConversions.h"
 #include "script_runtime/conversions/ValueConversions.h"
 #include "studio/GUIReader.h"
@@ -123,6 +123,6 @@ BIND_MANUAL(CustomGUIReader, create) {
 
 // lua_cc_studio_CustomGUIReader_register: the class in module "ccs", which
 // it makes and enters in the globals itself.
-#include "script_runtime/binding/expand/registrations.h"
+#include "binding_templates/expand/registrations.h"
 #include "bindings/editor_files/lua_cc_studio_reader_classes.inc"
-#include "script_runtime/binding/expand/end.h"
+#include "binding_templates/expand/end.h"

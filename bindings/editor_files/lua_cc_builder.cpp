@@ -7,7 +7,7 @@
 #include "actions/ActionIntervals.h"
 #include "bindings/editor_files/lua_cc_editor_values.h"
 #include "builder/CCBReader.h"
-#include "script_runtime/binding/Manual.h"
+#include "binding_templates/Manual.h"
 
 namespace {
 using builder::CCBAnimationManager;

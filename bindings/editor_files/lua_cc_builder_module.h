@@ -4,10 +4,10 @@
 class CCBProxy;
 
 #define BINDING_MODULE cc_builder
-#include "script_runtime/binding/expand/names.h"
-#include "bindings/core_generated/lua_cc_classes.inc"
-#include "script_runtime/binding/expand/end.h"
-#include "script_runtime/binding/expand/declarations.h"
+#include "binding_templates/expand/names.h"
+#include "bindings/cc/lua_cc_classes.inc"
+#include "binding_templates/expand/end.h"
+#include "binding_templates/expand/declarations.h"
 #include "bindings/editor_files/lua_cc_builder_classes.inc"
 #include "bindings/editor_files/lua_cc_builder_proxy_classes.inc"
-#include "script_runtime/binding/expand/end.h"
+#include "binding_templates/expand/end.h"

@@ -6,20 +6,20 @@
 #include "builder/CCBReader.h"
 #include "script_runtime/ModuleEntry.h"
 
-#include "script_runtime/binding/expand/registrations.h"
+#include "binding_templates/expand/registrations.h"
 #include "bindings/editor_files/lua_cc_builder_classes.inc"
-#include "script_runtime/binding/expand/end.h"
+#include "binding_templates/expand/end.h"
 
-#include "script_runtime/binding/expand/extensions.h"
+#include "binding_templates/expand/extensions.h"
 BINDING_EXTENSION(CCBReader)
 BINDING_EXTENSION(CCBAnimationManager)
-#include "script_runtime/binding/expand/end.h"
+#include "binding_templates/expand/end.h"
 
 namespace {
 const lua_CFunction kClasses[] = {
-#include "script_runtime/binding/expand/order.h"
+#include "binding_templates/expand/order.h"
 #include "bindings/editor_files/lua_cc_builder_classes.inc"
-#include "script_runtime/binding/expand/end.h"
+#include "binding_templates/expand/end.h"
 };
 }  // namespace
 

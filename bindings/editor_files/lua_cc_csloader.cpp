@@ -3,7 +3,7 @@
 #include "bindings/editor_files/lua_cc_csloader_module.h"
 
 #include "2d/Node.h"
-#include "script_runtime/binding/Manual.h"
+#include "binding_templates/Manual.h"
 #include "studio/ActionTimeline.h"
 #include "studio/CSLoader.h"
 #include "ui/Widget.h"

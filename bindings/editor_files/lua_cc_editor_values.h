@@ -8,7 +8,7 @@
 #include "base/Map.h"
 #include "base/Value.h"
 #include "script_runtime/conversions/ContainerConversions.h"
-#include "script_runtime/binding/Binding.h"
+#include "binding_templates/Binding.h"
 #include "script_runtime/conversions/ObjectConversions.h"
 #include "script_runtime/conversions/ValueConversions.h"
 

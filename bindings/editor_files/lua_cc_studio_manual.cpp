@@ -10,7 +10,7 @@
 #include "script_runtime/LuaEngine.h"
 #include "script_runtime/ScriptEvents.h"
 #include "script_runtime/ScriptHandlerMgr.h"
-#include "script_runtime/binding/Manual.h"
+#include "binding_templates/Manual.h"
 #include "studio/ActionTimeline.h"
 #include "studio/Armature.h"
 #include "studio/ArmatureDataManager.h"
@@ -173,15 +173,15 @@ BINDING_EXTEND_(ActionTimeline, lua_cc_studio_ActionTimeline_setFrameEventCallFu
     return 0;
 }
 
-#include "script_runtime/binding/expand/extensions.h"
+#include "binding_templates/expand/extensions.h"
 #include "bindings/editor_files/lua_cc_studio_extensions.inc"
-#include "script_runtime/binding/expand/end.h"
+#include "binding_templates/expand/end.h"
 
 namespace {
 const binding::ExtendFunction kExtensions[] = {
-#include "script_runtime/binding/expand/extension_order.h"
+#include "binding_templates/expand/extension_order.h"
 #include "bindings/editor_files/lua_cc_studio_extensions.inc"
-#include "script_runtime/binding/expand/end.h"
+#include "binding_templates/expand/end.h"
 };
 }  // namespace
 

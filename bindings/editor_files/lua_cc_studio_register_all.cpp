@@ -11,15 +11,15 @@
 #include "studio/SceneReader.h"
 #include "studio/UIActions.h"
 
-#include "script_runtime/binding/expand/registrations.h"
+#include "binding_templates/expand/registrations.h"
 #include "bindings/editor_files/lua_cc_studio_classes.inc"
-#include "script_runtime/binding/expand/end.h"
+#include "binding_templates/expand/end.h"
 
 namespace {
 const lua_CFunction kClasses[] = {
-#include "script_runtime/binding/expand/order.h"
+#include "binding_templates/expand/order.h"
 #include "bindings/editor_files/lua_cc_studio_classes.inc"
-#include "script_runtime/binding/expand/end.h"
+#include "binding_templates/expand/end.h"
 };
 }  // namespace
 

@@ -2,7 +2,7 @@
 // the hand-written getTileGIDAt of ccexp.TMXLayer.
 #include "2d/ExperimentalTMX.h"
 #include "bindings/experimental/lua_cc_experimental_module.h"
-#include "script_runtime/binding/Manual.h"
+#include "binding_templates/Manual.h"
 
 namespace {
 namespace ex = cc::experimental;

@@ -19,8 +19,8 @@
 #include "script_runtime/LuaEngine.h"
 #include "script_runtime/LuaRef.h"
 #include "script_runtime/ScriptHandlerMgr.h"
-#include "script_runtime/binding/Manual.h"
-#include "script_runtime/binding/Messages.h"
+#include "binding_templates/Manual.h"
+#include "binding_templates/Messages.h"
 #include "script_runtime/conversions/Conversions.h"
 #include "script_runtime/conversions/TableFields.h"
 

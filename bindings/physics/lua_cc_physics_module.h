@@ -4,15 +4,15 @@
 // it derives from, and expands its class list.
 #pragma once
 #define BINDING_MODULE cc_physics
-#include "script_runtime/binding/expand/names.h"
-#include "bindings/core_generated/lua_cc_classes.inc"
-#include "script_runtime/binding/expand/end.h"
-#include "script_runtime/binding/expand/declarations.h"
+#include "binding_templates/expand/names.h"
+#include "bindings/cc/lua_cc_classes.inc"
+#include "binding_templates/expand/end.h"
+#include "binding_templates/expand/declarations.h"
 #include "bindings/physics/lua_cc_physics_classes.inc"
-#include "script_runtime/binding/expand/end.h"
+#include "binding_templates/expand/end.h"
 
 #include "physics/PhysicsTypes.h"
-#include "script_runtime/binding/ValueTypes.h"
+#include "binding_templates/ValueTypes.h"
 
 namespace binding {
 // Material tables {density, restitution, friction}.

@@ -8,15 +8,15 @@
 #include "physics/PhysicsShape.h"
 #include "physics/PhysicsWorld.h"
 
-#include "script_runtime/binding/expand/registrations.h"
+#include "binding_templates/expand/registrations.h"
 #include "bindings/physics/lua_cc_physics_classes.inc"
-#include "script_runtime/binding/expand/end.h"
+#include "binding_templates/expand/end.h"
 
 namespace {
 const lua_CFunction kClasses[] = {
-#include "script_runtime/binding/expand/order.h"
+#include "binding_templates/expand/order.h"
 #include "bindings/physics/lua_cc_physics_classes.inc"
-#include "script_runtime/binding/expand/end.h"
+#include "binding_templates/expand/end.h"
 };
 }  // namespace
 

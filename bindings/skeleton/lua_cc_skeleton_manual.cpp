@@ -8,8 +8,8 @@
 #include "script_runtime/LuaRef.h"
 #include "script_runtime/LuaTypeMaps.h"
 #include "script_runtime/ScriptHandlerMgr.h"
-#include "script_runtime/binding/Manual.h"
-#include "script_runtime/binding/Messages.h"
+#include "binding_templates/Manual.h"
+#include "binding_templates/Messages.h"
 #include "script_runtime/conversions/ValueConversions.h"
 
 using binding::messages::kManualCount;

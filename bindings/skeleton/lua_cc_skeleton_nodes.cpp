@@ -1,7 +1,7 @@
 // Module "sp": the bindings of sp.SkeletonRenderer and sp.SkeletonAnimation.
 #include "bindings/skeleton/lua_cc_skeleton_module.h"
 
-#include "script_runtime/binding/Manual.h"
+#include "binding_templates/Manual.h"
 #include "script_runtime/conversions/ObjectConversions.h"
 #include "skeleton/SkeletonAnimation.h"
 #include "skeleton/SkeletonRenderer.h"

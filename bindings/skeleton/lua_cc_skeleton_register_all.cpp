@@ -7,27 +7,27 @@
 #include "skeleton/SkeletonAnimation.h"
 #include "skeleton/SkeletonRenderer.h"
 
-#include "script_runtime/binding/expand/registrations.h"
+#include "binding_templates/expand/registrations.h"
 #include "bindings/skeleton/lua_cc_skeleton_classes.inc"
-#include "script_runtime/binding/expand/end.h"
+#include "binding_templates/expand/end.h"
 
-#include "script_runtime/binding/expand/extension_declarations.h"
+#include "binding_templates/expand/extension_declarations.h"
 #include "bindings/skeleton/lua_cc_skeleton_extensions.inc"
-#include "script_runtime/binding/expand/end.h"
-#include "script_runtime/binding/expand/extensions.h"
+#include "binding_templates/expand/end.h"
+#include "binding_templates/expand/extensions.h"
 #include "bindings/skeleton/lua_cc_skeleton_extensions.inc"
-#include "script_runtime/binding/expand/end.h"
+#include "binding_templates/expand/end.h"
 
 namespace {
 const lua_CFunction kClasses[] = {
-#include "script_runtime/binding/expand/order.h"
+#include "binding_templates/expand/order.h"
 #include "bindings/skeleton/lua_cc_skeleton_classes.inc"
-#include "script_runtime/binding/expand/end.h"
+#include "binding_templates/expand/end.h"
 };
 const binding::ExtendFunction kExtensions[] = {
-#include "script_runtime/binding/expand/extension_order.h"
+#include "binding_templates/expand/extension_order.h"
 #include "bindings/skeleton/lua_cc_skeleton_extensions.inc"
-#include "script_runtime/binding/expand/end.h"
+#include "binding_templates/expand/end.h"
 };
 }  // namespace
 

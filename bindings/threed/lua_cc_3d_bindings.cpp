@@ -10,8 +10,8 @@
 #include "3d/Skeleton3D.h"
 #include "3d/Sprite3D.h"
 #include "renderer/Texture2D.h"
-#include "script_runtime/binding/Manual.h"
-#include "script_runtime/binding/Messages.h"
+#include "binding_templates/Manual.h"
+#include "binding_templates/Messages.h"
 #include "script_runtime/conversions/Conversions.h"
 #include "script_runtime/conversions/TableFields.h"
 

@@ -18,9 +18,9 @@
 #include "3d/AABB.h"
 #include "3d/OBB.h"
 #include "3d/Ray.h"
-#include "script_runtime/binding/Manual.h"
-#include "script_runtime/binding/Messages.h"
-#include "script_runtime/bridge/bridge.h"
+#include "binding_templates/Manual.h"
+#include "binding_templates/Messages.h"
+#include "bridge/bridge.h"
 #include "script_runtime/conversions/ObjectConversions.h"
 #include "script_runtime/conversions/ValueConversions.h"
 
@@ -329,15 +329,15 @@ BIND_MANUAL(Ray, intersects) {
 // Registration
 // ---------------------------------------------------------------------------
 
-#include "script_runtime/binding/expand/registrations.h"
+#include "binding_templates/expand/registrations.h"
 #include "bindings/threed/lua_cc_3d_value_classes.inc"
-#include "script_runtime/binding/expand/end.h"
+#include "binding_templates/expand/end.h"
 
 namespace {
 const lua_CFunction kValueClasses[] = {
-#include "script_runtime/binding/expand/order.h"
+#include "binding_templates/expand/order.h"
 #include "bindings/threed/lua_cc_3d_value_classes.inc"
-#include "script_runtime/binding/expand/end.h"
+#include "binding_templates/expand/end.h"
 };
 }  // namespace
 

@@ -2,10 +2,10 @@
 // 3D module includes this header first (symbols lua_cc_3d_<Class>_<method>).
 #pragma once
 #define BINDING_MODULE cc_3d
-#include "script_runtime/binding/expand/names.h"
-#include "bindings/core_generated/lua_cc_classes.inc"
-#include "script_runtime/binding/expand/end.h"
-#include "script_runtime/binding/expand/declarations.h"
+#include "binding_templates/expand/names.h"
+#include "bindings/cc/lua_cc_classes.inc"
+#include "binding_templates/expand/end.h"
+#include "binding_templates/expand/declarations.h"
 #include "bindings/threed/lua_cc_3d_classes.inc"
 #include "bindings/threed/lua_cc_3d_value_classes.inc"
-#include "script_runtime/binding/expand/end.h"
+#include "binding_templates/expand/end.h"

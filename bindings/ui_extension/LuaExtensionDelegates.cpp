@@ -10,7 +10,7 @@
 #include "base/ScriptSupport.h"
 #include "script_runtime/ScriptEvents.h"
 #include "script_runtime/ScriptHandlerMgr.h"
-#include "script_runtime/bridge/bridge.h"
+#include "bridge/bridge.h"
 
 using cc::ScriptHandlerKind;
 using cc::extension::TableView;

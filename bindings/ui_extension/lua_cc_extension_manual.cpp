@@ -17,8 +17,8 @@
 #include "script_runtime/LuaEngine.h"
 #include "script_runtime/LuaStack.h"
 #include "script_runtime/ScriptHandlerMgr.h"
-#include "script_runtime/binding/Manual.h"
-#include "script_runtime/binding/Messages.h"
+#include "binding_templates/Manual.h"
+#include "binding_templates/Messages.h"
 
 using binding::messages::kManualMemberCount;
 

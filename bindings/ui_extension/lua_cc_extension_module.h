@@ -5,10 +5,10 @@
 // with their Lua names.
 #pragma once
 #define BINDING_MODULE cc_extension
-#include "script_runtime/binding/expand/names.h"
-#include "bindings/core_generated/lua_cc_classes.inc"
+#include "binding_templates/expand/names.h"
+#include "bindings/cc/lua_cc_classes.inc"
 #include "bindings/ui_extension/lua_cc_ui_classes.inc"
-#include "script_runtime/binding/expand/end.h"
-#include "script_runtime/binding/expand/declarations.h"
+#include "binding_templates/expand/end.h"
+#include "binding_templates/expand/declarations.h"
 #include "bindings/ui_extension/lua_cc_extension_classes.inc"
-#include "script_runtime/binding/expand/end.h"
+#include "binding_templates/expand/end.h"

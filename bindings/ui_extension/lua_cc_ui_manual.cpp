@@ -17,7 +17,7 @@
 #include "script_runtime/LuaRef.h"
 #include "script_runtime/LuaStack.h"
 #include "script_runtime/ScriptHandlerMgr.h"
-#include "script_runtime/binding/Manual.h"
+#include "binding_templates/Manual.h"
 #include "script_runtime/conversions/RecordFields.h"
 #include "ui/Controls.h"
 #include "ui/LayoutParameter.h"
@@ -278,16 +278,16 @@ BIND_EXTEND(EventListenerFocus, clone) {
     return 1;
 }
 
-#include "script_runtime/binding/expand/extensions.h"
+#include "binding_templates/expand/extensions.h"
 #include "bindings/ui_extension/lua_cc_ui_extensions.inc"
 BINDING_EXTENSION(EventListenerFocus)
-#include "script_runtime/binding/expand/end.h"
+#include "binding_templates/expand/end.h"
 
 namespace {
 const binding::ExtendFunction kExtensions[] = {
-#include "script_runtime/binding/expand/extension_order.h"
+#include "binding_templates/expand/extension_order.h"
 #include "bindings/ui_extension/lua_cc_ui_extensions.inc"
-#include "script_runtime/binding/expand/end.h"
+#include "binding_templates/expand/end.h"
 };
 }  // namespace
 

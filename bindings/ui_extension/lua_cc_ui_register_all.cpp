@@ -11,15 +11,15 @@
 #include "ui/Text.h"
 #include "ui/Widget.h"
 
-#include "script_runtime/binding/expand/registrations.h"
+#include "binding_templates/expand/registrations.h"
 #include "bindings/ui_extension/lua_cc_ui_classes.inc"
-#include "script_runtime/binding/expand/end.h"
+#include "binding_templates/expand/end.h"
 
 namespace {
 const lua_CFunction kClasses[] = {
-#include "script_runtime/binding/expand/order.h"
+#include "binding_templates/expand/order.h"
 #include "bindings/ui_extension/lua_cc_ui_classes.inc"
-#include "script_runtime/binding/expand/end.h"
+#include "binding_templates/expand/end.h"
 };
 }  // namespace
 

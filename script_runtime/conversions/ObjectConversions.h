@@ -16,7 +16,7 @@
 #include "base/Ref.h"
 #include "script_runtime/LuaRef.h"
 #include "script_runtime/LuaTypeMaps.h"
-#include "script_runtime/bridge/bridge.h"
+#include "bridge/bridge.h"
 #include "script_runtime/conversions/TableFields.h"
 
 // The engine containers; a binding that uses a collection template includes

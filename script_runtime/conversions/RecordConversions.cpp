@@ -10,7 +10,7 @@
 #include "renderer/GLProgramTypes.h"
 #include "script_runtime/LuaRef.h"
 #include "script_runtime/NumberConv.h"
-#include "script_runtime/bridge/bridge.h"
+#include "bridge/bridge.h"
 #include "script_runtime/conversions/RecordFields.h"
 #include "script_runtime/conversions/TableFields.h"
 #include "script_runtime/conversions/ValueConversions.h"

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "script_runtime/NumberConv.h"
-#include "script_runtime/bridge/bridge.h"
+#include "bridge/bridge.h"
 
 namespace luaconv_table {
 

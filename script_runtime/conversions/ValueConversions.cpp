@@ -14,7 +14,7 @@
 #include "math/Vec3.h"
 #include "math/Vec4.h"
 #include "script_runtime/NumberConv.h"
-#include "script_runtime/bridge/bridge.h"
+#include "bridge/bridge.h"
 #include "script_runtime/conversions/RecordFields.h"
 #include "script_runtime/conversions/TableFields.h"
 

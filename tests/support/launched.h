@@ -9,7 +9,7 @@
 #include <string>
 
 #include "base/Ref.h"
-#include "script_runtime/bridge/bridge.h"
+#include "bridge/bridge.h"
 #include "script_runtime/conversions/ObjectConversions.h"
 
 namespace test_support {

@@ -16,9 +16,9 @@
 #include "audio/SimpleAudioEngine.h"
 #include "script_runtime/LuaRef.h"
 #include "script_runtime/LuaTypeMaps.h"
-#include "script_runtime/binding/Binding.h"
+#include "binding_templates/Binding.h"
 #include "app/Registrations.h"
-#include "bindings/core_generated/lua_cc_module.h"
+#include "bindings/cc/lua_cc_module.h"
 #include "sweep_support.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <typeinfo>
 #include <vector>
 
-#include "script_runtime/binding/Binding.h"
+#include "binding_templates/Binding.h"
 #include "tests/support/launched.h"
 
 namespace cc {

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "base/AutoreleasePool.h"
-#include "script_runtime/bridge/bridge.h"
+#include "bridge/bridge.h"
 #include "sweep_support.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "deprecated/Dictionary.h"
 #include "events/EventDispatcher.h"
 #include "events/EventListener.h"
-#include "manual/cc/lua_cc_extend.h"
+#include "bindings/cc/lua_cc_extend.h"
 #include "platform/Device.h"
 #include "tests/support/launched.h"
 

@@ -12,7 +12,7 @@
 #include "events/Event.h"
 #include "events/EventListener.h"
 #include "events/Touch.h"
-#include "manual/cc/lua_cc_extend.h"
+#include "bindings/cc/lua_cc_extend.h"
 #include "tests/support/launched.h"
 
 namespace {

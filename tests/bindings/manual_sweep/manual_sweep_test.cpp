@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "base/AutoreleasePool.h"
-#include "script_runtime/bridge/bridge.h"
+#include "bridge/bridge.h"
 #include "sweep_support.h"
 
 namespace {

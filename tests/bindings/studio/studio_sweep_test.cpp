@@ -19,7 +19,7 @@
 #include "bindings/editor_files/CustomGUIReader.h"
 #include "builder/CCBReader.h"
 #include "script_runtime/LuaTypeMaps.h"
-#include "script_runtime/bridge/bridge.h"
+#include "bridge/bridge.h"
 #include "studio/ActionTimeline.h"
 #include "studio/Armature.h"
 #include "studio/ArmatureDataManager.h"

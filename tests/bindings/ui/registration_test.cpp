@@ -14,7 +14,7 @@
 #include "app/Registrations.h"
 #include "bindings/ui_extension/lua_cc_ui_extension.h"
 #include "script_runtime/LuaTypeMaps.h"
-#include "script_runtime/binding/Binding.h"
+#include "binding_templates/Binding.h"
 #include "tests/support/launched.h"
 #include "ui/Controls.h"
 #include "ui/Layout.h"

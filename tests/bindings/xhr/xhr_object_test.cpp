@@ -12,7 +12,7 @@
 
 #include "base/Director.h"
 #include "base/ScriptSupport.h"
-#include "bindings/modules/LuaMinXmlHttpRequest.h"
+#include "bindings/network/LuaMinXmlHttpRequest.h"
 #include "network/HttpClient.h"
 #include "script_runtime/LuaEngine.h"
 #include "script_runtime/LuaRef.h"

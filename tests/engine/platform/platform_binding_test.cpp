@@ -8,7 +8,7 @@
 #include <string>
 
 #include "base/UserDefault.h"
-#include "bindings/core_generated/lua_cc_module.h"
+#include "bindings/cc/lua_cc_module.h"
 #include "platform/FileUtils.h"
 #include "tests/support/launched.h"
 

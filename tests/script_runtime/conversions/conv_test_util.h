@@ -12,7 +12,7 @@
 #include "base/ScriptSupport.h"
 #include "script_runtime/LuaRef.h"
 #include "script_runtime/LuaTypeMaps.h"
-#include "script_runtime/bridge/bridge.h"
+#include "bridge/bridge.h"
 
 class TestNode : public cc::Ref {
 public:

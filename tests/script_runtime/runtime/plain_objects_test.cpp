@@ -7,7 +7,7 @@
 #include "2d/Scene.h"
 #include "base/AutoreleasePool.h"
 #include "physics/PhysicsWorld.h"
-#include "script_runtime/bridge/bridge.h"
+#include "bridge/bridge.h"
 #include "tests/support/launched.h"
 
 namespace {

@@ -1,9 +1,0 @@
-// Module "cc": every binding file of the module includes this header first.
-// It names the module, which gives the binding symbols lua_cc_<Class>_<method>,
-// and expands the module's class list (lua_cc_classes.inc) into the class
-// aliases, Lua names and registration declarations that BIND uses.
-#pragma once
-#define BINDING_MODULE cc
-#include "script_runtime/binding/expand/declarations.h"
-#include "bindings/core_generated/lua_cc_classes.inc"
-#include "script_runtime/binding/expand/end.h"

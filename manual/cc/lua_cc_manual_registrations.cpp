@@ -1,3 +1,0 @@
-#include "manual/cc/lua_cc_manual.h"
-
-// Hand-written core registrations; each registers what has been built so far.

@@ -1,0 +1,375 @@
+// The declaration statements (BIND, BIND_AS, BIND_NEW, BIND_MANUAL,
+// BIND_EXTEND), the class list and the Lua-function reader, on a test module
+// of two classes registered into a state without any other binding.
+#include <gtest/gtest.h>
+
+#include <lua.hpp>
+
+#include <string>
+#include <typeinfo>
+
+#include "base/Ref.h"
+#include "script_runtime/LuaRef.h"
+#include "script_runtime/LuaTypeMaps.h"
+#include "binding_templates/Binding.h"
+#include "tests/support/launched.h"
+
+namespace test_module {
+class Counter : public cc::Ref {
+public:
+    explicit Counter(int start = 0) : value(start) {}
+    static Counter* create() {
+        auto* c = new Counter();
+        c->autorelease();
+        return c;
+    }
+    void add(int n) { value += n; }
+    int get() const { return value; }
+    void store(binding::Handler h) { handler = h.id; }
+    int value;
+    int handler = 0;
+};
+class Twice : public Counter {
+public:
+    void addTwice(int n) { value += 2 * n; }
+};
+// A plain value that Lua owns when new made it; alive counts the boxes.
+class Box {
+public:
+    Box() { ++alive; }
+    ~Box() { --alive; }
+    int width = 1;
+    static int alive;
+};
+int Box::alive = 0;
+class Tallied : public Counter {};
+struct LegacyTag {};
+struct OldBase {
+    static constexpr const char* value = "Old";
+};
+struct Late {};
+}  // namespace test_module
+
+namespace {
+int tally_collections = 0;
+int tally_collect(lua_State*) {
+    ++tally_collections;
+    return 0;
+}
+}  // namespace
+
+#define BINDING_MODULE test
+#include "binding_templates/expand/declarations.h"
+#include "tests/binding_templates/binding_declare/test_classes.inc"
+#include "binding_templates/expand/end.h"
+#include "binding_templates/Manual.h"
+
+using test_module::Counter;
+using test_module::Twice;
+
+BIND(Counter, add, Member, F<&Counter::add>)
+BIND(Counter, get, Member, F<&Counter::get>)
+BIND(Counter, create, Static, F<&Counter::create>)
+BIND_NEW(Counter, New<int>)
+BIND(Counter, store, Member, F<&Counter::store>)
+BIND_NEW(Twice, New<>)
+BIND_AS(Twice, addTwice, "twice", Member, F<&Twice::addTwice>)
+BIND_MANUAL(Twice, name) {
+    lua_pushstring(L, "twice");
+    return 1;
+}
+// Hand-made additions declared by one form.
+void keep(Counter* c, binding::Handler h, int n) {
+    c->handler = h.id;
+    c->value = n;
+}
+BIND_EXTEND_FORM(Counter, keep, F<&keep>)
+BIND_EXTEND_FORM(Counter, value, F<&Counter::get>)
+BIND_EXTEND(Counter, reset) {
+    auto* c = binding::self_as<Counter>(L, "test.Counter", "test.Counter:reset");
+    binding::check_count(L, "test.Counter:reset", 0);
+    c->value = 0;
+    return 0;
+}
+
+using test_module::Box;
+
+BIND_MANUAL_AS(Box, constructor, "new") { return binding::push_owned(L, new Box()); }
+// A box that Lua does not own: collecting its userdata leaves it alone.
+BIND_MANUAL(Box, shared) {
+    static Box kept;
+    bridge_pushusertype(L, &kept, "test.Box");
+    return 1;
+}
+int box_width(lua_State* L) {
+    lua_pushnumber(L, static_cast<Box*>(bridge_tousertype(L, 1, nullptr))->width);
+    return 1;
+}
+int box_set_width(lua_State* L) {
+    static_cast<Box*>(bridge_tousertype(L, 1, nullptr))->width = int(lua_tonumber(L, 2));
+    return 0;
+}
+int box_area(lua_State* L) {
+    int w = static_cast<Box*>(bridge_tousertype(L, 1, nullptr))->width;
+    lua_pushnumber(L, w * w);
+    return 1;
+}
+BIND_VARIABLE(Box, "width", box_width, box_set_width)
+BIND_VARIABLE(Box, "area", box_area, nullptr)
+
+BIND_MANUAL_AS(Legacy, first, "make") {
+    lua_pushstring(L, "first");
+    return 1;
+}
+BIND_MANUAL_AS(Legacy, second, "make") {
+    lua_pushstring(L, "second");
+    return 1;
+}
+BIND_DECLARED(Legacy, first, "old")
+
+#include "binding_templates/expand/registrations.h"
+#include "tests/binding_templates/binding_declare/test_classes.inc"
+#include "binding_templates/expand/end.h"
+namespace {
+const lua_CFunction kClasses[] = {
+#include "binding_templates/expand/order.h"
+#include "tests/binding_templates/binding_declare/test_classes.inc"
+#include "binding_templates/expand/end.h"
+};
+}  // namespace
+BIND_REGISTER_ALL("test", kClasses)
+
+#include "binding_templates/expand/extensions.h"
+#include "tests/binding_templates/binding_declare/test_extensions.inc"
+#include "binding_templates/expand/end.h"
+namespace {
+const binding::ExtendFunction kExtensions[] = {
+#include "binding_templates/expand/extension_order.h"
+#include "tests/binding_templates/binding_declare/test_extensions.inc"
+#include "binding_templates/expand/end.h"
+};
+}  // namespace
+BIND_EXTEND_ALL(kExtensions)
+
+namespace {
+
+struct DeclareTest : test_support::Launched {
+    void SetUp() override {
+        Launched::SetUp();
+        lua_pushvalue(L, LUA_GLOBALSINDEX);
+        lua_test_register_all(L);
+        lua_settop(L, 0);
+    }
+};
+
+const binding::ClassInfo* find_class(const std::string& luaName) {
+    for (const binding::ClassInfo& c : binding::registered_classes())
+        if (c.luaName == luaName) return &c;
+    return nullptr;
+}
+
+TEST_F(DeclareTest, ClassTablesHoldTheStatementsInOrderWithTheListedBase) {
+    const binding::ClassInfo* counter = find_class("test.Counter");
+    const binding::ClassInfo* twice = find_class("test.Twice");
+    ASSERT_TRUE(counter && twice);
+    std::string names, symbols;
+    for (const binding::Method& m : counter->methods) {
+        names += std::string(m.name) + " ";
+        symbols += std::string(m.symbol) + " ";
+    }
+    EXPECT_EQ(names, "add get create new store ");
+    EXPECT_EQ(symbols,
+              "lua_test_Counter_add lua_test_Counter_get lua_test_Counter_create lua_test_Counter_constructor "
+              "lua_test_Counter_store ");
+    EXPECT_EQ(counter->base, "");
+    EXPECT_EQ(twice->base, "test.Counter");
+    ASSERT_EQ(twice->methods.size(), 3u);
+    EXPECT_STREQ(twice->methods[1].name, "twice");
+    EXPECT_STREQ(twice->methods[1].symbol, "lua_test_Twice_addTwice");
+    EXPECT_EQ(twice->methods[2].kind, binding::Kind::Manual);
+    EXPECT_EQ(counter->methods[4].callbacks, std::vector<int>{1}) << "a Lua-function parameter counts as a callback";
+}
+
+TEST_F(DeclareTest, BoundMethodsCallTheEngineAndInheritThroughTheListedBase) {
+    EXPECT_EQ(run("local c = test.Counter:new(5); c:add(2); assert(c:get() == 7)"), "");
+    EXPECT_EQ(run("local c = test.Counter:create(); assert(c:get() == 0)"), "");
+    EXPECT_EQ(run("local t = test.Twice:new(); t:add(1); t:twice(2); assert(t:get() == 5); assert(t:name() == 'twice')"),
+              "");
+}
+
+TEST_F(DeclareTest, StatementsRaiseTheMessagesOfTheirShape) {
+    struct Case {
+        const char* code;
+        const char* tail;
+    } cases[] = {
+        {"test.Counter:new(1):add()", "test.Counter:add has wrong number of arguments: 0, was expecting 1 \n"},
+        {"test.Counter:new(1):add({})", "invalid arguments in function 'lua_test_Counter_add'"},
+        {"test.Counter:new()", "test.Counter:Counter has wrong number of arguments: 0, was expecting 1 \n"},
+        {"test.Counter:create(1)", "test.Counter:create has wrong number of arguments: 1, was expecting 0\n "},
+        {"test.Twice:new():twice('x')", "invalid arguments in function 'lua_test_Twice_addTwice'"},
+    };
+    for (const Case& c : cases) {
+        std::string err = run(c.code);
+        EXPECT_TRUE(endsWith(err, c.tail)) << c.code << " gave: " << err;
+    }
+}
+
+TEST_F(DeclareTest, ALuaFunctionArgumentIsTakenAsAHandlerOnlyWhenEveryArgumentReads) {
+    ASSERT_EQ(run("counter = test.Counter:new(0); counter:store(function() return 42 end)"), "");
+    auto* c = global<Counter>("counter");
+    ASSERT_NE(c, nullptr);
+    int first = c->handler;
+    ASSERT_GT(first, 0);
+    luaref_push_function_by_refid(L, first);
+    EXPECT_TRUE(lua_isfunction(L, -1));
+    lua_settop(L, 0);
+
+    EXPECT_TRUE(endsWith(run("counter:store(1)"), "invalid arguments in function 'lua_test_Counter_store'"));
+    EXPECT_EQ(c->handler, first) << "a failed call stores nothing";
+    ASSERT_EQ(run("counter:store(function() end)"), "");
+    EXPECT_EQ(c->handler, first + 1) << "the failed call took no handler id";
+}
+
+TEST_F(DeclareTest, ObjectsThatNewMadeForLuaAreDeletedWhenCollected) {
+    ASSERT_EQ(run("shared = test.Box:shared()"), "");
+    int before = Box::alive;
+    ASSERT_EQ(run("local b = test.Box:new(); b.width = 3; assert(b.width == 3 and b.area == 9)"), "");
+    EXPECT_EQ(run("collectgarbage('collect'); collectgarbage('collect')"), "");
+    EXPECT_EQ(Box::alive, before) << "the collector deleted the box";
+    ASSERT_EQ(run("shared = nil; collectgarbage('collect')"), "");
+    EXPECT_EQ(Box::alive, before) << "a box Lua does not own is not deleted";
+    EXPECT_EQ(run("local s = test.Box:shared(); assert(s.width == 1)"), "") << "and it is still there";
+}
+
+TEST_F(DeclareTest, VariablesAreListedInOrderAndServedByTheirFunctions) {
+    const binding::ClassInfo* box = find_class("test.Box");
+    ASSERT_NE(box, nullptr);
+    ASSERT_EQ(box->variables.size(), 2u);
+    EXPECT_STREQ(box->variables[0].name, "width");
+    EXPECT_STREQ(box->variables[0].getSymbol, "box_width");
+    EXPECT_STREQ(box->variables[0].setSymbol, "box_set_width");
+    EXPECT_STREQ(box->variables[1].name, "area");
+    EXPECT_STREQ(box->variables[1].setSymbol, "");
+    EXPECT_EQ(box->variables[1].set, nullptr);
+    ASSERT_EQ(run("box = test.Box:new(); box.width = 2"), "");
+    EXPECT_EQ(eval("box.area"), "4") << "the getter reads what the setter wrote";
+    run("box.area = 100");
+    EXPECT_EQ(eval("box.width"), "2") << "a read-only variable has no setter to change the object";
+}
+
+TEST_F(DeclareTest, ListLinesGiveTheTypeMapsCollectorAndBaseTheyName) {
+    const binding::ClassInfo* tally = find_class("test.Tally");
+    const binding::ClassInfo* legacy = find_class("Legacy");
+    const binding::ClassInfo* box = find_class("test.Box");
+    ASSERT_TRUE(tally && legacy && box);
+    struct Case {
+        const char* luaName;
+        const std::type_info& type;
+        const char* name;
+        bool typeName, className;
+    } cases[] = {
+        {"test.Counter", typeid(Counter), "Counter", true, true},
+        {"test.Box", typeid(Box), "Box", true, true},
+        {"test.Tally", typeid(test_module::Tallied), "Tally", true, false},
+        {"Legacy", typeid(test_module::LegacyTag), "Legacy", false, false},
+        {"late.Late", typeid(test_module::Late), "Late", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.luaName);
+        auto t = g_luaTypeNames.find(c.type.name());
+        EXPECT_EQ(t != g_luaTypeNames.end() && t->second == c.luaName, c.typeName);
+        auto n = g_luaClassTypes.find(c.name);
+        EXPECT_EQ(n != g_luaClassTypes.end() && n->second == c.luaName, c.className);
+    }
+    EXPECT_EQ(tally->base, "test.Counter");
+    EXPECT_EQ(legacy->base, "Old") << "a named base is listed as it is named";
+    EXPECT_EQ(run("assert(test.Tally.add == test.Counter.add); assert(test.Legacy.add == nil)"), "");
+
+    // The collector of each class metatable, as the list line gives it.
+    auto collector = [&](const char* luaName) {
+        luaL_getmetatable(L, luaName);
+        lua_getfield(L, -1, ".collector");
+        lua_CFunction f = lua_tocfunction(L, -1);
+        lua_settop(L, 0);
+        return f;
+    };
+    EXPECT_EQ(collector("test.Tally"), &tally_collect);
+    EXPECT_EQ(collector("test.Box"), &lua_test_Box_collect);
+    EXPECT_EQ(collector("test.Counter"), nullptr);
+    EXPECT_EQ(collector("Legacy"), nullptr);
+}
+
+TEST_F(DeclareTest, ALaterEntryOfANameReplacesTheEarlierAndBothAreListed) {
+    const binding::ClassInfo* legacy = find_class("Legacy");
+    ASSERT_NE(legacy, nullptr);
+    std::string listed;
+    for (const binding::Method& m : legacy->methods) listed += std::string(m.name) + "=" + m.symbol + " ";
+    EXPECT_EQ(listed, "make=lua_test_Legacy_first make=lua_test_Legacy_second old=lua_test_Legacy_first ");
+    EXPECT_EQ(eval("test.Legacy.make()"), "second");
+    EXPECT_EQ(eval("test.Legacy.old()"), "first");
+}
+
+TEST_F(DeclareTest, AModuleClassEntersItsOwnModuleWhateverTheStackHolds) {
+    EXPECT_EQ(run("assert(type(late.Late) == 'table' and test.Late == nil)"), "");
+    // Registered again from a stack that holds something else: same place,
+    // and the stack is left as it was.
+    lua_newtable(L);
+    lua_pushinteger(L, 7);
+    EXPECT_EQ(lua_test_Late_register(L), 1);
+    EXPECT_EQ(lua_gettop(L), 2);
+    EXPECT_EQ(lua_tointeger(L, -1), 7);
+    lua_settop(L, 0);
+    EXPECT_EQ(run("assert(type(late.Late) == 'table')"), "");
+}
+
+TEST_F(DeclareTest, ExtensionsJoinTheirClassTableWhenTheModuleExtends) {
+    EXPECT_NE(run("test.Counter:new(3):reset()"), "") << "no extension before extend_all";
+    EXPECT_EQ(lua_test_extend_all(L), 0);
+    EXPECT_EQ(run("local c = test.Counter:new(3); c:reset(); assert(c:get() == 0)"), "");
+    EXPECT_TRUE(endsWith(run("test.Counter:new(3):reset(1)"),
+                          "test.Counter:reset has wrong number of arguments: 1, was expecting 0\n"));
+    EXPECT_EQ(lua_test_extend_all(nullptr), 0) << "no state: nothing to extend";
+}
+
+TEST_F(DeclareTest, OneFormAdditionsKeepTheHandMadeMessagesAndTakeAnyHandler) {
+    ASSERT_EQ(lua_test_extend_all(L), 0);
+    ASSERT_EQ(run("counter = test.Counter:new(0); counter:keep(function() end, 3)"), "");
+    auto* c = global<Counter>("counter");
+    ASSERT_NE(c, nullptr);
+    int first = c->handler;
+    ASSERT_GT(first, 0);
+    EXPECT_EQ(c->value, 3);
+    EXPECT_EQ(eval("counter:value()"), "3") << "a result is pushed by its type";
+
+    // A value that is no function is taken as id 0, as hand-made bindings take it.
+    ASSERT_EQ(run("counter:keep(nil, 4)"), "");
+    EXPECT_EQ(c->handler, 0);
+    EXPECT_EQ(c->value, 4);
+
+    // A failed read calls nothing, raises nothing and takes no id.
+    ASSERT_EQ(run("counter:keep(function() end, 'x')"), "");
+    EXPECT_EQ(c->value, 4);
+    ASSERT_EQ(run("counter:keep(function() end, 5)"), "");
+    EXPECT_EQ(c->handler, first + 1) << "the failed call took no handler id";
+
+    struct Case {
+        const char* code;
+        const char* tail;
+    } cases[] = {
+        {"counter:keep(function() end)", "test.Counter:keep has wrong number of arguments: 1, was expecting 2\n"},
+        {"counter:value(1)", "test.Counter:value has wrong number of arguments: 1, was expecting 0\n"},
+    };
+    for (const Case& c : cases) {
+        std::string err = run(c.code);
+        EXPECT_TRUE(endsWith(err, c.tail)) << c.code << " gave: " << err;
+    }
+    // Self is checked first, with the message a hand-made body gives.
+    std::string self = run("test.Counter.keep(nil)");
+    std::string manual = run("test.Counter.reset(nil)");
+    ASSERT_NE(self, "");
+    for (size_t at = manual.find("reset"); at != std::string::npos; at = manual.find("reset"))
+        manual.replace(at, 5, "keep");
+    EXPECT_EQ(self, manual);
+}
+
+}  // namespace
