@@ -9,15 +9,18 @@
 
 #include <lua.hpp>
 
-#include "bindings/cc/lua_cc_module.h"
-#include "bindings/editor_files/lua_cc_editor_files.h"
-#include "bindings/network/lua_cc_modules.h"
-#include "bindings/physics/lua_cc_physics.h"
-#include "bindings/skeleton/lua_cc_skeleton.h"
-#include "bindings/ui_extension/lua_cc_ui_extension.h"
+#include "bindings/audio/lua_cc_audio.h"
 #include "bindings/cc/lua_cc_extend.h"
 #include "bindings/cc/lua_cc_manual.h"
+#include "bindings/cc/lua_cc_module.h"
 #include "bindings/deprecated/lua_cc_deprecated.h"
+#include "bindings/editor_files/lua_cc_editor_files.h"
+#include "bindings/experimental/lua_cc_experimental.h"
+#include "bindings/network/lua_cc_network.h"
+#include "bindings/physics/lua_cc_physics.h"
+#include "bindings/skeleton/lua_cc_skeleton.h"
+#include "bindings/threed/lua_cc_3d.h"
+#include "bindings/ui_extension/lua_cc_ui_extension.h"
 #include "script_runtime/ScriptHandlerMgr.h"
 #include "script_runtime/StackRegistrations.h"
 

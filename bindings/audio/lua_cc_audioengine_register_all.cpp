@@ -6,7 +6,7 @@
 #include <string>
 
 #include "audio/AudioEngine.h"
-#include "bindings/network/lua_cc_modules.h"
+#include "bindings/audio/lua_cc_audio.h"
 #include "script_runtime/LuaEngine.h"
 #include "script_runtime/LuaStack.h"
 #include "script_runtime/ModuleEntry.h"

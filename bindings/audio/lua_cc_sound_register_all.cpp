@@ -3,7 +3,7 @@
 #include "bindings/audio/lua_cc_sound_module.h"
 
 #include "audio/SimpleAudioEngine.h"
-#include "bindings/network/lua_cc_modules.h"
+#include "bindings/audio/lua_cc_audio.h"
 #include "script_runtime/ModuleEntry.h"
 
 #include "binding_templates/expand/registrations.h"

@@ -6,7 +6,7 @@
 #include "bindings/experimental/lua_cc_experimental_module.h"
 
 #include "2d/ExperimentalTMX.h"
-#include "bindings/network/lua_cc_modules.h"
+#include "bindings/experimental/lua_cc_experimental.h"
 
 #include "binding_templates/expand/registrations.h"
 #include "bindings/experimental/lua_cc_experimental_classes.inc"

@@ -1,6 +1,7 @@
 // The registration of the 3D classes of module "cc", in list order, and the
 // module's entry point.
 #include "bindings/threed/lua_cc_3d_module.h"
+#include "bindings/threed/lua_cc_3d.h"
 
 #include "3d/Animation3D.h"
 #include "3d/BillBoard.h"

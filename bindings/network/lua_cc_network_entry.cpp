@@ -1,6 +1,5 @@
-// Physics, 3D, audio, experimental TMX and network: their entry points, and
-// the registrations, each of which registers what has been built so far.
-#include "bindings/network/lua_cc_modules.h"
+// The network module's entry point: the preloads, then "cc.XMLHttpRequest".
+#include "bindings/network/lua_cc_network.h"
 #include "script_runtime/ModuleEntry.h"
 
 int lua_cc_network_module_open(lua_State* L) {
