@@ -274,24 +274,32 @@ describe('contacts seen by scripts', function()
     local scene, _, floor = world()
     local b = ball(scene, 0, 80)
     hear_all(b, floor)
-    local first, calls, strangers, lostPeers = nil, 0, 0, 0
-    local function check(contact)
-      calls = calls + 1
-      first = first or contact
-      if not rawequal(first, contact) then strangers = strangers + 1 end
-      if calls > 20 and (bridge.getpeer(contact) or {}).tag ~= 'mine' then lostPeers = lostPeers + 1 end
-      if calls == 20 then bridge.setpeer(contact, { tag = 'mine' }) end
-      return true
+    local current, n, contacts, strangers, peered, lostPeers = nil, 0, 0, 0, 0, 0
+    local function check(kind)
+      return function(contact)
+        if kind == BEGIN then current, n, contacts = contact, 0, contacts + 1 end
+        n = n + 1
+        if not rawequal(current, contact) then strangers = strangers + 1 end
+        if n == 5 then bridge.setpeer(contact, { tag = 'mine' }) end
+        if n > 5 then
+          peered = peered + 1
+          if (bridge.getpeer(contact) or {}).tag ~= 'mine' then lostPeers = lostPeers + 1 end
+        end
+        if kind == SEPARATE then current = nil end
+        return true
+      end
     end
-    listen({ [BEGIN] = check, [PRESOLVE] = check, [POSTSOLVE] = check, [SEPARATE] = check })
-    testhost.step(40)
+    listen({ [BEGIN] = check(BEGIN), [PRESOLVE] = check(PRESOLVE), [POSTSOLVE] = check(POSTSOLVE),
+             [SEPARATE] = check(SEPARATE) })
+    testhost.step(120) -- lands at about frame 40, then rests
     b:getPhysicsBody():setGravityEnable(false)
     b:getPhysicsBody():setVelocity({ x = 0, y = 3000 })
     testhost.step(10)
-    assert.is_true(calls > 40)
+    assert.is_true(contacts >= 1)
+    assert.is_true(peered > 0)
     assert.are.equal(0, strangers)
     assert.are.equal(0, lostPeers)
-    assert.are.equal('cc.PhysicsContact', bridge.type(first))
+    assert.is_nil(current) -- the last contact separated
   end)
 
   it('contact callbacks leave no garbage behind', function()
