@@ -270,6 +270,41 @@ describe('contacts seen by scripts', function()
     end
   end)
 
+  it('a record outlives a callback made inside its callback, which gets a record of its own', function()
+    local scene, _, floor = world()
+    local b = ball(scene, 0, 60)
+    hear_all(b, floor)
+    -- a second world, stepped by hand from inside a handler of the first
+    local other = cc.Scene:createWithPhysics()
+    local ow = other:getPhysicsWorld()
+    ow:setAutoStep(false)
+    local ofloor = cc.Node:create()
+    ofloor:setPhysicsBody(cc.PhysicsBody:createEdgeSegment({ x = -1000, y = 50 }, { x = 1000, y = 50 }))
+    other:addChild(ofloor)
+    hear_all(ball(other, 0, 60), ofloor)
+    local nested, outer, inner, innerFriction, outerAfter = false, nil, nil, nil, nil
+    listen({ [PRESOLVE] = function(contact, solve)
+      if nested then
+        inner = inner or solve
+        innerFriction = innerFriction or solve:getFriction()
+      elseif not outer then
+        outer = solve
+        nested = true
+        for _ = 1, 10 do ow:step(1 / 60) end
+        nested = false
+        outerAfter = solve:getFriction()
+      end
+      return true
+    end })
+    testhost.step(5)
+    assert.is_not_nil(inner)
+    assert.is_false(rawequal(outer, inner))
+    assert.is_true(math.abs(innerFriction - 0.25) < 1e-4)
+    assert.is_true(math.abs(outerAfter - 0.25) < 1e-4)
+    spec.contains(error_of(function() inner:getFriction() end), 'destroyed')
+    spec.contains(error_of(function() outer:getFriction() end), 'destroyed')
+  end)
+
   it('a contact is one userdata from begin to separate, with or without a peer', function()
     local scene, _, floor = world()
     local b = ball(scene, 0, 80)
