@@ -50,20 +50,6 @@ std::string print_line(lua_State* L) {
     return line;
 }
 
-// The message handler of protected calls (installTraceback) keeps registry
-// references; the stack that used them last finds them here.
-const char kTracebackRefs = 0;
-struct TracebackRefs {
-    const cc::LuaStack* stack = nullptr;
-    lua_State* state = nullptr;
-    int name = LUA_NOREF;
-    int handler = LUA_NOREF;
-};
-TracebackRefs g_tracebackRefs;
-
-void forgetTracebackRefs(const cc::LuaStack* stack) {
-    if (g_tracebackRefs.stack == stack) g_tracebackRefs = TracebackRefs{};
-}
 }  // namespace
 
 int lua_print(lua_State* L) {
@@ -158,7 +144,6 @@ LuaStack::LuaStack()
       _xxteaSignLength(0) {}
 
 LuaStack::~LuaStack() {
-    forgetTracebackRefs(this);
     cleanupXXTeaKeyAndSign();
     if (_state) lua_close(_state);
     _state = nullptr;
@@ -399,54 +384,23 @@ int errorWithTraceback(lua_State* L) {
     return 1;
 }
 
-// The registry references of the name "__G__TRACKBACK__" and of the one
-// closure of errorWithTraceback: looking the name up by its text would hash
-// it, and pushing the C function would make a new closure, garbage, on every
-// call. Each state keeps its two numbers in the registry (under
-// kTracebackRefs).
-const TracebackRefs& tracebackRefs(const LuaStack* stack, lua_State* L) {
-    TracebackRefs& refs = g_tracebackRefs;
-    if (refs.stack == stack && refs.state == L) return refs;
-    refs = TracebackRefs{stack, L, LUA_NOREF, LUA_NOREF};
-    lua_pushlightuserdata(L, const_cast<char*>(&kTracebackRefs));
-    lua_rawget(L, LUA_REGISTRYINDEX);
-    if (!lua_istable(L, -1)) {
-        lua_pop(L, 1);
-        lua_createtable(L, 2, 0);
-        lua_pushliteral(L, "__G__TRACKBACK__");
-        lua_pushinteger(L, luaL_ref(L, LUA_REGISTRYINDEX));
-        lua_rawseti(L, -2, 1);
-        lua_pushcfunction(L, errorWithTraceback);
-        lua_pushinteger(L, luaL_ref(L, LUA_REGISTRYINDEX));
-        lua_rawseti(L, -2, 2);
-        lua_pushlightuserdata(L, const_cast<char*>(&kTracebackRefs));
-        lua_pushvalue(L, -2);
-        lua_rawset(L, LUA_REGISTRYINDEX);
-    }
-    lua_rawgeti(L, -1, 1);
-    refs.name = int(lua_tointeger(L, -1));
-    lua_rawgeti(L, -2, 2);
-    refs.handler = int(lua_tointeger(L, -1));
-    lua_pop(L, 3);
-    return refs;
-}
+// The registry key of the one closure of errorWithTraceback: pushing the C
+// function anew would make a new closure, garbage, on every call.
+const char kTracebackHandler = 0;
 }  // namespace
 
 int LuaStack::installTraceback(int funcIndex) {
-    const TracebackRefs& refs = tracebackRefs(this, _state);
-    lua_rawgeti(_state, LUA_REGISTRYINDEX, refs.name);
-    if (lua_type(_state, -1) == LUA_TSTRING) {
-        lua_gettable(_state, LUA_GLOBALSINDEX);
-    } else {
-        lua_pop(_state, 1);
-        lua_getglobal(_state, "__G__TRACKBACK__");
-    }
+    lua_getglobal(_state, "__G__TRACKBACK__");
     if (!lua_isfunction(_state, -1)) {
         lua_pop(_state, 1);
-        lua_rawgeti(_state, LUA_REGISTRYINDEX, refs.handler);
+        lua_pushlightuserdata(_state, const_cast<char*>(&kTracebackHandler));
+        lua_rawget(_state, LUA_REGISTRYINDEX);
         if (lua_tocfunction(_state, -1) != errorWithTraceback) {
             lua_pop(_state, 1);
             lua_pushcfunction(_state, errorWithTraceback);
+            lua_pushlightuserdata(_state, const_cast<char*>(&kTracebackHandler));
+            lua_pushvalue(_state, -2);
+            lua_rawset(_state, LUA_REGISTRYINDEX);
         }
     }
     lua_insert(_state, funcIndex);
