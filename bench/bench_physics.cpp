@@ -8,10 +8,14 @@
 //   counting the calls;
 // - LuaListener: one listener made by a script, its four handlers Lua
 //   functions counting the calls (through registerScriptHandler).
+// - LuaCallsAlone: no world; as many lua_pcall calls of the same four Lua
+//   functions, kind for kind, as the listeners hear, each with its contact
+//   (and record) userdata made once: the floor the Lua calls themselves set.
 // Each iteration builds a fresh world (untimed) and runs the 600 frames with
 // a fixed step of 1/60 s. The ratio LuaListener / CppListener is the cost of
-// the script callbacks; NoListener / NotificationsOff the cost of the
-// notifications that nobody hears.
+// the script callbacks, (CppListener + LuaCallsAlone) / CppListener the least
+// it can be; NoListener / NotificationsOff the cost of the notifications that
+// nobody hears.
 #include <benchmark/benchmark.h>
 #include <lua.hpp>
 
@@ -69,16 +73,27 @@ cc::Scene* buildWorld(bool notify) {
 enum class Listener { Off, None, Cpp, Lua };
 
 long g_calls = 0;
+// The callbacks of one run of the C++ listener, by kind: begin, pre-solve,
+// post-solve, separate.
+long g_kinds[4] = {0, 0, 0, 0};
 
 void addListener(Listener kind) {
     cc::EventDispatcher* dispatcher = cc::Director::getInstance()->getEventDispatcher();
     dispatcher->removeAllEventListeners();
     if (kind == Listener::Cpp) {
         auto* l = cc::EventListenerPhysicsContact::create();
-        l->onContactBegin = [](cc::PhysicsContact&) { return ++g_calls > 0; };
-        l->onContactPreSolve = [](cc::PhysicsContact&, cc::PhysicsContactPreSolve&) { return ++g_calls > 0; };
-        l->onContactPostSolve = [](cc::PhysicsContact&, const cc::PhysicsContactPostSolve&) { ++g_calls; };
-        l->onContactSeparate = [](cc::PhysicsContact&) { ++g_calls; };
+        l->onContactBegin = [](cc::PhysicsContact&) { return ++g_kinds[0], ++g_calls > 0; };
+        l->onContactPreSolve = [](cc::PhysicsContact&, cc::PhysicsContactPreSolve&) {
+            return ++g_kinds[1], ++g_calls > 0;
+        };
+        l->onContactPostSolve = [](cc::PhysicsContact&, const cc::PhysicsContactPostSolve&) {
+            ++g_kinds[2];
+            ++g_calls;
+        };
+        l->onContactSeparate = [](cc::PhysicsContact&) {
+            ++g_kinds[3];
+            ++g_calls;
+        };
         dispatcher->addEventListenerWithFixedPriority(l, 1);
     } else if (kind == Listener::Lua) {
         const char* script =
@@ -128,6 +143,57 @@ void runFrames(benchmark::State& state, Listener kind) {
     state.counters["callbacks"] = benchmark::Counter(double(calls) / double(state.iterations()));
 }
 
+// Counts the callbacks of each kind in one untimed run of the C++ listener.
+void countKinds() {
+    for (long& n : g_kinds) n = 0;
+    cc::Director* director = cc::Director::getInstance();
+    director->setFixedDeltaTime(1.f / 60.f);
+    cc::Scene* scene = buildWorld(true);
+    if (director->getRunningScene())
+        director->replaceScene(scene);
+    else
+        director->runWithScene(scene);
+    director->mainLoop();
+    addListener(Listener::Cpp);
+    for (int f = 0; f < kFrames; ++f) director->mainLoop();
+    director->getEventDispatcher()->removeAllEventListeners();
+    cc::PoolManager::getInstance()->getCurrentPool()->clear();
+}
+
+void BM_PhysicsLuaCallsAlone(benchmark::State& state) {
+    lua_State* L = launched();
+    countKinds();
+    const char* script =
+        "calls = 0\n"
+        "return function(c) calls = calls + 1; return true end,\n"
+        "  function(c, s) calls = calls + 1; return true end,\n"
+        "  function(c, s) calls = calls + 1 end,\n"
+        "  function(c) calls = calls + 1 end,\n"
+        "  newproxy(true), newproxy(true)\n";
+    if (luaL_dostring(L, script) != 0) {
+        state.SkipWithError("the script failed");
+        return;
+    }
+    int contact = lua_gettop(L) - 1, record = contact + 1;
+    const int args[4] = {1, 2, 2, 1};
+    long calls = 0;
+    for (auto _ : state) {
+        for (int kind = 0; kind < 4; ++kind) {
+            int fn = contact - 4 + kind;
+            for (long i = 0; i < g_kinds[kind]; ++i) {
+                lua_pushvalue(L, fn);
+                lua_pushvalue(L, contact);
+                if (args[kind] == 2) lua_pushvalue(L, record);
+                if (lua_pcall(L, args[kind], 1, 0) == 0) calls += lua_toboolean(L, -1);
+                lua_pop(L, 1);
+            }
+        }
+    }
+    lua_settop(L, 0);
+    benchmark::DoNotOptimize(calls);
+    state.counters["callbacks"] = benchmark::Counter(double(luaCalls()) / double(state.iterations()));
+}
+
 void BM_PhysicsNotificationsOff(benchmark::State& state) { runFrames(state, Listener::Off); }
 void BM_PhysicsNoListener(benchmark::State& state) { runFrames(state, Listener::None); }
 void BM_PhysicsCppListener(benchmark::State& state) { runFrames(state, Listener::Cpp); }
@@ -139,4 +205,5 @@ BENCHMARK(BM_PhysicsNotificationsOff)->Unit(benchmark::kMillisecond)->Iterations
 BENCHMARK(BM_PhysicsNoListener)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PhysicsCppListener)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PhysicsLuaListener)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PhysicsLuaCallsAlone)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_MAIN();

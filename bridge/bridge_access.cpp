@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "bridge/bridge_internal.h"
+#include "bridge/bridge_transient.h"
 
 using namespace bridge_detail;
 
@@ -672,4 +673,32 @@ void bridge_detail::seal_box(lua_State* L, int ud, int mt) {
     ObjectBox* box = bridge_sealed_box(L, ud);
     if (!box) return;
     set_checks(box, self_checks(L, mt, true));
+}
+
+void bridge_push_value_root(lua_State* L) { push_fast(L, LUA_REGISTRYINDEX, kFastValueRoot); }
+
+void bridge_push_transient(lua_State* L, void* value, int mt) {
+    mt = absindex(L, mt);
+    if (!value || !lua_istable(L, mt)) {
+        lua_pushnil(L);
+        return;
+    }
+    SelfChecks* checks = self_checks(L, mt, true);
+    auto* ud = static_cast<ObjectBox*>(lua_newuserdata(L, sizeof(ObjectBox)));
+    ud->object = value;
+    set_checks(ud, checks);
+    lua_pushvalue(L, mt);
+    lua_setmetatable(L, -2);
+    lua_pushvalue(L, LUA_REGISTRYINDEX);
+    lua_setfenv(L, -2);
+}
+
+void bridge_clear_userdata(lua_State* L, int lo) {
+    lo = absindex(L, lo);
+    if (lua_type(L, lo) != LUA_TUSERDATA || lua_objlen(L, lo) < sizeof(void*)) return;
+    *static_cast<void**>(lua_touserdata(L, lo)) = nullptr;
+    lua_getfenv(L, lo);
+    bool peer = !lua_rawequal(L, -1, LUA_REGISTRYINDEX);
+    lua_pop(L, 1);
+    if (peer) bridge_drop_peer(L, lo);
 }

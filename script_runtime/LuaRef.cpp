@@ -16,8 +16,18 @@ constexpr const char* kFunctionMapping = "luaref_refid_function_mapping";
 // Handler ids: one counter for the process, first id 1, never reused.
 int g_functionRefId = 0;
 
+// The handler table is also reachable under a light-userdata key (the same
+// table as under its name): every call of a Lua handler fetches it, and this
+// spares hashing its name each time.
+const char kFastFunctions = 0;
+
 // Pushes registry[key], read raw.
 void push_table(lua_State* L, const char* key) { luaconv_table::rawField(L, LUA_REGISTRYINDEX, key); }
+
+void push_functions(lua_State* L) {
+    lua_pushlightuserdata(L, const_cast<char*>(&kFastFunctions));
+    lua_rawget(L, LUA_REGISTRYINDEX);
+}
 
 }  // namespace
 
@@ -25,6 +35,11 @@ void luaref_open(lua_State* L) {
     for (const char* key : {kPtrMapping, kTypeMapping, kFunctionMapping}) {
         lua_pushstring(L, key);
         lua_newtable(L);
+        if (key == kFunctionMapping) {
+            lua_pushlightuserdata(L, const_cast<char*>(&kFastFunctions));
+            lua_pushvalue(L, -2);
+            lua_rawset(L, LUA_REGISTRYINDEX);
+        }
         lua_rawset(L, LUA_REGISTRYINDEX);
     }
 }
@@ -126,7 +141,7 @@ int luaref_remove_object_by_refid(lua_State* L, int refid) {
 int luaref_ref_function(lua_State* L, int lo, int def) {
     if (!lua_isfunction(L, lo)) return 0;
     int id = ++g_functionRefId;
-    push_table(L, kFunctionMapping);
+    push_functions(L);
     lua_pushinteger(L, id);
     lua_pushvalue(L, lo);
     lua_rawset(L, -3);
@@ -135,7 +150,7 @@ int luaref_ref_function(lua_State* L, int lo, int def) {
 }
 
 void luaref_push_function_by_refid(lua_State* L, int refid) {
-    push_table(L, kFunctionMapping);
+    push_functions(L);
     if (!lua_istable(L, -1)) {
         lua_pop(L, 1);
         lua_pushnil(L);
@@ -147,7 +162,7 @@ void luaref_push_function_by_refid(lua_State* L, int refid) {
 }
 
 void luaref_remove_function_by_refid(lua_State* L, int refid) {
-    push_table(L, kFunctionMapping);
+    push_functions(L);
     if (lua_istable(L, -1)) {
         lua_pushinteger(L, refid);
         lua_pushnil(L);

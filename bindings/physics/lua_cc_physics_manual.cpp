@@ -5,6 +5,7 @@
 #include <lua.hpp>
 
 #include <memory>
+#include <typeinfo>
 #include <vector>
 
 #include "2d/Scene.h"
@@ -18,7 +19,9 @@
 #include "physics/PhysicsWorld.h"
 #include "script_runtime/LuaEngine.h"
 #include "script_runtime/LuaRef.h"
+#include "script_runtime/LuaTypeMaps.h"
 #include "script_runtime/ScriptHandlerMgr.h"
+#include "bridge/bridge_transient.h"
 #include "binding_templates/Manual.h"
 #include "binding_templates/Messages.h"
 #include "script_runtime/conversions/Conversions.h"
@@ -278,6 +281,135 @@ int world_rayCast(lua_State* L) { return runQuery(L, "rayCast", 4); }
 
 // --- contact handlers
 
+cc::LuaStack* stack() { return cc::LuaEngine::getInstance()->getLuaStack(); }
+
+// What every contact callback looks up, found once per Lua state and kept in
+// a registry table: the table of handler ids, the metatable of the contact's
+// class, the value root, the metatables of the two solve records
+// and the one userdata of each record kind. Its slots:
+const char kCallCache = 0;
+enum CallSlot {
+    kHandlers = 1,
+    kContactMt,
+    kRoot,
+    kPreSolveMt,
+    kPostSolveMt,
+    kPreSolveRecord,
+    kPostSolveRecord,
+    kCallSlots = kPostSolveRecord
+};
+constexpr int kRecordOfMt = kPreSolveRecord - kPreSolveMt;
+
+// Pushes the cache of L, made on first use.
+int pushCallCache(lua_State* L) {
+    lua_pushlightuserdata(L, const_cast<char*>(&kCallCache));
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    if (lua_istable(L, -1)) return lua_gettop(L);
+    lua_pop(L, 1);
+    lua_createtable(L, kCallSlots, 0);
+    int cache = lua_gettop(L);
+    lua_getfield(L, LUA_REGISTRYINDEX, "luaref_refid_function_mapping");
+    lua_rawseti(L, cache, kHandlers);
+    // A contact goes under the Lua type of its run-time class, as
+    // LuaStack::pushObject finds it.
+    const char* contactType = luaconv_lua_type_of(typeid(cc::PhysicsContact).name());
+    lua_getfield(L, LUA_REGISTRYINDEX, contactType ? contactType : "cc.PhysicsContact");
+    lua_rawseti(L, cache, kContactMt);
+    bridge_push_value_root(L);
+    lua_rawseti(L, cache, kRoot);
+    lua_getfield(L, LUA_REGISTRYINDEX, "cc.PhysicsContactPreSolve");
+    lua_rawseti(L, cache, kPreSolveMt);
+    lua_getfield(L, LUA_REGISTRYINDEX, "cc.PhysicsContactPostSolve");
+    lua_rawseti(L, cache, kPostSolveMt);
+    lua_pushlightuserdata(L, const_cast<char*>(&kCallCache));
+    lua_pushvalue(L, cache);
+    lua_rawset(L, LUA_REGISTRYINDEX);
+    return cache;
+}
+
+// Pushes the contact as LuaStack::pushObject does. A contact heard before is
+// rooted: its userdata is found in the value root, and while it wears the
+// contact's class (no peer, no cast) it is the one the box of that class holds
+// for it, which the full push would find. Else (first push, a peer, a cast)
+// the full push.
+void pushContact(lua_State* L, int cache, cc::PhysicsContact& contact) {
+    if (contact._luaId != 0 && typeid(contact) == typeid(cc::PhysicsContact)) {
+        int top = lua_gettop(L);
+        lua_rawgeti(L, cache, kRoot);
+        lua_pushlightuserdata(L, &contact);
+        lua_rawget(L, -2);
+        const bridge_ObjectBox* box = bridge_sealed_box(L, -1);
+        if (box && box->object == &contact && lua_getmetatable(L, -1)) {
+            lua_rawgeti(L, cache, kContactMt);
+            if (lua_rawequal(L, -1, -2)) {
+                lua_pop(L, 2);
+                lua_replace(L, top + 1);
+                lua_settop(L, top + 1);
+                return;
+            }
+        }
+        lua_settop(L, top);
+    }
+    stack()->pushObject(&contact, "cc.PhysicsContact");
+}
+
+// Pushes the userdata of a solve record (mtSlot names the metatable of its
+// kind in the cache): the kind's one userdata, pointed at the record, or a new
+// one while that one serves a callback still running (a callback inside a
+// callback). Between callbacks the userdata is dead (bridge_clear_userdata),
+// so that no garbage is made per call and a record a script keeps is a dead
+// object once its callback returned.
+void pushRecord(lua_State* L, int cache, void* record, int mtSlot) {
+    lua_rawgeti(L, cache, mtSlot + kRecordOfMt);
+    if (bridge_ObjectBox* box = bridge_sealed_box(L, -1)) {
+        if (!box->object) {
+            box->object = record;
+            return;
+        }
+        lua_pop(L, 1);
+        lua_rawgeti(L, cache, mtSlot);
+        bridge_push_transient(L, record, -1);
+        lua_remove(L, -2);
+        return;
+    }
+    lua_pop(L, 1);
+    lua_rawgeti(L, cache, mtSlot);
+    bridge_push_transient(L, record, -1);
+    lua_remove(L, -2);
+    if (lua_type(L, -1) == LUA_TUSERDATA) {
+        lua_pushvalue(L, -1);
+        lua_rawseti(L, cache, mtSlot + kRecordOfMt);
+    }
+}
+
+// Calls the handler with the contact and, for the solve kinds, the record
+// (mtSlot names the metatable of its kind in the cache), as
+// executeFunctionByHandler does: the handler's result as a number, 0 for
+// none, an error or a handler that is gone. The record lives only during this
+// call.
+int callContactHandler(int handler, cc::PhysicsContact& contact, void* record, int mtSlot) {
+    cc::LuaStack* s = stack();
+    lua_State* L = s->getLuaState();
+    int base = lua_gettop(L);
+    int cache = pushCallCache(L);
+    int kept = 0;
+    if (record) {
+        pushRecord(L, cache, record, mtSlot);
+        kept = lua_gettop(L);
+    }
+    int result = 0;
+    lua_rawgeti(L, cache, kHandlers);
+    if (lua_istable(L, -1)) lua_rawgeti(L, -1, handler);
+    if (lua_isfunction(L, -1)) {
+        pushContact(L, cache, contact);
+        if (kept) lua_pushvalue(L, kept);
+        result = s->executeFunction(kept ? 2 : 1);
+    }
+    if (kept) bridge_clear_userdata(L, kept);
+    lua_settop(L, base);
+    return result;
+}
+
 int listener_registerScriptHandler(lua_State* L) {
     int argc = lua_gettop(L) - 1;
     auto* listener = selfOf<cc::EventListenerPhysicsContact>(L, "cc.EventListenerPhysicsContact");
@@ -292,26 +424,23 @@ int listener_registerScriptHandler(lua_State* L) {
     switch (static_cast<K>(kind)) {
         case K::EVENT_PHYSICS_CONTACT_BEGIN:
             listener->onContactBegin = [handler](cc::PhysicsContact& contact) {
-                return cc::callScriptHandler(handler, cc::LuaObject{&contact, "cc.PhysicsContact"}) != 0;
+                return callContactHandler(handler, contact, nullptr, 0) != 0;
             };
             break;
         case K::EVENT_PHYSICS_CONTACT_PRESOLVE:
             listener->onContactPreSolve = [handler](cc::PhysicsContact& contact, cc::PhysicsContactPreSolve& solve) {
-                return cc::callScriptHandler(handler, cc::LuaObject{&contact, "cc.PhysicsContact"},
-                                             cc::LuaUserType{&solve, "cc.PhysicsContactPreSolve"}) != 0;
+                return callContactHandler(handler, contact, &solve, kPreSolveMt) != 0;
             };
             break;
         case K::EVENT_PHYSICS_CONTACT_POSTSOLVE:
             listener->onContactPostSolve = [handler](cc::PhysicsContact& contact,
                                                      const cc::PhysicsContactPostSolve& solve) {
-                cc::callScriptHandler(handler, cc::LuaObject{&contact, "cc.PhysicsContact"},
-                                      cc::LuaUserType{const_cast<cc::PhysicsContactPostSolve*>(&solve),
-                                                      "cc.PhysicsContactPostSolve"});
+                callContactHandler(handler, contact, const_cast<cc::PhysicsContactPostSolve*>(&solve), kPostSolveMt);
             };
             break;
         default:
             listener->onContactSeparate = [handler](cc::PhysicsContact& contact) {
-                cc::callScriptHandler(handler, cc::LuaObject{&contact, "cc.PhysicsContact"});
+                callContactHandler(handler, contact, nullptr, 0);
             };
             break;
     }

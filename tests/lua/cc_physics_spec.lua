@@ -240,6 +240,121 @@ describe('contacts seen by scripts', function()
     assert.is_not_nil(error_of(function() kept:getFriction() end))
   end)
 
+  it('solve records are dead once their callback returns and carry nothing over', function()
+    local cases = {
+      { kind = PRESOLVE, finish = function() return true end },
+      { kind = POSTSOLVE, finish = function() end },
+      { kind = PRESOLVE, finish = function() error('the handler fails') end },
+      { kind = POSTSOLVE, finish = function() error('the handler fails') end },
+    }
+    for i, case in ipairs(cases) do
+      local scene, _, floor = world()
+      local b = ball(scene, 0, 60) -- touching the floor from the first step
+      hear_all(b, floor)
+      local kept, frictions, peers = {}, {}, {}
+      local l = listen({ [case.kind] = function(contact, solve)
+        peers[#peers + 1] = bridge.getpeer(solve) or false
+        bridge.setpeer(solve, { call = #kept + 1 })
+        kept[#kept + 1] = solve
+        frictions[#frictions + 1] = solve:getFriction()
+        return case.finish()
+      end })
+      testhost.step(5)
+      assert.is_true(#kept >= 2, 'case ' .. i)
+      for n = 1, #kept do
+        assert.is_true(math.abs(frictions[n] - 0.25) < 1e-4, 'case ' .. i)
+        assert.are.equal(false, peers[n], 'case ' .. i .. ': a peer of an earlier call')
+        spec.contains(error_of(function() kept[n]:getFriction() end), 'destroyed')
+      end
+      cc.Director:getInstance():getEventDispatcher():removeEventListener(l)
+    end
+  end)
+
+  it('a record outlives a callback made inside its callback, which gets a record of its own', function()
+    local scene, _, floor = world()
+    local b = ball(scene, 0, 60)
+    hear_all(b, floor)
+    -- a second world, stepped by hand from inside a handler of the first
+    local other = cc.Scene:createWithPhysics()
+    local ow = other:getPhysicsWorld()
+    ow:setAutoStep(false)
+    local ofloor = cc.Node:create()
+    ofloor:setPhysicsBody(cc.PhysicsBody:createEdgeSegment({ x = -1000, y = 50 }, { x = 1000, y = 50 }))
+    other:addChild(ofloor)
+    hear_all(ball(other, 0, 60), ofloor)
+    local nested, outer, inner, innerFriction, outerAfter = false, nil, nil, nil, nil
+    listen({ [PRESOLVE] = function(contact, solve)
+      if nested then
+        inner = inner or solve
+        innerFriction = innerFriction or solve:getFriction()
+      elseif not outer then
+        outer = solve
+        nested = true
+        for _ = 1, 10 do ow:step(1 / 60) end
+        nested = false
+        outerAfter = solve:getFriction()
+      end
+      return true
+    end })
+    testhost.step(5)
+    assert.is_not_nil(inner)
+    assert.is_false(rawequal(outer, inner))
+    assert.is_true(math.abs(innerFriction - 0.25) < 1e-4)
+    assert.is_true(math.abs(outerAfter - 0.25) < 1e-4)
+    spec.contains(error_of(function() inner:getFriction() end), 'destroyed')
+    spec.contains(error_of(function() outer:getFriction() end), 'destroyed')
+  end)
+
+  it('a contact is one userdata from begin to separate, with or without a peer', function()
+    local scene, _, floor = world()
+    local b = ball(scene, 0, 80)
+    hear_all(b, floor)
+    local current, n, contacts, strangers, peered, lostPeers = nil, 0, 0, 0, 0, 0
+    local function check(kind)
+      return function(contact)
+        if kind == BEGIN then current, n, contacts = contact, 0, contacts + 1 end
+        n = n + 1
+        if not rawequal(current, contact) then strangers = strangers + 1 end
+        if n == 5 then bridge.setpeer(contact, { tag = 'mine' }) end
+        if n > 5 then
+          peered = peered + 1
+          if (bridge.getpeer(contact) or {}).tag ~= 'mine' then lostPeers = lostPeers + 1 end
+        end
+        if kind == SEPARATE then current = nil end
+        return true
+      end
+    end
+    listen({ [BEGIN] = check(BEGIN), [PRESOLVE] = check(PRESOLVE), [POSTSOLVE] = check(POSTSOLVE),
+             [SEPARATE] = check(SEPARATE) })
+    testhost.step(120) -- lands at about frame 40, then rests
+    b:getPhysicsBody():setGravityEnable(false)
+    b:getPhysicsBody():setVelocity({ x = 0, y = 3000 })
+    testhost.step(10)
+    assert.is_true(contacts >= 1)
+    assert.is_true(peered > 0)
+    assert.are.equal(0, strangers)
+    assert.are.equal(0, lostPeers)
+    assert.is_nil(current) -- the last contact separated
+  end)
+
+  it('contact callbacks leave no garbage behind', function()
+    local scene, _, floor = world()
+    local balls = {}
+    for i = 1, 5 do balls[i] = ball(scene, i * 30, 62) end
+    hear_all(floor, unpack(balls))
+    local calls = 0
+    local function count() calls = calls + 1; return true end
+    listen({ [BEGIN] = count, [PRESOLVE] = count, [POSTSOLVE] = count, [SEPARATE] = count })
+    testhost.step(10) -- the contacts and their userdata exist by now
+    collectgarbage('stop')
+    local before, heard = collectgarbage('count'), calls
+    testhost.step(30)
+    local grown = collectgarbage('count') - before
+    collectgarbage('restart')
+    assert.is_true(calls - heard >= 200)
+    assert.is_true(grown < 4, grown .. ' KB for ' .. (calls - heard) .. ' callbacks')
+  end)
+
   it('registering a kind again keeps only the second function', function()
     local scene, _, floor = world()
     local b = ball(scene, 0, 80)

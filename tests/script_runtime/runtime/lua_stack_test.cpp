@@ -85,6 +85,28 @@ TEST_F(StackTest, ErrorsGoToTheTracebackHandler) {
     ASSERT_EQ(run("__G__TRACKBACK__ = nil"), "");
 }
 
+TEST_F(StackTest, HandlerCallsMakeNoGarbage) {
+    // With or without a script's traceback handler, a call allocates nothing
+    // that outlives it (the message handler is made once, not per call).
+    for (const char* traceback : {"__G__TRACKBACK__ = nil", "function __G__TRACKBACK__(m) return m end"}) {
+        ASSERT_EQ(run(std::string(traceback) + "; function h(a) return a end"), "");
+        int id = ref("h");
+        stack->pushInt(1);
+        EXPECT_EQ(stack->executeFunctionByHandler(id, 1), 1);  // first use
+        lua_gc(L, LUA_GCSTOP, 0);
+        int before = lua_gc(L, LUA_GCCOUNT, 0) * 1024 + lua_gc(L, LUA_GCCOUNTB, 0);
+        for (int i = 0; i < 1000; ++i) {
+            stack->pushInt(i);
+            EXPECT_EQ(stack->executeFunctionByHandler(id, 1), i);
+        }
+        int grown = lua_gc(L, LUA_GCCOUNT, 0) * 1024 + lua_gc(L, LUA_GCCOUNTB, 0) - before;
+        lua_gc(L, LUA_GCRESTART, 0);
+        EXPECT_LT(grown, 1024) << traceback;
+        EXPECT_EQ(lua_gettop(L), 0);
+    }
+    ASSERT_EQ(run("__G__TRACKBACK__ = nil"), "");
+}
+
 TEST_F(StackTest, ExecuteStringAndScriptFileReturnZeroOnFailure) {
     EXPECT_EQ(engine->executeString("this is not lua"), 0);
     EXPECT_EQ(lua_gettop(L), 0);
