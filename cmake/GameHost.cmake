@@ -24,6 +24,26 @@ set(GAME_HOST_GTEST_ENV
     "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0"
     "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tools/lsan-driver.supp"
     "GAME_HOST_HEADLESS=1" "no_proxy=*" "NO_PROXY=*")
+# The tests that run longest, with their seconds in a 2-core sanitizer run.
+# ctest starts the costliest tests first; without these figures a fresh build
+# folder (no timings of a previous run yet) starts them in the order they were
+# added, and a long test begun last keeps one core busy while the other idles.
+set(GAME_HOST_TEST_COSTS
+    drawing_test=98 engine_tests=59 ui_tests=43 runtime_game_host_test=30
+    extension_tests=28 studio_tests=23 skeleton_nodes_test=19 network_tests=16
+    menus_test=15 xhr_test=14 lua.ccui_new_sweep_spec=12 lua.cc_extension_spec=11
+    physics_tests=11 lua.cc_assets_manager_spec=9)
+# Sets the COST of a test (called where the test is added) from that table; a
+# shard "<name>.shard<i>of<n>" takes the figure of <name>.
+function(game_host_test_cost test)
+  string(REGEX REPLACE "\\.shard[0-9]+of[0-9]+$" "" base "${test}")
+  foreach(entry IN LISTS GAME_HOST_TEST_COSTS)
+    if(entry MATCHES "^(.+)=([0-9]+)$" AND CMAKE_MATCH_1 STREQUAL base)
+      set_tests_properties(${test} PROPERTIES COST ${CMAKE_MATCH_2})
+    endif()
+  endforeach()
+endfunction()
+
 function(game_host_gtest)
   cmake_parse_arguments(T "ISOLATED" "NAME;SHARDS" "SOURCES;LIBS" ${ARGN})
   find_package(GTest REQUIRED)
@@ -34,6 +54,9 @@ function(game_host_gtest)
     target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
   endif()
   target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
+  if(TARGET game_host_test_pch)
+    target_precompile_headers(${T_NAME} REUSE_FROM game_host_test_pch)
+  endif()
   if(NOT T_SHARDS)
     set(T_SHARDS 1)
   endif()
@@ -48,6 +71,7 @@ function(game_host_gtest)
     add_test(NAME ${test} COMMAND ${T_NAME} --gtest_color=no WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
     set_tests_properties(${test} PROPERTIES
       ENVIRONMENT "${GAME_HOST_GTEST_ENV};GTEST_TOTAL_SHARDS=${T_SHARDS};GTEST_SHARD_INDEX=${i}")
+    game_host_test_cost(${test})
   endforeach()
 endfunction()
 
@@ -85,6 +109,9 @@ function(game_host_bindings target)
   endforeach()
   target_link_libraries(${target} PRIVATE binding runtime bridge ${B_LIBS})
   target_link_libraries(${target} PUBLIC engine lua)
+  if(TARGET game_host_binding_pch)
+    target_precompile_headers(${target} REUSE_FROM game_host_binding_pch)
+  endif()
   set_property(GLOBAL APPEND PROPERTY GAME_HOST_BINDING_MODULES ${target})
 endfunction()
 
