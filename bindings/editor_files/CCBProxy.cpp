@@ -12,6 +12,7 @@
 #include "2d/Sprite.h"
 #include "builder/CCBReader.h"
 #include "deprecated/Boxes.h"
+#include "script_runtime/NumberConv.h"
 #include "script_runtime/LuaRef.h"
 #include "script_runtime/ScriptHandlerMgr.h"
 #include "binding_templates/Manual.h"
@@ -159,7 +160,7 @@ BIND_MANUAL(CCBProxy, setCallback) {
     if (argc != 2 && argc != 3)
         return luaL_error(L, kManualSpacedCount, "cc.CCBProxy:setCallback", argc, 2);
     auto* node = static_cast<cc::Node*>(luaconv_object_of_class(L, 2, "cc.Node"));
-    int mask = argc == 3 ? static_cast<int>(bridge_tonumber(L, 4, 1)) : 1;
+    int mask = argc == 3 ? luaconv_checked_int32(bridge_tonumber(L, 4, 1)) : 1;
     // No id is taken for a node that keeps no handler.
     if (!CCBProxy::takesCallbacks(node)) return 0;
     int handler = luaref_ref_function(L, 3, 0);

@@ -17,6 +17,7 @@
 #include "physics/PhysicsJoint.h"
 #include "physics/PhysicsShape.h"
 #include "physics/PhysicsWorld.h"
+#include "script_runtime/NumberConv.h"
 #include "script_runtime/LuaEngine.h"
 #include "script_runtime/LuaRef.h"
 #include "script_runtime/LuaTypeMaps.h"
@@ -416,7 +417,7 @@ int listener_registerScriptHandler(lua_State* L) {
     if (argc != 2)
         return luaL_error(L, kManualCount, "'registerScriptHandler'", argc, 2);
     if (!listener) return 0;
-    int kind = int(bridge_tonumber(L, 3, 0));
+    int kind = luaconv_checked_int32(bridge_tonumber(L, 3, 0));
     using K = cc::ScriptHandlerKind;
     if (kind < int(K::EVENT_PHYSICS_CONTACT_BEGIN) || kind > int(K::EVENT_PHYSICS_CONTACT_SEPARATE)) return 0;
     int handler = luaref_ref_function(L, 2, 0);

@@ -5,6 +5,7 @@
 
 #include "bindings/skeleton/LuaSkeletonAnimation.h"
 #include "bindings/skeleton/lua_cc_skeleton_module.h"
+#include "script_runtime/NumberConv.h"
 #include "script_runtime/LuaRef.h"
 #include "script_runtime/LuaTypeMaps.h"
 #include "script_runtime/ScriptHandlerMgr.h"
@@ -78,7 +79,7 @@ BINDING_EXTEND_(SkeletonAnimation, lua_cc_CCSkeletonAnimation_registerSkeletonEv
     }
     SkeletonAnimation* node = node_at_1(L);
     if (!node) return 0;
-    int type = static_cast<int>(bridge_tonumber(L, 3, 0));
+    int type = luaconv_checked_int32(bridge_tonumber(L, 3, 0));
     if (type < skeleton::ANIMATION_START || type > skeleton::ANIMATION_EVENT) return 0;  // no id is taken
     int handler = luaref_ref_function(L, 2, 0);
     installSkeletonScriptListener(node, handler, type);
@@ -96,7 +97,7 @@ BINDING_EXTEND_(SkeletonAnimation, lua_cc_CCSkeletonAnimation_unregisterSkeleton
     }
     SkeletonAnimation* node = node_at_1(L);
     if (!node) return 0;
-    int type = static_cast<int>(bridge_tonumber(L, 2, 0));
+    int type = luaconv_checked_int32(bridge_tonumber(L, 2, 0));
     cc::ScriptHandlerKind kind = cc::ScriptHandlerKind::SKELETON_START;
     if (type == 1) kind = cc::ScriptHandlerKind::SKELETON_END;
     if (type == 2) kind = cc::ScriptHandlerKind::SKELETON_COMPLETE;
