@@ -362,22 +362,18 @@ void pushContact(lua_State* L, int cache, cc::PhysicsContact& contact) {
 // object once its callback returned.
 void pushRecord(lua_State* L, int cache, void* record, int mtSlot) {
     lua_rawgeti(L, cache, mtSlot + kRecordOfMt);
-    if (bridge_ObjectBox* box = bridge_sealed_box(L, -1)) {
-        if (!box->object) {
-            box->object = record;
-            return;
-        }
-        lua_pop(L, 1);
-        lua_rawgeti(L, cache, mtSlot);
-        bridge_push_transient(L, record, -1);
-        lua_remove(L, -2);
+    bridge_ObjectBox* box = bridge_sealed_box(L, -1);
+    if (box && !box->object) {
+        box->object = record;
         return;
     }
     lua_pop(L, 1);
     lua_rawgeti(L, cache, mtSlot);
     bridge_push_transient(L, record, -1);
     lua_remove(L, -2);
-    if (lua_type(L, -1) == LUA_TUSERDATA) {
+    // The first userdata of the kind is kept for the callbacks after this one;
+    // one made while it serves an outer callback is not.
+    if (!box && lua_type(L, -1) == LUA_TUSERDATA) {
         lua_pushvalue(L, -1);
         lua_rawseti(L, cache, mtSlot + kRecordOfMt);
     }
