@@ -48,10 +48,21 @@ function(game_host_gtest)
   cmake_parse_arguments(T "ISOLATED" "NAME;SHARDS" "SOURCES;LIBS" ${ARGN})
   find_package(GTest REQUIRED)
   add_executable(${T_NAME} ${T_SOURCES})
+  # A test that uses the host or the test support (both carry the shared
+  # libraries of a shared program) reaches the layers it names through them
+  # too, so that no layer is linked into the process twice. A test of one
+  # layer alone links just that layer.
+  set(libs ${T_LIBS})
+  if(GAME_HOST_SHARED_PROGRAM AND ("host" IN_LIST libs OR "test_support" IN_LIST libs))
+    set(layers ${libs})
+    list(FILTER layers INCLUDE REGEX "^(${GAME_HOST_PROGRAM_LAYER_PATTERN})$")
+    list(FILTER libs EXCLUDE REGEX "^(${GAME_HOST_PROGRAM_LAYER_PATTERN})$")
+    game_host_use_layers(${T_NAME} PRIVATE ${layers})
+  endif()
   if(T_ISOLATED)
-    target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest game_host_forked_main)
+    target_link_libraries(${T_NAME} PRIVATE ${libs} GTest::gtest game_host_forked_main)
   else()
-    target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+    target_link_libraries(${T_NAME} PRIVATE ${libs} GTest::gtest GTest::gtest_main)
   endif()
   target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   if(TARGET game_host_test_pch)
