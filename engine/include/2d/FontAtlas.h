@@ -37,6 +37,10 @@ public:
     // The font file of a system font family name: fontconfig's best match,
     // else DejaVu Sans. An empty name asks for the default sans font.
     static std::string findSystemFont(const std::string& name);
+    // The TrueType atlas of a system font name at a size: the font file of
+    // that name when the name is an existing .ttf, .otf or .ttc file, else
+    // the file findSystemFont gives. Null when neither can be opened.
+    static FontAtlas* createWithSystemFont(const std::string& name, float fontSize);
     // TrueType atlases alive, and font files open for them.
     static int getCachedTTFCount();
     static int getOpenFaceCount();
@@ -55,6 +59,11 @@ public:
     // that grows as glyphs are first asked for) and its rectangle there in
     // pixels, rows from the top. False for a glyph without an image.
     bool getGlyphImage(char32_t c, Texture2D** texture, Rect* rect) const;
+    // TrueType: the glyph's rendered coverage (one byte a pixel, rows from
+    // the top) where it lies in its page: the first byte, the page's row
+    // stride and the image's size. Valid until the next glyph is asked for.
+    // False for other sources and for a glyph without an image.
+    bool getGlyphCoverage(char32_t c, const unsigned char** pixels, int* stride, int* width, int* height) const;
     // The kerning between two neighbours, in pixels.
     float getKerning(char32_t first, char32_t second) const;
     // TrueType: the glyph pages made so far; a page is added when glyphs no
@@ -69,6 +78,8 @@ private:
     struct Impl;
     struct Page;
     static bool rasterize(Impl& d, char32_t c, Rect* out, size_t* pageIndex);
+    // TrueType: the glyph's rectangle and page, rendered on first request.
+    static bool placedGlyph(Impl& d, char32_t c, Rect* rect, Page** page);
     static bool uploadPage(Page& page);
     std::unique_ptr<Impl> _impl;
 };

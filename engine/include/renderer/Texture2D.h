@@ -44,8 +44,13 @@ public:
                       const Size& contentSize);
     // Takes an existing GL texture (a render target's); the texture deletes it.
     bool initWithGLName(GLuint name, int pixelsWide, int pixelsHigh, PixelFormat format);
-    // A text texture: the dimensions when given, else an estimate of the text's
-    // extent (half the font size per character, one font size per line).
+    // A text texture: the text laid out and drawn as a system-font label of
+    // that name and size draws it (a font file name is that font; lines break
+    // at "\n" and wrap to the width given), white glyphs with premultiplied
+    // alpha in RGBA8888, aligned and clipped within the dimensions given (a
+    // side of 0 is what the text needs). The font definition's fill colour and
+    // font alpha colour the glyphs. False for a null text, a size not above 0
+    // or above 4096, or, without both dimensions, a text of no characters.
     bool initWithString(const char* text, const FontDefinition& definition);
     bool initWithString(const char* text, const std::string& fontName, float fontSize,
                         const Size& dimensions = Size(0.f, 0.f), TextHAlignment hAlignment = TextHAlignment::CENTER,
@@ -93,6 +98,8 @@ protected:
 
 private:
     bool upload(const unsigned char* data, PixelFormat format) const;
+    bool initWithTextColor(const char* text, const std::string& fontName, float fontSize, const Size& dimensions,
+                           TextHAlignment hAlignment, TextVAlignment vAlignment, const Color4B& color);
     void applyTexParameters() const;
     void deleteGL();
     mutable GLuint _name = 0;

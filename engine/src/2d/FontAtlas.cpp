@@ -334,6 +334,23 @@ std::string FontAtlas::findSystemFont(const std::string& name) {
     return path;
 }
 
+namespace {
+bool isFontFile(const std::string& name) {
+    auto endsWith = [&](const char* tail) {
+        std::string t(tail);
+        return name.size() > t.size() && name.compare(name.size() - t.size(), t.size(), t) == 0;
+    };
+    return (endsWith(".ttf") || endsWith(".otf") || endsWith(".ttc")) && FileUtils::getInstance()->isFileExist(name);
+}
+}  // namespace
+
+FontAtlas* FontAtlas::createWithSystemFont(const std::string& name, float fontSize) {
+    FontAtlas* atlas = nullptr;
+    if (isFontFile(name)) atlas = createWithTTF(name, fontSize);
+    if (!atlas) atlas = createWithTTF(findSystemFont(name), fontSize);
+    return atlas;
+}
+
 int FontAtlas::getPageCount() const { return static_cast<int>(_impl->pages.size()); }
 
 int FontAtlas::getCachedTTFCount() { return static_cast<int>(ttfAtlases().size()); }
@@ -429,23 +446,42 @@ bool FontAtlas::getGlyphImage(char32_t c, Texture2D** texture, Rect* rect) const
         return true;
     }
     case Source::TTF: {
-        auto it = d.rects.find(c);
-        if (it == d.rects.end()) {
-            Rect r;
-            size_t page = 0;
-            if (!rasterize(d, c, &r, &page)) r = Rect();
-            else d.pageOf[c] = page;
-            it = d.rects.emplace(c, r).first;
-        }
-        if (!(it->second.size.width > 0.f)) return false;
-        Page& page = d.pages[d.pageOf[c]];
-        if (!uploadPage(page)) return false;
-        *texture = page.texture;
-        *rect = it->second;
+        Page* page = nullptr;
+        if (!placedGlyph(d, c, rect, &page) || !uploadPage(*page)) return false;
+        *texture = page->texture;
         return true;
     }
     }
     return false;
+}
+
+bool FontAtlas::placedGlyph(Impl& d, char32_t c, Rect* rect, Page** page) {
+    auto it = d.rects.find(c);
+    if (it == d.rects.end()) {
+        Rect r;
+        size_t index = 0;
+        if (!rasterize(d, c, &r, &index)) r = Rect();
+        else d.pageOf[c] = index;
+        it = d.rects.emplace(c, r).first;
+    }
+    if (!(it->second.size.width > 0.f)) return false;
+    *page = &d.pages[d.pageOf[c]];
+    *rect = it->second;
+    return true;
+}
+
+bool FontAtlas::getGlyphCoverage(char32_t c, const unsigned char** pixels, int* stride, int* width,
+                                 int* height) const {
+    Impl& d = *_impl;
+    if (!pixels || !stride || !width || !height || d.source != Source::TTF) return false;
+    Page* page = nullptr;
+    Rect r;
+    if (!placedGlyph(d, c, &r, &page)) return false;
+    *stride = page->side;
+    *width = int(r.size.width);
+    *height = int(r.size.height);
+    *pixels = &page->pixels[size_t(r.origin.y) * size_t(page->side) + size_t(r.origin.x)];
+    return true;
 }
 
 bool FontAtlas::rasterize(Impl& d, char32_t c, Rect* out, size_t* pageIndex) {

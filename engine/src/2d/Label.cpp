@@ -5,48 +5,13 @@
 
 #include "2d/AtlasNode.h"
 #include "2d/FontAtlas.h"
+#include "2d/TextLayout.h"
 #include "platform/FileUtils.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TextureCache.h"
 
 namespace cc {
 
-namespace {
-
-// UTF-8 to code points; a malformed byte stands for itself.
-std::u32string decodeUtf8(const std::string& text) {
-    std::u32string out;
-    size_t i = 0, n = text.size();
-    while (i < n) {
-        unsigned char c = static_cast<unsigned char>(text[i]);
-        int extra = c >= 0xF0 && c < 0xF8 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-        if (c >= 0xF8 || (c >= 0x80 && c < 0xC0)) extra = 0;
-        char32_t cp = extra == 0 ? c : extra == 1 ? (c & 0x1F) : extra == 2 ? (c & 0x0F) : (c & 0x07);
-        bool ok = i + extra < n || extra == 0;
-        for (int k = 1; ok && k <= extra; ++k) {
-            unsigned char cc = static_cast<unsigned char>(text[i + k]);
-            if ((cc & 0xC0) != 0x80) ok = false;
-            cp = (cp << 6) | (cc & 0x3F);
-        }
-        if (!ok) {
-            cp = c;
-            extra = 0;
-        }
-        out.push_back(cp);
-        i += static_cast<size_t>(extra) + 1;
-    }
-    return out;
-}
-
-bool isFontFile(const std::string& name) {
-    auto endsWith = [&](const char* tail) {
-        std::string t(tail);
-        return name.size() > t.size() && name.compare(name.size() - t.size(), t.size(), t) == 0;
-    };
-    return (endsWith(".ttf") || endsWith(".otf") || endsWith(".ttc")) && FileUtils::getInstance()->isFileExist(name);
-}
-
-}  // namespace
 
 // --- Creation and fonts ----------------------------------------------------
 
@@ -193,9 +158,7 @@ bool Label::setCharMap(const std::string& plistFile) {
 // A system font is a TrueType atlas from the shared cache: the named font
 // file when one exists, else the font fontconfig finds for the family name.
 void Label::setSystemSource() {
-    FontAtlas* atlas = nullptr;
-    if (isFontFile(_systemFont)) atlas = FontAtlas::createWithTTF(_systemFont, _systemFontSize);
-    if (!atlas) atlas = FontAtlas::createWithTTF(FontAtlas::findSystemFont(_systemFont), _systemFontSize);
+    FontAtlas* atlas = FontAtlas::createWithSystemFont(_systemFont, _systemFontSize);
     if (atlas) atlas->retain();
     if (_systemFontFile) _systemFontFile->release();
     _systemFontFile = atlas;
@@ -288,98 +251,24 @@ void Label::setAdditionalKerning(float space) {
 // --- Layout -----------------------------------------------------------------
 
 void Label::updateContent() {
-    const FontAtlas* font = _fontAtlas ? _fontAtlas : _systemFontFile;
-    const float lineHeight = getLineHeight();
-    auto glyphOf = [&](char32_t c, FontAtlas::Glyph* g) -> bool { return font && font->getGlyph(c, g); };
-
-    struct Placed {
-        int index;
-        float x;
-        float advance;
-        bool space;
-    };
-    std::vector<std::vector<Placed>> lines;
-    std::vector<FontAtlas::Glyph> glyphs(_chars.size());
-    _letters.assign(_chars.size(), LetterInfo());
-    const float wrap = _dimensions.width > 0.f ? _dimensions.width : static_cast<float>(_maxLineWidth);
-
-    if (!_chars.empty()) lines.emplace_back();
-    float pen = 0.f;
-    char32_t previous = 0;
-    for (size_t i = 0; i < _chars.size(); ++i) {
-        char32_t c = _chars[i];
-        if (c == U'\n') {
-            lines.emplace_back();
-            pen = 0.f;
-            previous = 0;
-            continue;
-        }
-        FontAtlas::Glyph& g = glyphs[i];
-        bool valid = glyphOf(c, &g);
-        _letters[i].valid = valid;
-        if (!valid) continue;
-        if (previous && font) pen += font->getKerning(previous, c);
-        previous = c;
-        bool space = c == U' ' || c == U'\t';
-        std::vector<Placed>* line = &lines.back();
-        if (wrap > 0.f && !space && !line->empty() && pen + std::max(g.advance, g.width) > wrap) {
-            // Break at the last space of the line, or before this letter when
-            // breaking inside words is allowed or the word fills the line.
-            size_t cut = line->size();
-            if (!_lineBreakWithoutSpace) {
-                for (size_t k = line->size(); k-- > 0;)
-                    if ((*line)[k].space) {
-                        cut = k + 1;
-                        break;
-                    }
-            }
-            std::vector<Placed> next(line->begin() + static_cast<long>(cut), line->end());
-            line->erase(line->begin() + static_cast<long>(cut), line->end());
-            float shift = next.empty() ? pen : next.front().x;
-            for (Placed& p : next) p.x -= shift;
-            pen -= shift;
-            lines.push_back(std::move(next));
-            line = &lines.back();
-        }
-        line->push_back(Placed{static_cast<int>(i), pen, g.advance, space});
-        pen += g.advance + _additionalKerning;
+    TextLayoutOptions options;
+    options.dimensions = _dimensions;
+    options.maxLineWidth = static_cast<float>(_maxLineWidth);
+    options.lineHeight = getLineHeight();
+    options.additionalKerning = _additionalKerning;
+    options.lineBreakWithoutSpace = _lineBreakWithoutSpace;
+    options.hAlignment = _hAlignment;
+    options.vAlignment = _vAlignment;
+    TextLayout layout = TextLayout::layOut(_chars, _fontAtlas ? _fontAtlas : _systemFontFile, options);
+    _letters.resize(layout.letters.size());
+    for (size_t i = 0; i < _letters.size(); ++i) {
+        _letters[i].valid = layout.letters[i].valid;
+        _letters[i].center = layout.letters[i].center;
+        _letters[i].size = layout.letters[i].size;
     }
-
-    std::vector<float> widths;
-    float widest = 0.f;
-    _advanceWidth = 0.f;
-    for (const auto& line : lines) {
-        float w = 0.f;
-        for (const Placed& p : line) {
-            if (!p.space) w = std::max(w, p.x + p.advance);
-            _advanceWidth = std::max(_advanceWidth, p.x + p.advance);
-        }
-        widths.push_back(w);
-        widest = std::max(widest, w);
-    }
-    _numLines = static_cast<int>(lines.size());
-    const float textHeight = lineHeight * static_cast<float>(lines.size());
-    Size content(_dimensions.width > 0.f ? _dimensions.width : widest,
-                 _dimensions.height > 0.f ? _dimensions.height : textHeight);
-    setContentSize(content);
-
-    float top = 0.f;
-    if (_dimensions.height > 0.f) {
-        if (_vAlignment == TextVAlignment::CENTER) top = (content.height - textHeight) / 2.f;
-        if (_vAlignment == TextVAlignment::BOTTOM) top = content.height - textHeight;
-    }
-    for (size_t l = 0; l < lines.size(); ++l) {
-        float left = 0.f;
-        if (_hAlignment == TextHAlignment::CENTER) left = (content.width - widths[l]) / 2.f;
-        if (_hAlignment == TextHAlignment::RIGHT) left = content.width - widths[l];
-        for (const Placed& p : lines[l]) {
-            const FontAtlas::Glyph& g = glyphs[static_cast<size_t>(p.index)];
-            LetterInfo& letter = _letters[static_cast<size_t>(p.index)];
-            letter.size = Size(g.width, g.height);
-            letter.center = Vec2(left + p.x + g.offsetX + g.width / 2.f,
-                                 content.height - top - lineHeight * static_cast<float>(l) - g.offsetY - g.height / 2.f);
-        }
-    }
+    _numLines = layout.numLines;
+    _advanceWidth = layout.advanceWidth;
+    setContentSize(layout.contentSize);
 
     // Letters handed out follow their glyphs; those no longer in the text leave.
     for (auto it = _letterSprites.begin(); it != _letterSprites.end();) {

@@ -4,11 +4,14 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 
+#include "2d/FontAtlas.h"
 #include "2d/FontTypes.h"
+#include "2d/TextLayout.h"
 #include "base/Log.h"
 #include "math/Rect.h"
 #include "platform/Image.h"
@@ -291,45 +294,74 @@ bool Texture2D::initWithImage(Image* image, PixelFormat format) {
     return upload(pixels.data(), _pixelFormat);
 }
 
+namespace {
+
+// A dimension used as given: above 0 and at most 16384; other values let the text decide.
+float usableDimension(float side) { return side > 0.f && side <= 16384.f ? side : 0.f; }
+
+// Text textures above this many pixels are made without their text (and no
+// pixel buffer of that size is made).
+const size_t kMaxTextPixels = size_t(1) << 22;
+
+}  // namespace
+
 bool Texture2D::initWithString(const char* text, const FontDefinition& definition) {
-    return initWithString(text, definition._fontName, static_cast<float>(definition._fontSize), definition._dimensions,
-                          definition._alignment, definition._vertAlignment);
+    return initWithTextColor(text, definition._fontName, static_cast<float>(definition._fontSize),
+                             definition._dimensions, definition._alignment, definition._vertAlignment,
+                             Color4B(definition._fontFillColor, definition._fontAlpha));
 }
 
 bool Texture2D::initWithString(const char* text, const std::string& fontName, float fontSize, const Size& dimensions,
-                               TextHAlignment, TextVAlignment) {
-    (void)fontName;
+                               TextHAlignment hAlignment, TextVAlignment vAlignment) {
+    return initWithTextColor(text, fontName, fontSize, dimensions, hAlignment, vAlignment, Color4B::WHITE);
+}
+
+// The text laid out as a system-font label of that name and size lays it out,
+// drawn in the colour with premultiplied alpha.
+bool Texture2D::initWithTextColor(const char* text, const std::string& fontName, float fontSize,
+                                  const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment,
+                                  const Color4B& color) {
     if (!text || !(fontSize > 0.f) || fontSize > 4096.f) return false;
-    int width = 0;
-    int height = 0;
-    if (dimensions.width > 0.f && dimensions.height > 0.f && dimensions.width <= 16384.f &&
-        dimensions.height <= 16384.f) {
-        width = static_cast<int>(std::ceil(dimensions.width));
-        height = static_cast<int>(std::ceil(dimensions.height));
-    } else {
-        size_t longest = 0, current = 0, lines = 1;
-        for (const char* p = text; *p; ++p) {
-            if (*p == '\n') {
-                ++lines;
-                current = 0;
-            } else if (++current > longest) {
-                longest = current;
-            }
-        }
-        if (longest == 0) return false;
-        width = static_cast<int>(std::ceil(fontSize * 0.5f * float(longest)));
-        height = static_cast<int>(std::ceil(fontSize * float(lines)));
+    TextLayoutOptions options;
+    options.dimensions = Size(usableDimension(dimensions.width), usableDimension(dimensions.height));
+    const bool fixed = options.dimensions.width > 0.f && options.dimensions.height > 0.f;
+    if (!fixed && std::strspn(text, "\n") == std::strlen(text)) return false;  // nothing to measure
+    FontAtlas* font = FontAtlas::createWithSystemFont(fontName, fontSize);
+    if (!font) {
+        log("Texture2D::initWithString: refused, no font can be read for '%s'", fontName.c_str());
+        return false;
     }
+    font->retain();
+    const std::u32string chars = decodeUtf8(text);
+    options.lineHeight = font->getLineHeight();
+    options.hAlignment = hAlignment;
+    options.vAlignment = vAlignment;
+    const TextLayout layout = TextLayout::layOut(chars, font, options);
+    const int width = std::max(1, static_cast<int>(std::ceil(layout.contentSize.width)));
+    const int height = std::max(1, static_cast<int>(std::ceil(layout.contentSize.height)));
     deleteGL();
     _pixelsWide = width;
     _pixelsHigh = height;
     _pixelFormat = PixelFormat::RGBA8888;
     _premultipliedAlpha = true;
     _text = text;
-    // Labels draw text from their own glyph atlases; a text texture is clear.
-    if (size_t(width) * size_t(height) > (size_t(1) << 22)) return upload(nullptr, _pixelFormat);
-    std::vector<unsigned char> clear(size_t(width) * size_t(height) * 4, 0);
-    return upload(clear.data(), _pixelFormat);
+    if (size_t(width) * size_t(height) > kMaxTextPixels) {
+        font->release();
+        return upload(nullptr, _pixelFormat);
+    }
+    std::vector<unsigned char> coverage;
+    layout.rasterize(chars, font, width, height, &coverage);
+    font->release();
+    std::vector<unsigned char> rgba(size_t(width) * size_t(height) * 4, 0);
+    for (size_t i = 0; i < coverage.size(); ++i) {
+        unsigned a = coverage[i] * unsigned(color.a) / 255u;
+        unsigned char* p = &rgba[i * 4];
+        p[0] = static_cast<unsigned char>(color.r * a / 255u);
+        p[1] = static_cast<unsigned char>(color.g * a / 255u);
+        p[2] = static_cast<unsigned char>(color.b * a / 255u);
+        p[3] = static_cast<unsigned char>(a);
+    }
+    return upload(rgba.data(), _pixelFormat);
 }
 
 void Texture2D::releaseGLTexture() {

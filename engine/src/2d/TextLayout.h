@@ -1,0 +1,52 @@
+// Text layout shared by labels and text textures: where each character of a
+// text goes for a glyph source (lines broken at "\n" and wrapped to a width,
+// aligned within the dimensions), and the coverage bitmap of a laid-out text
+// drawn with a TrueType source's glyphs.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "base/Types.h"
+#include "math/Size.h"
+#include "math/Vec2.h"
+
+namespace cc {
+
+class FontAtlas;
+
+struct TextLayoutOptions {
+    Size dimensions;                 // a side of 0 is what the text needs
+    float maxLineWidth = 0.f;        // the wrap width when dimensions give none (0: no wrapping)
+    float lineHeight = 0.f;
+    float additionalKerning = 0.f;
+    bool lineBreakWithoutSpace = false;
+    TextHAlignment hAlignment = TextHAlignment::LEFT;
+    TextVAlignment vAlignment = TextVAlignment::TOP;
+};
+
+struct TextLayout {
+    struct Letter {
+        bool valid = false;  // false for line breaks and characters the font lacks
+        Vec2 center;         // of the glyph's box, in content coordinates (y up)
+        Size size;
+    };
+    std::vector<Letter> letters;  // one per code point
+    Size contentSize;             // the dimensions where set, else the widest line by the lines
+    int numLines = 0;
+    float advanceWidth = 0.f;     // the widest line's pen travel, line-final spaces included
+
+    // Lays the code points out with the font's advances and kerning; a null font has no glyphs.
+    static TextLayout layOut(const std::u32string& chars, const FontAtlas* font, const TextLayoutOptions& options);
+
+    // The glyphs' coverage in a width x height bitmap (rows from the top, the
+    // layout's content origin at the bottom left), each glyph image centred on
+    // its letter box as labels draw it; what falls outside is clipped. False
+    // for a source that is not TrueType.
+    bool rasterize(const std::u32string& chars, FontAtlas* font, int width, int height,
+                   std::vector<unsigned char>* coverage) const;
+};
+
+// UTF-8 to code points; a malformed byte stands for itself.
+std::u32string decodeUtf8(const std::string& text);
+
+}  // namespace cc

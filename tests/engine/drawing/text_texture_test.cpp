@@ -1,0 +1,288 @@
+// Text textures: the pixels initWithString makes, read back from the texture
+// and from a sprite drawing it, against the labels that lay out the same text.
+#include <GL/glew.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "2d/FontAtlas.h"
+#include "2d/FontTypes.h"
+#include "2d/Label.h"
+#include "2d/RenderTexture.h"
+#include "2d/Sprite.h"
+#include "base/AutoreleasePool.h"
+#include "platform/Image.h"
+#include "renderer/GLContext.h"
+#include "renderer/GLStateCache.h"
+#include "renderer/Texture2D.h"
+
+using namespace cc;
+
+namespace {
+
+// RGBA pixels, top row first.
+struct Pixels {
+    int w = 0, h = 0;
+    std::vector<unsigned char> data;
+    const unsigned char* at(int x, int yFromTop) const { return &data[(size_t(yFromTop) * size_t(w) + size_t(x)) * 4]; }
+    int alpha(int x, int yFromTop) const { return at(x, yFromTop)[3]; }
+};
+
+// The box of the pixels whose alpha is above 128 (rows from the top); empty when none is.
+struct Ink {
+    int minX = 1 << 20, maxX = -1, minY = 1 << 20, maxY = -1, count = 0;
+    bool empty() const { return count == 0; }
+    float midX() const { return (minX + maxX) / 2.f; }
+};
+
+Ink inkOf(const Pixels& p, int fromRow = 0, int toRow = -1) {
+    Ink ink;
+    if (toRow < 0) toRow = p.h;
+    for (int y = fromRow; y < toRow; ++y)
+        for (int x = 0; x < p.w; ++x)
+            if (p.alpha(x, y) > 128) {
+                ++ink.count;
+                ink.minX = std::min(ink.minX, x), ink.maxX = std::max(ink.maxX, x);
+                ink.minY = std::min(ink.minY, y), ink.maxY = std::max(ink.maxY, y);
+            }
+    return ink;
+}
+
+// The texture's own pixels as the GL texture holds them.
+Pixels texels(Texture2D* t) {
+    Pixels p;
+    p.w = t->getPixelsWide();
+    p.h = t->getPixelsHigh();
+    p.data.assign(size_t(p.w) * size_t(p.h) * 4, 0);
+    GL::bindTexture2D(t->getName());
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, p.data.data());
+    return p;
+}
+
+// A node drawn alone into a transparent render texture of w x h.
+Pixels drawn(Node* node, int w, int h) {
+    Pixels p;
+    RenderTexture* rt = RenderTexture::create(w, h);
+    rt->beginWithClear(0, 0, 0, 0);
+    node->visit();
+    rt->end();
+    Image* image = rt->newImage(true);
+    if (!image) return p;
+    p.w = image->getWidth();
+    p.h = image->getHeight();
+    p.data.assign(image->getData(), image->getData() + image->getDataLen());
+    image->release();
+    return p;
+}
+
+Texture2D* textTexture(const char* text, const std::string& font, float size, const Size& dimensions = Size::ZERO,
+                       TextHAlignment h = TextHAlignment::LEFT, TextVAlignment v = TextVAlignment::TOP) {
+    auto* t = new Texture2D();
+    t->autorelease();
+    return t->initWithString(text, font, size, dimensions, h, v) ? t : nullptr;
+}
+
+class TextTexture : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(GLContext::createHeadless(64, 64)); }
+    void TearDown() override { PoolManager::getInstance()->getCurrentPool()->clear(); }
+};
+
+// The texture holds the text as white premultiplied glyphs, in the size and
+// places a system-font label of that name and size gives them.
+TEST_F(TextTexture, HoldsTheTextAsTheLabelOfThatFontLaysItOut) {
+    Texture2D* t = textTexture("Score 10", "Arial", 24);
+    ASSERT_NE(t, nullptr);
+    Label* label = Label::createWithSystemFont("Score 10", "Arial", 24);
+    EXPECT_EQ(t->getPixelsWide(), int(std::ceil(label->getContentSize().width)));
+    EXPECT_EQ(t->getPixelsHigh(), int(std::ceil(label->getContentSize().height)));
+    EXPECT_EQ(t->getPixelFormat(), Texture2D::PixelFormat::RGBA8888);
+    EXPECT_TRUE(t->hasPremultipliedAlpha());
+    EXPECT_EQ(t->getText(), "Score 10");
+
+    Pixels p = texels(t);
+    int partial = 0;
+    for (int y = 0; y < p.h; ++y)
+        for (int x = 0; x < p.w; ++x) {
+            const unsigned char* q = p.at(x, y);
+            ASSERT_TRUE(q[0] == q[3] && q[1] == q[3] && q[2] == q[3]) << "white, premultiplied, at " << x << "," << y;
+            if (q[3] > 0 && q[3] < 255) ++partial;
+        }
+    EXPECT_GT(partial, 20) << "glyph edges are smooth";
+
+    // The label's ink and the texture's ink cover the same box.
+    label->setAnchorPoint(Vec2::ZERO);
+    label->setPosition(0, 0);
+    Pixels l = drawn(label, p.w, p.h);
+    Ink a = inkOf(p), b = inkOf(l);
+    ASSERT_GT(a.count, 100);
+    EXPECT_NEAR(a.count, b.count, b.count / 10);
+    EXPECT_NEAR(a.minX, b.minX, 1);
+    EXPECT_NEAR(a.maxX, b.maxX, 1);
+    EXPECT_NEAR(a.minY, b.minY, 1);
+    EXPECT_NEAR(a.maxY, b.maxY, 1);
+}
+
+// A sprite made from a text texture shows the text, texel for pixel.
+TEST_F(TextTexture, ASpriteOfTheTextureShowsTheText) {
+    Texture2D* t = textTexture("Hello", "Arial", 20);
+    ASSERT_NE(t, nullptr);
+    Sprite* sprite = Sprite::createWithTexture(t);
+    ASSERT_NE(sprite, nullptr);
+    sprite->setAnchorPoint(Vec2::ZERO);
+    sprite->setPosition(0, 0);
+    Pixels screen = drawn(sprite, t->getPixelsWide(), t->getPixelsHigh());
+    Pixels own = texels(t);
+    ASSERT_GT(inkOf(screen).count, 50);
+    int differing = 0;
+    for (int y = 0; y < own.h; ++y)
+        for (int x = 0; x < own.w; ++x)
+            for (int c = 0; c < 4; ++c)
+                if (std::abs(screen.at(x, y)[c] - own.at(x, y)[c]) > 2) ++differing;
+    EXPECT_EQ(differing, 0);
+}
+
+// Within given dimensions each alignment puts the text at its side or middle.
+TEST_F(TextTexture, AlignsTheTextWithinItsDimensions) {
+    const int W = 120, H = 70;
+    Texture2D* free = textTexture("Hi", "Arial", 16);
+    ASSERT_NE(free, nullptr);
+    const int lineH = free->getPixelsHigh();
+    const Ink alone = inkOf(texels(free));
+    const struct {
+        TextHAlignment h;
+        TextVAlignment v;
+        float left;  // where the line box starts
+        float top;
+    } cases[] = {
+        {TextHAlignment::LEFT, TextVAlignment::TOP, 0.f, 0.f},
+        {TextHAlignment::CENTER, TextVAlignment::CENTER, (W - free->getPixelsWide()) / 2.f, (H - lineH) / 2.f},
+        {TextHAlignment::RIGHT, TextVAlignment::BOTTOM, float(W - free->getPixelsWide()), float(H - lineH)},
+        {TextHAlignment::RIGHT, TextVAlignment::TOP, float(W - free->getPixelsWide()), 0.f},
+        {TextHAlignment::LEFT, TextVAlignment::BOTTOM, 0.f, float(H - lineH)},
+        {TextHAlignment::CENTER, TextVAlignment::TOP, (W - free->getPixelsWide()) / 2.f, 0.f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("h " + std::to_string(int(c.h)) + " v " + std::to_string(int(c.v)));
+        Texture2D* t = textTexture("Hi", "Arial", 16, Size(W, H), c.h, c.v);
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->getPixelsWide(), W);
+        EXPECT_EQ(t->getPixelsHigh(), H);
+        Ink ink = inkOf(texels(t));
+        ASSERT_EQ(ink.count, alone.count);
+        EXPECT_NEAR(ink.minX, c.left + alone.minX, 1);
+        EXPECT_NEAR(ink.minY, c.top + alone.minY, 1);
+        EXPECT_EQ(ink.maxX - ink.minX, alone.maxX - alone.minX);
+    }
+}
+
+// Lines break at "\n" and wrap to the width given; what does not fit the
+// dimensions is clipped.
+TEST_F(TextTexture, BreaksWrapsAndClipsLines) {
+    Texture2D* one = textTexture("Ab", "Arial", 18);
+    Texture2D* two = textTexture("Ab\nAb", "Arial", 18);
+    ASSERT_NE(one, nullptr);
+    ASSERT_NE(two, nullptr);
+    EXPECT_EQ(two->getPixelsHigh(), 2 * one->getPixelsHigh());
+    EXPECT_EQ(two->getPixelsWide(), one->getPixelsWide());
+    const int lineH = one->getPixelsHigh();
+    Ink first = inkOf(texels(two), 0, lineH), second = inkOf(texels(two), lineH, 2 * lineH);
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(second.count, first.count) << "the same line again, one line lower";
+    EXPECT_EQ(second.minY, first.minY + lineH);
+
+    // Wrapped to 60 pixels: several lines, each inside the width, as a label wraps them.
+    Texture2D* wrapped = textTexture("wrap this text please", "Arial", 18, Size(60, 0));
+    ASSERT_NE(wrapped, nullptr);
+    Label* label = Label::createWithSystemFont("wrap this text please", "Arial", 18, Size(60, 0));
+    EXPECT_EQ(wrapped->getPixelsWide(), 60);
+    EXPECT_GE(label->getStringNumLines(), 3);
+    EXPECT_EQ(wrapped->getPixelsHigh(), label->getStringNumLines() * lineH);
+    Pixels w = texels(wrapped);
+    for (int l = 0; l < label->getStringNumLines(); ++l) EXPECT_FALSE(inkOf(w, l * lineH, (l + 1) * lineH).empty()) << l;
+
+    // Too long for its box: the box keeps its size and shows what fits.
+    Texture2D* clipped = textTexture("a line much longer than the box", "Arial", 18, Size(30, 12));
+    ASSERT_NE(clipped, nullptr);
+    EXPECT_EQ(clipped->getPixelsWide(), 30);
+    EXPECT_EQ(clipped->getPixelsHigh(), 12);
+    EXPECT_FALSE(inkOf(texels(clipped)).empty());
+}
+
+// Font names resolve as labels resolve them: a font file by its path, any
+// other name through fontconfig, whose answer for an unknown family is its
+// fallback font.
+TEST_F(TextTexture, FontNamesResolveAsForLabels) {
+    for (const char* name : {"NoSuchFamily-Zq", "Arial"}) {
+        SCOPED_TRACE(name);
+        Texture2D* byName = textTexture("Game over", name, 22);
+        Texture2D* byFile = textTexture("Game over", FontAtlas::findSystemFont(name), 22);
+        ASSERT_NE(byName, nullptr);
+        ASSERT_NE(byFile, nullptr);
+        Pixels a = texels(byName), b = texels(byFile);
+        ASSERT_EQ(a.w, b.w);
+        ASSERT_EQ(a.h, b.h);
+        EXPECT_EQ(a.data, b.data);
+        EXPECT_GT(inkOf(a).count, 50);
+    }
+    // A font file of another face gives other pixels.
+    Texture2D* mono = textTexture("Game over", "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf", 22);
+    Texture2D* sans = textTexture("Game over", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 22);
+    ASSERT_NE(mono, nullptr);
+    ASSERT_NE(sans, nullptr);
+    EXPECT_NE(texels(mono).data, texels(sans).data);
+}
+
+// A font definition's fill colour and font alpha colour the glyphs.
+TEST_F(TextTexture, AFontDefinitionColoursTheGlyphs) {
+    FontDefinition def;
+    def._fontName = "Arial";
+    def._fontSize = 24;
+    def._fontFillColor = Color3B(255, 128, 0);
+    def._fontAlpha = 128;
+    auto* t = new Texture2D();
+    t->autorelease();
+    ASSERT_TRUE(t->initWithString("Red", def));
+    Pixels p = texels(t);
+    int maxAlpha = 0;
+    for (int y = 0; y < p.h; ++y)
+        for (int x = 0; x < p.w; ++x) {
+            const unsigned char* q = p.at(x, y);
+            maxAlpha = std::max(maxAlpha, int(q[3]));
+            ASSERT_EQ(q[0], q[3]) << "red at full strength, premultiplied";
+            ASSERT_NEAR(q[1], q[3] * 128 / 255, 1);
+            ASSERT_EQ(q[2], 0);
+        }
+    EXPECT_EQ(maxAlpha, 128);
+    // The definition's size and dimensions are the other form's.
+    def._dimensions = Size(90, 40);
+    ASSERT_TRUE(t->initWithString("Red", def));
+    EXPECT_EQ(t->getPixelsWide(), 90);
+    EXPECT_EQ(t->getPixelsHigh(), 40);
+}
+
+TEST_F(TextTexture, RefusesWhatCannotBeMeasured) {
+    auto* t = new Texture2D();
+    t->autorelease();
+    EXPECT_FALSE(t->initWithString(nullptr, "Arial", 12));
+    for (float size : {0.f, -3.f, 4097.f, std::nanf("")}) EXPECT_FALSE(t->initWithString("a", "Arial", size)) << size;
+    EXPECT_FALSE(t->initWithString("", "Arial", 12));
+    EXPECT_FALSE(t->initWithString("\n\n", "Arial", 12));
+    EXPECT_FALSE(t->initWithString("", "Arial", 12, Size(40, 0)));
+    // Given both dimensions, an empty text is a clear box.
+    ASSERT_TRUE(t->initWithString("", "Arial", 12, Size(8, 4)));
+    EXPECT_TRUE(inkOf(texels(t)).empty());
+    // Spaces only: one line of nothing.
+    ASSERT_TRUE(t->initWithString("  ", "Arial", 12));
+    EXPECT_GE(t->getPixelsWide(), 1);
+    EXPECT_TRUE(inkOf(texels(t)).empty());
+    // Dimensions outside 0..16384 let the text decide.
+    ASSERT_TRUE(t->initWithString("ab", "Arial", 12, Size(-5, 1e9f)));
+    EXPECT_EQ(t->getPixelsWide(), textTexture("ab", "Arial", 12)->getPixelsWide());
+}
+
+}  // namespace
