@@ -94,6 +94,10 @@ public:
     static void resetMixStats();
     static bool isLoopback();
     static int playingCount();
+    // The file, pitch and pan of a sound that plays or is paused ("", 0 and 0 for any other id).
+    static std::string getFilePath(int audioID);
+    static float getPitch(int audioID);
+    static float getPan(int audioID);
 
     static int _maxInstances;
 };

@@ -69,7 +69,8 @@ protected:
     std::map<std::string, NodeCreator> _loaders;
 };
 
-// One key frame of a sequence channel: a time and a callback or sound name.
+// One key frame of a sequence channel: a time and a value, the "type:name" key
+// of a callback or, on the sound channel, [file, pitch, pan, gain].
 class CCBKeyframe : public cc::Ref {
 public:
     CCBKeyframe() = default;
@@ -178,7 +179,8 @@ public:
     // The action run for the keyframe callback of that "type:name" key.
     void setCallFunc(cc::CallFunc* callFunc, const std::string& callbackNamed);
     cc::Sequence* actionForCallbackChannel(CCBSequenceProperty* channel);
-    // Sound key frames are timed but play nothing in this build.
+    // Plays each sound key frame's effect at its time through the sound
+    // engine; a key frame of another value plays nothing (logged).
     cc::Sequence* actionForSoundChannel(CCBSequenceProperty* channel);
     void debug();
 

@@ -44,6 +44,8 @@ struct Play {
     std::string path;
     ALuint source = 0;
     float volume = 1.f;
+    float pitch = 1.f;
+    float pan = 0.f;
     bool loop = false;
     AudioEngine::AudioState state = AudioEngine::AudioState::PLAYING;
     std::string profileName;  // empty: the default profile
@@ -379,15 +381,34 @@ float AudioEngine::getVolume(int id) {
 
 void AudioEngine::setPitch(int id, float pitch) {
     if (Play* p = find(id))
-        if (std::isfinite(pitch) && pitch > 0.f) alSourcef(p->source, AL_PITCH, pitch);
+        if (std::isfinite(pitch) && pitch > 0.f) {
+            p->pitch = pitch;
+            alSourcef(p->source, AL_PITCH, pitch);
+        }
 }
 
 void AudioEngine::setPan(int id, float pan) {
     if (Play* p = find(id)) {
         if (!std::isfinite(pan)) return;
         pan = std::min(1.f, std::max(-1.f, pan));
+        p->pan = pan;
         alSource3f(p->source, AL_POSITION, pan, 0.f, -std::sqrt(1.f - pan * pan));
     }
+}
+
+std::string AudioEngine::getFilePath(int id) {
+    Play* p = find(id);
+    return p ? p->path : std::string();
+}
+
+float AudioEngine::getPitch(int id) {
+    Play* p = find(id);
+    return p ? p->pitch : 0.f;
+}
+
+float AudioEngine::getPan(int id) {
+    Play* p = find(id);
+    return p ? p->pan : 0.f;
 }
 
 void AudioEngine::pause(int id) {

@@ -9,6 +9,7 @@
 #include "2d/MenuItem.h"
 #include "actions/ActionInstants.h"
 #include "actions/ActionIntervals.h"
+#include "audio/SimpleAudioEngine.h"
 #include "base/Director.h"
 #include "base/Log.h"
 #include "platform/FileUtils.h"
@@ -233,16 +234,16 @@ void CCBAnimationManager::runAnimationsForSequenceIdTweenDuration(int nSeqId, fl
             node->runAction(action);
         }
     }
-    // The timeline's own clock: callbacks at their times, then completion.
-    cc::Vector<cc::FiniteTimeAction*> clock;
+    // The timeline's own clock: callbacks and sounds at their times beside the
+    // sequence's length, then completion.
+    cc::Vector<cc::FiniteTimeAction*> timed;
     if (seq->getCallbackChannel())
-        if (cc::Sequence* callbacks = actionForCallbackChannel(seq->getCallbackChannel())) {
-            cc::Vector<cc::FiniteTimeAction*> both;
-            both.pushBack(callbacks);
-            both.pushBack(cc::DelayTime::create(seq->getDuration() + fTweenDuration));
-            clock.pushBack(cc::Spawn::create(both));
-        }
-    if (clock.empty()) clock.pushBack(cc::DelayTime::create(seq->getDuration() + fTweenDuration));
+        if (cc::Sequence* callbacks = actionForCallbackChannel(seq->getCallbackChannel())) timed.pushBack(callbacks);
+    if (seq->getSoundChannel())
+        if (cc::Sequence* sounds = actionForSoundChannel(seq->getSoundChannel())) timed.pushBack(sounds);
+    timed.pushBack(cc::DelayTime::create(seq->getDuration() + fTweenDuration));
+    cc::Vector<cc::FiniteTimeAction*> clock;
+    clock.pushBack(timed.size() == 1 ? timed.at(0) : cc::Spawn::create(timed));
     auto self = hold();
     clock.pushBack(cc::CallFunc::create([self]() { self->sequenceCompleted(); }));
     cc::Action* run = cc::Sequence::create(clock);
@@ -297,6 +298,29 @@ cc::Sequence* CCBAnimationManager::actionForCallbackChannel(CCBSequenceProperty*
     return cc::Sequence::create(steps);
 }
 
+namespace {
+// A sound key frame's value: file, pitch, pan and gain. False (with a log
+// line) for any other value.
+bool soundOf(const cc::Value& value, std::string* file, float* pitch, float* pan, float* gain) {
+    bool ok = value.getType() == cc::Value::Type::VECTOR && value.asValueVector().size() == 4;
+    if (ok) {
+        const cc::ValueVector& v = value.asValueVector();
+        ok = v[0].getType() == cc::Value::Type::STRING && !v[0].asString().empty();
+        for (size_t i = 1; ok && i < 4; ++i)
+            ok = v[i].getType() == cc::Value::Type::FLOAT || v[i].getType() == cc::Value::Type::DOUBLE ||
+                 v[i].getType() == cc::Value::Type::INTEGER;
+        if (ok) {
+            *file = v[0].asString();
+            *pitch = v[1].asFloat();
+            *pan = v[2].asFloat();
+            *gain = v[3].asFloat();
+        }
+    }
+    if (!ok) cc::log("builder animation: a sound key frame that is not [file, pitch, pan, gain] plays nothing");
+    return ok;
+}
+}  // namespace
+
 cc::Sequence* CCBAnimationManager::actionForSoundChannel(CCBSequenceProperty* channel) {
     if (!channel) return nullptr;
     cc::Vector<cc::FiniteTimeAction*> steps;
@@ -305,6 +329,12 @@ cc::Sequence* CCBAnimationManager::actionForSoundChannel(CCBSequenceProperty* ch
         float wait = k->getTime() - last;
         last = k->getTime();
         if (wait > 0.f) steps.pushBack(cc::DelayTime::create(wait));
+        std::string file;
+        float pitch = 1.f, pan = 0.f, gain = 1.f;
+        if (!soundOf(k->getValue(), &file, &pitch, &pan, &gain)) continue;
+        steps.pushBack(cc::CallFunc::create([file, pitch, pan, gain]() {
+            sound::SimpleAudioEngine::getInstance()->playEffect(file.c_str(), false, pitch, pan, gain);
+        }));
     }
     if (steps.empty()) steps.pushBack(cc::DelayTime::create(0.f));
     return cc::Sequence::create(steps);
@@ -560,6 +590,42 @@ cc::Node* buildNode(Reader& r, Graph& g, const Value& obj, const std::string& pa
     return node;
 }
 
+// A sequence's "sounds": key frames of a time, a file and its pitch, pan and
+// gain, kept as the value [file, pitch, pan, gain].
+bool readSounds(Reader& r, const Value& s, const std::string& at, float duration, CCBSequence* seq) {
+    const Value* sounds = nullptr;
+    if (!r.array(s, at, "sounds", sounds)) return false;
+    if (!sounds) return true;
+    auto* channel = new CCBSequenceProperty();
+    channel->autorelease();
+    channel->setName("sounds");
+    float last = -1.f;
+    for (rapidjson::SizeType k = 0; k < sounds->Size(); ++k) {
+        const Value& c = (*sounds)[k];
+        std::string kat = Reader::item(Reader::field(at, "sounds"), k);
+        if (!c.IsObject()) return r.fail(kat, "must be an object");
+        float time = 0.f, pitch = 1.f, pan = 0.f, gain = 1.f;
+        std::string file;
+        if (!r.num(c, kat, "time", time) || !r.needStr(c, kat, "file", file) || !r.num(c, kat, "pitch", pitch) ||
+            !r.num(c, kat, "pan", pan) || !r.num(c, kat, "gain", gain))
+            return false;
+        if (time < last || time < 0.f || time > duration)
+            return r.fail(Reader::field(kat, "time"), "must be in order within the sequence");
+        last = time;
+        if (file.empty()) return r.fail(Reader::field(kat, "file"), "must not be empty");
+        if (!(pitch > 0.f)) return r.fail(Reader::field(kat, "pitch"), "must be above 0");
+        if (!(pan >= -1.f && pan <= 1.f)) return r.fail(Reader::field(kat, "pan"), "must be from -1 to 1");
+        if (!(gain >= 0.f)) return r.fail(Reader::field(kat, "gain"), "must not be negative");
+        auto* keyframe = new CCBKeyframe();
+        keyframe->autorelease();
+        keyframe->setTime(time);
+        keyframe->setValue(cc::Value(cc::ValueVector{cc::Value(file), cc::Value(pitch), cc::Value(pan), cc::Value(gain)}));
+        channel->getKeyframes().pushBack(keyframe);
+    }
+    seq->setSoundChannel(channel);
+    return true;
+}
+
 bool readSequences(Reader& r, Graph& g, const Value& doc, cc::Vector<CCBSequence*>& out, int& autoPlay) {
     const Value* list = nullptr;
     if (!r.array(doc, "", "sequences", list)) return false;
@@ -615,6 +681,7 @@ bool readSequences(Reader& r, Graph& g, const Value& doc, cc::Vector<CCBSequence
             }
             seq->setCallbackChannel(channel);
         }
+        if (!readSounds(r, s, at, duration, seq)) return false;
         out.pushBack(seq);
     }
     return true;

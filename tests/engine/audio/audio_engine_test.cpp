@@ -1,6 +1,7 @@
 // Playback through the loopback device under a fixed frame step: timing of the
-// mixed output, finish callbacks, pause and resume, profiles, both engines, and
-// refusals of missing and corrupt files.
+// mixed output, finish callbacks, pause and resume, profiles, both engines,
+// refusals of missing and corrupt files, and the sound key frames of builder
+// sequences.
 #include <gtest/gtest.h>
 #include <sndfile.h>
 #include <sys/stat.h>
@@ -13,7 +14,11 @@
 
 #include "audio/AudioEngine.h"
 #include "audio/SimpleAudioEngine.h"
+#include "base/AutoreleasePool.h"
 #include "base/Director.h"
+#include "base/Log.h"
+#include "builder/CCBReader.h"
+#include "platform/FileUtils.h"
 #include "studio/Components.h"
 
 using cc::experimental::AudioEngine;
@@ -279,6 +284,123 @@ TEST_F(AudioTest, AudioComponentEffectsPlayThroughTheSoundEngine) {
     EXPECT_EQ(audio->playEffect((dir + "/missing.wav").c_str()), 0u);
     audio->release();
     sound::SimpleAudioEngine::end();
+}
+
+// A builder file whose sequence "enter" (1 s, played by the script) has the
+// given sound key frames.
+std::string builderWithSounds(const std::string& sounds) {
+    return R"({"kind": "builder", "sequences": [{"name": "enter", "id": 0, "duration": 1, "sounds": [)" + sounds +
+           R"(]}], "root": {"class": "Node"}})";
+}
+
+// The sound channel plays each key frame's effect at its time, with its file,
+// pitch, pan and gain, through the sound engine.
+TEST_F(AudioTest, BuilderSoundKeyFramesPlayTheirEffectsAtTheirTimes) {
+    std::string low = dir + "/low.wav", high = dir + "/high.wav";
+    ASSERT_TRUE(writeTone(low, 0.5, SF_FORMAT_WAV | SF_FORMAT_PCM_16));
+    ASSERT_TRUE(writeTone(high, 0.5, SF_FORMAT_WAV | SF_FORMAT_PCM_16));
+    std::string file = dir + "/sounds.json";
+    cc::FileUtils::getInstance()->writeStringToFile(
+        builderWithSounds(R"({"time": 0.1, "file": ")" + low + R"(", "pitch": 1.5, "pan": -0.5, "gain": 0.25},
+                             {"time": 0.3, "file": ")" + high + R"(", "pitch": 0.75, "pan": 1, "gain": 0.5})"),
+        file);
+    auto* reader = new builder::CCBReader();
+    cc::Node* root = reader->readNodeGraphFromFile(file.c_str());
+    ASSERT_NE(root, nullptr);
+    root->retain();
+    root->onEnter();  // as in a running scene: its actions step
+    builder::CCBAnimationManager* manager = reader->getAnimationManager();
+    ASSERT_TRUE(reader->readSoundKeyframesForSeq(manager->getSequences().at(0)));
+    // Audio ids count up: the key frames' effects take the next two.
+    int before = AudioEngine::play2d(wav);
+    ASSERT_NE(before, AudioEngine::INVALID_AUDIO_ID);
+    AudioEngine::stop(before);
+    const int first = before + 1, second = before + 2;
+
+    manager->runAnimationsForSequenceNamed("enter");
+    // After n frames the sequence has run (n - 1) steps of 1/60 s.
+    frames(6);  // 0.083 s
+    EXPECT_EQ(AudioEngine::playingCount(), 0) << "nothing before the first key frame";
+    frames(2);  // 0.117 s
+    ASSERT_EQ(AudioEngine::playingCount(), 1);
+    EXPECT_EQ(AudioEngine::getFilePath(first), low);
+    EXPECT_FLOAT_EQ(AudioEngine::getPitch(first), 1.5f);
+    EXPECT_FLOAT_EQ(AudioEngine::getPan(first), -0.5f);
+    EXPECT_FLOAT_EQ(AudioEngine::getVolume(first), 0.25f);
+    EXPECT_GT(AudioEngine::getMixStats().audibleFrames, 0u) << "it is heard";
+    frames(10);  // 0.283 s
+    EXPECT_EQ(AudioEngine::getState(second), AudioEngine::AudioState::ERROR) << "not yet";
+    frames(2);  // 0.317 s
+    EXPECT_EQ(AudioEngine::getState(second), AudioEngine::AudioState::PLAYING);
+    EXPECT_EQ(AudioEngine::getFilePath(second), high);
+    EXPECT_FLOAT_EQ(AudioEngine::getPitch(second), 0.75f);
+    EXPECT_FLOAT_EQ(AudioEngine::getPan(second), 1.f);
+    EXPECT_FLOAT_EQ(AudioEngine::getVolume(second), 0.5f);
+    frames(50);
+    EXPECT_EQ(manager->getLastCompletedSequenceName(), "enter");
+    EXPECT_EQ(AudioEngine::getState(second + 1), AudioEngine::AudioState::ERROR) << "each plays once";
+
+    // Played again, the sequence plays its sounds again; a key frame built in
+    // code with another value plays nothing and the others still play.
+    auto* odd = new builder::CCBKeyframe();
+    odd->setTime(0.f);
+    odd->setValue(cc::Value("not a sound"));
+    manager->getSequences().at(0)->getSoundChannel()->getKeyframes().insert(0, odd);
+    odd->release();
+    cc::LogSink::getInstance()->clear();
+    manager->runAnimationsForSequenceNamed("enter");
+    frames(20);
+    EXPECT_EQ(AudioEngine::getFilePath(second + 1), low);
+    EXPECT_EQ(AudioEngine::getFilePath(second + 2), high);
+    bool logged = false;
+    for (const std::string& line : cc::LogSink::getInstance()->lines())
+        logged = logged || line.find("sound key frame") != std::string::npos;
+    EXPECT_TRUE(logged);
+    root->onExit();
+    root->release();
+    reader->release();
+    cc::PoolManager::getInstance()->getCurrentPool()->clear();
+    sound::SimpleAudioEngine::end();
+}
+
+// A malformed sound key frame refuses the file with one line naming the field.
+TEST_F(AudioTest, MalformedBuilderSoundKeyFramesAreRefused) {
+    const struct {
+        const char* sounds;
+        const char* field;
+    } cases[] = {
+        {R"("boom.wav")", "'sequences[0].sounds[0]'"},
+        {R"({"time": 0.5})", "'sequences[0].sounds[0].file'"},
+        {R"({"time": 0.5, "file": 7})", "'sequences[0].sounds[0].file'"},
+        {R"({"time": 0.5, "file": ""})", "'sequences[0].sounds[0].file'"},
+        {R"({"time": 0.5, "file": "a.wav", "pitch": 0})", "'sequences[0].sounds[0].pitch'"},
+        {R"({"time": 0.5, "file": "a.wav", "pitch": "high"})", "'sequences[0].sounds[0].pitch'"},
+        {R"({"time": 0.5, "file": "a.wav", "pan": 1.5})", "'sequences[0].sounds[0].pan'"},
+        {R"({"time": 0.5, "file": "a.wav", "gain": -1})", "'sequences[0].sounds[0].gain'"},
+        {R"({"time": 2, "file": "a.wav"})", "'sequences[0].sounds[0].time'"},
+        {R"({"time": 0.5, "file": "a.wav"}, {"time": 0.25, "file": "a.wav"})", "'sequences[0].sounds[1].time'"},
+        {R"({"time": -1, "file": "a.wav"})", "'sequences[0].sounds[0].time'"},
+    };
+    std::string file = dir + "/bad_sounds.json";
+    auto* reader = new builder::CCBReader();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sounds);
+        cc::FileUtils::getInstance()->writeStringToFile(builderWithSounds(c.sounds), file);
+        cc::LogSink::getInstance()->clear();
+        EXPECT_EQ(reader->readNodeGraphFromFile(file.c_str()), nullptr);
+        std::vector<std::string> lines = cc::LogSink::getInstance()->lines();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find(c.field), std::string::npos) << lines[0];
+    }
+    // A sounds list that is not a list is refused too; an empty one is fine.
+    cc::FileUtils::getInstance()->writeStringToFile(
+        R"({"kind": "builder", "sequences": [{"name": "s", "duration": 1, "sounds": {}}], "root": {"class": "Node"}})",
+        file);
+    EXPECT_EQ(reader->readNodeGraphFromFile(file.c_str()), nullptr);
+    cc::FileUtils::getInstance()->writeStringToFile(builderWithSounds(""), file);
+    EXPECT_NE(reader->readNodeGraphFromFile(file.c_str()), nullptr);
+    reader->release();
+    cc::PoolManager::getInstance()->getCurrentPool()->clear();
 }
 
 }  // namespace
