@@ -45,11 +45,45 @@ describe('images and textures', function()
   it('make text textures by the forms of initWithString', function()
     local t = cc.Texture2D:new()
     assert.is_true(t:initWithString('abcd', 'Arial', 10))
-    assert.are.same({20, 10}, {t:getPixelsWide(), t:getPixelsHigh()})
+    -- the size of the text as a label of that font lays it out
+    local size = cc.Label:createWithSystemFont('abcd', 'Arial', 10):getContentSize()
+    assert.are.same({math.ceil(size.width), math.ceil(size.height)}, {t:getPixelsWide(), t:getPixelsHigh()})
     assert.is_true(t:initWithString('ab', 'Arial', 10, {width = 30, height = 12}))
     assert.are.same({30, 12}, {t:getPixelsWide(), t:getPixelsHigh()})
     contains(error_of(function() t:initWithString('abc') end),
       'cc.Texture2D:initWithString has wrong number of arguments: 1, was expecting 3')
+  end)
+
+  it('show their text on screen in a sprite', function()
+    local t = cc.Texture2D:new()
+    assert.is_true(t:initWithString('Score 10', 'Arial', 24))
+    local w, h = t:getPixelsWide(), t:getPixelsHigh()
+    local sprite = cc.Sprite:createWithTexture(t)
+    sprite:setAnchorPoint({x = 0, y = 0})
+    local rt = cc.RenderTexture:create(w, h)
+    rt:beginWithClear(0, 0, 0, 0)
+    sprite:visit()
+    rt:endToLua()
+    local image = rt:newImage()
+    -- white ink, premultiplied, in the left and the right half of the text
+    local left, right, grey = 0, 0, 0
+    for y = 0, h - 1 do
+      for x = 0, w - 1 do
+        local r, a = image:getRGB(x, y, 0), image:getRGB(x, y, 3)
+        if a > 128 then
+          if x < w / 2 then left = left + 1 else right = right + 1 end
+        end
+        if math.abs(r - a) > 2 then grey = grey + 1 end
+      end
+    end
+    image:release()
+    assert.is_true(left > 40, 'ink on the left: ' .. left)
+    assert.is_true(right > 40, 'ink on the right: ' .. right)
+    assert.are.equal(0, grey)
+    -- two lines make a texture twice as high
+    local two = cc.Texture2D:new()
+    assert.is_true(two:initWithString('Score 10\nLives 3', 'Arial', 24))
+    assert.are.equal(2 * h, two:getPixelsHigh())
   end)
 
   it('keep textures in the cache by file and by key', function()
