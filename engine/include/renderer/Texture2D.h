@@ -48,9 +48,11 @@ public:
     // that name and size draws it (a font file name is that font; lines break
     // at "\n" and wrap to the width given), white glyphs with premultiplied
     // alpha in RGBA8888, aligned and clipped within the dimensions given (a
-    // side of 0 is what the text needs). The font definition's fill colour and
-    // font alpha colour the glyphs. False for a null text, a size not above 0
-    // or above 4096, or, without both dimensions, a text of no characters.
+    // side of 0 is what the text needs). A font definition's fill colour and
+    // font alpha colour the glyphs; its shadow and stroke are drawn as a
+    // label draws them, inside the same size. False for a null text, a size
+    // not above 0 or above 4096, or, without both dimensions, a text of no
+    // characters.
     bool initWithString(const char* text, const FontDefinition& definition);
     bool initWithString(const char* text, const std::string& fontName, float fontSize,
                         const Size& dimensions = Size(0.f, 0.f), TextHAlignment hAlignment = TextHAlignment::CENTER,
@@ -98,8 +100,8 @@ protected:
 
 private:
     bool upload(const unsigned char* data, PixelFormat format) const;
-    bool initWithTextColor(const char* text, const std::string& fontName, float fontSize, const Size& dimensions,
-                           TextHAlignment hAlignment, TextVAlignment vAlignment, const Color4B& color);
+    bool initWithText(const char* text, const std::string& fontName, float fontSize, const Size& dimensions,
+                      TextHAlignment hAlignment, TextVAlignment vAlignment, const FontDefinition& look);
     void applyTexParameters() const;
     void deleteGL();
     mutable GLuint _name = 0;

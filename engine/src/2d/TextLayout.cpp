@@ -46,7 +46,7 @@ TextLayout TextLayout::layOut(const std::u32string& chars, const FontAtlas* font
     std::vector<std::vector<Placed>> lines;
     std::vector<FontAtlas::Glyph> glyphs(chars.size());
     out.letters.assign(chars.size(), Letter());
-    const float wrap = dimensions.width > 0.f ? dimensions.width : options.maxLineWidth;
+    const float wrap = !options.wrap ? 0.f : dimensions.width > 0.f ? dimensions.width : options.maxLineWidth;
 
     if (!chars.empty()) lines.emplace_back();
     float pen = 0.f;

@@ -20,6 +20,7 @@ struct TextLayoutOptions {
     float lineHeight = 0.f;
     float additionalKerning = 0.f;
     bool lineBreakWithoutSpace = false;
+    bool wrap = true;                // false: lines break only at "\n"
     TextHAlignment hAlignment = TextHAlignment::LEFT;
     TextVAlignment vAlignment = TextVAlignment::TOP;
 };

@@ -303,24 +303,75 @@ float usableDimension(float side) { return side > 0.f && side <= 16384.f ? side 
 // pixel buffer of that size is made).
 const size_t kMaxTextPixels = size_t(1) << 22;
 
+// One pass of the text's coverage in a colour, moved by whole pixels (x right, y down).
+struct TextPass {
+    Color4B color;
+    long dx = 0, dy = 0;
+};
+
+GLubyte opacityByte(float opacity) {
+    if (!(opacity > 0.f)) return 0;
+    if (opacity >= 1.f) return 255;
+    return static_cast<GLubyte>(std::lround(opacity * 255.f));
+}
+
+long wholeOffset(float v) { return std::isfinite(v) ? std::lround(std::max(-16384.f, std::min(16384.f, v))) : 0; }
+
+// The passes a label of the definition draws: its shadow (black at the
+// shadow's opacity, at its offset), its stroke (the outline: eight copies at
+// the stroke size around the text), then the fill colour at the font alpha.
+std::vector<TextPass> passesOf(const FontDefinition& def) {
+    std::vector<TextPass> passes;
+    if (def._shadow._shadowEnabled)
+        passes.push_back({Color4B(0, 0, 0, opacityByte(def._shadow._shadowOpacity)),
+                          wholeOffset(def._shadow._shadowOffset.width), -wholeOffset(def._shadow._shadowOffset.height)});
+    const float stroke = def._stroke._strokeSize;
+    const long o = !(stroke > 0.f) ? 0 : stroke > 1024.f ? 1024 : long(stroke);
+    if (def._stroke._strokeEnabled && o > 0) {
+        const long around[8][2] = {{-o, 0}, {o, 0}, {0, -o}, {0, o}, {-o, -o}, {o, o}, {-o, o}, {o, -o}};
+        for (const auto& d : around)
+            passes.push_back({Color4B(def._stroke._strokeColor, def._stroke._strokeAlpha), d[0], d[1]});
+    }
+    passes.push_back({Color4B(def._fontFillColor, def._fontAlpha), 0, 0});
+    return passes;
+}
+
+// Premultiplied RGBA of the coverage, each pass drawn over the ones before.
+void paint(const std::vector<unsigned char>& coverage, int w, int h, const std::vector<TextPass>& passes,
+           std::vector<unsigned char>* rgba) {
+    rgba->assign(size_t(w) * size_t(h) * 4, 0);
+    for (const TextPass& pass : passes)
+        for (long y = 0; y < h; ++y) {
+            long sy = y - pass.dy;
+            if (sy < 0 || sy >= h) continue;
+            for (long x = 0; x < w; ++x) {
+                long sx = x - pass.dx;
+                if (sx < 0 || sx >= w) continue;
+                unsigned a = coverage[size_t(sy) * size_t(w) + size_t(sx)] * unsigned(pass.color.a) / 255u;
+                if (!a) continue;
+                unsigned char* p = &(*rgba)[(size_t(y) * size_t(w) + size_t(x)) * 4];
+                const unsigned src[4] = {pass.color.r * a / 255u, pass.color.g * a / 255u, pass.color.b * a / 255u, a};
+                for (int c = 0; c < 4; ++c) p[c] = static_cast<unsigned char>(src[c] + p[c] * (255u - a) / 255u);
+            }
+        }
+}
+
 }  // namespace
 
 bool Texture2D::initWithString(const char* text, const FontDefinition& definition) {
-    return initWithTextColor(text, definition._fontName, static_cast<float>(definition._fontSize),
-                             definition._dimensions, definition._alignment, definition._vertAlignment,
-                             Color4B(definition._fontFillColor, definition._fontAlpha));
+    return initWithText(text, definition._fontName, static_cast<float>(definition._fontSize), definition._dimensions,
+                        definition._alignment, definition._vertAlignment, definition);
 }
 
 bool Texture2D::initWithString(const char* text, const std::string& fontName, float fontSize, const Size& dimensions,
                                TextHAlignment hAlignment, TextVAlignment vAlignment) {
-    return initWithTextColor(text, fontName, fontSize, dimensions, hAlignment, vAlignment, Color4B::WHITE);
+    return initWithText(text, fontName, fontSize, dimensions, hAlignment, vAlignment, FontDefinition());
 }
 
 // The text laid out as a system-font label of that name and size lays it out,
-// drawn in the colour with premultiplied alpha.
-bool Texture2D::initWithTextColor(const char* text, const std::string& fontName, float fontSize,
-                                  const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment,
-                                  const Color4B& color) {
+// drawn in the passes of the definition's colours and effects.
+bool Texture2D::initWithText(const char* text, const std::string& fontName, float fontSize, const Size& dimensions,
+                             TextHAlignment hAlignment, TextVAlignment vAlignment, const FontDefinition& look) {
     if (!text || !(fontSize > 0.f) || fontSize > 4096.f) return false;
     TextLayoutOptions options;
     options.dimensions = Size(usableDimension(dimensions.width), usableDimension(dimensions.height));
@@ -336,6 +387,7 @@ bool Texture2D::initWithTextColor(const char* text, const std::string& fontName,
     options.lineHeight = font->getLineHeight();
     options.hAlignment = hAlignment;
     options.vAlignment = vAlignment;
+    options.wrap = look._enableWrap;
     const TextLayout layout = TextLayout::layOut(chars, font, options);
     const int width = std::max(1, static_cast<int>(std::ceil(layout.contentSize.width)));
     const int height = std::max(1, static_cast<int>(std::ceil(layout.contentSize.height)));
@@ -349,18 +401,10 @@ bool Texture2D::initWithTextColor(const char* text, const std::string& fontName,
         font->release();
         return upload(nullptr, _pixelFormat);
     }
-    std::vector<unsigned char> coverage;
+    std::vector<unsigned char> coverage, rgba;
     layout.rasterize(chars, font, width, height, &coverage);
     font->release();
-    std::vector<unsigned char> rgba(size_t(width) * size_t(height) * 4, 0);
-    for (size_t i = 0; i < coverage.size(); ++i) {
-        unsigned a = coverage[i] * unsigned(color.a) / 255u;
-        unsigned char* p = &rgba[i * 4];
-        p[0] = static_cast<unsigned char>(color.r * a / 255u);
-        p[1] = static_cast<unsigned char>(color.g * a / 255u);
-        p[2] = static_cast<unsigned char>(color.b * a / 255u);
-        p[3] = static_cast<unsigned char>(a);
-    }
+    paint(coverage, width, height, passesOf(look), &rgba);
     return upload(rgba.data(), _pixelFormat);
 }
 

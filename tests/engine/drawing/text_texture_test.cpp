@@ -258,11 +258,67 @@ TEST_F(TextTexture, AFontDefinitionColoursTheGlyphs) {
             ASSERT_EQ(q[2], 0);
         }
     EXPECT_EQ(maxAlpha, 128);
-    // The definition's size and dimensions are the other form's.
-    def._dimensions = Size(90, 40);
-    ASSERT_TRUE(t->initWithString("Red", def));
+    // The definition's size and dimensions are the other form's; without its
+    // wrap flag a line longer than the width stays one line.
+    def._dimensions = Size(90, 0);
+    ASSERT_TRUE(t->initWithString("Red and more red", def));
     EXPECT_EQ(t->getPixelsWide(), 90);
-    EXPECT_EQ(t->getPixelsHigh(), 40);
+    const int wrappedHeight = t->getPixelsHigh();
+    def._enableWrap = false;
+    ASSERT_TRUE(t->initWithString("Red and more red", def));
+    EXPECT_EQ(t->getPixelsWide(), 90);
+    EXPECT_EQ(t->getPixelsHigh(), textTexture("Red", "Arial", 24)->getPixelsHigh()) << "one line";
+    EXPECT_GE(wrappedHeight, 2 * t->getPixelsHigh()) << "against several";
+}
+
+// A font definition's shadow and stroke are drawn as a label draws them:
+// the shadow at its offset below the stroke, the stroke around the fill.
+TEST_F(TextTexture, AFontDefinitionsShadowAndStrokeAreDrawn) {
+    FontDefinition def;
+    def._fontName = "Arial";
+    def._fontSize = 40;
+    def._dimensions = Size(60, 60);
+    def._alignment = TextHAlignment::CENTER;
+    def._vertAlignment = TextVAlignment::CENTER;
+    auto* plain = new Texture2D();
+    plain->autorelease();
+    ASSERT_TRUE(plain->initWithString("I", def));
+    const Ink fill = inkOf(texels(plain));
+    ASSERT_FALSE(fill.empty());
+
+    // Shadow: 6 right and 6 down (the offset's y is up), black at half opacity.
+    def._shadow._shadowEnabled = true;
+    def._shadow._shadowOffset = Size(6, -6);
+    def._shadow._shadowOpacity = 0.5f;
+    auto* shadowed = new Texture2D();
+    shadowed->autorelease();
+    ASSERT_TRUE(shadowed->initWithString("I", def));
+    Pixels p = texels(shadowed);
+    const unsigned char* below = p.at(fill.maxX + 3, fill.maxY + 3);
+    EXPECT_EQ(below[0], 0);
+    EXPECT_NEAR(below[3], 128, 2) << "the shadow's corner, outside the text";
+    const unsigned char* middle = p.at(int(fill.midX()), (fill.minY + fill.maxY) / 2);
+    EXPECT_EQ(middle[0], 255) << "the text over its shadow";
+    EXPECT_EQ(middle[3], 255);
+    EXPECT_EQ(p.at(fill.minX - 3, fill.minY + 1)[3], 0) << "nothing above left";
+
+    // Stroke: 3 pixels of green around the text, the fill on top.
+    def._shadow._shadowEnabled = false;
+    def._stroke._strokeEnabled = true;
+    def._stroke._strokeColor = Color3B(0, 255, 0);
+    def._stroke._strokeSize = 3;
+    auto* stroked = new Texture2D();
+    stroked->autorelease();
+    ASSERT_TRUE(stroked->initWithString("I", def));
+    Pixels q = texels(stroked);
+    const int row = (fill.minY + fill.maxY) / 2;
+    for (int x : {fill.minX - 2, fill.maxX + 2}) {
+        const unsigned char* side = q.at(x, row);
+        EXPECT_EQ(side[0], 0) << x;
+        EXPECT_GT(side[1], 200) << "green beside the stem at " << x;
+    }
+    EXPECT_EQ(q.at(int(fill.midX()), row)[0], 255) << "white inside";
+    EXPECT_EQ(q.at(fill.maxX + 6, row)[3], 0) << "nothing past the stroke";
 }
 
 TEST_F(TextTexture, RefusesWhatCannotBeMeasured) {
