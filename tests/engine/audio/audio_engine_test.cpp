@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "actions/ActionInstant.h"
 #include "audio/AudioEngine.h"
 #include "audio/SimpleAudioEngine.h"
 #include "base/AutoreleasePool.h"
@@ -287,10 +288,10 @@ TEST_F(AudioTest, AudioComponentEffectsPlayThroughTheSoundEngine) {
 }
 
 // A builder file whose sequence "enter" (1 s, played by the script) has the
-// given sound key frames.
-std::string builderWithSounds(const std::string& sounds) {
+// given sound key frames and callback key frames.
+std::string builderWithSounds(const std::string& sounds, const std::string& callbacks = "") {
     return R"({"kind": "builder", "sequences": [{"name": "enter", "id": 0, "duration": 1, "sounds": [)" + sounds +
-           R"(]}], "root": {"class": "Node"}})";
+           R"(], "callbacks": [)" + callbacks + R"(]}], "root": {"class": "Node"}})";
 }
 
 // The sound channel plays each key frame's effect at its time, with its file,
@@ -302,7 +303,8 @@ TEST_F(AudioTest, BuilderSoundKeyFramesPlayTheirEffectsAtTheirTimes) {
     std::string file = dir + "/sounds.json";
     cc::FileUtils::getInstance()->writeStringToFile(
         builderWithSounds(R"({"time": 0.1, "file": ")" + low + R"(", "pitch": 1.5, "pan": -0.5, "gain": 0.25},
-                             {"time": 0.3, "file": ")" + high + R"(", "pitch": 0.75, "pan": 1, "gain": 0.5})"),
+                             {"time": 0.3, "file": ")" + high + R"(", "pitch": 0.75, "pan": 1, "gain": 0.5})",
+                          R"({"time": 0.2, "target": "root", "name": "between"})"),
         file);
     auto* reader = new builder::CCBReader();
     cc::Node* root = reader->readNodeGraphFromFile(file.c_str());
@@ -317,6 +319,9 @@ TEST_F(AudioTest, BuilderSoundKeyFramesPlayTheirEffectsAtTheirTimes) {
     AudioEngine::stop(before);
     const int first = before + 1, second = before + 2;
 
+    // The callback channel keeps its times beside the sounds.
+    int between = 0;
+    manager->setCallFunc(cc::CallFunc::create([&between] { ++between; }), "1:between");
     manager->runAnimationsForSequenceNamed("enter");
     // After n frames the sequence has run (n - 1) steps of 1/60 s.
     frames(6);  // 0.083 s
@@ -328,7 +333,9 @@ TEST_F(AudioTest, BuilderSoundKeyFramesPlayTheirEffectsAtTheirTimes) {
     EXPECT_FLOAT_EQ(AudioEngine::getPan(first), -0.5f);
     EXPECT_FLOAT_EQ(AudioEngine::getVolume(first), 0.25f);
     EXPECT_GT(AudioEngine::getMixStats().audibleFrames, 0u) << "it is heard";
+    EXPECT_EQ(between, 0);
     frames(10);  // 0.283 s
+    EXPECT_EQ(between, 1);
     EXPECT_EQ(AudioEngine::getState(second), AudioEngine::AudioState::ERROR) << "not yet";
     frames(2);  // 0.317 s
     EXPECT_EQ(AudioEngine::getState(second), AudioEngine::AudioState::PLAYING);
