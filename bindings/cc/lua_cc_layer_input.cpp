@@ -272,33 +272,23 @@ BIND_EXTEND(Layer, registerScriptTouchHandler) {
     return 0;
 }
 
-// Removes the stored listeners from the dispatcher (the dictionary keeps them)
-// and releases the handler of the kind.
-int unregister_handler(lua_State* L, const char* method, std::initializer_list<const char*> keys,
-                       cc::ScriptHandlerKind kind) {
-    Layer* layer = layer_self(L, method, 0);
-    if (cc::__Dictionary* dict = input_dictionary(L, layer, method, false)) {
+// Removes the stored listeners of the keys from the dispatcher (the
+// dictionary keeps them) and releases the handler of the kind.
+template <cc::ScriptHandlerKind Kind, const char* const*... Keys>
+void unregisterHandler(Layer* layer) {
+    if (cc::__Dictionary* dict = input_dictionary(nullptr, layer, nullptr, false)) {
         if (cc::EventDispatcher* dispatcher = layer->getEventDispatcher())
-            for (const char* key : keys) dispatcher->removeEventListener(listener_of(dict, key));
+            for (const char* key : {*Keys...}) dispatcher->removeEventListener(listener_of(dict, key));
     }
-    cc::ScriptHandlerMgr::getInstance()->removeObjectHandler(layer, kind);
-    return 0;
+    cc::ScriptHandlerMgr::getInstance()->removeObjectHandler(layer, Kind);
 }
 
-BIND_EXTEND(Layer, unregisterScriptTouchHandler) {
-    return unregister_handler(L, "cc.Layer:unregisterScriptTouchHandler", {kAllAtOnceListener, kOneByOneListener},
-                              cc::ScriptHandlerKind::LAYER_TOUCHES);
-}
-
-BIND_EXTEND(Layer, unregisterScriptKeypadHandler) {
-    return unregister_handler(L, "cc.Layer:unregisterScriptKeypadHandler", {kKeyboardListener},
-                              cc::ScriptHandlerKind::LAYER_KEYPAD);
-}
-
-BIND_EXTEND(Layer, unregisterScriptAccelerateHandler) {
-    return unregister_handler(L, "cc.Layer:unregisterScriptAccelerateHandler", {kAccListener},
-                              cc::ScriptHandlerKind::LAYER_ACCELEROMETER);
-}
+using K = cc::ScriptHandlerKind;
+BIND_EXTEND_FORM(Layer, unregisterScriptTouchHandler,
+                 F<&unregisterHandler<K::LAYER_TOUCHES, &kAllAtOnceListener, &kOneByOneListener>>)
+BIND_EXTEND_FORM(Layer, unregisterScriptKeypadHandler, F<&unregisterHandler<K::LAYER_KEYPAD, &kKeyboardListener>>)
+BIND_EXTEND_FORM(Layer, unregisterScriptAccelerateHandler,
+                 F<&unregisterHandler<K::LAYER_ACCELEROMETER, &kAccListener>>)
 
 BIND_EXTEND_FORM(Layer, registerScriptKeypadHandler,
                  F<&binding::store_handler<Layer, cc::ScriptHandlerKind::LAYER_KEYPAD>>)
