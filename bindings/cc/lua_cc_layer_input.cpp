@@ -295,47 +295,41 @@ BIND_EXTEND_FORM(Layer, registerScriptKeypadHandler,
 BIND_EXTEND_FORM(Layer, registerScriptAccelerateHandler,
                  F<&binding::store_handler<Layer, cc::ScriptHandlerKind::LAYER_ACCELEROMETER>>)
 
-BIND_EXTEND(Layer, setTouchEnabled) {
-    const char* method = "cc.Layer:setTouchEnabled";
-    Layer* layer = layer_self(L, method, 1);
-    bool enabled = bridge_toboolean(L, 2, 0) != 0;
-    setLayerScriptTouchListeners(layer, input_dictionary_or_create(L, layer, method), enabled);
-    return 0;
+// The switches take their value as a LuaValue for the state: a layer whose
+// user object is something else raises a message that names the method.
+void setTouchEnabled(Layer* layer, binding::LuaValue enabled) {
+    bool on = bridge_toboolean(enabled.L, enabled.index, 0) != 0;
+    setLayerScriptTouchListeners(layer, input_dictionary_or_create(enabled.L, layer, "cc.Layer:setTouchEnabled"), on);
 }
 
-BIND_EXTEND(Layer, setTouchMode) {
-    const char* method = "cc.Layer:setTouchMode";
-    Layer* layer = layer_self(L, method, 1);
-    int mode = integer_part(bridge_tonumber(L, 2, 0));
-    cc::__Dictionary* dict = input_dictionary_or_create(L, layer, method);
+void setTouchMode(Layer* layer, binding::LuaValue modeValue) {
+    int mode = integer_part(bridge_tonumber(modeValue.L, modeValue.index, 0));
+    cc::__Dictionary* dict = input_dictionary_or_create(modeValue.L, layer, "cc.Layer:setTouchMode");
     change_touch_setting(layer, dict, kTouchMode, mode, integer_of(dict, kTouchMode, 0));
-    return 0;
 }
 
-BIND_EXTEND(Layer, setSwallowsTouches) {
-    const char* method = "cc.Layer:setSwallowsTouches";
-    Layer* layer = layer_self(L, method, 1);
-    int swallow = bridge_toboolean(L, 2, 0) != 0 ? 1 : 0;
-    cc::__Dictionary* dict = input_dictionary_or_create(L, layer, method);
+void setSwallowsTouches(Layer* layer, binding::LuaValue swallowValue) {
+    int swallow = bridge_toboolean(swallowValue.L, swallowValue.index, 0) != 0 ? 1 : 0;
+    cc::__Dictionary* dict = input_dictionary_or_create(swallowValue.L, layer, "cc.Layer:setSwallowsTouches");
     change_touch_setting(layer, dict, kSwallowTouches, swallow, flag_of(dict, kSwallowTouches, false) ? 1 : 0);
-    return 0;
 }
 
-BIND_EXTEND(Layer, setKeyboardEnabled) {
-    const char* method = "cc.Layer:setKeyboardEnabled";
-    Layer* layer = layer_self(L, method, 1);
-    bool enabled = bridge_toboolean(L, 2, 0) != 0;
-    setLayerKeyboardListener(layer, input_dictionary_or_create(L, layer, method), enabled);
-    return 0;
+void setKeyboardEnabled(Layer* layer, binding::LuaValue enabled) {
+    bool on = bridge_toboolean(enabled.L, enabled.index, 0) != 0;
+    setLayerKeyboardListener(layer, input_dictionary_or_create(enabled.L, layer, "cc.Layer:setKeyboardEnabled"), on);
 }
 
-BIND_EXTEND(Layer, setAccelerometerEnabled) {
-    const char* method = "cc.Layer:setAccelerometerEnabled";
-    Layer* layer = layer_self(L, method, 1);
-    bool enabled = bridge_toboolean(L, 2, 0) != 0;
-    setLayerAccelerometerListener(layer, input_dictionary_or_create(L, layer, method), enabled);
-    return 0;
+void setAccelerometerEnabled(Layer* layer, binding::LuaValue enabled) {
+    bool on = bridge_toboolean(enabled.L, enabled.index, 0) != 0;
+    setLayerAccelerometerListener(layer, input_dictionary_or_create(enabled.L, layer, "cc.Layer:setAccelerometerEnabled"),
+                                  on);
 }
+
+BIND_EXTEND_FORM(Layer, setTouchEnabled, F<&setTouchEnabled>)
+BIND_EXTEND_FORM(Layer, setTouchMode, F<&setTouchMode>)
+BIND_EXTEND_FORM(Layer, setSwallowsTouches, F<&setSwallowsTouches>)
+BIND_EXTEND_FORM(Layer, setKeyboardEnabled, F<&setKeyboardEnabled>)
+BIND_EXTEND_FORM(Layer, setAccelerometerEnabled, F<&setAccelerometerEnabled>)
 
 BIND_EXTEND(Layer, setAccelerometerInterval) {
     layer_self(L, "cc.Layer:setAccelerometerInterval", 1);
