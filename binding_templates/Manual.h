@@ -123,7 +123,10 @@ struct LuaValue {
 template <>
 struct ManualArg<AnyNumber> {
     using Holder = AnyNumber;
-    static bool read(lua_State* L, int i, Holder& out) { return out.value = bridge_tonumber(L, i, 0), true; }
+    static bool read(lua_State* L, int i, Holder& out) {
+        out.value = bridge_tonumber(L, i, 0);
+        return true;
+    }
     static AnyNumber pass(const Holder& h) { return h; }
 };
 template <>
@@ -139,13 +142,19 @@ struct ManualArg<AnyText> {
 template <>
 struct ManualArg<AnyBool> {
     using Holder = AnyBool;
-    static bool read(lua_State* L, int i, Holder& out) { return out.value = bridge_toboolean(L, i, 0) != 0, true; }
+    static bool read(lua_State* L, int i, Holder& out) {
+        out.value = bridge_toboolean(L, i, 0) != 0;
+        return true;
+    }
     static AnyBool pass(const Holder& h) { return h; }
 };
 template <>
 struct ManualArg<LuaValue> {
     using Holder = LuaValue;
-    static bool read(lua_State* L, int i, Holder& out) { return out = LuaValue{L, i}, true; }
+    static bool read(lua_State* L, int i, Holder& out) {
+        out = LuaValue{L, i};
+        return true;
+    }
     static LuaValue pass(const Holder& h) { return h; }
 };
 
