@@ -248,18 +248,14 @@ Layer* layer_self(lua_State* L, const char* method, int expected) {
     return layer;
 }
 
-BIND_EXTEND(Layer, registerScriptTouchHandler) {
-    const char* method = "cc.Layer:registerScriptTouchHandler";
-    auto* layer = binding::self_as<Layer>(L, "cc.Layer", method);
-    int argc = lua_gettop(L) - 1;
-    if (argc < 1 || argc > 4) binding::raise_manual_count(L, method, argc, 1);
-
-    bool isMultiTouches = argc >= 2 && bridge_toboolean(L, 3, 0) != 0;
-    int priority = argc >= 3 ? integer_part(bridge_tonumber(L, 4, 0)) : 0;
-    bool swallowTouches = argc >= 4 ? bridge_toboolean(L, 5, 1) != 0 : true;
-
-    cc::__Dictionary* dict = input_dictionary_or_create(L, layer, method);
-    int handler = luaref_ref_function(L, 2, 0);
+// layer:registerScriptTouchHandler(fn[, isMultiTouches[, priority[, swallowTouches]]]):
+// a setting left out is single touches, priority 0, swallowing. The
+// function's id is taken once the layer's input dictionary is found (a user
+// object of another kind raises before).
+void registerTouchHandler(Layer* layer, binding::LuaValue function, bool isMultiTouches, int priority,
+                          bool swallowTouches) {
+    cc::__Dictionary* dict = input_dictionary_or_create(function.L, layer, "cc.Layer:registerScriptTouchHandler");
+    int handler = luaref_ref_function(function.L, function.index, 0);
     int storedMode = integer_of(dict, kTouchMode, 0);
     int storedPriority = integer_of(dict, kPriority, 0);
     int storedSwallow = flag_of(dict, kSwallowTouches, false) ? 1 : 0;
@@ -269,8 +265,23 @@ BIND_EXTEND(Layer, registerScriptTouchHandler) {
     change_touch_setting(layer, dict, kSwallowTouches, swallowTouches ? 1 : 0, storedSwallow);
 
     cc::ScriptHandlerMgr::getInstance()->addObjectHandler(layer, handler, cc::ScriptHandlerKind::LAYER_TOUCHES);
-    return 0;
 }
+
+// The four counts of the call.
+using binding::AnyBool;
+using binding::AnyNumber;
+using binding::LuaValue;
+void touchHandler(Layer* l, LuaValue fn) { registerTouchHandler(l, fn, false, 0, true); }
+void touchHandlerOf(Layer* l, LuaValue fn, AnyBool multi) { registerTouchHandler(l, fn, multi.value, 0, true); }
+void touchHandlerAt(Layer* l, LuaValue fn, AnyBool multi, AnyNumber priority) {
+    registerTouchHandler(l, fn, multi.value, integer_part(priority.value), true);
+}
+void touchHandlerSwallowing(Layer* l, LuaValue fn, AnyBool multi, AnyNumber priority, AnyBool swallow) {
+    registerTouchHandler(l, fn, multi.value, integer_part(priority.value), swallow.value);
+}
+
+BIND_EXTEND_FORM(Layer, registerScriptTouchHandler, F<&touchHandler>, F<&touchHandlerOf>, F<&touchHandlerAt>,
+                 F<&touchHandlerSwallowing>)
 
 // Removes the stored listeners of the keys from the dispatcher (the
 // dictionary keeps them) and releases the handler of the kind.

@@ -40,6 +40,27 @@ describe('hand-made additions declared as forms', function()
     node:removeFromParent()
   end)
 
+  it('give the settings a layer touch handler leaves out their defaults, whatever its count', function()
+    local f = function() end
+    local cases = {
+      {{f, n = 1}, 1, true},
+      {{f, true, n = 2}, 0, true},
+      {{f, false, 5, n = 3}, 1, true},
+      {{f, false, 0, false, n = 4}, 1, false},
+      {{f, nil, nil, nil, n = 4}, 1, false},  -- a nil given is no default
+      {{f, 'yes', '3', 0, n = 4}, 0, true},
+    }
+    for i, case in ipairs(cases) do
+      local layer = cc.Layer:create()
+      layer:registerScriptTouchHandler(unpack(case[1], 1, case[1].n))
+      assert.are.equal(case[2], layer:getTouchMode(), 'case ' .. i)
+      assert.are.equal(case[3], layer:isSwallowsTouches(), 'case ' .. i)
+      layer:unregisterScriptTouchHandler()
+    end
+    local err = spec.error_of(function() cc.Layer:create():registerScriptTouchHandler(f, 1, 2, 3, 4) end)
+    assert.is_true(spec.ends_with(err, string.format('cc.Layer:registerScriptTouchHandler has ' .. W .. '\n', 5, 1)))
+  end)
+
   it('check self before the count, or after it where the body did so', function()
     local K = cc.EventListenerKeyboard
     local widget = ccui.Widget.addTouchEventListener
