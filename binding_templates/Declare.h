@@ -12,6 +12,7 @@
 //   BIND_MANUAL(ScrollMenu, create) { ...hand-made body... }
 //   BIND_EXTEND_FORM(MenuItem, registerScriptTapHandler,                 // a hand-made
 //                    F<&binding::store_handler<cc::MenuItem, K::MENU_CLICKED>>)  // addition
+//   BIND_EXTEND_FORMS(Widget, addClickEventListener, Self, Member, F<&addClick>)  // its messages
 //
 // Class is the class's name in the module's list; forms are listed
 // explicitly, in the order they are tried (Binding.h gives the shapes).
@@ -117,11 +118,47 @@
 // type binding::Handler takes the Lua function as a handler id:
 //   void registerTap(cc::MenuItem* item, binding::Handler h);
 //   BIND_EXTEND_FORM(MenuItem, registerScriptTapHandler, F<&registerTap>)
-#define BIND_EXTEND_FORM(Cls, method, ...)                                                   \
-    BIND_EXTEND(Cls, method) {                                                               \
-        static const std::string name = ::binding::manual_name<BINDING_NS::Cls>(#method);    \
-        return ::binding::call_manual_form<BINDING_NS::Cls, __VA_ARGS__>(L, name.c_str());   \
+#define BIND_EXTEND_FORM(Cls, method, ...) BIND_EXTEND_FORMS(Cls, method, Self, Manual, __VA_ARGS__)
+
+// The same with the order of self, the count message and one or more forms
+// (the first whose count is the argument count is called):
+//   BIND_EXTEND_FORMS(Widget, addClickEventListener, Self, Member, F<&addClick>)
+//   BIND_EXTEND_FORMS(EventListenerKeyboard, create, Static, Manual, F<&create>)
+//   BIND_EXTEND_FORMS(ArmatureDataManager, addArmatureFileInfoAsync, Self, OfQuoted,
+//                     F<&loadAsync>, F<&loadAsyncWithFiles>)
+// Order: Self (self, then the count), CountThenSelf, Static (no self: the
+// forms are functions without it). Message, with the format of Messages.h
+// it takes and the name it gives (for a class listed as Widget, Lua name
+// "ccui.Widget", the full name is "ccui.Widget:<method>"):
+//   Manual         kManualCount, full name        "<full> has wrong number ...\n"
+//   Member         kManualMemberCount, full name  "<full> has wrong number ... \n"
+//   MemberBare     kManualMemberCount, the method "addEventListener has ... \n"
+//   Overloaded     kManualOverloadedCount, full name
+//   Of             BINDING_COUNT_OF, full name    "<full> function of Widget has ..."
+//   OfWide         BINDING_COUNT_OF_WIDE, full name
+//   OfQuoted       BINDING_COUNT_OF, the method quoted "'addEventListener' function of Widget has ..."
+//   ShortOfQuoted  BINDING_SHORT_COUNT_OF, the method quoted
+#define BIND_EXTEND_FORMS(Cls, method, Order, Message, ...) \
+    BINDING_EXTEND_FORMS_(Cls, BINDING_SYMBOL(Cls, method), method, Order, Message, __VA_ARGS__)
+// An addition that replaces a generated method, with the symbol
+// lua_<module>_<Class>_<method>_manual beside the generated one.
+#define BIND_REPLACE_FORMS(Cls, method, Order, Message, ...) \
+    BINDING_EXTEND_FORMS_(Cls, BINDING_SYMBOL(Cls, BINDING_CAT(method, _manual)), method, Order, Message, __VA_ARGS__)
+#define BINDING_EXTEND_FORMS_(Cls, symbol, method, Order, Message, ...)                                  \
+    BINDING_EXTEND_(Cls, symbol, method) {                                                              \
+        static const std::string name = ::binding::manual_name<BINDING_NS::Cls>(#method);              \
+        static constexpr ::binding::CountMessage message = BINDING_COUNT_##Message(Cls, method);        \
+        return ::binding::call_manual_form<BINDING_NS::Cls, ::binding::SelfOrder::Order, __VA_ARGS__>(  \
+            L, name.c_str(), message);                                                                  \
     }
+#define BINDING_COUNT_Manual(Cls, method) {::binding::messages::kManualCount, nullptr}
+#define BINDING_COUNT_Member(Cls, method) {::binding::messages::kManualMemberCount, nullptr}
+#define BINDING_COUNT_MemberBare(Cls, method) {::binding::messages::kManualMemberCount, #method}
+#define BINDING_COUNT_Overloaded(Cls, method) {::binding::messages::kManualOverloadedCount, nullptr}
+#define BINDING_COUNT_Of(Cls, method) {BINDING_COUNT_OF("%s", #Cls), nullptr}
+#define BINDING_COUNT_OfWide(Cls, method) {BINDING_COUNT_OF_WIDE("%s", #Cls), nullptr}
+#define BINDING_COUNT_OfQuoted(Cls, method) {BINDING_COUNT_OF("%s", #Cls), "'" #method "'"}
+#define BINDING_COUNT_ShortOfQuoted(Cls, method) {BINDING_SHORT_COUNT_OF("%s", #Cls), "'" #method "'"}
 
 // lua_<module>_extend_all over the array of extensions that an extension list
 // expands to (expand/extension_order.h): each in order; returns 0.

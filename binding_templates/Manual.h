@@ -4,6 +4,8 @@
 #pragma once
 #include <lua.hpp>
 
+#include <algorithm>
+#include <initializer_list>
 #include <string>
 #include <type_traits>
 
@@ -62,18 +64,139 @@ std::string manual_name(const char* method) {
     return std::string(LuaName<C>::value) + ":" + method;
 }
 
-// The body of a hand-made addition declared with one form (BIND_EXTEND_FORM):
-// self a live C (the messages of self_as), exactly the form's argument count
-// (else the hand-made count message), each argument read by its type
+// The count message of a hand-made addition: format takes a name, then the
+// count and the expected count (a format of Messages.h); name is the name it
+// gives, null for the full name "<Lua class>:<method>".
+struct CountMessage {
+    const char* format = messages::kManualCount;
+    const char* name = nullptr;
+};
+
+// Where a hand-made form takes self: before the count (as most bodies do),
+// after it, or not at all (a creator, called on the class table).
+enum class SelfOrder { Self, CountThenSelf, Static };
+
+// The body of a hand-made addition declared with forms (BIND_EXTEND_FORM and
+// its variants): self a live C (the messages of self_as) where the order
+// takes it, the first form whose count is the argument count (else the count
+// message, expecting the smallest count), each argument read by its type
 // (ManualArg: a handler argument reads any value). A failed read calls
 // nothing and gives no result, as the hand-written bodies do.
-template <class C, class Form>
-int call_manual_form(lua_State* L, const char* name) {
-    C* self = self_as<C>(L, LuaName<C>::value, name);
-    check_count(L, name, Form::template count<true>());
-    int pushed = Form::template invoke<C, true, ManualArg>(L, self);
+template <class C, SelfOrder Order, class... Forms>
+int call_manual_form(lua_State* L, const char* name, const CountMessage& message) {
+    constexpr bool member = Order != SelfOrder::Static;
+    C* self = nullptr;
+    if constexpr (Order == SelfOrder::Self) self = self_as<C>(L, LuaName<C>::value, name);
+    int argc = arg_count(L);
+    constexpr int counts[] = {Forms::template count<member>()...};
+    int at = 0, expected = counts[0];
+    while (at < int(sizeof...(Forms)) && counts[at] != argc) expected = std::min(expected, counts[at++]);
+    if (at == int(sizeof...(Forms)))
+        luaL_error(L, message.format, message.name ? message.name : name, argc, expected);
+    if constexpr (Order == SelfOrder::CountThenSelf) self = self_as<C>(L, LuaName<C>::value, name);
+    int pushed = kReadFailed, form = 0;
+    (void)std::initializer_list<int>{
+        (form++ == at ? (pushed = Forms::template invoke<C, member, ManualArg>(L, self), 0) : 0)...};
     return pushed == kReadFailed ? 0 : pushed;
 }
+
+// Argument types of the hand-made forms that read any value, as the hand-made
+// bodies read them with the bridge: a form with only these never fails.
+// AnyNumber: the number or numeric string, else 0 (bridge_tonumber).
+struct AnyNumber {
+    double value;
+};
+// AnyText: the string or number as text, else "" (bridge_tostring).
+struct AnyText {
+    std::string value;
+};
+// AnyBool: false for nil, false and a missing value, else true (bridge_toboolean).
+struct AnyBool {
+    bool value;
+};
+// LuaValue: the value itself, for a body that reads it in its own way (its
+// handler ids taken where it decides, several ids from one function).
+struct LuaValue {
+    lua_State* L;
+    int index;
+};
+template <>
+struct ManualArg<AnyNumber> {
+    using Holder = AnyNumber;
+    static bool read(lua_State* L, int i, Holder& out) {
+        out.value = bridge_tonumber(L, i, 0);
+        return true;
+    }
+    static AnyNumber pass(const Holder& h) { return h; }
+};
+template <>
+struct ManualArg<AnyText> {
+    using Holder = AnyText;
+    static bool read(lua_State* L, int i, Holder& out) {
+        const char* text = bridge_tostring(L, i, "");
+        out.value = text ? text : "";
+        return true;
+    }
+    static const AnyText& pass(const Holder& h) { return h; }
+};
+template <>
+struct ManualArg<AnyBool> {
+    using Holder = AnyBool;
+    static bool read(lua_State* L, int i, Holder& out) {
+        out.value = bridge_toboolean(L, i, 0) != 0;
+        return true;
+    }
+    static AnyBool pass(const Holder& h) { return h; }
+};
+template <>
+struct ManualArg<LuaValue> {
+    using Holder = LuaValue;
+    static bool read(lua_State* L, int i, Holder& out) {
+        out = LuaValue{L, i};
+        return true;
+    }
+    static LuaValue pass(const Holder& h) { return h; }
+};
+
+// A handler argument that keeps its function under (self, Slot) in
+// ScriptHandlerMgr, replacing (and releasing) the one kept there before; the
+// function receives the id. Any value reads: one that is no function keeps
+// id 0, which drops the stored function. The id is taken and kept once every
+// argument has read, before the call. Slot is a ScriptHandlerKind or an int
+// kind of the module's own (a widget's listener slots); self is argument 1,
+// so the form takes self.
+template <auto Slot>
+struct SlotHandler {
+    int id;
+};
+template <auto Slot>
+struct ManualArg<SlotHandler<Slot>> {
+    using Holder = ManualArg<Handler>::Holder;
+    static bool read(lua_State* L, int i, Holder& out) { return ManualArg<Handler>::read(L, i, out); }
+    static SlotHandler<Slot> pass(const Holder& h) {
+        int id = ManualArg<Handler>::pass(h).id;
+        void* self = bridge_tousertype(h.L, 1, nullptr);
+        cc::ScriptHandlerMgr::getInstance()->addObjectHandler(self, id, static_cast<int>(Slot));
+        return {id};
+    }
+};
+
+// A form result: the object pushed by its type, or no result for null (the
+// hand-made creators that return nothing when the engine made nothing).
+template <class T>
+struct OrNothing {
+    T* object;
+};
+template <class T>
+struct Invoke<OrNothing<T>> {
+    template <class Call>
+    static int run(lua_State* L, Call&& call) {
+        OrNothing<T> r = call();
+        if (!r.object) return 0;
+        Result<T*>::push(L, r.object);
+        return 1;
+    }
+};
 
 // The forms of the usual listener additions: the handler stored under
 // (self, Kind), replacing the one stored before; and that handler removed.

@@ -93,19 +93,14 @@ BIND_EXTEND(Node, setAnchorPoint) {
 
 // cc.Node:enumerateChildren(name, fn): the function is released after its
 // first call, so only the first child the engine reports reaches it.
-BIND_EXTEND(Node, enumerateChildren) {
-    auto* node = binding::self_as<cc::Node>(L, "cc.Node", "cc.Node:enumerateChildren");
-    int argc = lua_gettop(L) - 1;
-    if (argc != 2) return luaL_error(L, kManualMemberCount, "enumerateChildren", argc, 2);
-    const char* text = bridge_tostring(L, 2, "");
-    std::string childName = text ? text : "";
-    int handler = luaref_ref_function(L, 3, 0);
-    node->enumerateChildren(childName, [handler](cc::Node* child) {
-        return cc::callScriptHandlerOnce(handler, cc::LuaObject{child, "cc.Node"}) != 0;
+void enumerateChildren(cc::Node* node, binding::AnyText childName, binding::Handler handler) {
+    int id = handler.id;
+    node->enumerateChildren(childName.value, [id](cc::Node* child) {
+        return cc::callScriptHandlerOnce(id, cc::LuaObject{child, "cc.Node"}) != 0;
     });
-    return 0;
 }
 
+BIND_EXTEND_FORMS(Node, enumerateChildren, Self, MemberBare, F<&enumerateChildren>)
 
 // setAdditionalTransform({a, b, c, d, tx, ty}) or a 16-number matrix.
 BIND_EXTEND(Node, setAdditionalTransform) {
@@ -134,30 +129,20 @@ BIND_EXTEND_FORM(MenuItem, unregisterScriptTapHandler, F<&binding::remove_handle
 
 // ------------------------------------------------------------------ cc.Scheduler
 
-BIND_EXTEND(Scheduler, scheduleScriptFunc) {
-    const char* name = "cc.Scheduler:scheduleScriptFunc";
-    auto* scheduler = binding::self_as<cc::Scheduler>(L, "cc.Scheduler", name);
-    int argc = lua_gettop(L) - 1;
-    if (argc != 3) binding::raise_manual_count(L, name, argc, 3);
-    int handler = luaref_ref_function(L, 2, 0);
-    float interval = static_cast<float>(bridge_tonumber(L, 3, 0));
-    bool paused = bridge_toboolean(L, 4, 0) != 0;
-    unsigned int id = scheduler->scheduleScriptFunc(static_cast<unsigned int>(handler), interval, paused);
-    bridge_pushnumber(L, id);
-    return 1;
+unsigned int scheduleScriptFunc(cc::Scheduler* scheduler, binding::Handler handler, binding::AnyNumber interval,
+                                binding::AnyBool paused) {
+    return scheduler->scheduleScriptFunc(static_cast<unsigned int>(handler.id), static_cast<float>(interval.value),
+                                         paused.value);
 }
 
-BIND_EXTEND(Scheduler, unscheduleScriptEntry) {
-    const char* name = "cc.Scheduler:unscheduleScriptEntry";
-    auto* scheduler = binding::self_as<cc::Scheduler>(L, "cc.Scheduler", name);
-    int argc = lua_gettop(L) - 1;
-    if (argc != 1) binding::raise_manual_count(L, name, argc, 1);
-    double id = bridge_tonumber(L, 2, 0);
+void unscheduleScriptEntry(cc::Scheduler* scheduler, binding::AnyNumber id) {
     // Ids are positive; anything else names no entry (and would not convert).
-    if (!(id >= 1 && id <= 4294967295.0)) return 0;
-    scheduler->unscheduleScriptEntry(static_cast<unsigned int>(id));
-    return 0;
+    if (!(id.value >= 1 && id.value <= 4294967295.0)) return;
+    scheduler->unscheduleScriptEntry(static_cast<unsigned int>(id.value));
 }
+
+BIND_EXTEND_FORM(Scheduler, scheduleScriptFunc, F<&scheduleScriptFunc>)
+BIND_EXTEND_FORM(Scheduler, unscheduleScriptEntry, F<&unscheduleScriptEntry>)
 
 // ------------------------------------------------------------------ cc.CallFunc
 
@@ -216,16 +201,13 @@ struct CallFuncClosure {
     }
 };
 
-BIND_EXTEND(CallFunc, create) {
-    const char* name = "cc.CallFunc:create";
-    int argc = lua_gettop(L) - 1;
-    if (argc != 1 && argc != 2) binding::raise_manual_count(L, name, argc, 1);
-    int handler = luaref_ref_function(L, 2, 0);
+// cc.CallFunc:create(fn[, extra]): the action runs fn(node[, extra]).
+cc::CallFunc* makeCallFunc(int handler, lua_State* L, int extraIndex) {
     cc::LuaStack* stack = cc::LuaEngine::getInstance()->getLuaStack();
     lua_State* main = stack ? stack->getLuaState() : L;
     CallFuncClosure closure{false, main, nullptr};
-    if (argc == 2) {
-        lua_pushvalue(L, 3);
+    if (extraIndex) {
+        lua_pushvalue(L, extraIndex);
         int ref = luaL_ref(L, LUA_REGISTRYINDEX);
         closure.hasExtra = true;
         closure.extra = std::make_shared<CallFuncExtra>(main, ref);
@@ -234,28 +216,30 @@ BIND_EXTEND(CallFunc, create) {
     action->initWithFunction(closure);
     action->autorelease();
     cc::ScriptHandlerMgr::getInstance()->addObjectHandler(action, handler, cc::ScriptHandlerKind::CALLFUNC);
-    luaref_push_object(L, action->_objectId, &action->_luaId, static_cast<cc::Ref*>(action), "cc.CallFunc");
-    return 1;
+    return action;
 }
+
+cc::CallFunc* createCallFunc(binding::Handler handler) { return makeCallFunc(handler.id, nullptr, 0); }
+cc::CallFunc* createCallFuncWithExtra(binding::Handler handler, binding::LuaValue extra) {
+    return makeCallFunc(handler.id, extra.L, extra.index);
+}
+
+BIND_EXTEND_FORMS(CallFunc, create, Static, Manual, F<&createCallFunc>, F<&createCallFuncWithExtra>)
 
 // ------------------------------------------------------------------ cc.TextureCache
 
 // cache:addImageAsync(path, fn): fn(texture) once, in a later frame; nil when
-// the file is missing or is no image. The function is released after its call.
-BIND_EXTEND(TextureCache, addImageAsync) {
-    const char* name = "cc.TextureCache:addImageAsync";
-    auto* cache = binding::self_as<cc::TextureCache>(L, "cc.TextureCache", name);
-    int argc = lua_gettop(L) - 1;
-    if (argc != 2)
-        return luaL_error(L, BINDING_COUNT_OF("%s", "TextureCache"), name, argc, 2);
-    const char* text = lua_type(L, 2) == LUA_TSTRING ? bridge_tostring(L, 2, "") : "";
-    std::string path = text ? text : "";
-    int handler = luaref_ref_function(L, 3, 0);
-    cache->addImageAsync(path, [handler](cc::Texture2D* texture) {
-        cc::callScriptHandlerOnce(handler, cc::LuaObject{texture, "cc.Texture2D"});
+// the file is missing or is no image. The function is released after its
+// call. Only a string is a path.
+void addImageAsync(cc::TextureCache* cache, binding::LuaValue path, binding::Handler handler) {
+    const char* text = lua_type(path.L, path.index) == LUA_TSTRING ? bridge_tostring(path.L, path.index, "") : "";
+    int id = handler.id;
+    cache->addImageAsync(text ? text : "", [id](cc::Texture2D* texture) {
+        cc::callScriptHandlerOnce(id, cc::LuaObject{texture, "cc.Texture2D"});
     });
-    return 0;
 }
+
+BIND_EXTEND_FORMS(TextureCache, addImageAsync, Self, Of, F<&addImageAsync>)
 
 }  // namespace
 

@@ -248,18 +248,14 @@ Layer* layer_self(lua_State* L, const char* method, int expected) {
     return layer;
 }
 
-BIND_EXTEND(Layer, registerScriptTouchHandler) {
-    const char* method = "cc.Layer:registerScriptTouchHandler";
-    auto* layer = binding::self_as<Layer>(L, "cc.Layer", method);
-    int argc = lua_gettop(L) - 1;
-    if (argc < 1 || argc > 4) binding::raise_manual_count(L, method, argc, 1);
-
-    bool isMultiTouches = argc >= 2 && bridge_toboolean(L, 3, 0) != 0;
-    int priority = argc >= 3 ? integer_part(bridge_tonumber(L, 4, 0)) : 0;
-    bool swallowTouches = argc >= 4 ? bridge_toboolean(L, 5, 1) != 0 : true;
-
-    cc::__Dictionary* dict = input_dictionary_or_create(L, layer, method);
-    int handler = luaref_ref_function(L, 2, 0);
+// layer:registerScriptTouchHandler(fn[, isMultiTouches[, priority[, swallowTouches]]]):
+// a setting left out is single touches, priority 0, swallowing. The
+// function's id is taken once the layer's input dictionary is found (a user
+// object of another kind raises before).
+void registerTouchHandler(Layer* layer, binding::LuaValue function, bool isMultiTouches, int priority,
+                          bool swallowTouches) {
+    cc::__Dictionary* dict = input_dictionary_or_create(function.L, layer, "cc.Layer:registerScriptTouchHandler");
+    int handler = luaref_ref_function(function.L, function.index, 0);
     int storedMode = integer_of(dict, kTouchMode, 0);
     int storedPriority = integer_of(dict, kPriority, 0);
     int storedSwallow = flag_of(dict, kSwallowTouches, false) ? 1 : 0;
@@ -269,83 +265,82 @@ BIND_EXTEND(Layer, registerScriptTouchHandler) {
     change_touch_setting(layer, dict, kSwallowTouches, swallowTouches ? 1 : 0, storedSwallow);
 
     cc::ScriptHandlerMgr::getInstance()->addObjectHandler(layer, handler, cc::ScriptHandlerKind::LAYER_TOUCHES);
-    return 0;
 }
 
-// Removes the stored listeners from the dispatcher (the dictionary keeps them)
-// and releases the handler of the kind.
-int unregister_handler(lua_State* L, const char* method, std::initializer_list<const char*> keys,
-                       cc::ScriptHandlerKind kind) {
-    Layer* layer = layer_self(L, method, 0);
-    if (cc::__Dictionary* dict = input_dictionary(L, layer, method, false)) {
+// The four counts of the call.
+using binding::AnyBool;
+using binding::AnyNumber;
+using binding::LuaValue;
+void touchHandler(Layer* l, LuaValue fn) { registerTouchHandler(l, fn, false, 0, true); }
+void touchHandlerOf(Layer* l, LuaValue fn, AnyBool multi) { registerTouchHandler(l, fn, multi.value, 0, true); }
+void touchHandlerAt(Layer* l, LuaValue fn, AnyBool multi, AnyNumber priority) {
+    registerTouchHandler(l, fn, multi.value, integer_part(priority.value), true);
+}
+void touchHandlerSwallowing(Layer* l, LuaValue fn, AnyBool multi, AnyNumber priority, AnyBool swallow) {
+    registerTouchHandler(l, fn, multi.value, integer_part(priority.value), swallow.value);
+}
+
+BIND_EXTEND_FORM(Layer, registerScriptTouchHandler, F<&touchHandler>, F<&touchHandlerOf>, F<&touchHandlerAt>,
+                 F<&touchHandlerSwallowing>)
+
+// Removes the stored listeners of the keys from the dispatcher (the
+// dictionary keeps them) and releases the handler of the kind.
+template <cc::ScriptHandlerKind Kind, const char* const*... Keys>
+void unregisterHandler(Layer* layer) {
+    if (cc::__Dictionary* dict = input_dictionary(nullptr, layer, nullptr, false)) {
         if (cc::EventDispatcher* dispatcher = layer->getEventDispatcher())
-            for (const char* key : keys) dispatcher->removeEventListener(listener_of(dict, key));
+            for (const char* key : {*Keys...}) dispatcher->removeEventListener(listener_of(dict, key));
     }
-    cc::ScriptHandlerMgr::getInstance()->removeObjectHandler(layer, kind);
-    return 0;
+    cc::ScriptHandlerMgr::getInstance()->removeObjectHandler(layer, Kind);
 }
 
-BIND_EXTEND(Layer, unregisterScriptTouchHandler) {
-    return unregister_handler(L, "cc.Layer:unregisterScriptTouchHandler", {kAllAtOnceListener, kOneByOneListener},
-                              cc::ScriptHandlerKind::LAYER_TOUCHES);
-}
-
-BIND_EXTEND(Layer, unregisterScriptKeypadHandler) {
-    return unregister_handler(L, "cc.Layer:unregisterScriptKeypadHandler", {kKeyboardListener},
-                              cc::ScriptHandlerKind::LAYER_KEYPAD);
-}
-
-BIND_EXTEND(Layer, unregisterScriptAccelerateHandler) {
-    return unregister_handler(L, "cc.Layer:unregisterScriptAccelerateHandler", {kAccListener},
-                              cc::ScriptHandlerKind::LAYER_ACCELEROMETER);
-}
+using K = cc::ScriptHandlerKind;
+BIND_EXTEND_FORM(Layer, unregisterScriptTouchHandler,
+                 F<&unregisterHandler<K::LAYER_TOUCHES, &kAllAtOnceListener, &kOneByOneListener>>)
+BIND_EXTEND_FORM(Layer, unregisterScriptKeypadHandler, F<&unregisterHandler<K::LAYER_KEYPAD, &kKeyboardListener>>)
+BIND_EXTEND_FORM(Layer, unregisterScriptAccelerateHandler,
+                 F<&unregisterHandler<K::LAYER_ACCELEROMETER, &kAccListener>>)
 
 BIND_EXTEND_FORM(Layer, registerScriptKeypadHandler,
                  F<&binding::store_handler<Layer, cc::ScriptHandlerKind::LAYER_KEYPAD>>)
 BIND_EXTEND_FORM(Layer, registerScriptAccelerateHandler,
                  F<&binding::store_handler<Layer, cc::ScriptHandlerKind::LAYER_ACCELEROMETER>>)
 
-BIND_EXTEND(Layer, setTouchEnabled) {
-    const char* method = "cc.Layer:setTouchEnabled";
-    Layer* layer = layer_self(L, method, 1);
-    bool enabled = bridge_toboolean(L, 2, 0) != 0;
-    setLayerScriptTouchListeners(layer, input_dictionary_or_create(L, layer, method), enabled);
-    return 0;
+// The switches take their value as a LuaValue for the state: a layer whose
+// user object is something else raises a message that names the method.
+void setTouchEnabled(Layer* layer, binding::LuaValue enabled) {
+    bool on = bridge_toboolean(enabled.L, enabled.index, 0) != 0;
+    setLayerScriptTouchListeners(layer, input_dictionary_or_create(enabled.L, layer, "cc.Layer:setTouchEnabled"), on);
 }
 
-BIND_EXTEND(Layer, setTouchMode) {
-    const char* method = "cc.Layer:setTouchMode";
-    Layer* layer = layer_self(L, method, 1);
-    int mode = integer_part(bridge_tonumber(L, 2, 0));
-    cc::__Dictionary* dict = input_dictionary_or_create(L, layer, method);
+void setTouchMode(Layer* layer, binding::LuaValue modeValue) {
+    int mode = integer_part(bridge_tonumber(modeValue.L, modeValue.index, 0));
+    cc::__Dictionary* dict = input_dictionary_or_create(modeValue.L, layer, "cc.Layer:setTouchMode");
     change_touch_setting(layer, dict, kTouchMode, mode, integer_of(dict, kTouchMode, 0));
-    return 0;
 }
 
-BIND_EXTEND(Layer, setSwallowsTouches) {
-    const char* method = "cc.Layer:setSwallowsTouches";
-    Layer* layer = layer_self(L, method, 1);
-    int swallow = bridge_toboolean(L, 2, 0) != 0 ? 1 : 0;
-    cc::__Dictionary* dict = input_dictionary_or_create(L, layer, method);
+void setSwallowsTouches(Layer* layer, binding::LuaValue swallowValue) {
+    int swallow = bridge_toboolean(swallowValue.L, swallowValue.index, 0) != 0 ? 1 : 0;
+    cc::__Dictionary* dict = input_dictionary_or_create(swallowValue.L, layer, "cc.Layer:setSwallowsTouches");
     change_touch_setting(layer, dict, kSwallowTouches, swallow, flag_of(dict, kSwallowTouches, false) ? 1 : 0);
-    return 0;
 }
 
-BIND_EXTEND(Layer, setKeyboardEnabled) {
-    const char* method = "cc.Layer:setKeyboardEnabled";
-    Layer* layer = layer_self(L, method, 1);
-    bool enabled = bridge_toboolean(L, 2, 0) != 0;
-    setLayerKeyboardListener(layer, input_dictionary_or_create(L, layer, method), enabled);
-    return 0;
+void setKeyboardEnabled(Layer* layer, binding::LuaValue enabled) {
+    bool on = bridge_toboolean(enabled.L, enabled.index, 0) != 0;
+    setLayerKeyboardListener(layer, input_dictionary_or_create(enabled.L, layer, "cc.Layer:setKeyboardEnabled"), on);
 }
 
-BIND_EXTEND(Layer, setAccelerometerEnabled) {
-    const char* method = "cc.Layer:setAccelerometerEnabled";
-    Layer* layer = layer_self(L, method, 1);
-    bool enabled = bridge_toboolean(L, 2, 0) != 0;
-    setLayerAccelerometerListener(layer, input_dictionary_or_create(L, layer, method), enabled);
-    return 0;
+void setAccelerometerEnabled(Layer* layer, binding::LuaValue enabled) {
+    bool on = bridge_toboolean(enabled.L, enabled.index, 0) != 0;
+    setLayerAccelerometerListener(layer, input_dictionary_or_create(enabled.L, layer, "cc.Layer:setAccelerometerEnabled"),
+                                  on);
 }
+
+BIND_EXTEND_FORM(Layer, setTouchEnabled, F<&setTouchEnabled>)
+BIND_EXTEND_FORM(Layer, setTouchMode, F<&setTouchMode>)
+BIND_EXTEND_FORM(Layer, setSwallowsTouches, F<&setSwallowsTouches>)
+BIND_EXTEND_FORM(Layer, setKeyboardEnabled, F<&setKeyboardEnabled>)
+BIND_EXTEND_FORM(Layer, setAccelerometerEnabled, F<&setAccelerometerEnabled>)
 
 BIND_EXTEND(Layer, setAccelerometerInterval) {
     layer_self(L, "cc.Layer:setAccelerometerInterval", 1);

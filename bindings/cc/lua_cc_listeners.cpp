@@ -58,8 +58,8 @@ struct ListenerCallbackClosure {
 namespace {
 
 // ---------------------------------------------------------------------------
-// Per-class facts: the Lua names, the kinds in the order clone copies them,
-// and the slot each kind drives.
+// Per-class facts: the kinds in the order clone copies them, and the slot
+// each kind drives.
 // ---------------------------------------------------------------------------
 
 using K = ScriptHandlerKind;
@@ -69,10 +69,6 @@ struct ListenerClass;
 
 template <>
 struct ListenerClass<cc::EventListenerKeyboard> {
-    static constexpr const char* luaName = "cc.EventListenerKeyboard";
-    static constexpr const char* createName = "cc.EventListenerKeyboard:create";
-    static constexpr const char* registerName = "cc.EventListenerKeyboard:registerScriptHandler";
-    static constexpr const char* cloneName = "cc.EventListenerKeyboard:clone";
     static constexpr K cloneKinds[] = {K::EVENT_KEYBOARD_PRESSED, K::EVENT_KEYBOARD_RELEASED};
     static bool install(cc::EventListenerKeyboard* l, K kind) {
         ListenerCallbackClosure closure{l, kind};
@@ -87,10 +83,6 @@ struct ListenerClass<cc::EventListenerKeyboard> {
 
 template <>
 struct ListenerClass<cc::EventListenerMouse> {
-    static constexpr const char* luaName = "cc.EventListenerMouse";
-    static constexpr const char* createName = "cc.EventListenerMouse:create";
-    static constexpr const char* registerName = "cc.EventListenerMouse:registerScriptHandler";
-    static constexpr const char* cloneName = "cc.EventListenerMouse:clone";
     static constexpr K cloneKinds[] = {K::EVENT_MOUSE_DOWN, K::EVENT_MOUSE_MOVE, K::EVENT_MOUSE_WHEEL, K::EVENT_MOUSE_UP};
     static bool install(cc::EventListenerMouse* l, K kind) {
         ListenerCallbackClosure closure{l, kind};
@@ -107,10 +99,6 @@ struct ListenerClass<cc::EventListenerMouse> {
 
 template <>
 struct ListenerClass<cc::EventListenerTouchOneByOne> {
-    static constexpr const char* luaName = "cc.EventListenerTouchOneByOne";
-    static constexpr const char* createName = "cc.EventListenerTouchOneByOne:create";
-    static constexpr const char* registerName = "cc.EventListenerTouchOneByOne:registerScriptHandler";
-    static constexpr const char* cloneName = "cc.EventListenerTouchOneByOne:clone";
     static constexpr K cloneKinds[] = {K::EVENT_TOUCH_BEGAN, K::EVENT_TOUCH_MOVED, K::EVENT_TOUCH_ENDED, K::EVENT_TOUCH_CANCELLED};
     static bool install(cc::EventListenerTouchOneByOne* l, K kind) {
         ListenerCallbackClosure closure{l, kind};
@@ -129,10 +117,6 @@ struct ListenerClass<cc::EventListenerTouchOneByOne> {
 
 template <>
 struct ListenerClass<cc::EventListenerTouchAllAtOnce> {
-    static constexpr const char* luaName = "cc.EventListenerTouchAllAtOnce";
-    static constexpr const char* createName = "cc.EventListenerTouchAllAtOnce:create";
-    static constexpr const char* registerName = "cc.EventListenerTouchAllAtOnce:registerScriptHandler";
-    static constexpr const char* cloneName = "cc.EventListenerTouchAllAtOnce:clone";
     static constexpr K cloneKinds[] = {K::EVENT_TOUCHES_BEGAN, K::EVENT_TOUCHES_MOVED, K::EVENT_TOUCHES_ENDED, K::EVENT_TOUCHES_CANCELLED};
     static bool install(cc::EventListenerTouchAllAtOnce* l, K kind) {
         ListenerCallbackClosure closure{l, kind};
@@ -159,41 +143,31 @@ static_assert(drivesOnly<cc::EventListenerMouse>(cc::ListenerPayload::Mouse));
 static_assert(drivesOnly<cc::EventListenerTouchOneByOne>(cc::ListenerPayload::Touch));
 static_assert(drivesOnly<cc::EventListenerTouchAllAtOnce>(cc::ListenerPayload::Touches));
 
-// The integer part of argument 3 as a handler kind; a value outside the int
-// range (or NaN) gives -1, which no class drives.
-int kindArgument(lua_State* L) {
-    int64_t kind = luaconv_checked_int64(bridge_tonumber(L, 3, 0));
+// The integer part of a handler kind argument; a value outside the int range
+// (or NaN) gives -1, which no class drives.
+int kindOf(binding::AnyNumber number) {
+    int64_t kind = luaconv_checked_int64(number.value);
     return kind >= 0 && kind <= 0x7fffffff ? static_cast<int>(kind) : -1;
 }
 
 template <class T>
-int createListener(lua_State* L) {
-    using C = ListenerClass<T>;
-    int argc = lua_gettop(L) - 1;
-    if (argc != 0) binding::raise_manual_count(L, C::createName, argc, 0);
-    T* listener = T::create();
-    if (!listener) return 0;
-    luaconv_push_object<T>(L, C::luaName, listener);
-    return 1;
+binding::OrNothing<T> createListener() {
+    return {T::create()};
 }
 
+// Only a kind that drives one of the class's slots is stored; the slot's
+// previous callback, whatever it was, is replaced. (The id of a function given
+// with any other kind is taken all the same.)
 template <class T>
-int registerScriptHandler(lua_State* L) {
+void registerListenerHandler(T* listener, binding::Handler handler, binding::AnyNumber kindNumber) {
     using C = ListenerClass<T>;
-    int argc = lua_gettop(L) - 1;
-    if (argc != 2) binding::raise_manual_count(L, C::registerName, argc, 2);
-    auto* listener = binding::self_as<T>(L, C::luaName, C::registerName);
-    int handler = luaref_ref_function(L, 2, 0);
-    int kind = kindArgument(L);
-    // Only a kind that drives one of the class's slots is stored; the slot's
-    // previous callback, whatever it was, is replaced.
+    int kind = kindOf(kindNumber);
     for (K k : C::cloneKinds) {
         if (static_cast<int>(k) != kind) continue;
-        cc::ScriptHandlerMgr::getInstance()->addObjectHandler(listener, handler, k);
+        cc::ScriptHandlerMgr::getInstance()->addObjectHandler(listener, handler.id, k);
         C::install(listener, k);
         break;
     }
-    return 0;
 }
 
 // Gives the new listener its own id for the source's function of one kind and
@@ -212,19 +186,14 @@ void cloneHandlers(T* source, T* copy, K kind) {
 }
 
 template <class T>
-int cloneListener(lua_State* L) {
+binding::OrNothing<T> cloneListener(T* source) {
     using C = ListenerClass<T>;
-    int argc = lua_gettop(L) - 1;
-    if (argc != 0) binding::raise_manual_count(L, C::cloneName, argc, 0);
-    auto* source = binding::self_as<T>(L, C::luaName, C::cloneName);
     T* copy = T::create();
-    if (!copy) return 0;
+    if (!copy) return {nullptr};
     for (K kind : C::cloneKinds) cloneHandlers<T>(source, copy, kind);
     C::copyExtras(source, copy);
-    luaconv_push_object<T>(L, C::luaName, copy);
-    return 1;
+    return {copy};
 }
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -304,58 +273,47 @@ cc::EventListenerCustom* LuaCustomListenerFactory(const std::string& eventName) 
 // Lua methods
 // ---------------------------------------------------------------------------
 
-BIND_EXTEND(EventListenerKeyboard, create) { return createListener<cc::EventListenerKeyboard>(L); }
-BIND_EXTEND(EventListenerKeyboard, registerScriptHandler) {
-    return registerScriptHandler<cc::EventListenerKeyboard>(L);
-}
-BIND_EXTEND(EventListenerKeyboard, clone) { return cloneListener<cc::EventListenerKeyboard>(L); }
+namespace {
 
-BIND_EXTEND(EventListenerMouse, create) { return createListener<cc::EventListenerMouse>(L); }
-BIND_EXTEND(EventListenerMouse, registerScriptHandler) {
-    return registerScriptHandler<cc::EventListenerMouse>(L);
-}
-BIND_EXTEND(EventListenerMouse, clone) { return cloneListener<cc::EventListenerMouse>(L); }
-
-BIND_EXTEND(EventListenerTouchOneByOne, create) { return createListener<cc::EventListenerTouchOneByOne>(L); }
-BIND_EXTEND(EventListenerTouchOneByOne, registerScriptHandler) {
-    return registerScriptHandler<cc::EventListenerTouchOneByOne>(L);
-}
-BIND_EXTEND(EventListenerTouchOneByOne, clone) { return cloneListener<cc::EventListenerTouchOneByOne>(L); }
-
-BIND_EXTEND(EventListenerTouchAllAtOnce, create) {
-    return createListener<cc::EventListenerTouchAllAtOnce>(L);
-}
-BIND_EXTEND(EventListenerTouchAllAtOnce, registerScriptHandler) {
-    return registerScriptHandler<cc::EventListenerTouchAllAtOnce>(L);
-}
-BIND_EXTEND(EventListenerTouchAllAtOnce, clone) {
-    return cloneListener<cc::EventListenerTouchAllAtOnce>(L);
-}
-
-// cc.EventListenerAcceleration:create(fn)
-BIND_EXTEND(EventListenerAcceleration, create) {
-    int argc = lua_gettop(L) - 1;
-    if (argc != 1) binding::raise_manual_count(L, "cc.EventListenerAcceleration:create", argc, 1);
-    int handler = luaref_ref_function(L, 2, 0);
+// cc.EventListenerAcceleration:create(fn) and cc.EventListenerCustom:create(eventName, fn).
+cc::EventListenerAcceleration* createAccelerationListener(binding::Handler handler) {
     cc::EventListenerAcceleration* listener = LuaAccelerationListenerFactory();
     if (listener)
-        cc::ScriptHandlerMgr::getInstance()->addObjectHandler(listener, handler, ScriptHandlerKind::EVENT_ACCELERATION);
-    luaconv_push_object<cc::EventListenerAcceleration>(L, "cc.EventListenerAcceleration", listener);
-    return 1;
+        cc::ScriptHandlerMgr::getInstance()->addObjectHandler(listener, handler.id, ScriptHandlerKind::EVENT_ACCELERATION);
+    return listener;
 }
 
-// cc.EventListenerCustom:create(eventName, fn)
-BIND_EXTEND(EventListenerCustom, create) {
-    int argc = lua_gettop(L) - 1;
-    if (argc != 2) binding::raise_manual_count(L, "cc.EventListenerCustom:create", argc, 2);
-    const char* name = bridge_tostring(L, 2, "");
-    std::string eventName = name ? name : "";
-    int handler = luaref_ref_function(L, 3, 0);
-    cc::EventListenerCustom* listener = LuaCustomListenerFactory(eventName);
-    if (listener) cc::ScriptHandlerMgr::getInstance()->addObjectHandler(listener, handler, ScriptHandlerKind::EVENT_CUSTOM);
-    luaconv_push_object<cc::EventListenerCustom>(L, "cc.EventListenerCustom", listener);
-    return 1;
+cc::EventListenerCustom* createCustomListener(binding::AnyText eventName, binding::Handler handler) {
+    cc::EventListenerCustom* listener = LuaCustomListenerFactory(eventName.value);
+    if (listener) cc::ScriptHandlerMgr::getInstance()->addObjectHandler(listener, handler.id, ScriptHandlerKind::EVENT_CUSTOM);
+    return listener;
 }
+
+}  // namespace
+
+
+BIND_EXTEND_FORMS(EventListenerKeyboard, create, Static, Manual, F<&createListener<cc::EventListenerKeyboard>>)
+BIND_EXTEND_FORMS(EventListenerKeyboard, registerScriptHandler, CountThenSelf, Manual,
+                  F<&registerListenerHandler<cc::EventListenerKeyboard>>)
+BIND_EXTEND_FORMS(EventListenerKeyboard, clone, CountThenSelf, Manual, F<&cloneListener<cc::EventListenerKeyboard>>)
+
+BIND_EXTEND_FORMS(EventListenerMouse, create, Static, Manual, F<&createListener<cc::EventListenerMouse>>)
+BIND_EXTEND_FORMS(EventListenerMouse, registerScriptHandler, CountThenSelf, Manual,
+                  F<&registerListenerHandler<cc::EventListenerMouse>>)
+BIND_EXTEND_FORMS(EventListenerMouse, clone, CountThenSelf, Manual, F<&cloneListener<cc::EventListenerMouse>>)
+
+BIND_EXTEND_FORMS(EventListenerTouchOneByOne, create, Static, Manual, F<&createListener<cc::EventListenerTouchOneByOne>>)
+BIND_EXTEND_FORMS(EventListenerTouchOneByOne, registerScriptHandler, CountThenSelf, Manual,
+                  F<&registerListenerHandler<cc::EventListenerTouchOneByOne>>)
+BIND_EXTEND_FORMS(EventListenerTouchOneByOne, clone, CountThenSelf, Manual, F<&cloneListener<cc::EventListenerTouchOneByOne>>)
+
+BIND_EXTEND_FORMS(EventListenerTouchAllAtOnce, create, Static, Manual, F<&createListener<cc::EventListenerTouchAllAtOnce>>)
+BIND_EXTEND_FORMS(EventListenerTouchAllAtOnce, registerScriptHandler, CountThenSelf, Manual,
+                  F<&registerListenerHandler<cc::EventListenerTouchAllAtOnce>>)
+BIND_EXTEND_FORMS(EventListenerTouchAllAtOnce, clone, CountThenSelf, Manual, F<&cloneListener<cc::EventListenerTouchAllAtOnce>>)
+
+BIND_EXTEND_FORMS(EventListenerAcceleration, create, Static, Manual, F<&createAccelerationListener>)
+BIND_EXTEND_FORMS(EventListenerCustom, create, Static, Manual, F<&createCustomListener>)
 
 // ---------------------------------------------------------------------------
 // Class additions

@@ -70,14 +70,12 @@ BIND_EXTEND(Console, send) {
 // console:addCommand({name = ..., help = ...}, fn): fn(fd, arguments) runs
 // each time a connection sends a line that begins with the name. The
 // function is kept under a custom kind of the console, so it goes with it.
-BIND_EXTEND(Console, addCommand) {
-    const char* name = "cc.Console:addCommand";
-    auto* console = binding::self_as<cc::Console>(L, "cc.Console", name);
-    int argc = binding::arg_count(L);
-    if (argc != 2) return luaL_error(L, kManualOverloadedCount, name, argc, 2);
+void addCommand(cc::Console* console, binding::LuaValue info, binding::LuaValue function) {
+    lua_State* L = info.L;
     cc::ValueMap map;
-    if (!lua_istable(L, 2) || !luaconv_read_value_map(L, 2, &map, "lua_cc_Console_addCommand")) return 0;
-    int handler = binding::handler_arg(L, 3);
+    if (!lua_istable(L, info.index) || !luaconv_read_value_map(L, info.index, &map, "lua_cc_Console_addCommand"))
+        return;
+    int handler = binding::handler_arg(L, function.index);
     cc::ScriptHandlerMgr::getInstance()->addCustomHandler(console, handler);
     cc::Console::Command command;
     command.name = map_string(map, "name");
@@ -86,8 +84,9 @@ BIND_EXTEND(Console, addCommand) {
         cc::callScriptHandler(handler, fd, args);
     };
     console->addCommand(command);
-    return 0;
 }
+
+BIND_EXTEND_FORMS(Console, addCommand, Self, Overloaded, F<&addCommand>)
 
 // ------------------------------------------------------------------ cc.FileUtils
 

@@ -153,16 +153,13 @@ BIND_EXTEND(CCBReader, load) {
     return 1;
 }
 
-BIND_EXTEND(CCBAnimationManager, setCallFuncForLuaCallbackNamed) {
-    auto* manager = binding::self_as<CCBAnimationManager>(L, "cc.CCBAnimationManager",
-                                                          "cc.CCBAnimationManager:setCallFuncForLuaCallbackNamed");
-    int argc = binding::arg_count(L);
-    if (argc != 2)
-        return luaL_error(L, binding::messages::kManualCount, "cc.CCBAnimationManager:setCallFuncForLuaCallbackNamed",
-                          argc, 2);
-    // Only a call-func action is taken; any other value is none.
-    auto* action = dynamic_cast<cc::CallFunc*>(luaconv_object_of_class(L, 2, "cc.CallFunc"));
-    const char* name = bridge_tostring(L, 3, "");
-    manager->setCallFunc(action, name ? name : "");
-    return 0;
+namespace {
+// manager:setCallFuncForLuaCallbackNamed(action, name): only a call-func
+// action is taken; any other value is none.
+void setCallFuncNamed(CCBAnimationManager* manager, binding::LuaValue action, binding::AnyText name) {
+    manager->setCallFunc(dynamic_cast<cc::CallFunc*>(luaconv_object_of_class(action.L, action.index, "cc.CallFunc")),
+                         name.value);
 }
+}  // namespace
+
+BIND_EXTEND_FORM(CCBAnimationManager, setCallFuncForLuaCallbackNamed, F<&setCallFuncNamed>)

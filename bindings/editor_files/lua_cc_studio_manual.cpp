@@ -59,60 +59,44 @@ struct FrameEventCallback {
     }
 };
 
-// A path argument: its text, "" for a value that has none.
-std::string path_at(lua_State* L, int index) {
-    const char* text = bridge_tostring(L, index, "");
-    return text ? text : "";
+void setMovementEventCallFunc(ArmatureAnimation* animation, binding::Handler handler) {
+    cc::Vector<LuaArmatureWrapper*> wrappers;
+    if (LuaArmatureWrapper* wrapper = wrap_handler(handler.id)) wrappers.pushBack(wrapper);
+    animation->setMovementEventCallFunc(MovementEventCallback{handler.id, wrappers});
+}
+
+void setFrameEventCallFunc(ArmatureAnimation* animation, binding::Handler handler) {
+    cc::Vector<LuaArmatureWrapper*> wrappers;
+    if (LuaArmatureWrapper* wrapper = wrap_handler(handler.id)) wrappers.pushBack(wrapper);
+    animation->setFrameEventCallFunc(FrameEventCallback{handler.id, wrappers});
+}
+
+// addArmatureFileInfoAsync(file, fn) and (image, plist, file, fn): fn(percent)
+// as the files load. A path is a value's text, "" for one that has none.
+auto loadSelector() { return static_cast<studio::SEL_SCHEDULE>(&LuaArmatureWrapper::addArmatureFileInfoAsyncCallback); }
+
+void addFileAsync(studio::ArmatureDataManager* manager, binding::AnyText file, binding::Handler handler) {
+    if (LuaArmatureWrapper* wrapper = wrap_handler(handler.id))
+        manager->addArmatureFileInfoAsync(file.value, wrapper, loadSelector());
+}
+
+void addFilesAsync(studio::ArmatureDataManager* manager, binding::AnyText image, binding::AnyText plist,
+                   binding::AnyText file, binding::Handler handler) {
+    if (LuaArmatureWrapper* wrapper = wrap_handler(handler.id))
+        manager->addArmatureFileInfoAsync(image.value, plist.value, file.value, wrapper, loadSelector());
 }
 
 }  // namespace
 
 // ---------------------------------------------------------------- ccs.ArmatureAnimation
 
-BIND_EXTEND(ArmatureAnimation, setMovementEventCallFunc) {
-    auto* animation = binding::self_as<ArmatureAnimation>(L, "ccs.ArmatureAnimation",
-                                                          "ccs.ArmatureAnimation:setMovementEventCallFunc");
-    int argc = binding::arg_count(L);
-    if (argc != 1)
-        return luaL_error(L, BINDING_COUNT_OF("'setMovementEventCallFunc'", "ArmatureAnimation"), argc, 1);
-    int handler = binding::handler_arg(L, 2);
-    cc::Vector<LuaArmatureWrapper*> wrappers;
-    if (LuaArmatureWrapper* wrapper = wrap_handler(handler)) wrappers.pushBack(wrapper);
-    animation->setMovementEventCallFunc(MovementEventCallback{handler, wrappers});
-    return 0;
-}
-
-BIND_EXTEND(ArmatureAnimation, setFrameEventCallFunc) {
-    auto* animation =
-        binding::self_as<ArmatureAnimation>(L, "ccs.ArmatureAnimation", "ccs.ArmatureAnimation:setFrameEventCallFunc");
-    int argc = binding::arg_count(L);
-    if (argc != 1)
-        return luaL_error(L, BINDING_COUNT_OF("'setFrameEventCallFunc'", "ArmatureAnimation"), argc, 1);
-    int handler = binding::handler_arg(L, 2);
-    cc::Vector<LuaArmatureWrapper*> wrappers;
-    if (LuaArmatureWrapper* wrapper = wrap_handler(handler)) wrappers.pushBack(wrapper);
-    animation->setFrameEventCallFunc(FrameEventCallback{handler, wrappers});
-    return 0;
-}
+BIND_EXTEND_FORMS(ArmatureAnimation, setMovementEventCallFunc, Self, OfQuoted, F<&setMovementEventCallFunc>)
+BIND_EXTEND_FORMS(ArmatureAnimation, setFrameEventCallFunc, Self, OfQuoted, F<&setFrameEventCallFunc>)
 
 // ---------------------------------------------------------------- ccs.ArmatureDataManager
 
-BIND_EXTEND(ArmatureDataManager, addArmatureFileInfoAsync) {
-    auto* manager = binding::self_as<studio::ArmatureDataManager>(L, "ccs.ArmatureDataManager",
-                                                                  "ccs.ArmatureDataManager:addArmatureFileInfoAsync");
-    int argc = binding::arg_count(L);
-    if (argc != 2 && argc != 4)
-        return luaL_error(L, BINDING_COUNT_OF("'addArmatureFileInfoAsync'", "ArmatureDataManager"), argc, 2);
-    int handler = binding::handler_arg(L, argc + 1);
-    LuaArmatureWrapper* wrapper = wrap_handler(handler);
-    if (!wrapper) return 0;
-    auto selector = static_cast<studio::SEL_SCHEDULE>(&LuaArmatureWrapper::addArmatureFileInfoAsyncCallback);
-    if (argc == 2)
-        manager->addArmatureFileInfoAsync(path_at(L, 2), wrapper, selector);
-    else
-        manager->addArmatureFileInfoAsync(path_at(L, 2), path_at(L, 3), path_at(L, 4), wrapper, selector);
-    return 0;
-}
+BIND_EXTEND_FORMS(ArmatureDataManager, addArmatureFileInfoAsync, Self, OfQuoted, F<&addFileAsync>,
+                  F<&addFilesAsync>)
 
 // ---------------------------------------------------------------- ccs.Bone
 
@@ -158,20 +142,14 @@ void send_timeline_frame(int handler, studio::timeline::Frame* frame) {
     cc::callScriptHandler(handler, cc::LuaObject{frame, luaconv_type_name<studio::timeline::Frame>(frame, "ccs.Frame")});
 }
 
+void setTimelineFrameCallback(studio::timeline::ActionTimeline* action, binding::Handler handler) {
+    int id = handler.id;
+    action->setFrameEventCallFunc([id](studio::timeline::Frame* frame) { send_timeline_frame(id, frame); });
+}
+
 }  // namespace
 
-BINDING_EXTEND_(ActionTimeline, lua_cc_studio_ActionTimeline_setFrameEventCallFunc_manual, setFrameEventCallFunc) {
-    auto* action = binding::self_as<studio::timeline::ActionTimeline>(L, "ccs.ActionTimeline",
-                                                                      "ccs.ActionTimeline:setFrameEventCallFunc");
-    int argc = binding::arg_count(L);
-    if (argc != 1)
-        return luaL_error(
-            L, BINDING_COUNT_OF("'setFrameEventCallFunc'", "ActionTimeline"),
-            argc, 1);
-    int handler = binding::handler_arg(L, 2);
-    action->setFrameEventCallFunc([handler](studio::timeline::Frame* frame) { send_timeline_frame(handler, frame); });
-    return 0;
-}
+BIND_REPLACE_FORMS(ActionTimeline, setFrameEventCallFunc, Self, OfQuoted, F<&setTimelineFrameCallback>)
 
 #include "binding_templates/expand/extensions.h"
 #include "bindings/editor_files/lua_cc_studio_extensions.inc"

@@ -20,8 +20,6 @@
 #include "binding_templates/Manual.h"
 #include "binding_templates/Messages.h"
 
-using binding::messages::kManualMemberCount;
-
 namespace {
 
 using cc::extension::TableView;
@@ -30,9 +28,9 @@ const int kControlEventBits = 9;
 const int kViewKindBase = int(cc::ScriptHandlerKind::VIEW_CONTENT_MOVED);
 const int kAssetsKindBase = int(cc::ScriptHandlerKind::ASSETSMANAGER_PROGRESS);
 
-// A number argument truncated toward zero (0 when it is none).
-int intArg(lua_State* L, int index) {
-    double n = bridge_tonumber(L, index, 0);
+// A number argument truncated toward zero (0 when it is none or out of the int range).
+int intOf(binding::AnyNumber number) {
+    double n = number.value;
     if (!(n > -2147483648.0 && n < 2147483648.0)) return 0;
     return static_cast<int>(n);
 }
@@ -40,13 +38,14 @@ int intArg(lua_State* L, int index) {
 cc::ScriptHandlerMgr* handlers() { return cc::ScriptHandlerMgr::getInstance(); }
 
 // registerScriptHandler(fn, n) and unregisterScriptHandler(n) of the three views.
-void registerViewHandler(lua_State* L, cc::Ref* view) {
-    int kind = intArg(L, 3) + kViewKindBase;
-    handlers()->addObjectHandler(view, binding::handler_arg(L, 2), kind);
+template <class View>
+void registerViewHandler(View* view, binding::Handler handler, binding::AnyNumber kind) {
+    handlers()->addObjectHandler(static_cast<cc::Ref*>(view), handler.id, intOf(kind) + kViewKindBase);
 }
 
-void unregisterViewHandler(lua_State* L, cc::Ref* view) {
-    handlers()->removeObjectHandler(view, intArg(L, 2) + kViewKindBase);
+template <class View>
+void unregisterViewHandler(View* view, binding::AnyNumber kind) {
+    handlers()->removeObjectHandler(static_cast<cc::Ref*>(view), intOf(kind) + kViewKindBase);
 }
 
 // The table view's holder of its data source and delegate: its user object,
@@ -64,184 +63,114 @@ cc::__Dictionary* tableHolder(TableView* view) {
 
 // ---------------------------------------------------------------- cc.Control
 
-BIND_EXTEND(Control, registerControlEventHandler) {
-    auto* control = binding::self_as<cc::extension::Control>(L, "cc.Control", "cc.Control:registerControlEventHandler");
-    int argc = binding::arg_count(L);
-    if (argc != 2)
-        return luaL_error(L, BINDING_COUNT_OF("%s", "Control"), "cc.Control:registerControlEventHandler", argc, 2);
-    int mask = intArg(L, 3);
+namespace {
+
+// One function for every control event of the mask, with a fresh id per kind.
+void registerControlEventHandler(cc::extension::Control* control, binding::LuaValue function,
+                                 binding::AnyNumber events) {
+    int mask = intOf(events);
     for (int i = 0; i < kControlEventBits; ++i) {
         if (!(mask & (1 << i))) continue;
-        // A fresh id per kind for the same function.
-        int handler = binding::handler_arg(L, 2);
+        int handler = binding::handler_arg(function.L, function.index);
         handlers()->addObjectHandler(static_cast<cc::Ref*>(control), handler,
                                      int(cc::ScriptHandlerKind::CONTROL_EVENT_0) + i);
     }
-    return 0;
 }
 
-BIND_EXTEND(Control, unregisterControlEventHandler) {
-    auto* control =
-        binding::self_as<cc::extension::Control>(L, "cc.Control", "cc.Control:unregisterControlEventHandler");
-    int argc = binding::arg_count(L);
-    if (argc != 1)
-        return luaL_error(L, BINDING_COUNT_OF_WIDE("%s", "Control"),
-                          "cc.Control:unregisterControlEventHandler", argc, 1);
-    int mask = intArg(L, 2);
-    // Only the lowest set bit's kind goes.
+// Only the lowest set bit's kind goes.
+void unregisterControlEventHandler(cc::extension::Control* control, binding::AnyNumber events) {
+    int mask = intOf(events);
     for (int i = 0; i < kControlEventBits; ++i) {
         if (!(mask & (1 << i))) continue;
         handlers()->removeObjectHandler(static_cast<cc::Ref*>(control), int(cc::ScriptHandlerKind::CONTROL_EVENT_0) + i);
         break;
     }
-    return 0;
 }
+
+}  // namespace
+
+BIND_EXTEND_FORMS(Control, registerControlEventHandler, Self, Of, F<&registerControlEventHandler>)
+BIND_EXTEND_FORMS(Control, unregisterControlEventHandler, Self, OfWide, F<&unregisterControlEventHandler>)
 
 // ---------------------------------------------------------------- cc.AssetsManager
 
-BIND_EXTEND(AssetsManager, setDelegate) {
-    const char* name = "cc.AssetsManager:setDelegate";
-    auto* manager = binding::self_as<cc::extension::AssetsManager>(L, "cc.AssetsManager", name);
-    binding::check_count(L, name, 2);
+namespace {
+
+// The handler of the kind goes to the manager's Lua delegate, made when it has
+// none; the function's id is taken only once the delegate exists.
+void setAssetsDelegate(cc::extension::AssetsManager* manager, binding::LuaValue function, binding::AnyNumber kind) {
     auto* delegate = dynamic_cast<LuaAssetsManagerDelegateProtocol*>(manager->getDelegate());
     if (delegate && manager->getUserObject() != delegate) delegate = nullptr;
     if (!delegate) {
         delegate = new (std::nothrow) LuaAssetsManagerDelegateProtocol();
-        if (!delegate) return 0;
+        if (!delegate) return;
         manager->setUserObject(delegate);
         manager->setDelegate(delegate);
         delegate->release();
     }
-    int kind = intArg(L, 3) + kAssetsKindBase;
-    handlers()->addObjectHandler(static_cast<cc::Ref*>(delegate), binding::handler_arg(L, 2), kind);
-    return 0;
+    handlers()->addObjectHandler(static_cast<cc::Ref*>(delegate), binding::handler_arg(function.L, function.index),
+                                 intOf(kind) + kAssetsKindBase);
 }
 
-// ---------------------------------------------------------------- cc.ScrollView
+}  // namespace
 
-BIND_EXTEND(ScrollView, setDelegate) {
-    auto* view = binding::self_as<cc::extension::ScrollView>(L, "cc.ScrollView", "cc.ScrollView:setDelegate");
-    int argc = binding::arg_count(L);
-    if (argc != 0)
-        return luaL_error(L, BINDING_SHORT_COUNT_OF("'setDelegate'", "ScrollView"), argc, 0);
-    auto* delegate = new (std::nothrow) LuaScrollViewDelegate();
-    if (!delegate) return 0;
+BIND_EXTEND_FORM(AssetsManager, setDelegate, F<&setAssetsDelegate>)
+
+// ---------------------------------------------------------------- the scroll views
+
+namespace {
+
+// The view's Lua delegate, held as its user object.
+template <class View, class Delegate>
+void setViewDelegate(View* view) {
+    auto* delegate = new (std::nothrow) Delegate();
+    if (!delegate) return;
     view->setUserObject(delegate);
     view->setDelegate(delegate);
     delegate->release();
-    return 0;
 }
 
-BIND_EXTEND(ScrollView, registerScriptHandler) {
-    auto* view =
-        binding::self_as<cc::extension::ScrollView>(L, "cc.ScrollView", "cc.ScrollView:registerScriptHandler");
-    int argc = binding::arg_count(L);
-    if (argc != 2)
-        return luaL_error(L, BINDING_COUNT_OF("%s", "ScrollView"), "cc.ScrollView:registerScriptHandler", argc, 2);
-    registerViewHandler(L, view);
-    return 0;
-}
-
-BIND_EXTEND(ScrollView, unregisterScriptHandler) {
-    auto* view =
-        binding::self_as<cc::extension::ScrollView>(L, "cc.ScrollView", "cc.ScrollView:unregisterScriptHandler");
-    int argc = binding::arg_count(L);
-    if (argc != 1)
-        return luaL_error(L, BINDING_COUNT_OF_WIDE("%s", "ScrollView"),
-                          "cc.ScrollView:unregisterScriptHandler", argc, 1);
-    unregisterViewHandler(L, view);
-    return 0;
-}
-
-// ---------------------------------------------------------------- cc.CScrollView
-
-BIND_EXTEND(CScrollView, setDelegate) {
-    auto* view = binding::self_as<cc::extension::CScrollView>(L, "cc.CScrollView", "cc.CScrollView:setDelegate");
-    int argc = binding::arg_count(L);
-    if (argc != 0)
-        return luaL_error(L, BINDING_SHORT_COUNT_OF("'setDelegate'", "CScrollView"), argc, 0);
-    auto* delegate = new (std::nothrow) LuaCScrollViewDelegate();
-    if (!delegate) return 0;
-    view->setUserObject(delegate);
-    view->setDelegate(delegate);
-    delegate->release();
-    return 0;
-}
-
-BIND_EXTEND(CScrollView, registerScriptHandler) {
-    auto* view =
-        binding::self_as<cc::extension::CScrollView>(L, "cc.CScrollView", "cc.CScrollView:registerScriptHandler");
-    int argc = binding::arg_count(L);
-    if (argc != 2)
-        return luaL_error(L, BINDING_COUNT_OF("%s", "CScrollView"), "cc.CScrollView:registerScriptHandler", argc, 2);
-    registerViewHandler(L, view);
-    return 0;
-}
-
-BIND_EXTEND(CScrollView, unregisterScriptHandler) {
-    auto* view =
-        binding::self_as<cc::extension::CScrollView>(L, "cc.CScrollView", "cc.CScrollView:unregisterScriptHandler");
-    int argc = binding::arg_count(L);
-    if (argc != 1)
-        return luaL_error(L, BINDING_COUNT_OF_WIDE("%s", "CScrollView"),
-                          "cc.CScrollView:unregisterScriptHandler", argc, 1);
-    unregisterViewHandler(L, view);
-    return 0;
-}
-
-// ---------------------------------------------------------------- cc.TableView
-
-BIND_EXTEND(TableView, setDelegate) {
-    auto* view = binding::self_as<TableView>(L, "cc.TableView", "cc.TableView:setDelegate");
-    int argc = binding::arg_count(L);
-    if (argc != 0)
-        return luaL_error(L, BINDING_SHORT_COUNT_OF("'setDelegate'", "TableView"), argc, 0);
+// The table view's delegate and data source, held in its holder under their names.
+void setTableDelegate(TableView* view) {
     auto* delegate = new (std::nothrow) LUA_TableViewDelegate();
-    if (!delegate) return 0;
+    if (!delegate) return;
     cc::__Dictionary* holder = tableHolder(view);
     if (!holder) {
         delete delegate;
-        return 0;
+        return;
     }
     holder->setObject(delegate, "TableViewDelegate");
     view->setDelegate(delegate);
     delegate->release();
-    return 0;
 }
 
-BIND_EXTEND(TableView, setDataSource) {
-    auto* view = binding::self_as<TableView>(L, "cc.TableView", "cc.TableView:setDataSource");
-    int argc = binding::arg_count(L);
-    if (argc != 0)
-        return luaL_error(L, BINDING_SHORT_COUNT_OF("'setDataSource'", "TableView"), argc, 0);
+void setTableDataSource(TableView* view) {
     auto* source = new (std::nothrow) LUA_TableViewDataSource();
-    if (!source) return 0;
+    if (!source) return;
     cc::__Dictionary* holder = tableHolder(view);
     if (!holder) {
         delete source;
-        return 0;
+        return;
     }
     holder->setObject(source, "TableViewDataSource");
     view->setDataSource(source);
     source->release();
-    return 0;
 }
 
-BIND_EXTEND(TableView, create) {
-    int argc = binding::arg_count(L);
-    if (argc != 1 && argc != 2)
-        return luaL_error(L, BINDING_SHORT_COUNT_OF("'create'", "TableView"), argc, 1);
+// cc.TableView:create(size[, container]): a view with a Lua data source that
+// answers no cells until a script registers its handlers.
+TableView* createTable(lua_State* L, int argc) {
     cc::Size size(0, 0);
     luaconv_read_size(L, 2, &size, "cc.TableView:create");
     cc::Node* container = nullptr;
     // A container that is no node is no container.
     if (argc == 2 && !luaconv_read_object<cc::Node>(L, 3, "cc.Node", &container)) container = nullptr;
     auto* source = new (std::nothrow) LUA_TableViewDataSource();
-    if (!source) return 0;
+    if (!source) return nullptr;
     TableView* view = argc == 1 ? TableView::create(source, size) : TableView::create(source, size, container);
     if (!view) {
         source->release();
-        return 0;
+        return nullptr;
     }
     // No handler exists yet: the data source answers no cells.
     view->reloadData();
@@ -254,25 +183,33 @@ BIND_EXTEND(TableView, create) {
         view->setDataSource(nullptr);
     }
     source->release();
-    luaref_push_object(L, view->_objectId, &view->_luaId, static_cast<cc::Ref*>(view), "cc.TableView");
-    return 1;
+    return view;
 }
 
-BIND_EXTEND(TableView, registerScriptHandler) {
-    const char* name = "cc.TableView:registerScriptHandler";
-    auto* view = binding::self_as<TableView>(L, "cc.TableView", name);
-    binding::check_count(L, name, 2);
-    registerViewHandler(L, view);
-    return 0;
+binding::OrNothing<TableView> createTableView(binding::LuaValue size) { return {createTable(size.L, 1)}; }
+binding::OrNothing<TableView> createTableViewIn(binding::LuaValue size, binding::LuaValue) {
+    return {createTable(size.L, 2)};
 }
 
-BIND_EXTEND(TableView, unregisterScriptHandler) {
-    const char* name = "cc.TableView:unregisterScriptHandler";
-    auto* view = binding::self_as<TableView>(L, "cc.TableView", name);
-    binding::check_count(L, name, 1);
-    unregisterViewHandler(L, view);
-    return 0;
-}
+}  // namespace
+
+BIND_EXTEND_FORMS(ScrollView, setDelegate, Self, ShortOfQuoted,
+                  F<&setViewDelegate<cc::extension::ScrollView, LuaScrollViewDelegate>>)
+BIND_EXTEND_FORMS(ScrollView, registerScriptHandler, Self, Of, F<&registerViewHandler<cc::extension::ScrollView>>)
+BIND_EXTEND_FORMS(ScrollView, unregisterScriptHandler, Self, OfWide,
+                  F<&unregisterViewHandler<cc::extension::ScrollView>>)
+
+BIND_EXTEND_FORMS(CScrollView, setDelegate, Self, ShortOfQuoted,
+                  F<&setViewDelegate<cc::extension::CScrollView, LuaCScrollViewDelegate>>)
+BIND_EXTEND_FORMS(CScrollView, registerScriptHandler, Self, Of, F<&registerViewHandler<cc::extension::CScrollView>>)
+BIND_EXTEND_FORMS(CScrollView, unregisterScriptHandler, Self, OfWide,
+                  F<&unregisterViewHandler<cc::extension::CScrollView>>)
+
+BIND_EXTEND_FORMS(TableView, setDelegate, Self, ShortOfQuoted, F<&setTableDelegate>)
+BIND_EXTEND_FORMS(TableView, setDataSource, Self, ShortOfQuoted, F<&setTableDataSource>)
+BIND_EXTEND_FORMS(TableView, create, Static, ShortOfQuoted, F<&createTableView>, F<&createTableViewIn>)
+BIND_EXTEND_FORM(TableView, registerScriptHandler, F<&registerViewHandler<TableView>>)
+BIND_EXTEND_FORM(TableView, unregisterScriptHandler, F<&unregisterViewHandler<TableView>>)
 
 // ---------------------------------------------------------------- cc.EventListenerAssetsManagerEx
 
@@ -286,20 +223,21 @@ struct lua_cc_extension_EventListenerAssetsManagerEx_create_callback {
     }
 };
 
-BIND_EXTEND(EventListenerAssetsManagerEx, create) {
-    int argc = binding::arg_count(L);
-    if (argc != 2) return luaL_error(L, kManualMemberCount, "create", argc, 2);
+namespace {
+
+// A listener of the manager's events; nil when the manager is none (no id is
+// taken then).
+cc::extension::EventListenerAssetsManagerEx* createAssetsListener(binding::LuaValue managerValue,
+                                                                  binding::LuaValue function) {
+    lua_State* L = managerValue.L;
     cc::extension::AssetsManagerEx* manager = nullptr;
-    if (!luaconv_read_object<cc::extension::AssetsManagerEx>(L, 2, "cc.AssetsManagerEx", &manager)) manager = nullptr;
-    cc::extension::EventListenerAssetsManagerEx* listener = nullptr;
-    if (manager) {
-        lua_cc_extension_EventListenerAssetsManagerEx_create_callback callback{L, binding::handler_arg(L, 3)};
-        listener = cc::extension::EventListenerAssetsManagerEx::create(manager, callback);
-    }
-    if (listener)
-        luaref_push_object(L, listener->_objectId, &listener->_luaId, static_cast<cc::Ref*>(listener),
-                           "cc.EventListenerAssetsManagerEx");
-    else
-        lua_pushnil(L);
-    return 1;
+    if (!luaconv_read_object<cc::extension::AssetsManagerEx>(L, managerValue.index, "cc.AssetsManagerEx", &manager))
+        manager = nullptr;
+    if (!manager) return nullptr;
+    lua_cc_extension_EventListenerAssetsManagerEx_create_callback callback{L, binding::handler_arg(L, function.index)};
+    return cc::extension::EventListenerAssetsManagerEx::create(manager, callback);
 }
+
+}  // namespace
+
+BIND_EXTEND_FORMS(EventListenerAssetsManagerEx, create, Static, MemberBare, F<&createAssetsListener>)

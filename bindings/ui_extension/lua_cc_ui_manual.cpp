@@ -24,7 +24,6 @@
 #include "ui/ScrollView.h"
 #include "ui/Text.h"
 
-using binding::messages::kManualCount;
 
 // The focus listener is a class of module "cc"; its additions live here.
 namespace binding_module_cc_ui {
@@ -52,28 +51,54 @@ int callWidgetEventHandler(int handler, cc::Ref* sender, int eventType) {
     return 0;
 }
 
-// Takes the function at argument 2 as the object's handler of the slot,
-// releasing the one it had there.
-int slotHandler(lua_State* L, cc::Ref* object, Slot slot) {
-    int handler = luaref_ref_function(L, 2, 0);
-    cc::ScriptHandlerMgr::getInstance()->addObjectHandler(object, handler, static_cast<int>(slot));
-    return handler;
+// A listener slot's handler: the function at argument 2, kept under the
+// widget and the slot, releasing the one it had there.
+template <Slot S>
+using SlotFunction = binding::SlotHandler<S>;
+
+// The callback of the listeners that report (sender, event type).
+template <class Event>
+std::function<void(cc::Ref*, Event)> eventCallback(int handler) {
+    return [handler](cc::Ref* sender, Event type) { callWidgetEventHandler(handler, sender, int(type)); };
 }
 
-using Call = std::function<void(cc::Ref*, int)>;
-
-// The shared shape of the listener bindings: self, exactly one argument, a
-// callback that calls the handler with (sender, event type).
-template <class T, class Install>
-int addListener(lua_State* L, const char* luaType, const char* method, const char* message, Slot slot,
-                Install install) {
-    T* self = binding::self_as<T>(L, luaType, method);
-    int argc = lua_gettop(L) - 1;
-    if (argc != 1) return luaL_error(L, message, argc, 1);
-    int handler = slotHandler(L, self, slot);
-    install(self, [handler](cc::Ref* sender, int type) { callWidgetEventHandler(handler, sender, type); });
-    return 0;
+void addTouchListener(cc::ui::Widget* w, SlotFunction<TOUCH_SLOT> h) {
+    w->addTouchEventListener(eventCallback<cc::ui::Widget::TouchEventType>(h.id));
 }
+
+// The click listener calls its function as fn(sender).
+void addClickListener(cc::ui::Widget* w, SlotFunction<CLICK_SLOT> h) {
+    int handler = h.id;
+    w->addClickEventListener([handler](cc::Ref* sender) { cc::callScriptHandler(handler, cc::LuaObject{sender, "cc.Ref"}); });
+}
+
+// The editor-event listener calls its function as fn(sender, event).
+void addCCSListener(cc::ui::Widget* w, SlotFunction<CCS_SLOT> h) {
+    int handler = h.id;
+    w->addCCSEventListener([handler](cc::Ref* sender, int type) { callWidgetEventHandler(handler, sender, type); });
+}
+
+// addEventListener of the widgets whose listener takes (sender, their event type).
+template <class W>
+void addEventListener(W* w, SlotFunction<EVENT_SLOT> h) {
+    w->addEventListener(eventCallback<typename W::EventType>(h.id));
+}
+
+void addScrollViewListener(cc::ui::ScrollView* w, SlotFunction<SCROLL_VIEW_SLOT> h) {
+    w->addEventListener(cc::ui::ScrollView::ccScrollViewCallback(eventCallback<cc::ui::ScrollView::EventType>(h.id)));
+}
+
+void addListViewListener(cc::ui::ListView* w, SlotFunction<EVENT_SLOT> h) {
+    w->addEventListener(cc::ui::ListView::ccListViewCallback(eventCallback<cc::ui::ListView::EventType>(h.id)));
+}
+
+// A list view's scroll-view events, beside its own.
+void addListViewScrollListener(cc::ui::ListView* w, SlotFunction<SCROLL_VIEW_SLOT> h) {
+    w->cc::ui::ScrollView::addEventListener(
+        cc::ui::ScrollView::ccScrollViewCallback(eventCallback<cc::ui::ScrollView::EventType>(h.id)));
+}
+
+void registerEditBoxHandler(cc::ui::EditBox* box, binding::Handler h) { box->registerScriptEditBoxHandler(h.id); }
 
 // A focus-changed callback that calls the handler with (lost, gained) on the
 // script engine's state; nil for no widget.
@@ -97,109 +122,21 @@ void cloneFocusListenerHandler(cc::EventListenerFocus* src, cc::EventListenerFoc
     dst->onFocusChanged = focusCallback(newId);
 }
 
-void pushFocusListener(lua_State* L, cc::EventListenerFocus* listener) {
-    luaref_push_object(L, listener->_objectId, &listener->_luaId, listener, "cc.EventListenerFocus");
-}
 }  // namespace
 
 // The listener additions keep the symbols lua_cc_ui_<Class>_<method>_manual
 // beside the generated lua_cc_ui_<Class>_<method> that they replace.
 
-BINDING_EXTEND_(Widget, BINDING_SYMBOL(Widget, addTouchEventListener_manual), addTouchEventListener) {
-    return addListener<cc::ui::Widget>(
-        L, "ccui.Widget", "ccui.Widget:addTouchEventListener",
-        BINDING_COUNT_OF("'addTouchEventListener'", "Widget"), TOUCH_SLOT,
-        [](cc::ui::Widget* w, Call call) {
-            w->addTouchEventListener([call](cc::Ref* s, cc::ui::Widget::TouchEventType t) { call(s, int(t)); });
-        });
-}
-
-// The click listener takes its function and calls it as fn(sender).
-BINDING_EXTEND_(Widget, BINDING_SYMBOL(Widget, addClickEventListener_manual), addClickEventListener) {
-    auto* self = binding::self_as<cc::ui::Widget>(L, "ccui.Widget", "ccui.Widget:addClickEventListener");
-    int argc = binding::arg_count(L);
-    if (argc != 1) binding::raise_count(L, binding::Kind::Member, "ccui.Widget", "addClickEventListener", argc, 1);
-    int handler = slotHandler(L, self, CLICK_SLOT);
-    self->addClickEventListener(
-        [handler](cc::Ref* sender) { cc::callScriptHandler(handler, cc::LuaObject{sender, "cc.Ref"}); });
-    return 0;
-}
-
-// The editor-event listener takes its function and calls it as fn(sender, event).
-BINDING_EXTEND_(Widget, BINDING_SYMBOL(Widget, addCCSEventListener_manual), addCCSEventListener) {
-    auto* self = binding::self_as<cc::ui::Widget>(L, "ccui.Widget", "ccui.Widget:addCCSEventListener");
-    int argc = binding::arg_count(L);
-    if (argc != 1) binding::raise_count(L, binding::Kind::Member, "ccui.Widget", "addCCSEventListener", argc, 1);
-    int handler = slotHandler(L, self, CCS_SLOT);
-    self->addCCSEventListener([handler](cc::Ref* sender, int type) { callWidgetEventHandler(handler, sender, type); });
-    return 0;
-}
-
-BINDING_EXTEND_(CheckBox, BINDING_SYMBOL(CheckBox, addEventListener_manual), addEventListener) {
-    return addListener<cc::ui::CheckBox>(
-        L, "ccui.CheckBox", "ccui.CheckBox:addEventListener",
-        BINDING_COUNT_OF("'addEventListener'", "CheckBox"), EVENT_SLOT,
-        [](cc::ui::CheckBox* w, Call call) {
-            w->addEventListener([call](cc::Ref* s, cc::ui::CheckBox::EventType t) { call(s, int(t)); });
-        });
-}
-
-BINDING_EXTEND_(Slider, BINDING_SYMBOL(Slider, addEventListener_manual), addEventListener) {
-    return addListener<cc::ui::Slider>(
-        L, "ccui.Slider", "ccui.Slider:addEventListener",
-        BINDING_COUNT_OF("'addEventListener'", "Slider"), EVENT_SLOT,
-        [](cc::ui::Slider* w, Call call) {
-            w->addEventListener([call](cc::Ref* s, cc::ui::Slider::EventType t) { call(s, int(t)); });
-        });
-}
-
-BINDING_EXTEND_(TextField, BINDING_SYMBOL(TextField, addEventListener_manual), addEventListener) {
-    return addListener<cc::ui::TextField>(
-        L, "ccui.TextField", "ccui.TextField:addEventListener",
-        BINDING_COUNT_OF("'addEventListener'", "TextField"), EVENT_SLOT,
-        [](cc::ui::TextField* w, Call call) {
-            w->addEventListener([call](cc::Ref* s, cc::ui::TextField::EventType t) { call(s, int(t)); });
-        });
-}
-
-BINDING_EXTEND_(PageView, BINDING_SYMBOL(PageView, addEventListener_manual), addEventListener) {
-    return addListener<cc::ui::PageView>(
-        L, "ccui.PageView", "ccui.PageView:addEventListener",
-        BINDING_COUNT_OF("'addEventListener'", "PageView"), EVENT_SLOT,
-        [](cc::ui::PageView* w, Call call) {
-            w->addEventListener([call](cc::Ref* s, cc::ui::PageView::EventType t) { call(s, int(t)); });
-        });
-}
-
-BINDING_EXTEND_(ScrollView, BINDING_SYMBOL(ScrollView, addEventListener_manual), addEventListener) {
-    return addListener<cc::ui::ScrollView>(
-        L, "ccui.ScrollView", "ccui.ScrollView:addEventListener",
-        BINDING_COUNT_OF("'addEventListener'", "ScrollView"),
-        SCROLL_VIEW_SLOT, [](cc::ui::ScrollView* w, Call call) {
-            w->addEventListener(cc::ui::ScrollView::ccScrollViewCallback(
-                [call](cc::Ref* s, cc::ui::ScrollView::EventType t) { call(s, int(t)); }));
-        });
-}
-
-BINDING_EXTEND_(ListView, BINDING_SYMBOL(ListView, addEventListener_manual), addEventListener) {
-    return addListener<cc::ui::ListView>(
-        L, "ccui.ListView", "ccui.ListView:addEventListener",
-        BINDING_COUNT_OF("'addEventListener'", "ListView"), EVENT_SLOT,
-        [](cc::ui::ListView* w, Call call) {
-            w->addEventListener(cc::ui::ListView::ccListViewCallback(
-                [call](cc::Ref* s, cc::ui::ListView::EventType t) { call(s, int(t)); }));
-        });
-}
-
-BIND_EXTEND(ListView, addScrollViewEventListener) {
-    return addListener<cc::ui::ListView>(
-        L, "ccui.ListView", "ccui.ListView:addScrollViewEventListener",
-        BINDING_COUNT_OF("'addScrollViewEventListener'", "ListView"),
-        SCROLL_VIEW_SLOT, [](cc::ui::ListView* w, Call call) {
-            w->cc::ui::ScrollView::addEventListener(cc::ui::ScrollView::ccScrollViewCallback(
-                [call](cc::Ref* s, cc::ui::ScrollView::EventType t) { call(s, int(t)); }));
-        });
-}
+BIND_REPLACE_FORMS(Widget, addTouchEventListener, Self, OfQuoted, F<&addTouchListener>)
+BIND_REPLACE_FORMS(Widget, addClickEventListener, Self, Member, F<&addClickListener>)
+BIND_REPLACE_FORMS(Widget, addCCSEventListener, Self, Member, F<&addCCSListener>)
+BIND_REPLACE_FORMS(CheckBox, addEventListener, Self, OfQuoted, F<&addEventListener<cc::ui::CheckBox>>)
+BIND_REPLACE_FORMS(Slider, addEventListener, Self, OfQuoted, F<&addEventListener<cc::ui::Slider>>)
+BIND_REPLACE_FORMS(TextField, addEventListener, Self, OfQuoted, F<&addEventListener<cc::ui::TextField>>)
+BIND_REPLACE_FORMS(PageView, addEventListener, Self, OfQuoted, F<&addEventListener<cc::ui::PageView>>)
+BIND_REPLACE_FORMS(ScrollView, addEventListener, Self, OfQuoted, F<&addScrollViewListener>)
+BIND_REPLACE_FORMS(ListView, addEventListener, Self, OfQuoted, F<&addListViewListener>)
+BIND_EXTEND_FORMS(ListView, addScrollViewEventListener, Self, OfQuoted, F<&addListViewScrollListener>)
 
 BIND_EXTEND(LayoutParameter, setMargin) {
     auto* self = binding::self_as<cc::ui::LayoutParameter>(L, "ccui.LayoutParameter", "ccui.LayoutParameter:setMargin");
@@ -223,60 +160,32 @@ BIND_EXTEND(LayoutParameter, getMargin) {
     return 1;
 }
 
-BINDING_EXTEND_(EditBox, BINDING_SYMBOL(EditBox, registerScriptEditBoxHandler_manual), registerScriptEditBoxHandler) {
-    const char* name = "ccui.EditBox:registerScriptEditBoxHandler";
-    auto* self = binding::self_as<cc::ui::EditBox>(L, "ccui.EditBox", name);
-    int argc = lua_gettop(L) - 1;
-    if (argc != 1)
-        return luaL_error(L, BINDING_COUNT_OF_WIDE("%s", "EditBox"), name, argc, 1);
-    self->registerScriptEditBoxHandler(luaref_ref_function(L, 2, 0));
-    return 0;
-}
+BIND_REPLACE_FORMS(EditBox, registerScriptEditBoxHandler, Self, OfWide, F<&registerEditBoxHandler>)
+BIND_REPLACE_FORMS(EditBox, unregisterScriptEditBoxHandler, Self, OfWide,
+                   F<&cc::ui::EditBox::unregisterScriptEditBoxHandler>)
 
-BINDING_EXTEND_(EditBox, BINDING_SYMBOL(EditBox, unregisterScriptEditBoxHandler_manual), unregisterScriptEditBoxHandler) {
-    const char* name = "ccui.EditBox:unregisterScriptEditBoxHandler";
-    auto* self = binding::self_as<cc::ui::EditBox>(L, "ccui.EditBox", name);
-    int argc = lua_gettop(L) - 1;
-    if (argc != 0)
-        return luaL_error(L, BINDING_COUNT_OF_WIDE("%s", "EditBox"), name, argc, 0);
-    self->unregisterScriptEditBoxHandler();
-    return 0;
-}
+namespace {
 
-BIND_EXTEND(EventListenerFocus, create) {
-    int argc = lua_gettop(L) - 1;
-    if (argc != 0)
-        return luaL_error(L, kManualCount, "cc.EventListenerFocus:create", argc, 0);
-    cc::EventListenerFocus* listener = cc::EventListenerFocus::create();
-    if (!listener) return 0;
-    pushFocusListener(L, listener);
-    return 1;
-}
+binding::OrNothing<cc::EventListenerFocus> createFocusListener() { return {cc::EventListenerFocus::create()}; }
 
 // The handler is always called on the script engine's main state, never on
 // the stack of a coroutine that registered it.
-BIND_EXTEND(EventListenerFocus, registerScriptHandler) {
-    const char* name = "cc.EventListenerFocus:registerScriptHandler";
-    auto* self = binding::self_as<cc::EventListenerFocus>(L, "cc.EventListenerFocus", name);
-    int argc = lua_gettop(L) - 1;
-    if (argc != 1) return luaL_error(L, kManualCount, name, argc, 1);
-    int handler = luaref_ref_function(L, 2, 0);
-    cc::ScriptHandlerMgr::getInstance()->addObjectHandler(self, handler, cc::ScriptHandlerKind::EVENT_FOCUS);
-    self->onFocusChanged = focusCallback(handler);
-    return 0;
+void registerFocusHandler(cc::EventListenerFocus* listener, binding::Handler h) {
+    cc::ScriptHandlerMgr::getInstance()->addObjectHandler(listener, h.id, cc::ScriptHandlerKind::EVENT_FOCUS);
+    listener->onFocusChanged = focusCallback(h.id);
 }
 
-BIND_EXTEND(EventListenerFocus, clone) {
-    const char* name = "cc.EventListenerFocus:clone";
-    auto* self = binding::self_as<cc::EventListenerFocus>(L, "cc.EventListenerFocus", name);
-    int argc = lua_gettop(L) - 1;
-    if (argc != 0) return luaL_error(L, kManualCount, name, argc, 0);
+binding::OrNothing<cc::EventListenerFocus> cloneFocusListener(cc::EventListenerFocus* listener) {
     cc::EventListenerFocus* copy = cc::EventListenerFocus::create();
-    if (!copy) return 0;
-    cloneFocusListenerHandler(self, copy);
-    pushFocusListener(L, copy);
-    return 1;
+    if (copy) cloneFocusListenerHandler(listener, copy);
+    return {copy};
 }
+
+}  // namespace
+
+BIND_EXTEND_FORMS(EventListenerFocus, create, Static, Manual, F<&createFocusListener>)
+BIND_EXTEND_FORM(EventListenerFocus, registerScriptHandler, F<&registerFocusHandler>)
+BIND_EXTEND_FORM(EventListenerFocus, clone, F<&cloneFocusListener>)
 
 #include "binding_templates/expand/extensions.h"
 #include "bindings/ui_extension/lua_cc_ui_extensions.inc"

@@ -92,6 +92,41 @@ BIND_EXTEND(Counter, reset) {
     return 0;
 }
 
+// The pieces of the hand-made forms: one addition per count message, the
+// orders of self, several counts, the any-value arguments, slot handlers and
+// results that may be none.
+void noop(Counter*) {}
+BIND_EXTEND_FORMS(Counter, m_manual, Self, Manual, F<&noop>)
+BIND_EXTEND_FORMS(Counter, m_member, Self, Member, F<&noop>)
+BIND_EXTEND_FORMS(Counter, m_bare, Self, MemberBare, F<&noop>)
+BIND_EXTEND_FORMS(Counter, m_overloaded, Self, Overloaded, F<&noop>)
+BIND_EXTEND_FORMS(Counter, m_of, Self, Of, F<&noop>)
+BIND_EXTEND_FORMS(Counter, m_wide, Self, OfWide, F<&noop>)
+BIND_EXTEND_FORMS(Counter, m_quoted, Self, OfQuoted, F<&noop>)
+BIND_EXTEND_FORMS(Counter, m_short, Self, ShortOfQuoted, F<&noop>)
+BIND_REPLACE_FORMS(Counter, m_replaced, Self, Manual, F<&noop>)
+BIND_EXTEND_FORMS(Counter, countFirst, CountThenSelf, Manual, F<&noop>)
+Counter* made() { return Counter::create(); }
+BIND_EXTEND_FORMS(Counter, make, Static, Manual, F<&made>)
+// pick(a) and pick(a, b, c): the form of the count; two arguments match none.
+int pickOne(Counter*, int a) { return a; }
+int pickThree(Counter*, int a, int b, int c) { return a + b + c; }
+BIND_EXTEND_FORMS(Counter, pick, Self, Manual, F<&pickThree>, F<&pickOne>)
+std::string readAny(Counter*, binding::AnyNumber n, binding::AnyText t, binding::AnyBool b) {
+    return std::to_string(n.value) + "|" + t.value + "|" + (b.value ? "true" : "false");
+}
+BIND_EXTEND_FORM(Counter, readAny, F<&readAny>)
+int valueAt(Counter*, binding::LuaValue v) { return v.index * 100 + lua_type(v.L, v.index); }
+BIND_EXTEND_FORM(Counter, valueAt, F<&valueAt>)
+enum TestSlot { kTestSlot = -7000 };
+void slot(Counter* c, binding::SlotHandler<kTestSlot> h, int n) {
+    c->handler = h.id;
+    c->value = n;
+}
+BIND_EXTEND_FORM(Counter, slot, F<&slot>)
+binding::OrNothing<Counter> maybe(Counter* c, bool some) { return {some ? c : nullptr}; }
+BIND_EXTEND_FORM(Counter, maybe, F<&maybe>)
+
 using test_module::Box;
 
 BIND_MANUAL_AS(Box, constructor, "new") { return binding::push_owned(L, new Box()); }
@@ -370,6 +405,121 @@ TEST_F(DeclareTest, OneFormAdditionsKeepTheHandMadeMessagesAndTakeAnyHandler) {
     for (size_t at = manual.find("reset"); at != std::string::npos; at = manual.find("reset"))
         manual.replace(at, 5, "keep");
     EXPECT_EQ(self, manual);
+}
+
+TEST_F(DeclareTest, FormAdditionsRaiseTheCountMessageTheyName) {
+    ASSERT_EQ(lua_test_extend_all(L), 0);
+    ASSERT_EQ(run("counter = test.Counter:new(0)"), "");
+    struct Case {
+        const char* code;
+        const char* message;
+    } cases[] = {
+        {"counter:m_manual(1)", "test.Counter:m_manual has wrong number of arguments: 1, was expecting 0\n"},
+        {"counter:m_member(1)", "test.Counter:m_member has wrong number of arguments: 1, was expecting 0 \n"},
+        {"counter:m_bare(1)", "m_bare has wrong number of arguments: 1, was expecting 0 \n"},
+        {"counter:m_overloaded(1)", "test.Counter:m_overloaded has wrong number of arguments: 1, was expecting 0"},
+        {"counter:m_of(1)",
+         "test.Counter:m_of function of Counter has wrong number of arguments: 1, was expecting 0\n"},
+        {"counter:m_wide(1)",
+         "test.Counter:m_wide function of Counter  has wrong number of arguments: 1, was expecting 0\n"},
+        {"counter:m_quoted(1)", "'m_quoted' function of Counter has wrong number of arguments: 1, was expecting 0\n"},
+        {"counter:m_short(1, 2)", "'m_short' function of Counter wrong number of arguments: 2, was expecting 0\n"},
+        {"counter:m_replaced(1)", "test.Counter:m_replaced has wrong number of arguments: 1, was expecting 0\n"},
+        // Several forms: the smallest count is the one expected.
+        {"counter:pick()", "test.Counter:pick has wrong number of arguments: 0, was expecting 1\n"},
+        {"counter:pick(1, 2)", "test.Counter:pick has wrong number of arguments: 2, was expecting 1\n"},
+        // The order of self: the count first, then self.
+        {"test.Counter.countFirst(nil, 1)",
+         "test.Counter:countFirst has wrong number of arguments: 1, was expecting 0\n"},
+        {"test.Counter.countFirst(nil)", "invalid self in function 'test.Counter:countFirst'"},
+        {"test.Counter.m_manual(nil, 1)", "invalid self in function 'test.Counter:m_manual'"},
+        // A static form takes no self: the class table stands first.
+        {"test.Counter:make(1)", "test.Counter:make has wrong number of arguments: 1, was expecting 0\n"},
+    };
+    for (const Case& c : cases) {
+        std::string err = run(c.code);
+        EXPECT_NE(err.find(c.message), std::string::npos) << c.code << " gave: " << err;
+        if (err.find("invalid self") == std::string::npos)
+            EXPECT_TRUE(endsWith(err, c.message)) << c.code << " gave: " << err;
+    }
+    EXPECT_EQ(eval("test.Counter.make(5) ~= nil"), "true") << "a static form ignores its first argument";
+    EXPECT_EQ(run("counter:countFirst()"), "");
+    // The symbol of a replacing addition carries the suffix.
+    lua_getglobal(L, "counter");
+    lua_getfield(L, -1, "m_replaced");
+    EXPECT_TRUE(lua_tocfunction(L, -1) == &lua_test_Counter_m_replaced_manual);
+    lua_settop(L, 0);
+}
+
+TEST_F(DeclareTest, FormAdditionsCallTheFormOfTheCountAndReadAnyValueAsTheBridgeDoes) {
+    ASSERT_EQ(lua_test_extend_all(L), 0);
+    ASSERT_EQ(run("counter = test.Counter:new(0)"), "");
+    struct Case {
+        const char* expr;
+        const char* value;
+    } cases[] = {
+        {"counter:pick(4)", "4"},
+        {"counter:pick(1, 2, 3)", "6"},
+        {"select('#', counter:pick('x'))", "0"},  // a failed read gives no result
+        {"counter:readAny(nil, nil, nil)", "0.000000||false"},
+        {"counter:readAny('12', 34, 0)", "12.000000|34|true"},
+        {"counter:readAny({}, {}, false)", "0.000000||false"},
+        {"counter:readAny(true, print, 'no')", "0.000000||true"},
+        {"counter:valueAt('s')", "204"},  // index 2, LUA_TSTRING
+        {"counter:valueAt(nil)", "200"},
+        {"select('#', counter:maybe(false))", "0"},
+        {"counter:maybe(true) == counter", "true"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(eval(c.expr), c.value) << c.expr;
+}
+
+TEST_F(DeclareTest, ASlotHandlerIsKeptUnderSelfReplacedAndDroppedByAnyOtherValue) {
+    ASSERT_EQ(lua_test_extend_all(L), 0);
+    ASSERT_EQ(run("counter = test.Counter:new(0); first = function() end; counter:slot(first, 1)"), "");
+    auto* c = global<Counter>("counter");
+    ASSERT_NE(c, nullptr);
+    auto* handlers = cc::ScriptHandlerMgr::getInstance();
+    auto heldFunction = [&](int id) {
+        luaref_push_function_by_refid(L, id);
+        bool held = lua_isfunction(L, -1);
+        lua_pop(L, 1);
+        return held;
+    };
+    int first = handlers->getObjectHandler(c, kTestSlot);
+    ASSERT_GT(first, 0);
+    EXPECT_EQ(c->handler, first) << "the function receives the id it keeps";
+    EXPECT_TRUE(heldFunction(first));
+
+    struct Step {
+        const char* code;
+        bool kept;     // a function is kept under the slot
+        int value;     // what the call set
+    } steps[] = {
+        {"counter:slot(function() end, 2)", true, 2},   // replaces, releasing the first
+        {"counter:slot(function() end, 'x')", true, 2},  // a failed read keeps nothing new
+        {"counter:slot(5, 3)", false, 3},                // no function: the slot is emptied
+        {"counter:slot(function() end, 4)", true, 4},
+        {"counter:slot(nil, 5)", false, 5},
+    };
+    int previous = first;
+    for (const Step& step : steps) {
+        ASSERT_EQ(run(step.code), "") << step.code;
+        int now = handlers->getObjectHandler(c, kTestSlot);
+        EXPECT_EQ(now != 0, step.kept) << step.code;
+        EXPECT_EQ(c->value, step.value) << step.code;
+        if (now != previous && previous) EXPECT_FALSE(heldFunction(previous)) << step.code << ": the old id is released";
+        if (now) EXPECT_TRUE(heldFunction(now)) << step.code;
+        previous = now;
+    }
+    EXPECT_FALSE(heldFunction(first));
+    ASSERT_EQ(run("counter:slot(function() end, 6)"), "");
+    int kept = handlers->getObjectHandler(c, kTestSlot);
+    EXPECT_TRUE(endsWith(run("counter:slot(function() end)"),
+                         "test.Counter:slot has wrong number of arguments: 1, was expecting 2\n"));
+    EXPECT_NE(run("test.Counter.slot(nil, function() end, 7)"), "");
+    EXPECT_EQ(handlers->getObjectHandler(c, kTestSlot), kept) << "a wrong count or self takes no id";
+    EXPECT_TRUE(heldFunction(kept));
+    handlers->removeObjectAllHandlers(c);
 }
 
 }  // namespace
