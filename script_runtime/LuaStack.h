@@ -72,6 +72,16 @@ public:
         return callPushedForResults(int(sizeof...(A)), numResults, reader);
     }
 
+    // For a caller that pushes the function itself (the physics contact
+    // callbacks): pushes the message handler of the protected call, the
+    // script's "__G__TRACKBACK__" when it is a function or else the default
+    // one, and returns its index. The caller pushes the function and its
+    // numArgs arguments above it and calls callProtected, which gives the
+    // result as executeFunction(numArgs) does and leaves the stack at
+    // traceback - 1.
+    int pushMessageHandler();
+    int callProtected(int traceback, int numArgs);
+
     bool init();
     bool initWithState(lua_State* L);
     lua_State* getLuaState() const { return _state; }
@@ -93,6 +103,8 @@ private:
     // Pushes "__G__TRACKBACK__" below the function at funcIndex when it is a
     // function; returns its absolute index, or 0.
     int installTraceback(int funcIndex);
+    // Pushes the global "__G__TRACKBACK__" as lua_getglobal finds it.
+    void pushTracebackGlobal();
     void pushDefaultTraceback();
     // The protected call of the function at base + 1 with the numArgs
     // arguments above it; the stack goes back to base.
@@ -116,6 +128,8 @@ private:
     int _restoreTop = 0;
     // The registry reference of the default message handler's closure.
     int _tracebackRef = 0;
+    // The registry reference of the string "__G__TRACKBACK__".
+    int _tracebackNameRef = 0;
 
     lua_State* _state;
     int _callDepth;

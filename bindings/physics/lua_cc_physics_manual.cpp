@@ -297,34 +297,76 @@ enum CallSlot {
     kPostSolveMt,
     kPreSolveRecord,
     kPostSolveRecord,
-    kCallSlots = kPostSolveRecord
+    kOwnRef,    // the cache's registry reference
+    kSentinel,  // a userdata whose finaliser runs as the state closes
+    kCallSlots = kSentinel
 };
 constexpr int kRecordOfMt = kPreSolveRecord - kPreSolveMt;
 
+// The cache last found, reached by its integer registry reference (no hashed
+// lookup per call), for the state it was found in; and the address of that
+// state's contact metatable, which the cache keeps alive. The state closing
+// forgets it (see forgetState), so a later state at the same address never
+// takes it for its own.
+struct FoundCache {
+    lua_State* state = nullptr;
+    int ref = 0;
+    const void* contactMt = nullptr;
+};
+FoundCache g_found;
+
+int forgetState(lua_State* L) {
+    if (g_found.state == L) g_found = FoundCache{};
+    return 0;
+}
+
 // Pushes the cache of L, made on first use.
 int pushCallCache(lua_State* L) {
+    if (g_found.state == L) {
+        lua_rawgeti(L, LUA_REGISTRYINDEX, g_found.ref);
+        return lua_gettop(L);
+    }
+    // The cache is kept under a light-userdata key too: the one place that
+    // says which table is this state's cache.
     lua_pushlightuserdata(L, const_cast<char*>(&kCallCache));
     lua_rawget(L, LUA_REGISTRYINDEX);
-    if (lua_istable(L, -1)) return lua_gettop(L);
-    lua_pop(L, 1);
-    lua_createtable(L, kCallSlots, 0);
     int cache = lua_gettop(L);
-    lua_getfield(L, LUA_REGISTRYINDEX, "luaref_refid_function_mapping");
-    lua_rawseti(L, cache, kHandlers);
-    // A contact goes under the Lua type of its run-time class, as
-    // LuaStack::pushObject finds it.
-    const char* contactType = luaconv_lua_type_of(typeid(cc::PhysicsContact).name());
-    lua_getfield(L, LUA_REGISTRYINDEX, contactType ? contactType : "cc.PhysicsContact");
-    lua_rawseti(L, cache, kContactMt);
-    bridge_push_value_root(L);
-    lua_rawseti(L, cache, kRoot);
-    lua_getfield(L, LUA_REGISTRYINDEX, "cc.PhysicsContactPreSolve");
-    lua_rawseti(L, cache, kPreSolveMt);
-    lua_getfield(L, LUA_REGISTRYINDEX, "cc.PhysicsContactPostSolve");
-    lua_rawseti(L, cache, kPostSolveMt);
-    lua_pushlightuserdata(L, const_cast<char*>(&kCallCache));
-    lua_pushvalue(L, cache);
-    lua_rawset(L, LUA_REGISTRYINDEX);
+    if (!lua_istable(L, cache)) {
+        lua_pop(L, 1);
+        lua_createtable(L, kCallSlots, 0);
+        cache = lua_gettop(L);
+        lua_getfield(L, LUA_REGISTRYINDEX, "luaref_refid_function_mapping");
+        lua_rawseti(L, cache, kHandlers);
+        // A contact goes under the Lua type of its run-time class, as
+        // LuaStack::pushObject finds it.
+        const char* contactType = luaconv_lua_type_of(typeid(cc::PhysicsContact).name());
+        lua_getfield(L, LUA_REGISTRYINDEX, contactType ? contactType : "cc.PhysicsContact");
+        lua_rawseti(L, cache, kContactMt);
+        bridge_push_value_root(L);
+        lua_rawseti(L, cache, kRoot);
+        lua_getfield(L, LUA_REGISTRYINDEX, "cc.PhysicsContactPreSolve");
+        lua_rawseti(L, cache, kPreSolveMt);
+        lua_getfield(L, LUA_REGISTRYINDEX, "cc.PhysicsContactPostSolve");
+        lua_rawseti(L, cache, kPostSolveMt);
+        lua_newuserdata(L, 1);
+        lua_createtable(L, 0, 1);
+        lua_pushcfunction(L, forgetState);
+        lua_setfield(L, -2, "__gc");
+        lua_setmetatable(L, -2);
+        lua_rawseti(L, cache, kSentinel);
+        lua_pushvalue(L, cache);
+        lua_pushinteger(L, luaL_ref(L, LUA_REGISTRYINDEX));
+        lua_rawseti(L, cache, kOwnRef);
+        lua_pushlightuserdata(L, const_cast<char*>(&kCallCache));
+        lua_pushvalue(L, cache);
+        lua_rawset(L, LUA_REGISTRYINDEX);
+    }
+    lua_rawgeti(L, cache, kContactMt);
+    const void* contactMt = lua_istable(L, -1) ? lua_topointer(L, -1) : nullptr;
+    lua_rawgeti(L, cache, kOwnRef);
+    int ref = int(lua_tointeger(L, -1));
+    lua_pop(L, 2);
+    g_found = FoundCache{L, ref, contactMt};
     return cache;
 }
 
@@ -334,49 +376,59 @@ int pushCallCache(lua_State* L) {
 // for it, which the full push would find. Else (first push, a peer, a cast)
 // the full push.
 void pushContact(lua_State* L, int cache, cc::PhysicsContact& contact) {
-    if (contact._luaId != 0 && typeid(contact) == typeid(cc::PhysicsContact)) {
-        int top = lua_gettop(L);
+    if (contact._luaId != 0 && typeid(contact) == typeid(cc::PhysicsContact) && g_found.contactMt) {
         lua_rawgeti(L, cache, kRoot);
         lua_pushlightuserdata(L, &contact);
         lua_rawget(L, -2);
         const bridge_ObjectBox* box = bridge_sealed_box(L, -1);
         if (box && box->object == &contact && lua_getmetatable(L, -1)) {
-            lua_rawgeti(L, cache, kContactMt);
-            if (lua_rawequal(L, -1, -2)) {
-                lua_pop(L, 2);
-                lua_replace(L, top + 1);
-                lua_settop(L, top + 1);
+            bool plain = lua_topointer(L, -1) == g_found.contactMt;
+            lua_pop(L, 1);
+            if (plain) {
+                lua_remove(L, -2);
                 return;
             }
         }
-        lua_settop(L, top);
+        lua_pop(L, 2);
     }
     stack()->pushObject(&contact, "cc.PhysicsContact");
 }
 
 // Pushes the userdata of a solve record (mtSlot names the metatable of its
-// kind in the cache): the kind's one userdata, pointed at the record, or a new
-// one while that one serves a callback still running (a callback inside a
-// callback). Between callbacks the userdata is dead (bridge_clear_userdata),
-// so that no garbage is made per call and a record a script keeps is a dead
-// object once its callback returned.
-void pushRecord(lua_State* L, int cache, void* record, int mtSlot) {
+// kind in the cache) and gives its box: the kind's one userdata, pointed at
+// the record, or a new one while that one serves a callback still running (a
+// callback inside a callback). Between callbacks the userdata is dead (see
+// endRecord), so that no garbage is made per call and a record a script keeps
+// is a dead object once its callback returned. Null box: nil was pushed.
+bridge_ObjectBox* pushRecord(lua_State* L, int cache, void* record, int mtSlot) {
     lua_rawgeti(L, cache, mtSlot + kRecordOfMt);
     bridge_ObjectBox* box = bridge_sealed_box(L, -1);
     if (box && !box->object) {
         box->object = record;
-        return;
+        return box;
     }
     lua_pop(L, 1);
     lua_rawgeti(L, cache, mtSlot);
     bridge_push_transient(L, record, -1);
     lua_remove(L, -2);
+    bridge_ObjectBox* made = bridge_sealed_box(L, -1);
     // The first userdata of the kind is kept for the callbacks after this one;
     // one made while it serves an outer callback is not.
-    if (!box && lua_type(L, -1) == LUA_TUSERDATA) {
+    if (!box && made) {
         lua_pushvalue(L, -1);
         lua_rawseti(L, cache, mtSlot + kRecordOfMt);
     }
+    return made;
+}
+
+// Ends the record userdata at lo (its box is box) as bridge_clear_userdata
+// does: a dead object without the peer a script gave it.
+void endRecord(lua_State* L, int lo, bridge_ObjectBox* box) {
+    box->object = nullptr;
+    lua_getfenv(L, lo);
+    bool peer = !lua_rawequal(L, -1, LUA_REGISTRYINDEX);
+    lua_pop(L, 1);
+    if (peer) bridge_drop_peer(L, lo);
 }
 
 // Calls the handler with the contact and, for the solve kinds, the record
@@ -390,19 +442,23 @@ int callContactHandler(int handler, cc::PhysicsContact& contact, void* record, i
     int base = lua_gettop(L);
     int cache = pushCallCache(L);
     int kept = 0;
+    bridge_ObjectBox* box = nullptr;
     if (record) {
-        pushRecord(L, cache, record, mtSlot);
+        box = pushRecord(L, cache, record, mtSlot);
         kept = lua_gettop(L);
     }
     int result = 0;
     lua_rawgeti(L, cache, kHandlers);
     if (lua_istable(L, -1)) lua_rawgeti(L, -1, handler);
     if (lua_isfunction(L, -1)) {
+        int function = lua_gettop(L);
+        int traceback = s->pushMessageHandler();
+        lua_pushvalue(L, function);
         pushContact(L, cache, contact);
         if (kept) lua_pushvalue(L, kept);
-        result = s->executeFunction(kept ? 2 : 1);
+        result = s->callProtected(traceback, kept ? 2 : 1);
     }
-    if (kept) bridge_clear_userdata(L, kept);
+    if (box) endRecord(L, kept, box);
     lua_settop(L, base);
     return result;
 }
