@@ -407,21 +407,22 @@ void LuaStack::pushDefaultTraceback() {
     _tracebackRef = luaL_ref(_state, LUA_REGISTRYINDEX);
 }
 
-void LuaStack::pushTracebackGlobal() {
+void LuaStack::pushTracebackName() {
     // The name is kept as a Lua string in the registry: pushing it by its
-    // reference skips hashing and interning the name on every call, and the
-    // lookup in the globals is the one lua_getglobal makes (metamethods too).
+    // reference skips hashing and interning the name on every call.
     if (_tracebackNameRef > 0) {
         lua_rawgeti(_state, LUA_REGISTRYINDEX, _tracebackNameRef);
-        if (lua_type(_state, -1) == LUA_TSTRING) {
-            lua_gettable(_state, LUA_GLOBALSINDEX);
-            return;
-        }
+        if (lua_type(_state, -1) == LUA_TSTRING) return;
         lua_pop(_state, 1);
     }
     lua_pushliteral(_state, "__G__TRACKBACK__");
     lua_pushvalue(_state, -1);
     _tracebackNameRef = luaL_ref(_state, LUA_REGISTRYINDEX);
+}
+
+void LuaStack::pushTracebackGlobal() {
+    // The lookup lua_getglobal makes (metamethods too), by the interned name.
+    pushTracebackName();
     lua_gettable(_state, LUA_GLOBALSINDEX);
 }
 
@@ -440,14 +441,14 @@ int LuaStack::installTraceback(int funcIndex) {
     return funcIndex;
 }
 
-int LuaStack::callProtected(int traceback, int numArgs) {
+int LuaStack::callProtected(int traceback, int numArgs, bool wantResult) {
     ++_callDepth;
-    int error = lua_pcall(_state, numArgs, 1, traceback);
+    int error = lua_pcall(_state, numArgs, wantResult ? 1 : 0, traceback);
     --_callDepth;
     int result = 0;
     if (error)
         reportError(traceback);
-    else
+    else if (wantResult)
         result = resultAsInt(-1);
     lua_settop(_state, traceback - 1);
     return result;

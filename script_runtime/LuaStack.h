@@ -72,15 +72,19 @@ public:
         return callPushedForResults(int(sizeof...(A)), numResults, reader);
     }
 
-    // For a caller that pushes the function itself (the physics contact
-    // callbacks): pushes the message handler of the protected call, the
-    // script's "__G__TRACKBACK__" when it is a function or else the default
-    // one, and returns its index. The caller pushes the function and its
-    // numArgs arguments above it and calls callProtected, which gives the
-    // result as executeFunction(numArgs) does and leaves the stack at
-    // traceback - 1.
-    int pushMessageHandler();
-    int callProtected(int traceback, int numArgs);
+    // For a caller that pushes the message handler and the function itself
+    // (the physics contact callbacks), and keeps the parts of the handler at
+    // hand: the name "__G__TRACKBACK__" as an interned Lua string, to look the
+    // global up with lua_gettable, and the default handler used when that
+    // global is no function. Each push gives a value that serves for the
+    // state's life.
+    void pushTracebackName();
+    void pushDefaultTraceback();
+    // The protected call of the function above the message handler at
+    // traceback, with the numArgs arguments above it: the result as
+    // executeFunction(numArgs) gives it (0 without wantResult), errors
+    // reported as there. The stack goes back to traceback - 1.
+    int callProtected(int traceback, int numArgs, bool wantResult = true);
 
     bool init();
     bool initWithState(lua_State* L);
@@ -105,7 +109,9 @@ private:
     int installTraceback(int funcIndex);
     // Pushes the global "__G__TRACKBACK__" as lua_getglobal finds it.
     void pushTracebackGlobal();
-    void pushDefaultTraceback();
+    // Pushes the message handler of a protected call: that global when it is
+    // a function, else the default one; returns its index.
+    int pushMessageHandler();
     // The protected call of the function at base + 1 with the numArgs
     // arguments above it; the stack goes back to base.
     int callPushed(int base, int numArgs);

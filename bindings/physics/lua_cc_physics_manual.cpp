@@ -286,8 +286,9 @@ cc::LuaStack* stack() { return cc::LuaEngine::getInstance()->getLuaStack(); }
 
 // What every contact callback looks up, found once per Lua state and kept in
 // a registry table: the table of handler ids, the metatable of the contact's
-// class, the value root, the metatables of the two solve records
-// and the one userdata of each record kind. Its slots:
+// class, the value root, the metatables of the two solve records, the one
+// userdata of each record kind and the parts of the message handler. Its
+// slots:
 const char kCallCache = 0;
 enum CallSlot {
     kHandlers = 1,
@@ -297,21 +298,24 @@ enum CallSlot {
     kPostSolveMt,
     kPreSolveRecord,
     kPostSolveRecord,
-    kOwnRef,    // the cache's registry reference
-    kSentinel,  // a userdata whose finaliser runs as the state closes
+    kTracebackName,   // "__G__TRACKBACK__", interned
+    kDefaultHandler,  // the message handler when that global is no function
+    kOwnRef,          // the cache's registry reference
+    kSentinel,        // a userdata whose finaliser runs as the state closes
     kCallSlots = kSentinel
 };
 constexpr int kRecordOfMt = kPreSolveRecord - kPreSolveMt;
 
 // The cache last found, reached by its integer registry reference (no hashed
-// lookup per call), for the state it was found in; and the address of that
-// state's contact metatable, which the cache keeps alive. The state closing
-// forgets it (see forgetState), so a later state at the same address never
-// takes it for its own.
+// lookup per call), for the state it was found in; and the addresses of that
+// state's contact metatable, which the cache keeps alive, and registry. The
+// state closing forgets it (see forgetState), so a later state at the same
+// address never takes it for its own.
 struct FoundCache {
     lua_State* state = nullptr;
     int ref = 0;
     const void* contactMt = nullptr;
+    const void* registry = nullptr;
 };
 FoundCache g_found;
 
@@ -321,7 +325,7 @@ int forgetState(lua_State* L) {
 }
 
 // Pushes the cache of L, made on first use.
-int pushCallCache(lua_State* L) {
+int pushCallCache(lua_State* L, cc::LuaStack* s) {
     if (g_found.state == L) {
         lua_rawgeti(L, LUA_REGISTRYINDEX, g_found.ref);
         return lua_gettop(L);
@@ -348,6 +352,10 @@ int pushCallCache(lua_State* L) {
         lua_rawseti(L, cache, kPreSolveMt);
         lua_getfield(L, LUA_REGISTRYINDEX, "cc.PhysicsContactPostSolve");
         lua_rawseti(L, cache, kPostSolveMt);
+        s->pushTracebackName();
+        lua_rawseti(L, cache, kTracebackName);
+        s->pushDefaultTraceback();
+        lua_rawseti(L, cache, kDefaultHandler);
         lua_newuserdata(L, 1);
         lua_createtable(L, 0, 1);
         lua_pushcfunction(L, forgetState);
@@ -366,7 +374,7 @@ int pushCallCache(lua_State* L) {
     lua_rawgeti(L, cache, kOwnRef);
     int ref = int(lua_tointeger(L, -1));
     lua_pop(L, 2);
-    g_found = FoundCache{L, ref, contactMt};
+    g_found = FoundCache{L, ref, contactMt, lua_topointer(L, LUA_REGISTRYINDEX)};
     return cache;
 }
 
@@ -385,7 +393,7 @@ void pushContact(lua_State* L, int cache, cc::PhysicsContact& contact) {
             bool plain = lua_topointer(L, -1) == g_found.contactMt;
             lua_pop(L, 1);
             if (plain) {
-                lua_remove(L, -2);
+                lua_replace(L, -2);
                 return;
             }
         }
@@ -426,21 +434,21 @@ bridge_ObjectBox* pushRecord(lua_State* L, int cache, void* record, int mtSlot) 
 void endRecord(lua_State* L, int lo, bridge_ObjectBox* box) {
     box->object = nullptr;
     lua_getfenv(L, lo);
-    bool peer = !lua_rawequal(L, -1, LUA_REGISTRYINDEX);
+    bool peer = lua_topointer(L, -1) != g_found.registry;
     lua_pop(L, 1);
     if (peer) bridge_drop_peer(L, lo);
 }
 
 // Calls the handler with the contact and, for the solve kinds, the record
 // (mtSlot names the metatable of its kind in the cache), as
-// executeFunctionByHandler does: the handler's result as a number, 0 for
-// none, an error or a handler that is gone. The record lives only during this
-// call.
-int callContactHandler(int handler, cc::PhysicsContact& contact, void* record, int mtSlot) {
+// executeFunctionByHandler does: the handler's result as a number (when
+// wanted), 0 for none, an error or a handler that is gone. The record lives
+// only during this call.
+int callContactHandler(int handler, cc::PhysicsContact& contact, void* record, int mtSlot, bool wantResult) {
     cc::LuaStack* s = stack();
     lua_State* L = s->getLuaState();
     int base = lua_gettop(L);
-    int cache = pushCallCache(L);
+    int cache = pushCallCache(L, s);
     int kept = 0;
     bridge_ObjectBox* box = nullptr;
     if (record) {
@@ -452,11 +460,19 @@ int callContactHandler(int handler, cc::PhysicsContact& contact, void* record, i
     if (lua_istable(L, -1)) lua_rawgeti(L, -1, handler);
     if (lua_isfunction(L, -1)) {
         int function = lua_gettop(L);
-        int traceback = s->pushMessageHandler();
+        // The message handler: "__G__TRACKBACK__" as lua_getglobal finds it
+        // when that is a function, else the default one.
+        lua_rawgeti(L, cache, kTracebackName);
+        lua_gettable(L, LUA_GLOBALSINDEX);
+        if (!lua_isfunction(L, -1)) {
+            lua_pop(L, 1);
+            lua_rawgeti(L, cache, kDefaultHandler);
+        }
+        int traceback = function + 1;
         lua_pushvalue(L, function);
         pushContact(L, cache, contact);
         if (kept) lua_pushvalue(L, kept);
-        result = s->callProtected(traceback, kept ? 2 : 1);
+        result = s->callProtected(traceback, kept ? 2 : 1, wantResult);
     }
     if (box) endRecord(L, kept, box);
     lua_settop(L, base);
@@ -477,23 +493,24 @@ int listener_registerScriptHandler(lua_State* L) {
     switch (static_cast<K>(kind)) {
         case K::EVENT_PHYSICS_CONTACT_BEGIN:
             listener->onContactBegin = [handler](cc::PhysicsContact& contact) {
-                return callContactHandler(handler, contact, nullptr, 0) != 0;
+                return callContactHandler(handler, contact, nullptr, 0, true) != 0;
             };
             break;
         case K::EVENT_PHYSICS_CONTACT_PRESOLVE:
             listener->onContactPreSolve = [handler](cc::PhysicsContact& contact, cc::PhysicsContactPreSolve& solve) {
-                return callContactHandler(handler, contact, &solve, kPreSolveMt) != 0;
+                return callContactHandler(handler, contact, &solve, kPreSolveMt, true) != 0;
             };
             break;
         case K::EVENT_PHYSICS_CONTACT_POSTSOLVE:
             listener->onContactPostSolve = [handler](cc::PhysicsContact& contact,
                                                      const cc::PhysicsContactPostSolve& solve) {
-                callContactHandler(handler, contact, const_cast<cc::PhysicsContactPostSolve*>(&solve), kPostSolveMt);
+                callContactHandler(handler, contact, const_cast<cc::PhysicsContactPostSolve*>(&solve), kPostSolveMt,
+                                   false);
             };
             break;
         default:
             listener->onContactSeparate = [handler](cc::PhysicsContact& contact) {
-                callContactHandler(handler, contact, nullptr, 0);
+                callContactHandler(handler, contact, nullptr, 0, false);
             };
             break;
     }
