@@ -325,10 +325,10 @@ int forgetState(lua_State* L) {
 }
 
 // Pushes the cache of L, made on first use.
-int pushCallCache(lua_State* L, cc::LuaStack* s) {
+void pushCallCache(lua_State* L, cc::LuaStack* s) {
     if (g_found.state == L) {
         lua_rawgeti(L, LUA_REGISTRYINDEX, g_found.ref);
-        return lua_gettop(L);
+        return;
     }
     // The cache is kept under a light-userdata key too: the one place that
     // says which table is this state's cache.
@@ -339,7 +339,12 @@ int pushCallCache(lua_State* L, cc::LuaStack* s) {
         lua_pop(L, 1);
         lua_createtable(L, kCallSlots, 0);
         cache = lua_gettop(L);
+        // Always a table, so that a call need not check.
         lua_getfield(L, LUA_REGISTRYINDEX, "luaref_refid_function_mapping");
+        if (!lua_istable(L, -1)) {
+            lua_pop(L, 1);
+            lua_newtable(L);
+        }
         lua_rawseti(L, cache, kHandlers);
         // A contact goes under the Lua type of its run-time class, as
         // LuaStack::pushObject finds it.
@@ -375,29 +380,29 @@ int pushCallCache(lua_State* L, cc::LuaStack* s) {
     int ref = int(lua_tointeger(L, -1));
     lua_pop(L, 2);
     g_found = FoundCache{L, ref, contactMt, lua_topointer(L, LUA_REGISTRYINDEX)};
-    return cache;
+}
+
+// Whether the contact may be found in the value root (see pushContact).
+bool rootedContact(const cc::PhysicsContact& contact) {
+    return contact._luaId != 0 && typeid(contact) == typeid(cc::PhysicsContact) && g_found.contactMt;
 }
 
 // Pushes the contact as LuaStack::pushObject does. A contact heard before is
-// rooted: its userdata is found in the value root, and while it wears the
-// contact's class (no peer, no cast) it is the one the box of that class holds
-// for it, which the full push would find. Else (first push, a peer, a cast)
-// the full push.
-void pushContact(lua_State* L, int cache, cc::PhysicsContact& contact) {
-    if (contact._luaId != 0 && typeid(contact) == typeid(cc::PhysicsContact) && g_found.contactMt) {
-        lua_rawgeti(L, cache, kRoot);
+// rooted: its userdata is found in the value root (at root, pushed by the
+// caller when rootedContact), and while it wears the contact's class (no
+// peer, no cast) it is the one the box of that class holds for it, which the
+// full push would find. Else (first push, a peer, a cast) the full push.
+void pushContact(lua_State* L, int root, cc::PhysicsContact& contact) {
+    if (root) {
         lua_pushlightuserdata(L, &contact);
-        lua_rawget(L, -2);
+        lua_rawget(L, root);
         const bridge_ObjectBox* box = bridge_sealed_box(L, -1);
         if (box && box->object == &contact && lua_getmetatable(L, -1)) {
             bool plain = lua_topointer(L, -1) == g_found.contactMt;
             lua_pop(L, 1);
-            if (plain) {
-                lua_replace(L, -2);
-                return;
-            }
+            if (plain) return;
         }
-        lua_pop(L, 2);
+        lua_pop(L, 1);
     }
     stack()->pushObject(&contact, "cc.PhysicsContact");
 }
@@ -430,13 +435,12 @@ bridge_ObjectBox* pushRecord(lua_State* L, int cache, void* record, int mtSlot) 
 }
 
 // Ends the record userdata at lo (its box is box) as bridge_clear_userdata
-// does: a dead object without the peer a script gave it.
+// does: a dead object without the peer a script gave it. Leaves a value on
+// the stack.
 void endRecord(lua_State* L, int lo, bridge_ObjectBox* box) {
     box->object = nullptr;
     lua_getfenv(L, lo);
-    bool peer = lua_topointer(L, -1) != g_found.registry;
-    lua_pop(L, 1);
-    if (peer) bridge_drop_peer(L, lo);
+    if (lua_topointer(L, -1) != g_found.registry) bridge_drop_peer(L, lo);
 }
 
 // Calls the handler with the contact and, for the solve kinds, the record
@@ -447,19 +451,27 @@ void endRecord(lua_State* L, int lo, bridge_ObjectBox* box) {
 int callContactHandler(int handler, cc::PhysicsContact& contact, void* record, int mtSlot, bool wantResult) {
     cc::LuaStack* s = stack();
     lua_State* L = s->getLuaState();
+    // The frame: the cache, the record, the handler table and function, the
+    // value root, then the message handler, the function and its arguments.
     int base = lua_gettop(L);
-    int cache = pushCallCache(L, s);
+    pushCallCache(L, s);
+    int cache = base + 1;
     int kept = 0;
     bridge_ObjectBox* box = nullptr;
     if (record) {
         box = pushRecord(L, cache, record, mtSlot);
-        kept = lua_gettop(L);
+        kept = cache + 1;
     }
+    int function = (kept ? kept : cache) + 2;
     int result = 0;
     lua_rawgeti(L, cache, kHandlers);
-    if (lua_istable(L, -1)) lua_rawgeti(L, -1, handler);
-    if (lua_isfunction(L, -1)) {
-        int function = lua_gettop(L);
+    lua_rawgeti(L, function - 1, handler);
+    if (lua_isfunction(L, function)) {
+        int root = 0;
+        if (rootedContact(contact)) {
+            lua_rawgeti(L, cache, kRoot);
+            root = function + 1;
+        }
         // The message handler: "__G__TRACKBACK__" as lua_getglobal finds it
         // when that is a function, else the default one.
         lua_rawgeti(L, cache, kTracebackName);
@@ -468,9 +480,9 @@ int callContactHandler(int handler, cc::PhysicsContact& contact, void* record, i
             lua_pop(L, 1);
             lua_rawgeti(L, cache, kDefaultHandler);
         }
-        int traceback = function + 1;
+        int traceback = (root ? root : function) + 1;
         lua_pushvalue(L, function);
-        pushContact(L, cache, contact);
+        pushContact(L, root, contact);
         if (kept) lua_pushvalue(L, kept);
         result = s->callProtected(traceback, kept ? 2 : 1, wantResult);
     }
