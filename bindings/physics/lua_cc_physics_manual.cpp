@@ -302,9 +302,12 @@ enum CallSlot {
     kDefaultHandler,  // the message handler when that global is no function
     kOwnRef,          // the cache's registry reference
     kSentinel,        // a userdata whose finaliser runs as the state closes
-    kCallSlots = kSentinel
+    kRecent,          // contacts heard lately, by their Lua id (see pushContact)
+    kCallSlots = kRecent
 };
 constexpr int kRecordOfMt = kPreSolveRecord - kPreSolveMt;
+// The slots of the recent contacts: a power of two.
+constexpr int kRecentSlots = 4096;
 
 // The cache last found, reached by its integer registry reference (no hashed
 // lookup per call), for the state it was found in; and the addresses of that
@@ -367,6 +370,13 @@ void pushCallCache(lua_State* L, cc::LuaStack* s) {
         lua_setfield(L, -2, "__gc");
         lua_setmetatable(L, -2);
         lua_rawseti(L, cache, kSentinel);
+        // Weak values: a slot never keeps a userdata alive.
+        lua_createtable(L, kRecentSlots, 0);
+        lua_createtable(L, 0, 1);
+        lua_pushliteral(L, "v");
+        lua_setfield(L, -2, "__mode");
+        lua_setmetatable(L, -2);
+        lua_rawseti(L, cache, kRecent);
         lua_pushvalue(L, cache);
         lua_pushinteger(L, luaL_ref(L, LUA_REGISTRYINDEX));
         lua_rawseti(L, cache, kOwnRef);
@@ -382,25 +392,42 @@ void pushCallCache(lua_State* L, cc::LuaStack* s) {
     g_found = FoundCache{L, ref, contactMt, lua_topointer(L, LUA_REGISTRYINDEX)};
 }
 
-// Whether the contact may be found in the value root (see pushContact).
+// Whether the contact may be found without the full push (see pushContact).
 bool rootedContact(const cc::PhysicsContact& contact) {
     return contact._luaId != 0 && typeid(contact) == typeid(cc::PhysicsContact) && g_found.contactMt;
 }
 
+// Whether the value at the top is the contact's userdata wearing the contact's
+// class (no peer, no cast).
+bool plainContactAtTop(lua_State* L, const cc::PhysicsContact& contact) {
+    const bridge_ObjectBox* box = bridge_sealed_box(L, -1);
+    if (!box || box->object != &contact || !lua_getmetatable(L, -1)) return false;
+    bool plain = lua_topointer(L, -1) == g_found.contactMt;
+    lua_pop(L, 1);
+    return plain;
+}
+
 // Pushes the contact as LuaStack::pushObject does. A contact heard before is
-// rooted: its userdata is found in the value root (at root, pushed by the
-// caller when rootedContact), and while it wears the contact's class (no
-// peer, no cast) it is the one the box of that class holds for it, which the
-// full push would find. Else (first push, a peer, a cast) the full push.
-void pushContact(lua_State* L, int root, cc::PhysicsContact& contact) {
-    if (root) {
+// rooted: its userdata is in the value root, and while it wears the contact's
+// class it is the one the box of that class holds for it, which the full push
+// would find. That userdata is looked for first in a slot of the recent
+// contacts (at recent, pushed by the caller when rootedContact; the slot
+// chosen by the contact's Lua id, a weak reference), then in the value root
+// (and kept in the slot). Else (first push, a peer, a cast) the full push.
+void pushContact(lua_State* L, int cache, int recent, cc::PhysicsContact& contact) {
+    if (recent) {
+        int slot = (contact._luaId & (kRecentSlots - 1)) + 1;
+        lua_rawgeti(L, recent, slot);
+        if (plainContactAtTop(L, contact)) return;
+        lua_pop(L, 1);
+        lua_rawgeti(L, cache, kRoot);
         lua_pushlightuserdata(L, &contact);
-        lua_rawget(L, root);
-        const bridge_ObjectBox* box = bridge_sealed_box(L, -1);
-        if (box && box->object == &contact && lua_getmetatable(L, -1)) {
-            bool plain = lua_topointer(L, -1) == g_found.contactMt;
-            lua_pop(L, 1);
-            if (plain) return;
+        lua_rawget(L, -2);
+        lua_replace(L, -2);
+        if (plainContactAtTop(L, contact)) {
+            lua_pushvalue(L, -1);
+            lua_rawseti(L, recent, slot);
+            return;
         }
         lua_pop(L, 1);
     }
@@ -452,7 +479,8 @@ int callContactHandler(int handler, cc::PhysicsContact& contact, void* record, i
     cc::LuaStack* s = stack();
     lua_State* L = s->getLuaState();
     // The frame: the cache, the record, the handler table and function, the
-    // value root, then the message handler, the function and its arguments.
+    // recent contacts, then the message handler, the function and its
+    // arguments.
     int base = lua_gettop(L);
     pushCallCache(L, s);
     int cache = base + 1;
@@ -467,10 +495,10 @@ int callContactHandler(int handler, cc::PhysicsContact& contact, void* record, i
     lua_rawgeti(L, cache, kHandlers);
     lua_rawgeti(L, function - 1, handler);
     if (lua_isfunction(L, function)) {
-        int root = 0;
+        int recent = 0;
         if (rootedContact(contact)) {
-            lua_rawgeti(L, cache, kRoot);
-            root = function + 1;
+            lua_rawgeti(L, cache, kRecent);
+            recent = function + 1;
         }
         // The message handler: "__G__TRACKBACK__" as lua_getglobal finds it
         // when that is a function, else the default one.
@@ -480,9 +508,9 @@ int callContactHandler(int handler, cc::PhysicsContact& contact, void* record, i
             lua_pop(L, 1);
             lua_rawgeti(L, cache, kDefaultHandler);
         }
-        int traceback = (root ? root : function) + 1;
+        int traceback = (recent ? recent : function) + 1;
         lua_pushvalue(L, function);
-        pushContact(L, root, contact);
+        pushContact(L, cache, recent, contact);
         if (kept) lua_pushvalue(L, kept);
         result = s->callProtected(traceback, kept ? 2 : 1, wantResult);
     }

@@ -12,6 +12,8 @@
 #include "base/Director.h"
 #include "base/ScriptSupport.h"
 #include "events/EventDispatcher.h"
+#include "physics/PhysicsContact.h"
+#include "physics/PhysicsShape.h"
 #include "physics/PhysicsWorld.h"
 #include "bridge/bridge.h"
 #include "script_runtime/LuaEngine.h"
@@ -84,4 +86,44 @@ TEST_F(PlainObjects, ContactHandlersServeTheStateThatReplacesAClosedOne) {
         L = engine->getLuaStack()->getLuaState();
     }
     director->setFixedDeltaTime(dt);
+}
+
+TEST_F(PlainObjects, ContactsThatShareAQuickSlotEachGetTheirOwnUserdata) {
+    // The contact callbacks find a contact heard before in a slot chosen by
+    // its Lua id: two contacts whose ids choose the same slot take turns in
+    // it, and each handler call still gets its own contact.
+    lua_cc_open_all_modules(L);
+    lua_settop(L, 0);
+    cc::PhysicsShape* shapes[4];
+    for (cc::PhysicsShape*& shape : shapes) shape = cc::PhysicsShapeCircle::create(5.f);
+    give("a1", shapes[0], "cc.PhysicsShape");
+    give("a2", shapes[2], "cc.PhysicsShape");
+    ASSERT_EQ(run(R"(
+        first, wrong, calls = {}, 0, 0
+        l = cc.EventListenerPhysicsContact:create()
+        l:registerScriptHandler(function(c)
+            calls = calls + 1
+            local a = c:getShapeA()
+            local name = rawequal(a, a1) and 'one' or (rawequal(a, a2) and 'two' or '?')
+            first[name] = first[name] or c
+            if name ~= expected or not rawequal(first[name], c) then wrong = wrong + 1 end
+            return true
+        end, 53)
+    )"), "");
+    auto* listener = global<cc::EventListenerPhysicsContact>("l");
+    ASSERT_NE(listener, nullptr);
+    cc::PhysicsContact* one = cc::PhysicsContact::construct(shapes[0], shapes[1]);
+    cc::PhysicsContact* two = cc::PhysicsContact::construct(shapes[2], shapes[3]);
+    two->_objectId = one->_objectId + 4096 * 1024;  // the same slot, and no id in use
+    for (int i = 0; i < 6; ++i) {
+        bool first = i % 2 == 0;
+        ASSERT_EQ(run(std::string("expected = '") + (first ? "one" : "two") + "'"), "");
+        EXPECT_TRUE(listener->onContactBegin(first ? *one : *two));
+    }
+    EXPECT_EQ(eval("calls"), "6");
+    EXPECT_EQ(eval("wrong"), "0");
+    EXPECT_EQ(eval("rawequal(first.one, first.two)"), "false");
+    one->release();
+    two->release();
+    ASSERT_EQ(run("first, l = nil, nil"), "");
 }
