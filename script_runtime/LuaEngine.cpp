@@ -42,7 +42,9 @@ LuaEngine::~LuaEngine() {
 bool LuaEngine::init() {
     _stack = LuaStack::create();
     _stack->retain();
-    setPlainObjectGoneHook(forgetPlainObject);
+    // The bindings end the userdata of a callback record themselves as its
+    // callback returns, and never index it: the hook need not look for it.
+    setPlainObjectGoneHook(forgetPlainObject, false);
     return true;
 }
 

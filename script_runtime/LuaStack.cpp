@@ -407,19 +407,56 @@ void LuaStack::pushDefaultTraceback() {
     _tracebackRef = luaL_ref(_state, LUA_REGISTRYINDEX);
 }
 
-int LuaStack::installTraceback(int funcIndex) {
-    lua_getglobal(_state, "__G__TRACKBACK__");
+void LuaStack::pushTracebackName() {
+    // The name is kept as a Lua string in the registry: pushing it by its
+    // reference skips hashing and interning the name on every call.
+    if (_tracebackNameRef > 0) {
+        lua_rawgeti(_state, LUA_REGISTRYINDEX, _tracebackNameRef);
+        if (lua_type(_state, -1) == LUA_TSTRING) return;
+        lua_pop(_state, 1);
+    }
+    lua_pushliteral(_state, "__G__TRACKBACK__");
+    lua_pushvalue(_state, -1);
+    _tracebackNameRef = luaL_ref(_state, LUA_REGISTRYINDEX);
+}
+
+void LuaStack::pushTracebackGlobal() {
+    // The lookup lua_getglobal makes (metamethods too), by the interned name.
+    pushTracebackName();
+    lua_gettable(_state, LUA_GLOBALSINDEX);
+}
+
+int LuaStack::pushMessageHandler() {
+    pushTracebackGlobal();
     if (!lua_isfunction(_state, -1)) {
         lua_pop(_state, 1);
         pushDefaultTraceback();
     }
+    return lua_gettop(_state);
+}
+
+int LuaStack::installTraceback(int funcIndex) {
+    pushMessageHandler();
     lua_insert(_state, funcIndex);
     return funcIndex;
 }
 
+int LuaStack::callProtected(int traceback, int numArgs, bool wantResult) {
+    ++_callDepth;
+    int error = lua_pcall(_state, numArgs, wantResult ? 1 : 0, traceback);
+    --_callDepth;
+    int result = 0;
+    if (error)
+        reportError(traceback);
+    else if (wantResult)
+        result = resultAsInt(-1);
+    lua_settop(_state, traceback - 1);
+    return result;
+}
+
 void LuaStack::reportError(int traceback) {
     bool ours = traceback && lua_tocfunction(_state, traceback) == errorWithTraceback;
-    lua_getglobal(_state, "__G__TRACKBACK__");
+    pushTracebackGlobal();
     bool scripted = lua_isfunction(_state, -1) && !ours;
     lua_pop(_state, 1);
     if (scripted) return;
@@ -429,9 +466,16 @@ void LuaStack::reportError(int traceback) {
 }
 
 int LuaStack::resultAsInt(int index) const {
-    if (lua_isnumber(_state, index)) return luaconv_checked_int32(lua_tonumber(_state, index));
-    if (lua_isboolean(_state, index)) return lua_toboolean(_state, index) ? 1 : 0;
-    return 0;
+    switch (lua_type(_state, index)) {
+        case LUA_TBOOLEAN:
+            return lua_toboolean(_state, index) ? 1 : 0;
+        case LUA_TNUMBER:
+        case LUA_TSTRING:  // a string that reads as a number counts as that number
+            if (lua_isnumber(_state, index)) return luaconv_checked_int32(lua_tonumber(_state, index));
+            return 0;
+        default:
+            return 0;
+    }
 }
 
 int LuaStack::executeFunction(int numArgs) {

@@ -72,6 +72,20 @@ public:
         return callPushedForResults(int(sizeof...(A)), numResults, reader);
     }
 
+    // For a caller that pushes the message handler and the function itself
+    // (the physics contact callbacks), and keeps the parts of the handler at
+    // hand: the name "__G__TRACKBACK__" as an interned Lua string, to look the
+    // global up with lua_gettable, and the default handler used when that
+    // global is no function. Each push gives a value that serves for the
+    // state's life.
+    void pushTracebackName();
+    void pushDefaultTraceback();
+    // The protected call of the function above the message handler at
+    // traceback, with the numArgs arguments above it: the result as
+    // executeFunction(numArgs) gives it (0 without wantResult), errors
+    // reported as there. The stack goes back to traceback - 1.
+    int callProtected(int traceback, int numArgs, bool wantResult = true);
+
     bool init();
     bool initWithState(lua_State* L);
     lua_State* getLuaState() const { return _state; }
@@ -93,7 +107,11 @@ private:
     // Pushes "__G__TRACKBACK__" below the function at funcIndex when it is a
     // function; returns its absolute index, or 0.
     int installTraceback(int funcIndex);
-    void pushDefaultTraceback();
+    // Pushes the global "__G__TRACKBACK__" as lua_getglobal finds it.
+    void pushTracebackGlobal();
+    // Pushes the message handler of a protected call: that global when it is
+    // a function, else the default one; returns its index.
+    int pushMessageHandler();
     // The protected call of the function at base + 1 with the numArgs
     // arguments above it; the stack goes back to base.
     int callPushed(int base, int numArgs);
@@ -116,6 +134,8 @@ private:
     int _restoreTop = 0;
     // The registry reference of the default message handler's closure.
     int _tracebackRef = 0;
+    // The registry reference of the string "__G__TRACKBACK__".
+    int _tracebackNameRef = 0;
 
     lua_State* _state;
     int _callDepth;

@@ -286,8 +286,9 @@ cc::LuaStack* stack() { return cc::LuaEngine::getInstance()->getLuaStack(); }
 
 // What every contact callback looks up, found once per Lua state and kept in
 // a registry table: the table of handler ids, the metatable of the contact's
-// class, the value root, the metatables of the two solve records
-// and the one userdata of each record kind. Its slots:
+// class, the value root, the metatables of the two solve records, the one
+// userdata of each record kind and the parts of the message handler. Its
+// slots:
 const char kCallCache = 0;
 enum CallSlot {
     kHandlers = 1,
@@ -297,112 +298,223 @@ enum CallSlot {
     kPostSolveMt,
     kPreSolveRecord,
     kPostSolveRecord,
-    kCallSlots = kPostSolveRecord
+    kTracebackName,   // "__G__TRACKBACK__", interned
+    kDefaultHandler,  // the message handler when that global is no function
+    kOwnRef,          // the cache's registry reference
+    kSentinel,        // a userdata whose finaliser runs as the state closes
+    kRecent,          // contacts heard lately, by their Lua id (see pushContact)
+    kCallSlots = kRecent
 };
 constexpr int kRecordOfMt = kPreSolveRecord - kPreSolveMt;
+// The slots of the recent contacts: a power of two.
+constexpr int kRecentSlots = 4096;
+
+// The cache last found, reached by its integer registry reference (no hashed
+// lookup per call), for the state it was found in; and the addresses of that
+// state's contact metatable, which the cache keeps alive, and registry. The
+// state closing forgets it (see forgetState), so a later state at the same
+// address never takes it for its own.
+struct FoundCache {
+    lua_State* state = nullptr;
+    int ref = 0;
+    const void* contactMt = nullptr;
+    const void* registry = nullptr;
+};
+FoundCache g_found;
+
+int forgetState(lua_State* L) {
+    if (g_found.state == L) g_found = FoundCache{};
+    return 0;
+}
 
 // Pushes the cache of L, made on first use.
-int pushCallCache(lua_State* L) {
+void pushCallCache(lua_State* L, cc::LuaStack* s) {
+    if (g_found.state == L) {
+        lua_rawgeti(L, LUA_REGISTRYINDEX, g_found.ref);
+        return;
+    }
+    // The cache is kept under a light-userdata key too: the one place that
+    // says which table is this state's cache.
     lua_pushlightuserdata(L, const_cast<char*>(&kCallCache));
     lua_rawget(L, LUA_REGISTRYINDEX);
-    if (lua_istable(L, -1)) return lua_gettop(L);
-    lua_pop(L, 1);
-    lua_createtable(L, kCallSlots, 0);
     int cache = lua_gettop(L);
-    lua_getfield(L, LUA_REGISTRYINDEX, "luaref_refid_function_mapping");
-    lua_rawseti(L, cache, kHandlers);
-    // A contact goes under the Lua type of its run-time class, as
-    // LuaStack::pushObject finds it.
-    const char* contactType = luaconv_lua_type_of(typeid(cc::PhysicsContact).name());
-    lua_getfield(L, LUA_REGISTRYINDEX, contactType ? contactType : "cc.PhysicsContact");
-    lua_rawseti(L, cache, kContactMt);
-    bridge_push_value_root(L);
-    lua_rawseti(L, cache, kRoot);
-    lua_getfield(L, LUA_REGISTRYINDEX, "cc.PhysicsContactPreSolve");
-    lua_rawseti(L, cache, kPreSolveMt);
-    lua_getfield(L, LUA_REGISTRYINDEX, "cc.PhysicsContactPostSolve");
-    lua_rawseti(L, cache, kPostSolveMt);
-    lua_pushlightuserdata(L, const_cast<char*>(&kCallCache));
-    lua_pushvalue(L, cache);
-    lua_rawset(L, LUA_REGISTRYINDEX);
-    return cache;
+    if (!lua_istable(L, cache)) {
+        lua_pop(L, 1);
+        lua_createtable(L, kCallSlots, 0);
+        cache = lua_gettop(L);
+        // Always a table, so that a call need not check.
+        lua_getfield(L, LUA_REGISTRYINDEX, "luaref_refid_function_mapping");
+        if (!lua_istable(L, -1)) {
+            lua_pop(L, 1);
+            lua_newtable(L);
+        }
+        lua_rawseti(L, cache, kHandlers);
+        // A contact goes under the Lua type of its run-time class, as
+        // LuaStack::pushObject finds it.
+        const char* contactType = luaconv_lua_type_of(typeid(cc::PhysicsContact).name());
+        lua_getfield(L, LUA_REGISTRYINDEX, contactType ? contactType : "cc.PhysicsContact");
+        lua_rawseti(L, cache, kContactMt);
+        bridge_push_value_root(L);
+        lua_rawseti(L, cache, kRoot);
+        lua_getfield(L, LUA_REGISTRYINDEX, "cc.PhysicsContactPreSolve");
+        lua_rawseti(L, cache, kPreSolveMt);
+        lua_getfield(L, LUA_REGISTRYINDEX, "cc.PhysicsContactPostSolve");
+        lua_rawseti(L, cache, kPostSolveMt);
+        s->pushTracebackName();
+        lua_rawseti(L, cache, kTracebackName);
+        s->pushDefaultTraceback();
+        lua_rawseti(L, cache, kDefaultHandler);
+        lua_newuserdata(L, 1);
+        lua_createtable(L, 0, 1);
+        lua_pushcfunction(L, forgetState);
+        lua_setfield(L, -2, "__gc");
+        lua_setmetatable(L, -2);
+        lua_rawseti(L, cache, kSentinel);
+        // Weak values: a slot never keeps a userdata alive.
+        lua_createtable(L, kRecentSlots, 0);
+        lua_createtable(L, 0, 1);
+        lua_pushliteral(L, "v");
+        lua_setfield(L, -2, "__mode");
+        lua_setmetatable(L, -2);
+        lua_rawseti(L, cache, kRecent);
+        lua_pushvalue(L, cache);
+        lua_pushinteger(L, luaL_ref(L, LUA_REGISTRYINDEX));
+        lua_rawseti(L, cache, kOwnRef);
+        lua_pushlightuserdata(L, const_cast<char*>(&kCallCache));
+        lua_pushvalue(L, cache);
+        lua_rawset(L, LUA_REGISTRYINDEX);
+    }
+    lua_rawgeti(L, cache, kContactMt);
+    const void* contactMt = lua_istable(L, -1) ? lua_topointer(L, -1) : nullptr;
+    lua_rawgeti(L, cache, kOwnRef);
+    int ref = int(lua_tointeger(L, -1));
+    lua_pop(L, 2);
+    g_found = FoundCache{L, ref, contactMt, lua_topointer(L, LUA_REGISTRYINDEX)};
+}
+
+// Whether the contact may be found without the full push (see pushContact).
+bool rootedContact(const cc::PhysicsContact& contact) {
+    return contact._luaId != 0 && typeid(contact) == typeid(cc::PhysicsContact) && g_found.contactMt;
+}
+
+// Whether the value at the top is the contact's userdata wearing the contact's
+// class (no peer, no cast).
+bool plainContactAtTop(lua_State* L, const cc::PhysicsContact& contact) {
+    const bridge_ObjectBox* box = bridge_sealed_box(L, -1);
+    if (!box || box->object != &contact || !lua_getmetatable(L, -1)) return false;
+    bool plain = lua_topointer(L, -1) == g_found.contactMt;
+    lua_pop(L, 1);
+    return plain;
 }
 
 // Pushes the contact as LuaStack::pushObject does. A contact heard before is
-// rooted: its userdata is found in the value root, and while it wears the
-// contact's class (no peer, no cast) it is the one the box of that class holds
-// for it, which the full push would find. Else (first push, a peer, a cast)
-// the full push.
-void pushContact(lua_State* L, int cache, cc::PhysicsContact& contact) {
-    if (contact._luaId != 0 && typeid(contact) == typeid(cc::PhysicsContact)) {
-        int top = lua_gettop(L);
+// rooted: its userdata is in the value root, and while it wears the contact's
+// class it is the one the box of that class holds for it, which the full push
+// would find. That userdata is looked for first in a slot of the recent
+// contacts (at recent, pushed by the caller when rootedContact; the slot
+// chosen by the contact's Lua id, a weak reference), then in the value root
+// (and kept in the slot). Else (first push, a peer, a cast) the full push.
+void pushContact(lua_State* L, int cache, int recent, cc::PhysicsContact& contact) {
+    if (recent) {
+        int slot = (contact._luaId & (kRecentSlots - 1)) + 1;
+        lua_rawgeti(L, recent, slot);
+        if (plainContactAtTop(L, contact)) return;
+        lua_pop(L, 1);
         lua_rawgeti(L, cache, kRoot);
         lua_pushlightuserdata(L, &contact);
         lua_rawget(L, -2);
-        const bridge_ObjectBox* box = bridge_sealed_box(L, -1);
-        if (box && box->object == &contact && lua_getmetatable(L, -1)) {
-            lua_rawgeti(L, cache, kContactMt);
-            if (lua_rawequal(L, -1, -2)) {
-                lua_pop(L, 2);
-                lua_replace(L, top + 1);
-                lua_settop(L, top + 1);
-                return;
-            }
+        lua_replace(L, -2);
+        if (plainContactAtTop(L, contact)) {
+            lua_pushvalue(L, -1);
+            lua_rawseti(L, recent, slot);
+            return;
         }
-        lua_settop(L, top);
+        lua_pop(L, 1);
     }
     stack()->pushObject(&contact, "cc.PhysicsContact");
 }
 
 // Pushes the userdata of a solve record (mtSlot names the metatable of its
-// kind in the cache): the kind's one userdata, pointed at the record, or a new
-// one while that one serves a callback still running (a callback inside a
-// callback). Between callbacks the userdata is dead (bridge_clear_userdata),
-// so that no garbage is made per call and a record a script keeps is a dead
-// object once its callback returned.
-void pushRecord(lua_State* L, int cache, void* record, int mtSlot) {
+// kind in the cache) and gives its box: the kind's one userdata, pointed at
+// the record, or a new one while that one serves a callback still running (a
+// callback inside a callback). Between callbacks the userdata is dead (see
+// endRecord), so that no garbage is made per call and a record a script keeps
+// is a dead object once its callback returned. Null box: nil was pushed.
+bridge_ObjectBox* pushRecord(lua_State* L, int cache, void* record, int mtSlot) {
     lua_rawgeti(L, cache, mtSlot + kRecordOfMt);
     bridge_ObjectBox* box = bridge_sealed_box(L, -1);
     if (box && !box->object) {
         box->object = record;
-        return;
+        return box;
     }
     lua_pop(L, 1);
     lua_rawgeti(L, cache, mtSlot);
     bridge_push_transient(L, record, -1);
     lua_remove(L, -2);
+    bridge_ObjectBox* made = bridge_sealed_box(L, -1);
     // The first userdata of the kind is kept for the callbacks after this one;
     // one made while it serves an outer callback is not.
-    if (!box && lua_type(L, -1) == LUA_TUSERDATA) {
+    if (!box && made) {
         lua_pushvalue(L, -1);
         lua_rawseti(L, cache, mtSlot + kRecordOfMt);
     }
+    return made;
+}
+
+// Ends the record userdata at lo (its box is box) as bridge_clear_userdata
+// does: a dead object without the peer a script gave it. Leaves a value on
+// the stack.
+void endRecord(lua_State* L, int lo, bridge_ObjectBox* box) {
+    box->object = nullptr;
+    lua_getfenv(L, lo);
+    if (lua_topointer(L, -1) != g_found.registry) bridge_drop_peer(L, lo);
 }
 
 // Calls the handler with the contact and, for the solve kinds, the record
 // (mtSlot names the metatable of its kind in the cache), as
-// executeFunctionByHandler does: the handler's result as a number, 0 for
-// none, an error or a handler that is gone. The record lives only during this
-// call.
-int callContactHandler(int handler, cc::PhysicsContact& contact, void* record, int mtSlot) {
+// executeFunctionByHandler does: the handler's result as a number (when
+// wanted), 0 for none, an error or a handler that is gone. The record lives
+// only during this call.
+int callContactHandler(int handler, cc::PhysicsContact& contact, void* record, int mtSlot, bool wantResult) {
     cc::LuaStack* s = stack();
     lua_State* L = s->getLuaState();
+    // The frame: the cache, the record, the handler table and function, the
+    // recent contacts, then the message handler, the function and its
+    // arguments.
     int base = lua_gettop(L);
-    int cache = pushCallCache(L);
+    pushCallCache(L, s);
+    int cache = base + 1;
     int kept = 0;
+    bridge_ObjectBox* box = nullptr;
     if (record) {
-        pushRecord(L, cache, record, mtSlot);
-        kept = lua_gettop(L);
+        box = pushRecord(L, cache, record, mtSlot);
+        kept = cache + 1;
     }
+    int function = (kept ? kept : cache) + 2;
     int result = 0;
     lua_rawgeti(L, cache, kHandlers);
-    if (lua_istable(L, -1)) lua_rawgeti(L, -1, handler);
-    if (lua_isfunction(L, -1)) {
-        pushContact(L, cache, contact);
+    lua_rawgeti(L, function - 1, handler);
+    if (lua_isfunction(L, function)) {
+        int recent = 0;
+        if (rootedContact(contact)) {
+            lua_rawgeti(L, cache, kRecent);
+            recent = function + 1;
+        }
+        // The message handler: "__G__TRACKBACK__" as lua_getglobal finds it
+        // when that is a function, else the default one.
+        lua_rawgeti(L, cache, kTracebackName);
+        lua_gettable(L, LUA_GLOBALSINDEX);
+        if (!lua_isfunction(L, -1)) {
+            lua_pop(L, 1);
+            lua_rawgeti(L, cache, kDefaultHandler);
+        }
+        int traceback = (recent ? recent : function) + 1;
+        lua_pushvalue(L, function);
+        pushContact(L, cache, recent, contact);
         if (kept) lua_pushvalue(L, kept);
-        result = s->executeFunction(kept ? 2 : 1);
+        result = s->callProtected(traceback, kept ? 2 : 1, wantResult);
     }
-    if (kept) bridge_clear_userdata(L, kept);
+    if (box) endRecord(L, kept, box);
     lua_settop(L, base);
     return result;
 }
@@ -421,23 +533,24 @@ int listener_registerScriptHandler(lua_State* L) {
     switch (static_cast<K>(kind)) {
         case K::EVENT_PHYSICS_CONTACT_BEGIN:
             listener->onContactBegin = [handler](cc::PhysicsContact& contact) {
-                return callContactHandler(handler, contact, nullptr, 0) != 0;
+                return callContactHandler(handler, contact, nullptr, 0, true) != 0;
             };
             break;
         case K::EVENT_PHYSICS_CONTACT_PRESOLVE:
             listener->onContactPreSolve = [handler](cc::PhysicsContact& contact, cc::PhysicsContactPreSolve& solve) {
-                return callContactHandler(handler, contact, &solve, kPreSolveMt) != 0;
+                return callContactHandler(handler, contact, &solve, kPreSolveMt, true) != 0;
             };
             break;
         case K::EVENT_PHYSICS_CONTACT_POSTSOLVE:
             listener->onContactPostSolve = [handler](cc::PhysicsContact& contact,
                                                      const cc::PhysicsContactPostSolve& solve) {
-                callContactHandler(handler, contact, const_cast<cc::PhysicsContactPostSolve*>(&solve), kPostSolveMt);
+                callContactHandler(handler, contact, const_cast<cc::PhysicsContactPostSolve*>(&solve), kPostSolveMt,
+                                   false);
             };
             break;
         default:
             listener->onContactSeparate = [handler](cc::PhysicsContact& contact) {
-                callContactHandler(handler, contact, nullptr, 0);
+                callContactHandler(handler, contact, nullptr, 0, false);
             };
             break;
     }

@@ -355,6 +355,46 @@ describe('contacts seen by scripts', function()
     assert.is_true(grown < 4, grown .. ' KB for ' .. (calls - heard) .. ' callbacks')
   end)
 
+  it('a failing handler reports to the __G__TRACKBACK__ of the moment', function()
+    local scene, _, floor = world()
+    local b = ball(scene, 0, 60) -- touching the floor from the first step
+    hear_all(b, floor)
+    local G = getfenv(0) -- the globals the host looks the handler up in
+    local saved, savedMt = rawget(G, '__G__TRACKBACK__'), getmetatable(G)
+    local seen, messages = {}, {}
+    local function taker(name)
+      return function(m)
+        seen[#seen + 1] = name
+        messages[#messages + 1] = m
+        return m
+      end
+    end
+    local presolves = 0
+    listen({ [PRESOLVE] = function() presolves = presolves + 1; error('pre-solve fails') end })
+    local ok, err = pcall(function()
+      rawset(G, '__G__TRACKBACK__', taker('A'))
+      testhost.step(2)
+      rawset(G, '__G__TRACKBACK__', taker('B'))
+      testhost.step(2)
+      -- found as lua_getglobal finds it: through a metatable of the globals
+      rawset(G, '__G__TRACKBACK__', nil)
+      local C = taker('C')
+      setmetatable(G, { __index = function(_, k) if k == '__G__TRACKBACK__' then return C end end })
+      testhost.step(2)
+    end)
+    setmetatable(G, savedMt)
+    rawset(G, '__G__TRACKBACK__', saved)
+    assert.is_true(ok, tostring(err))
+    assert.is_true(presolves >= 3)
+    assert.are.equal(presolves, #seen)
+    local order = {}
+    for _, name in ipairs(seen) do
+      if order[#order] ~= name then order[#order + 1] = name end
+    end
+    assert.are.equal('ABC', table.concat(order))
+    for _, m in ipairs(messages) do spec.contains(m, 'pre-solve fails') end
+  end)
+
   it('registering a kind again keeps only the second function', function()
     local scene, _, floor = world()
     local b = ball(scene, 0, 80)

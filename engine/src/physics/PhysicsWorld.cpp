@@ -420,7 +420,7 @@ bool PhysicsWorld::collisionPreSolve(cpArbiter* arbiter) {
     contact->setSolveRecord(&solve);
     dispatch(contact);
     contact->setSolveRecord(nullptr);
-    notifyPlainObjectGone(&solve);
+    notifyCallbackRecordGone(&solve);
     return contact->takeResult() ? cpTrue : cpFalse;
 }
 
@@ -432,7 +432,7 @@ void PhysicsWorld::collisionPostSolve(cpArbiter* arbiter) {
     contact->setSolveRecord(&solve);
     dispatch(contact);
     contact->setSolveRecord(nullptr);
-    notifyPlainObjectGone(&solve);
+    notifyCallbackRecordGone(&solve);
 }
 
 void PhysicsWorld::collisionSeparate(cpArbiter* arbiter) {

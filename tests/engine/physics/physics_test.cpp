@@ -355,6 +355,40 @@ TEST(Physics, SolveRecordsAreReportedGoneAfterTheirCallback) {
     EXPECT_NE(std::find(gone.begin(), gone.end(), record), gone.end());
 }
 
+TEST(Physics, AHookThatEndsItsOwnRecordsHearsOnlyPlainObjects) {
+    // A hook set with hearRecords false hears joints and worlds go, but not
+    // the solve records of each callback.
+    World w;
+    Node* ball = w.ball(0, 60.5f);
+    World::hearAll(ball);
+    World::hearAll(w.floor);
+    static std::vector<void*> gone;
+    gone.clear();
+    std::vector<void*> records;
+    w.listen()->onContactPreSolve = [&](PhysicsContact&, PhysicsContactPreSolve& s) {
+        records.push_back(&s);
+        return true;
+    };
+    Node* other = w.ball(50, 400);
+    PhysicsJoint* j = PhysicsJointPin::construct(ball->getPhysicsBody(), other->getPhysicsBody(), Vec2(25, 200));
+    w.world->addJoint(j);
+    setPlainObjectGoneHook([](void* p) { gone.push_back(p); }, false);
+    frames(5);
+    w.world->removeJoint(j);
+    setPlainObjectGoneHook(nullptr);
+    ASSERT_FALSE(records.empty());
+    for (void* r : records) EXPECT_EQ(std::find(gone.begin(), gone.end(), r), gone.end());
+    EXPECT_NE(std::find(gone.begin(), gone.end(), static_cast<void*>(j)), gone.end());
+    // Set again without the flag, the hook hears the records too.
+    records.clear();
+    gone.clear();
+    setPlainObjectGoneHook([](void* p) { gone.push_back(p); });
+    frames(2);
+    setPlainObjectGoneHook(nullptr);
+    ASSERT_FALSE(records.empty());
+    EXPECT_NE(std::find(gone.begin(), gone.end(), records.back()), gone.end());
+}
+
 TEST(Physics, MassMomentAndDensityRules) {
     PhysicsBody* b = PhysicsBody::create();
     EXPECT_FLOAT_EQ(b->getMass(), PhysicsBody::MASS_DEFAULT);

@@ -85,6 +85,36 @@ TEST_F(StackTest, ErrorsGoToTheTracebackHandler) {
     ASSERT_EQ(run("__G__TRACKBACK__ = nil"), "");
 }
 
+TEST_F(StackTest, TheTracebackHandlerIsTheGlobalOfTheMoment) {
+    // The global is looked up at every call as lua_getglobal finds it:
+    // replaced, removed, or given by a metatable of the globals table.
+    ASSERT_EQ(run("got = {}; function f() error('bad') end; "
+                  "function A(m) got[#got + 1] = 'A' return m end; function B(m) got[#got + 1] = 'B' return m end"),
+              "");
+    struct Step {
+        const char* set;
+        const char* seen;  // who took the message of this step's call
+        bool reported;     // written to standard error instead
+    } steps[] = {
+        {"__G__TRACKBACK__ = A", "A", false},
+        {"__G__TRACKBACK__ = B", "B", false},
+        {"__G__TRACKBACK__ = nil", "", true},
+        {"setmetatable(_G, {__index = function(t, k) if k == '__G__TRACKBACK__' then return A end end})", "A", false},
+        {"__G__TRACKBACK__ = B", "B", false},
+        {"__G__TRACKBACK__ = 'not a function'", "", true},
+        {"__G__TRACKBACK__ = nil; setmetatable(_G, nil)", "", true},
+    };
+    for (const Step& step : steps) {
+        ASSERT_EQ(run(std::string(step.set) + "; got = {}"), "") << step.set;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(call("f"), 0) << step.set;
+        std::string report = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(eval("table.concat(got)"), step.seen) << step.set;
+        EXPECT_EQ(report.find("bad") != std::string::npos, step.reported) << step.set << ": " << report;
+        EXPECT_EQ(lua_gettop(L), 0);
+    }
+}
+
 TEST_F(StackTest, HandlerCallsMakeNoGarbage) {
     // With or without a script's traceback handler, a call allocates nothing
     // that outlives it (the message handler is made once, not per call).
