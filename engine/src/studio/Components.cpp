@@ -10,7 +10,7 @@ namespace studio {
 
 namespace {
 template <class T>
-T* make() {
+T* makeComponent() {
     T* c = new T();
     c->init();
     c->autorelease();
@@ -21,7 +21,7 @@ sound::SimpleAudioEngine* audio() { return sound::SimpleAudioEngine::getInstance
 
 // ---- ComAttribute
 
-ComAttribute* ComAttribute::create() { return make<ComAttribute>(); }
+ComAttribute* ComAttribute::create() { return makeComponent<ComAttribute>(); }
 cc::Ref* ComAttribute::createInstance() { return create(); }
 
 bool ComAttribute::init() {
@@ -77,7 +77,7 @@ bool ComAttribute::parse(const std::string& jsonFile) {
 
 // ---- ComAudio
 
-ComAudio* ComAudio::create() { return make<ComAudio>(); }
+ComAudio* ComAudio::create() { return makeComponent<ComAudio>(); }
 cc::Ref* ComAudio::createInstance() { return create(); }
 
 bool ComAudio::init() {
@@ -188,7 +188,7 @@ size_t ComAudio::getPlayingEffectCount() const {
 
 // ---- ComController
 
-ComController* ComController::create() { return make<ComController>(); }
+ComController* ComController::create() { return makeComponent<ComController>(); }
 cc::Ref* ComController::createInstance() { return create(); }
 ComController::ComController() = default;
 
