@@ -76,8 +76,9 @@ private:
     void computeNodePriorities();
     void collectNodeOrder(Node* node, int& index);
     void finishDispatch();
+    void sweepRemoved();
     void forEachTargetListener(Node* target, bool recursive, const std::function<void(EventListener*)>& fn);
-    static EventListener::ListenerID listenerIdFor(Event* event);
+    static const EventListener::ListenerID& listenerIdFor(Event* event);
     static void place(std::vector<EventListener*>& vec, EventListener* listener);
     static void compact(std::vector<EventListener*>& vec);
     // Empties the listener's slot in its list; false when it is not there.
@@ -92,6 +93,9 @@ private:
     // The registered scene-graph listeners of each node.
     std::unordered_map<Node*, std::vector<EventListener*>> _byNode;
     int _inDispatch = 0;
+    // A listener was removed during the dispatch: its list is swept when the
+    // dispatch ends (a dispatch that removed none sweeps nothing).
+    bool _sweepPending = false;
     bool _isEnabled = true;
 };
 

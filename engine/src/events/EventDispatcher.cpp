@@ -85,14 +85,15 @@ void EventDispatcher::unindexNode(EventListener* listener) {
     if (vec.empty()) _byNode.erase(it);
 }
 
-EventListener::ListenerID EventDispatcher::listenerIdFor(Event* event) {
+const EventListener::ListenerID& EventDispatcher::listenerIdFor(Event* event) {
+    static const EventListener::ListenerID none;
     switch (event->getType()) {
         case Event::Type::KEYBOARD: return EventListenerKeyboard::LISTENER_ID;
         case Event::Type::ACCELERATION: return EventListenerAcceleration::LISTENER_ID;
         case Event::Type::MOUSE: return EventListenerMouse::LISTENER_ID;
         case Event::Type::FOCUS: return EventListenerFocus::LISTENER_ID;
         case Event::Type::CUSTOM: return static_cast<EventCustom*>(event)->getEventName();
-        default: return "";  // not a keyed kind: reaches no listener
+        default: return none;  // not a keyed kind: reaches no listener
     }
 }
 
@@ -160,7 +161,10 @@ void EventDispatcher::detachListener(EventListener* listener) {
     unindexNode(listener);
     if (listener->getType() == EventListener::Type::TOUCH_ONE_BY_ONE)
         static_cast<EventListenerTouchOneByOne*>(listener)->_claimedTouches.clear();
-    if (_inDispatch > 0) return;  // swept when the dispatch ends
+    if (_inDispatch > 0) {  // swept when the dispatch ends
+        _sweepPending = true;
+        return;
+    }
     auto pending = std::find(_toAdd.begin(), _toAdd.end(), listener);
     if (pending != _toAdd.end()) {
         _toAdd.erase(pending);
@@ -366,7 +370,7 @@ void EventDispatcher::dispatchEvent(Event* event) {
     if (event->getType() == Event::Type::TOUCH) {
         dispatchTouchEvent(static_cast<EventTouch*>(event));
     } else {
-        EventListener::ListenerID id = listenerIdFor(event);
+        const EventListener::ListenerID& id = listenerIdFor(event);
         auto it = (id.empty() && event->getType() != Event::Type::CUSTOM) ? _listeners.end() : _listeners.find(id);
         if (it != _listeners.end()) {
             dispatchToList(it->second, event, [event](EventListener* l) {
@@ -457,9 +461,8 @@ void EventDispatcher::dispatchTouchEvent(EventTouch* event) {
     }
 }
 
-void EventDispatcher::finishDispatch() {
-    if (--_inDispatch > 0) return;
-    // Sweep the listeners removed during the dispatch, then add the new ones.
+void EventDispatcher::sweepRemoved() {
+    _sweepPending = false;
     for (auto& kv : _listeners) {
         for (auto* vec : {&kv.second.fixed, &kv.second.sceneGraph}) {
             for (EventListener*& l : *vec) {
@@ -472,6 +475,13 @@ void EventDispatcher::finishDispatch() {
         }
         kv.second.holes = 0;
     }
+}
+
+void EventDispatcher::finishDispatch() {
+    if (--_inDispatch > 0) return;
+    // Sweep the listeners removed during the dispatch, then add the new ones.
+    if (_sweepPending) sweepRemoved();
+    if (_toAdd.empty() && _toRelease.empty()) return;
     std::vector<EventListener*> adds;
     adds.swap(_toAdd);
     for (EventListener* l : adds) {

@@ -134,6 +134,33 @@ TEST_F(EngineDispatcher, RemovalDuringDispatchIsDeferredAndListenersStayAlive) {
     EXPECT_EQ(firstCalls, 1);
 }
 
+// A removal inside a nested dispatch, of a listener of a third kind, is swept
+// when the outermost dispatch ends: the list loses it and the dispatcher
+// lets it go, and a dispatch that removes nothing after it keeps the rest.
+TEST_F(EngineDispatcher, RemovalInANestedDispatchIsSweptWhenTheOuterEnds) {
+    int cCalls = 0, keptCalls = 0;
+    EventListenerCustom* c = EventListenerCustom::create("c", [&](EventCustom*) { ++cCalls; });
+    c->retain();
+    d->addEventListenerWithFixedPriority(c, 1);
+    d->addEventListenerWithFixedPriority(EventListenerCustom::create("c", [&](EventCustom*) { ++keptCalls; }), 2);
+    d->addEventListenerWithFixedPriority(EventListenerCustom::create("b", [&](EventCustom*) {
+        d->removeEventListener(c);
+    }), 1);
+    d->addEventListenerWithFixedPriority(EventListenerCustom::create("a", [&](EventCustom*) {
+        d->dispatchCustomEvent("b");
+        EXPECT_EQ(c->getReferenceCount(), 2u);  // still held until the outer dispatch ends
+    }), 1);
+    enginetest::drain();
+    d->dispatchCustomEvent("a");
+    EXPECT_EQ(c->getReferenceCount(), 1u);
+    EXPECT_EQ(d->getListenerCount("c"), 1u);
+    d->dispatchCustomEvent("c");
+    d->dispatchCustomEvent("c");
+    EXPECT_EQ(cCalls, 0);
+    EXPECT_EQ(keptCalls, 2);
+    c->release();
+}
+
 TEST_F(EngineDispatcher, KeyboardMouseAccelerationAndCustomByName) {
     std::vector<std::string> got;
     auto* k = EventListenerKeyboard::create();
