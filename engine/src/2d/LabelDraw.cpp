@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "2d/FontAtlas.h"
+#include "2d/TextLayout.h"
 #include "base/Log.h"
 #include "math/Rect.h"
 #include "renderer/DrawSupport.h"
@@ -82,7 +83,6 @@ void Label::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
     const Color4B outline = times(_effectColor, Color3B::WHITE, opacity);
     const Color4B text = times(_textColor, node, opacity);
     const float o = float(_outlineSize);
-    const float offsets[8][2] = {{-o, 0}, {o, 0}, {0, -o}, {0, o}, {-o, -o}, {o, o}, {-o, o}, {o, -o}};
 
     // Quads of each texture in one run: its shadow, then its outline, then its text.
     struct Run {
@@ -109,12 +109,12 @@ void Label::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
                 addQuad(&_glyphQuads, box, p.tex, tw, th, shadow);
             }
         if (outlineOn)
-            for (const auto& d : offsets)
+            for (const auto& d : kOutlineDirections)
                 for (const Placed& p : placed) {
                     if (p.texture != texture) continue;
                     Rect box = p.box;
-                    box.origin.x += d[0];
-                    box.origin.y += d[1];
+                    box.origin.x += d[0] * o;
+                    box.origin.y += d[1] * o;
                     addQuad(&_glyphQuads, box, p.tex, tw, th, outline);
                 }
         for (const Placed& p : placed)

@@ -7,6 +7,18 @@
 
 namespace cc {
 
+GLubyte shadowOpacityByte(float opacity) {
+    if (!(opacity > 0.f)) return 0;
+    if (opacity >= 1.f) return 255;
+    return static_cast<GLubyte>(std::lround(opacity * 255.f));
+}
+
+int outlineSizeOfStroke(float strokeSize) {
+    return !(strokeSize > 0.f) ? 0 : strokeSize > 1024.f ? 1024 : static_cast<int>(strokeSize);
+}
+
+const int kOutlineDirections[8][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}, {-1, -1}, {1, 1}, {-1, 1}, {1, -1}};
+
 std::u32string decodeUtf8(const std::string& text) {
     std::u32string out;
     size_t i = 0, n = text.size();

@@ -50,4 +50,12 @@ struct TextLayout {
 // UTF-8 to code points; a malformed byte stands for itself.
 std::u32string decodeUtf8(const std::string& text);
 
+// The effects of a font definition as labels and text textures draw them:
+// a shadow's opacity as the alpha byte of its black, a stroke size as the
+// whole outline size (0 .. 1024), and the eight directions an outline of
+// size o copies the text in (each times o).
+GLubyte shadowOpacityByte(float opacity);
+int outlineSizeOfStroke(float strokeSize);
+extern const int kOutlineDirections[8][2];
+
 }  // namespace cc

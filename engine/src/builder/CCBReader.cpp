@@ -279,7 +279,11 @@ void CCBAnimationManager::setCallFunc(cc::CallFunc* callFunc, const std::string&
     _keyframeCallFuncs.insert(callbackNamed, callFunc);
 }
 
-cc::Sequence* CCBAnimationManager::actionForCallbackChannel(CCBSequenceProperty* channel) {
+namespace {
+// A channel's key frames in time: a wait up to each, then the step made of it
+// (a key frame that makes none only waits).
+template <class StepOf>
+cc::Sequence* timedSteps(CCBSequenceProperty* channel, StepOf stepOf) {
     if (!channel) return nullptr;
     cc::Vector<cc::FiniteTimeAction*> steps;
     float last = 0.f;
@@ -287,15 +291,22 @@ cc::Sequence* CCBAnimationManager::actionForCallbackChannel(CCBSequenceProperty*
         float wait = k->getTime() - last;
         last = k->getTime();
         if (wait > 0.f) steps.pushBack(cc::DelayTime::create(wait));
-        std::string key = k->getValue().asString();
-        auto self = hold();
-        steps.pushBack(cc::CallFunc::create([self, key]() {
-            cc::CallFunc* action = self->_keyframeCallFuncs.at(key);
-            if (action && self->_rootNode) self->_rootNode->runAction(action->clone());
-        }));
+        if (cc::FiniteTimeAction* step = stepOf(k)) steps.pushBack(step);
     }
     if (steps.empty()) steps.pushBack(cc::DelayTime::create(0.f));
     return cc::Sequence::create(steps);
+}
+}  // namespace
+
+cc::Sequence* CCBAnimationManager::actionForCallbackChannel(CCBSequenceProperty* channel) {
+    auto self = hold();
+    return timedSteps(channel, [&self](CCBKeyframe* k) -> cc::FiniteTimeAction* {
+        std::string key = k->getValue().asString();
+        return cc::CallFunc::create([self, key]() {
+            cc::CallFunc* action = self->_keyframeCallFuncs.at(key);
+            if (action && self->_rootNode) self->_rootNode->runAction(action->clone());
+        });
+    });
 }
 
 namespace {
@@ -322,22 +333,14 @@ bool soundOf(const cc::Value& value, std::string* file, float* pitch, float* pan
 }  // namespace
 
 cc::Sequence* CCBAnimationManager::actionForSoundChannel(CCBSequenceProperty* channel) {
-    if (!channel) return nullptr;
-    cc::Vector<cc::FiniteTimeAction*> steps;
-    float last = 0.f;
-    for (CCBKeyframe* k : channel->getKeyframes()) {
-        float wait = k->getTime() - last;
-        last = k->getTime();
-        if (wait > 0.f) steps.pushBack(cc::DelayTime::create(wait));
+    return timedSteps(channel, [](CCBKeyframe* k) -> cc::FiniteTimeAction* {
         std::string file;
         float pitch = 1.f, pan = 0.f, gain = 1.f;
-        if (!soundOf(k->getValue(), &file, &pitch, &pan, &gain)) continue;
-        steps.pushBack(cc::CallFunc::create([file, pitch, pan, gain]() {
+        if (!soundOf(k->getValue(), &file, &pitch, &pan, &gain)) return nullptr;
+        return cc::CallFunc::create([file, pitch, pan, gain]() {
             sound::SimpleAudioEngine::getInstance()->playEffect(file.c_str(), false, pitch, pan, gain);
-        }));
-    }
-    if (steps.empty()) steps.pushBack(cc::DelayTime::create(0.f));
-    return cc::Sequence::create(steps);
+        });
+    });
 }
 
 void CCBAnimationManager::debug() {
@@ -590,39 +593,43 @@ cc::Node* buildNode(Reader& r, Graph& g, const Value& obj, const std::string& pa
     return node;
 }
 
-// A sequence's "sounds": key frames of a time, a file and its pitch, pan and
-// gain, kept as the value [file, pitch, pan, gain].
-bool readSounds(Reader& r, const Value& s, const std::string& at, float duration, CCBSequence* seq) {
-    const Value* sounds = nullptr;
-    if (!r.array(s, at, "sounds", sounds)) return false;
-    if (!sounds) return true;
+// A sequence's key frame list of that key ("callbacks", "sounds"), made its
+// channel: each item an object with a time in order within the sequence and
+// a value that valueOf(item, path, &value, inOrder) reads. valueOf reads its
+// fields, then calls inOrder() (which refuses a time out of order), then
+// checks what it read; false when refused. True with no channel when the
+// list is absent.
+template <class ValueOf>
+bool readChannel(Reader& r, const Value& s, const std::string& at, const char* key, float duration,
+                 CCBSequenceProperty** out, ValueOf valueOf) {
+    *out = nullptr;
+    const Value* list = nullptr;
+    if (!r.array(s, at, key, list)) return false;
+    if (!list) return true;
     auto* channel = new CCBSequenceProperty();
     channel->autorelease();
-    channel->setName("sounds");
+    channel->setName(key);
     float last = -1.f;
-    for (rapidjson::SizeType k = 0; k < sounds->Size(); ++k) {
-        const Value& c = (*sounds)[k];
-        std::string kat = Reader::item(Reader::field(at, "sounds"), k);
+    for (rapidjson::SizeType k = 0; k < list->Size(); ++k) {
+        const Value& c = (*list)[k];
+        std::string kat = Reader::item(Reader::field(at, key), k);
         if (!c.IsObject()) return r.fail(kat, "must be an object");
-        float time = 0.f, pitch = 1.f, pan = 0.f, gain = 1.f;
-        std::string file;
-        if (!r.num(c, kat, "time", time) || !r.needStr(c, kat, "file", file) || !r.num(c, kat, "pitch", pitch) ||
-            !r.num(c, kat, "pan", pan) || !r.num(c, kat, "gain", gain))
-            return false;
-        if (time < last || time < 0.f || time > duration)
-            return r.fail(Reader::field(kat, "time"), "must be in order within the sequence");
+        float time = 0.f;
+        cc::Value value;
+        auto inOrder = [&] {
+            if (time < last || time < 0.f || time > duration)
+                return r.fail(Reader::field(kat, "time"), "must be in order within the sequence");
+            return true;
+        };
+        if (!r.num(c, kat, "time", time) || !valueOf(c, kat, &value, inOrder)) return false;
         last = time;
-        if (file.empty()) return r.fail(Reader::field(kat, "file"), "must not be empty");
-        if (!(pitch > 0.f)) return r.fail(Reader::field(kat, "pitch"), "must be above 0");
-        if (!(pan >= -1.f && pan <= 1.f)) return r.fail(Reader::field(kat, "pan"), "must be from -1 to 1");
-        if (!(gain >= 0.f)) return r.fail(Reader::field(kat, "gain"), "must not be negative");
         auto* keyframe = new CCBKeyframe();
         keyframe->autorelease();
         keyframe->setTime(time);
-        keyframe->setValue(cc::Value(cc::ValueVector{cc::Value(file), cc::Value(pitch), cc::Value(pan), cc::Value(gain)}));
+        keyframe->setValue(value);
         channel->getKeyframes().pushBack(keyframe);
     }
-    seq->setSoundChannel(channel);
+    *out = channel;
     return true;
 }
 
@@ -650,38 +657,38 @@ bool readSequences(Reader& r, Graph& g, const Value& doc, cc::Vector<CCBSequence
         seq->setChainedSequenceId(chained);
         if (autoPlayThis) autoPlay = id;
         g.sequenceIds[name] = id;
-        const Value* callbacks = nullptr;
-        if (!r.array(s, at, "callbacks", callbacks)) return false;
-        if (callbacks) {
-            auto* channel = new CCBSequenceProperty();
-            channel->autorelease();
-            channel->setName("callbacks");
-            float last = -1.f;
-            for (rapidjson::SizeType k = 0; k < callbacks->Size(); ++k) {
-                const Value& c = (*callbacks)[k];
-                std::string cat = Reader::item(Reader::field(at, "callbacks"), k);
-                if (!c.IsObject()) return r.fail(cat, "must be an object");
-                float time = 0.f;
-                std::string target, cname;
-                if (!r.num(c, cat, "time", time) || !r.needStr(c, cat, "name", cname) ||
-                    !r.needStr(c, cat, "target", target))
-                    return false;
-                if (time < last || time < 0.f || time > duration)
-                    return r.fail(Reader::field(cat, "time"), "must be in order within the sequence");
-                last = time;
-                if (target != "root" && target != "owner")
-                    return r.fail(Reader::field(cat, "target"), "must be \"owner\" or \"root\"");
-                std::string key = (target == "root" ? "1:" : "2:") + cname;
-                auto* keyframe = new CCBKeyframe();
-                keyframe->autorelease();
-                keyframe->setTime(time);
-                keyframe->setValue(cc::Value(key));
-                channel->getKeyframes().pushBack(keyframe);
-                g.manager->getKeyframeCallbacks().push_back(cc::Value(key));
-            }
-            seq->setCallbackChannel(channel);
-        }
-        if (!readSounds(r, s, at, duration, seq)) return false;
+        // Callbacks: a name and its target, kept as the "type:name" key.
+        auto callbackKey = [&](const Value& c, const std::string& cat, cc::Value* v, auto inOrder) {
+            std::string target, cname;
+            if (!r.needStr(c, cat, "name", cname) || !r.needStr(c, cat, "target", target) || !inOrder()) return false;
+            if (target != "root" && target != "owner")
+                return r.fail(Reader::field(cat, "target"), "must be \"owner\" or \"root\"");
+            std::string key = (target == "root" ? "1:" : "2:") + cname;
+            *v = cc::Value(key);
+            g.manager->getKeyframeCallbacks().push_back(cc::Value(key));
+            return true;
+        };
+        // Sounds: a file and its pitch, pan and gain, kept as [file, pitch, pan, gain].
+        auto soundValue = [&](const Value& c, const std::string& kat, cc::Value* v, auto inOrder) {
+            float pitch = 1.f, pan = 0.f, gain = 1.f;
+            std::string file;
+            if (!r.needStr(c, kat, "file", file) || !r.num(c, kat, "pitch", pitch) || !r.num(c, kat, "pan", pan) ||
+                !r.num(c, kat, "gain", gain) || !inOrder())
+                return false;
+            if (file.empty()) return r.fail(Reader::field(kat, "file"), "must not be empty");
+            if (!(pitch > 0.f)) return r.fail(Reader::field(kat, "pitch"), "must be above 0");
+            if (!(pan >= -1.f && pan <= 1.f)) return r.fail(Reader::field(kat, "pan"), "must be from -1 to 1");
+            if (!(gain >= 0.f)) return r.fail(Reader::field(kat, "gain"), "must not be negative");
+            *v = cc::Value(cc::ValueVector{cc::Value(file), cc::Value(pitch), cc::Value(pan), cc::Value(gain)});
+            return true;
+        };
+        CCBSequenceProperty* callbacks = nullptr;
+        CCBSequenceProperty* sounds = nullptr;
+        if (!readChannel(r, s, at, "callbacks", duration, &callbacks, callbackKey) ||
+            !readChannel(r, s, at, "sounds", duration, &sounds, soundValue))
+            return false;
+        if (callbacks) seq->setCallbackChannel(callbacks);
+        if (sounds) seq->setSoundChannel(sounds);
         out.pushBack(seq);
     }
     return true;

@@ -6,6 +6,7 @@
 
 #include "2d/Label.h"
 #include "2d/Sprite.h"
+#include "2d/TextLayout.h"
 
 namespace cc {
 
@@ -19,12 +20,6 @@ unsigned int wholeWidth(float width) {
 unsigned int wholeSide(float side) {
     if (!(side > 0.f)) return 0;
     return side >= 16777216.f ? 16777216u : static_cast<unsigned int>(side);
-}
-
-GLubyte opacityByte(float opacity) {
-    if (!(opacity > 0.f)) return 0;
-    if (opacity >= 1.f) return 255;
-    return static_cast<GLubyte>(std::lround(opacity * 255.f));
 }
 
 }  // namespace
@@ -199,12 +194,11 @@ FontDefinition LabelTTF::getTextDefinition() const {
 void LabelTTF::applyEffects() {
     _label->disableEffect();
     if (_shadow._shadowEnabled)
-        _label->enableShadow(Color4B(0, 0, 0, opacityByte(_shadow._shadowOpacity)), _shadow._shadowOffset,
+        _label->enableShadow(Color4B(0, 0, 0, shadowOpacityByte(_shadow._shadowOpacity)), _shadow._shadowOffset,
                              static_cast<int>(_shadow._shadowBlur));
     if (_stroke._strokeEnabled) {
-        float size = _stroke._strokeSize;
-        int whole = !(size > 0.f) ? 0 : (size > 1024.f ? 1024 : static_cast<int>(size));
-        _label->enableOutline(Color4B(_stroke._strokeColor, _stroke._strokeAlpha), whole);
+        _label->enableOutline(Color4B(_stroke._strokeColor, _stroke._strokeAlpha),
+                              outlineSizeOfStroke(_stroke._strokeSize));
     }
 }
 

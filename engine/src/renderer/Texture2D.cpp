@@ -309,12 +309,6 @@ struct TextPass {
     long dx = 0, dy = 0;
 };
 
-GLubyte opacityByte(float opacity) {
-    if (!(opacity > 0.f)) return 0;
-    if (opacity >= 1.f) return 255;
-    return static_cast<GLubyte>(std::lround(opacity * 255.f));
-}
-
 long wholeOffset(float v) { return std::isfinite(v) ? std::lround(std::max(-16384.f, std::min(16384.f, v))) : 0; }
 
 // The passes a label of the definition draws: its shadow (black at the
@@ -323,15 +317,12 @@ long wholeOffset(float v) { return std::isfinite(v) ? std::lround(std::max(-1638
 std::vector<TextPass> passesOf(const FontDefinition& def) {
     std::vector<TextPass> passes;
     if (def._shadow._shadowEnabled)
-        passes.push_back({Color4B(0, 0, 0, opacityByte(def._shadow._shadowOpacity)),
+        passes.push_back({Color4B(0, 0, 0, shadowOpacityByte(def._shadow._shadowOpacity)),
                           wholeOffset(def._shadow._shadowOffset.width), -wholeOffset(def._shadow._shadowOffset.height)});
-    const float stroke = def._stroke._strokeSize;
-    const long o = !(stroke > 0.f) ? 0 : stroke > 1024.f ? 1024 : long(stroke);
-    if (def._stroke._strokeEnabled && o > 0) {
-        const long around[8][2] = {{-o, 0}, {o, 0}, {0, -o}, {0, o}, {-o, -o}, {o, o}, {-o, o}, {o, -o}};
-        for (const auto& d : around)
-            passes.push_back({Color4B(def._stroke._strokeColor, def._stroke._strokeAlpha), d[0], d[1]});
-    }
+    const long o = outlineSizeOfStroke(def._stroke._strokeSize);
+    if (def._stroke._strokeEnabled && o > 0)
+        for (const auto& d : kOutlineDirections)
+            passes.push_back({Color4B(def._stroke._strokeColor, def._stroke._strokeAlpha), d[0] * o, d[1] * o});
     passes.push_back({Color4B(def._fontFillColor, def._fontAlpha), 0, 0});
     return passes;
 }
