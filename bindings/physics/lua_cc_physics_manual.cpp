@@ -310,15 +310,14 @@ constexpr int kRecordOfMt = kPreSolveRecord - kPreSolveMt;
 constexpr int kRecentSlots = 4096;
 
 // The cache last found, reached by its integer registry reference (no hashed
-// lookup per call), for the state it was found in; and the addresses of that
-// state's contact metatable, which the cache keeps alive, and registry. The
+// lookup per call), for the state it was found in; and the address of that
+// state's contact metatable, which the cache keeps alive. The
 // state closing forgets it (see forgetState), so a later state at the same
 // address never takes it for its own.
 struct FoundCache {
     lua_State* state = nullptr;
     int ref = 0;
     const void* contactMt = nullptr;
-    const void* registry = nullptr;
 };
 FoundCache g_found;
 
@@ -389,7 +388,7 @@ void pushCallCache(lua_State* L, cc::LuaStack* s) {
     lua_rawgeti(L, cache, kOwnRef);
     int ref = int(lua_tointeger(L, -1));
     lua_pop(L, 2);
-    g_found = FoundCache{L, ref, contactMt, lua_topointer(L, LUA_REGISTRYINDEX)};
+    g_found = FoundCache{L, ref, contactMt};
 }
 
 // Whether the contact may be found without the full push (see pushContact).
@@ -435,39 +434,28 @@ void pushContact(lua_State* L, int cache, int recent, cc::PhysicsContact& contac
 }
 
 // Pushes the userdata of a solve record (mtSlot names the metatable of its
-// kind in the cache) and gives its box: the kind's one userdata, pointed at
-// the record, or a new one while that one serves a callback still running (a
-// callback inside a callback). Between callbacks the userdata is dead (see
-// endRecord), so that no garbage is made per call and a record a script keeps
-// is a dead object once its callback returned. Null box: nil was pushed.
-bridge_ObjectBox* pushRecord(lua_State* L, int cache, void* record, int mtSlot) {
+// kind in the cache): the kind's one userdata, pointed at the record, or a new
+// one while that one serves a callback still running (a callback inside a
+// callback). Between callbacks the userdata is dead (bridge_clear_userdata),
+// so that no garbage is made per call and a record a script keeps is a dead
+// object once its callback returned.
+void pushRecord(lua_State* L, int cache, void* record, int mtSlot) {
     lua_rawgeti(L, cache, mtSlot + kRecordOfMt);
     bridge_ObjectBox* box = bridge_sealed_box(L, -1);
     if (box && !box->object) {
         box->object = record;
-        return box;
+        return;
     }
     lua_pop(L, 1);
     lua_rawgeti(L, cache, mtSlot);
     bridge_push_transient(L, record, -1);
     lua_remove(L, -2);
-    bridge_ObjectBox* made = bridge_sealed_box(L, -1);
     // The first userdata of the kind is kept for the callbacks after this one;
     // one made while it serves an outer callback is not.
-    if (!box && made) {
+    if (!box && lua_type(L, -1) == LUA_TUSERDATA) {
         lua_pushvalue(L, -1);
         lua_rawseti(L, cache, mtSlot + kRecordOfMt);
     }
-    return made;
-}
-
-// Ends the record userdata at lo (its box is box) as bridge_clear_userdata
-// does: a dead object without the peer a script gave it. Leaves a value on
-// the stack.
-void endRecord(lua_State* L, int lo, bridge_ObjectBox* box) {
-    box->object = nullptr;
-    lua_getfenv(L, lo);
-    if (lua_topointer(L, -1) != g_found.registry) bridge_drop_peer(L, lo);
 }
 
 // Calls the handler with the contact and, for the solve kinds, the record
@@ -485,9 +473,8 @@ int callContactHandler(int handler, cc::PhysicsContact& contact, void* record, i
     pushCallCache(L, s);
     int cache = base + 1;
     int kept = 0;
-    bridge_ObjectBox* box = nullptr;
     if (record) {
-        box = pushRecord(L, cache, record, mtSlot);
+        pushRecord(L, cache, record, mtSlot);
         kept = cache + 1;
     }
     int function = (kept ? kept : cache) + 2;
@@ -514,7 +501,7 @@ int callContactHandler(int handler, cc::PhysicsContact& contact, void* record, i
         if (kept) lua_pushvalue(L, kept);
         result = s->callProtected(traceback, kept ? 2 : 1, wantResult);
     }
-    if (box) endRecord(L, kept, box);
+    if (kept) bridge_clear_userdata(L, kept);
     lua_settop(L, base);
     return result;
 }

@@ -31,7 +31,8 @@ using EventListenerFocus = ::cc::EventListenerFocus;
 }
 
 namespace {
-// The handler kinds of the listener slots. Negative and far apart, so that
+// The handler kinds of the listener slots (binding::SlotHandler keeps a
+// listener's function under the widget and its slot). Negative and far apart, so that
 // neither the registry's kinds nor the custom kinds it hands out (the last
 // kind plus one) ever meet them.
 enum Slot { TOUCH_SLOT = -1000, CLICK_SLOT = -2000, EVENT_SLOT = -3000, SCROLL_VIEW_SLOT = -4000, CCS_SLOT = -5000 };
@@ -51,49 +52,44 @@ int callWidgetEventHandler(int handler, cc::Ref* sender, int eventType) {
     return 0;
 }
 
-// A listener slot's handler: the function at argument 2, kept under the
-// widget and the slot, releasing the one it had there.
-template <Slot S>
-using SlotFunction = binding::SlotHandler<S>;
-
 // The callback of the listeners that report (sender, event type).
 template <class Event>
 std::function<void(cc::Ref*, Event)> eventCallback(int handler) {
     return [handler](cc::Ref* sender, Event type) { callWidgetEventHandler(handler, sender, int(type)); };
 }
 
-void addTouchListener(cc::ui::Widget* w, SlotFunction<TOUCH_SLOT> h) {
+void addTouchListener(cc::ui::Widget* w, binding::SlotHandler<TOUCH_SLOT> h) {
     w->addTouchEventListener(eventCallback<cc::ui::Widget::TouchEventType>(h.id));
 }
 
 // The click listener calls its function as fn(sender).
-void addClickListener(cc::ui::Widget* w, SlotFunction<CLICK_SLOT> h) {
+void addClickListener(cc::ui::Widget* w, binding::SlotHandler<CLICK_SLOT> h) {
     int handler = h.id;
     w->addClickEventListener([handler](cc::Ref* sender) { cc::callScriptHandler(handler, cc::LuaObject{sender, "cc.Ref"}); });
 }
 
 // The editor-event listener calls its function as fn(sender, event).
-void addCCSListener(cc::ui::Widget* w, SlotFunction<CCS_SLOT> h) {
+void addCCSListener(cc::ui::Widget* w, binding::SlotHandler<CCS_SLOT> h) {
     int handler = h.id;
     w->addCCSEventListener([handler](cc::Ref* sender, int type) { callWidgetEventHandler(handler, sender, type); });
 }
 
 // addEventListener of the widgets whose listener takes (sender, their event type).
 template <class W>
-void addEventListener(W* w, SlotFunction<EVENT_SLOT> h) {
+void addEventListener(W* w, binding::SlotHandler<EVENT_SLOT> h) {
     w->addEventListener(eventCallback<typename W::EventType>(h.id));
 }
 
-void addScrollViewListener(cc::ui::ScrollView* w, SlotFunction<SCROLL_VIEW_SLOT> h) {
+void addScrollViewListener(cc::ui::ScrollView* w, binding::SlotHandler<SCROLL_VIEW_SLOT> h) {
     w->addEventListener(cc::ui::ScrollView::ccScrollViewCallback(eventCallback<cc::ui::ScrollView::EventType>(h.id)));
 }
 
-void addListViewListener(cc::ui::ListView* w, SlotFunction<EVENT_SLOT> h) {
+void addListViewListener(cc::ui::ListView* w, binding::SlotHandler<EVENT_SLOT> h) {
     w->addEventListener(cc::ui::ListView::ccListViewCallback(eventCallback<cc::ui::ListView::EventType>(h.id)));
 }
 
 // A list view's scroll-view events, beside its own.
-void addListViewScrollListener(cc::ui::ListView* w, SlotFunction<SCROLL_VIEW_SLOT> h) {
+void addListViewScrollListener(cc::ui::ListView* w, binding::SlotHandler<SCROLL_VIEW_SLOT> h) {
     w->cc::ui::ScrollView::addEventListener(
         cc::ui::ScrollView::ccScrollViewCallback(eventCallback<cc::ui::ScrollView::EventType>(h.id)));
 }
