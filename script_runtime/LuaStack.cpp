@@ -484,33 +484,11 @@ int LuaStack::executeFunction(int numArgs) {
         lua_pop(_state, numArgs + 1);
         return 0;
     }
-    int traceback = installTraceback(funcIndex);
-
-    ++_callDepth;
-    int error = lua_pcall(_state, numArgs, 1, traceback);
-    --_callDepth;
-
-    if (error) {
-        reportError(traceback);
-        lua_pop(_state, traceback ? 2 : 1);
-        return 0;
-    }
-    int result = resultAsInt(-1);
-    lua_pop(_state, traceback ? 2 : 1);
-    return result;
+    return callProtected(installTraceback(funcIndex), numArgs);
 }
 
 int LuaStack::callPushed(int base, int numArgs) {
-    int traceback = installTraceback(base + 1);
-    ++_callDepth;
-    int error = lua_pcall(_state, numArgs, 1, traceback);
-    --_callDepth;
-    int result = 0;
-    if (error)
-        reportError(traceback);
-    else
-        result = resultAsInt(-1);
-    lua_settop(_state, base);
+    int result = callProtected(installTraceback(base + 1), numArgs);
     _restoreTop = 0;
     return result;
 }

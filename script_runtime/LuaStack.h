@@ -104,8 +104,8 @@ protected:
     LuaStack();
 
 private:
-    // Pushes "__G__TRACKBACK__" below the function at funcIndex when it is a
-    // function; returns its absolute index, or 0.
+    // Pushes the message handler below the function at funcIndex; returns its
+    // absolute index (funcIndex).
     int installTraceback(int funcIndex);
     // Pushes the global "__G__TRACKBACK__" as lua_getglobal finds it.
     void pushTracebackGlobal();
