@@ -105,8 +105,9 @@ BIND_EXTEND(DrawNode, drawPolygon) {
     return 0;
 }
 
-BIND_EXTEND(DrawNode, drawSolidPoly) {
-    const char* name = "cc.DrawNode:drawSolidPoly";
+// node:<method>(points, count, color): the count's points drawn in one colour.
+template <void (cc::DrawNode::*Draw)(const cc::Vec2*, unsigned int, const cc::Color4F&)>
+int drawPointsInColor(lua_State* L, const char* name) {
     auto* node = binding::self_as<cc::DrawNode>(L, "cc.DrawNode", name);
     int argc = binding::arg_count(L);
     if (argc != 3) return luaL_error(L, kManualMemberCount, name, argc, 3);
@@ -116,8 +117,12 @@ BIND_EXTEND(DrawNode, drawSolidPoly) {
     if (!vertices.read(L, 2, count)) return 0;
     cc::Color4F color;
     if (!luaconv_read_color4f(L, 4, &color, name)) return 0;
-    node->drawSolidPoly(vertices.data(), vertices.size(), color);
+    (node->*Draw)(vertices.data(), vertices.size(), color);
     return 0;
+}
+
+BIND_EXTEND(DrawNode, drawSolidPoly) {
+    return drawPointsInColor<&cc::DrawNode::drawSolidPoly>(L, "cc.DrawNode:drawSolidPoly");
 }
 
 BIND_EXTEND(DrawNode, drawPoly) {
@@ -168,18 +173,7 @@ BIND_EXTEND(DrawNode, drawCatmullRom) {
 }
 
 BIND_EXTEND(DrawNode, drawPoints) {
-    const char* name = "cc.DrawNode:drawPoints";
-    auto* node = binding::self_as<cc::DrawNode>(L, "cc.DrawNode", name);
-    int argc = binding::arg_count(L);
-    if (argc != 3) return luaL_error(L, kManualMemberCount, name, argc, 3);
-    unsigned int count = read_count(L, 3, name);
-    if (count == 0) return luaL_error(L, kManualMemberCount, name, argc, 3);
-    Vertices vertices;
-    if (!vertices.read(L, 2, count)) return 0;
-    cc::Color4F color;
-    if (!luaconv_read_color4f(L, 4, &color, name)) return 0;
-    node->drawPoints(vertices.data(), vertices.size(), color);
-    return 0;
+    return drawPointsInColor<&cc::DrawNode::drawPoints>(L, "cc.DrawNode:drawPoints");
 }
 
 // ------------------------------------------------------------------ setBlendFunc
