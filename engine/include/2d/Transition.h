@@ -34,7 +34,9 @@ public:
         DOWN_OVER = 1,
     };
 
-    // A null incoming scene, or the running scene itself, is refused (null result).
+    // A null incoming scene, or the running scene itself, is refused (null
+    // result). Made while another transition runs, the outgoing scene is the
+    // one that transition brings in (and that scene is refused as the incoming one).
     static TransitionScene* create(float t, Scene* scene);
 
     // Hands the director the incoming scene; called when the effect ends.

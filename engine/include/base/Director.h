@@ -90,6 +90,8 @@ public:
     void popToSceneStackLevel(int level);
     void replaceScene(Scene* scene);
     bool isSendCleanupToScene() const { return _sendCleanupToScene; }
+    // The scene the next frame's switch brings in (null when none is asked for).
+    Scene* getPendingScene() const { return _nextScene; }
     ssize_t getSceneCount() const { return _scenesStack.size(); }
     // Drawn after the running scene; retained.
     Node* getNotificationNode() const { return _notificationNode; }

@@ -310,9 +310,9 @@ public:
     // Sizes asked in one layout step: by reloadData, and at most this many a
     // frame while scrolling reaches the end of the cells laid out so far.
     static constexpr ssize_t SIZE_BATCH = 8192;
-    // The most runs of equal cells kept; a layout whose sizes change more
-    // often than this ends at the cell that would start one more run.
-    static constexpr size_t MAX_POSITION_RUNS = size_t(1) << 20;
+    // Where sizes change at nearly every cell, the layout keeps blocks of up
+    // to this many cells, each cell's size in the block, instead of a run a cell.
+    static constexpr ssize_t SIZE_BLOCK = 64;
     // The most cells in use at once; a view over more cells than this (each
     // under a 4096th of the view) shows the first of them.
     static constexpr ssize_t MAX_CELLS_IN_VIEW = 4096;
@@ -351,12 +351,18 @@ protected:
     std::set<ssize_t> _indices;
     // Where each cell starts along the direction, kept as runs of cells of one
     // size: a long table of equal cells costs one run, not one entry a cell.
+    // A run that would hold one cell becomes a block instead, which takes the
+    // next cells whatever their size (up to SIZE_BLOCK) and keeps each one's
+    // size in _blockSizes from `sizes` on: a table whose sizes change at every
+    // cell costs a float a cell and a run a block.
     struct PositionRun {
         ssize_t first;
         double start;
-        float size;
+        float size;            // of each cell of a run
+        ssize_t sizes = -1;    // a block: where its sizes start in _blockSizes
     };
     std::vector<PositionRun> _positionRuns;
+    std::vector<float> _blockSizes;
     // Cells laid out: the sizes known, or every cell when the first batch of
     // sizes were all equal (the rest are taken to be that size too).
     ssize_t _positionCount = 0;
@@ -377,6 +383,9 @@ protected:
     // The size of cell index along the direction, and the first index after
     // the run of equal cells it is in.
     float cellExtent(ssize_t index, ssize_t* runEnd = nullptr) const;
+    // Adds the cell at index, which starts at position, to the runs.
+    void addPosition(ssize_t index, double position, float extent);
+    const PositionRun* runOf(ssize_t index, ssize_t* runEnd) const;
     Vector<TableViewCell*> _cellsUsed;
     Vector<TableViewCell*> _cellsFreed;
     TableViewDataSource* _dataSource = nullptr;

@@ -100,8 +100,14 @@ public:
     int getDebugDrawMask() const { return _debugDrawMask; }
     void setAutoStep(bool autoStep) { _autoStep = autoStep; }
     bool isAutoStep() const { return _autoStep; }
-    // Advances the world by delta seconds (in substeps); refused with auto step on.
+    // Advances the world by delta seconds (in substeps); refused with auto step
+    // on. Neither this nor the automatic step runs while the world's scene
+    // comes in or goes out through a running transition (input is off then, so
+    // contacts would go unheard); a manual step then says so once.
     void step(float delta);
+    // Whether the running scene is a transition that brings this world's scene
+    // in or takes it out.
+    bool isInTransition() const;
 
     // --- the engine's own
     // Called by the scene every frame.
@@ -157,6 +163,7 @@ protected:
     int _debugDrawMask = DEBUGDRAW_NONE;
     PhysicsDebugDraw* _debugDraw = nullptr;
     bool _autoStep = true;
+    bool _transitionStepReported = false;
     int _busy = 0;
     bool _flushing = false;
     bool _destroying = false;

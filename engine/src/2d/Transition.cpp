@@ -81,6 +81,9 @@ TransitionScene* TransitionScene::create(float t, Scene* scene) {
 
 bool TransitionScene::initWithDuration(float t, Scene* scene) {
     Scene* running = Director::getInstance()->getRunningScene();
+    // Made while another transition runs, it takes over from the scene that
+    // transition brings in.
+    if (auto* current = dynamic_cast<TransitionScene*>(running)) running = current->getInScene();
     if (!scene || scene == this || scene == running) return false;
     if (!Scene::init()) return false;
     _duration = t > 0.f ? t : 0.f;
@@ -137,6 +140,9 @@ void TransitionScene::draw() {
 
 void TransitionScene::onEnter() {
     Scene::onEnter();
+    // Whether the outgoing scene is cleaned up follows how this transition came in
+    // (replaced: yes, pushed: no).
+    _isSendCleanupToScene = Director::getInstance()->isSendCleanupToScene();
     // Input waits until the change is over.
     if (_eventDispatcher) _eventDispatcher->setEnabled(false);
     _outScene->onExitTransitionDidStart();
@@ -179,11 +185,11 @@ void TransitionScene::runFinish(bool swapAtHalf) {
 void TransitionScene::finish() {
     Director* director = Director::getInstance();
     if (director->getRunningScene() != this) return;
+    // A change asked for since this transition began wins: its switch ends
+    // this transition.
+    if (director->getPendingScene() && director->getPendingScene() != this) return;
     reset_scene(_inScene, true);
     reset_scene(_outScene, false);
-    // Whether the outgoing scene is cleaned up follows how this transition came in
-    // (replaced: yes, pushed: no).
-    _isSendCleanupToScene = director->isSendCleanupToScene();
     director->replaceScene(_inScene);
     _outScene->setVisible(true);
 }

@@ -185,17 +185,37 @@ void Director::setNextScene() {
     Scene* next = _nextScene;
     _nextScene = nullptr;
     next->retain();
-    bool runningIsTransition = dynamic_cast<TransitionScene*>(_runningScene) != nullptr;
+    auto* runningTransition = dynamic_cast<TransitionScene*>(_runningScene);
     bool newIsTransition = dynamic_cast<TransitionScene*>(next) != nullptr;
     Scene* old = _runningScene;
-    if (!newIsTransition && old) {
+    // A transition handing over the scene it has brought in: that scene is
+    // entered already. Any other change while a transition runs ends the
+    // transition first (it exits the scene it leaves and turns input back on),
+    // and takes the brought-in scene out unless a new transition takes over
+    // from it.
+    bool handover = runningTransition && next == runningTransition->getInScene();
+    Scene* broughtIn = runningTransition && !handover ? runningTransition->getInScene() : nullptr;
+    if (broughtIn) {
+        auto* newTransition = static_cast<TransitionScene*>(newIsTransition ? next : nullptr);
+        if (newTransition && newTransition->getOutScene() == broughtIn) broughtIn = nullptr;
+        else if (broughtIn) broughtIn->retain();
+    }
+    if (old && (!newIsTransition || runningTransition)) {
         old->onExitTransitionDidStart();
         old->onExit();
         if (_sendCleanupToScene) old->cleanup();
     }
+    if (broughtIn) {
+        if (broughtIn->isRunning()) {
+            broughtIn->onExitTransitionDidStart();
+            broughtIn->onExit();
+        }
+        if (_sendCleanupToScene) broughtIn->cleanup();
+        broughtIn->release();
+    }
     _runningScene = next;  // takes the reference made above
     if (old) old->release();
-    if (!runningIsTransition && _runningScene) {
+    if (!handover && _runningScene) {
         _runningScene->onEnter();
         _runningScene->onEnterTransitionDidFinish();
     }
@@ -288,8 +308,14 @@ void Director::replaceScene(Scene* scene) {
     if (_nextScene && _nextScene != _runningScene) {
         Scene* dropped = _nextScene;
         _nextScene = nullptr;
-        if (dropped->isRunning()) dropped->onExit();
-        dropped->cleanup();
+        // The scene a running transition brings in is that transition's: the
+        // switch that ends the transition takes it out, or keeps it when the
+        // newer change takes over from it.
+        auto* transition = dynamic_cast<TransitionScene*>(_runningScene);
+        if (!transition || dropped != transition->getInScene()) {
+            if (dropped->isRunning()) dropped->onExit();
+            dropped->cleanup();
+        }
     }
     _sendCleanupToScene = true;
     if (_scenesStack.empty()) _scenesStack.pushBack(scene);

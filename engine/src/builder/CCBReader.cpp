@@ -189,6 +189,22 @@ cc::FiniteTimeAction* stepAction(cc::Node* node, const std::string& property, fl
     }
     return nullptr;
 }
+
+// The steps from..to in order, as a balanced tree of two-step sequences: a
+// channel of n steps nests log2(n) deep, never near the nesting bound.
+cc::FiniteTimeAction* inTurn(const cc::Vector<cc::FiniteTimeAction*>& steps, ssize_t from, ssize_t to) {
+    if (to - from == 1) return steps.at(from);
+    ssize_t middle = from + (to - from) / 2;
+    cc::FiniteTimeAction* first = inTurn(steps, from, middle);
+    cc::FiniteTimeAction* second = first ? inTurn(steps, middle, to) : nullptr;
+    return second ? cc::Sequence::createWithTwoActions(first, second) : nullptr;
+}
+
+// The steps in order, as one sequence (null when one of them is refused).
+cc::Sequence* sequenceOf(const cc::Vector<cc::FiniteTimeAction*>& steps) {
+    if (steps.size() <= 1) return cc::Sequence::create(steps);
+    return static_cast<cc::Sequence*>(inTurn(steps, 0, steps.size()));
+}
 }  // namespace
 
 void CCBAnimationManager::runAnimationsForSequenceIdTweenDuration(int nSeqId, float fTweenDuration) {
@@ -228,7 +244,7 @@ void CCBAnimationManager::runAnimationsForSequenceIdTweenDuration(int nSeqId, fl
             }
             steps.eraseObject(nullptr, true);
             if (steps.empty()) continue;
-            cc::Action* action = cc::Sequence::create(steps);
+            cc::Action* action = sequenceOf(steps);
             if (!action) continue;
             action->setTag(0xCCB);
             node->runAction(action);
@@ -294,7 +310,7 @@ cc::Sequence* timedSteps(CCBSequenceProperty* channel, StepOf stepOf) {
         if (cc::FiniteTimeAction* step = stepOf(k)) steps.pushBack(step);
     }
     if (steps.empty()) steps.pushBack(cc::DelayTime::create(0.f));
-    return cc::Sequence::create(steps);
+    return sequenceOf(steps);
 }
 }  // namespace
 

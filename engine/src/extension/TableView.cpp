@@ -6,6 +6,7 @@
 // the cells laid out, so that a count of a billion costs no more than a few
 // thousand.
 #include <algorithm>
+#include <cmath>
 
 #include "base/Director.h"
 #include "events/Touch.h"
@@ -62,6 +63,7 @@ bool TableView::initWithViewSize(Size size, Node* container) {
     _cellsFreed.clear();
     _indices.clear();
     _positionRuns.clear();
+    _blockSizes.clear();
     _positionCount = 0;
     _cellTotal = 0;
     _sizesKnown = 0;
@@ -117,6 +119,7 @@ void TableView::updateCellPositions(ssize_t atLeast) {
     ++_layoutGeneration;
     _cellTotal = cellCount();
     _positionRuns.clear();
+    _blockSizes.clear();
     _positionCount = 0;
     _sizesKnown = 0;
     _positionsEnd = 0.0;
@@ -129,7 +132,8 @@ void TableView::updateCellPositions(ssize_t atLeast) {
     if (_learnFrame != currentFrame()) _learnedThisFrame = 0;
     _learnFrame = currentFrame();
     _learnedThisFrame += _sizesKnown;
-    if (_sizesKnown < _cellTotal && _sizesKnown >= SIZE_BATCH && _positionRuns.size() == 1) {
+    if (_sizesKnown < _cellTotal && _sizesKnown >= SIZE_BATCH && _positionRuns.size() == 1 &&
+        _positionRuns.front().sizes < 0) {
         const PositionRun& run = _positionRuns.front();
         _oneSize = true;
         _positionCount = _cellTotal;
@@ -148,15 +152,10 @@ void TableView::learnSizes(ssize_t budget) {
         // The data source reloaded or emptied the table: that layout stands.
         if (generation != _layoutGeneration || !_dataSource) return;
         float extent = _direction == Direction::HORIZONTAL ? size.width : size.height;
-        // A negative or NaN size takes no room: positions never go back.
-        if (!(extent > 0.f)) extent = 0.f;
-        if (_positionRuns.empty() || _positionRuns.back().size != extent) {
-            if (_positionRuns.size() >= MAX_POSITION_RUNS) {
-                _cellTotal = i;
-                break;
-            }
-            _positionRuns.push_back({i, position, extent});
-        }
+        // A negative or non-finite size takes no room: positions never go
+        // back, and the content stays finite.
+        if (!(extent > 0.f) || !std::isfinite(extent)) extent = 0.f;
+        addPosition(i, position, extent);
         position += double(extent);
     }
     _sizesKnown = i;
@@ -164,25 +163,61 @@ void TableView::learnSizes(ssize_t budget) {
     _positionsEnd = position;
 }
 
+void TableView::addPosition(ssize_t index, double position, float extent) {
+    if (!_positionRuns.empty()) {
+        PositionRun& last = _positionRuns.back();
+        if (last.sizes >= 0) {
+            // A block takes cells until it is full.
+            if (ssize_t(_blockSizes.size()) - last.sizes < SIZE_BLOCK) {
+                _blockSizes.push_back(extent);
+                return;
+            }
+        } else if (last.size == extent) {
+            return;  // the run goes on
+        } else if (index - last.first == 1) {
+            // A run of one cell that another size follows becomes a block.
+            last.sizes = ssize_t(_blockSizes.size());
+            _blockSizes.push_back(last.size);
+            _blockSizes.push_back(extent);
+            return;
+        }
+    }
+    _positionRuns.push_back({index, position, extent, -1});
+}
+
+// The run (or block) that holds a laid-out cell; null past them.
+const TableView::PositionRun* TableView::runOf(ssize_t index, ssize_t* runEnd) const {
+    auto run = std::upper_bound(_positionRuns.begin(), _positionRuns.end(), index,
+                                [](ssize_t i, const PositionRun& r) { return i < r.first; });
+    if (run == _positionRuns.begin()) return nullptr;
+    if (runEnd) *runEnd = run == _positionRuns.end() ? _positionCount : run->first;
+    return &*(run - 1);
+}
+
 double TableView::cellPosition(ssize_t index) const {
     if (index < 0 || index > _positionCount || _positionRuns.empty()) return 0.0;
     if (index == _positionCount) return _positionsEnd;
-    auto run = std::upper_bound(_positionRuns.begin(), _positionRuns.end(), index,
-                                [](ssize_t i, const PositionRun& r) { return i < r.first; });
-    if (run == _positionRuns.begin()) return 0.0;
-    --run;
-    return run->start + double(index - run->first) * double(run->size);
+    const PositionRun* run = runOf(index, nullptr);
+    if (!run) return 0.0;
+    if (run->sizes < 0) return run->start + double(index - run->first) * double(run->size);
+    // Added one by one, as the layout added them.
+    double position = run->start;
+    const float* sizes = &_blockSizes[size_t(run->sizes)];
+    for (ssize_t i = 0; i < index - run->first; ++i) position += double(sizes[i]);
+    return position;
 }
 
 float TableView::cellExtent(ssize_t index, ssize_t* runEnd) const {
     if (runEnd) *runEnd = index + 1;
     if (index < 0 || index >= _positionCount || _positionRuns.empty()) return 0.f;
-    auto run = std::upper_bound(_positionRuns.begin(), _positionRuns.end(), index,
-                                [](ssize_t i, const PositionRun& r) { return i < r.first; });
-    if (run == _positionRuns.begin()) return 0.f;
-    if (runEnd) *runEnd = run == _positionRuns.end() ? _positionCount : run->first;
-    --run;
-    return run->size;
+    ssize_t end = index + 1;
+    const PositionRun* run = runOf(index, &end);
+    if (!run) return 0.f;
+    if (run->sizes < 0) {
+        if (runEnd) *runEnd = end;
+        return run->size;
+    }
+    return _blockSizes[size_t(run->sizes + (index - run->first))];
 }
 
 void TableView::_updateContentSize() {
@@ -215,7 +250,9 @@ Vec2 TableView::offsetFromIndex(ssize_t index) {
     if (_vordering == VerticalFillOrder::TOP_DOWN && _dataSource && _container) {
         Size cellSize = _dataSource->tableCellSizeForIndex(this, index);
         if (!_container) return Vec2(float(x), float(y));
-        y = double(_container->getContentSize().height) - y - double(cellSize.height);
+        // A size that takes no room in the layout takes none here either.
+        double height = cellSize.height > 0.f && std::isfinite(cellSize.height) ? double(cellSize.height) : 0.0;
+        y = double(_container->getContentSize().height) - y - height;
     }
     return Vec2(float(x), float(y));
 }

@@ -7,6 +7,9 @@
 
 #include "2d/DrawNode.h"
 #include "2d/Scene.h"
+#include "2d/Transition.h"
+#include "base/Director.h"
+#include "base/Log.h"
 #include "PhysicsHelper.h"
 #include "base/PlainObjects.h"
 #include "events/EventDispatcher.h"
@@ -321,6 +324,7 @@ void PhysicsWorld::setDebugDrawMask(int mask) {
 
 void PhysicsWorld::update(float delta) {
     if (!_autoStep || _destroying || isLocked() || !(delta > 0.f) || !std::isfinite(delta)) return;
+    if (isInTransition()) return;  // no time passes for it until the transition ends
     Held scene(_scene);  // a callback may let the scene go: it goes after the step
     _updateTime += delta * _speed;
     if (++_updateRateCount < _updateRate) return;
@@ -345,10 +349,22 @@ void PhysicsWorld::step(float delta) {
         return;
     }
     if (isLocked() || !(delta > 0.f) || !std::isfinite(delta)) return;
+    if (isInTransition()) {
+        if (!_transitionStepReported)
+            log("PhysicsWorld::step: skipped while its scene is in a transition (input is off)");
+        _transitionStepReported = true;
+        return;
+    }
+    _transitionStepReported = false;
     Held scene(_scene);
     float h = delta * _speed / _substeps;
     if (!(h > 0.f)) return;
     for (int i = 0; i < _substeps && !_destroying; ++i) simulate(h);
+}
+
+bool PhysicsWorld::isInTransition() const {
+    auto* transition = dynamic_cast<TransitionScene*>(Director::getInstance()->getRunningScene());
+    return transition && (transition->getInScene() == _scene || transition->getOutScene() == _scene);
 }
 
 void PhysicsWorld::simulate(float dt) {

@@ -299,9 +299,9 @@ namespace {
 // A dimension used as given: above 0 and at most 16384; other values let the text decide.
 float usableDimension(float side) { return side > 0.f && side <= 16384.f ? side : 0.f; }
 
-// Text textures above this many pixels are made without their text (and no
-// pixel buffer of that size is made).
-const size_t kMaxTextPixels = size_t(1) << 22;
+// Text textures above this many pixels are refused before anything is drawn
+// or allocated.
+const double kMaxTextPixels = double(size_t(1) << 22);
 
 // One pass of the text's coverage in a colour, moved by whole pixels (x right, y down).
 struct TextPass {
@@ -380,18 +380,30 @@ bool Texture2D::initWithText(const char* text, const std::string& fontName, floa
     options.vAlignment = vAlignment;
     options.wrap = look._enableWrap;
     const TextLayout layout = TextLayout::layOut(chars, font, options);
-    const int width = std::max(1, static_cast<int>(std::ceil(layout.contentSize.width)));
-    const int height = std::max(1, static_cast<int>(std::ceil(layout.contentSize.height)));
+    // The sizes are checked as the layout gives them, before they become
+    // ints: a text wider than an int holds is refused like any other too
+    // large. A refused size leaves the texture as it was.
+    const double wide = std::max(1.0, std::ceil(double(layout.contentSize.width)));
+    const double high = std::max(1.0, std::ceil(double(layout.contentSize.height)));
+    const int limit = GLContext::available() ? GLContext::maxTextureSize() : 0;
+    if (!std::isfinite(wide) || !std::isfinite(high) || (limit > 0 && (wide > limit || high > limit))) {
+        log("Texture2D: refused, %.0f x %.0f is larger than the GL limit %d", wide, high, limit);
+        font->release();
+        return false;
+    }
+    if (wide * high > kMaxTextPixels) {
+        log("Texture2D::initWithString: refused, %.0f x %.0f pixels is above the cap of %.0f pixels", wide, high,
+            kMaxTextPixels);
+        font->release();
+        return false;
+    }
+    const int width = int(wide), height = int(high);
     deleteGL();
     _pixelsWide = width;
     _pixelsHigh = height;
     _pixelFormat = PixelFormat::RGBA8888;
     _premultipliedAlpha = true;
     _text = text;
-    if (size_t(width) * size_t(height) > kMaxTextPixels) {
-        font->release();
-        return upload(nullptr, _pixelFormat);
-    }
     std::vector<unsigned char> coverage, rgba;
     layout.rasterize(chars, font, width, height, &coverage);
     font->release();

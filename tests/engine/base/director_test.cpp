@@ -246,6 +246,78 @@ TEST(EngineDirector, TransitionScenesAreTakenWithoutExitingTheOldScene) {
     a->release();
 }
 
+// A change of scene asked for while a transition runs wins over it: it takes
+// over from the scene that transition brings in, and input comes back when the
+// last change is over.
+TEST(EngineDirector, ASceneChangeDuringATransitionTakesOverFromIt) {
+    Director* d = Director::getInstance();
+    EventDispatcher* events = d->getEventDispatcher();
+    struct Case {
+        const char* name;
+        bool plain;  // the newer change has no transition
+    };
+    for (Case c : {Case{"fade over a fade", false}, Case{"plain scene over a fade", true}}) {
+        SCOPED_TRACE(c.name);
+        Scene* a = Scene::create();
+        if (d->getRunningScene()) d->replaceScene(a);
+        else d->runWithScene(a);
+        frames(1);
+        Scene* b = Scene::create();
+        Scene* sc = Scene::create();
+        a->retain();
+        b->retain();
+        sc->retain();
+        d->replaceScene(TransitionFade::create(1.f, b));
+        frames(2);
+        ASSERT_NE(dynamic_cast<TransitionScene*>(d->getRunningScene()), nullptr);
+        EXPECT_FALSE(events->isEnabled());
+        frames(18);  // frame 20: the first fade is half way
+        if (c.plain) {
+            d->replaceScene(sc);
+        } else {
+            auto* second = TransitionFade::create(1.f, sc);
+            ASSERT_NE(second, nullptr);
+            EXPECT_EQ(second->getOutScene(), b);  // it takes over from what the first brings in
+            d->replaceScene(second);
+        }
+        frames(120);
+        EXPECT_EQ(d->getRunningScene(), sc);
+        EXPECT_TRUE(sc->isRunning());
+        EXPECT_FALSE(b->isRunning());
+        EXPECT_FALSE(a->isRunning());
+        EXPECT_TRUE(events->isEnabled());
+        a->release();
+        b->release();
+        sc->release();
+    }
+}
+
+// The end of a transition does not undo a change asked for after the
+// transition started, in the same frame.
+TEST(EngineDirector, ATransitionEndingDoesNotUndoANewerChange) {
+    Director* d = Director::getInstance();
+    Scene* a = Scene::create();
+    if (d->getRunningScene()) d->replaceScene(a);
+    else d->runWithScene(a);
+    frames(1);
+    Scene* b = Scene::create();
+    Scene* sc = Scene::create();
+    sc->retain();
+    auto* first = TransitionFade::create(0.5f, b);
+    d->replaceScene(first);
+    frames(2);
+    ASSERT_EQ(d->getRunningScene(), first);
+    auto* second = TransitionFade::create(0.5f, sc);
+    d->replaceScene(second);
+    first->finish();  // its timer runs out in the same frame
+    frames(1);
+    EXPECT_EQ(d->getRunningScene(), second);
+    frames(60);
+    EXPECT_EQ(d->getRunningScene(), sc);
+    EXPECT_TRUE(d->getEventDispatcher()->isEnabled());
+    sc->release();
+}
+
 TEST(EngineLayer, TouchesFromTheViewReachTheLayerScriptHandler) {
     RecordingEngine engine;
     engine.result = 1;  // the script claims the touch

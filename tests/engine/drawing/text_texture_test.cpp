@@ -14,6 +14,7 @@
 #include "2d/RenderTexture.h"
 #include "2d/Sprite.h"
 #include "base/AutoreleasePool.h"
+#include "base/Log.h"
 #include "platform/Image.h"
 #include "renderer/GLContext.h"
 #include "renderer/GLStateCache.h"
@@ -339,6 +340,46 @@ TEST_F(TextTexture, RefusesWhatCannotBeMeasured) {
     // Dimensions outside 0..16384 let the text decide.
     ASSERT_TRUE(t->initWithString("ab", "Arial", 12, Size(-5, 1e9f)));
     EXPECT_EQ(t->getPixelsWide(), textTexture("ab", "Arial", 12)->getPixelsWide());
+}
+
+// Sizes past the GL limit or the pixel cap are refused before anything is
+// drawn or allocated: false, one log line naming the size, and the texture
+// keeps what it held.
+TEST_F(TextTexture, RefusesSizesPastTheLimitsAndKeepsWhatItHeld) {
+    auto* t = new Texture2D();
+    t->autorelease();
+    ASSERT_TRUE(t->initWithString("ab", "Arial", 12));
+    const int wide = t->getPixelsWide(), high = t->getPixelsHigh();
+    const unsigned name = t->getName();
+    ASSERT_NE(name, 0u);
+    const std::string wideText(540000, 'W');  // about 2.3e9 pixels wide at 4096
+    struct Case {
+        const char* what;
+        const char* text;
+        float size;
+        Size dimensions;
+        const char* logged;
+    } cases[] = {
+        {"wider than an int holds", wideText.c_str(), 4096.f, Size::ZERO, "larger than the GL limit"},
+        {"wider than the GL limit", "WWWWWWWWWW", 4096.f, Size::ZERO, "larger than the GL limit"},
+        {"above the pixel cap", "a", 12.f, Size(4096, 2048), "above the cap of 4194304 pixels"},
+        {"far above the pixel cap", "a", 12.f, Size(16384, 16384), "16384 x 16384"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LogSink::getInstance()->clear();
+        EXPECT_FALSE(t->initWithString(c.text, "Arial", c.size, c.dimensions));
+        const auto& lines = LogSink::getInstance()->lines();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find(c.logged), std::string::npos) << lines[0];
+        EXPECT_EQ(t->getPixelsWide(), wide);
+        EXPECT_EQ(t->getPixelsHigh(), high);
+        EXPECT_EQ(t->getName(), name);
+        EXPECT_EQ(t->getText(), "ab");
+    }
+    // The cap itself is allowed.
+    ASSERT_TRUE(t->initWithString("a", "Arial", 12, Size(2048, 2048)));
+    EXPECT_EQ(t->getPixelsWide() * t->getPixelsHigh(), 4194304);
 }
 
 }  // namespace

@@ -369,6 +369,10 @@ TEST_F(Extension, TableViewAsksNoCellOfNoSizeAndKeepsNoEntryPerCell) {
         {"a billion cells of 0 x 0", 1000000000, [](ssize_t) { return Size(0, 0); }, 0, 0, 1},
         {"no height, some width", 1000000000, [](ssize_t) { return Size(100, 0); }, 0, 0, 1},
         {"negative and NaN sizes take no room", 1000, [](ssize_t i) { return Size(0, i % 2 ? -40.f : NAN); }, 0, 0, 1},
+        {"infinite sizes take no room", 1000, [](ssize_t i) { return Size(0, i % 2 ? INFINITY : -INFINITY); }, 0, 0, 1},
+        // The cells around an infinite one are laid out as if it had no size.
+        {"one infinite cell among real ones", 1000,
+         [](ssize_t i) { return Size(100, i == 3 ? INFINITY : 40.f); }, 3, 3, 3},
         // Only cell 5000 has a height: the one cell in view.
         {"one real cell among empty ones", 1000000,
          [](ssize_t i) { return i == 5000 ? Size(100, 30) : Size(0, 0); }, 1, 1, 3},
@@ -387,6 +391,7 @@ TEST_F(Extension, TableViewAsksNoCellOfNoSizeAndKeepsNoEntryPerCell) {
         EXPECT_EQ(size_t(source.made + source.reused), c.made);
         EXPECT_EQ(table->getCellsUsed().size(), c.used);
         EXPECT_EQ(table->getPositionRunCount(), c.runs);
+        EXPECT_TRUE(std::isfinite(table->getContainer()->getContentSize().height));
         // Each size of the first batch is asked once a layout, and again for
         // each cell placed top down.
         EXPECT_EQ(source.sizesAsked, long(std::min<ssize_t>(c.count, TableView::SIZE_BATCH)) + long(c.made));
@@ -592,7 +597,7 @@ TEST_F(Extension, TableViewOfABillionCellsReloadsWithinAFrameAndKeepsNoEntryPerC
         {"one size", [](ssize_t) { return Size(100, 40); }, billion, 4e10f, 1, {0}},
         // Sizes that change: only the first batch is laid out at first.
         {"two sizes in turn", [](ssize_t i) { return Size(100, i % 2 ? 50.f : 30.f); }, TableView::SIZE_BATCH,
-         float(TableView::SIZE_BATCH / 2 * 80), size_t(TableView::SIZE_BATCH), {0, 1, 2}},
+         float(TableView::SIZE_BATCH / 2 * 80), size_t(TableView::SIZE_BATCH / TableView::SIZE_BLOCK), {0, 1, 2}},
         {"a header, then rows of one size", [](ssize_t i) { return Size(100, i ? 40.f : 70.f); }, TableView::SIZE_BATCH,
          float(70 + (TableView::SIZE_BATCH - 1) * 40), 2, {0, 1}},
         // A million cells of a 10,000th of a point fit the view: no more than
@@ -744,9 +749,10 @@ TEST_F(Extension, TableViewOfVaryingCellsLearnsTheirSizesAsTheViewReachesThem) {
     }
 }
 
-TEST_F(Extension, TableViewWhoseSizesChangeAtEveryCellEndsAtItsMostRuns) {
-    // Every cell starts a run; the view waits far beyond, so that the table
-    // learns sizes frame after frame until the runs reach their bound.
+TEST_F(Extension, TableViewWhoseSizesChangeAtEveryCellReachesItsLastCell) {
+    // Every cell has another size than the one before; the view waits far
+    // beyond, so that the table learns sizes frame after frame, past two
+    // million changes of size, up to its last cell.
     SizedSource source;
     source.count = 3000000;
     source.sizeOf = [](ssize_t i) { return Size(100, i % 2 ? 3.f : 1.f); };
@@ -762,18 +768,36 @@ TEST_F(Extension, TableViewWhoseSizesChangeAtEveryCellEndsAtItsMostRuns) {
         if (source.sizesAsked == 0) break;
     }
     EXPECT_LT(frame, 400);
-    const ssize_t most = ssize_t(TableView::MAX_POSITION_RUNS);
-    EXPECT_EQ(table->getPositionRunCount(), TableView::MAX_POSITION_RUNS);
-    EXPECT_EQ(table->getCellSizesKnown(), most);
-    EXPECT_EQ(table->getCellsLaidOut(), most);
-    EXPECT_EQ(table->getContainer()->getContentSize().height, float(most / 2 * 4));
-    // Scrolling back to the last cells laid out shows them, and asks nothing more.
+    const ssize_t all = source.count;
+    EXPECT_EQ(table->getCellSizesKnown(), all);
+    EXPECT_EQ(table->getCellsLaidOut(), all);
+    EXPECT_EQ(table->getContainer()->getContentSize().height, float(all / 2 * 4));
+    // Blocks of cells, not a run a cell.
+    EXPECT_LE(table->getPositionRunCount(), size_t(all / TableView::SIZE_BLOCK + 1));
+    // Scrolling back to the last cells shows them, and asks nothing more.
     source.sizesAsked = 0;
-    table->setContentOffset(Vec2(0, 100.f - float(most / 2 * 4)));
+    table->setContentOffset(Vec2(0, 100.f - float(all / 2 * 4)));
     frames(2);
     ASSERT_FALSE(table->getCellsUsed().empty());
-    EXPECT_EQ(table->getCellsUsed().back()->getIdx(), most - 1);
+    EXPECT_EQ(usedIndices(table).back(), all - 1);
     EXPECT_EQ(source.sizesAsked, 0);
+    // Each cell sits where the sizes before it end: one past two million.
+    source.sizesAsked = 0;
+    const ssize_t far = 2000001;
+    table->setContentOffset(Vec2(0, -float(far / 2 * 4 + 1)));
+    frames(1);
+    int found = 0;
+    for (TableViewCell* cell : table->getCellsUsed()) {
+        if (cell->getIdx() == far) {
+            ++found;
+            EXPECT_EQ(cell->getPositionY(), float(far / 2 * 4 + 1));
+        }
+        if (cell->getIdx() == far + 1) {
+            ++found;
+            EXPECT_EQ(cell->getPositionY(), float(far / 2 * 4 + 4));
+        }
+    }
+    EXPECT_EQ(found, 2);
     table->removeFromParent();
 }
 

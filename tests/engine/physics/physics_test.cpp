@@ -9,6 +9,7 @@
 
 #include "2d/DrawNode.h"
 #include "2d/Scene.h"
+#include "2d/Transition.h"
 #include "base/Log.h"
 #include "base/PlainObjects.h"
 #include "engine/base/support.h"
@@ -126,6 +127,57 @@ TEST(Physics, ContactEventsArriveInOrder) {
     frames(10);
     EXPECT_EQ(seen.back(), "separate");
     EXPECT_TRUE(w.world->getContacts().empty());
+}
+
+// A scene that comes in through a transition starts its physics when the
+// transition is over, while input is on again: a pair touching from the start
+// is heard to begin, then to separate, once each.
+TEST(Physics, ASceneEnteringThroughATransitionHearsItsContactsBeginOnce) {
+    World a;  // the scene the transition leaves
+    Scene* b = Scene::createWithPhysics();
+    Node* floor = Node::create();
+    floor->setPhysicsBody(PhysicsBody::createEdgeSegment(Vec2(-1000, 50), Vec2(1000, 50)));
+    b->addChild(floor);
+    Node* resting = Node::create();
+    resting->setPosition(0, 60);  // touching the floor from the start
+    resting->setPhysicsBody(PhysicsBody::createCircle(10));
+    b->addChild(resting);
+    Node* falling = Node::create();
+    falling->setPosition(300, 500);
+    falling->setPhysicsBody(PhysicsBody::createCircle(10));
+    b->addChild(falling);
+    World::hearAll(floor);
+    World::hearAll(resting);
+    int begins = 0, separates = 0;
+    auto* l = a.listen();
+    auto ofResting = [&](PhysicsContact& c) {
+        return c.getShapeA()->getBody()->getNode() == resting || c.getShapeB()->getBody()->getNode() == resting;
+    };
+    l->onContactBegin = [&](PhysicsContact& c) {
+        if (ofResting(c)) ++begins;
+        return true;
+    };
+    l->onContactSeparate = [&](PhysicsContact& c) {
+        if (ofResting(c)) ++separates;
+    };
+    Director* d = Director::getInstance();
+    d->replaceScene(TransitionFade::create(0.5f, b));
+    frames(20);
+    ASSERT_NE(dynamic_cast<TransitionScene*>(d->getRunningScene()), nullptr);
+    EXPECT_FALSE(d->getEventDispatcher()->isEnabled());
+    EXPECT_FLOAT_EQ(falling->getPositionY(), 500.f);  // nothing moves while the scene comes in
+    frames(30);
+    ASSERT_EQ(d->getRunningScene(), b);
+    EXPECT_TRUE(d->getEventDispatcher()->isEnabled());
+    frames(5);
+    EXPECT_LT(falling->getPositionY(), 500.f);
+    EXPECT_EQ(begins, 1);
+    EXPECT_EQ(separates, 0);
+    resting->getPhysicsBody()->setGravityEnable(false);
+    resting->getPhysicsBody()->setVelocity(Vec2(0, 2000));
+    frames(10);
+    EXPECT_EQ(begins, 1);
+    EXPECT_EQ(separates, 1);
 }
 
 TEST(Physics, BeginReturningFalseLetsTheBodiesPassThrough) {

@@ -3,7 +3,10 @@
 // components, builder graphs that hand member variables and selectors to
 // their owner, and the refusals every loader shares.
 #include <chrono>
+#include <cmath>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "2d/Label.h"
 #include "2d/Layer.h"
@@ -215,6 +218,50 @@ TEST_F(EditorFiles, BuilderGraphHandsMembersAndSelectorsToTheOwner) {
     scene->removeChild(root);
     reader->release();
     owner->release();
+}
+
+// A long callback channel (a key frame every 0.01 s for 25 s) plays every key
+// frame once, in the frame its time is reached.
+TEST_F(EditorFiles, ABuilderChannelOfThousandsOfKeyFramesPlaysEachAtItsTime) {
+    const int count = 2500;
+    const float spacing = 0.01f, dt = 1.f / 60.f;
+    std::string callbacks;
+    for (int i = 0; i < count; ++i) {
+        if (i) callbacks += ",";
+        callbacks += R"({"time": )" + std::to_string((i + 1) * spacing) + R"(, "target": "root", "name": "k)" +
+                     std::to_string(i) + "\"}";
+    }
+    auto* files = cc::FileUtils::getInstance();
+    const std::string path = files->getWritablePath() + "long_channel.json";
+    files->writeStringToFile(R"({"kind": "builder", "sequences": [{"name": "long", "id": 0, "duration": 26, )"
+                             R"("callbacks": [)" + callbacks + R"(]}], "root": {"class": "Node"}})",
+                             path);
+    auto* reader = new builder::CCBReader();
+    cc::Node* root = reader->readNodeGraphFromFile(path.c_str());
+    ASSERT_NE(root, nullptr);
+    builder::CCBAnimationManager* manager = reader->getAnimationManager();
+    std::vector<int> firedAt(count, -1), times(count, 0);
+    int frame = 0;
+    for (int i = 0; i < count; ++i)
+        manager->setCallFunc(cc::CallFunc::create([&, i] {
+                                 firedAt[size_t(i)] = frame;
+                                 ++times[size_t(i)];
+                             }),
+                             "1:k" + std::to_string(i));
+    scene->addChild(root);
+    newLines();
+    manager->runAnimationsForSequenceNamed("long");
+    for (frame = 1; frame <= 1600; ++frame) enginetest::frames(1, dt);
+    for (const std::string& line : newLines()) EXPECT_EQ(line.find("refused"), std::string::npos) << line;
+    for (int i = 0; i < count; ++i) {
+        ASSERT_EQ(times[size_t(i)], 1) << "key frame " << i;
+        // After n frames the sequence has run (n - 1) steps of dt.
+        const float at = float(i + 1) * spacing;
+        const int due = int(std::ceil(at / dt - 1e-3f)) + 1;
+        ASSERT_NEAR(firedAt[size_t(i)], due, 1) << "key frame " << i;
+    }
+    scene->removeChild(root);
+    reader->release();
 }
 
 // Every loader refuses a bad file with one line naming the file and the field,
