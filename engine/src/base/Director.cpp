@@ -198,7 +198,7 @@ void Director::setNextScene() {
     if (broughtIn) {
         auto* newTransition = static_cast<TransitionScene*>(newIsTransition ? next : nullptr);
         if (newTransition && newTransition->getOutScene() == broughtIn) broughtIn = nullptr;
-        else if (broughtIn) broughtIn->retain();
+        else broughtIn->retain();
     }
     if (old && (!newIsTransition || runningTransition)) {
         old->onExitTransitionDidStart();
