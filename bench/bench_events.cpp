@@ -3,15 +3,19 @@
 // functions a script registered, against the same dispatch to a C++ listener
 // and to a C++ listener that calls the same Lua functions with bare Lua calls;
 // a custom event through a script's custom listener against a C++ one; and a
-// layer touch handed to the script engine as a script event.
+// layer touch handed to the script engine as a script event; and N
+// scheduled script functions run by one scheduler update, against one Lua
+// function that calls the same N functions, each through pcall.
 #include <benchmark/benchmark.h>
 
 #include <lua.hpp>
 
+#include <map>
 #include <string>
 
 #include "2d/Layer.h"
 #include "base/Director.h"
+#include "base/Scheduler.h"
 #include "base/ScriptSupport.h"
 #include "events/Event.h"
 #include "events/EventDispatcher.h"
@@ -200,8 +204,83 @@ void BM_LayerTouch_ScriptEvent(benchmark::State& state) {
         state.SkipWithError("the layer's handler missed touches");
 }
 
+// A scheduler with `count` script entries, each a Lua function that counts
+// its calls, and the Lua loop that calls the same functions with pcall.
+struct ScheduledFunctions {
+    cc::Scheduler* scheduler = nullptr;
+    std::string error;
+
+    explicit ScheduledFunctions(lua_State* L, int count) {
+        scheduler = new cc::Scheduler();
+        luaref_push_object(L, scheduler->_objectId, &scheduler->_luaId, scheduler, "cc.Scheduler");
+        lua_setglobal(L, "bench_scheduler");
+        lua_pushinteger(L, count);
+        lua_setglobal(L, "bench_entry_count");
+        const char* setUp = R"(
+bench_scheduled = 0
+bench_functions = {}
+for i = 1, bench_entry_count do
+    local f = function(dt) bench_scheduled = bench_scheduled + 1 end
+    bench_functions[i] = f
+    bench_scheduler:scheduleScriptFunc(f, 0, false)
+end
+bench_call_all = function()
+    local fs, pcall = bench_functions, pcall
+    for i = 1, #fs do pcall(fs[i], 0.016) end
+end
+)";
+        if (luaL_dostring(L, setUp)) error = lua_tostring(L, -1);
+        lua_settop(L, 0);
+    }
+};
+
+ScheduledFunctions& scheduled(int count) {
+    static std::map<int, ScheduledFunctions*> byCount;
+    ScheduledFunctions*& s = byCount[count];
+    if (!s) s = new ScheduledFunctions(launched().L, count);
+    return *s;
+}
+
+void BM_Schedule_ScriptEntries(benchmark::State& state) {
+    Launched& l = launched();
+    if (!l.ready(state)) return;
+    const int count = static_cast<int>(state.range(0));
+    ScheduledFunctions& s = scheduled(count);
+    if (!s.error.empty()) return state.SkipWithError(s.error.c_str());
+    // Each update runs every entry of this scheduler once.
+    long before = l.counter("bench_scheduled");
+    for (auto _ : state) s.scheduler->update(0.016f);
+    state.SetItemsProcessed(state.iterations() * count);
+    if (l.counter("bench_scheduled") - before != long(state.iterations()) * count)
+        state.SkipWithError("scheduled functions were missed");
+}
+
+void BM_Schedule_PcallLoop(benchmark::State& state) {
+    Launched& l = launched();
+    if (!l.ready(state)) return;
+    const int count = static_cast<int>(state.range(0));
+    ScheduledFunctions& s = scheduled(count);
+    if (!s.error.empty()) return state.SkipWithError(s.error.c_str());
+    lua_State* L = l.L;
+    // The functions of every scheduler made so far are in bench_functions
+    // (the last made); make this count's list current first.
+    lua_getglobal(L, "bench_functions");
+    int n = static_cast<int>(lua_objlen(L, -1));
+    lua_pop(L, 1);
+    if (n != count) return state.SkipWithError("run the loop right after its entries");
+    for (auto _ : state) {
+        lua_getglobal(L, "bench_call_all");
+        lua_call(L, 0, 0);
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+
 }  // namespace
 
+BENCHMARK(BM_Schedule_ScriptEntries)->Arg(250);
+BENCHMARK(BM_Schedule_ScriptEntries)->Arg(4000);
+BENCHMARK(BM_Schedule_ScriptEntries)->Arg(1000);
+BENCHMARK(BM_Schedule_PcallLoop)->Arg(1000);
 BENCHMARK(BM_Touch_LuaListener);
 BENCHMARK(BM_Touch_BareLuaCall);
 BENCHMARK(BM_Touch_CppListener);

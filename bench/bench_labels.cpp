@@ -4,7 +4,9 @@
 // each round) and that peak's rise over the resident set once the GL context
 // and the director were up. Run one benchmark a process
 // (--benchmark_filter) for peaks that no earlier benchmark's freed memory
-// hides. Run headless from a Release build.
+// hides. Run headless from a Release build. The bitmap-font case uses a font
+// file and page image it writes itself (monospaced glyphs for the characters
+// of the text).
 #include <GL/glew.h>
 
 #include <benchmark/benchmark.h>
@@ -12,6 +14,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -20,6 +23,7 @@
 #include "2d/Scene.h"
 #include "base/AutoreleasePool.h"
 #include "base/Director.h"
+#include "platform/Image.h"
 #include "renderer/GLContext.h"
 
 using namespace cc;
@@ -32,6 +36,33 @@ const char* const kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 double statusMB(const char* field);
 
 double g_baselineMB = 0.0;  // resident set before any label
+std::string g_bmfont;        // the bitmap font's file, once written
+
+// A bitmap font of "Score " and the digits: 12 x 20 pixel glyphs in rows of a
+// 256 x 64 page, with a few kerning pairs, as a font tool writes them.
+bool writeBitmapFont() {
+    const std::string dir = "/tmp/bench-labels-bmfont";
+    std::string mkdir = "mkdir -p " + dir;
+    if (std::system(mkdir.c_str()) != 0) return false;
+    std::vector<unsigned char> rgba(256 * 64 * 4, 255);
+    Image* page = new Image();
+    bool saved = page->initWithRGBAData(rgba.data(), 256, 64) && page->saveToFile(dir + "/font.png", false);
+    page->release();
+    if (!saved) return false;
+    std::string fnt = "info face=\"bench\" size=20\ncommon lineHeight=24 base=20 scaleW=256 scaleH=64 pages=1\n"
+                      "page id=0 file=\"font.png\"\n";
+    const std::string chars = "Score 0123456789";
+    for (size_t i = 0; i < chars.size(); ++i)
+        fnt += "char id=" + std::to_string(int(chars[i])) + " x=" + std::to_string(int(i % 16) * 14) +
+               " y=" + std::to_string(int(i / 16) * 22) + " width=12 height=20 xoffset=0 yoffset=2 xadvance=13\n";
+    fnt += "kerning first=83 second=99 amount=-1\nkerning first=111 second=114 amount=-1\n";
+    FILE* f = std::fopen((dir + "/font.fnt").c_str(), "w");
+    if (!f) return false;
+    std::fputs(fnt.c_str(), f);
+    std::fclose(f);
+    g_bmfont = dir + "/font.fnt";
+    return true;
+}
 
 bool setUp() {
     static bool ready = [] {
@@ -67,9 +98,15 @@ void resetPeak() {
     std::fclose(f);
 }
 
-void runLabels(benchmark::State& state, bool systemFont) {
+enum class Kind { TTF, SYSTEM, BMFONT };
+
+void runLabels(benchmark::State& state, Kind kind) {
     if (!setUp()) {
         state.SkipWithError("no GL context");
+        return;
+    }
+    if (kind == Kind::BMFONT && g_bmfont.empty() && !writeBitmapFont()) {
+        state.SkipWithError("the bitmap font cannot be written");
         return;
     }
     Director* director = Director::getInstance();
@@ -85,8 +122,9 @@ void runLabels(benchmark::State& state, bool systemFont) {
         auto start = std::chrono::steady_clock::now();
         for (int i = 0; i < kLabels; ++i) {
             std::string text = "Score " + std::to_string(i * 37);
-            Label* label = systemFont ? Label::createWithSystemFont(text, "Arial", 24)
-                                      : Label::createWithTTF(text, kFont, 24);
+            Label* label = kind == Kind::SYSTEM   ? Label::createWithSystemFont(text, "Arial", 24)
+                           : kind == Kind::BMFONT ? Label::createWithBMFont(g_bmfont, text)
+                                                  : Label::createWithTTF(text, kFont, 24);
             if (!label) {
                 state.SkipWithError("the font cannot be read");
                 return;
@@ -108,11 +146,13 @@ void runLabels(benchmark::State& state, bool systemFont) {
     state.counters["peak_rise_MB"] = peak - g_baselineMB;
 }
 
-void BM_TTFLabels500(benchmark::State& state) { runLabels(state, false); }
-void BM_SystemFontLabels500(benchmark::State& state) { runLabels(state, true); }
+void BM_TTFLabels500(benchmark::State& state) { runLabels(state, Kind::TTF); }
+void BM_SystemFontLabels500(benchmark::State& state) { runLabels(state, Kind::SYSTEM); }
+void BM_BMFontLabels500(benchmark::State& state) { runLabels(state, Kind::BMFONT); }
 
 }  // namespace
 
 BENCHMARK(BM_TTFLabels500)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_SystemFontLabels500)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_BMFontLabels500)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK_MAIN();

@@ -26,7 +26,9 @@ public:
     };
 
     // A bitmap font (text format: info, common, page, char and kerning lines);
-    // null when the file or its page image cannot be read.
+    // null when the file or its page image cannot be read. Shared as TrueType
+    // atlases are: while one of the same file lives it is the one returned,
+    // and it leaves the cache when it is released for the last time.
     static FontAtlas* createWithBMFont(const std::string& fntFile, const Vec2& imageOffset);
     // A TrueType font at a pixel size (rounded to whole pixels); null when
     // FreeType cannot open the file. Atlases are shared: while one of the same
@@ -44,6 +46,8 @@ public:
     // TrueType atlases alive, and font files open for them.
     static int getCachedTTFCount();
     static int getOpenFaceCount();
+    // Bitmap-font atlases alive.
+    static int getCachedBMFontCount();
     // Tiles of itemWidth x itemHeight, the first showing startChar; null for a
     // null texture or a tile size that is not positive.
     static FontAtlas* createWithCharMap(Texture2D* texture, int itemWidth, int itemHeight, int startChar);

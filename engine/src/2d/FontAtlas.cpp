@@ -109,6 +109,13 @@ std::map<std::string, FontAtlas*>& ttfAtlases() {
     return atlases;
 }
 
+// Bitmap-font atlases alive, by the font file's full path: labels of one
+// file share one parsed font and its page.
+std::map<std::string, FontAtlas*>& bmfontAtlases() {
+    static auto& atlases = *new std::map<std::string, FontAtlas*>();
+    return atlases;
+}
+
 FontFace* openFace(const std::string& fullPath) {
     auto& faces = openFaces();
     auto it = faces.find(fullPath);
@@ -189,7 +196,7 @@ struct FontAtlas::Impl {
         for (Page& page : pages)
             if (page.texture) page.texture->release();
         if (!cacheKey.empty()) {
-            auto& atlases = ttfAtlases();
+            auto& atlases = source == Source::BMFONT ? bmfontAtlases() : ttfAtlases();
             auto it = atlases.find(cacheKey);
             if (it != atlases.end()) atlases.erase(it);
         }
@@ -206,7 +213,12 @@ FontAtlas* FontAtlas::createWithBMFont(const std::string& fntFile, const Vec2& i
     (void)imageOffset;  // moves the glyph rectangles within the page; layout is unchanged
     if (fntFile.empty()) return nullptr;
     FileUtils* files = FileUtils::getInstance();
-    std::string text = files->getStringFromFile(fntFile);
+    const std::string fullPath = files->fullPathForFilename(fntFile);
+    if (fullPath.empty()) return nullptr;
+    auto& atlases = bmfontAtlases();
+    auto found = atlases.find(fullPath);
+    if (found != atlases.end()) return found->second;
+    std::string text = files->getStringFromFile(fullPath);
     if (text.empty()) return nullptr;
     auto* atlas = new FontAtlas();
     Impl& d = *atlas->_impl;
@@ -246,13 +258,15 @@ FontAtlas* FontAtlas::createWithBMFont(const std::string& fntFile, const Vec2& i
         delete atlas;
         return nullptr;
     }
-    Texture2D* page = TextureCache::getInstance()->addImage(folderOf(files->fullPathForFilename(fntFile)) + pagePath);
+    Texture2D* page = TextureCache::getInstance()->addImage(folderOf(fullPath) + pagePath);
     if (!page) {
         delete atlas;
         return nullptr;
     }
     page->retain();
     d.texture = page;
+    d.cacheKey = fullPath;
+    atlases[fullPath] = atlas;
     atlas->autorelease();
     return atlas;
 }
@@ -354,6 +368,8 @@ FontAtlas* FontAtlas::createWithSystemFont(const std::string& name, float fontSi
 int FontAtlas::getPageCount() const { return static_cast<int>(_impl->pages.size()); }
 
 int FontAtlas::getCachedTTFCount() { return static_cast<int>(ttfAtlases().size()); }
+
+int FontAtlas::getCachedBMFontCount() { return static_cast<int>(bmfontAtlases().size()); }
 
 int FontAtlas::getOpenFaceCount() { return static_cast<int>(openFaces().size()); }
 

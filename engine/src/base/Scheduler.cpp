@@ -330,14 +330,14 @@ void Scheduler::purgeDeleted() {
             ++it;
         }
     }
-    for (auto it = _scriptEntries.begin(); it != _scriptEntries.end();) {
-        if (it->markedForDeletion || it->timer->isDone()) {
-            it->timer->release();
-            it = _scriptEntries.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    // One pass that keeps the order: many entries removed in one frame cost
+    // no more than one.
+    auto kept = std::remove_if(_scriptEntries.begin(), _scriptEntries.end(), [](const ScriptEntry& e) {
+        if (!e.markedForDeletion && !e.timer->isDone()) return false;
+        e.timer->release();
+        return true;
+    });
+    _scriptEntries.erase(kept, _scriptEntries.end());
 }
 
 void Scheduler::update(float dt) {
@@ -372,16 +372,22 @@ void Scheduler::update(float dt) {
         for (TimerTargetCallback* t : timers) t->release();
     }
 
-    // Script entries.
-    std::vector<ScriptEntry> entries = _scriptEntries;
-    for (ScriptEntry& e : entries) e.timer->retain();
-    for (ScriptEntry& e : entries) {
-        bool live = false;
-        for (const ScriptEntry& cur : _scriptEntries)
-            if (cur.id == e.id) live = !cur.markedForDeletion && !cur.paused;
-        if (live) e.timer->update(dt);
+    // Script entries. While the scheduler updates, an entry is only marked
+    // when it is removed (the purge waits for the end of the update) and a new
+    // one is appended, so the first `count` entries keep their places: each is
+    // read at its index when its turn comes, which sees a removal or a pause
+    // made by an earlier entry at once, and entries added now wait for the
+    // next update. The timer is retained around its call because the handler
+    // may remove its own entry.
+    const size_t count = _scriptEntries.size();
+    for (size_t i = 0; i < count; ++i) {
+        const ScriptEntry& e = _scriptEntries[i];
+        if (e.markedForDeletion || e.paused) continue;
+        TimerScriptHandler* timer = e.timer;
+        timer->retain();
+        timer->update(dt);
+        timer->release();
     }
-    for (ScriptEntry& e : entries) e.timer->release();
 
     _needsPurge = true;
     _updating = false;

@@ -296,6 +296,43 @@ TEST_F(Labels, TrueTypeAtlasesAreSharedAndLeaveWithTheirLastLabel) {
     EXPECT_EQ(cc::FontAtlas::getCachedTTFCount(), atlasesBefore + 1);
 }
 
+// Bitmap-font labels of one file share one parsed font and its page, found
+// by the file's full path; the font leaves the cache with its last label.
+TEST_F(Labels, BitmapFontsAreSharedAndLeaveWithTheirLastLabel) {
+    cc::PoolManager::getInstance()->getCurrentPool()->clear();
+    const int before = cc::FontAtlas::getCachedBMFontCount();
+    writeText(dir + "/other.fnt", kFont);
+    std::vector<cc::Label*> labels = {
+        cc::Label::createWithBMFont("font.fnt", "AB"),
+        cc::Label::createWithBMFont(dir + "/font.fnt", "AB"),
+        cc::Label::createWithBMFont("font.fnt", "A", cc::TextHAlignment::RIGHT),
+        cc::Label::createWithBMFont("other.fnt", "A"),
+    };
+    for (cc::Label* l : labels) {
+        ASSERT_NE(l, nullptr);
+        l->retain();
+    }
+    EXPECT_EQ(labels[1]->getFontAtlas(), labels[0]->getFontAtlas());
+    EXPECT_EQ(labels[2]->getFontAtlas(), labels[0]->getFontAtlas());
+    EXPECT_NE(labels[3]->getFontAtlas(), labels[0]->getFontAtlas());
+    EXPECT_EQ(cc::FontAtlas::getCachedBMFontCount(), before + 2);
+    // Sharing changes no layout: kerning and line height as a font of its own.
+    EXPECT_FLOAT_EQ(labels[1]->getContentSize().width, 28.f);
+    EXPECT_FLOAT_EQ(labels[1]->getLineHeight(), 16.f);
+
+    cc::PoolManager::getInstance()->getCurrentPool()->clear();
+    for (size_t i = 0; i < 3; ++i) labels[i]->release();
+    EXPECT_EQ(cc::FontAtlas::getCachedBMFontCount(), before + 1);
+    labels[3]->release();
+    EXPECT_EQ(cc::FontAtlas::getCachedBMFontCount(), before);
+    // A label made after that reads the file again, as it now is.
+    writeText(dir + "/font.fnt", "common lineHeight=20\npage id=0 file=\"font.png\"\nchar id=65 width=4 xadvance=7\n");
+    cc::Label* again = cc::Label::createWithBMFont("font.fnt", "AA");
+    ASSERT_NE(again, nullptr);
+    EXPECT_FLOAT_EQ(again->getLineHeight(), 20.f);
+    EXPECT_EQ(cc::FontAtlas::getCachedBMFontCount(), before + 1);
+}
+
 // Glyphs go into pages as text needs them; a full page starts another, and
 // every glyph keeps its own place.
 TEST_F(Labels, GlyphPagesGrowAsTextNeedsThem) {

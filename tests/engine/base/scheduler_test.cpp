@@ -154,6 +154,47 @@ TEST_F(EngineScheduler, ScriptEntryRemovedByItsOwnEventStopsCleanly) {
     EXPECT_EQ(engine.ofType(SCHEDULE_EVENT).size(), 1u);
 }
 
+// Entries run in the order they were scheduled; one scheduled during an
+// update waits for the next, and one removed during it (by an earlier entry,
+// or all of them at once) is not run again, though it was due.
+TEST_F(EngineScheduler, ScriptEntriesKeepTheirOrderAndTheRulesOfAnUpdate) {
+    struct Steering : enginetest::RecordingEngine {
+        Scheduler* s = nullptr;
+        std::vector<int> order;
+        unsigned int third = 0;
+        int sendEvent(ScriptEvent* e) override {
+            RecordingEngine::sendEvent(e);
+            int handler = static_cast<ScheduleEventData*>(e->data)->handler;
+            order.push_back(handler);
+            if (handler == 2 && third) {
+                s->unscheduleScriptEntry(third);  // removed before its turn
+                third = 0;
+                s->scheduleScriptFunc(9, 0.f, false);  // starts next update
+            }
+            if (handler == 5) s->unscheduleAll();
+            return 0;
+        }
+    } engine;
+    engine.s = s;
+    for (int h = 1; h <= 4; ++h) {
+        unsigned int id = s->scheduleScriptFunc(h, 0.f, false);
+        if (h == 3) engine.third = id;
+    }
+    run(1, 0.1f);
+    EXPECT_EQ(engine.order, (std::vector<int>{1, 2, 4}));
+    engine.order.clear();
+    run(1, 0.1f);
+    EXPECT_EQ(engine.order, (std::vector<int>{1, 2, 4, 9}));
+    EXPECT_EQ(s->getScriptEntryCount(), 4u);
+    // Removing every entry from inside the first stops the rest at once.
+    s->unscheduleAll();
+    for (int h : {5, 6, 7}) s->scheduleScriptFunc(h, 0.f, false);
+    engine.order.clear();
+    run(2, 0.1f);
+    EXPECT_EQ(engine.order, (std::vector<int>{5}));
+    EXPECT_EQ(s->getScriptEntryCount(), 0u);
+}
+
 TEST(EngineTimer, SetupAndUpdateWithoutScheduler) {
     struct Counting : Timer {
         int fired = 0;
