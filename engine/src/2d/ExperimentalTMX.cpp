@@ -25,6 +25,9 @@ TMXLayer::~TMXLayer() {
 
 bool TMXLayer::initWithTilesetInfo(TMXTilesetInfo* tilesetInfo, TMXLayerInfo* layerInfo, TMXMapInfo* mapInfo) {
     if (!TMXInitLayer(this, tilesetInfo, layerInfo, mapInfo, "ccexp TMXLayer")) return false;
+    // The layer's opacity (its groups' included) shows in every tile sprite.
+    setCascadeOpacityEnabled(true);
+    setOpacity(layerInfo->_opacity);
     setupTiles();
     return true;
 }

@@ -558,6 +558,9 @@ TEST(TilemapInfo, GroupsLoadTheirLayersAndObjectGroupsAsTopLevelOnes) {
     EXPECT_EQ(map->getLayer("b")->getOpacity(), 64);
     EXPECT_FALSE(map->getLayer("c")->isVisible());
     EXPECT_EQ(ex->getLayer("b")->getPosition(), Vec2(6, -4));
+    EXPECT_EQ(ex->getLayer("b")->getOpacity(), 64);
+    ASSERT_NE(ex->getLayer("b")->getTileAt(Vec2(0, 0)), nullptr);
+    EXPECT_EQ(ex->getLayer("b")->getTileAt(Vec2(0, 0))->getDisplayedOpacity(), 64);
     EXPECT_FALSE(ex->getLayer("c")->isVisible());
     EXPECT_EQ(map->getObjectGroups().size(), 2);
     EXPECT_EQ(ex->getObjectGroups().size(), 2);
