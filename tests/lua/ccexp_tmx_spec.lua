@@ -74,6 +74,40 @@ describe('ccexp.TMXTiledMap', function()
   end)
 end)
 
+describe('ccexp maps of the current editor', function()
+  local R = 268435456  -- the 120 degree turn of hexagonal tiles
+  local HEX = '<map orientation="hexagonal" width="2" height="2" tilewidth="14" tileheight="12" ' ..
+    'hexsidelength="6" staggeraxis="y" staggerindex="odd">' ..
+    '<tileset firstgid="1" name="t" tilewidth="14" tileheight="12"/>' ..
+    '<layer name="g" width="2" height="2"><data encoding="csv">' ..
+    (R + 2) .. ',' .. (R + D + 2) .. ',1,0</data></layer>' ..
+    '<objectgroup name="o"><object name="flipped" gid="2147483930" x="0" y="0"/></objectgroup></map>'
+
+  it('masks every flag bit from the gid and keeps the 120 degree bit in the flags', function()
+    local map = ccexp.TMXTiledMap:createWithXML(HEX, '')
+    local layer = map:getLayer('g')
+    assert.are.same({ 2, R }, { layer:getTileGIDAt({ x = 0, y = 0 }, 0) })
+    assert.are.same({ 2, R + D }, { layer:getTileGIDAt({ x = 1, y = 0 }, 0) })
+    assert.are.same({ 2, 0 }, { layer:getTileGIDAt({ x = 0, y = 0 }) })
+    assert.are.equal(120, layer:getTileAt({ x = 0, y = 0 }):getRotation())
+    assert.are.equal(180, layer:getTileAt({ x = 1, y = 0 }):getRotation())
+  end)
+
+  it('lays hexagonal rows out along their stagger axis', function()
+    local layer = ccexp.TMXTiledMap:createWithXML(HEX, ''):getLayer('g')
+    local origin = layer:getPositionAt({ x = 0, y = 0 })
+    local right = layer:getPositionAt({ x = 1, y = 0 })
+    local below = layer:getPositionAt({ x = 0, y = 1 })
+    assert.are.same({ 14, 0 }, { right.x - origin.x, right.y - origin.y })
+    assert.are.same({ 7, -9 }, { below.x - origin.x, below.y - origin.y })
+  end)
+
+  it('gives object gids unsigned, as the file holds them', function()
+    local map = ccexp.TMXTiledMap:createWithXML(HEX, '')
+    assert.are.equal(2147483930, map:getObjectGroup('o'):getObject('flipped').gid)
+  end)
+end)
+
 describe('ccexp.TMXLayer', function()
   it('gives gids with and without their flags from CSV and zlib data', function()
     local _, ground, sky = load()

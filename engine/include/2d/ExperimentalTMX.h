@@ -53,6 +53,9 @@ public:
     void setTileSet(TMXTilesetInfo* info);
     int getLayerOrientation() const { return _layerOrientation; }
     void setLayerOrientation(int orientation) { _layerOrientation = orientation; }
+    // The stagger of a hexagonal or staggered layer (its map's).
+    const TMXStagger& getStagger() const { return _stagger; }
+    void setStagger(const TMXStagger& stagger) { _stagger = stagger; }
     ValueMap& getProperties() { return _properties; }
     void setProperties(const ValueMap& properties) { _properties = properties; }
 
@@ -64,6 +67,9 @@ private:
 
     // Makes, updates or removes the sprite of one tile from its gid.
     void refreshTile(long index);
+    // The z order of a tile sprite: its index, or on layers staggered along x
+    // an order that draws the lowered columns of a row over the raised ones.
+    int drawOrderOf(long index) const;
 
     std::string _layerName;
     Size _layerSize;
@@ -71,6 +77,7 @@ private:
     TMXTileGrid _grid;
     TMXTilesetInfo* _tileSet = nullptr;  // retained
     int _layerOrientation = TMXOrientationOrtho;
+    TMXStagger _stagger;
     ValueMap _properties;
 };
 

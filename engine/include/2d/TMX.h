@@ -3,6 +3,7 @@
 // node that builds them.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -50,12 +51,15 @@ enum {
     TMXPropertyTile,
 };
 
-// The flip bits kept in the high bits of a tile's gid.
+// The flag bits kept in the high bits of a tile's gid. On hexagonal maps the
+// diagonal bit turns the tile by 60 degrees and the 120 degree bit by 120.
 typedef enum TMXTileFlags_ {
     kTMXTileHorizontalFlag = 0x80000000,
     kTMXTileVerticalFlag = 0x40000000,
     kTMXTileDiagonalFlag = 0x20000000,
-    kTMXFlipedAll = (kTMXTileHorizontalFlag | kTMXTileVerticalFlag | kTMXTileDiagonalFlag),
+    kTMXTileRotatedHexagonal120Flag = 0x10000000,
+    kTMXFlipedAll = (kTMXTileHorizontalFlag | kTMXTileVerticalFlag | kTMXTileDiagonalFlag |
+                     kTMXTileRotatedHexagonal120Flag),
     kTMXFlippedMask = ~(kTMXFlipedAll),
 } TMXTileFlags;
 
@@ -163,14 +167,34 @@ public:
     const std::string& getTMXFileName() const { return _TMXFileName; }
     void setTMXFileName(const std::string& fileName) { _TMXFileName = fileName; }
     const std::string& getResourcePath() const { return _resources; }
+    // The map's staggeraxis, staggerindex and hexsidelength (hexagonal and staggered maps).
+    const TMXStagger& getStagger() const { return _stagger; }
+    void setStagger(const TMXStagger& stagger) { _stagger = stagger; }
 
 private:
+    // What a <group> passes to the layers and object groups inside it.
+    struct Inherited {
+        Vec2 offset;
+        float opacity = 1.f;
+        bool visible = true;
+    };
+    struct ObjectTemplate;
+
     void reset();
     bool parseDocument(const std::string& text);
-    bool parseTileset(const tinyxml2::XMLElement* e);
-    bool parseLayer(const tinyxml2::XMLElement* e);
+    bool parseChildren(const tinyxml2::XMLElement* parent, const Inherited& inherited);
+    // Reads a tile set element (inline or with a source relative to folder)
+    // with that first gid; the full path of an external source goes to *sourcePath.
+    bool parseTileset(const tinyxml2::XMLElement* e, const std::string& folder, uint32_t firstGid,
+                      std::string* sourcePath);
+    bool parseLayer(const tinyxml2::XMLElement* e, const Inherited& inherited);
     bool readLayerData(const tinyxml2::XMLElement* data, TMXLayerInfo* layer, size_t count);
-    void parseObjectGroup(const tinyxml2::XMLElement* e);
+    void parseObjectGroup(const tinyxml2::XMLElement* e, const Inherited& inherited);
+    // The object template of a path relative to the map (read once), or null when it does not read.
+    const ObjectTemplate* objectTemplate(const std::string& relativePath);
+    // A template's gid mapped to the map's gids (its tile set added when the map lacks it); 0 when it cannot be.
+    uint32_t mapTemplateGid(const ObjectTemplate& objectTemplate, uint32_t gid);
+    std::string documentName() const;
 
     int _orientation = TMXOrientationOrtho;
     Size _mapSize;
@@ -187,6 +211,12 @@ private:
     std::string _TMXFileName;
     std::string _resources;  // folder that relative image and tile set paths start from
     ValueMapIntKey _tileProperties;
+    TMXStagger _stagger;
+    // While parsing: the full paths and first gids of the external tile sets,
+    // the first gid after every tile set, and the templates read so far.
+    std::vector<std::pair<std::string, uint32_t>> _externalTilesets;
+    uint32_t _nextFreeGid = 1;
+    std::vector<std::shared_ptr<ObjectTemplate>> _templates;
 };
 
 // One layer of a map: its gids, and a sprite child for each tile a script asks for.
@@ -235,6 +265,9 @@ public:
     void setTileSet(TMXTilesetInfo* info);
     int getLayerOrientation() const { return _layerOrientation; }
     void setLayerOrientation(int orientation) { _layerOrientation = orientation; }
+    // The stagger of a hexagonal or staggered layer (its map's).
+    const TMXStagger& getStagger() const { return _stagger; }
+    void setStagger(const TMXStagger& stagger) { _stagger = stagger; }
     ValueMap& getProperties() { return _properties; }
     void setProperties(const ValueMap& properties) { _properties = properties; }
 
@@ -253,6 +286,8 @@ private:
     V3F_C4B_T2F_Quad tileQuad(long column, long row, uint32_t gid, const Color4B& color);
     void addTile(long index, const Color4B& color, const std::vector<Sprite*>& sprites);
     Sprite* spriteAt(long index) const;
+    // Places a tile sprite at its tile's position with the gid's flips and turn.
+    void placeTileSprite(Sprite* sprite, const Vec2& tileCoordinate, uint32_t raw);
 
     std::string _layerName;
     Size _layerSize;
@@ -260,8 +295,10 @@ private:
     TMXTileGrid _grid;
     TMXTilesetInfo* _tileSet = nullptr;  // retained
     int _layerOrientation = TMXOrientationOrtho;
+    TMXStagger _stagger;
     ValueMap _properties;
     Vec2 _offset;
+    std::vector<long> _drawOrder;  // scratch for visit
 };
 
 // A map node: one TMXLayer child per layer of the document, in document order.

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "base/Value.h"
 #include "math/Size.h"
@@ -57,8 +58,47 @@ private:
     long _columns = 0, _rows = 0;
 };
 
-// The position of a tile's corner in its layer, by the map orientation.
-Vec2 TMXTilePosition(int orientation, const Size& layerSize, const Size& tileSize, const Vec2& coordinate);
+// How hexagonal and staggered maps shift every other row or column: the
+// map's staggeraxis, staggerindex and hexsidelength.
+struct TMXStagger {
+    enum Axis { AxisDefault = -1, AxisX = 0, AxisY = 1 };
+    // Default: x for hexagonal maps, y for staggered ones.
+    Axis axis = AxisDefault;
+    // staggerindex "even": the even rows (columns) are shifted; "odd" (the default): the odd ones.
+    bool evenShifted = false;
+    // The straight side of a hexagon; negative (absent): half the tile's
+    // width (x axis) or height (y axis). Staggered maps always use 0.
+    float hexSideLength = -1.f;
+
+    // The axis in effect for an orientation.
+    Axis axisFor(int orientation) const;
+    // The side length in effect for an orientation and tile size.
+    float sideFor(int orientation, const Size& tileSize) const;
+    // Whether the row (y axis) or column (x axis) of that index is shifted.
+    bool shifted(long index) const { return ((index & 1) != 0) != evenShifted; }
+};
+
+// The position of a tile's corner in its layer, by the map orientation (and,
+// for hexagonal and staggered maps, the stagger).
+Vec2 TMXTilePosition(int orientation, const TMXStagger& stagger, const Size& layerSize, const Size& tileSize,
+                     const Vec2& coordinate);
+
+// The order in which the tiles of a layer draw, as tile indices: isometric
+// layers back to front (by column + row from the top corner), layers
+// staggered along x row by row with the raised columns of a row before the
+// lowered ones, the others row by row from the top.
+void TMXDrawOrder(int orientation, const TMXStagger& stagger, long columns, long rows, std::vector<long>& order);
+
+// How a tile sprite shows the flag bits of its gid: flips, then a clockwise
+// turn about its centre. On hexagonal maps the diagonal bit turns by 60
+// degrees and the 120 degree bit by 120 (the image is turned first, then
+// flipped); on the others the diagonal bit swaps the image's axes.
+struct TMXTileTurn {
+    bool flipX = false, flipY = false;
+    float rotation = 0.f;  // degrees, clockwise
+    bool turned = false;   // the sprite turns about its centre
+};
+TMXTileTurn TMXTurnOf(int orientation, uint32_t raw);
 
 // A layer's tile set: the last one whose first gid is at or below the
 // layer's first non-empty gid that has one; null for a layer without tiles.

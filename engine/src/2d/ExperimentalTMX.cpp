@@ -25,6 +25,9 @@ TMXLayer::~TMXLayer() {
 
 bool TMXLayer::initWithTilesetInfo(TMXTilesetInfo* tilesetInfo, TMXLayerInfo* layerInfo, TMXMapInfo* mapInfo) {
     if (!TMXInitLayer(this, tilesetInfo, layerInfo, mapInfo, "ccexp TMXLayer")) return false;
+    // The layer's opacity (its groups' included) shows in every tile sprite.
+    setCascadeOpacityEnabled(true);
+    setOpacity(layerInfo->_opacity);
     setupTiles();
     return true;
 }
@@ -51,38 +54,34 @@ void TMXLayer::setLayerSize(const Size& size) {
 }
 
 Vec2 TMXLayer::getPositionAt(const Vec2& p) {
-    return TMXTilePosition(_layerOrientation, _layerSize, _mapTileSize, p);
+    return TMXTilePosition(_layerOrientation, _stagger, _layerSize, _mapTileSize, p);
 }
 
 void TMXLayer::setupTileSprite(Sprite* sprite, const Vec2& pos, int gid) {
     if (!sprite) return;
-    uint32_t raw = uint32_t(gid);
-    sprite->setPosition(pos);
-    sprite->setAnchorPoint(Vec2(0, 0));
-    sprite->setFlippedX(false);
-    sprite->setFlippedY(false);
-    sprite->setRotation(0.f);
-    if (raw & kTMXTileDiagonalFlag) {
-        // A diagonal flip turns the tile about its centre, then flips it.
+    TMXTileTurn turn = TMXTurnOf(_layerOrientation, uint32_t(gid));
+    sprite->setFlippedX(turn.flipX);
+    sprite->setFlippedY(turn.flipY);
+    sprite->setRotation(turn.rotation);
+    if (turn.turned) {
+        // Turned about its centre.
         Size size = sprite->getContentSize();
         sprite->setAnchorPoint(Vec2(0.5f, 0.5f));
         sprite->setPosition(Vec2(pos.x + size.width / 2, pos.y + size.height / 2));
-        uint32_t hv = raw & (kTMXTileHorizontalFlag | kTMXTileVerticalFlag);
-        if (hv == kTMXTileHorizontalFlag) {
-            sprite->setRotation(90.f);
-        } else if (hv == kTMXTileVerticalFlag) {
-            sprite->setRotation(270.f);
-        } else if (hv == (kTMXTileHorizontalFlag | kTMXTileVerticalFlag)) {
-            sprite->setRotation(90.f);
-            sprite->setFlippedX(true);
-        } else {
-            sprite->setRotation(270.f);
-            sprite->setFlippedX(true);
-        }
     } else {
-        sprite->setFlippedX((raw & kTMXTileHorizontalFlag) != 0);
-        sprite->setFlippedY((raw & kTMXTileVerticalFlag) != 0);
+        sprite->setAnchorPoint(Vec2(0, 0));
+        sprite->setPosition(pos);
     }
+}
+
+int TMXLayer::drawOrderOf(long index) const {
+    long columns = _grid.columns();
+    bool byColumns = (_layerOrientation == TMXOrientationHex || _layerOrientation == TMXOrientationStaggered) &&
+                     _stagger.axisFor(_layerOrientation) == TMXStagger::AxisX;
+    if (!byColumns || columns <= 0) return int(index);
+    // Row by row; in a row the lowered columns after the raised ones.
+    long row = index / columns, column = index % columns;
+    return int(row * 2 * columns + (_stagger.shifted(column) ? columns : 0) + column);
 }
 
 void TMXLayer::refreshTile(long index) {
@@ -101,7 +100,7 @@ void TMXLayer::refreshTile(long index) {
             texture = Director::getInstance()->getTextureCache()->addImage(_tileSet->_sourceImage);
         tile = texture ? Sprite::createWithTexture(texture, rect) : Sprite::create();
         if (!tile) return;
-        addChild(tile, int(index), int(index));
+        addChild(tile, drawOrderOf(index), int(index));
     } else {
         tile->setTextureRect(rect);
     }
@@ -222,7 +221,7 @@ Value TMXTiledMap::getProperty(const std::string& propertyName) const {
 }
 
 Value TMXTiledMap::getPropertiesForGID(int gid) const {
-    auto it = _tileProperties.find(gid);
+    auto it = _tileProperties.find(int(uint32_t(gid) & kTMXFlippedMask));
     return it == _tileProperties.end() ? Value() : it->second;
 }
 

@@ -99,6 +99,24 @@ std::string joinPath(const std::string& folder, const std::string& file) {
     return folder + "/" + file;
 }
 
+// A path with its "." and "name/.." parts and doubled slashes removed, to
+// tell whether two paths name the same file.
+std::string normalPath(const std::string& path) {
+    std::vector<std::string> parts;
+    std::stringstream in(path);
+    std::string part;
+    while (std::getline(in, part, '/')) {
+        if (part.empty() || part == ".") continue;
+        if (part == ".." && !parts.empty() && parts.back() != "..")
+            parts.pop_back();
+        else
+            parts.push_back(part);
+    }
+    std::string out = isAbsolute(path) ? "/" : "";
+    for (size_t i = 0; i < parts.size(); ++i) out += (i ? "/" : "") + parts[i];
+    return out;
+}
+
 // Reads the <properties> child of an element into a map of texts.
 void readProperties(const tinyxml2::XMLElement* element, ValueMap& into) {
     const tinyxml2::XMLElement* properties = element->FirstChildElement("properties");
@@ -205,6 +223,7 @@ void TMXMapInfo::reset() {
     _properties.clear();
     _currentString.clear();
     _tileProperties.clear();
+    _stagger = TMXStagger();
 }
 
 bool TMXMapInfo::initWithTMXFile(const std::string& tmxFile) {
@@ -233,6 +252,17 @@ bool TMXMapInfo::parseXMLFile(const std::string& xmlFilename) {
 
 bool TMXMapInfo::parseXMLString(const std::string& xmlString) { return parseDocument(xmlString); }
 
+// An object template file: its <object> and the tile set its gid counts in.
+struct TMXMapInfo::ObjectTemplate {
+    std::string relativePath;  // as the objects name it
+    std::string folder;        // the template file's folder
+    tinyxml2::XMLDocument document;
+    const tinyxml2::XMLElement* object = nullptr;   // null: the template does not read
+    const tinyxml2::XMLElement* tileset = nullptr;  // the template's <tileset>, if any
+};
+
+std::string TMXMapInfo::documentName() const { return _TMXFileName.empty() ? "(map text)" : _TMXFileName; }
+
 bool TMXMapInfo::parseDocument(const std::string& text) {
     tinyxml2::XMLDocument doc;
     if (doc.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS) {
@@ -244,35 +274,67 @@ bool TMXMapInfo::parseDocument(const std::string& text) {
         log("TMX: the document has no <map> element");
         return false;
     }
+    if (map->IntAttribute("infinite", 0) != 0) {
+        log("TMX: '%s' is an infinite map (chunked layers), which is not read", documentName().c_str());
+        return false;
+    }
     _orientation = orientationOf(attr(map, "orientation"));
     _mapSize = Size(attrFloat(map, "width"), attrFloat(map, "height"));
     _tileSize = Size(attrFloat(map, "tilewidth"), attrFloat(map, "tileheight"));
+    _stagger = TMXStagger();
+    std::string axis = attr(map, "staggeraxis");
+    if (axis == "x") _stagger.axis = TMXStagger::AxisX;
+    if (axis == "y") _stagger.axis = TMXStagger::AxisY;
+    _stagger.evenShifted = attr(map, "staggerindex") == "even";
+    if (map->Attribute("hexsidelength")) _stagger.hexSideLength = std::max(0.f, attrFloat(map, "hexsidelength"));
     _parentElement = TMXPropertyMap;
     readProperties(map, _properties);
 
-    for (const tinyxml2::XMLElement* e = map->FirstChildElement(); e; e = e->NextSiblingElement()) {
+    _externalTilesets.clear();
+    _nextFreeGid = 1;
+    _templates.clear();
+    bool ok = parseChildren(map, Inherited());
+    _templates.clear();
+    _externalTilesets.clear();
+    return ok;
+}
+
+// The tile sets, layers and object groups of the map or of a group, in
+// document order; a group's layers and object groups load as the map's own.
+bool TMXMapInfo::parseChildren(const tinyxml2::XMLElement* parent, const Inherited& inherited) {
+    for (const tinyxml2::XMLElement* e = parent->FirstChildElement(); e; e = e->NextSiblingElement()) {
         std::string tag = e->Name();
         if (tag == "tileset") {
-            if (!parseTileset(e)) return false;
+            if (!parseTileset(e, _resources, e->UnsignedAttribute("firstgid", 1), nullptr)) return false;
         } else if (tag == "layer") {
-            if (!parseLayer(e)) return false;
+            if (!parseLayer(e, inherited)) return false;
         } else if (tag == "objectgroup") {
-            parseObjectGroup(e);
+            parseObjectGroup(e, inherited);
+        } else if (tag == "group") {
+            Inherited inner;
+            inner.offset = inherited.offset + Vec2(attrFloat(e, "offsetx"), attrFloat(e, "offsety"));
+            inner.opacity = inherited.opacity * std::min(1.f, std::max(0.f, e->FloatAttribute("opacity", 1.f)));
+            inner.visible = inherited.visible && e->IntAttribute("visible", 1) != 0;
+            if (!parseChildren(e, inner)) return false;
+        } else if (tag == "imagelayer") {
+            log("TMX: image layer '%s' of '%s' is skipped (image layers are not read)", attr(e, "name").c_str(),
+                documentName().c_str());
         }
     }
     return true;
 }
 
-bool TMXMapInfo::parseTileset(const tinyxml2::XMLElement* e) {
+bool TMXMapInfo::parseTileset(const tinyxml2::XMLElement* e, const std::string& folder, uint32_t firstGid,
+                              std::string* sourcePath) {
     auto* tileset = new TMXTilesetInfo();
     tileset->autorelease();
-    tileset->_firstGid = e->UnsignedAttribute("firstgid", 1);
+    tileset->_firstGid = firstGid;
     // An external tile set: its own document supplies everything but firstgid.
     tinyxml2::XMLDocument external;
     const tinyxml2::XMLElement* source = e;
-    std::string tsxFolder = _resources;
+    std::string tsxFolder = folder;
     if (e->Attribute("source")) {
-        std::string path = joinPath(_resources, attr(e, "source"));
+        std::string path = normalPath(joinPath(folder, attr(e, "source")));
         std::string tsx = FileUtils::getInstance()->getStringFromFile(path);
         if (tsx.empty() || external.Parse(tsx.data(), tsx.size()) != tinyxml2::XML_SUCCESS ||
             !external.FirstChildElement("tileset")) {
@@ -282,6 +344,8 @@ bool TMXMapInfo::parseTileset(const tinyxml2::XMLElement* e) {
         source = external.FirstChildElement("tileset");
         size_t slash = path.find_last_of('/');
         tsxFolder = slash == std::string::npos ? std::string() : path.substr(0, slash);
+        _externalTilesets.emplace_back(path, firstGid);
+        if (sourcePath) *sourcePath = path;
     }
     tileset->_name = attr(source, "name");
     tileset->_tileSize = Size(attrFloat(source, "tilewidth"), attrFloat(source, "tileheight"));
@@ -293,18 +357,32 @@ bool TMXMapInfo::parseTileset(const tinyxml2::XMLElement* e) {
         tileset->_sourceImage = joinPath(tsxFolder, attr(image, "source"));
         tileset->_imageSize = Size(attrFloat(image, "width"), attrFloat(image, "height"));
     }
+    // The number of gids the set takes: its tilecount, else the tiles its
+    // image holds, and at least one past its highest tile id.
+    uint32_t count = source->UnsignedAttribute("tilecount", 0);
+    if (count == 0 && tileset->_tileSize.width > 0.f && tileset->_tileSize.height > 0.f) {
+        float across = (tileset->_imageSize.width - 2.f * float(tileset->_margin) + float(tileset->_spacing)) /
+                       (tileset->_tileSize.width + float(tileset->_spacing));
+        float down = (tileset->_imageSize.height - 2.f * float(tileset->_margin) + float(tileset->_spacing)) /
+                     (tileset->_tileSize.height + float(tileset->_spacing));
+        if (across >= 1.f && down >= 1.f && across * down < float(kMaxLayerTiles)) count = uint32_t(across) * uint32_t(down);
+    }
     for (auto* tile = source->FirstChildElement("tile"); tile; tile = tile->NextSiblingElement("tile")) {
         _parentElement = TMXPropertyTile;
-        _parentGID = int(tileset->_firstGid + tile->UnsignedAttribute("id"));
+        uint32_t id = tile->UnsignedAttribute("id");
+        count = std::max(count, id + 1);
+        _parentGID = int(tileset->_firstGid + id);
         ValueMap properties;
         readProperties(tile, properties);
         _tileProperties[_parentGID] = Value(std::move(properties));
     }
+    uint32_t next = firstGid + std::max(count, 1u);
+    if (next > _nextFreeGid && next <= kTMXFlippedMask) _nextFreeGid = next;
     _tilesets.pushBack(tileset);
     return true;
 }
 
-bool TMXMapInfo::parseLayer(const tinyxml2::XMLElement* e) {
+bool TMXMapInfo::parseLayer(const tinyxml2::XMLElement* e, const Inherited& inherited) {
     _parentElement = TMXPropertyLayer;
     auto* layer = new TMXLayerInfo();
     layer->autorelease();
@@ -318,17 +396,22 @@ bool TMXMapInfo::parseLayer(const tinyxml2::XMLElement* e) {
         return false;
     }
     layer->_layerSize = Size(float(columns), float(rows));
-    layer->_visible = e->IntAttribute("visible", 1) != 0;
+    layer->_visible = inherited.visible && e->IntAttribute("visible", 1) != 0;
     float opacity = e->FloatAttribute("opacity", 1.f);
     if (opacity < 0.f) opacity = 0.f;
     if (opacity > 1.f) opacity = 1.f;
-    layer->_opacity = static_cast<unsigned char>(255.f * opacity + 0.5f);
-    layer->_offset = Vec2(attrFloat(e, "x") + attrFloat(e, "offsetx"), attrFloat(e, "y") + attrFloat(e, "offsety"));
+    layer->_opacity = static_cast<unsigned char>(255.f * opacity * inherited.opacity + 0.5f);
+    layer->_offset = Vec2(attrFloat(e, "x") + attrFloat(e, "offsetx"), attrFloat(e, "y") + attrFloat(e, "offsety")) +
+                     inherited.offset;
     readProperties(e, layer->_properties);
 
     size_t count = size_t(columns) * size_t(rows);
     layer->_tiles = static_cast<uint32_t*>(std::calloc(count ? count : 1, sizeof(uint32_t)));
     if (const tinyxml2::XMLElement* data = e->FirstChildElement("data")) {
+        if (data->FirstChildElement("chunk")) {
+            log("TMX: '%s' is an infinite map (chunked layers), which is not read", documentName().c_str());
+            return false;
+        }
         if (!readLayerData(data, layer, count)) return false;
     }
     _layers.pushBack(layer);
@@ -383,32 +466,95 @@ bool TMXMapInfo::readLayerData(const tinyxml2::XMLElement* data, TMXLayerInfo* l
     return true;
 }
 
-void TMXMapInfo::parseObjectGroup(const tinyxml2::XMLElement* e) {
+const TMXMapInfo::ObjectTemplate* TMXMapInfo::objectTemplate(const std::string& relativePath) {
+    for (const auto& known : _templates)
+        if (known->relativePath == relativePath) return known->object ? known.get() : nullptr;
+    auto loaded = std::make_shared<ObjectTemplate>();
+    loaded->relativePath = relativePath;
+    _templates.push_back(loaded);
+    std::string path = joinPath(_resources, relativePath);
+    size_t slash = path.find_last_of('/');
+    loaded->folder = slash == std::string::npos ? std::string() : path.substr(0, slash);
+    std::string text = FileUtils::getInstance()->getStringFromFile(path);
+    const tinyxml2::XMLElement* root = nullptr;
+    if (!text.empty() && loaded->document.Parse(text.data(), text.size()) == tinyxml2::XML_SUCCESS)
+        root = loaded->document.FirstChildElement("template");
+    if (!root || !root->FirstChildElement("object")) {
+        log("TMX: cannot read object template '%s'; its objects load with their own attributes only", path.c_str());
+        return nullptr;
+    }
+    loaded->object = root->FirstChildElement("object");
+    loaded->tileset = root->FirstChildElement("tileset");
+    return loaded.get();
+}
+
+uint32_t TMXMapInfo::mapTemplateGid(const ObjectTemplate& objectTemplate, uint32_t gid) {
+    const tinyxml2::XMLElement* set = objectTemplate.tileset;
+    if (!set || !set->Attribute("source")) return gid;  // no tile set of its own: the gid is the map's
+    uint32_t flags = gid & kTMXFlipedAll, plain = gid & kTMXFlippedMask;
+    uint32_t first = set->UnsignedAttribute("firstgid", 1);
+    if (plain < first) return gid;
+    std::string path = normalPath(joinPath(objectTemplate.folder, attr(set, "source")));
+    for (const auto& known : _externalTilesets)
+        if (known.first == path) return (known.second + (plain - first)) | flags;
+    // The map lacks the template's tile set: it joins the map after the others.
+    uint32_t added = _nextFreeGid;
+    if (!parseTileset(set, objectTemplate.folder, added, nullptr)) return 0;
+    return (added + (plain - first)) | flags;
+}
+
+namespace {
+
+bool hasShape(const tinyxml2::XMLElement* o) {
+    for (const char* shape : {"polygon", "polyline", "ellipse", "point", "text"})
+        if (o->FirstChildElement(shape)) return true;
+    return false;
+}
+
+}  // namespace
+
+void TMXMapInfo::parseObjectGroup(const tinyxml2::XMLElement* e, const Inherited& inherited) {
     _parentElement = TMXPropertyObjectGroup;
     auto* group = new TMXObjectGroup();
     group->autorelease();
     group->setGroupName(attr(e, "name"));
-    group->setPositionOffset(Vec2(attrFloat(e, "offsetx"), attrFloat(e, "offsety")));
+    group->setPositionOffset(Vec2(attrFloat(e, "offsetx"), attrFloat(e, "offsety")) + inherited.offset);
     readProperties(e, group->getProperties());
     float mapHeight = _mapSize.height * _tileSize.height;
     for (auto* o = e->FirstChildElement("object"); o; o = o->NextSiblingElement("object")) {
         _parentElement = TMXPropertyObject;
+        // A template fills what the object leaves out.
+        const ObjectTemplate* from = o->Attribute("template") ? objectTemplate(attr(o, "template")) : nullptr;
+        const tinyxml2::XMLElement* base = from ? from->object : nullptr;
+        auto holder = [&](const char* name) -> const tinyxml2::XMLElement* {
+            if (o->Attribute(name)) return o;
+            return base && base->Attribute(name) ? base : nullptr;
+        };
+        auto text = [&](const char* name) { return holder(name) ? attr(holder(name), name) : std::string(); };
+        auto number = [&](const char* name) { return holder(name) ? attrFloat(holder(name), name) : 0.f; };
         ValueMap object;
-        object["name"] = Value(attr(o, "name"));
-        object["type"] = Value(attr(o, "type"));
+        object["name"] = Value(text("name"));
+        object["type"] = Value(text("type"));
         if (o->Attribute("id")) object["id"] = Value(o->IntAttribute("id"));
-        if (o->Attribute("gid")) object["gid"] = Value(int(o->UnsignedAttribute("gid")));
-        float width = attrFloat(o, "width"), height = attrFloat(o, "height");
+        // Gids are unsigned 32-bit numbers with the flag bits on top: kept whole as a double.
+        if (o->Attribute("gid")) {
+            object["gid"] = Value(double(o->UnsignedAttribute("gid")));
+        } else if (base && base->Attribute("gid")) {
+            if (uint32_t gid = mapTemplateGid(*from, base->UnsignedAttribute("gid"))) object["gid"] = Value(double(gid));
+        }
+        float width = number("width"), height = number("height");
         // Tiled counts y down from the top; the engine counts up from the bottom.
-        object["x"] = Value(attrFloat(o, "x") + group->getPositionOffset().x);
-        object["y"] = Value(mapHeight - attrFloat(o, "y") - height - group->getPositionOffset().y);
+        object["x"] = Value(number("x") + group->getPositionOffset().x);
+        object["y"] = Value(mapHeight - number("y") - height - group->getPositionOffset().y);
         object["width"] = Value(width);
         object["height"] = Value(height);
-        if (o->Attribute("rotation")) object["rotation"] = Value(attrFloat(o, "rotation"));
-        if (auto* polygon = o->FirstChildElement("polygon"))
+        if (holder("rotation")) object["rotation"] = Value(number("rotation"));
+        const tinyxml2::XMLElement* shape = base && !hasShape(o) ? base : o;
+        if (auto* polygon = shape->FirstChildElement("polygon"))
             object["points"] = Value(readPoints(attr(polygon, "points")));
-        if (auto* polyline = o->FirstChildElement("polyline"))
+        if (auto* polyline = shape->FirstChildElement("polyline"))
             object["polylinePoints"] = Value(readPoints(attr(polyline, "points")));
+        if (base) readProperties(base, object);
         readProperties(o, object);
         group->getObjects().emplace_back(std::move(object));
     }
@@ -514,16 +660,37 @@ Sprite* TMXLayer::getTileAt(const Vec2& tileCoordinate) {
     long index = _grid.indexOf(tileCoordinate);
     if (index < 0 || (_grid.rawAt(index) & kTMXFlippedMask) == 0) return nullptr;
     if (Sprite* existing = spriteAt(index)) return existing;
-    Sprite* tile = _texture && _tileSet ? Sprite::createWithTexture(_texture, _tileSet->getRectForGID(_grid.rawAt(index)))
+    uint32_t raw = _grid.rawAt(index);
+    Sprite* tile = _texture && _tileSet ? Sprite::createWithTexture(_texture, _tileSet->getRectForGID(raw))
                                         : Sprite::create();
     if (!tile) return nullptr;
-    tile->setAnchorPoint(Vec2(0, 0));
-    tile->setContentSize(_tileSet ? _tileSet->getRectForGID(_grid.rawAt(index)).size : _mapTileSize);
-    tile->setFlippedX((_grid.rawAt(index) & kTMXTileHorizontalFlag) != 0);
-    tile->setFlippedY((_grid.rawAt(index) & kTMXTileVerticalFlag) != 0);
-    tile->setPosition(getPositionAt(tileCoordinate));
+    tile->setContentSize(_tileSet ? _tileSet->getRectForGID(raw).size : _mapTileSize);
+    placeTileSprite(tile, Vec2(float(index % _grid.columns()), float(index / _grid.columns())), raw);
     addChild(tile, int(index), int(index));
     return tile;
+}
+
+void TMXLayer::placeTileSprite(Sprite* sprite, const Vec2& tileCoordinate, uint32_t raw) {
+    Vec2 at = getPositionAt(tileCoordinate);
+    TMXTileTurn turn;
+    if (_layerOrientation == TMXOrientationHex) {
+        turn = TMXTurnOf(_layerOrientation, raw);
+    } else {
+        turn.flipX = (raw & kTMXTileHorizontalFlag) != 0;
+        turn.flipY = (raw & kTMXTileVerticalFlag) != 0;
+    }
+    sprite->setFlippedX(turn.flipX);
+    sprite->setFlippedY(turn.flipY);
+    sprite->setRotation(turn.rotation);
+    if (turn.turned) {
+        // Turned about the tile's centre.
+        Size size = sprite->getContentSize();
+        sprite->setAnchorPoint(Vec2(0.5f, 0.5f));
+        sprite->setPosition(Vec2(at.x + size.width / 2, at.y + size.height / 2));
+    } else {
+        sprite->setAnchorPoint(Vec2(0, 0));
+        sprite->setPosition(at);
+    }
 }
 
 void TMXLayer::setTileGID(uint32_t gid, const Vec2& tileCoordinate) {
@@ -546,8 +713,7 @@ void TMXLayer::setTileGID(uint32_t gid, const Vec2& tileCoordinate, TMXTileFlags
     if (Sprite* tile = spriteAt(index)) {
         if (_tileSet && _texture) tile->setTextureRect(_tileSet->getRectForGID(plain));
         if (_tileSet) tile->setContentSize(_tileSet->getRectForGID(plain).size);
-        tile->setFlippedX((uint32_t(flags) & kTMXTileHorizontalFlag) != 0);
-        tile->setFlippedY((uint32_t(flags) & kTMXTileVerticalFlag) != 0);
+        placeTileSprite(tile, Vec2(float(index % _grid.columns()), float(index / _grid.columns())), _grid.rawAt(index));
     }
 }
 
@@ -563,7 +729,7 @@ void TMXLayer::removeTileAt(const Vec2& tileCoordinate) {
 }
 
 Vec2 TMXLayer::getPositionAt(const Vec2& p) {
-    return TMXTilePosition(_layerOrientation, _layerSize, _mapTileSize, p);
+    return TMXTilePosition(_layerOrientation, _stagger, _layerSize, _mapTileSize, p);
 }
 
 Value TMXLayer::getProperty(const std::string& propertyName) const {
@@ -577,7 +743,12 @@ void TMXLayer::setupTiles() {
     for (Node* child : getChildren()) {
         long index = child->getTag();
         if (index < 0) continue;
-        child->setPosition(getPositionAt(Vec2(float(index % width), float(index / width))));
+        Vec2 at = getPositionAt(Vec2(float(index % width), float(index / width)));
+        // A turned tile sprite is anchored at its centre.
+        if (child->getAnchorPoint() == Vec2(0.5f, 0.5f) && index < _grid.count() && _layerOrientation == TMXOrientationHex &&
+            TMXTurnOf(_layerOrientation, _grid.rawAt(index)).turned)
+            at += Vec2(child->getContentSize().width / 2, child->getContentSize().height / 2);
+        child->setPosition(at);
     }
 }
 
@@ -660,7 +831,7 @@ Value TMXTiledMap::getProperty(const std::string& propertyName) const {
 }
 
 Value TMXTiledMap::getPropertiesForGID(int GID) const {
-    auto found = _tileProperties.find(GID);
+    auto found = _tileProperties.find(int(uint32_t(GID) & kTMXFlippedMask));
     return found != _tileProperties.end() ? found->second : Value();
 }
 

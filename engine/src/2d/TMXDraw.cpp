@@ -1,9 +1,10 @@
 // How TMX layers draw: one quad per tile, at the tile's place for the map's
 // orientation, showing the gid's rectangle of the tile set's image with the
-// gid's flips.
+// gid's flips (and on hexagonal maps its turns).
 #include "2d/TMX.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "base/Log.h"
@@ -35,22 +36,36 @@ V3F_C4B_T2F_Quad TMXLayer::tileQuad(long column, long row, uint32_t gid, const C
     float l = (rect.origin.x + 0.5f) / tw, r = (rect.origin.x + rect.size.width - 0.5f) / tw;
     float t = (rect.origin.y + 0.5f) / th, b = (rect.origin.y + rect.size.height - 0.5f) / th;
     const Tex2F original[4] = {Tex2F(l, t), Tex2F(r, t), Tex2F(l, b), Tex2F(r, b)};
-    // Tiled flips the image diagonally first, then horizontally, then vertically.
+    // Tiled flips the image diagonally first, then horizontally, then
+    // vertically. On hexagonal maps the diagonal bit and the 120 degree bit
+    // turn the tile instead: its flipped quad turns about its centre.
+    bool hexagonal = _layerOrientation == TMXOrientationHex;
+    TMXTileTurn turn = hexagonal ? TMXTurnOf(_layerOrientation, gid) : TMXTileTurn();
     Tex2F tex[4];
     for (int c = 0; c < 4; ++c) {
         Corner from = Corner(c);
         if (gid & kTMXTileVerticalFlag) from = flipVertical(from);
         if (gid & kTMXTileHorizontalFlag) from = flipHorizontal(from);
-        if (gid & kTMXTileDiagonalFlag) from = flipDiagonal(from);
+        if (!hexagonal && (gid & kTMXTileDiagonalFlag)) from = flipDiagonal(from);
         tex[c] = original[from];
     }
     Vec2 p = getPositionAt(Vec2(float(column), float(row)));
-    float x2 = p.x + rect.size.width, y2 = p.y + rect.size.height;
+    Vec2 corner[4] = {Vec2(p.x, p.y + rect.size.height), Vec2(p.x + rect.size.width, p.y + rect.size.height), p,
+                      Vec2(p.x + rect.size.width, p.y)};
+    if (turn.turned) {
+        Vec2 centre(p.x + rect.size.width / 2, p.y + rect.size.height / 2);
+        float radians = turn.rotation * 3.14159265358979f / 180.f;
+        float cs = std::cos(radians), sn = std::sin(radians);
+        for (Vec2& v : corner) {
+            Vec2 d = v - centre;
+            v = centre + Vec2(d.x * cs + d.y * sn, -d.x * sn + d.y * cs);  // clockwise
+        }
+    }
     V3F_C4B_T2F_Quad q;
-    q.tl = {Vec3(p.x, y2, 0.f), color, tex[TL]};
-    q.tr = {Vec3(x2, y2, 0.f), color, tex[TR]};
-    q.bl = {Vec3(p.x, p.y, 0.f), color, tex[BL]};
-    q.br = {Vec3(x2, p.y, 0.f), color, tex[BR]};
+    q.tl = {Vec3(corner[TL].x, corner[TL].y, 0.f), color, tex[TL]};
+    q.tr = {Vec3(corner[TR].x, corner[TR].y, 0.f), color, tex[TR]};
+    q.bl = {Vec3(corner[BL].x, corner[BL].y, 0.f), color, tex[BL]};
+    q.br = {Vec3(corner[BR].x, corner[BR].y, 0.f), color, tex[BR]};
     return q;
 }
 
@@ -90,14 +105,8 @@ void TMXLayer::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t p
         if (sprites.empty()) sprites.assign(size_t(_grid.columns() * _grid.rows()), nullptr);
         if (!sprites[size_t(tag)]) sprites[size_t(tag)] = dynamic_cast<Sprite*>(child);
     }
-    if (_layerOrientation == TMXOrientationIso) {
-        // Back to front: the diagonals of equal column + row, from the top corner.
-        for (long sum = 0; sum <= _grid.columns() + _grid.rows() - 2; ++sum)
-            for (long row = std::max(0L, sum - _grid.columns() + 1); row <= std::min(sum, _grid.rows() - 1); ++row)
-                addTile(row * _grid.columns() + (sum - row), color, sprites);
-    } else {
-        for (long index = 0; index < _grid.columns() * _grid.rows(); ++index) addTile(index, color, sprites);
-    }
+    TMXDrawOrder(_layerOrientation, _stagger, _grid.columns(), _grid.rows(), _drawOrder);
+    for (long index : _drawOrder) addTile(index, color, sprites);
     // Other sprites that a script added to the layer draw over the tiles.
     for (Node* child : getChildren()) {
         long tag = child->getTag();

@@ -21,6 +21,7 @@ bool TMXInitLayer(Layer* layer, TMXTilesetInfo* tilesetInfo, TMXLayerInfo* layer
     layer->_properties = layerInfo->_properties;
     layer->_mapTileSize = mapInfo->getTileSize();
     layer->_layerOrientation = mapInfo->getOrientation();
+    layer->_stagger = mapInfo->getStagger();
     if (!layer->_grid.assign(layer->_layerSize, layerInfo->_tiles)) {
         log("%s: refused, unusable layer size", who);
         layer->_layerSize = Size::ZERO;

@@ -2,6 +2,7 @@
 #include "2d/TMXTileGrid.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -68,23 +69,102 @@ long TMXTileGrid::indexOf(const Vec2& p) const {
     return long(p.x) + long(p.y) * _columns;
 }
 
-Vec2 TMXTilePosition(int orientation, const Size& layerSize, const Size& tileSize, const Vec2& p) {
+TMXStagger::Axis TMXStagger::axisFor(int orientation) const {
+    if (axis != AxisDefault) return axis;
+    return orientation == TMXOrientationHex ? AxisX : AxisY;
+}
+
+float TMXStagger::sideFor(int orientation, const Size& tileSize) const {
+    if (orientation != TMXOrientationHex) return 0.f;
+    if (hexSideLength >= 0.f) return hexSideLength;
+    return axisFor(orientation) == AxisX ? tileSize.width / 2 : tileSize.height / 2;
+}
+
+namespace {
+
+long wholePart(float v) { return long(std::floor(v)); }
+
+}  // namespace
+
+Vec2 TMXTilePosition(int orientation, const TMXStagger& stagger, const Size& layerSize, const Size& tileSize,
+                     const Vec2& p) {
     float tw = tileSize.width, th = tileSize.height;
     float w = layerSize.width, h = layerSize.height;
     switch (orientation) {
         case TMXOrientationIso:
             return Vec2(tw / 2 * (w + p.x - p.y - 1), th / 2 * ((h * 2 - p.x - p.y) - 2));
-        case TMXOrientationHex: {
-            float diffY = (int(p.x) % 2 == 1) ? -th / 2 : 0.f;
-            return Vec2(p.x * tw * 3 / 4, (h - p.y - 1) * th + diffY);
-        }
+        case TMXOrientationHex:
         case TMXOrientationStaggered: {
-            float diffX = (int(p.y) % 2 == 1) ? tw / 2 : 0.f;
-            return Vec2(p.x * tw + diffX, (h - p.y - 1) * th / 2);
+            float s = stagger.sideFor(orientation, tileSize);
+            if (stagger.axisFor(orientation) == TMXStagger::AxisX) {
+                // Columns (tw + s) / 2 apart; shifted columns half a tile lower.
+                float down = stagger.shifted(wholePart(p.x)) ? th / 2 : 0.f;
+                return Vec2(p.x * (tw + s) / 2, (h - p.y - 1) * th - down);
+            }
+            // Rows (th + s) / 2 apart; shifted rows half a tile to the right.
+            float right = stagger.shifted(wholePart(p.y)) ? tw / 2 : 0.f;
+            return Vec2(p.x * tw + right, (h - p.y - 1) * (th + s) / 2);
         }
         default:
             return Vec2(p.x * tw, (h - p.y - 1) * th);
     }
+}
+
+void TMXDrawOrder(int orientation, const TMXStagger& stagger, long columns, long rows, std::vector<long>& order) {
+    order.clear();
+    if (columns <= 0 || rows <= 0) return;
+    order.reserve(size_t(columns * rows));
+    if (orientation == TMXOrientationIso) {
+        for (long sum = 0; sum <= columns + rows - 2; ++sum)
+            for (long row = std::max(0L, sum - columns + 1); row <= std::min(sum, rows - 1); ++row)
+                order.push_back(row * columns + (sum - row));
+        return;
+    }
+    bool byColumns = (orientation == TMXOrientationHex || orientation == TMXOrientationStaggered) &&
+                     stagger.axisFor(orientation) == TMXStagger::AxisX;
+    for (long row = 0; row < rows; ++row) {
+        if (!byColumns) {
+            for (long column = 0; column < columns; ++column) order.push_back(row * columns + column);
+            continue;
+        }
+        for (int lowered = 0; lowered < 2; ++lowered)
+            for (long column = 0; column < columns; ++column)
+                if (stagger.shifted(column) == (lowered != 0)) order.push_back(row * columns + column);
+    }
+}
+
+TMXTileTurn TMXTurnOf(int orientation, uint32_t raw) {
+    TMXTileTurn turn;
+    bool h = (raw & kTMXTileHorizontalFlag) != 0, v = (raw & kTMXTileVerticalFlag) != 0;
+    bool d = (raw & kTMXTileDiagonalFlag) != 0;
+    if (orientation == TMXOrientationHex) {
+        float degrees = (d ? 60.f : 0.f) + ((raw & kTMXTileRotatedHexagonal120Flag) ? 120.f : 0.f);
+        turn.flipX = h;
+        turn.flipY = v;
+        // Turning first and then flipping once is flipping first and turning the other way.
+        turn.rotation = h != v ? (degrees > 0.f ? 360.f - degrees : 0.f) : degrees;
+        turn.turned = degrees > 0.f;
+        return turn;
+    }
+    if (!d) {
+        turn.flipX = h;
+        turn.flipY = v;
+        return turn;
+    }
+    // A diagonal flip: a quarter turn about the centre, flipped as the other bits ask.
+    turn.turned = true;
+    if (h && !v) {
+        turn.rotation = 90.f;
+    } else if (v && !h) {
+        turn.rotation = 270.f;
+    } else if (h && v) {
+        turn.rotation = 90.f;
+        turn.flipX = true;
+    } else {
+        turn.rotation = 270.f;
+        turn.flipX = true;
+    }
+    return turn;
 }
 
 TMXTilesetInfo* TMXTilesetForLayer(TMXMapInfo* mapInfo, TMXLayerInfo* layerInfo) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "2d/AtlasNode.h"
+#include "2d/ExperimentalTMX.h"
 #include "2d/Grid.h"
 #include "2d/Layer.h"
 #include "2d/MotionStreak.h"
@@ -324,6 +326,61 @@ TEST_F(DrawingNodes, IsometricAndHexagonalLayersPlaceTilesByTheirOrientation) {
         shot.expect(int(c.x * 2 + 2), int(c.y * 2 + 2), kWhite, "the tile");
         shot.expect(int(c.x * 2 + 2), int(c.y * 2 + 6), kNone, "above it");
         shot.expect(1, 1, kNone, "the empty tile (0, 0)");
+    }
+}
+
+TEST_F(DrawingNodes, HexagonalLayersDrawByTheirStaggerAndTurnTheirTiles) {
+    quartersPng();
+    // Staggered along y (side 2, odd rows shifted): tile (0, 1), gid 4 white,
+    // stands at (tw / 2, 0) and tile (1, 0), gid 2 green, at (tw, (th + s) / 2).
+    std::string shifted =
+        "<map orientation=\"hexagonal\" width=\"2\" height=\"2\" tilewidth=\"4\" tileheight=\"4\" "
+        "hexsidelength=\"2\" staggeraxis=\"y\" staggerindex=\"odd\"><tileset firstgid=\"1\" name=\"q\" "
+        "tilewidth=\"2\" tileheight=\"2\"><image source=\"quarters.png\" width=\"4\" height=\"4\"/></tileset>"
+        "<layer name=\"ground\" width=\"2\" height=\"2\"><data encoding=\"csv\">0,2,4,0</data></layer></map>";
+    TMXTiledMap* map = TMXTiledMap::createWithXML(shifted, tempDir());
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->getLayer("ground")->getPositionAt(Vec2(0, 1)), Vec2(2, 0));
+    map->setScale(2.f);
+    {
+        Shot shot = draw(map, "tmx-hexagonal-y");
+        shot.expect(6, 2, kWhite, "the shifted row's tile");
+        shot.expect(2, 2, kNone, "left of the shifted tile");
+        shot.expect(10, 8, kGreen, "the tile of the row above");
+    }
+
+    // One 4 x 4 tile (the whole quarters image) plain, turned 60 (diagonal
+    // bit), 120 (0x10000000) and 180 (both) degrees clockwise, every other column.
+    const unsigned D = 0x20000000u, R = 0x10000000u;
+    std::string turned =
+        "<map orientation=\"hexagonal\" width=\"7\" height=\"1\" tilewidth=\"4\" tileheight=\"4\" "
+        "hexsidelength=\"2\" staggeraxis=\"y\" staggerindex=\"odd\"><tileset firstgid=\"1\" name=\"q\" "
+        "tilewidth=\"4\" tileheight=\"4\"><image source=\"quarters.png\" width=\"4\" height=\"4\"/></tileset>"
+        "<layer name=\"ground\" width=\"7\" height=\"1\"><data encoding=\"csv\">1,0," +
+        std::to_string(1u | D) + ",0," + std::to_string(1u | R) + ",0," + std::to_string(1u | R | D) +
+        "</data></layer></map>";
+    TMXTiledMap* core = TMXTiledMap::createWithXML(turned, tempDir());
+    experimental::TMXTiledMap* ex = experimental::TMXTiledMap::createWithXML(turned, tempDir());
+    ASSERT_NE(core, nullptr);
+    ASSERT_NE(ex, nullptr);
+    Node* maps[] = {core, ex};
+    for (Node* node : maps) {
+        SCOPED_TRACE(node == core ? "cc map" : "ccexp map");
+        node->setScale(2.f);
+        Shot shot = draw(node, "tmx-hexagonal-turns", 64, 16);
+        // Each quarter's centre, turned clockwise about the tile's centre,
+        // shows that quarter's colour.
+        struct { int tile; float degrees; } tiles[] = {{0, 0.f}, {2, 60.f}, {4, 120.f}, {6, 180.f}};
+        struct { float x, y; RGBA colour; const char* name; } quarters[] = {
+            {-1, 1, kRed, "red"}, {1, 1, kGreen, "green"}, {-1, -1, kBlue, "blue"}, {1, -1, kWhite, "white"}};
+        for (const auto& t : tiles) {
+            float a = t.degrees * 3.14159265f / 180.f;
+            for (const auto& q : quarters) {
+                float x = 2 + q.x * std::cos(a) + q.y * std::sin(a), y = 2 - q.x * std::sin(a) + q.y * std::cos(a);
+                shot.expect(t.tile * 8 + int(std::floor(x * 2)), int(std::floor(y * 2)), q.colour,
+                            std::string(q.name) + " quarter of the tile turned " + std::to_string(int(t.degrees)));
+            }
+        }
     }
 }
 

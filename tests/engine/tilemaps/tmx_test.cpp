@@ -4,10 +4,12 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "2d/ExperimentalTMX.h"
 #include "2d/ParallaxNode.h"
 #include "2d/TMX.h"
 #include "base/Log.h"
@@ -334,4 +336,381 @@ TEST(TilemapParallax, ChildrenMoveByTheirRatioPlusOffset) {
     EXPECT_EQ(parallax->getChildrenCount(), 0);
     parallax->setPosition(0, 0);
     parallax->visit();  // no entry is left to move
+}
+
+// ------------------------------------------------------------ maps of the current editor
+
+namespace {
+
+// Writes a file under a folder of the test's own, making its folders.
+std::string writeMapFile(const std::string& dir, const std::string& name, const std::string& text) {
+    std::string path = dir + "/" + name;
+    std::string folder = path.substr(0, path.find_last_of('/'));
+    std::string mkdir = "mkdir -p '" + folder + "'";
+    EXPECT_EQ(std::system(mkdir.c_str()), 0);
+    FILE* f = std::fopen(path.c_str(), "wb");
+    EXPECT_NE(f, nullptr) << path;
+    if (f) {
+        std::fwrite(text.data(), 1, text.size(), f);
+        std::fclose(f);
+    }
+    return path;
+}
+
+bool logged(const std::string& line) {
+    for (const std::string& l : LogSink::getInstance()->lines())
+        if (l == line) return true;
+    return false;
+}
+
+size_t loggedContaining(const std::string& part) {
+    size_t n = 0;
+    for (const std::string& l : LogSink::getInstance()->lines())
+        if (l.find(part) != std::string::npos) ++n;
+    return n;
+}
+
+}  // namespace
+
+TEST(TilemapInfo, ObjectGidsKeepTheirFlagBitsUnsigned) {
+    std::string text =
+        "<map width=\"2\" height=\"2\" tilewidth=\"8\" tileheight=\"8\"><objectgroup name=\"o\">"
+        "<object name=\"flipped\" gid=\"2147483930\" x=\"0\" y=\"8\" width=\"8\" height=\"8\"/>"
+        "<object name=\"all\" gid=\"4026531841\" x=\"0\" y=\"8\"/>"
+        "<object name=\"plain\" gid=\"7\" x=\"0\" y=\"8\"/></objectgroup></map>";
+    TMXMapInfo* info = TMXMapInfo::createWithXML(text, "");
+    ASSERT_NE(info, nullptr);
+    TMXObjectGroup* group = info->getObjectGroups().at(0);
+    EXPECT_EQ(group->getObject("flipped").at("gid").asDouble(), 2147483930.0);
+    EXPECT_EQ(group->getObject("all").at("gid").asDouble(), 4026531841.0);
+    EXPECT_EQ(group->getObject("plain").at("gid").asInt(), 7);
+}
+
+TEST(TilemapInfo, ObjectTemplatesFillWhatTheObjectLeavesOut) {
+    std::string dir = testing::TempDir() + "tilemap_templates";
+    // objs.tsx: 4 tiles, used by the map from gid 5; more.tsx: not in the map.
+    writeMapFile(dir, "objs.tsx", "<tileset name=\"objs\" tilewidth=\"8\" tileheight=\"8\" tilecount=\"4\">"
+                                  "<image source=\"objs.png\" width=\"32\" height=\"8\"/></tileset>");
+    writeMapFile(dir, "more.tsx", "<tileset name=\"more\" tilewidth=\"8\" tileheight=\"8\" tilecount=\"2\">"
+                                  "<image source=\"more.png\" width=\"16\" height=\"8\"/>"
+                                  "<tile id=\"1\"><properties><property name=\"kind\" value=\"gem\"/></properties>"
+                                  "</tile></tileset>");
+    writeMapFile(dir, "templates/hero.tx",
+                 "<?xml version=\"1.0\"?><template><tileset firstgid=\"1\" source=\"../objs.tsx\"/>"
+                 "<object name=\"hero\" type=\"player\" gid=\"3\" width=\"20\" height=\"10\" rotation=\"90\">"
+                 "<properties><property name=\"hp\" value=\"5\"/><property name=\"speed\" value=\"2\"/>"
+                 "</properties></object></template>");
+    writeMapFile(dir, "templates/gem.tx",
+                 "<template><tileset firstgid=\"1\" source=\"../more.tsx\"/>"
+                 "<object name=\"gem\" gid=\"2147483650\" width=\"8\" height=\"8\"/></template>");
+    writeMapFile(dir, "templates/fence.tx",
+                 "<template><object name=\"fence\" width=\"0\" height=\"0\"><polyline points=\"0,0 4,0 4,4\"/>"
+                 "</object></template>");
+    std::string map = writeMapFile(
+        dir, "level.tmx",
+        "<map width=\"4\" height=\"4\" tilewidth=\"8\" tileheight=\"8\">"
+        "<tileset firstgid=\"1\" name=\"ground\" tilewidth=\"8\" tileheight=\"8\" tilecount=\"4\">"
+        "<image source=\"ground.png\" width=\"32\" height=\"8\"/></tileset>"
+        "<tileset firstgid=\"5\" source=\"objs.tsx\"/>"
+        "<objectgroup name=\"things\">"
+        "<object id=\"1\" template=\"templates/hero.tx\" x=\"10\" y=\"30\">"
+        "<properties><property name=\"hp\" value=\"9\"/></properties></object>"
+        "<object id=\"2\" template=\"templates/hero.tx\" name=\"twin\" height=\"4\" gid=\"1\" x=\"0\" y=\"20\"/>"
+        "<object id=\"3\" template=\"templates/gem.tx\" x=\"1\" y=\"9\"/>"
+        "<object id=\"4\" template=\"templates/gem.tx\" x=\"2\" y=\"9\"/>"
+        "<object id=\"5\" template=\"templates/fence.tx\" x=\"3\" y=\"3\"/>"
+        "<object id=\"6\" template=\"templates/fence.tx\" x=\"3\" y=\"3\"><polygon points=\"0,0 1,1 1,0\"/></object>"
+        "<object id=\"7\" template=\"templates/missing.tx\" name=\"lost\" x=\"1\" y=\"2\"/>"
+        "</objectgroup></map>");
+    LogSink::getInstance()->clear();
+    TMXMapInfo* info = TMXMapInfo::create(map);
+    ASSERT_NE(info, nullptr);
+    const ValueVector& objects = info->getObjectGroups().at(0)->getObjects();
+    ASSERT_EQ(objects.size(), 7u);
+    // The template's attributes and properties, the instance's winning; its
+    // gid 3 counted in objs.tsx, which the map starts at 5; y with the
+    // template's height: 32 - 30 - 10.
+    const ValueMap& hero = objects[0].asValueMap();
+    EXPECT_EQ(hero.at("name").asString(), "hero");
+    EXPECT_EQ(hero.at("type").asString(), "player");
+    EXPECT_EQ(hero.at("gid").asDouble(), 7.0);
+    EXPECT_EQ(hero.at("width").asFloat(), 20.f);
+    EXPECT_EQ(hero.at("height").asFloat(), 10.f);
+    EXPECT_EQ(hero.at("rotation").asFloat(), 90.f);
+    EXPECT_EQ(hero.at("x").asFloat(), 10.f);
+    EXPECT_EQ(hero.at("y").asFloat(), -8.f);
+    EXPECT_EQ(hero.at("hp").asString(), "9");
+    EXPECT_EQ(hero.at("speed").asString(), "2");
+    EXPECT_EQ(hero.at("id").asInt(), 1);
+    // The instance's own gid is the map's; its height wins for y: 32 - 20 - 4.
+    const ValueMap& twin = objects[1].asValueMap();
+    EXPECT_EQ(twin.at("name").asString(), "twin");
+    EXPECT_EQ(twin.at("type").asString(), "player");
+    EXPECT_EQ(twin.at("gid").asDouble(), 1.0);
+    EXPECT_EQ(twin.at("width").asFloat(), 20.f);
+    EXPECT_EQ(twin.at("y").asFloat(), 8.f);
+    // more.tsx joins the map once, after the gids in use (1 to 8), with its
+    // tile properties; the flip bit stays on the mapped gid.
+    ASSERT_EQ(info->getTilesets().size(), 3);
+    EXPECT_EQ(info->getTilesets().at(2)->_name, "more");
+    EXPECT_EQ(info->getTilesets().at(2)->_firstGid, 9u);
+    EXPECT_EQ(info->getTilesets().at(2)->_sourceImage, dir + "/more.png");
+    EXPECT_EQ(objects[2].asValueMap().at("gid").asDouble(), double(0x80000000u | 10u));
+    EXPECT_EQ(objects[3].asValueMap().at("gid").asDouble(), double(0x80000000u | 10u));
+    EXPECT_EQ(info->getTileProperties().at(10).asValueMap().at("kind").asString(), "gem");
+    // Shapes: the template's unless the object has its own.
+    EXPECT_EQ(objects[4].asValueMap().at("polylinePoints").asValueVector().size(), 3u);
+    EXPECT_EQ(objects[5].asValueMap().count("polylinePoints"), 0u);
+    EXPECT_EQ(objects[5].asValueMap().at("points").asValueVector().size(), 3u);
+    // A template that does not read: one line, and the object as it stands.
+    EXPECT_EQ(objects[6].asValueMap().at("name").asString(), "lost");
+    EXPECT_EQ(loggedContaining("templates/missing.tx"), 1u);
+}
+
+TEST(TilemapInfo, InfiniteMapsAreRefusedWithOneLineSayingSo) {
+    std::string dir = testing::TempDir() + "tilemap_infinite";
+    std::string chunked = "<map orientation=\"orthogonal\" width=\"4\" height=\"4\" tilewidth=\"8\" tileheight=\"8\" "
+                          "infinite=\"1\"><layer name=\"g\" width=\"4\" height=\"4\"><data encoding=\"csv\">"
+                          "<chunk x=\"0\" y=\"0\" width=\"16\" height=\"16\">1,2</chunk></data></layer></map>";
+    std::string path = writeMapFile(dir, "endless.tmx", chunked);
+    std::string line = "TMX: '" + path + "' is an infinite map (chunked layers), which is not read";
+    LogSink::getInstance()->clear();
+    EXPECT_EQ(TMXTiledMap::create(path), nullptr);
+    EXPECT_TRUE(logged(line));
+    EXPECT_EQ(LogSink::getInstance()->lines().size(), 1u);
+    LogSink::getInstance()->clear();
+    EXPECT_EQ(experimental::TMXTiledMap::create(path), nullptr);
+    EXPECT_TRUE(logged(line));
+    EXPECT_EQ(LogSink::getInstance()->lines().size(), 1u);
+    // Chunks in a map that does not say it is infinite: the same refusal.
+    std::string unflagged = chunked;
+    unflagged.replace(unflagged.find(" infinite=\"1\""), 13, "");
+    LogSink::getInstance()->clear();
+    EXPECT_EQ(TMXMapInfo::createWithXML(unflagged, ""), nullptr);
+    EXPECT_TRUE(logged("TMX: '(map text)' is an infinite map (chunked layers), which is not read"));
+}
+
+namespace {
+
+// Layer "a"; a group (offset 5,3, opacity 0.5) holding layer "b" (opacity
+// 0.5, offset 1,1), an image layer and a hidden group with layer "c" and
+// object group "inside"; then layer "d" and object group "after".
+std::string groupedMap() {
+    auto layer = [](const std::string& name, const std::string& extra) {
+        return "<layer name=\"" + name + "\" width=\"2\" height=\"1\"" + extra +
+               "><data encoding=\"csv\">1,0</data></layer>";
+    };
+    return "<map width=\"2\" height=\"1\" tilewidth=\"8\" tileheight=\"8\">"
+           "<tileset firstgid=\"1\" name=\"t\" tilewidth=\"8\" tileheight=\"8\"><image source=\"t.png\" width=\"8\" "
+           "height=\"8\"/></tileset>" +
+           layer("a", "") + "<group name=\"outer\" offsetx=\"5\" offsety=\"3\" opacity=\"0.5\">" +
+           layer("b", " opacity=\"0.5\" offsetx=\"1\" offsety=\"1\"") +
+           "<imagelayer name=\"sky\"><image source=\"sky.png\"/></imagelayer>"
+           "<group name=\"inner\" visible=\"0\" offsetx=\"10\">" +
+           layer("c", "") +
+           "<objectgroup name=\"inside\" offsetx=\"1\"><object name=\"o\" x=\"2\" y=\"0\"/></objectgroup>"
+           "</group></group>" +
+           layer("d", "") + "<objectgroup name=\"after\"/></map>";
+}
+
+}  // namespace
+
+TEST(TilemapInfo, GroupsLoadTheirLayersAndObjectGroupsAsTopLevelOnes) {
+    LogSink::getInstance()->clear();
+    TMXMapInfo* info = TMXMapInfo::createWithXML(groupedMap(), "");
+    ASSERT_NE(info, nullptr);
+    std::vector<std::string> names;
+    for (TMXLayerInfo* layer : info->getLayers()) names.push_back(layer->_name);
+    ASSERT_EQ(names, (std::vector<std::string>{"a", "b", "c", "d"}));
+    TMXLayerInfo* b = info->getLayers().at(1);
+    TMXLayerInfo* c = info->getLayers().at(2);
+    EXPECT_EQ(b->_offset, Vec2(6, 4));
+    EXPECT_EQ(b->_opacity, 64);  // 0.5 of 0.5
+    EXPECT_TRUE(b->_visible);
+    EXPECT_EQ(c->_offset, Vec2(15, 3));
+    EXPECT_EQ(c->_opacity, 128);
+    EXPECT_FALSE(c->_visible);
+    ASSERT_EQ(info->getObjectGroups().size(), 2);
+    TMXObjectGroup* inside = info->getObjectGroups().at(0);
+    EXPECT_EQ(inside->getGroupName(), "inside");
+    EXPECT_EQ(inside->getPositionOffset(), Vec2(16, 3));
+    EXPECT_EQ(inside->getObject("o").at("x").asFloat(), 18.f);
+    EXPECT_EQ(info->getObjectGroups().at(1)->getGroupName(), "after");
+    EXPECT_EQ(LogSink::getInstance()->lines().size(), 1u);
+    EXPECT_EQ(loggedContaining("image layer 'sky'"), 1u);
+
+    // Both map classes: every layer a child, tag and z its place among all of them.
+    TMXTiledMap* map = TMXTiledMap::createWithXML(groupedMap(), "");
+    ASSERT_NE(map, nullptr);
+    experimental::TMXTiledMap* ex = experimental::TMXTiledMap::createWithXML(groupedMap(), "");
+    ASSERT_NE(ex, nullptr);
+    const char* order[] = {"a", "b", "c", "d"};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(order[i]);
+        Node* layers[] = {map->getLayer(order[i]), ex->getLayer(order[i])};
+        for (Node* layer : layers) {
+            ASSERT_NE(layer, nullptr);
+            EXPECT_EQ(layer->getTag(), i);
+            EXPECT_EQ(layer->getLocalZOrder(), i);
+        }
+    }
+    EXPECT_EQ(map->getLayer("b")->getPosition(), Vec2(6, -4));
+    EXPECT_EQ(map->getLayer("b")->getOpacity(), 64);
+    EXPECT_FALSE(map->getLayer("c")->isVisible());
+    EXPECT_EQ(ex->getLayer("b")->getPosition(), Vec2(6, -4));
+    EXPECT_EQ(ex->getLayer("b")->getOpacity(), 64);
+    ASSERT_NE(ex->getLayer("b")->getTileAt(Vec2(0, 0)), nullptr);
+    EXPECT_EQ(ex->getLayer("b")->getTileAt(Vec2(0, 0))->getDisplayedOpacity(), 64);
+    EXPECT_FALSE(ex->getLayer("c")->isVisible());
+    EXPECT_EQ(map->getObjectGroups().size(), 2);
+    EXPECT_EQ(ex->getObjectGroups().size(), 2);
+    EXPECT_NE(ex->getObjectGroup("inside"), nullptr);
+}
+
+namespace {
+
+// A 3 x 3 map of 16 x 12 tiles whose tile (1, 1) is gid 1.
+std::string staggerMap(const std::string& orientation, const std::string& axis, const std::string& index,
+                       const std::string& side) {
+    return "<map orientation=\"" + orientation + "\" width=\"3\" height=\"3\" tilewidth=\"16\" tileheight=\"12\"" +
+           (side.empty() ? "" : " hexsidelength=\"" + side + "\"") +
+           (axis.empty() ? "" : " staggeraxis=\"" + axis + "\"") +
+           (index.empty() ? "" : " staggerindex=\"" + index + "\"") +
+           "><tileset firstgid=\"1\" name=\"t\" tilewidth=\"16\" tileheight=\"12\"/>"
+           "<layer name=\"g\" width=\"3\" height=\"3\"><data encoding=\"csv\">0,0,0,0,1,0,0,0,0</data></layer></map>";
+}
+
+}  // namespace
+
+TEST(TilemapLayer, HexagonalAndStaggeredPositionsFollowAxisIndexAndSideLength) {
+    // Tiles 16 x 12, 3 rows; hexagonal side 6 (staggered maps use 0).
+    // Axis y: columns 16 apart, rows (12 + s) / 2 apart, shifted rows 8 to the right.
+    // Axis x: columns (16 + s) / 2 apart, rows 12 apart, shifted columns 6 lower.
+    struct Case {
+        const char *orientation, *axis, *index;
+        Vec2 at00, at10, at01, at11;
+    } cases[] = {
+        {"hexagonal", "y", "odd", {0, 18}, {16, 18}, {8, 9}, {24, 9}},
+        {"hexagonal", "y", "even", {8, 18}, {24, 18}, {0, 9}, {16, 9}},
+        {"hexagonal", "x", "odd", {0, 24}, {11, 18}, {0, 12}, {11, 6}},
+        {"hexagonal", "x", "even", {0, 18}, {11, 24}, {0, 6}, {11, 12}},
+        {"staggered", "y", "odd", {0, 12}, {16, 12}, {8, 6}, {24, 6}},
+        {"staggered", "y", "even", {8, 12}, {24, 12}, {0, 6}, {16, 6}},
+        {"staggered", "x", "odd", {0, 24}, {8, 18}, {0, 12}, {8, 6}},
+        {"staggered", "x", "even", {0, 18}, {8, 24}, {0, 6}, {8, 12}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.orientation) + " " + c.axis + " " + c.index);
+        std::string text = staggerMap(c.orientation, c.axis, c.index, "6");
+        TMXTiledMap* map = TMXTiledMap::createWithXML(text, "");
+        experimental::TMXTiledMap* ex = experimental::TMXTiledMap::createWithXML(text, "");
+        ASSERT_NE(map, nullptr);
+        ASSERT_NE(ex, nullptr);
+        TMXLayer* layer = map->getLayer("g");
+        experimental::TMXLayer* exLayer = ex->getLayer("g");
+        EXPECT_EQ(layer->getPositionAt(Vec2(0, 0)), c.at00);
+        EXPECT_EQ(layer->getPositionAt(Vec2(1, 0)), c.at10);
+        EXPECT_EQ(layer->getPositionAt(Vec2(0, 1)), c.at01);
+        EXPECT_EQ(layer->getPositionAt(Vec2(1, 1)), c.at11);
+        EXPECT_EQ(exLayer->getPositionAt(Vec2(0, 0)), c.at00);
+        EXPECT_EQ(exLayer->getPositionAt(Vec2(1, 0)), c.at10);
+        EXPECT_EQ(exLayer->getPositionAt(Vec2(0, 1)), c.at01);
+        EXPECT_EQ(exLayer->getPositionAt(Vec2(1, 1)), c.at11);
+        // The tile sprites stand where the positions say.
+        ASSERT_NE(layer->getTileAt(Vec2(1, 1)), nullptr);
+        EXPECT_EQ(layer->getTileAt(Vec2(1, 1))->getPosition(), c.at11);
+        ASSERT_NE(exLayer->getTileAt(Vec2(1, 1)), nullptr);
+        EXPECT_EQ(exLayer->getTileAt(Vec2(1, 1))->getPosition(), c.at11);
+    }
+    // Without the attributes, hexagonal maps stagger along x with sides of
+    // half the tile width, staggered ones along y, odd indices shifted.
+    TMXTiledMap* hex = TMXTiledMap::createWithXML(staggerMap("hexagonal", "", "", ""), "");
+    ASSERT_NE(hex, nullptr);
+    EXPECT_EQ(hex->getLayer("g")->getPositionAt(Vec2(1, 0)), Vec2(12, 18));
+    TMXTiledMap* staggered = TMXTiledMap::createWithXML(staggerMap("staggered", "", "", ""), "");
+    ASSERT_NE(staggered, nullptr);
+    EXPECT_EQ(staggered->getLayer("g")->getPositionAt(Vec2(0, 1)), Vec2(8, 6));
+}
+
+TEST(TilemapLayer, EveryFlagBitIsMaskedFromTheGid) {
+    const uint32_t R = 0x10000000u, D = 0x20000000u, H = 0x80000000u;
+    std::string text =
+        "<map orientation=\"hexagonal\" width=\"4\" height=\"1\" tilewidth=\"8\" tileheight=\"8\" "
+        "hexsidelength=\"4\" staggeraxis=\"y\" staggerindex=\"odd\">"
+        "<tileset firstgid=\"1\" name=\"t\" tilewidth=\"8\" tileheight=\"8\"><image source=\"t.png\" width=\"16\" "
+        "height=\"16\"/><tile id=\"1\"><properties><property name=\"p\" value=\"q\"/></properties></tile></tileset>"
+        "<layer name=\"g\" width=\"4\" height=\"1\"><data encoding=\"csv\">" +
+        std::to_string(R | 2) + "," + std::to_string(D | 2) + "," + std::to_string(R | D | 2) + "," +
+        std::to_string(H | D | 2) + "</data></layer></map>";
+    TMXTiledMap* map = TMXTiledMap::createWithXML(text, "");
+    experimental::TMXTiledMap* ex = experimental::TMXTiledMap::createWithXML(text, "");
+    ASSERT_NE(map, nullptr);
+    ASSERT_NE(ex, nullptr);
+    TMXLayer* layer = map->getLayer("g");
+    experimental::TMXLayer* exLayer = ex->getLayer("g");
+    TMXTileFlags flags, exFlags;
+    EXPECT_EQ(layer->getTileGIDAt(Vec2(0, 0), &flags), 2u);
+    EXPECT_EQ(uint32_t(flags), R);
+    EXPECT_EQ(exLayer->getTileGIDAt(Vec2(2, 0), &exFlags), 2u);
+    EXPECT_EQ(uint32_t(exFlags), R | D);
+    // The tile set's rectangle of gid 2, whatever the flags.
+    EXPECT_EQ(layer->getTileSet()->getRectForGID(R | 2), Rect(8, 0, 8, 8));
+    EXPECT_EQ(layer->getTileAt(Vec2(0, 0))->getContentSize(), Size(8, 8));
+    EXPECT_EQ(map->getPropertiesForGID(int(R | 2)).asValueMap().at("p").asString(), "q");
+    EXPECT_FALSE(ex->getPropertiesForGID(int(H | R | 2)).isNull());
+    // Kept through setTileGID's flags.
+    layer->setTileGID(2, Vec2(1, 0), TMXTileFlags(R));
+    EXPECT_EQ(layer->getTileGIDAt(Vec2(1, 0), &flags), 2u);
+    EXPECT_EQ(uint32_t(flags), R);
+
+    // Hexagonal turns: diagonal 60, 120 bit 120, both 180, clockwise about the
+    // centre; a horizontal flip after a 60 degree turn is a flip and 300.
+    struct { int column; float rotation; } turns[] = {{0, 120.f}, {1, 60.f}, {2, 180.f}, {3, 300.f}};
+    Sprite* again = layer->getTileAt(Vec2(1, 0));
+    layer->setTileGID(2, Vec2(1, 0), TMXTileFlags(D));
+    EXPECT_EQ(again->getRotation(), 60.f);
+    for (const auto& t : turns) {
+        SCOPED_TRACE(t.column);
+        Vec2 at(float(t.column), 0);
+        for (Sprite* sprite : {layer->getTileAt(at), exLayer->getTileAt(at)}) {
+            ASSERT_NE(sprite, nullptr);
+            EXPECT_EQ(sprite->getRotation(), t.rotation);
+            EXPECT_EQ(sprite->getAnchorPoint(), Vec2(0.5f, 0.5f));
+            EXPECT_EQ(sprite->getPosition(), layer->getPositionAt(at) + Vec2(4, 4));
+            EXPECT_EQ(sprite->isFlippedX(), t.column == 3);
+        }
+    }
+}
+
+TEST(TilemapLayer, LayersStaggeredAlongXDrawTheLoweredColumnsOverTheRaisedOnes) {
+    TMXStagger odd, even;
+    odd.axis = even.axis = TMXStagger::AxisX;
+    even.evenShifted = true;
+    std::vector<long> order;
+    TMXDrawOrder(TMXOrientationHex, odd, 3, 2, order);
+    EXPECT_EQ(order, (std::vector<long>{0, 2, 1, 3, 5, 4}));
+    TMXDrawOrder(TMXOrientationStaggered, even, 3, 2, order);
+    EXPECT_EQ(order, (std::vector<long>{1, 0, 2, 4, 3, 5}));
+    TMXDrawOrder(TMXOrientationHex, TMXStagger(), 2, 2, order);  // x by default for hexagonal maps
+    EXPECT_EQ(order, (std::vector<long>{0, 1, 2, 3}));
+    TMXStagger y;
+    y.axis = TMXStagger::AxisY;
+    TMXDrawOrder(TMXOrientationHex, y, 3, 2, order);
+    EXPECT_EQ(order, (std::vector<long>{0, 1, 2, 3, 4, 5}));
+    TMXDrawOrder(TMXOrientationIso, y, 2, 2, order);
+    EXPECT_EQ(order, (std::vector<long>{0, 1, 2, 3}));
+
+    // The experimental layer's tile sprites draw in that order by their z.
+    std::string text = "<map orientation=\"hexagonal\" width=\"3\" height=\"2\" tilewidth=\"8\" tileheight=\"8\" "
+                       "staggeraxis=\"x\" staggerindex=\"odd\" hexsidelength=\"4\"><tileset firstgid=\"1\" "
+                       "name=\"t\" tilewidth=\"8\" tileheight=\"8\"/><layer name=\"g\" width=\"3\" height=\"2\">"
+                       "<data encoding=\"csv\">1,1,1,1,1,1</data></layer></map>";
+    experimental::TMXTiledMap* ex = experimental::TMXTiledMap::createWithXML(text, "");
+    ASSERT_NE(ex, nullptr);
+    std::vector<std::pair<int, int>> zAndTag;
+    for (Node* child : ex->getLayer("g")->getChildren()) zAndTag.emplace_back(child->getLocalZOrder(), child->getTag());
+    std::sort(zAndTag.begin(), zAndTag.end());
+    std::vector<long> tags;
+    for (const auto& zt : zAndTag) tags.push_back(zt.second);
+    EXPECT_EQ(tags, (std::vector<long>{0, 2, 1, 3, 5, 4}));
 }
