@@ -85,11 +85,29 @@ int bridge_register_gc(lua_State* L, int lo);
 // made with new, bridge_collect_delete<T>).
 int bridge_default_collect(lua_State* L);
 
-// A collector for objects of T made with new.
+// A collector for objects of T made with new, for the collector event only
+// (it trusts that the userdata at 1 holds a T that Lua owns).
 template <typename T>
 int bridge_collect_delete(lua_State* L) {
     T* self = static_cast<T*>(*static_cast<void**>(lua_touserdata(L, 1)));
     delete self;
+    return 0;
+}
+
+// Hands the object of the userdata at lo back from Lua: when it is a full
+// userdata of class type (or of a class that derives from it) whose object
+// Lua owns, the object leaves the ownership list, every userdata of it goes
+// dead, and its pointer is returned. Anything else gives null and changes
+// nothing.
+void* bridge_take_owned(lua_State* L, int lo, const char* type);
+
+// A collector for objects of T made with new, of Lua class type: it deletes
+// only what bridge_take_owned hands back, so a script that calls it with
+// anything else (class tables, numbers, objects of other classes or that the
+// engine owns) frees nothing, and an object is freed once.
+template <typename T>
+int bridge_collect_owned(lua_State* L, const char* type) {
+    delete static_cast<T*>(bridge_take_owned(L, 1, type));
     return 0;
 }
 

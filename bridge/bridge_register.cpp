@@ -425,6 +425,49 @@ int bridge_register_gc(lua_State* L, int lo) {
     return registered;
 }
 
+void* bridge_take_owned(lua_State* L, int lo, const char* type) {
+    lo = absindex(L, lo);
+    void* value = object_pointer(L, lo);
+    if (!value || !type) return nullptr;
+    int top = lua_gettop(L);
+    bool ofClass = false;
+    if (push_class_metatable(L, lo)) {
+        int mt = lua_gettop(L);
+        // The class itself (or its const twin), or a class that derives from it.
+        lua_pushvalue(L, mt);
+        lua_rawget(L, LUA_REGISTRYINDEX);
+        if (const char* name = lua_tostring(L, -1))
+            ofClass = std::strcmp(name, type) == 0 || std::strcmp(name, Twin(type).text) == 0;
+        lua_pop(L, 1);
+        if (!ofClass) {
+            push_fast(L, LUA_REGISTRYINDEX, kFastSuper);
+            lua_pushvalue(L, mt);
+            lua_rawget(L, -2);
+            if (lua_istable(L, -1)) {
+                lua_getfield(L, -1, type);
+                ofClass = lua_toboolean(L, -1) != 0;
+            }
+        }
+    }
+    lua_settop(L, top);
+    if (!ofClass) return nullptr;
+    push_registry(L, kGc);
+    lua_pushlightuserdata(L, value);
+    lua_rawget(L, -2);
+    bool owned = !lua_isnil(L, -1);
+    lua_pop(L, 1);
+    if (owned) {
+        lua_pushlightuserdata(L, value);
+        lua_pushnil(L);
+        lua_rawset(L, -3);
+    }
+    lua_settop(L, top);
+    if (!owned) return nullptr;
+    // Every userdata of the object goes dead before the memory does.
+    bridge_clear_object(L, value);
+    return value;
+}
+
 int bridge_default_collect(lua_State* L) {
     void* value = object_pointer(L, 1);
     if (!value) return 0;

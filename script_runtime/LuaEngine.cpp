@@ -55,33 +55,57 @@ void LuaEngine::removeScriptObject(Ref* object) {
 
 void LuaEngine::removeScriptHandler(int handler) { _stack->removeScriptHandler(handler); }
 
+namespace {
+// Brings the main state back to the top an operation found: whatever the
+// operation left above it goes, and nothing below it is touched. The main
+// state's current frame may belong to a coroutine.resume that runs the caller
+// (it then holds the coroutine), or to native code that called in. Called
+// only once the operation returned, never while a Lua error unwinds, so that
+// the error value stays where Lua looks for it.
+void restoreTop(lua_State* L, int top) {
+    if (lua_gettop(L) > top) lua_settop(L, top);
+}
+}  // namespace
+
 int LuaEngine::reallocateScriptHandler(int handler) {
+    lua_State* L = _stack->getLuaState();
+    int top = lua_gettop(L);
     int id = _stack->reallocateScriptHandler(handler);
-    _stack->clean();
+    restoreTop(L, top);
     return id;
 }
 
 int LuaEngine::executeString(const char* code) {
+    lua_State* L = _stack->getLuaState();
+    int top = lua_gettop(L);
     int result = _stack->executeString(code);
-    _stack->clean();
+    restoreTop(L, top);
     return result;
 }
 
 int LuaEngine::executeScriptFile(const char* filename) {
+    lua_State* L = _stack->getLuaState();
+    int top = lua_gettop(L);
     int result = _stack->executeScriptFile(filename);
-    _stack->clean();
+    restoreTop(L, top);
     return result;
 }
 
 int LuaEngine::executeGlobalFunction(const char* functionName) {
+    lua_State* L = _stack->getLuaState();
+    int top = lua_gettop(L);
     int result = _stack->executeGlobalFunction(functionName);
-    _stack->clean();
+    restoreTop(L, top);
     return result;
 }
 
+// While a script runs the assertion becomes a Lua error and this does not
+// return; outside one nothing was pushed.
 bool LuaEngine::handleAssert(const char* message) {
+    lua_State* L = _stack->getLuaState();
+    int top = lua_gettop(L);
     bool handled = _stack->handleAssert(message);
-    _stack->clean();
+    restoreTop(L, top);
     return handled;
 }
 

@@ -272,7 +272,9 @@ void LuaStack::removeScriptHandler(int handler) { luaref_remove_function_by_refi
 
 int LuaStack::reallocateScriptHandler(int handler) {
     if (!pushFunctionByHandler(handler)) return -1;
-    return luaref_ref_function(_state, lua_gettop(_state), 0);
+    int id = luaref_ref_function(_state, lua_gettop(_state), 0);
+    lua_pop(_state, 1);
+    return id;
 }
 
 int LuaStack::executeString(const char* code) {

@@ -22,9 +22,9 @@
 #define BINDING_CLASS_BY_NAME(Ns, Cls, luaName, Base) \
     BINDING_REGISTER_CLASS_(Ns, Cls, luaName, Base, ::binding::TypeMaps::ClassTypesOnly)
 // A plain class whose objects made by new belong to Lua (binding::push_owned):
-// its collector deletes them.
-#define BINDING_OWNED_CLASS(Ns, Cls, luaName, Base)                                                 \
-    int BINDING_SYMBOL(Cls, collect)(lua_State * L) { return bridge_collect_delete<::Ns::Cls>(L); } \
+// its collector deletes them, and nothing else (see bridge_collect_owned).
+#define BINDING_OWNED_CLASS(Ns, Cls, luaName, Base)                                                          \
+    int BINDING_SYMBOL(Cls, collect)(lua_State * L) { return bridge_collect_owned<::Ns::Cls>(L, luaName); } \
     BINDING_REGISTER_TYPE_(Cls, ::Ns::Cls, luaName, Base, ::binding::TypeMaps::Both, BINDING_SYMBOL(Cls, collect), nullptr)
 // A class whose C++ type is named apart from the class (Type), with the type
 // maps it enters (a binding::TypeMaps name) and its collector (nullptr for none).

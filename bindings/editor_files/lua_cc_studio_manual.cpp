@@ -142,9 +142,22 @@ void send_timeline_frame(int handler, studio::timeline::Frame* frame) {
     cc::callScriptHandler(handler, cc::LuaObject{frame, luaconv_type_name<studio::timeline::Frame>(frame, "ccs.Frame")});
 }
 
+// Holds the handler through its wrapper as the armature callbacks do: the
+// function is released once the timeline lets go of the callback, as it is
+// freed or given another one.
+struct TimelineFrameCallback {
+    int handler;
+    cc::Vector<LuaArmatureWrapper*> wrappers;
+    void operator()(studio::timeline::Frame* frame) const {
+        if (!handler || wrappers.empty()) return;
+        send_timeline_frame(handler, frame);
+    }
+};
+
 void setTimelineFrameCallback(studio::timeline::ActionTimeline* action, binding::Handler handler) {
-    int id = handler.id;
-    action->setFrameEventCallFunc([id](studio::timeline::Frame* frame) { send_timeline_frame(id, frame); });
+    cc::Vector<LuaArmatureWrapper*> wrappers;
+    if (LuaArmatureWrapper* wrapper = wrap_handler(handler.id)) wrappers.pushBack(wrapper);
+    action->setFrameEventCallFunc(TimelineFrameCallback{handler.id, wrappers});
 }
 
 }  // namespace

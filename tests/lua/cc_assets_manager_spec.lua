@@ -135,6 +135,7 @@ describe('cc.AssetsManager', function()
       am:update()
       frames_until(ended(seen))
       assert.are.equal('error ' .. UNCOMPRESS, last(seen), package)
+      assert.are.equal('progress 100', seen[#seen - 1], package .. ': the whole package arrived before it failed')
       assert.are.equal('', am:getVersion(), package)
       am:release()
     end
@@ -264,6 +265,71 @@ describe('cc.AssetsManager', function()
     local err = spec.error_of(function() cc.EventListenerAssetsManagerEx:create(am) end)
     local want = 'create has wrong number of arguments: 1, was expecting 2 \n'
     assert.are.equal(want, err:sub(-#want))
+    dispatcher:removeEventListener(listener)
+    am:release()
+  end)
+
+  it('retries exactly the failed assets and finishes only once all of them arrived', function()
+    local srv = root .. '/srv/retry/'
+    assert(os.execute('mkdir -p ' .. srv))
+    write(srv .. 'one.txt', 'one')
+    os.remove(srv .. 'two.txt')
+    write(srv .. 'remote.manifest', string.format(
+      '{"packageUrl": "file://%s", "version": "2", "assets": {"one.txt": {}, "two.txt": {}}}', srv))
+    write(srv .. 'local.manifest', string.format('{"remoteManifestUrl": "file://%sremote.manifest", "version": "1"}', srv))
+    local store = root .. '/retry-store/'
+    local am = cc.AssetsManagerEx:create(srv .. 'local.manifest', store, '')
+    am:retain()
+    local seen = {}
+    local listener = cc.EventListenerAssetsManagerEx:create(am, function(e)
+      local code, id = e:getEventCode(), e:getAssetId()
+      seen[#seen + 1] = id ~= '' and code .. ' ' .. id or tostring(code)
+    end)
+    local dispatcher = cc.Director:getInstance():getEventDispatcher()
+    dispatcher:addEventListenerWithFixedPriority(listener, 1)
+    local PROGRESSION, UPDATED, ERROR_UPDATING, FINISHED, FAILED = 5, 6, 7, 8, 9
+    local function run(start)
+      seen = {}
+      start()
+      frames_until(function()
+        local l = tonumber(last(seen) or '')
+        return l == FINISHED or l == FAILED
+      end)
+      return seen
+    end
+    local function only(events, code)
+      local got = {}
+      for _, e in ipairs(events) do
+        if e:match('^' .. code .. ' ') then got[#got + 1] = e:sub(#tostring(code) + 2) end
+      end
+      table.sort(got)
+      return got
+    end
+    local events = run(function() am:update() end)
+    assert.are.equal(tostring(FAILED), last(events))
+    assert.are.same({ 'one.txt' }, only(events, UPDATED))
+    assert.are.same({ 'two.txt' }, only(events, ERROR_UPDATING))
+    assert.is_false(exists(store .. 'project.manifest'))
+    assert.are.equal('1', am:getLocalManifest():getVersion())
+    -- Still missing: only two.txt is fetched, and the update fails again.
+    events = run(function() am:downloadFailedAssets() end)
+    assert.are.same({ tostring(ERROR_UPDATING) .. ' two.txt', PROGRESSION .. ' two.txt', tostring(FAILED) }, events)
+    assert.is_false(exists(store .. 'project.manifest'))
+    assert.are.equal('1', am:getLocalManifest():getVersion())
+    -- Once it is there, the retry lands it and the new manifest becomes the local one.
+    write(srv .. 'two.txt', 'two')
+    os.remove(store .. 'one.txt')
+    events = run(function() am:downloadFailedAssets() end)
+    assert.are.same({ UPDATED .. ' two.txt', PROGRESSION .. ' two.txt', tostring(FINISHED) }, events)
+    assert.are.equal('two', read(store .. 'two.txt'))
+    assert.is_false(exists(store .. 'one.txt'), 'the asset that arrived before is not fetched again')
+    assert.are.equal('2', am:getLocalManifest():getVersion())
+    assert.is_true(exists(store .. 'project.manifest'))
+    -- Nothing failed now: a retry does nothing.
+    seen = {}
+    am:downloadFailedAssets()
+    th.step(3)
+    assert.are.same({}, seen)
     dispatcher:removeEventListener(listener)
     am:release()
   end)

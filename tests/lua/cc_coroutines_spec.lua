@@ -67,6 +67,57 @@ describe('coroutines', function()
     coroutine.resume(co)
   end)
 
+  it('keep the outer coroutine when handlers are copied inside a nested one', function()
+    local KEY_PRESSED, MOUSE_DOWN = 38, 48 -- the handler kinds of cc.Handler
+    -- Each case copies a script handler from inside the inner coroutine.
+    local cases = {
+      { 'call-func clone', function() cc.CallFunc:create(function() end):clone() end },
+      { 'sequence clone', function()
+        cc.Sequence:create(cc.CallFunc:create(function() end), cc.DelayTime:create(0.1)):clone() end },
+      { 'spawn clone', function()
+        cc.Spawn:create(cc.CallFunc:create(function() end), cc.DelayTime:create(0.1)):clone() end },
+      { 'repeat clone', function() cc.Repeat:create(cc.CallFunc:create(function() end), 2):clone() end },
+      { 'reverse', function()
+        cc.Sequence:create(cc.DelayTime:create(0.1), cc.CallFunc:create(function() end)):reverse() end },
+      { 'keyboard listener clone', function()
+        local l = cc.EventListenerKeyboard:create()
+        l:registerScriptHandler(function() end, KEY_PRESSED)
+        l:clone() end },
+      { 'mouse listener clone', function()
+        local l = cc.EventListenerMouse:create()
+        l:registerScriptHandler(function() end, MOUSE_DOWN)
+        l:clone() end },
+      { 'focus listener clone', function()
+        local l = cc.EventListenerFocus:create()
+        l:registerScriptHandler(function() end)
+        l:clone() end },
+    }
+    for _, case in ipairs(cases) do
+      -- The outer coroutine is held only by the frame of coroutine.resume; a
+      -- weak table tells whether a collection took it.
+      local weak, alive = setmetatable({}, { __mode = 'k' }), nil
+      local ok, a, b = coroutine.resume(coroutine.create(function(x)
+        weak[coroutine.running()] = true
+        local inner = coroutine.create(function()
+          case[2]()
+          case[2]()
+          collectgarbage('collect')
+          collectgarbage('collect')
+          alive = next(weak) ~= nil
+          coroutine.yield()
+        end)
+        assert(coroutine.resume(inner))
+        local y = coroutine.yield(x + 1)
+        return y
+      end), 41)
+      assert.is_true(alive, case[1] .. ': the outer coroutine was collected')
+      assert.is_true(ok, case[1] .. ': ' .. tostring(a))
+      assert.are.equal(42, a, case[1])
+      assert.is_nil(b, case[1])
+    end
+    th.drain()
+  end)
+
   it('free the extra values of call-func actions that never run', function()
     local extras = setmetatable({}, { __mode = 'k' })
     for i = 1, 200 do

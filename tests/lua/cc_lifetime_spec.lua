@@ -150,6 +150,42 @@ describe('lifetimes', function()
     assert.is_nil(bridge.cast(newproxy(), 'cc.Node'))
   end)
 
+  it('let a class collector free only an object of its class that Lua owns', function()
+    local sprite = cc.Sprite3D:create('../engine/threed/fixtures/shapes.obj')
+    local node = cc.Node:create()
+    -- class, an object of the class Lua does not own, an owned object of another class
+    local classes = {
+      { cc.AABB, sprite:getAABB(), function() return cc.OBB:new() end },
+      { cc.OBB, nil, function() return cc.AABB:new() end },
+      { cc.Ray, nil, function() return cc.AABB:new() end },
+      { cc.CSLoader, cc.CSLoader:getInstance(), function() return cc.Ray:new() end },
+      { ccexp.AudioProfile, ccexp.AudioEngine:getDefaultProfile(), function() return cc.CSLoader:new() end },
+    }
+    for _, c in ipairs(classes) do
+      local class, foreign = c[1], c[3]()
+      local collect = class['.collector']
+      local name = bridge.type(class:new())
+      assert.are.equal('function', type(collect), name)
+      local ignored = { class, 1, {}, 'x', true, newproxy(), node, foreign, c[2] or false }
+      for i, value in ipairs(ignored) do
+        collect(value)
+        assert.is_true(pcall(collect), name .. ': no argument')
+        assert.are_not.equal('nil', bridge.type(value), name .. ', case ' .. i)
+      end
+      assert.is_false(bridge.isnull(foreign), name .. ': the object of another class was freed')
+      -- An owned object of the class is freed once, and its userdata is dead.
+      local own = class:new()
+      collect(own)
+      assert.is_true(bridge.isnull(own), name .. ': the owned object is still held')
+      collect(own)
+      own = nil
+      collectgarbage('collect')
+    end
+    assert.is_true(sprite:getAABB():isEmpty() == false, 'the sprite keeps its box')
+    assert.is_true(cc.CSLoader:getInstance() ~= nil)
+    assert.are.equal('number', type(ccexp.AudioEngine:getDefaultProfile().maxInstances))
+  end)
+
   it('give custom listeners made with no name the events of the empty name', function()
     local d = director:getEventDispatcher()
     local heard = 0

@@ -177,6 +177,47 @@ describe('cc.CSLoader', function()
     root:removeFromParent()
   end)
 
+  it('frees a timeline frame callback with its timeline and when another replaces it', function()
+    local weak = setmetatable({}, {__mode = 'k'})
+    local held = spec.held_functions()
+    do
+      for _ = 1, 20 do
+        local timeline = cc.CSLoader:createTimeline('editor/panel.json')
+        local captured = {}
+        local f = function() return captured end
+        weak[f], weak[captured] = true, true
+        timeline:setFrameEventCallFunc(f)
+      end
+      local kept = cc.CSLoader:createTimeline('editor/panel.json')
+      kept:retain()
+      local replaced = function() end
+      weak[replaced] = true
+      kept:setFrameEventCallFunc(replaced)
+      local last = function() end
+      kept:setFrameEventCallFunc(last)
+      replaced = nil
+      testhost.drain()
+      collectgarbage()
+      collectgarbage()
+      assert.are.equal(1, spec.held_functions() - held, 'only the callback of the kept timeline is held')
+      local root = cc.CSLoader:createNode('editor/panel.json')
+      scene:addChild(root)
+      local seen = 0
+      kept:setFrameEventCallFunc(function() seen = seen + 1 end)
+      root:runAction(kept)
+      kept:gotoFrameAndPlay(0, false)
+      testhost.step(15)
+      assert.are.equal(1, seen, 'the newest callback runs')
+      root:removeFromParent()
+      kept:release()
+    end
+    testhost.drain()
+    collectgarbage()
+    collectgarbage()
+    assert.is_nil(next(weak), 'a callback or what it captured outlived its timeline')
+    assert.are.equal(held, spec.held_functions())
+  end)
+
   it('refuses bad files with one line naming the file, and nil', function()
     local cases = {
       {'editor/missing.json', 'cannot be found'},

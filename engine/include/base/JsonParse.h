@@ -19,8 +19,10 @@ struct ParseError {
 };
 
 // Parses text into doc iteratively. False, with error filled in, when the
-// text is malformed or nests deeper than kMaxDepth (then the offset is the
-// bracket that opens the level too deep).
+// text is malformed, nests deeper than kMaxDepth (then the offset is the
+// bracket that opens the level too deep) or goes on after the document with
+// anything but white space, a NUL byte included (then the offset is the
+// first such byte).
 bool parse(rapidjson::Document& doc, const char* text, size_t length, ParseError& error);
 
 }  // namespace json

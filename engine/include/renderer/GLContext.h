@@ -25,8 +25,11 @@ public:
     // Closes the window or the headless context.
     static void destroy();
 
-    // Gives the drawing surface a new size in pixels (sides 1 to 16384); a window
-    // is resized.
+    // The longest side of a drawing surface, in pixels.
+    static constexpr int kMaxSurfaceSide = 16384;
+
+    // Gives the drawing surface a new size in pixels (sides 1 to kMaxSurfaceSide);
+    // a window is resized.
     static void resize(int width, int height);
     static int width();
     static int height();
@@ -34,6 +37,9 @@ public:
     // when headless.
     static unsigned int defaultFramebuffer();
     static int maxTextureSize();
+    // GL_MAX_VIEWPORT_DIMS of the context (0 x 0 without one).
+    static int maxViewportWidth();
+    static int maxViewportHeight();
 
     // Shows the frame (window) and polls its events; headless it finishes the frame.
     // A capture asked for is written first, from the finished frame.

@@ -60,6 +60,10 @@ struct Generator {
         rapidjson::Reader reader;
         result = reader.Parse<rapidjson::kParseIterativeFlag>(stream, handler);
         tooDeep = handler.tooDeep;
+        // The reader takes a NUL byte for the end of the text; anything from
+        // there on is more than the white space a document may end with.
+        if (!result.IsError() && stream.Tell() < length)
+            result.Set(rapidjson::kParseErrorDocumentRootNotSingular, stream.Tell());
         return !result.IsError();
     }
 };

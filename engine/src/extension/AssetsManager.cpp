@@ -400,10 +400,12 @@ void AssetsManager::poll() {
     if (!_fetch) return endUpdate();
     double now = 0, total = 0;
     bool moved = _fetch->takeProgress(now, total);
-    if (!_fetch->done()) {
-        if (moved && _step == Step::PACKAGE && total > 0) reportProgress(int(now * 100 / total));
-        return;
-    }
+    bool done = _fetch->done();
+    if (moved && _step == Step::PACKAGE && total > 0) reportProgress(int(now * 100 / total));
+    if (!done) return;
+    // A package that arrived whole reports 100 before its result, even when
+    // the transfer ended between two polls or its unpacking fails.
+    if (_step == Step::PACKAGE && _fetch->ok()) reportProgress(100);
     // Held while the reports below run: a handler may drop the last other reference.
     retain();
     std::unique_ptr<assets::Fetch> fetch = std::move(_fetch);
@@ -482,7 +484,10 @@ bool Manifest::parse(const std::string& json, const std::string& fileUrl) {
         log("Manifest %s: malformed JSON at offset %zu: %s", fileUrl.c_str(), error.offset, error.message.c_str());
         return false;
     }
-    if (!doc.IsObject()) return false;
+    if (!doc.IsObject()) {
+        log("Manifest %s: the top level must be an object", fileUrl.c_str());
+        return false;
+    }
     auto text = [&](const char* key) -> std::string {
         auto it = doc.FindMember(key);
         return it != doc.MemberEnd() && it->value.IsString() ? it->value.GetString() : "";
@@ -657,13 +662,15 @@ void AssetsManagerEx::update() {
 
 void AssetsManagerEx::downloadFailedAssets() {
     if (_failed.empty() || isBusy() || !_remoteManifest) return;
-    startAssets(_failed);
+    // startAssets empties the list of failures: the retry runs over a copy.
+    std::vector<Manifest::Asset> retry = _failed;
+    startAssets(retry);
 }
 
 void AssetsManagerEx::startAssets(const std::vector<Manifest::Asset>& list) {
     _state = State::UPDATING;
-    _failed.clear();
     _queue = list;
+    _failed.clear();
     _next = 0;
     _step = Step::ASSET;
     ensurePolling();

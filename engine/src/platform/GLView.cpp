@@ -49,6 +49,10 @@ void GLView::setFrameSize(float width, float height) {
         log("GLView::setFrameSize: refused, non-positive size");
         return;
     }
+    if (!std::isfinite(width) || !std::isfinite(height)) {
+        log("GLView::setFrameSize: refused, size not finite");
+        return;
+    }
     _screenSize = Size(width, height);
     if (_resolutionPolicy != ResolutionPolicy::UNKNOWN) updateDesignResolutionSize();
     else _designResolutionSize = _screenSize;
@@ -215,8 +219,8 @@ GLViewImpl::~GLViewImpl() = default;
 bool GLViewImpl::initWithRect(const std::string& viewName, Rect rect, float frameZoomFactor) {
     setViewName(viewName);
     setFrameZoomFactor(frameZoomFactor);
-    float w = rect.size.width > 0.f ? rect.size.width : 960.f;
-    float h = rect.size.height > 0.f ? rect.size.height : 640.f;
+    float w = rect.size.width > 0.f && std::isfinite(rect.size.width) ? rect.size.width : 960.f;
+    float h = rect.size.height > 0.f && std::isfinite(rect.size.height) ? rect.size.height : 640.f;
     setFrameSize(w, h);
     _viewPortRect.setRect(0, 0, w, h);
     return true;
@@ -241,12 +245,28 @@ GLViewImpl* GLViewImpl::createWithFullScreen(const std::string& viewName) { retu
 bool GLViewImpl::windowShouldClose() { return _ended || _shouldClose; }
 
 void GLViewImpl::setFrameSize(float width, float height) {
-    GLView::setFrameSize(width, height);
     // The director's view is the window: a frame size set on it resizes the window,
     // whose size callback then confirms it (onWindowResize).
-    if (GLContext::kind() == GLContext::Kind::WINDOW && Director::getInstance()->getOpenGLView() == this &&
-        width > 0.f && height > 0.f)
-        GLContext::resize(int(std::lround(width)), int(std::lround(height)));
+    bool window = GLContext::kind() == GLContext::Kind::WINDOW && Director::getInstance()->getOpenGLView() == this;
+    if (window && width > 0.f && height > 0.f && std::isfinite(width) && std::isfinite(height)) {
+        // What the window cannot take is refused, so the frame stays the window's
+        // size: sides from 1 pixel up to the largest viewport (and the largest
+        // surface the context makes).
+        auto bound = [](int viewport) {
+            return long(viewport > 0 ? std::min(viewport, int(GLContext::kMaxSurfaceSide)) : GLContext::kMaxSurfaceSide);
+        };
+        long maxW = bound(GLContext::maxViewportWidth()), maxH = bound(GLContext::maxViewportHeight());
+        long w = std::lround(width), h = std::lround(height);
+        if (w < 1 || h < 1 || w > maxW || h > maxH) {
+            log("GLView::setFrameSize: refused, %g x %g is outside the window sizes 1 x 1 to %ld x %ld", double(width),
+                double(height), maxW, maxH);
+            return;
+        }
+        GLView::setFrameSize(width, height);
+        GLContext::resize(int(w), int(h));
+        return;
+    }
+    GLView::setFrameSize(width, height);
 }
 
 // ---------------------------------------------------------------- window input

@@ -29,6 +29,7 @@ struct ContextState {
     EGLContext context = EGL_NO_CONTEXT;
     GLuint framebuffer = 0, colorBuffer = 0, depthStencilBuffer = 0;
     int maxTextureSize = 0;
+    int maxViewport[2] = {0, 0};
     std::string capturePath;
     bool captureWritten = false;
 };
@@ -160,6 +161,7 @@ bool createWindow(ContextState& s, const GLContextAttrs& attrs, const std::strin
 
 bool finishCreation(ContextState& s) {
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &s.maxTextureSize);
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, s.maxViewport);
     glViewport(0, 0, s.width, s.height);
     glClearColor(0.f, 0.f, 0.f, 1.f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
@@ -168,7 +170,9 @@ bool finishCreation(ContextState& s) {
     return true;
 }
 
-bool validSize(int w, int h) { return w >= 1 && h >= 1 && w <= 16384 && h <= 16384; }
+bool validSize(int w, int h) {
+    return w >= 1 && h >= 1 && w <= GLContext::kMaxSurfaceSide && h <= GLContext::kMaxSurfaceSide;
+}
 
 bool createKind(int width, int height, const GLContextAttrs* attrs, const std::string& title, bool window) {
     ContextState& s = state();
@@ -207,6 +211,8 @@ int GLContext::width() { return state().width; }
 int GLContext::height() { return state().height; }
 unsigned int GLContext::defaultFramebuffer() { return state().framebuffer; }
 int GLContext::maxTextureSize() { return state().maxTextureSize; }
+int GLContext::maxViewportWidth() { return state().maxViewport[0]; }
+int GLContext::maxViewportHeight() { return state().maxViewport[1]; }
 
 void GLContext::destroy() {
     ContextState& s = state();

@@ -4,11 +4,14 @@
 
 #include <GLFW/glfw3.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "2d/Scene.h"
 #include "base/Director.h"
+#include "base/Log.h"
 #include "engine/src/platform/WindowInput.h"
 #include "events/EventDispatcher.h"
 #include "events/EventListener.h"
@@ -210,4 +213,28 @@ TEST(WindowResize, WithoutADesignResolutionTheDesignAreaIsTheFrame) {
         d->setOpenGLView(previous);
         previous->release();
     }
+}
+
+// A frame size that is not finite is refused on every view with one line; the
+// frame, design area and scale stay as they were.
+TEST_F(WindowView, NonFiniteFrameSizesAreRefused) {
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::nanf("");
+    struct Case {
+        float w, h;
+    } cases[] = {{inf, inf}, {inf, 480}, {960, -inf}, {nan, 480}, {960, nan}, {nan, nan}};
+    for (GLView* v : {static_cast<GLView*>(view), static_cast<GLView*>(GLViewImpl::create("other"))}) {
+        v->setDesignResolutionSize(480, 320, ResolutionPolicy::SHOW_ALL);
+        Size frame = v->getFrameSize();
+        for (const Case& c : cases) {
+            LogSink::getInstance()->clear();
+            v->setFrameSize(c.w, c.h);
+            EXPECT_EQ(v->getFrameSize(), frame) << c.w << " x " << c.h;
+            EXPECT_EQ(v->getDesignResolutionSize(), Size(480, 320));
+            EXPECT_FLOAT_EQ(v->getScaleX(), frame.width / 480 < frame.height / 320 ? frame.width / 480
+                                                                                   : frame.height / 320);
+            ASSERT_EQ(LogSink::getInstance()->lines().size(), 1u) << c.w << " x " << c.h;
+            EXPECT_NE(LogSink::getInstance()->lines()[0].find("GLView::setFrameSize: refused"), std::string::npos);
+        }
+    }
+    EXPECT_EQ(Director::getInstance()->getWinSize(), Size(480, 320));
 }

@@ -161,8 +161,9 @@ TEST_F(Packages, LongNamesAndStagingEntriesAreRefusedWholly) {
     EXPECT_EQ(readFile(store + deep + "f.txt"), "deep");
 }
 
-// A manifest nested deeper than the JSON bound is refused with its own line,
-// and the manifest stays unloaded.
+// A manifest nested deeper than the JSON bound, followed by more than white
+// space, or whose top level is no object is refused with its own line, and
+// the manifest stays unloaded.
 TEST(Manifests, MalformedAndTooDeepManifestsAreRefusedWithOneLine) {
     struct Case {
         const char* what;
@@ -176,6 +177,14 @@ TEST(Manifests, MalformedAndTooDeepManifestsAreRefusedWithOneLine) {
         {"at the bound", "{\"assets\":" + std::string(511, '[') + std::string(511, ']') + ",\"version\":\"2\"}",
          nullptr},
         {"cut short", "{\"version\":", "Manifest m.json: malformed JSON at offset 11: Invalid value."},
+        {"a NUL byte and more after the document", std::string("{\"version\":\"2\"}\0{}", 18),
+         "Manifest m.json: malformed JSON at offset 15: The document root must not be followed by other values."},
+        {"white space and a NUL byte after the document", std::string("{\"version\":\"2\"} \t\0", 18),
+         "Manifest m.json: malformed JSON at offset 17: The document root must not be followed by other values."},
+        {"white space after the document", "{\"version\":\"2\"} \r\n", nullptr},
+        {"an array", "[{\"version\":\"2\"}]", "Manifest m.json: the top level must be an object"},
+        {"a string", "\"2\"", "Manifest m.json: the top level must be an object"},
+        {"null", "null", "Manifest m.json: the top level must be an object"},
     };
     for (const Case& c : cases) {
         LogSink::getInstance()->clear();

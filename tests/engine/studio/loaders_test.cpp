@@ -342,6 +342,41 @@ TEST_F(EditorFiles, LoadersRefuseBadFilesWithOneLine) {
     reader->release();
 }
 
+// Only white space may follow the document: a NUL byte and whatever comes
+// after it are refused with the malformed-JSON line at the first such byte.
+TEST_F(EditorFiles, OnlyWhiteSpaceMayFollowTheDocument) {
+    auto* files = cc::FileUtils::getInstance();
+    files->addSearchPath(files->getWritablePath());
+    const std::string doc = R"({"kind":"node","root":{"class":"Node","tag":3}})";
+    const std::string notSingular = "The document root must not be followed by other values.";
+    struct Case {
+        const char* file;
+        std::string tail;
+        long offset;  // of the refusal; -1 when the file loads
+    } cases[] = {
+        {"tail_nul_garbage.json", std::string("\0garbage", 8), long(doc.size())},
+        {"tail_nul.json", std::string("\0", 1), long(doc.size())},
+        {"tail_space_nul.json", std::string(" \n\0", 3), long(doc.size() + 2)},
+        {"tail_value.json", " 7", long(doc.size() + 1)},
+        {"tail_space.json", " \r\n\t ", -1},
+    };
+    for (const Case& c : cases) {
+        files->writeStringToFile(doc + c.tail, files->getWritablePath() + c.file);
+        cc::Node* node = cc::CSLoader::createNode(c.file);
+        auto lines = newLines();
+        if (c.offset < 0) {
+            ASSERT_NE(node, nullptr) << c.file;
+            EXPECT_EQ(node->getTag(), 3) << c.file;
+            EXPECT_TRUE(lines.empty()) << c.file;
+            continue;
+        }
+        EXPECT_EQ(node, nullptr) << c.file;
+        ASSERT_EQ(lines.size(), 1u) << c.file;
+        EXPECT_EQ(lines[0], std::string("editor file ") + c.file + ": malformed JSON at offset " +
+                                std::to_string(c.offset) + ": " + notSingular);
+    }
+}
+
 // JSON nested deeper than the bound is refused by every loader with the
 // malformed-JSON line, at the bracket that opens the level too deep, and never
 // reaches the native stack's end.

@@ -135,6 +135,14 @@ def play(game):
     game.button(1, False)
     game.wait('mouse up 0 50.0 270.0', 2)
 
+    # Frame sizes the window cannot take (not finite, or above the largest
+    # viewport) are refused: the frame stays the window's, now and a frame later.
+    game.tap_key('F4', 50)
+    game.wait_text('refused ')
+    time.sleep(0.1)
+    game.tap_key('F3', 49)
+    game.wait('view 1200.0 640.0 480.0 320.0 2', 2)
+
     # Background and foreground: no frame runs while the window is iconified.
     game.tap_key('i', 132)
     game.wm_state(3)

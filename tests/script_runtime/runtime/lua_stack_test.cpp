@@ -2,6 +2,7 @@
 
 #include <lua.hpp>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -241,6 +242,87 @@ TEST_F(StackTest, ReallocatedHandlersCallTheSameFunction) {
     EXPECT_EQ(stack->executeFunctionByHandler(copy, 0), 11);
     EXPECT_EQ(stack->executeFunctionByHandler(id, 0), 0);
     EXPECT_EQ(engine->reallocateScriptHandler(id), -1);
+}
+
+// The engine's own operations leave what lies below them on the stack: a
+// coroutine.resume frame or a caller's values are not theirs to drop.
+TEST_F(StackTest, EngineOperationsKeepTheValuesBelowThem) {
+    ASSERT_EQ(run("function g() return 4 end; function f() end"), "");
+    int id = ref("f");
+    struct Case {
+        const char* name;
+        std::function<void()> op;
+    } cases[] = {
+        {"reallocateScriptHandler", [&] { EXPECT_GT(engine->reallocateScriptHandler(id), 0); }},
+        {"reallocateScriptHandler of no function", [&] { EXPECT_EQ(engine->reallocateScriptHandler(999999), -1); }},
+        {"executeString", [&] { EXPECT_EQ(engine->executeString("return 3"), 3); }},
+        {"executeString that fails to load", [&] { EXPECT_EQ(engine->executeString("this is not lua"), 0); }},
+        {"executeString that raises", [&] { EXPECT_EQ(engine->executeString("error('x')"), 0); }},
+        {"executeScriptFile", [&] { EXPECT_EQ(engine->executeScriptFile("no_such_script_anywhere"), 0); }},
+        {"executeGlobalFunction", [&] { EXPECT_EQ(engine->executeGlobalFunction("g"), 4); }},
+        {"executeGlobalFunction of no function", [&] { EXPECT_EQ(engine->executeGlobalFunction("nothing"), 0); }},
+        {"handleAssert outside a script", [&] { EXPECT_FALSE(engine->handleAssert("outside")); }},
+    };
+    for (const Case& c : cases) {
+        lua_pushstring(L, "below");
+        lua_pushinteger(L, 7);
+        c.op();
+        ASSERT_EQ(lua_gettop(L), 2) << c.name;
+        EXPECT_STREQ(lua_tostring(L, 1), "below") << c.name;
+        EXPECT_EQ(lua_tointeger(L, 2), 7) << c.name;
+        lua_settop(L, 0);
+    }
+}
+
+namespace {
+int g_copiedHandler = 0;
+
+// engine_op(name): runs one of the engine's own operations on the main state,
+// from whatever coroutine calls it.
+int engine_op(lua_State* L) {
+    std::string name = luaL_checkstring(L, 1);
+    LuaEngine* engine = LuaEngine::getInstance();
+    if (name == "reallocateScriptHandler") engine->reallocateScriptHandler(g_copiedHandler);
+    else if (name == "executeString") engine->executeString("return 1");
+    else if (name == "executeScriptFile") engine->executeScriptFile("no_such_script_anywhere");
+    else if (name == "executeGlobalFunction") engine->executeGlobalFunction("tostring");
+    else if (name == "handleAssert") engine->handleAssert("outside");  // raises: a script is running
+    return 0;
+}
+}  // namespace
+
+// Inside a nested coroutine, the operations leave the main state's frame of
+// coroutine.resume alone: the outer coroutine, held only there, survives a
+// collection (a weak table tells; a freed coroutine would often go on
+// working from memory not yet reused) and returns its values.
+TEST_F(StackTest, EngineOperationsInANestedCoroutineKeepTheOuterOne) {
+    ASSERT_EQ(run("function f() end"), "");
+    g_copiedHandler = ref("f");
+    lua_register(L, "engine_op", engine_op);
+    for (const char* op : {"reallocateScriptHandler", "executeString", "executeScriptFile", "executeGlobalFunction",
+                           "handleAssert"}) {
+        std::string code = std::string("local op = '") + op + "'\n" + R"(
+            local weak = setmetatable({}, {__mode = 'k'})
+            local ok, a, b = coroutine.resume(coroutine.create(function(x)
+              weak[coroutine.running()] = true
+              local inner = coroutine.create(function()
+                pcall(engine_op, op)
+                pcall(engine_op, op)
+                collectgarbage('collect')
+                collectgarbage('collect')
+                alive = next(weak) ~= nil
+                coroutine.yield()
+              end)
+              assert(coroutine.resume(inner))
+              collectgarbage('collect')
+              collectgarbage('collect')
+              local y = coroutine.yield(x + 1)
+              return y
+            end), 41)
+            got = tostring(alive) .. ' ' .. tostring(ok) .. ' ' .. tostring(a) .. ' ' .. tostring(b))";
+        ASSERT_EQ(run(code), "") << op;
+        EXPECT_EQ(eval("got"), "true true 42 nil") << op << ": the outer coroutine lives, and resume gives its values";
+    }
 }
 
 TEST_F(StackTest, PushesOfPlainValues) {

@@ -154,6 +154,13 @@ keys:registerScriptHandler(function(code)
     note('view', f(frame.width) .. ' ' .. f(frame.height) .. ' ' .. f(design.width) .. ' ' .. f(design.height) ..
       ' ' .. view:getResolutionPolicy())
   end
+  if code == 50 then -- F4: sizes the window cannot take are refused; the frame stays the window's
+    for _, size in ipairs({ { 1e9, 1e9 }, { math.huge, math.huge }, { 0 / 0, 640 }, { 1200, -math.huge }, { 100000, 640 } }) do
+      view:setFrameSize(size[1], size[2])
+    end
+    local frame = view:getFrameSize()
+    note('refused', f(frame.width) .. ' ' .. f(frame.height))
+  end
   if code >= 132 and code <= 135 then marks[code] = frames end -- i, j, k, l
   if code == 58 then -- F12
     -- In the background (between j and k) no frame runs; after restoring (l) they do.
@@ -206,12 +213,12 @@ expected = {
     'move -1 50.0 270.0', 'down 0 50.0 270.0', 'up 0 50.0 270.0',
   },
   -- a 1 F1 Left Shift Enter Tab Space Escape Menu, F2, Backspace, b, then the
-  -- text keys (c held: its repeats give no events), F3, i j k l and F12.
+  -- text keys (c held: its repeats give no events), F3, F4, F3, i j k l and F12.
   key = (function()
     local list = {}
     -- a b c Backspace Enter z into the field; x y Enter into the box
     local codes = { 124, 77, 47, 26, 12, 164, 8, 59, 6, 18, 48, 7, 125,
-      124, 125, 126, 7, 164, 149, 147, 148, 164, 49, 132, 133, 134, 135 }
+      124, 125, 126, 7, 164, 149, 147, 148, 164, 49, 50, 49, 132, 133, 134, 135 }
     for _, code in ipairs(codes) do
       table.insert(list, 'pressed ' .. code)
       table.insert(list, 'released ' .. code)
@@ -224,7 +231,8 @@ expected = {
   panel = { '0', '2' },
   field = { '0', '2', '3', '1' }, -- attach, inserts, delete, detach
   box = { 'began', 'changed', 'changed', 'ended', 'return' },
-  view = { '1200.0 640.0 480.0 320.0 2' },
+  view = { '1200.0 640.0 480.0 320.0 2', '1200.0 640.0 480.0 320.0 2' },
+  refused = { '1200.0 640.0' },
   frames = { 'true true' },
 }
 
