@@ -32,9 +32,15 @@ public:
     // The view spans (0, 0) to (zoomX, zoomY); zero zooms or equal planes are refused (null).
     static Camera* createOrthographic(float zoomX, float zoomY, float nearPlane, float farPlane);
 
-    // The camera the engine is drawing through; null outside a draw.
+    // The camera the engine is drawing through: set by a scene's draw for
+    // each camera's pass (while the pass is visited and while its commands
+    // run); null outside a draw.
     static Camera* _visitingCamera;
     static const Camera* getVisitingCamera() { return _visitingCamera; }
+    // Cameras in a running scene: a scene looks for cameras in its tree only while there are any.
+    static int getRunningCount() { return s_running; }
+    void onEnter() override;
+    void onExit() override;
 
     Type getType() const { return _type; }
     CameraFlag getCameraFlag() const { return static_cast<CameraFlag>(_cameraFlag); }
@@ -77,6 +83,8 @@ protected:
     // The orientation set by lookAt, applied after the node's own transform.
     Mat4 _orientation;
     mutable Mat4 _view, _viewProjection, _withOrientation;
+    bool _counted = false;
+    static int s_running;
 };
 
 class BaseLight : public Node {

@@ -68,6 +68,24 @@ public:
     // stride and the image's size. Valid until the next glyph is asked for.
     // False for other sources and for a glyph without an image.
     bool getGlyphCoverage(char32_t c, const unsigned char** pixels, int* stride, int* width, int* height) const;
+
+    // TrueType: images made from a glyph's image, kept in the glyph pages.
+    // OUTLINE: the glyph stroked by FreeType's stroker with a pen of `size`
+    // pixels and filled, a solid shape `size` pixels wider than the glyph on
+    // every side. GLOW: a halo `size` pixels wide about the glyph, its alpha
+    // falling linearly from the glyph's edge to 0 at `size` pixels. BLUR:
+    // the glyph blurred by a Gaussian of radius `size` pixels.
+    enum class Effect { OUTLINE = 0, GLOW = 1, BLUR = 2 };
+    struct EffectImage {
+        Texture2D* texture = nullptr;
+        const unsigned char* pixels = nullptr;  // the first byte; valid until the next glyph is asked for
+        int stride = 0;
+        int x = 0, y = 0, width = 0, height = 0;  // where it lies in its page, rows from the top
+        int dx = 0, dy = 0;  // its top left from the glyph image's top left, x right and y down
+    };
+    // False for other sources, a glyph without an image, a size below 1 or above 256.
+    // With `upload` the page is on the GPU (texture set); without it only the pixels are.
+    bool getEffectImage(char32_t c, Effect effect, int size, EffectImage* out, bool upload = true) const;
     // The kerning between two neighbours, in pixels.
     float getKerning(char32_t first, char32_t second) const;
     // TrueType: the glyph pages made so far; a page is added when glyphs no
@@ -82,6 +100,8 @@ private:
     struct Impl;
     struct Page;
     static bool rasterize(Impl& d, char32_t c, Rect* out, size_t* pageIndex);
+    // Copies a w x h coverage image into the last page with room (or a new one).
+    static bool place(Impl& d, const unsigned char* pixels, int pitch, int w, int h, Rect* out, size_t* pageIndex);
     // TrueType: the glyph's rectangle and page, rendered on first request.
     static bool placedGlyph(Impl& d, char32_t c, Rect* rect, Page** page);
     static bool uploadPage(Page& page);

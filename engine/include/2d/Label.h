@@ -122,8 +122,11 @@ public:
     FontAtlas* getFontAtlas() const { return _fontAtlas; }
     FontKind getFontKind() const { return _fontKind; }
 
-    // Draws its glyphs (shadow, then outline, then the text) in one command
-    // for each glyph texture they come from, then its children; a hidden letter sprite hides its glyph.
+    // Draws its glyphs in layers: the shadow (blurred by its radius), then the
+    // outline (TrueType and system fonts: the glyphs stroked as solid shapes;
+    // other fonts: eight offset copies) or the glow (TrueType and system
+    // fonts: a halo), then the text; neighbouring quads of one glyph texture
+    // share a command. Then its children; a hidden letter sprite hides its glyph.
     void visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) override;
     using Node::visit;
     void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
@@ -140,6 +143,10 @@ private:
         Size size;
     };
     void setFontAtlas(FontAtlas* atlas, FontKind kind);
+    // The outline drawn (0 without one), in pixels, at most 256.
+    int drawnOutlineSize() const;
+    // How far the glow reaches beyond the glyphs, in pixels.
+    int glowRadius() const;
     void setSystemSource();
 
     FontKind _fontKind = FontKind::NONE;

@@ -140,6 +140,8 @@ public:
     virtual bool isVisible() const { return _visible; }
     virtual void setCameraMask(unsigned short mask, bool applyChildren = true);
     virtual unsigned short getCameraMask() const { return _cameraMask; }
+    // True outside a camera's pass and when the mask has the flag of the camera drawing.
+    bool isVisitableByVisitingCamera() const;
 
     // --- transforms
     virtual const Mat4& getNodeToParentTransform() const;

@@ -34,6 +34,8 @@ public:
     void onExit() override;
     void cleanup() override;
     void visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) override;
+    // The mask goes to the protected children too (with applyChildren).
+    void setCameraMask(unsigned short mask, bool applyChildren = true) override;
     using Node::visit;
     void updateDisplayedOpacity(GLubyte parentOpacity) override;
     void updateDisplayedColor(const Color3B& parentColor) override;

@@ -1,8 +1,12 @@
 #pragma once
+#include <memory>
+#include <vector>
+
 #include "2d/Node.h"
 
 namespace cc {
 
+class Camera;
 class PhysicsWorld;
 class Renderer;
 
@@ -27,10 +31,31 @@ public:
     virtual void render(Renderer* renderer);
     Scene* getScene() const override { return const_cast<Scene*>(this); }
 
+    // Draws through its cameras, one pass each: the scene's default camera
+    // (flag DEFAULT, the director's projection) first, then the visible
+    // cameras of its tree (below it, not inside nested scenes) by their flag,
+    // those of one flag in child order. A pass draws only the nodes whose
+    // camera mask has the camera's flag, with the camera's view and
+    // projection; the depth buffer is cleared before each pass after the
+    // first. Camera::getVisitingCamera is the pass's camera meanwhile.
+    void visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) override;
+    using Node::visit;
+    // The camera of the first pass: Camera::create() when first asked for;
+    // not a child of the scene.
+    Camera* getDefaultCamera();
+    // The cameras of the last draw, in drawing order.
+    std::vector<Camera*> getCameras() const;
+
 protected:
     Scene();
     ~Scene() override;
     PhysicsWorld* _physicsWorld = nullptr;
+
+private:
+    struct CameraPass;
+    Camera* _defaultCamera = nullptr;
+    std::vector<Camera*> _drawnCameras;  // retained until the next draw
+    std::vector<std::unique_ptr<CameraPass>> _passes;
 };
 
 }  // namespace cc

@@ -11,6 +11,7 @@
 
 namespace cc {
 
+class ClippingRectangleNode;
 class Label;
 
 namespace ui {
@@ -371,6 +372,8 @@ protected:
 
     EditBoxInput _input;
     Scale9Sprite* _background = nullptr;
+    // Holds the labels, clipped to the box less its inner padding on the left and right.
+    ClippingRectangleNode* _textClip = nullptr;
     Label* _label = nullptr;
     Label* _placeholderLabel = nullptr;
     bool _initialised = false;  // init ran (it may be called more than once)

@@ -8,11 +8,25 @@
 namespace cc {
 
 Camera* Camera::_visitingCamera = nullptr;
+int Camera::s_running = 0;
 
 Camera::Camera() = default;
 
 Camera::~Camera() {
     if (_visitingCamera == this) _visitingCamera = nullptr;
+    if (_counted) --s_running;
+}
+
+void Camera::onEnter() {
+    Node::onEnter();
+    if (!_counted) ++s_running;
+    _counted = true;
+}
+
+void Camera::onExit() {
+    if (_counted) --s_running;
+    _counted = false;
+    Node::onExit();
 }
 
 Camera* Camera::create() {

@@ -5,6 +5,8 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_SIZES_H
+#include FT_GLYPH_H
+#include FT_STROKER_H
 #include <fontconfig/fontconfig.h>
 #ifdef __SANITIZE_ADDRESS__
 #include <sanitizer/lsan_interface.h>
@@ -16,6 +18,7 @@
 #include <cstdlib>
 #include <map>
 #include <sstream>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -185,6 +188,16 @@ struct FontAtlas::Impl {
     // TrueType: rendered glyphs packed in rows into A8 pages.
     std::vector<Page> pages;
     std::map<char32_t, size_t> pageOf;
+    // TrueType: the bitmap's left and top from the pen of each rendered glyph.
+    std::map<char32_t, std::pair<int, int>> bearing;
+    // TrueType: effect images by effect, size and character (an empty
+    // rectangle for one that could not be made).
+    struct EffectEntry {
+        Rect rect;
+        size_t page = 0;
+        int dx = 0, dy = 0;
+    };
+    std::map<std::tuple<int, int, char32_t>, EffectEntry> effects;
 
     // Makes the face draw at this atlas's size.
     FT_Face activeFace() const {
@@ -505,9 +518,14 @@ bool FontAtlas::rasterize(Impl& d, char32_t c, Rect* out, size_t* pageIndex) {
     FT_UInt index = FT_Get_Char_Index(face, static_cast<FT_ULong>(c));
     if (!index || FT_Load_Glyph(face, index, FT_LOAD_RENDER) != 0) return false;
     const FT_Bitmap& bitmap = face->glyph->bitmap;
-    int w = int(bitmap.width), h = int(bitmap.rows);
-    if (w <= 0 || h <= 0 || w + 2 > kMaxPageSide || h + 2 > kMaxPageSide) return false;
-    // The last page while the glyph fits there, else a new one.
+    if (!place(d, bitmap.buffer, bitmap.pitch, int(bitmap.width), int(bitmap.rows), out, pageIndex)) return false;
+    d.bearing[c] = {face->glyph->bitmap_left, face->glyph->bitmap_top};
+    return true;
+}
+
+bool FontAtlas::place(Impl& d, const unsigned char* pixels, int pitch, int w, int h, Rect* out, size_t* pageIndex) {
+    if (!pixels || w <= 0 || h <= 0 || w + 2 > kMaxPageSide || h + 2 > kMaxPageSide) return false;
+    // The last page while the image fits there, else a new one.
     Page* page = d.pages.empty() ? nullptr : &d.pages.back();
     if (page && page->penX + w + 1 > page->side) {
         page->penX = 1;
@@ -523,7 +541,7 @@ bool FontAtlas::rasterize(Impl& d, char32_t c, Rect* out, size_t* pageIndex) {
         page->pixels.assign(size_t(side) * size_t(side), 0);
     }
     for (int row = 0; row < h; ++row) {
-        const unsigned char* src = bitmap.buffer + (bitmap.pitch >= 0 ? row * bitmap.pitch : (h - 1 - row) * -bitmap.pitch);
+        const unsigned char* src = pixels + (pitch >= 0 ? row * pitch : (h - 1 - row) * -pitch);
         memcpy(&page->pixels[size_t(page->penY + row) * size_t(page->side) + size_t(page->penX)], src, size_t(w));
     }
     if (page->dirtyBottom <= page->dirtyTop) {
@@ -537,6 +555,196 @@ bool FontAtlas::rasterize(Impl& d, char32_t c, Rect* out, size_t* pageIndex) {
     *pageIndex = d.pages.size() - 1;
     page->penX += w + 1;
     if (h > page->rowHeight) page->rowHeight = h;
+    return true;
+}
+
+namespace {
+
+// A coverage image with its top left from the glyph image's top left.
+struct Coverage {
+    std::vector<unsigned char> pixels;
+    int w = 0, h = 0, dx = 0, dy = 0;
+};
+
+// The glyph's outline stroked with a round pen of `size` pixels (its edge
+// drawn smooth by FreeType), joined with the glyph itself and with the disc
+// of radius size - 1/2 around each pixel the glyph covers at least half: the
+// stroker's band leaves holes where the bands of neighbouring contours overlap
+// with opposite windings (in counters narrower than the pen), and the discs
+// fill them, so that the shape is solid from its middle to the stroke's edge.
+bool strokedGlyph(FT_Face face, FT_UInt index, int size, int left, int top, const unsigned char* glyph, int stride,
+                  int gw, int gh, Coverage* out) {
+    if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) != 0 || face->glyph->format != FT_GLYPH_FORMAT_OUTLINE)
+        return false;
+    FT_Glyph shape = nullptr;
+    if (FT_Get_Glyph(face->glyph, &shape) != 0) return false;
+    FT_Stroker stroker = nullptr;
+    bool made = false;
+    if (FT_Stroker_New(freetype(), &stroker) == 0) {
+        FT_Stroker_Set(stroker, FT_Fixed(size) * 64, FT_STROKER_LINECAP_ROUND, FT_STROKER_LINEJOIN_ROUND, 0);
+        if (FT_Glyph_Stroke(&shape, stroker, 1) == 0 && FT_Glyph_To_Bitmap(&shape, FT_RENDER_MODE_NORMAL, nullptr, 1) == 0) {
+            auto* bitmapGlyph = reinterpret_cast<FT_BitmapGlyph>(shape);
+            const FT_Bitmap& bitmap = bitmapGlyph->bitmap;
+            // The stroke's box joined with the glyph's, so the glyph always fits.
+            int sl = bitmapGlyph->left, st = bitmapGlyph->top;
+            int sw = int(bitmap.width), sh = int(bitmap.rows);
+            int x0 = std::min(sl, left), y0 = std::max(st, top);
+            int x1 = std::max(sl + sw, left + gw), y1 = std::min(st - sh, top - gh);
+            out->w = x1 - x0;
+            out->h = y0 - y1;
+            out->dx = x0 - left;
+            out->dy = top - y0;
+            if (out->w > 0 && out->h > 0 && out->w <= kMaxPageSide && out->h <= kMaxPageSide) {
+                out->pixels.assign(size_t(out->w) * size_t(out->h), 0);
+                for (int row = 0; row < sh; ++row) {
+                    const unsigned char* src =
+                        bitmap.buffer + (bitmap.pitch >= 0 ? row * bitmap.pitch : (sh - 1 - row) * -bitmap.pitch);
+                    unsigned char* dst = &out->pixels[size_t(y0 - st + row) * size_t(out->w) + size_t(sl - x0)];
+                    memcpy(dst, src, size_t(sw));
+                }
+                for (int row = 0; row < gh; ++row) {
+                    unsigned char* dst = &out->pixels[size_t(-out->dy + row) * size_t(out->w) + size_t(-out->dx)];
+                    for (int col = 0; col < gw; ++col) dst[col] = std::max(dst[col], glyph[row * stride + col]);
+                }
+                const float reach = float(size) - 0.5f;
+                const int r = size;
+                for (int row = 0; row < gh; ++row)
+                    for (int col = 0; col < gw; ++col) {
+                        if (glyph[row * stride + col] < 128) continue;
+                        const int cx = col - out->dx, cy = row - out->dy;  // in the shape's pixels
+                        for (int y = std::max(0, cy - r); y <= std::min(out->h - 1, cy + r); ++y)
+                            for (int x = std::max(0, cx - r); x <= std::min(out->w - 1, cx + r); ++x) {
+                                const float dx = float(x - cx), dy = float(y - cy);
+                                if (dx * dx + dy * dy <= reach * reach) out->pixels[size_t(y) * size_t(out->w) + size_t(x)] = 255;
+                            }
+                    }
+                made = true;
+            }
+        }
+        FT_Stroker_Done(stroker);
+    }
+    FT_Done_Glyph(shape);
+    return made;
+}
+
+// A halo of `size` pixels: each pixel takes the strongest of the glyph's
+// pixels near it, weakened linearly with the distance to 0 at `size`.
+void glowOf(const unsigned char* glyph, int stride, int gw, int gh, int size, Coverage* out) {
+    out->w = gw + 2 * size;
+    out->h = gh + 2 * size;
+    out->dx = out->dy = -size;
+    out->pixels.assign(size_t(out->w) * size_t(out->h), 0);
+    std::vector<float> falloff;
+    for (int y = -size; y <= size; ++y)
+        for (int x = -size; x <= size; ++x)
+            falloff.push_back(std::max(0.f, 1.f - std::sqrt(float(x * x + y * y)) / float(size)));
+    const int span = 2 * size + 1;
+    for (int row = 0; row < gh; ++row)
+        for (int col = 0; col < gw; ++col) {
+            const unsigned a = glyph[row * stride + col];
+            if (!a) continue;
+            for (int y = 0; y < span; ++y) {
+                unsigned char* dst = &out->pixels[size_t(row + y) * size_t(out->w) + size_t(col)];
+                for (int x = 0; x < span; ++x) {
+                    auto v = static_cast<unsigned char>(std::lround(float(a) * falloff[size_t(y * span + x)]));
+                    if (v > dst[x]) dst[x] = v;
+                }
+            }
+        }
+}
+
+// The glyph blurred by a separable Gaussian of radius `size` (sigma size / 2).
+void blurOf(const unsigned char* glyph, int stride, int gw, int gh, int size, Coverage* out) {
+    out->w = gw + 2 * size;
+    out->h = gh + 2 * size;
+    out->dx = out->dy = -size;
+    std::vector<float> kernel;
+    const float sigma = std::max(0.5f, float(size) / 2.f);
+    float sum = 0.f;
+    for (int i = -size; i <= size; ++i) {
+        kernel.push_back(std::exp(-float(i * i) / (2.f * sigma * sigma)));
+        sum += kernel.back();
+    }
+    for (float& k : kernel) k /= sum;
+    std::vector<float> wide(size_t(out->w) * size_t(out->h), 0.f), rows(wide.size(), 0.f);
+    for (int row = 0; row < gh; ++row)
+        for (int col = 0; col < gw; ++col) wide[size_t(row + size) * size_t(out->w) + size_t(col + size)] = glyph[row * stride + col];
+    for (int y = 0; y < out->h; ++y)
+        for (int x = 0; x < out->w; ++x) {
+            float v = 0.f;
+            for (int i = -size; i <= size; ++i) {
+                int sx = x + i;
+                if (sx >= 0 && sx < out->w) v += kernel[size_t(i + size)] * wide[size_t(y) * size_t(out->w) + size_t(sx)];
+            }
+            rows[size_t(y) * size_t(out->w) + size_t(x)] = v;
+        }
+    out->pixels.assign(wide.size(), 0);
+    for (int y = 0; y < out->h; ++y)
+        for (int x = 0; x < out->w; ++x) {
+            float v = 0.f;
+            for (int i = -size; i <= size; ++i) {
+                int sy = y + i;
+                if (sy >= 0 && sy < out->h) v += kernel[size_t(i + size)] * rows[size_t(sy) * size_t(out->w) + size_t(x)];
+            }
+            out->pixels[size_t(y) * size_t(out->w) + size_t(x)] =
+                static_cast<unsigned char>(std::min(255.f, std::max(0.f, std::round(v))));
+        }
+}
+
+}  // namespace
+
+bool FontAtlas::getEffectImage(char32_t c, Effect effect, int size, EffectImage* out, bool upload) const {
+    Impl& d = *_impl;
+    if (!out || d.source != Source::TTF || size < 1 || size > 256) return false;
+    Rect glyphRect;
+    Page* glyphPage = nullptr;
+    if (!placedGlyph(d, c, &glyphRect, &glyphPage)) return false;
+    auto key = std::make_tuple(int(effect), size, c);
+    auto it = d.effects.find(key);
+    if (it == d.effects.end()) {
+        Impl::EffectEntry entry;
+        // The glyph's pixels, copied: placing the effect may add a page.
+        const int gw = int(glyphRect.size.width), gh = int(glyphRect.size.height);
+        std::vector<unsigned char> glyph(size_t(gw) * size_t(gh));
+        for (int row = 0; row < gh; ++row)
+            memcpy(&glyph[size_t(row) * size_t(gw)],
+                   &glyphPage->pixels[size_t(glyphRect.origin.y + row) * size_t(glyphPage->side) + size_t(glyphRect.origin.x)],
+                   size_t(gw));
+        Coverage made;
+        bool ok = false;
+        if (effect == Effect::OUTLINE) {
+            FT_Face face = d.activeFace();
+            FT_UInt index = FT_Get_Char_Index(face, static_cast<FT_ULong>(c));
+            const auto& bearing = d.bearing[c];
+            ok = index && strokedGlyph(face, index, size, bearing.first, bearing.second, glyph.data(), gw, gw, gh, &made);
+        } else if (effect == Effect::GLOW) {
+            glowOf(glyph.data(), gw, gw, gh, size, &made);
+            ok = true;
+        } else {
+            blurOf(glyph.data(), gw, gw, gh, size, &made);
+            ok = true;
+        }
+        if (ok && place(d, made.pixels.data(), made.w, made.w, made.h, &entry.rect, &entry.page)) {
+            entry.dx = made.dx;
+            entry.dy = made.dy;
+        } else {
+            entry.rect = Rect();
+        }
+        it = d.effects.emplace(key, entry).first;
+    }
+    const Impl::EffectEntry& entry = it->second;
+    if (!(entry.rect.size.width > 0.f)) return false;
+    Page& page = d.pages[entry.page];
+    if (upload && !uploadPage(page)) return false;
+    out->texture = page.texture;
+    out->stride = page.side;
+    out->x = int(entry.rect.origin.x);
+    out->y = int(entry.rect.origin.y);
+    out->width = int(entry.rect.size.width);
+    out->height = int(entry.rect.size.height);
+    out->pixels = &page.pixels[size_t(out->y) * size_t(page.side) + size_t(out->x)];
+    out->dx = entry.dx;
+    out->dy = entry.dy;
     return true;
 }
 

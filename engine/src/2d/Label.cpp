@@ -195,18 +195,27 @@ void Label::enableOutline(const Color4B& outlineColor, int outlineSize) {
     _currentEffect = LabelEffect::OUTLINE;
     _effectColor = outlineColor;
     _outlineSize = outlineSize;
+    updateContent();
 }
 
 void Label::enableGlow(const Color4B& glowColor) {
     _currentEffect = LabelEffect::GLOW;
     _effectColor = glowColor;
+    updateContent();
 }
 
 void Label::disableEffect() {
     _currentEffect = LabelEffect::NORMAL;
     _outlineSize = 0;
     _shadowEnabled = false;
+    updateContent();
 }
+
+int Label::drawnOutlineSize() const {
+    return _currentEffect == LabelEffect::OUTLINE ? std::max(0, std::min(_outlineSize, 256)) : 0;
+}
+
+int Label::glowRadius() const { return std::max(4, int(std::lround(getLineHeight() / 8.f))); }
 
 void Label::setAlignment(TextHAlignment hAlignment, TextVAlignment vAlignment) {
     _hAlignment = hAlignment;
@@ -260,15 +269,17 @@ void Label::updateContent() {
     options.hAlignment = _hAlignment;
     options.vAlignment = _vAlignment;
     TextLayout layout = TextLayout::layOut(_chars, _fontAtlas ? _fontAtlas : _systemFontFile, options);
+    // An outline widens the content by its size on every side; the text moves in by as much.
+    const float outline = float(drawnOutlineSize());
     _letters.resize(layout.letters.size());
     for (size_t i = 0; i < _letters.size(); ++i) {
         _letters[i].valid = layout.letters[i].valid;
-        _letters[i].center = layout.letters[i].center;
+        _letters[i].center = layout.letters[i].center + Vec2(outline, outline);
         _letters[i].size = layout.letters[i].size;
     }
     _numLines = layout.numLines;
     _advanceWidth = layout.advanceWidth;
-    setContentSize(layout.contentSize);
+    setContentSize(Size(layout.contentSize.width + 2.f * outline, layout.contentSize.height + 2.f * outline));
 
     // Letters handed out follow their glyphs; those no longer in the text leave.
     for (auto it = _letterSprites.begin(); it != _letterSprites.end();) {

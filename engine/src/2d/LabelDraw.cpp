@@ -56,9 +56,9 @@ void Label::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
     struct Placed {
         Texture2D* texture;
         Rect box, tex;
+        char32_t c;
     };
     std::vector<Placed> placed;
-    std::vector<Texture2D*> textures;  // in order of first use
     for (size_t i = 0; i < _chars.size() && i < _letters.size(); ++i) {
         const LetterInfo& letter = _letters[i];
         if (!letter.valid) continue;
@@ -67,24 +67,74 @@ void Label::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
         Texture2D* t = nullptr;
         Rect tex;
         if (!font->getGlyphImage(_chars[i], &t, &tex) || !t) continue;
-        if (std::find(textures.begin(), textures.end(), t) == textures.end()) textures.push_back(t);
         Size size = font->getSource() == FontAtlas::Source::TTF ? tex.size : letter.size;
-        placed.push_back({t, Rect(letter.center.x - size.width / 2.f, letter.center.y - size.height / 2.f,
-                                  size.width, size.height),
-                          tex});
+        placed.push_back({t,
+                          Rect(letter.center.x - size.width / 2.f, letter.center.y - size.height / 2.f, size.width,
+                               size.height),
+                          tex, _chars[i]});
     }
     if (placed.empty()) return;
 
     const Color3B& node = getDisplayedColor();
     GLubyte opacity = getDisplayedOpacity();
+    const bool derived = font->getSource() == FontAtlas::Source::TTF;  // effect images come from FreeType
     const bool shadowOn = _shadowEnabled || _currentEffect == LabelEffect::SHADOW;
-    const bool outlineOn = _currentEffect == LabelEffect::OUTLINE && _outlineSize > 0;
+    const int outlineSize = drawnOutlineSize();
+    const bool glowOn = _currentEffect == LabelEffect::GLOW && derived;
     const Color4B shadow = times(_shadowColor, Color3B::WHITE, opacity);
-    const Color4B outline = times(_effectColor, Color3B::WHITE, opacity);
+    const Color4B effect = times(_effectColor, Color3B::WHITE, opacity);
     const Color4B text = times(_textColor, node, opacity);
-    const float o = float(_outlineSize);
 
-    // Quads of each texture in one run: its shadow, then its outline, then its text.
+    // One quad of one layer: a glyph image or an image made from it.
+    struct Layered {
+        Texture2D* texture;
+        Rect box, tex;
+        Color4B color;
+    };
+    std::vector<Layered> quads;
+    // An effect image placed by its offset from the glyph image's top left.
+    auto addEffect = [&](const Placed& p, FontAtlas::Effect kind, int size, const Vec2& shift, const Color4B& color) {
+        FontAtlas::EffectImage image;
+        if (!font->getEffectImage(p.c, kind, size, &image) || !image.texture) return false;
+        float left = p.box.origin.x + float(image.dx) + shift.x;
+        float top = p.box.origin.y + p.box.size.height - float(image.dy) + shift.y;
+        quads.push_back({image.texture,
+                         Rect(left, top - float(image.height), float(image.width), float(image.height)),
+                         Rect(float(image.x), float(image.y), float(image.width), float(image.height)), color});
+        return true;
+    };
+    // Layers from the back: the shadow (blurred by its radius), the outline
+    // (a stroked solid shape) or the glow halo, then the text.
+    if (shadowOn) {
+        const Vec2 offset(_shadowOffset.width, _shadowOffset.height);
+        for (const Placed& p : placed) {
+            if (derived && _shadowBlurRadius > 0 &&
+                addEffect(p, FontAtlas::Effect::BLUR, std::min(_shadowBlurRadius, 256), offset, shadow))
+                continue;
+            Rect box = p.box;
+            box.origin.x += offset.x;
+            box.origin.y += offset.y;
+            quads.push_back({p.texture, box, p.tex, shadow});
+        }
+    }
+    if (outlineSize > 0) {
+        for (const Placed& p : placed) {
+            if (derived && addEffect(p, FontAtlas::Effect::OUTLINE, outlineSize, Vec2::ZERO, effect))
+                continue;
+            // Bitmap fonts and character maps: copies of the glyph around it.
+            for (const auto& d : kOutlineDirections) {
+                Rect box = p.box;
+                box.origin.x += float(d[0] * outlineSize);
+                box.origin.y += float(d[1] * outlineSize);
+                quads.push_back({p.texture, box, p.tex, effect});
+            }
+        }
+    } else if (glowOn) {
+        for (const Placed& p : placed) addEffect(p, FontAtlas::Effect::GLOW, glowRadius(), Vec2::ZERO, effect);
+    }
+    for (const Placed& p : placed) quads.push_back({p.texture, p.box, p.tex, text});
+
+    // Neighbouring quads of one texture share a run, one command each.
     struct Run {
         GLuint name;
         Texture2D* texture;
@@ -92,34 +142,16 @@ void Label::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
     };
     std::vector<Run> runs;
     _glyphQuads.clear();
-    for (Texture2D* texture : textures) {
-        GLuint name = texture->getName();
+    for (const Layered& q : quads) {
+        GLuint name = q.texture->getName();
         if (!name) {
-            if (draw_first_report(texture)) log("Label: a draw with a glyph texture that did not load was skipped");
+            if (draw_first_report(q.texture)) log("Label: a draw with a glyph texture that did not load was skipped");
             continue;
         }
-        float tw = float(texture->getPixelsWide()), th = float(texture->getPixelsHigh());
-        size_t first = _glyphQuads.size();
-        if (shadowOn)
-            for (const Placed& p : placed) {
-                if (p.texture != texture) continue;
-                Rect box = p.box;
-                box.origin.x += _shadowOffset.width;
-                box.origin.y += _shadowOffset.height;
-                addQuad(&_glyphQuads, box, p.tex, tw, th, shadow);
-            }
-        if (outlineOn)
-            for (const auto& d : kOutlineDirections)
-                for (const Placed& p : placed) {
-                    if (p.texture != texture) continue;
-                    Rect box = p.box;
-                    box.origin.x += d[0] * o;
-                    box.origin.y += d[1] * o;
-                    addQuad(&_glyphQuads, box, p.tex, tw, th, outline);
-                }
-        for (const Placed& p : placed)
-            if (p.texture == texture) addQuad(&_glyphQuads, p.box, p.tex, tw, th, text);
-        runs.push_back({name, texture, first, _glyphQuads.size() - first});
+        if (runs.empty() || runs.back().texture != q.texture) runs.push_back({name, q.texture, _glyphQuads.size(), 0});
+        float tw = float(q.texture->getPixelsWide()), th = float(q.texture->getPixelsHigh());
+        addQuad(&_glyphQuads, q.box, q.tex, tw, th, q.color);
+        ++runs.back().count;
     }
     // Commands point into the quads: both are sized before the first is queued.
     while (_glyphCommands.size() < runs.size()) _glyphCommands.emplace_back(new QuadCommand());

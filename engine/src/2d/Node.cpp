@@ -8,6 +8,7 @@
 #include <regex>
 #include <vector>
 
+#include "2d/Camera.h"
 #include "2d/Component.h"
 #include "2d/ProtectedNode.h"
 #include "2d/Scene.h"
@@ -563,6 +564,11 @@ void Node::setContentSize(const Size& size) {
         }
 }
 
+bool Node::isVisitableByVisitingCamera() const {
+    const Camera* camera = Camera::getVisitingCamera();
+    return !camera || (_cameraMask & unsigned(camera->getCameraFlag())) != 0;
+}
+
 void Node::setCameraMask(unsigned short mask, bool applyChildren) {
     _cameraMask = mask;
     if (applyChildren)
@@ -807,9 +813,12 @@ void Node::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t paren
         if (child->_localZOrder >= 0) break;
         child->visit(renderer, transform, parentFlags);
     }
-    ++_drawCount;
-    ++g_drawCalls;
-    draw(renderer, transform, parentFlags);
+    // A camera's pass draws only the nodes its flag is in the mask of.
+    if (isVisitableByVisitingCamera()) {
+        ++_drawCount;
+        ++g_drawCalls;
+        draw(renderer, transform, parentFlags);
+    }
     for (; i < size_t(copy.size()); ++i) copy.at(ssize_t(i))->visit(renderer, transform, parentFlags);
     release();
 }

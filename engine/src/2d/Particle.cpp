@@ -709,6 +709,8 @@ bool applyPreset(ParticleSystem* s, const Preset& p, int total) {
     s->setEmissionRate(p.emissionRate > 0.f ? p.emissionRate : (p.life > 0.f ? float(total) / p.life : 0.f));
     Size win = Director::getInstance()->getWinSize();
     s->setPosition(win.width / 2, p.sourceAtScreenTop ? win.height + 10 : win.height / 2);
+    // Falling presets start anywhere along the top edge.
+    if (p.sourceAtScreenTop) s->setPosVar(Vec2(win.width / 2, 0.f));
     s->setTexture(defaultParticleTexture());
     return true;
 }

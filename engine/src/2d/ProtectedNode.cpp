@@ -177,6 +177,12 @@ void ProtectedNode::cleanup() {
     release();
 }
 
+void ProtectedNode::setCameraMask(unsigned short mask, bool applyChildren) {
+    Node::setCameraMask(mask, applyChildren);
+    if (applyChildren)
+        for (Node* child : _protectedChildren) child->setCameraMask(mask, true);
+}
+
 void ProtectedNode::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) {
     if (!renderer) {
         Node::visit(renderer, parentTransform, parentFlags);

@@ -242,6 +242,8 @@ void RenderTexture::visit(Renderer* renderer, const Mat4& parentTransform, uint3
         return;
     }
     if (!_visible) return;
+    // A camera's pass that does not draw the render texture leaves it as it is.
+    if (!isVisitableByVisitingCamera()) return;
     ++_drawCount;
     Mat4 transform = parentTransform * getNodeToParentTransform();
     if (_autoDraw && _fbo && !_drawing) {
@@ -254,7 +256,10 @@ void RenderTexture::visit(Renderer* renderer, const Mat4& parentTransform, uint3
             if (child != _sprite) child->visit(renderer, transform, parentFlags);
         end();
     }
-    if (_sprite) _sprite->visit(renderer, transform, parentFlags);
+    if (_sprite) {
+        _sprite->setCameraMask(_cameraMask, false);
+        _sprite->visit(renderer, transform, parentFlags);
+    }
 }
 
 Image* RenderTexture::newImage(bool flipImage) {

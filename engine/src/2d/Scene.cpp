@@ -1,6 +1,12 @@
 #include "2d/Scene.h"
 
+#include <GL/glew.h>
+
+#include <algorithm>
 #include <cstdio>
+
+#include "2d/Camera.h"
+#include "renderer/GLContext.h"
 
 #include "base/Director.h"
 #include "base/Log.h"
@@ -15,9 +21,114 @@ Scene::Scene() {
     setAnchorPoint(Vec2(0.5f, 0.5f));
 }
 
+// The commands that frame one camera's pass: a group holding the pass's
+// commands, entered by setting the camera's projection (and clearing depth
+// after the first pass) and left by restoring the projection.
+struct Scene::CameraPass {
+    GroupCommand group;
+    CustomCommand begin, end;
+    bool queued() const { return group.isQueued() || begin.isQueued() || end.isQueued(); }
+};
+
 Scene::~Scene() {
     delete _physicsWorld;
     _physicsWorld = nullptr;
+    for (Camera* camera : _drawnCameras) camera->release();
+    if (_defaultCamera) _defaultCamera->release();
+}
+
+Camera* Scene::getDefaultCamera() {
+    if (!_defaultCamera) {
+        _defaultCamera = Camera::create();
+        if (_defaultCamera) _defaultCamera->retain();
+    }
+    return _defaultCamera;
+}
+
+std::vector<Camera*> Scene::getCameras() const { return _drawnCameras; }
+
+namespace {
+
+// The visible cameras below the node in child order, not inside nested scenes.
+void collectCameras(Node* node, std::vector<Camera*>* out) {
+    for (Node* child : node->getChildren()) {
+        if (dynamic_cast<Scene*>(child)) continue;
+        if (auto* camera = dynamic_cast<Camera*>(child))
+            if (camera->isVisible()) out->push_back(camera);
+        collectCameras(child, out);
+    }
+}
+
+}  // namespace
+
+void Scene::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) {
+    if (!renderer) {
+        Node::visit(renderer, parentTransform, parentFlags);
+        return;
+    }
+    Camera* const outer = Camera::_visitingCamera;
+    std::vector<Camera*> cameras;
+    if (Camera* first = getDefaultCamera()) cameras.push_back(first);
+    if (Camera::getRunningCount() > 0) {
+        std::vector<Camera*> found;
+        collectCameras(this, &found);
+        std::stable_sort(found.begin(), found.end(), [](const Camera* a, const Camera* b) {
+            return unsigned(a->getCameraFlag()) < unsigned(b->getCameraFlag());
+        });
+        cameras.insert(cameras.end(), found.begin(), found.end());
+    }
+    for (Camera* camera : cameras) camera->retain();
+    for (Camera* camera : _drawnCameras) camera->release();
+    _drawnCameras = cameras;
+
+    if (cameras.size() == 1) {
+        // The default camera alone: the director's projection as it is.
+        Camera::_visitingCamera = cameras[0];
+        Node::visit(renderer, parentTransform, parentFlags);
+        Camera::_visitingCamera = outer;
+        return;
+    }
+    Director* director = Director::getInstance();
+    for (size_t i = 0; i < cameras.size(); ++i) {
+        Camera* camera = cameras[i];
+        CameraPass* pass = nullptr;
+        for (auto& p : _passes)
+            if (!p->queued()) {
+                pass = p.get();
+                break;
+            }
+        if (!pass) {
+            _passes.emplace_back(new CameraPass());
+            pass = _passes.back().get();
+        }
+        const bool own = camera != _defaultCamera;
+        const bool clearDepth = i > 0;
+        const Mat4 viewProjection = own ? camera->getViewProjectionMatrix() : Mat4::IDENTITY;
+        pass->group.init(_globalZOrder);
+        renderer->addCommand(&pass->group);
+        renderer->pushGroup(pass->group.getRenderQueueID());
+        pass->begin.init(_globalZOrder);
+        pass->begin.func = [director, camera, own, clearDepth, viewProjection] {
+            Camera::_visitingCamera = camera;
+            if (clearDepth && GLContext::available()) {
+                glDepthMask(GL_TRUE);
+                glClear(GL_DEPTH_BUFFER_BIT);
+            }
+            director->pushMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION);
+            if (own) director->loadMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION, viewProjection);
+        };
+        renderer->addCommand(&pass->begin);
+        Camera::_visitingCamera = camera;
+        Node::visit(renderer, parentTransform, parentFlags);
+        pass->end.init(_globalZOrder);
+        pass->end.func = [director, outer] {
+            director->popMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION);
+            Camera::_visitingCamera = outer;
+        };
+        renderer->addCommand(&pass->end);
+        renderer->popGroup();
+    }
+    Camera::_visitingCamera = outer;
 }
 
 Scene* Scene::create() {

@@ -140,7 +140,7 @@ TextLayout TextLayout::layOut(const std::u32string& chars, const FontAtlas* font
 }
 
 bool TextLayout::rasterize(const std::u32string& chars, FontAtlas* font, int width, int height,
-                           std::vector<unsigned char>* coverage) const {
+                           std::vector<unsigned char>* coverage, long left0, long bottom0, int outline) const {
     if (!font || !coverage || font->getSource() != FontAtlas::Source::TTF || width < 0 || height < 0) return false;
     coverage->assign(size_t(width) * size_t(height), 0);
     for (size_t i = 0; i < chars.size() && i < letters.size(); ++i) {
@@ -150,8 +150,18 @@ bool TextLayout::rasterize(const std::u32string& chars, FontAtlas* font, int wid
         int stride = 0, w = 0, h = 0;
         if (!font->getGlyphCoverage(chars[i], &pixels, &stride, &w, &h)) continue;
         // The image's top left, rows counted from the top of the bitmap.
-        const long left = std::lround(letter.center.x - float(w) / 2.f);
-        const long top = std::lround(float(height) - (letter.center.y + float(h) / 2.f));
+        long left = left0 + std::lround(letter.center.x - float(w) / 2.f);
+        long top = std::lround(float(height - bottom0) - (letter.center.y + float(h) / 2.f));
+        if (outline > 0) {
+            FontAtlas::EffectImage shape;
+            if (!font->getEffectImage(chars[i], FontAtlas::Effect::OUTLINE, outline, &shape, false)) continue;
+            pixels = shape.pixels;
+            stride = shape.stride;
+            w = shape.width;
+            h = shape.height;
+            left += shape.dx;
+            top += shape.dy;
+        }
         for (int row = 0; row < h; ++row) {
             long y = top + row;
             if (y < 0 || y >= height) continue;

@@ -40,11 +40,13 @@ struct TextLayout {
     static TextLayout layOut(const std::u32string& chars, const FontAtlas* font, const TextLayoutOptions& options);
 
     // The glyphs' coverage in a width x height bitmap (rows from the top, the
-    // layout's content origin at the bottom left), each glyph image centred on
-    // its letter box as labels draw it; what falls outside is clipped. False
-    // for a source that is not TrueType.
+    // layout's content origin `left` pixels from the left and `bottom` from
+    // the bottom), each glyph image centred on its letter box as labels draw
+    // it; what falls outside is clipped. With an outline above 0, the glyphs'
+    // stroked shapes of that size (as labels draw their outline) instead.
+    // False for a source that is not TrueType.
     bool rasterize(const std::u32string& chars, FontAtlas* font, int width, int height,
-                   std::vector<unsigned char>* coverage) const;
+                   std::vector<unsigned char>* coverage, long left = 0, long bottom = 0, int outline = 0) const;
 };
 
 // UTF-8 to code points; a malformed byte stands for itself.
@@ -53,7 +55,7 @@ std::u32string decodeUtf8(const std::string& text);
 // The effects of a font definition as labels and text textures draw them:
 // a shadow's opacity as the alpha byte of its black, a stroke size as the
 // whole outline size (0 .. 1024), and the eight directions an outline of
-// size o copies the text in (each times o).
+// size o copies the text in (each times o) where no stroked shape is made.
 GLubyte shadowOpacityByte(float opacity);
 int outlineSizeOfStroke(float strokeSize);
 extern const int kOutlineDirections[8][2];

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "2d/FontAtlas.h"
@@ -303,35 +304,43 @@ float usableDimension(float side) { return side > 0.f && side <= 16384.f ? side 
 // or allocated.
 const double kMaxTextPixels = double(size_t(1) << 22);
 
-// One pass of the text's coverage in a colour, moved by whole pixels (x right, y down).
+// One pass of a coverage in a colour, moved by whole pixels (x right, y down):
+// the text's or, for the stroke, the stroked shapes'.
 struct TextPass {
     Color4B color;
     long dx = 0, dy = 0;
+    bool stroke = false;
 };
 
 long wholeOffset(float v) { return std::isfinite(v) ? std::lround(std::max(-16384.f, std::min(16384.f, v))) : 0; }
 
+// The stroke a definition draws, in pixels: the outline size of a label, 0
+// without a stroke.
+long strokeOf(const FontDefinition& def) {
+    return def._stroke._strokeEnabled ? std::min(256L, long(outlineSizeOfStroke(def._stroke._strokeSize))) : 0;
+}
+
 // The passes a label of the definition draws: its shadow (black at the
-// shadow's opacity, at its offset), its stroke (the outline: eight copies at
-// the stroke size around the text), then the fill colour at the font alpha.
+// shadow's opacity, at its offset), its stroke (the outline: the glyphs'
+// stroked shapes), then the fill colour at the font alpha.
 std::vector<TextPass> passesOf(const FontDefinition& def) {
     std::vector<TextPass> passes;
     if (def._shadow._shadowEnabled)
         passes.push_back({Color4B(0, 0, 0, shadowOpacityByte(def._shadow._shadowOpacity)),
                           wholeOffset(def._shadow._shadowOffset.width), -wholeOffset(def._shadow._shadowOffset.height)});
-    const long o = outlineSizeOfStroke(def._stroke._strokeSize);
-    if (def._stroke._strokeEnabled && o > 0)
-        for (const auto& d : kOutlineDirections)
-            passes.push_back({Color4B(def._stroke._strokeColor, def._stroke._strokeAlpha), d[0] * o, d[1] * o});
+    if (strokeOf(def) > 0)
+        passes.push_back({Color4B(def._stroke._strokeColor, def._stroke._strokeAlpha), 0, 0, true});
     passes.push_back({Color4B(def._fontFillColor, def._fontAlpha), 0, 0});
     return passes;
 }
 
-// Premultiplied RGBA of the coverage, each pass drawn over the ones before.
-void paint(const std::vector<unsigned char>& coverage, int w, int h, const std::vector<TextPass>& passes,
-           std::vector<unsigned char>* rgba) {
+// Premultiplied RGBA of the coverages, each pass drawn over the ones before.
+void paint(const std::vector<unsigned char>& text, const std::vector<unsigned char>& stroke, int w, int h,
+           const std::vector<TextPass>& passes, std::vector<unsigned char>* rgba) {
     rgba->assign(size_t(w) * size_t(h) * 4, 0);
-    for (const TextPass& pass : passes)
+    for (const TextPass& pass : passes) {
+        const std::vector<unsigned char>& coverage = pass.stroke ? stroke : text;
+        if (coverage.size() < size_t(w) * size_t(h)) continue;
         for (long y = 0; y < h; ++y) {
             long sy = y - pass.dy;
             if (sy < 0 || sy >= h) continue;
@@ -345,6 +354,7 @@ void paint(const std::vector<unsigned char>& coverage, int w, int h, const std::
                 for (int c = 0; c < 4; ++c) p[c] = static_cast<unsigned char>(src[c] + p[c] * (255u - a) / 255u);
             }
         }
+    }
 }
 
 }  // namespace
@@ -380,14 +390,26 @@ bool Texture2D::initWithText(const char* text, const std::string& fontName, floa
     options.vAlignment = vAlignment;
     options.wrap = look._enableWrap;
     const TextLayout layout = TextLayout::layOut(chars, font, options);
+    // The texture holds the stroke on every side and the shadow on its side;
+    // the text is inset by the stroke (and by a shadow to its left or above).
+    const long stroke = strokeOf(look);
+    long shadowX = 0, shadowY = 0;  // x right, y up
+    if (look._shadow._shadowEnabled) {
+        shadowX = wholeOffset(look._shadow._shadowOffset.width);
+        shadowY = wholeOffset(look._shadow._shadowOffset.height);
+    }
+    const long inLeft = stroke + std::max(0L, -shadowX), inBottom = stroke + std::max(0L, -shadowY);
     // The sizes are checked as the layout gives them, before they become
     // ints: a text wider than an int holds is refused like any other too
     // large. A refused size leaves the texture as it was.
-    const double wide = std::max(1.0, std::ceil(double(layout.contentSize.width)));
-    const double high = std::max(1.0, std::ceil(double(layout.contentSize.height)));
+    const double wide = std::max(1.0, std::ceil(double(layout.contentSize.width))) + 2.0 * double(stroke) +
+                        double(std::labs(shadowX));
+    const double high = std::max(1.0, std::ceil(double(layout.contentSize.height))) + 2.0 * double(stroke) +
+                        double(std::labs(shadowY));
     const int limit = GLContext::available() ? GLContext::maxTextureSize() : 0;
-    if (!std::isfinite(wide) || !std::isfinite(high) || (limit > 0 && (wide > limit || high > limit))) {
-        log("Texture2D: refused, %.0f x %.0f is larger than the GL limit %d", wide, high, limit);
+    if (!std::isfinite(wide) || !std::isfinite(high) || (limit > 0 && (wide > limit || high > limit)) ||
+        wide > 65536.0 || high > 65536.0) {
+        log("Texture2D: refused, %.0f x %.0f is larger than the GL limit %d", wide, high, limit > 0 ? limit : 65536);
         font->release();
         return false;
     }
@@ -404,10 +426,11 @@ bool Texture2D::initWithText(const char* text, const std::string& fontName, floa
     _pixelFormat = PixelFormat::RGBA8888;
     _premultipliedAlpha = true;
     _text = text;
-    std::vector<unsigned char> coverage, rgba;
-    layout.rasterize(chars, font, width, height, &coverage);
+    std::vector<unsigned char> coverage, strokeCoverage, rgba;
+    layout.rasterize(chars, font, width, height, &coverage, inLeft, inBottom);
+    if (stroke > 0) layout.rasterize(chars, font, width, height, &strokeCoverage, inLeft, inBottom, int(stroke));
     font->release();
-    paint(coverage, width, height, passesOf(look), &rgba);
+    paint(coverage, strokeCoverage, width, height, passesOf(look), &rgba);
     return upload(rgba.data(), _pixelFormat);
 }
 

@@ -325,8 +325,9 @@ void RichText::placeLines() {
     Size size(_ignoreSize || _customSize.width <= 0.f ? widest : _customSize.width, total);
     _elementRenderersContainer->setContentSize(size);
     Widget::setContentSize(_ignoreSize ? size : Size(_customSize.width, std::max(total, _customSize.height)));
+    // The lines hang from the top of a box taller than they are.
     _elementRenderersContainer->setPosition(Vec2(_contentSize.width * _anchorPoint.x,
-                                                 _contentSize.height * _anchorPoint.y));
+                                                 _contentSize.height - total + total * _anchorPoint.y));
 }
 
 void RichText::visit() {

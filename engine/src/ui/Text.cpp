@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "2d/ClippingNode.h"
 #include "2d/Label.h"
 #include "base/ScriptSupport.h"
 #include "events/Touch.h"
@@ -15,6 +16,9 @@ namespace cc {
 namespace ui {
 
 namespace {
+
+// The room an edit box keeps between its frame and its text, left and right.
+const float kEditBoxPadding = 4.f;
 using detail::made;
 
 bool isTrueTypeFile(const std::string& name) {
@@ -170,7 +174,10 @@ void Text::enableOutline(const Color4B& outlineColor, int outlineSize) {
     _labelRenderer->enableOutline(outlineColor, outlineSize);
     updateSize();
 }
-void Text::enableGlow(const Color4B& glowColor) { _labelRenderer->enableGlow(glowColor); }
+void Text::enableGlow(const Color4B& glowColor) {
+    _labelRenderer->enableGlow(glowColor);
+    updateSize();
+}
 void Text::disableEffect() {
     _labelRenderer->disableEffect();
     updateSize();
@@ -609,13 +616,15 @@ void EditBoxInput::deleteBackward() { _owner->deleteFromInput(); }
 // The labels exist from construction, so an edit box that was never
 // initialised is still whole.
 EditBox::EditBox() : _input(this) {
+    _textClip = ClippingRectangleNode::create(Rect());
+    addProtectedChild(_textClip, 1, -1);
     _label = Label::createWithSystemFont("", _fontName, float(_fontSize));
     _label->setAnchorPoint(Vec2(0.f, 0.5f));
-    addProtectedChild(_label, 1, -1);
+    _textClip->addChild(_label);
     _placeholderLabel = Label::createWithSystemFont("", _placeholderFontName, float(_placeholderFontSize));
     _placeholderLabel->setAnchorPoint(Vec2(0.f, 0.5f));
     _placeholderLabel->setColor(_placeholderFontColor);
-    addProtectedChild(_placeholderLabel, 1, -1);
+    _textClip->addChild(_placeholderLabel);
 }
 
 EditBox::~EditBox() { unregisterScriptEditBoxHandler(); }
@@ -683,8 +692,12 @@ void EditBox::onSizeChanged() {
         _background->setPosition(Vec2(_contentSize.width / 2.f, _contentSize.height / 2.f));
         _background->setPreferredSize(_contentSize);
     }
-    if (_label) _label->setPosition(Vec2(0.f, _contentSize.height / 2.f));
-    if (_placeholderLabel) _placeholderLabel->setPosition(Vec2(0.f, _contentSize.height / 2.f));
+    // The text and the placeholder keep an inner padding on the left and
+    // right, and are clipped to the box within it.
+    const float pad = kEditBoxPadding;
+    _textClip->setClippingRegion(Rect(pad, 0.f, std::max(0.f, _contentSize.width - 2.f * pad), _contentSize.height));
+    if (_label) _label->setPosition(Vec2(pad, _contentSize.height / 2.f));
+    if (_placeholderLabel) _placeholderLabel->setPosition(Vec2(pad, _contentSize.height / 2.f));
 }
 
 const std::string& EditBox::getShownString() const { return _shown; }

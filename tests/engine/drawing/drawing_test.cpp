@@ -29,6 +29,10 @@
 #include "renderer/GLProgram.h"
 #include "renderer/Renderer.h"
 #include "renderer/Texture2D.h"
+#include "ui/RichText.h"
+#include "ui/Scale9Sprite.h"
+#include "ui/Text.h"
+#include "2d/Camera.h"
 
 using namespace cc;
 
@@ -463,6 +467,126 @@ TEST_F(Drawing, ALabelShadowDrawsBelowAndBesideTheText) {
     EXPECT_GT(white, 20);
 }
 
+// The horizontal extent of the pixels that pass a test: {count, leftmost, rightmost}.
+struct Spread {
+    int count = 0, left = 100000, right = -1;
+};
+template <typename Test>
+Spread spreadOf(const Pixels& p, Test test) {
+    Spread s;
+    for (int y = 0; y < p.h; ++y)
+        for (int x = 0; x < p.w; ++x)
+            if (test(p.world(x, y))) {
+                ++s.count;
+                s.left = std::min(s.left, x);
+                s.right = std::max(s.right, x);
+            }
+    return s;
+}
+
+// A glow is a halo of its colour behind the glyphs, for TrueType and system
+// fonts, on labels and on UI text; it replaces an outline.
+TEST_F(Drawing, AGlowDrawsAHaloOfItsColourAroundTheText) {
+    const std::string ttf = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    for (int kind = 0; kind < 3; ++kind) {
+        SCOPED_TRACE(kind == 0 ? "system font" : kind == 1 ? "TrueType" : "ui text");
+        RenderTexture* rt = RenderTexture::create(220, 80);
+        Node* drawn = nullptr;
+        if (kind == 2) {
+            ui::Text* text = ui::Text::create("Glow Wy", "Helvetica", 40);
+            text->enableOutline(Color4B(255, 0, 0, 255), 3);
+            text->enableGlow(Color4B(0, 255, 0, 255));
+            drawn = text;
+        } else {
+            Label* label = kind == 0 ? Label::createWithSystemFont("Glow Wy", "Helvetica", 40)
+                                     : Label::createWithTTF("Glow Wy", ttf, 40);
+            ASSERT_NE(label, nullptr);
+            label->enableOutline(Color4B(255, 0, 0, 255), 3);
+            label->enableGlow(Color4B(0, 255, 0, 255));
+            EXPECT_EQ(label->getLabelEffectType(), LabelEffect::GLOW);
+            drawn = label;
+        }
+        drawn->setPosition(110, 40);
+        drawInto(rt, drawn);
+        Pixels p = read(rt);
+        Spread glow = spreadOf(p, [](const Pixel& q) { return q.g > 30 && q.r < q.g / 2 && q.b < q.g / 2; });
+        Spread red = spreadOf(p, [](const Pixel& q) { return q.r > 30 && q.g < q.r / 2; });
+        EXPECT_GT(glow.count, 200);
+        EXPECT_EQ(red.count, 0) << "the glow replaced the outline";
+        // Fading: some glow pixels are faint, some strong.
+        Spread faint = spreadOf(p, [](const Pixel& q) { return q.g > 10 && q.g < 120 && q.r < q.g / 2; });
+        Spread strong = spreadOf(p, [](const Pixel& q) { return q.g > 180 && q.r < q.g / 2; });
+        EXPECT_GT(faint.count, 50);
+        EXPECT_GT(strong.count, 20);
+    }
+}
+
+// A shadow's blur radius spreads its ink: wider with blur 6 than with none.
+TEST_F(Drawing, AShadowIsBlurredByItsRadius) {
+    int widths[2] = {0, 0}, counts[2] = {0, 0};
+    for (int blur : {0, 6}) {
+        RenderTexture* rt = RenderTexture::create(96, 96);
+        Label* label = Label::createWithSystemFont("I", "Helvetica", 40);
+        label->setTextColor(Color4B(0, 0, 0, 0));
+        label->setPosition(40, 48);
+        label->enableShadow(Color4B(255, 0, 0, 255), Size(10, -10), blur);
+        drawInto(rt, label);
+        Pixels p = read(rt);
+        Spread ink = spreadOf(p, [](const Pixel& q) { return q.a > 8; });
+        widths[blur ? 1 : 0] = ink.right - ink.left + 1;
+        counts[blur ? 1 : 0] = ink.count;
+        EXPECT_GT(ink.count, 20) << "blur " << blur;
+    }
+    EXPECT_GE(widths[1], widths[0] + 6);
+    EXPECT_GT(counts[1], counts[0]);
+}
+
+// An outline is a solid ring of its size about the glyphs: every pixel within
+// the outline size of the text's ink (outside the ink) is outline-coloured, and
+// the content size grows by the outline size on each side.
+TEST_F(Drawing, AnOutlineIsASolidRingAndWidensTheContent) {
+    const std::string ttf = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    for (int system = 0; system < 2; ++system)
+        for (int size = 1; size <= 8; ++size) {
+            SCOPED_TRACE((system ? "system font, size " : "TrueType, size ") + std::to_string(size));
+            auto make = [&] {
+                return system ? Label::createWithSystemFont("Ring 8", "Helvetica", 40) : Label::createWithTTF("Ring 8", ttf, 40);
+            };
+            Label* plain = make();
+            Label* outlined = make();
+            ASSERT_TRUE(plain && outlined);
+            outlined->enableOutline(Color4B(255, 0, 0, 255), size);
+            EXPECT_FLOAT_EQ(outlined->getContentSize().width, plain->getContentSize().width + 2 * size);
+            EXPECT_FLOAT_EQ(outlined->getContentSize().height, plain->getContentSize().height + 2 * size);
+            for (Label* l : {plain, outlined}) l->setAnchorPoint(Vec2::ZERO);
+            plain->setPosition(20, 20);
+            outlined->setPosition(20 - size, 20 - size);  // so its glyphs stand where the plain ones do
+            RenderTexture* rt = RenderTexture::create(200, 90);
+            drawInto(rt, plain);
+            Pixels text = read(rt);
+            drawInto(rt, outlined);
+            Pixels ring = read(rt);
+            int checked = 0, off = 0;
+            for (int y = 0; y < text.h; ++y)
+                for (int x = 0; x < text.w; ++x) {
+                    if (text.world(x, y).a > 0) continue;
+                    bool near = false;
+                    for (int dy = -size; dy <= size && !near; ++dy)
+                        for (int dx = -size; dx <= size && !near; ++dx) {
+                            int nx = x + dx, ny = y + dy;
+                            near = dx * dx + dy * dy <= size * size && nx >= 0 && ny >= 0 && nx < text.w &&
+                                   ny < text.h && text.world(nx, ny).a == 255;
+                        }
+                    if (!near) continue;
+                    ++checked;
+                    Pixel q = ring.world(x, y);
+                    if (q.a < 240 || q.r < 240 || q.g > 15 || q.b > 15) ++off;
+                }
+            EXPECT_GT(checked, 40);
+            EXPECT_EQ(off, 0) << "of " << checked << " ring pixels";
+        }
+}
+
 // The ink rows of the columns a letter covers: its lowest and highest lit
 // pixel (world rows, y up); -1 for a letter without ink.
 struct Ink {
@@ -628,6 +752,78 @@ TEST_F(Drawing, ParticlesDrawWhereTheyLive) {
     expectPixel(p.world(16, 24), 0, 0, 0, 0, "beyond its size");
 }
 
+// Snow and rain fall from the whole top edge: after ten seconds their
+// particles spread across most of the window's width.
+TEST_F(Drawing, SnowAndRainFallFromTheWholeTopEdge) {
+    Director* director = Director::getInstance();
+    director->setWinSize(Size(240, 160));
+    for (int rain = 0; rain < 2; ++rain) {
+        SCOPED_TRACE(rain ? "rain" : "snow");
+        ParticleSystemQuad* emitter = rain ? static_cast<ParticleSystemQuad*>(ParticleRain::create())
+                                           : static_cast<ParticleSystemQuad*>(ParticleSnow::create());
+        ASSERT_NE(emitter, nullptr);
+        EXPECT_EQ(emitter->getPosVar().x, 120.f);
+        EXPECT_EQ(emitter->getPosVar().y, 0.f);
+        for (int step = 0; step < 200; ++step) emitter->update(0.05f);
+        RenderTexture* rt = RenderTexture::create(240, 160);
+        drawInto(rt, emitter);
+        Pixels p = read(rt);
+        Spread ink = spreadOf(p, [](const Pixel& q) { return q.a > 20; });
+        EXPECT_GT(ink.count, 50);
+        EXPECT_LT(ink.left, 30);
+        EXPECT_GT(ink.right, 210);
+    }
+}
+
+// An edit box keeps 4 points between its frame and its text, and clips the
+// text to the box within that padding.
+TEST_F(Drawing, AnEditBoxPadsAndClipsItsText) {
+    for (int placeholder = 0; placeholder < 2; ++placeholder) {
+        SCOPED_TRACE(placeholder ? "placeholder" : "text");
+        RenderTexture* rt = RenderTexture::create(200, 60);
+        ui::EditBox* box = ui::EditBox::create(Size(100, 40), ui::Scale9Sprite::create());
+        ASSERT_NE(box, nullptr);
+        box->setAnchorPoint(Vec2::ZERO);
+        box->setPosition(40, 10);
+        box->setFontSize(30);
+        box->setPlaceholderFontSize(30);
+        box->setPlaceholderFontColor(Color3B::WHITE);
+        if (placeholder) box->setPlaceHolder("WWWWWWWWWW");
+        else box->setText("WWWWWWWWWW");
+        drawInto(rt, box);
+        Pixels p = read(rt);
+        Spread ink = spreadOf(p, [](const Pixel& q) { return q.a > 0; });
+        ASSERT_GT(ink.count, 100);
+        EXPECT_GE(ink.left, 44);
+        EXPECT_LE(ink.left, 48);
+        EXPECT_LE(ink.right, 135) << "clipped 4 points inside the right edge";
+        EXPECT_GE(ink.right, 130);
+    }
+}
+
+// A rich text of a custom size stacks its lines from the top of its box.
+TEST_F(Drawing, ARichTextOfACustomSizeStacksItsLinesFromTheTop) {
+    RenderTexture* rt = RenderTexture::create(400, 300);
+    ui::RichText* text = ui::RichText::create();
+    text->ignoreContentAdaptWithSize(false);
+    text->setContentSize(Size(400, 300));
+    text->pushBackElement(ui::RichElementText::create(1, Color3B::WHITE, 255, "First line\nSecond", "Helvetica", 30));
+    text->setAnchorPoint(Vec2::ZERO);
+    drawInto(rt, text);
+    Pixels p = read(rt);
+    int top = -1, bottom = -1;
+    for (int y = 0; y < p.h; ++y)
+        for (int x = 0; x < p.w; ++x)
+            if (p.world(x, y).a > 128) {
+                if (bottom < 0) bottom = y;
+                top = y;
+            }
+    ASSERT_GE(top, 0);
+    EXPECT_GE(top, 300 - 15) << "the first line's ink at the top";
+    EXPECT_GE(bottom, 300 - 90) << "two lines of 30 points below the top, not at the bottom";
+    EXPECT_FLOAT_EQ(text->getContentSize().height, 300.f);
+}
+
 TEST_F(Drawing, ACharacterMapLabelShowsTheTileOfEachCharacter) {
     // The 4 x 4 quarters as a map of 2 x 2 tiles from '0': "0" red, "1" green,
     // "2" blue, "3" white.
@@ -737,3 +933,107 @@ TEST_F(Drawing, ASprite3DDrawsItsMeshTintedWithTheDepthTestAndItsCullFace) {
     expectPixel(p.world(8, 8), 255, 0, 0, 255, "the far one shows where the near one was");
     std::remove(model.c_str());
 }
+
+namespace {
+
+// The default framebuffer's pixels after a frame, top row first.
+Pixels readFrame() {
+    Pixels p;
+    p.w = GLContext::width();
+    p.h = GLContext::height();
+    std::vector<unsigned char> rows(size_t(p.w) * size_t(p.h) * 4);
+    glBindFramebuffer(GL_FRAMEBUFFER, GLContext::defaultFramebuffer());
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, p.w, p.h, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    p.data.resize(rows.size());
+    for (int y = 0; y < p.h; ++y)
+        std::copy_n(&rows[size_t(p.h - 1 - y) * size_t(p.w) * 4], size_t(p.w) * 4, &p.data[size_t(y) * size_t(p.w) * 4]);
+    return p;
+}
+
+// Records the camera drawing it at each draw.
+class CameraProbe : public Node {
+public:
+    static CameraProbe* create() {
+        auto* probe = new CameraProbe();
+        probe->autorelease();
+        return probe;
+    }
+    void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override {
+        seen.push_back(Camera::getVisitingCamera());
+        Node::draw(renderer, transform, flags);
+    }
+    std::vector<const Camera*> seen;
+};
+
+// Cameras draw in the order of their flag, each the nodes of its mask with
+// its own view and projection, the depth buffer cleared between them; nodes
+// no camera serves are not drawn.
+TEST_F(Drawing, CamerasDrawTheNodesOfTheirMaskThroughTheirOwnView) {
+    Director* director = Director::getInstance();
+    director->setWinSize(Size(200, 100));
+    director->setClearColor(Color4F(0, 0, 0, 1));
+    std::string model = squareModel();
+    Scene* scene = Scene::create();
+
+    // Default camera (the director's 3D projection): a grey 3D square over the
+    // whole view near the eye (its depth stays unless cleared), then a green 2D panel.
+    Sprite3D* backdrop = Sprite3D::create(model);
+    ASSERT_NE(backdrop, nullptr);
+    backdrop->setScale(400.f);
+    backdrop->setPosition(-100.f, -100.f);
+    backdrop->setPositionZ(50.f);
+    backdrop->setColor(Color3B(100, 100, 100));
+    scene->addChild(backdrop, -1);
+    scene->addChild(LayerColor::create(Color4B(0, 255, 0, 255), 30, 30));  // at (0, 0)
+    // A perspective camera (USER1) 100 in front of a blue 3D square at the origin.
+    Sprite3D* cube = Sprite3D::create(model);
+    cube->setScale(20.f);
+    cube->setColor(Color3B(0, 0, 255));
+    cube->setCameraMask(unsigned(CameraFlag::USER1));
+    scene->addChild(cube);
+    // An orthographic camera (USER2) moved 50 to the right: its yellow panel at
+    // x 100 shows at x 50. It comes before the USER1 camera in child order.
+    Camera* side = Camera::createOrthographic(200, 100, -1024, 1024);
+    side->setCameraFlag(CameraFlag::USER2);
+    side->setPosition(50, 0);
+    scene->addChild(side);
+    LayerColor* panel = LayerColor::create(Color4B(255, 255, 0, 255), 10, 10);
+    panel->setPosition(100, 40);
+    panel->setCameraMask(unsigned(CameraFlag::USER2));
+    scene->addChild(panel);
+    Camera* eye = Camera::createPerspective(60, 2, 1, 1000);
+    eye->setCameraFlag(CameraFlag::USER1);
+    eye->setPosition3D(Vec3(0, 0, 100));
+    scene->addChild(eye);
+    // Served by no camera: a red cover.
+    LayerColor* unserved = LayerColor::create(Color4B(255, 0, 0, 255), 200, 100);
+    unserved->setCameraMask(unsigned(CameraFlag::USER3));
+    scene->addChild(unserved);
+    CameraProbe* probe = CameraProbe::create();
+    probe->setCameraMask(unsigned(CameraFlag::DEFAULT) | unsigned(CameraFlag::USER1) | unsigned(CameraFlag::USER2));
+    scene->addChild(probe);
+
+    director->runWithScene(scene);
+    director->drawScene();
+    EXPECT_EQ(Camera::getVisitingCamera(), nullptr) << "outside a draw";
+    ASSERT_EQ(probe->seen.size(), 3u);
+    EXPECT_EQ(probe->seen[0], scene->getDefaultCamera());
+    EXPECT_EQ(probe->seen[1], eye);
+    EXPECT_EQ(probe->seen[2], side);
+
+    Pixels p = readFrame();
+    ASSERT_EQ(p.w, 200);
+    Spread red = spreadOf(p, [](const Pixel& q) { return q.r > 200 && q.g < 50; });
+    EXPECT_EQ(red.count, 0) << "a mask no camera serves is not drawn";
+    expectPixel(p.world(10, 10), 0, 255, 0, 255, "the 2D panel at its place");
+    expectPixel(p.world(150, 20), 100, 100, 100, 255, "the default camera's 3D backdrop");
+    // 20 units at 100 in front of a 60 degree camera: 17 pixels right and up of the middle.
+    expectPixel(p.world(108, 58), 0, 0, 255, 255, "the 3D square through its camera, over the cleared depth");
+    expectPixel(p.world(125, 58), 100, 100, 100, 255, "beside it");
+    expectPixel(p.world(55, 45), 255, 255, 0, 255, "the panel moved left by its camera");
+    expectPixel(p.world(105, 45), 100, 100, 100, 255, "not at its own place");
+    std::remove(model.c_str());
+}
+
+}  // namespace

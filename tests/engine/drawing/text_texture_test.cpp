@@ -311,15 +311,81 @@ TEST_F(TextTexture, AFontDefinitionsShadowAndStrokeAreDrawn) {
     auto* stroked = new Texture2D();
     stroked->autorelease();
     ASSERT_TRUE(stroked->initWithString("I", def));
+    // The texture holds the stroke on every side; the text is inset by it.
+    EXPECT_EQ(stroked->getPixelsWide(), plain->getPixelsWide() + 6);
+    EXPECT_EQ(stroked->getPixelsHigh(), plain->getPixelsHigh() + 6);
     Pixels q = texels(stroked);
-    const int row = (fill.minY + fill.maxY) / 2;
+    const int row = (fill.minY + fill.maxY) / 2 + 3;
     for (int x : {fill.minX - 2, fill.maxX + 2}) {
-        const unsigned char* side = q.at(x, row);
+        const unsigned char* side = q.at(x + 3, row);
         EXPECT_EQ(side[0], 0) << x;
-        EXPECT_GT(side[1], 200) << "green beside the stem at " << x;
+        EXPECT_GT(side[1], 240) << "solid green beside the stem at " << x;
     }
-    EXPECT_EQ(q.at(int(fill.midX()), row)[0], 255) << "white inside";
-    EXPECT_EQ(q.at(fill.maxX + 6, row)[3], 0) << "nothing past the stroke";
+    EXPECT_EQ(q.at(int(fill.midX()) + 3, row)[0], 255) << "white inside";
+    EXPECT_EQ(q.at(fill.maxX + 9, row)[3], 0) << "nothing past the stroke";
+}
+
+// Text sized by its text: the stroke and the shadow enlarge the texture, so
+// neither is cut at the text's edge, and the stroke reaches as far as a
+// label's outline of that size.
+TEST_F(TextTexture, AStrokeAndAShadowEnlargeTheTexture) {
+    FontDefinition def;
+    def._fontName = "Arial";
+    def._fontSize = 40;
+    auto* plain = new Texture2D();
+    plain->autorelease();
+    ASSERT_TRUE(plain->initWithString("HI", def));
+    def._stroke._strokeEnabled = true;
+    def._stroke._strokeColor = Color3B(0, 255, 0);
+    def._stroke._strokeSize = 4;
+    auto* stroked = new Texture2D();
+    stroked->autorelease();
+    ASSERT_TRUE(stroked->initWithString("HI", def));
+    EXPECT_EQ(stroked->getPixelsWide(), plain->getPixelsWide() + 8);
+    EXPECT_EQ(stroked->getPixelsHigh(), plain->getPixelsHigh() + 8);
+    const Ink fill = inkOf(texels(plain)), ring = inkOf(texels(stroked));
+    ASSERT_FALSE(fill.empty());
+    EXPECT_EQ(ring.minX, fill.minX + 4 - 4) << "the stroke reaches 4 pixels left of the inset text";
+    EXPECT_EQ(ring.maxX, fill.maxX + 4 + 4);
+    EXPECT_EQ(ring.minY, fill.minY);
+    EXPECT_EQ(ring.maxY, fill.maxY + 8);
+
+    // As wide as the outline of a label of the same font and size.
+    Label* label = Label::createWithSystemFont("HI", "Arial", 40);
+    label->enableOutline(Color4B(0, 255, 0, 255), 4);
+    label->setAnchorPoint(Vec2::ZERO);
+    RenderTexture* rt = RenderTexture::create(stroked->getPixelsWide(), stroked->getPixelsHigh());
+    rt->beginWithClear(0, 0, 0, 0);
+    label->visit();
+    rt->end();
+    Image* image = rt->newImage(true);
+    ASSERT_NE(image, nullptr);
+    Pixels drawn;
+    drawn.w = image->getWidth();
+    drawn.h = image->getHeight();
+    drawn.data.assign(image->getData(), image->getData() + image->getDataLen());
+    image->release();
+    const Ink outline = inkOf(drawn);
+    EXPECT_NEAR(outline.maxX - outline.minX, ring.maxX - ring.minX, 1);
+    EXPECT_NEAR(outline.maxY - outline.minY, ring.maxY - ring.minY, 1);
+
+    // A shadow 5 left and 7 up: the texture grows on those sides and the
+    // text moves away from them; the shadow is whole.
+    def._stroke._strokeEnabled = false;
+    def._shadow._shadowEnabled = true;
+    def._shadow._shadowOffset = Size(-5, 7);
+    def._shadow._shadowOpacity = 1.f;
+    auto* shadowed = new Texture2D();
+    shadowed->autorelease();
+    ASSERT_TRUE(shadowed->initWithString("HI", def));
+    EXPECT_EQ(shadowed->getPixelsWide(), plain->getPixelsWide() + 5);
+    EXPECT_EQ(shadowed->getPixelsHigh(), plain->getPixelsHigh() + 7);
+    Pixels s = texels(shadowed);
+    const Ink both = inkOf(s);
+    EXPECT_EQ(both.minX, fill.minX) << "the shadow's left edge where the text's was";
+    EXPECT_EQ(both.maxX, fill.maxX + 5) << "the text moved right by the offset";
+    EXPECT_EQ(both.minY, fill.minY);
+    EXPECT_EQ(both.maxY, fill.maxY + 7);
 }
 
 TEST_F(TextTexture, RefusesWhatCannotBeMeasured) {
