@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "audio/AudioEngine.h"
@@ -21,6 +22,7 @@ static_assert(sizeof(kScriptKey) == 12, "the script key has exactly 11 character
 constexpr char kResourceSign[] = "resource";
 constexpr char kScriptSign[] = "XXTEA";
 constexpr char kEntryScript[] = "mainEntry.luac";
+constexpr int kEntryFailedExitCode = 4;
 }  // namespace
 
 const char* app_script_key() { return kScriptKey; }
@@ -49,7 +51,22 @@ bool AppDelegate::onLaunchFinished() {
 
     lua_cc_open_all_modules(stack->getLuaState());
 
-    return engine->executeScriptFile(kEntryScript) == 0;
+    const unsigned failedBefore = stack->failedOutermostCalls();
+    const unsigned undecryptedBefore = stack->decryptFailures();
+    const bool ran = engine->executeScriptFile(kEntryScript) == 0;
+    // A scripted run (a frame limit) ends at once when the entry script is
+    // missing, does not compile, raises at its top level or cannot be
+    // decrypted, so that the run's caller sees the game never started. A
+    // window keeps running without a scene, as a player would see it.
+    const bool failed = stack->failedOutermostCalls() != failedBefore || stack->decryptFailures() != undecryptedBefore;
+    if (failed && getFrameLimit() > 0) {
+        std::fprintf(stderr, "the entry script %s did not run; ending with exit code %d (GAME_HOST_FRAMES is set)\n",
+                     kEntryScript, kEntryFailedExitCode);
+        std::fflush(stderr);
+        setLaunchFailureCode(kEntryFailedExitCode);
+        return false;
+    }
+    return ran;
 }
 
 void AppDelegate::onEnterBackground() {

@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "base/Log.h"
 #include "script_runtime/LuaTypeMaps.h"
 #include "binding_templates/Messages.h"
 #include "script_runtime/conversions/TableFields.h"
@@ -27,6 +28,75 @@ void raise_conversion(lua_State* L, const char* symbol) {
     std::string message = std::string(messages::kConversionPrefix) + symbol + messages::kConversionSuffix;
     bridge_error(L, message.c_str(), nullptr);
     std::abort();  // not reached: bridge_error raises
+}
+
+namespace {
+// The registry key of a state's table of binding names already noted.
+const char kDroppedCallbacksNoted = 0;
+
+// The registration that serves a script instead of a callback the engine
+// function takes: the bindings named here drop their function parameter.
+struct Instead {
+    const char* luaClass;
+    const char* method;
+    const char* registration;
+};
+constexpr Instead kInstead[] = {
+    {"cc.Node", "setOnEnterCallback", "registerScriptHandler"},
+    {"cc.Node", "setOnExitCallback", "registerScriptHandler"},
+    {"cc.Node", "setonEnterTransitionDidFinishCallback", "registerScriptHandler"},
+    {"cc.Node", "setonExitTransitionDidStartCallback", "registerScriptHandler"},
+    {"cc.EventDispatcher", "addCustomEventListener", "cc.EventListenerCustom:create"},
+    {"cc.AssetsManager", "create", "setDelegate"},
+    {"sp.SkeletonAnimation", "setStartListener", "registerSkeletonEventHandler"},
+    {"sp.SkeletonAnimation", "setEndListener", "registerSkeletonEventHandler"},
+    {"sp.SkeletonAnimation", "setCompleteListener", "registerSkeletonEventHandler"},
+    {"sp.SkeletonAnimation", "setEventListener", "registerSkeletonEventHandler"},
+    {"sp.SkeletonAnimation", "setTrackStartListener", "registerSkeletonEventHandler"},
+    {"sp.SkeletonAnimation", "setTrackEndListener", "registerSkeletonEventHandler"},
+    {"sp.SkeletonAnimation", "setTrackCompleteListener", "registerSkeletonEventHandler"},
+    {"sp.SkeletonAnimation", "setTrackEventListener", "registerSkeletonEventHandler"},
+};
+}  // namespace
+
+const char* callback_registration_instead(const char* luaClass, const char* method) {
+    if (!method) return nullptr;
+    std::string full = luaClass ? std::string(luaClass) + ":" + method : method;
+    for (const Instead& i : kInstead)
+        if (full == std::string(i.luaClass) + ":" + i.method) return i.registration;
+    return nullptr;
+}
+
+void note_callback_dropped(lua_State* L) {
+    const CallbackSite site = g_callbackSite;
+    if (!L || !site.method) return;
+    const std::string name = site.luaClass ? std::string(site.luaClass) + ":" + site.method : site.method;
+    lua_pushlightuserdata(L, const_cast<char*>(&kDroppedCallbacksNoted));
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    if (!lua_istable(L, -1)) {
+        lua_pop(L, 1);
+        lua_newtable(L);
+        lua_pushlightuserdata(L, const_cast<char*>(&kDroppedCallbacksNoted));
+        lua_pushvalue(L, -2);
+        lua_rawset(L, LUA_REGISTRYINDEX);
+    }
+    lua_pushlstring(L, name.data(), name.size());
+    lua_rawget(L, -2);
+    const bool noted = !lua_isnil(L, -1);
+    lua_pop(L, 1);
+    if (!noted) {
+        lua_pushlstring(L, name.data(), name.size());
+        lua_pushboolean(L, 1);
+        lua_rawset(L, -3);
+    }
+    lua_pop(L, 1);
+    if (noted) return;
+    const char* instead = callback_registration_instead(site.luaClass, site.method);
+    if (instead)
+        cc::log("%s: the Lua function is not kept and is never called; %s serves instead", name.c_str(), instead);
+    else
+        cc::log("%s: the Lua function is not kept and is never called; no handler registration serves instead",
+                name.c_str());
 }
 
 void raise_manual_count(lua_State* L, const char* name, int argc, int expected) {

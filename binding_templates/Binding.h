@@ -126,12 +126,39 @@ struct Arg<std::vector<std::string>> {
     static const Holder& pass(const Holder& v) { return v; }
 };
 
-// A callback is counted but never read: the engine receives an empty one.
+// The binding whose form takes a callback parameter, set just before that
+// form reads its arguments (main thread only): the notice of a dropped Lua
+// function names it. luaClass is null when method is a full name already.
+struct CallbackSite {
+    const char* luaClass = nullptr;
+    const char* method = nullptr;
+};
+inline CallbackSite g_callbackSite;
+// Logs, once per binding name and Lua state, that the Lua function given to
+// the binding at g_callbackSite is not kept, and which handler registration
+// serves instead (or that none does).
+void note_callback_dropped(lua_State* L);
+// The registration a script uses instead of the callback parameter of this
+// binding ("registerScriptHandler"), or null when none serves.
+const char* callback_registration_instead(const char* luaClass, const char* method);
+
+// A callback is counted but never kept: the engine receives an empty one. A
+// Lua function given for it is noted once (note_callback_dropped), so that a
+// script learns why it is never called.
 template <class Sig>
 struct Arg<std::function<Sig>> {
-    struct Holder {};
-    static bool read(lua_State*, int, Holder&) { return true; }
-    static std::function<Sig> pass(const Holder&) { return {}; }
+    struct Holder {
+        lua_State* L = nullptr;
+        bool function = false;
+    };
+    static bool read(lua_State* L, int i, Holder& out) {
+        out = Holder{L, lua_isfunction(L, i) != 0};
+        return true;
+    }
+    static std::function<Sig> pass(const Holder& h) {
+        if (h.function) note_callback_dropped(h.L);
+        return {};
+    }
 };
 
 // A Lua function argument, taken as a handler id (see luaref_ref_function)
@@ -502,6 +529,14 @@ template <class C>
 template <class... Forms>
 struct FormList {};
 
+// Invokes one form; a form with a callback parameter first names its binding
+// for the notice of a dropped function.
+template <class Form, class C, bool AsMember>
+inline int invoke_form(lua_State* L, C* self, const char* luaClass, const char* method) {
+    if constexpr (Form::template callbacks<AsMember>() > 0) g_callbackSite = CallbackSite{luaClass, method};
+    return Form::template invoke<C, AsMember>(L, self);
+}
+
 template <class C, Kind K, class... Forms>
 int dispatch(lua_State* L, const char* method, const char* symbol) {
     constexpr bool asMember = K == Kind::Member || K == Kind::MemberOverloaded;
@@ -517,7 +552,8 @@ int dispatch(lua_State* L, const char* method, const char* symbol) {
     // stops at the first such form.
     (void)std::initializer_list<int>{(
         (pushed == kReadFailed && !(failedRead && !overloaded) && Forms::template count<asMember>() == argc)
-            ? (pushed = Forms::template invoke<C, asMember>(L, self), failedRead = failedRead || pushed == kReadFailed, 0)
+            ? (pushed = invoke_form<Forms, C, asMember>(L, self, luaClass, method),
+               failedRead = failedRead || pushed == kReadFailed, 0)
             : 0)...};
     if (pushed != kReadFailed) return pushed;
     if (failedRead && !overloaded) raise_conversion(L, symbol);

@@ -96,7 +96,10 @@ int call_manual_form(lua_State* L, const char* name, const CountMessage& message
     if constexpr (Order == SelfOrder::CountThenSelf) self = self_as<C>(L, LuaName<C>::value, name);
     int pushed = kReadFailed, form = 0;
     (void)std::initializer_list<int>{
-        (form++ == at ? (pushed = Forms::template invoke<C, member, ManualArg>(L, self), 0) : 0)...};
+        (form++ == at ? ((Forms::template callbacks<member>() > 0 ? (void)(g_callbackSite = CallbackSite{nullptr, name})
+                                                                   : (void)0),
+                         pushed = Forms::template invoke<C, member, ManualArg>(L, self), 0)
+                      : 0)...};
     return pushed == kReadFailed ? 0 : pushed;
 }
 

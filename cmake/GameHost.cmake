@@ -18,9 +18,13 @@ endfunction()
 # process forked from one that has started but run no case
 # (tests/support/forked_main.cpp), for cases that need a fresh engine.
 # Tests talk only to their own loopback servers, so no proxy from the
-# environment is used.
+# environment is used. Every test keeps the games' writable folders
+# ($XDG_DATA_HOME/<game>/) in GAME_HOST_TEST_DATA_HOME, below the build
+# folder, never among the user's own data.
 #   game_host_gtest(NAME name SOURCES ... LIBS ... [SHARDS n] [ISOLATED])
+set(GAME_HOST_TEST_DATA_HOME ${CMAKE_BINARY_DIR}/test-data-home)
 set(GAME_HOST_GTEST_ENV
+    "XDG_DATA_HOME=${GAME_HOST_TEST_DATA_HOME}"
     "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0"
     "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tools/lsan-driver.supp"
     "GAME_HOST_HEADLESS=1" "no_proxy=*" "NO_PROXY=*")

@@ -447,6 +447,7 @@ int LuaStack::callProtected(int traceback, int numArgs, bool wantResult) {
     ++_callDepth;
     int error = lua_pcall(_state, numArgs, wantResult ? 1 : 0, traceback);
     --_callDepth;
+    if (error && _callDepth == 0) ++_failedOutermostCalls;
     int result = 0;
     if (error)
         reportError(traceback);
@@ -644,6 +645,7 @@ int LuaStack::loadScriptBuffer(lua_State* L, const char* chunk, int chunkSize, c
                                              reinterpret_cast<const unsigned char*>(_xxteaKey),
                                              unsigned(_xxteaKeyLength), &plainLength);
         if (!plain) {
+            ++_decryptFailures;
             // The chunk still loads as empty; say so, since nothing else will.
             fprintf(stderr, "script '%s' could not be decrypted (wrong key or damaged file); it runs as an empty chunk\n",
                     chunkName ? chunkName : "?");

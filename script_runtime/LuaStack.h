@@ -99,6 +99,12 @@ public:
 
     int callDepth() const { return _callDepth; }
     bool isXXTeaEnabled() const { return _xxteaEnabled; }
+    // Counts for the launch to tell whether the entry script ran: protected
+    // calls (callProtected, so executeString and executeScriptFile) made while
+    // no Lua call runs that raised, and encrypted chunks that could not be
+    // decrypted (they load as empty chunks).
+    unsigned failedOutermostCalls() const { return _failedOutermostCalls; }
+    unsigned decryptFailures() const { return _decryptFailures; }
 
 protected:
     LuaStack();
@@ -136,6 +142,9 @@ private:
     int _tracebackRef = 0;
     // The registry reference of the string "__G__TRACKBACK__".
     int _tracebackNameRef = 0;
+
+    unsigned _failedOutermostCalls = 0;
+    unsigned _decryptFailures = 0;
 
     lua_State* _state;
     int _callDepth;

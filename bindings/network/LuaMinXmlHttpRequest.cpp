@@ -91,16 +91,18 @@ void LuaMinXmlHttpRequest::onResponse(HttpResponse* response, unsigned long requ
         return;
     }
     long code = response->getResponseCode();
-    if (!response->isSucceed()) {
-        if (code == 0) {
-            _errorFlag = true;
-            _status = 0;
-            _statusText.clear();
-        }
+    if (code == 0) {
+        // No response arrived (refused, unreachable, refused by the client):
+        // the object stays opened, with the error flag.
+        _errorFlag = true;
+        _status = 0;
+        _statusText.clear();
         callHandler();
         release();
         return;
     }
+    // A response arrived, whatever its code: its status, headers and body
+    // are the object's, and the request is done.
     const std::vector<char>* header = response->getResponseHeader();
     std::string text(header->begin(), header->end());
     size_t start = 0;
@@ -110,13 +112,16 @@ void LuaMinXmlHttpRequest::onResponse(HttpResponse* response, unsigned long requ
         parseResponseHeaderLine(text.substr(start, end - start));
         start = end + 1;
     }
-    if (code == 200) {
-        _status = 200;
-        _readyState = 4;
+    _status = int(code);
+    _readyState = 4;
+    if (response->isSucceed()) {
         const std::vector<char>* body = response->getResponseData();
         _responseBody.assign(body->begin(), body->end());
     } else {
-        _status = 0;
+        // The transfer broke after the status line (cut, too large): the
+        // body is lost, which the error flag tells.
+        _errorFlag = true;
+        _responseBody.clear();
     }
     callHandler();
     release();
@@ -136,20 +141,31 @@ void LuaMinXmlHttpRequest::parseResponseHeaderLine(const std::string& line) {
         _responseHeaders[line.substr(0, colon)] = line.substr(colon + 1);
         return;
     }
-    // Tokens are cut at blanks only: a carriage return stays in its token.
-    std::vector<std::string> tokens;
-    for (size_t i = 0; i < line.size();) {
+    // A status line: the token holding "HTTP", the code after it, then the
+    // whole reason phrase up to the line's end (a carriage return stays, as
+    // it does in header values).
+    size_t i = 0;
+    auto skipBlanks = [&] {
+        while (i < line.size() && line[i] == ' ') ++i;
+    };
+    auto token = [&] {
         size_t end = line.find(' ', i);
         if (end == std::string::npos) end = line.size();
-        if (end > i) tokens.push_back(line.substr(i, end - i));
-        i = end + 1;
-    }
-    for (size_t i = 0; i < tokens.size(); ++i) {
-        if (tokens[i].find("HTTP") == std::string::npos) continue;
-        std::string code = i + 1 < tokens.size() ? tokens[i + 1] : "";
-        std::string reason = i + 2 < tokens.size() ? tokens[i + 2] : "";
-        _statusText = code + " " + reason;
-        i += 2;
+        std::string out = line.substr(i, end - i);
+        i = end;
+        return out;
+    };
+    skipBlanks();
+    while (i < line.size()) {
+        if (token().find("HTTP") == std::string::npos) {
+            skipBlanks();
+            continue;
+        }
+        skipBlanks();
+        std::string code = token();
+        skipBlanks();
+        _statusText = code + " " + line.substr(i);
+        return;
     }
 }
 

@@ -194,10 +194,23 @@ describe('cc.Node', function()
     local scene = cc.Scene:create()
     local n = cc.Node:create()
     local f = function() called = true end
-    n:setOnEnterCallback(f)
-    n:setOnExitCallback(f)
-    n:setonEnterTransitionDidFinishCallback(f)
-    n:setonExitTransitionDidStartCallback(f)
+    testhost.clear_log()
+    n:setOnEnterCallback(nil)  -- no function: nothing to say
+    for _ = 1, 2 do
+      n:setOnEnterCallback(f)
+      n:setOnExitCallback(f)
+      n:setonEnterTransitionDidFinishCallback(f)
+      n:setonExitTransitionDidStartCallback(f)
+    end
+    cc.Sprite:create():setOnEnterCallback(f)  -- the same binding on another node and class
+    -- One line per binding, the first time only, naming the registration that serves.
+    local tail = ': the Lua function is not kept and is never called; registerScriptHandler serves instead'
+    assert.are.same({
+      'cc.Node:setOnEnterCallback' .. tail,
+      'cc.Node:setOnExitCallback' .. tail,
+      'cc.Node:setonEnterTransitionDidFinishCallback' .. tail,
+      'cc.Node:setonExitTransitionDidStartCallback' .. tail,
+    }, testhost.log())
     scene:addChild(n)
     local events = record_events(n)
     show(scene)

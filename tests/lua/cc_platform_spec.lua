@@ -6,9 +6,13 @@ local error_of, ends_with = spec.error_of, spec.ends_with
 require 'testhost'
 
 local fu = cc.FileUtils:getInstance()
-local dir = os.tmpname()
-os.remove(dir)
-dir = dir .. '-platform/'
+-- A name of the test's own, inside the writable path (the engine writes nowhere else).
+local function own_path(suffix)
+  local name = os.tmpname()
+  os.remove(name)
+  return fu:getWritablePath() .. name:match('[^/]*$') .. suffix
+end
+local dir = own_path('-platform/')
 
 describe('cc.Application and cc.Device', function()
   it('push the one application object under cc.Application', function()
@@ -150,8 +154,7 @@ describe('cc.LocalStorage', function()
   end)
 
   it('opens the path given with a colon; a dot call passes the empty path', function()
-    local path = os.tmpname()
-    os.remove(path)
+    local path = own_path('-storage')
     cc.LocalStorage:localStorageInit(path)
     cc.LocalStorage:localStorageSetItem('saved', 'yes')
     cc.LocalStorage:localStorageFree()

@@ -1,7 +1,7 @@
 -- Sprites, frames, batch nodes, textures, images and render textures. The
 -- image fixtures are made by the test: a render texture cleared to a colour
 -- and saved as a PNG file under the writable path.
-require 'testhost'
+local testhost = require 'testhost'
 
 local files = cc.FileUtils:getInstance()
 local writable = files:getWritablePath()
@@ -114,7 +114,11 @@ describe('render textures', function()
     assert.are.same({4, 2, 0, 255}, {image:getWidth(), image:getHeight(), image:getRGB(3, 1, 0), image:getRGB(3, 1, 2)})
     image:release()
     assert.is_true(rt:saveToFile('psprites_flag.png', true))
+    testhost.clear_log()
     assert.is_true(rt:saveToFile('psprites_cb.png', true, function() error('never called') end))
+    assert.is_true(rt:saveToFile('psprites_cb.png', 1, true, function() error('never called') end))
+    assert.are.same({ 'cc.RenderTexture:saveToFile: the Lua function is not kept and is never called; '
+      .. 'no handler registration serves instead' }, testhost.log())
     assert.is_false(rt:saveToFile('psprites_fmt.jpg', 0))
     contains(error_of(function() rt:saveToFile() end),
       'cc.RenderTexture:saveToFile has wrong number of arguments: 0, was expecting 1')

@@ -1,5 +1,5 @@
 -- cc.XMLHttpRequest against the loopback server (started and stopped here):
--- status and status text, bodies by response type, headers, 404, abort and
+-- status and status text, bodies by response type, headers, 201, 404, 500, abort and
 -- refused connections, and the count messages of the object's functions.
 local testhost = require 'testhost'
 local spec = require 'spec_support'
@@ -84,16 +84,24 @@ describe('cc.XMLHttpRequest', function()
     xhr:release()
   end)
 
-  it('keeps readyState and status on a 404 and calls the handler once', function()
-    local xhr, calls = request('GET', '/missing')
-    assert.are.equal(1, #calls)
-    assert.are.equal(0, xhr.status)
-    assert.are.equal(1, xhr.readyState)
-    assert.are.equal('404 Not', xhr.statusText)
-    assert.are.equal('', xhr.responseText)
-    testhost.step(2)
-    assert.are.equal(1, #calls)
-    xhr:release()
+  it('ends every response done, with its status, reason, headers and body, and calls the handler once', function()
+    for _, c in ipairs({
+      { '/status?code=201', 201, '201 Created\r', 'status 201' },
+      { '/missing', 404, '404 Not Found\r', 'no such page' },
+      { '/status?code=500', 500, '500 Internal Server Error\r', 'status 500' },
+    }) do
+      local xhr, calls = request('GET', c[1], nil, function(x) x.responseType = 4 end)
+      assert.are.equal(1, #calls)
+      assert.are.equal(c[2], xhr.status)
+      assert.are.equal(4, xhr.readyState)
+      assert.are.equal(c[3], xhr.statusText)
+      assert.are.equal(c[4], xhr.responseText)
+      assert.are.equal(c[4], xhr.response)
+      assert.are.equal(' ' .. #c[4] .. '\r', xhr:getResponseHeader('Content-Length'))
+      testhost.step(2)
+      assert.are.equal(1, #calls)
+      xhr:release()
+    end
   end)
 
   it('ignores the response after abort', function()
@@ -109,6 +117,7 @@ describe('cc.XMLHttpRequest', function()
       local xhr, calls = request('GET', target, nil, function(x) x.responseType = 4 end)
       assert.are.equal(1, #calls)
       assert.are.equal(0, xhr.status)
+      assert.are.equal(1, xhr.readyState)
       assert.are.equal('', xhr.statusText)
       assert.is_nil(xhr.response)
       xhr:release()

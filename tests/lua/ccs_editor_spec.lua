@@ -174,6 +174,12 @@ describe('cc.CSLoader', function()
     assert.are.same({{'ccs.EventFrame', 'halfway', 10}}, {seen[1]})
     local marker = root:getChildByName('marker')
     assert.is_true(marker:getPositionX() > 40 and marker:getPositionX() < 90)
+    -- The last-frame callback is not kept: one line says so, once.
+    testhost.clear_log()
+    timeline:setLastFrameCallFunc(function() error('never called') end)
+    timeline:setLastFrameCallFunc(function() error('never called') end)
+    assert.are.same({ 'ccs.ActionTimeline:setLastFrameCallFunc: the Lua function is not kept and is never called; '
+      .. 'no handler registration serves instead' }, testhost.log())
     root:removeFromParent()
   end)
 

@@ -85,6 +85,14 @@ public:
     Texture2D::PixelFormat getPixelFormat() const { return _pixelFormat; }
     unsigned int getDepthStencilFormat() const { return _depthStencilFormat; }
 
+    // While commands render: the render texture they draw into (the innermost
+    // one begun), or null when they draw to the screen.
+    static RenderTexture* drawingInto();
+    // Called by a clipping node drawn into this render texture: without a
+    // depth-stencil format it has no stencil buffer, so the content is not
+    // clipped; the first time, one log line says so and names the format.
+    void noteStencilClip();
+
 protected:
     ~RenderTexture() override;
 
@@ -113,6 +121,8 @@ private:
     bool _autoDraw = false;
     bool _keepMatrix = false;
     bool _drawing = false;
+    bool _unclippedNoted = false;
+    RenderTexture* _outerTarget = nullptr;  // the target before onBegin, restored by onEnd
     Rect _viewportRect;
 };
 

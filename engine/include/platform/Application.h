@@ -27,6 +27,9 @@ public:
 
     // Ends the loop after this many frames (0: no limit).
     void setFrameLimit(long frames) { _frameLimit = frames; }
+    long getFrameLimit() const { return _frameLimit; }
+    // The exit code of run() when onLaunchFinished returns false (1 unless set).
+    void setLaunchFailureCode(int code) { _launchFailureCode = code; }
     // With a frame limit: the last frame is written to this PNG file. A frame
     // that cannot be written ends the run with exit code 3.
     void setScreenshotPath(const std::string& path) { _screenshotPath = path; }
@@ -39,6 +42,7 @@ private:
     long _frameLimit = 0;
     std::string _screenshotPath;
     long _framesRun = 0;
+    int _launchFailureCode = 1;
 };
 
 }  // namespace cc

@@ -8,6 +8,7 @@
 #include "base/Director.h"
 
 #include "base/Log.h"
+#include "2d/RenderTexture.h"
 
 namespace cc {
 
@@ -132,7 +133,10 @@ void ClippingNode::visit(Renderer* renderer, const Mat4& parentTransform, uint32
     release();
 }
 
-void ClippingNode::onBeforeVisit() { _stencilClip.begin(_inverted, _alphaThreshold); }
+void ClippingNode::onBeforeVisit() {
+    if (RenderTexture* target = RenderTexture::drawingInto()) target->noteStencilClip();
+    _stencilClip.begin(_inverted, _alphaThreshold);
+}
 
 void ClippingNode::onAfterDrawStencil() { _stencilClip.afterShape(); }
 

@@ -18,11 +18,13 @@ namespace cc {
 
 namespace {
 constexpr int kMaxSideWithoutContext = 8192;
+RenderTexture* g_renderTarget = nullptr;  // the render texture the rendered commands draw into
 }  // namespace
 
 RenderTexture::RenderTexture() = default;
 
 RenderTexture::~RenderTexture() {
+    if (g_renderTarget == this) g_renderTarget = _outerTarget;
     if (_sprite) _sprite->release();
     deleteGL();
     for (CustomCommand* c : _clearCommands) delete c;
@@ -125,7 +127,19 @@ void RenderTexture::setSprite(Sprite* sprite) {
     _sprite = sprite;
 }
 
+RenderTexture* RenderTexture::drawingInto() { return g_renderTarget; }
+
+void RenderTexture::noteStencilClip() {
+    if (_depthStencilFormat || _unclippedNoted) return;
+    _unclippedNoted = true;
+    log("RenderTexture: a ClippingNode drawn into this %d x %d render texture is not clipped, it has no stencil "
+        "buffer; made with the depth-stencil format 0x88F0 (GL_DEPTH24_STENCIL8) it clips",
+        _width, _height);
+}
+
 void RenderTexture::onBegin() {
+    _outerTarget = g_renderTarget;
+    g_renderTarget = this;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &_oldFbo);
     glGetIntegerv(GL_VIEWPORT, _oldViewport);
     glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
@@ -138,6 +152,8 @@ void RenderTexture::onBegin() {
 }
 
 void RenderTexture::onEnd() {
+    g_renderTarget = _outerTarget;
+    _outerTarget = nullptr;
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(_oldFbo));
     glViewport(_oldViewport[0], _oldViewport[1], _oldViewport[2], _oldViewport[3]);
     Director::getInstance()->popMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION);

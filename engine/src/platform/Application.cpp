@@ -46,7 +46,7 @@ int Application::run() {
     GLView* view = director->getOpenGLView();
     Size frame = view ? view->getFrameSize() : Size(960.f, 640.f);
     GLContext::create(int(frame.width), int(frame.height), GLView::getGLContextAttrs(), "game-host");
-    if (!onLaunchFinished()) return 1;
+    if (!onLaunchFinished()) return _launchFailureCode;
 
     using clock = std::chrono::steady_clock;
     while (!director->isEnded()) {

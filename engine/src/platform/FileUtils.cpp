@@ -1,6 +1,7 @@
 #include "platform/FileUtils.h"
 
 #include <ftw.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +12,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include <tinyxml2.h>
 
@@ -206,12 +209,69 @@ std::string FileUtils::confineToWritablePath(const std::string& path, const char
     return target;
 }
 
+namespace {
+#ifndef GAME_HOST_GAME_NAME
+#define GAME_HOST_GAME_NAME ""
+#endif
+
+// The folder of the user's data: $XDG_DATA_HOME when it is an absolute path
+// (the base directory rules ignore a relative one), else ~/.local/share.
+std::string writable_data_home() {
+    const char* xdg = getenv("XDG_DATA_HOME");
+    if (xdg && xdg[0] == '/') return xdg;
+    const char* home = getenv("HOME");
+    std::string base = home && home[0] == '/' ? home : "";
+    if (base.empty()) {
+        long size = sysconf(_SC_GETPW_R_SIZE_MAX);
+        std::vector<char> buffer(size > 0 ? size_t(size) : 16384);
+        struct passwd entry;
+        struct passwd* found = nullptr;
+        if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir)
+            base = found->pw_dir;
+    }
+    if (base.empty()) base = "/tmp";
+    if (base.back() == '/') base.pop_back();
+    return base + "/.local/share";
+}
+
+// The game's name: the build setting, else the name of the game folder (the
+// current directory), else "game-host" (the root folder has no name).
+std::string writable_game_name() {
+    std::string name = GAME_HOST_GAME_NAME;
+    if (!name.empty()) return name;
+    std::vector<char> cwd(PATH_MAX + 1);
+    if (getcwd(cwd.data(), cwd.size())) {
+        std::string dir = cwd.data();
+        while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+        size_t slash = dir.find_last_of('/');
+        name = slash == std::string::npos ? dir : dir.substr(slash + 1);
+    }
+    return name.empty() ? "game-host" : name;
+}
+
+// Makes the folder and the missing folders above it, each with mode 0700.
+bool make_writable_folders(const std::string& path) {
+    struct stat st;
+    if (stat(path.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
+    for (size_t at = path.find('/', 1); at != std::string::npos; at = path.find('/', at + 1)) {
+        std::string head = path.substr(0, at);
+        if (stat(head.c_str(), &st) != 0 && mkdir(head.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    }
+    return mkdir(path.c_str(), 0700) == 0 || errno == EEXIST;
+}
+}  // namespace
+
 std::string FileUtils::getWritablePath() const {
     if (!_writablePath.empty()) return _writablePath;
-    const char* tmp = getenv("TMPDIR");
-    std::string dir = tmp && *tmp ? tmp : "/tmp";
-    if (dir.back() != '/') dir += '/';
-    return dir;
+    std::string dir = writable_data_home() + "/" + writable_game_name();
+    if (!make_writable_folders(dir)) {
+        static std::string reported;
+        if (reported != dir) {
+            reported = dir;
+            log("FileUtils: the writable path '%s/' could not be made (%s)", dir.c_str(), std::strerror(errno));
+        }
+    }
+    return dir + "/";
 }
 
 }  // namespace cc

@@ -1,5 +1,5 @@
 // The request object behind XMLHttpRequest against the loopback server
-// (started and stopped here): state after 200, 404, failures and abort, the
+// (started and stopped here): state after 200, 201, 404, 500, failures and abort, the
 // handler call on the main Lua state, header parsing and request headers.
 #include <gtest/gtest.h>
 
@@ -84,19 +84,44 @@ TEST_F(XhrTest, JsonDocumentGivesDoneWithStatusTextAndTheCarriageReturn) {
     finish(xhr);
 }
 
-TEST_F(XhrTest, NotFoundKeepsOpenedStateAndCallsOnce) {
+TEST_F(XhrTest, EveryResponseEndsDoneWithItsStatusHeadersAndBody) {
+    struct Case {
+        const char* path;
+        int status;
+        const char* statusText;
+        const char* body;
+    } cases[] = {
+        {"/status?code=201", 201, "201 Created\r", "status 201"},
+        {"/missing", 404, "404 Not Found\r", "no such page"},
+        {"/status?code=500", 500, "500 Internal Server Error\r", "status 500"},
+    };
+    for (const Case& c : cases) {
+        LuaMinXmlHttpRequest* xhr = make();
+        xhr->open("GET", url(c.path));
+        xhr->send(nullptr, 0);
+        director->mainLoop();
+        director->mainLoop();
+        EXPECT_EQ(xhr->getStatus(), c.status) << c.path;
+        EXPECT_EQ(xhr->getReadyState(), 4) << c.path;
+        EXPECT_EQ(xhr->getStatusText(), c.statusText) << c.path;
+        EXPECT_EQ(xhr->getResponseBody(), c.body) << c.path;
+        EXPECT_FALSE(xhr->getErrorFlag()) << c.path;
+        EXPECT_EQ(xhr->getResponseHeaders().count("Content-Length"), 1u) << c.path;
+        finish(xhr);
+    }
+    EXPECT_EQ(calls(), 3);
+}
+
+TEST_F(XhrTest, ABrokenTransferKeepsItsStatusAndSetsTheErrorFlag) {
     LuaMinXmlHttpRequest* xhr = make();
-    xhr->open("GET", url("/missing"));
+    xhr->open("GET", url("/big?n=" + std::to_string(cc::network::HttpClient::kMaxResponseBytes + 1)));
     xhr->send(nullptr, 0);
     director->mainLoop();
-    director->mainLoop();
     EXPECT_EQ(calls(), 1);
-    EXPECT_EQ(xhr->getStatus(), 0);
-    EXPECT_EQ(xhr->getReadyState(), 1);
-    EXPECT_EQ(xhr->getStatusText(), "404 Not");
+    EXPECT_EQ(xhr->getStatus(), 200);
+    EXPECT_EQ(xhr->getReadyState(), 4);
+    EXPECT_TRUE(xhr->getErrorFlag());
     EXPECT_TRUE(xhr->getResponseBody().empty());
-    EXPECT_FALSE(xhr->getErrorFlag());
-    EXPECT_EQ(xhr->getResponseHeaders().count("Content-Length"), 1u);
     finish(xhr);
 }
 
@@ -143,6 +168,7 @@ TEST_F(XhrTest, FailedTransfersSetTheErrorFlag) {
         EXPECT_TRUE(xhr->getErrorFlag()) << target;
         EXPECT_EQ(xhr->getStatus(), 0);
         EXPECT_EQ(xhr->getStatusText(), "");
+        EXPECT_EQ(xhr->getReadyState(), 1);
         finish(xhr);
     }
     EXPECT_EQ(calls(), 2);
@@ -170,9 +196,10 @@ TEST(XhrParse, HeaderLinesAndStatusLines) {
         const char* name;
         const char* value;
     } cases[] = {
-        {"HTTP/1.1 404 Not Found", "404 Not", nullptr, nullptr},
+        {"HTTP/1.1 404 Not Found", "404 Not Found", nullptr, nullptr},
         {"HTTP/1.1 200 OK\r", "200 OK\r", nullptr, nullptr},
-        {"   HTTP/1.0    500   Server Error", "500 Server", nullptr, nullptr},
+        {"HTTP/1.1 500 Internal Server Error\r", "500 Internal Server Error\r", nullptr, nullptr},
+        {"   HTTP/1.0    500   Server  Error", "500 Server  Error", nullptr, nullptr},
         {"HTTP/1.1 204", "204 ", nullptr, nullptr},
         {"no status here", "", nullptr, nullptr},
         {"Content-Type: text/html", "", "Content-Type", " text/html"},

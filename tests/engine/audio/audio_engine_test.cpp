@@ -65,10 +65,11 @@ protected:
     }
 
     cc::Director* director = nullptr;
-    // A folder of the test's own: ctest runs the cases of this file in parallel.
+    // A folder of the test's own (ctest runs the cases of this file in
+    // parallel), inside the writable path, where the engine writes.
     std::string dir = ownDir();
     static std::string ownDir() {
-        std::string path = ::testing::TempDir() + "audio_" + std::to_string(getpid()) + "_" +
+        std::string path = cc::FileUtils::getInstance()->getWritablePath() + "audio_" + std::to_string(getpid()) + "_" +
                            ::testing::UnitTest::GetInstance()->current_test_info()->name();
         mkdir(path.c_str(), 0700);
         return path;

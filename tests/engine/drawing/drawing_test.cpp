@@ -23,6 +23,7 @@
 #include "3d/Sprite3D.h"
 #include "base/AutoreleasePool.h"
 #include "base/Director.h"
+#include "base/Log.h"
 #include "platform/FileUtils.h"
 #include "platform/Image.h"
 #include "renderer/GLContext.h"
@@ -205,6 +206,33 @@ TEST_F(Drawing, AClippingNodeShowsItsContentOnlyInsideOrOutsideItsStencil) {
         expectPixel(p.world(2, 2), in, 0, 0, in, where + "inside the stencil");
         expectPixel(p.world(12, 12), out, 0, 0, out, where + "outside the stencil");
         expectPixel(p.world(12, 2), out, 0, 0, out, where + "beside the stencil");
+    }
+}
+
+TEST_F(Drawing, AClippingNodeInARenderTextureWithoutStencilSaysOnceThatItIsNotClipped) {
+    const std::string line =
+        "RenderTexture: a ClippingNode drawn into this 16 x 16 render texture is not clipped, it has no stencil "
+        "buffer; made with the depth-stencil format 0x88F0 (GL_DEPTH24_STENCIL8) it clips";
+    auto count = [&] { return std::count(LogSink::getInstance()->lines().begin(), LogSink::getInstance()->lines().end(), line); };
+    for (unsigned int format : {0u, 0x88F0u}) {
+        SCOPED_TRACE(format);
+        LogSink::getInstance()->clear();
+        RenderTexture* rt = RenderTexture::create(16, 16, Texture2D::PixelFormat::RGBA8888, format);
+        ASSERT_NE(rt, nullptr);
+        ClippingNode* clip = ClippingNode::create(LayerColor::create(Color4B(0, 0, 255, 255), 8, 8));
+        clip->addChild(LayerColor::create(Color4B(255, 0, 0, 255), 16, 16));
+        for (int frame = 0; frame < 3; ++frame) drawInto(rt, clip);
+        // The same node drawn on the screen (which has a stencil buffer) says nothing.
+        clip->visit();
+        Renderer::getInstance()->render();
+        EXPECT_EQ(count(), format ? 0 : 1);
+        // Without a stencil buffer the content shows outside the stencil too.
+        Pixels p = read(rt);
+        expectPixel(p.world(12, 12), format ? 0 : 255, 0, 0, format ? 0 : 255, "outside the stencil");
+        // Another render texture of its own says it again.
+        RenderTexture* other = RenderTexture::create(16, 16, Texture2D::PixelFormat::RGBA8888, format);
+        drawInto(other, clip);
+        EXPECT_EQ(count(), format ? 0 : 2);
     }
 }
 

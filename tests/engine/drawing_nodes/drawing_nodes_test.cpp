@@ -90,7 +90,8 @@ Shot draw(Node* node, const std::string& name, int w = 32, int h = 32) {
 
 std::string tempDir() {
     static std::string dir = [] {
-        std::string d = testing::TempDir() + "drawing-nodes-" + std::to_string(getpid()) + "/";
+        // Inside the writable path: the engine writes nowhere else.
+        std::string d = FileUtils::getInstance()->getWritablePath() + "drawing-nodes-" + std::to_string(getpid()) + "/";
         FileUtils::getInstance()->createDirectory(d);
         return d;
     }();

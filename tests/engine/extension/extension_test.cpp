@@ -98,7 +98,8 @@ protected:
 
 struct Packages : ::testing::Test {
     void SetUp() override {
-        dir = "/tmp/extension_test_" + std::to_string(getpid()) + "/";
+        // Inside the writable path: the engine writes nowhere else.
+        dir = FileUtils::getInstance()->getWritablePath() + "extension_test_" + std::to_string(getpid()) + "/";
         std::string cmd = std::string("python3 ") + GAME_HOST_ASSETS_SCRIPT + " make " + dir + "srv";
         ASSERT_EQ(std::system(cmd.c_str()), 0);
         store = dir + "store/";

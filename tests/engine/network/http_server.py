@@ -5,7 +5,8 @@ prints the port and its process id on its first line, and serves until GET
 
 Routes: /doc.json (a JSON document), /echo (POST or PUT: the body back, with the
 method in X-Method), /headers (the request headers as the body), /bytes (three
-bytes 00 FF 41), /big?n=N (N bytes of 'x'), anything else 404."""
+bytes 00 FF 41), /big?n=N (N bytes of 'x'), /status?code=N (that code with its
+standard reason phrase, the body "status N"), anything else 404."""
 import http.server
 import os
 import sys
@@ -42,6 +43,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
         elif path == "/big":
             n = int(query.partition("=")[2] or "0")
             self.reply(200, b"x" * n)
+        elif path == "/status":
+            code = int(query.partition("=")[2] or "200")
+            self.reply(code, b"status %d" % code)
         else:
             self.reply(404, b"no such page")
 

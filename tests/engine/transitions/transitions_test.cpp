@@ -43,7 +43,8 @@ bool near(const RGB& a, const RGB& b, int tolerance) {
 std::string shotDir() {
     if (const char* dir = std::getenv("GAME_HOST_TEST_PNG_DIR")) return std::string(dir) + "/";
     static std::string dir = [] {
-        std::string d = testing::TempDir() + "transitions-" + std::to_string(getpid()) + "/";
+        // Inside the writable path: the engine writes nowhere else.
+        std::string d = FileUtils::getInstance()->getWritablePath() + "transitions-" + std::to_string(getpid()) + "/";
         FileUtils::getInstance()->createDirectory(d);
         return d;
     }();

@@ -1,6 +1,7 @@
 // A temporary game folder for tests that run the game executable: made before
 // each test and removed after it, with the files a test writes into it, and
-// the screenshots the game saves there.
+// the screenshots the game saves there, and the game's writable folder in the
+// tests' data home.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -19,8 +20,14 @@ struct GameFolderTest : ::testing::Test {
         dir = tmpl;
     }
     void TearDown() override {
-        if (!dir.empty()) (void)system(("rm -rf '" + dir + "'").c_str());
+        if (dir.empty()) return;
+        (void)system(("rm -rf '" + dir + "'").c_str());
+        // The game's writable folder, when a run made it in the tests' data home.
+        if (const char* data = getenv("XDG_DATA_HOME"))
+            if (data[0] == '/') (void)system(("rm -rf '" + std::string(data) + "/" + name() + "'").c_str());
     }
+    // The folder's own name: the game's name, which names its writable folder.
+    std::string name() const { return dir.substr(dir.find_last_of('/') + 1); }
     void write(const std::string& name, const std::string& text) {
         FILE* f = fopen((dir + "/" + name).c_str(), "wb");
         ASSERT_NE(f, nullptr);

@@ -1,6 +1,7 @@
 // Runs the game executable in a temporary folder, as a player would.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -61,20 +62,22 @@ TEST_F(GameHostTest, PrefersTheEncryptedEntryOverADecoy) {
     EXPECT_EQ(r.out.find("decoy"), std::string::npos) << r.out;
 }
 
-TEST_F(GameHostTest, AnEntryEncryptedWithAnotherKeyRunsEmptyWithADiagnostic) {
+TEST_F(GameHostTest, AnEntryEncryptedWithAnotherKeyEndsAScriptedRunWithCode4) {
     write("plain.lua", "release_print('must not run')");
     std::string cmd = "'" ENCRYPT_BIN "' --key otherkey123 '" + dir + "/plain.lua' '" + dir + "/mainEntry.luac'";
     ASSERT_EQ(system(cmd.c_str()), 0);
     Outcome r = run();
-    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.exitCode, 4);
     EXPECT_EQ(r.out.find("must not run"), std::string::npos);
     EXPECT_NE(r.err.find("mainEntry.luac"), std::string::npos) << r.err;
 }
 
-TEST_F(GameHostTest, AScriptErrorDoesNotStopTheGame) {
+TEST_F(GameHostTest, AnErrorAtTheEntrysTopLevelEndsAScriptedRunWithCode4) {
     write("mainEntry.lua", "release_print('before'); error('broken'); release_print('after')");
-    Outcome r = run();
-    EXPECT_EQ(r.exitCode, 0);
+    Outcome r = run("GAME_HOST_FRAMES=1000000 GAME_HOST_DT=0.016");
+    EXPECT_EQ(r.exitCode, 4);
+    EXPECT_NE(r.err.find("the entry script mainEntry.luac did not run; ending with exit code 4"), std::string::npos)
+        << r.err;
     EXPECT_NE(r.out.find("[LUA-print] before"), std::string::npos);
     EXPECT_EQ(r.out.find("after"), std::string::npos);
 }
@@ -84,22 +87,31 @@ TEST_F(GameHostTest, FailedProtectedCallsWithoutATracebackFunctionAreReportedOnS
         const char* file;
         const char* text;
         const char* message;  // expected in the report; null: no report
+        int exitCode;         // 4: the entry itself failed
     };
     const Case cases[] = {
-        {"mainEntry.lua", "local function deep() error('entry broke') end deep()", "entry broke"},
-        {"mainEntry.luac", "\x1bLua junk that is no chunk", "mainEntry"},
+        {"mainEntry.lua", "local function deep() error('entry broke') end deep()", "entry broke", 4},
+        {"mainEntry.luac", "\x1bLua junk that is no chunk", "mainEntry", 4},
         {"mainEntry.lua", "cc.Director:getInstance():getScheduler():scheduleScriptFunc(function() error('tick broke') end, 0, false)",
-         "tick broke"},
+         "tick broke", 0},
         {"mainEntry.lua",
          "function __G__TRACKBACK__(m) release_print('handled: ' .. tostring(m)) end "
          "cc.Director:getInstance():getScheduler():scheduleScriptFunc(function() error('mine') end, 0, false)",
-         nullptr},
+         nullptr, 0},
+        // An error the entry catches itself, and one in a handler the entry's
+        // own call runs, are not the entry's failure.
+        {"mainEntry.lua", "release_print('handled: ', pcall(error, 'caught'))", nullptr, 0},
+        {"mainEntry.lua",
+         "local d = cc.Director:getInstance():getEventDispatcher() "
+         "d:addEventListenerWithFixedPriority(cc.EventListenerCustom:create('x', function() error('handler broke') end), 1) "
+         "d:dispatchEvent(cc.EventCustom:new('x'))",
+         "handler broke", 0},
     };
     for (const Case& c : cases) {
         (void)system(("rm -f '" + dir + "'/mainEntry.*").c_str());
         write(c.file, c.text);
         Outcome r = run();
-        EXPECT_EQ(r.exitCode, 0) << c.text;
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.text << "\n" << r.err;
         if (c.message) {
             size_t at = r.err.find("[LUA ERROR] ");
             ASSERT_NE(at, std::string::npos) << c.text << "\n" << r.err;
@@ -127,7 +139,7 @@ TEST_F(GameHostTest, ACompileErrorInTheEntryScriptIsPrintedAloneOnItsOwnLine) {
         (void)system(("rm -f '" + dir + "'/mainEntry.*").c_str());
         write("mainEntry.lua", c.text);
         Outcome r = run();
-        EXPECT_EQ(r.exitCode, 0) << "launch still counts as success";
+        EXPECT_EQ(r.exitCode, 4) << "a scripted run ends at once";
         EXPECT_EQ(r.out.find("[LUA-print] one"), std::string::npos) << "nothing of the chunk runs";
         // require's own message stays as it is ...
         EXPECT_NE(r.err.find("module 'mainEntry.luac' not found:"), std::string::npos) << r.err;
@@ -142,9 +154,39 @@ TEST_F(GameHostTest, ACompileErrorInTheEntryScriptIsPrintedAloneOnItsOwnLine) {
     }
 }
 
-TEST_F(GameHostTest, NoEntryScriptStillRunsTheLoop) {
+TEST_F(GameHostTest, NoEntryScriptEndsAScriptedRunWithCode4AndLeavesAPlayersRunGoing) {
     Outcome r = run();
-    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.exitCode, 4) << r.err;
+    EXPECT_NE(r.err.find("module 'mainEntry.luac' not found"), std::string::npos) << r.err;
+    // With no frame limit the loop runs on, with no scene, until it is stopped.
+    r = run("GAME_HOST_HEADLESS=1 timeout 1");
+    EXPECT_EQ(r.exitCode, 124) << r.err;
+}
+
+TEST_F(GameHostTest, TheWritablePathIsTheGamesOwnPrivateFolderInTheUsersData) {
+    write("mainEntry.lua", "release_print('writable', cc.FileUtils:getInstance():getWritablePath())");
+    const struct {
+        std::string env;
+        std::string expected;  // below dir
+    } cases[] = {
+        {"XDG_DATA_HOME='" + dir + "/xdg'", "/xdg/"},
+        {"-u XDG_DATA_HOME HOME='" + dir + "/home'", "/home/.local/share/"},
+        {"XDG_DATA_HOME=relative/data HOME='" + dir + "/home2/'", "/home2/.local/share/"},  // a relative one is ignored
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.env);
+        Outcome r = run(c.env + " GAME_HOST_FRAMES=1 GAME_HOST_DT=0.016");
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        const std::string path = dir + c.expected + name() + "/";
+        EXPECT_NE(r.out.find("[LUA-print] writable\t" + path + "\n"), std::string::npos) << r.out;
+        // Made at once, private to the user, and so are the folders made above it.
+        for (const std::string& folder : {path, dir + c.expected}) {
+            struct stat st;
+            ASSERT_EQ(stat(folder.c_str(), &st), 0) << folder;
+            EXPECT_TRUE(S_ISDIR(st.st_mode)) << folder;
+            EXPECT_EQ(st.st_mode & 0777, 0700u) << folder;
+        }
+    }
 }
 
 TEST_F(GameHostTest, BadRunSettingsAreRefused) {

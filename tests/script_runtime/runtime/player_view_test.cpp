@@ -49,7 +49,7 @@ struct PlayerView : GameFolderTest {
     }
     // Runs the game in the folder for some frames and loads its screenshot.
     void play(Shot* shot, int frames = 3) {
-        std::string cmd = "cd '" + dir + "' && env TMPDIR='" + dir + "' GAME_HOST_HEADLESS=1 GAME_HOST_FRAMES=" + std::to_string(frames) +
+        std::string cmd = "cd '" + dir + "' && env XDG_DATA_HOME='" + dir + "/data' GAME_HOST_HEADLESS=1 GAME_HOST_FRAMES=" + std::to_string(frames) +
                           " GAME_HOST_DT=0.016 GAME_HOST_SCREENSHOT=shot.png '" GAME_HOST_BIN "' > out.txt 2> err.txt";
         int status = system(cmd.c_str());
         out = slurp(dir + "/out.txt");
@@ -269,8 +269,9 @@ end, 'captured.png')
     play(&s);
     EXPECT_EQ(printed("captured"), "true");
     Shot captured;
-    ASSERT_EQ(printed("file"), dir + "/captured.png") << "the game's writable path is its TMPDIR";
-    ASSERT_TRUE(captured.load(dir + "/captured.png"));
+    const std::string file = dir + "/data/" + name() + "/captured.png";
+    ASSERT_EQ(printed("file"), file) << "the game's writable path is $XDG_DATA_HOME/<game folder>/";
+    ASSERT_TRUE(captured.load(file));
     for (const Shot* shot : {&s, &captured}) {
         const char* which = shot == &s ? "screenshot" : "captured screen";
         ASSERT_EQ(shot->w, 960) << which;
