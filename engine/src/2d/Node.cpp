@@ -1088,6 +1088,8 @@ void Node::setGLProgramState(GLProgramState* state) {
 
 void Node::setPhysicsBody(PhysicsBody* body) {
     if (body == _physicsBody) return;
+    // Held across the move: the old node may hold the body's only reference.
+    if (body) body->retain();
     if (body && body->getNode()) body->getNode()->setPhysicsBody(nullptr);
     if (_physicsBody) {
         PhysicsBody* old = _physicsBody;
@@ -1098,7 +1100,6 @@ void Node::setPhysicsBody(PhysicsBody* body) {
     }
     _physicsBody = body;
     if (!body) return;
-    body->retain();
     body->setNode(this);
     Scene* scene = getScene();
     if (scene && scene->getPhysicsWorld()) scene->getPhysicsWorld()->addBody(body);
