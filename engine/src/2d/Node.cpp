@@ -81,7 +81,27 @@ std::vector<Node*> g_orphans;
 int g_destroying = 0;
 }  // namespace
 
+void NodeWatch::reset(Node* node) {
+    if (node == _node) return;
+    if (_node) {
+        // Swap-remove: the last watch takes this one's place.
+        std::vector<NodeWatch*>& list = _node->_watches;
+        NodeWatch* last = list.back();
+        list[_index] = last;
+        last->_index = _index;
+        list.pop_back();
+    }
+    _node = node;
+    if (node) {
+        _index = node->_watches.size();
+        node->_watches.push_back(this);
+    }
+}
+
 Node::~Node() {
+    // Whatever still names this node forgets it first.
+    for (NodeWatch* watch : _watches) watch->_node = nullptr;
+    _watches.clear();
     if (_physicsBody) {
         PhysicsBody* body = _physicsBody;
         _physicsBody = nullptr;
