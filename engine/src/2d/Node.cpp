@@ -11,6 +11,7 @@
 #include "2d/Component.h"
 #include "2d/ProtectedNode.h"
 #include "2d/Scene.h"
+#include "2d/Transition.h"
 #include "actions/Action.h"
 #include "actions/ActionManager.h"
 #include "base/Director.h"
@@ -193,6 +194,10 @@ void Node::addChildHelper(Node* child, int localZOrder, int tag, const std::stri
         for (Node* p = _parent; p && !cycle; p = p->_parent) cycle = p == child;
     if (cycle) {
         log("Node::addChild: refused, the child is this node or one of its ancestors");
+        return;
+    }
+    if (TransitionScene::wouldEnclose(this, child)) {
+        log("Node::addChild: refused, a transition would hold its own incoming or outgoing scene");
         return;
     }
     child->_localZOrder = localZOrder;
