@@ -1,6 +1,7 @@
 -- Hostile scripts against object lifetimes, node events and listeners: nothing
 -- freed may reach Lua, each event comes once, and big trees stay fast.
 local th = require 'testhost'
+local error_of = require('spec_support').error_of
 
 local DT = 1 / 60
 local director = cc.Director:getInstance()
@@ -232,5 +233,21 @@ describe('actions and the nodes they name', function()
     loose:step(0.5)
     loose:update(0.5)
     assert.is_nil(loose:getTarget())
+  end)
+
+  it('keep the object a binding was called on until the call returns', function()
+    local scene = running_scene()
+    local n = scene_node(scene)
+    local ran = 0
+    local seq = cc.Sequence:create(cc.CallFunc:create(function()
+      ran = ran + 1
+      scene:removeAllChildren()  -- frees n, whose action manager holds the sequence's only reference
+    end), cc.DelayTime:create(1))
+    n:runAction(seq)
+    th.drain()
+    seq:update(0.5)
+    assert.are.equal(1, ran)
+    local err = error_of(seq.update, seq, 0.75)
+    assert.is_truthy(err and err:find('object was destroyed', 1, true), tostring(err))
   end)
 end)
