@@ -220,11 +220,11 @@ describe('actions and the nodes they name', function()
       th.step(3, DT)
       local ax = a:getPositionX()
       free(b)
-      assert.is_nil(move:getTarget(), name)
-      assert.is_nil(move:getOriginalTarget(), name)
       th.step(10, DT)  -- a's composite steps the inner action, which has no target now
       assert.are.equal(ax, a:getPositionX(), name)
       assert.are.equal(1, a:getNumberOfRunningActions(), name)
+      assert.is_nil(move:getTarget(), name)
+      assert.is_nil(move:getOriginalTarget(), name)
       free(a)
       move:release()
     end
