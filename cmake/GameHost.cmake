@@ -127,6 +127,31 @@ function(game_host_bindings target)
   if(TARGET game_host_binding_pch)
     target_precompile_headers(${target} REUSE_FROM game_host_binding_pch)
   endif()
+  # A module's sources compile four to a unit: they share most of their
+  # headers (the templates, the engine classes they bind), which a unit
+  # parses once. A unit holds sources of one module only (the module header
+  # a source includes first names it: a folder may hold several modules); a
+  # registration source, which expands its class list once more, and a
+  # source of no module compile alone.
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  set(module_keys)
+  foreach(source IN LISTS sources)
+    get_filename_component(name ${source} NAME)
+    file(STRINGS ${source} module_includes REGEX "^#include \"bindings/.*_module\\.h\"")
+    file(STRINGS ${source} expands REGEX "_classes\\.inc\"")
+    if(NOT module_includes OR expands OR name MATCHES "_register(_all)?\\.cpp$")
+      set_source_files_properties(${source} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+      continue()
+    endif()
+    list(GET module_includes 0 first)
+    string(REGEX REPLACE ".*/([A-Za-z0-9_]+)_module\\.h.*" "\\1" key "${first}")
+    if(NOT DEFINED count_${key})
+      set(count_${key} 0)
+    endif()
+    math(EXPR batch "${count_${key}} / 4")
+    math(EXPR count_${key} "${count_${key}} + 1")
+    set_source_files_properties(${source} PROPERTIES UNITY_GROUP ${key}_${batch})
+  endforeach()
   set_property(GLOBAL APPEND PROPERTY GAME_HOST_BINDING_MODULES ${target})
 endfunction()
 

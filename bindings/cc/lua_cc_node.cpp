@@ -7,6 +7,7 @@
 #include "base/Ref.h"
 #include "base/Scheduler.h"
 #include "bindings/cc/lua_cc_module.h"
+#include "bindings/cc/lua_cc_renderer_arg.h"
 #include "script_runtime/ScriptReferences.h"
 #include "binding_templates/Manual.h"
 #include "events/EventDispatcher.h"
@@ -21,12 +22,6 @@ constexpr const char* kPhysicsBodyType = "cc.PhysicsBody";
 
 namespace {
 
-// A renderer that must not be null: no Lua class "cc.Renderer" exists, so the
-// reading only ever sees nil, and a null renderer counts as a failed reading.
-struct RequiredRenderer {
-    cc::Renderer* renderer;
-};
-
 // A node's physics body, under the Lua name the physics module registers.
 struct NodeBody {
     cc::PhysicsBody* body;
@@ -35,16 +30,6 @@ struct NodeBody {
 }  // namespace
 
 namespace binding {
-template <>
-struct Arg<RequiredRenderer> {
-    using Holder = cc::Renderer*;
-    static bool read(lua_State* L, int i, Holder& out) {
-        out = nullptr;
-        return luaconv_read_object<cc::Renderer>(L, i, LuaName<cc::Renderer>::value, &out) && out != nullptr;
-    }
-    static RequiredRenderer pass(Holder v) { return RequiredRenderer{v}; }
-};
-
 template <>
 struct ValuePusher<NodeBody> {
     static constexpr bool exists = true;

@@ -11,6 +11,7 @@
 #include "2d/Scene.h"
 #include "2d/Sprite.h"
 #include "bindings/cc/lua_cc_module.h"
+#include "bindings/cc/lua_cc_renderer_arg.h"
 #include "events/Touch.h"
 #include "physics/PhysicsWorld.h"
 #include "renderer/Texture2D.h"
@@ -21,12 +22,6 @@ constexpr const char* kPhysicsWorldType = "cc.PhysicsWorld";
 
 namespace {
 
-// A renderer that must not be null: no Lua class "cc.Renderer" exists, so the
-// reading only ever sees nil, and a null renderer counts as a failed reading.
-struct RequiredRenderer {
-    cc::Renderer* renderer;
-};
-
 // The physics world: not reference counted, so it reaches scripts as plain
 // userdata (cleared when the world goes).
 struct OpaqueWorld {
@@ -36,16 +31,6 @@ struct OpaqueWorld {
 }  // namespace
 
 namespace binding {
-template <>
-struct Arg<RequiredRenderer> {
-    using Holder = cc::Renderer*;
-    static bool read(lua_State* L, int i, Holder& out) {
-        out = nullptr;
-        return luaconv_read_object<cc::Renderer>(L, i, LuaName<cc::Renderer>::value, &out) && out != nullptr;
-    }
-    static RequiredRenderer pass(Holder v) { return RequiredRenderer{v}; }
-};
-
 template <>
 struct ValuePusher<OpaqueWorld> {
     static constexpr bool exists = true;
