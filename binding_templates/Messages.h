@@ -1,12 +1,10 @@
 // Every count and conversion message that bindings raise, in one place. The
-// generated shapes, the hand-made bindings and the runtime's own bindings all
-// take their formats from here. A header of texts only: the runtime layer
-// sees it too.
+// generated shapes and the hand-made bindings take their formats from here;
+// the words the runtime's own bindings raise too come from the runtime
+// (script_runtime/RuntimeMessages.h).
 #pragma once
 
-// The words every count message shares; the count and the expected count
-// follow as two ints.
-#define BINDING_WRONG_COUNT "wrong number of arguments: %d, was expecting %d"
+#include "script_runtime/RuntimeMessages.h"
 
 // Count formats of hand-made bindings that name their function and class
 // ("'setMargin' function of LayoutParameter has wrong number of arguments:
@@ -19,10 +17,6 @@
 #define BINDING_SHORT_COUNT_OF(function, cls) function " function of " cls " " BINDING_WRONG_COUNT "\n"
 // "... function in <cls> has ...".
 #define BINDING_COUNT_IN(function, cls) function " function in " cls " has " BINDING_WRONG_COUNT "\n"
-
-// The conversion message of a hand-made binding whose name is known at
-// compile time: "#ferror in function '<function>'.".
-#define BINDING_CONVERSION_ERROR(function) "#ferror in function '" function "'."
 
 namespace binding::messages {
 

@@ -4,7 +4,7 @@
 
 #include "script_runtime/LuaRef.h"
 #include "script_runtime/NumberConv.h"
-#include "binding_templates/Messages.h"
+#include "script_runtime/RuntimeMessages.h"
 #include "bridge/bridge.h"
 
 namespace cc {
