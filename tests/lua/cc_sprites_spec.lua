@@ -259,6 +259,12 @@ describe('JPEG files and files that do not load', function()
       {'cc.TextureCache:addImage', function(p) return cache:addImage(p) == nil end},
       {'ccui.ImageView:create', function(p) return ccui.ImageView:create(p):getContentSize().width == 0 end},
       {'ccui.Button:create', function(p) return ccui.Button:create(p):getContentSize().width == 0 end},
+      {'cc.Sprite:setTexture', function(p)
+        local sprite = cc.Sprite:create()
+        sprite:setTexture(p)
+        return sprite:getContentSize().width == 0
+      end},
+      {'cc.ParticleBatchNode:create', function(p) return cc.ParticleBatchNode:create(p) == nil end},
       {'cc.Label:createWithTTF', function(p) return cc.Label:createWithTTF('a', p, 12) == nil end},
       {'cc.Label:createWithBMFont', function(p) return cc.Label:createWithBMFont(p, 'a') == nil end},
     }
