@@ -221,3 +221,67 @@ describe('sprites', function()
       "invalid arguments in function 'lua_cc_SpriteBatchNode_insertQuadFromSprite'")
   end)
 end)
+
+describe('JPEG files and files that do not load', function()
+  -- A 9 x 5 JPEG file written by cjpeg from a PPM file of one colour.
+  local function jpeg(name)
+    local ppm = writable .. name .. '.ppm'
+    local f = assert(io.open(ppm, 'wb'))
+    f:write('P6\n9 5\n255\n', string.rep('\200\40\120', 45))
+    f:close()
+    local path = writable .. name
+    local ok = os.execute("cjpeg -outfile '" .. path .. "' '" .. ppm .. "'")
+    assert.is_true(ok == 0 or ok == true, 'cjpeg is installed by tools/install-deps')
+    return path
+  end
+
+  it('load as opaque RGB images on the script paths', function()
+    local path = jpeg('psprites_photo.jpg')
+    local image = cc.Image:new()
+    assert.is_true(image:initWithImageFile(path))
+    assert.are.same({9, 5, false, false, 24, 0},
+      {image:getWidth(), image:getHeight(), image:hasAlpha(), image:hasPremultipliedAlpha(),
+       image:getBitPerPixel(), image:getFileType()})
+    local sprite = cc.Sprite:create(path)
+    assert.is_not_nil(sprite)
+    assert.are.same({width = 9, height = 5}, sprite:getContentSize())
+    assert.is_not_nil(cc.Director:getInstance():getTextureCache():addImage(path))
+    assert.are.same({width = 9, height = 5}, ccui.ImageView:create(path):getContentSize())
+    assert.is_false(image:saveToFile(writable .. 'psprites_out.jpg'), 'JPEG files are read, never written')
+  end)
+
+  it('log one line naming the file and the reason in every image and font loader', function()
+    local missing = writable .. 'psprites_absent.png'
+    local text = writable .. 'psprites_text.png'
+    local f = assert(io.open(text, 'wb'))
+    f:write('no image here')
+    f:close()
+    local cache = cc.Director:getInstance():getTextureCache()
+    local loaders = {
+      {'cc.Sprite:create', function(p) return cc.Sprite:create(p) == nil end},
+      {'cc.Image:initWithImageFile', function(p) return not cc.Image:new():initWithImageFile(p) end},
+      {'cc.TextureCache:addImage', function(p) return cache:addImage(p) == nil end},
+      {'ccui.ImageView:create', function(p) return ccui.ImageView:create(p):getContentSize().width == 0 end},
+      {'ccui.Button:create', function(p) return ccui.Button:create(p):getContentSize().width == 0 end},
+      {'cc.Sprite:setTexture', function(p)
+        local sprite = cc.Sprite:create()
+        sprite:setTexture(p)
+        return sprite:getContentSize().width == 0
+      end},
+      {'cc.ParticleBatchNode:create', function(p) return cc.ParticleBatchNode:create(p) == nil end},
+      {'cc.Label:createWithTTF', function(p) return cc.Label:createWithTTF('a', p, 12) == nil end},
+      {'cc.Label:createWithBMFont', function(p) return cc.Label:createWithBMFont(p, 'a') == nil end},
+    }
+    for _, case in ipairs({{missing, 'not found'}, {text, 'format not supported'}}) do
+      for _, loader in ipairs(loaders) do
+        local label = loader[1] .. ' ' .. case[1]
+        testhost.clear_log()
+        assert.is_true(loader[2](case[1]), label)
+        local lines = testhost.log()
+        assert.are.equal(1, #lines, label .. ': ' .. table.concat(lines, ' | '))
+        assert.is_truthy(lines[1]:find(case[1], 1, true), lines[1])
+        assert.is_truthy(lines[1]:find(case[2], 1, true), lines[1])
+      end
+    end
+  end)
+end)

@@ -30,8 +30,11 @@ public:
     // atlases are: while one of the same file lives it is the one returned,
     // and it leaves the cache when it is released for the last time.
     static FontAtlas* createWithBMFont(const std::string& fntFile, const Vec2& imageOffset);
-    // A TrueType font at a pixel size (rounded to whole pixels); null when
-    // FreeType cannot open the file. Atlases are shared: while one of the same
+    // A TrueType font at a pixel size (rounded to whole pixels); null, with a
+    // log line naming the file and the reason, when it is missing, FreeType
+    // cannot open it, or it has no outlines (bitmap glyphs only, as colour
+    // emoji fonts). A character the font lacks is its missing-glyph box
+    // (glyph 0) with that glyph's advance. Atlases are shared: while one of the same
     // file, size and outline lives it is the one returned, and all atlases of
     // a file share one face over one copy of its bytes. An atlas leaves the
     // cache when it is released for the last time.
@@ -41,7 +44,10 @@ public:
     static std::string findSystemFont(const std::string& name);
     // The TrueType atlas of a system font name at a size: the font file of
     // that name when the name is an existing .ttf, .otf or .ttc file, else
-    // the file findSystemFont gives. Null when neither can be opened.
+    // the file findSystemFont gives. Null when neither can be opened. Given
+    // as a family name, a character the font lacks comes from the installed
+    // outline font fontconfig finds with it (at the same size and baseline),
+    // else it is the missing-glyph box.
     static FontAtlas* createWithSystemFont(const std::string& name, float fontSize);
     // TrueType atlases alive, and font files open for them.
     static int getCachedTTFCount();
@@ -57,7 +63,8 @@ public:
     float getLineHeight() const;
     // The texture of the first page or of the map; null for TrueType fonts.
     Texture2D* getTexture() const;
-    // False for a character the font has no glyph for.
+    // False for a character the font has no glyph for (TrueType: only those
+    // that draw nothing, such as control and zero-width characters).
     bool getGlyph(char32_t c, Glyph* out) const;
     // Where the glyph's image is: its texture (for TrueType fonts an A8 atlas
     // that grows as glyphs are first asked for) and its rectangle there in
@@ -97,6 +104,8 @@ protected:
     ~FontAtlas() override;
 
 private:
+    static FontAtlas* createTrueType(const std::string& fontFile, float fontSize, int outlineSize,
+                                     const std::string& family);
     struct Impl;
     struct Page;
     static bool rasterize(Impl& d, char32_t c, Rect* out, size_t* pageIndex);

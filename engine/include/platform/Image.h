@@ -1,8 +1,10 @@
-// A decoded image held in memory. PNG files are decoded for real (palette and
-// grey images are expanded to RGB, 16-bit channels cut to 8); the pixels are
-// kept as 8-bit RGB or RGBA rows, top row first. Images with alpha are
-// premultiplied on load (colour times alpha), as the default blend function
-// expects. Saving writes PNG files with straight alpha.
+// A decoded image held in memory. PNG and JPEG files are decoded for real,
+// told apart by their first bytes whatever their name. PNG palette and grey
+// images are expanded to RGB, 16-bit channels cut to 8; JPEG files (baseline
+// or progressive, colour, grey, CMYK or YCCK) come out as opaque RGB. The
+// pixels are kept as 8-bit RGB or RGBA rows, top row first. Images with alpha
+// are premultiplied on load (colour times alpha), as the default blend
+// function expects. Saving writes PNG files with straight alpha.
 #pragma once
 #include <string>
 #include <sys/types.h>
@@ -26,16 +28,25 @@ public:
     }
 
     // Decodes the file found through the file utilities; false (and the image
-    // unchanged) when it is missing or not a PNG image.
+    // unchanged) when it is missing, neither PNG nor JPEG, or damaged, with
+    // one log line that names the file and says which.
     bool initWithImageFile(const std::string& path);
+    // The same for bytes in memory, without a log line (the caller knows
+    // where they came from): getLastError says why it failed.
     bool initWithImageData(const unsigned char* data, ssize_t size);
+    // Why the last decode failed: "not found", "format not supported (...)"
+    // or "damaged: " and the decoder's own message. Empty after a success.
+    const std::string& getLastError() const { return _lastError; }
+    // Whether the file's pixels were grey (a grey PNG image, expanded to RGB
+    // here); a texture made from the file keeps them grey.
+    bool isGreySource() const { return _greySource; }
     // Takes 8-bit RGBA pixels, top row first, kept as given; premultiplied says
     // whether their colour is already times alpha. False for sizes out of range.
     bool initWithRGBAData(const unsigned char* rgba, int width, int height, bool premultiplied = false);
     // Writes the image as a PNG file; isToRGB drops the alpha channel (the
     // colour as stored). With alpha, premultiplied colour is divided back by
     // alpha, so the file has straight alpha as PNG files do. Only the ".png"
-    // extension is written; other file types are refused.
+    // extension is written; other file types (JPEG too) are refused.
     bool saveToFile(const std::string& filename, bool isToRGB = true);
 
     int getWidth() const { return _width; }
@@ -62,10 +73,15 @@ protected:
     ~Image() override;
 
 private:
+    bool decodePng(const unsigned char* data, ssize_t size);
+    bool decodeJpeg(const unsigned char* data, ssize_t size);
+
     int _width = 0;
     int _height = 0;
     int _channels = 0;
     bool _premultiplied = false;
+    bool _greySource = false;
+    std::string _lastError;
     Format _fileType = Format::UNKNOWN;
     std::vector<unsigned char> _data;
     static bool s_pvrPremultiplied;

@@ -31,9 +31,11 @@ public:
 
     Texture2D();
 
-    // Decodes a PNG image held in memory; false (and the texture unchanged) when
-    // the bytes are not a PNG image the decoder accepts.
-    bool initWithPngData(const unsigned char* data, size_t size, const std::string& fileName);
+    // Decodes a PNG or JPEG file held in memory (the image class's decoders);
+    // false (and the texture unchanged) when the bytes are neither or are
+    // damaged, with the reason in *reason when it is given.
+    bool initWithFileData(const unsigned char* data, size_t size, const std::string& fileName,
+                          std::string* reason = nullptr);
     // Takes the image's size; its own format, or the one given. False for a null
     // or empty image.
     bool initWithImage(Image* image);

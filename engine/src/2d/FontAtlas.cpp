@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/Log.h"
 #include "math/Rect.h"
 #include "renderer/GLContext.h"
 #include "renderer/GLStateCache.h"
@@ -119,7 +120,38 @@ std::map<std::string, FontAtlas*>& bmfontAtlases() {
     return atlases;
 }
 
-FontFace* openFace(const std::string& fullPath) {
+// FreeType's name for an error, where the library was built with them.
+std::string freetypeError(FT_Error error) {
+    const char* text = FT_Error_String(error);
+    if (!text) {
+        switch (error) {
+        case FT_Err_Unknown_File_Format: text = "its tables cannot be read"; break;
+        case FT_Err_Invalid_File_Format: text = "broken file"; break;
+        case FT_Err_Invalid_Table: text = "broken table"; break;
+        case FT_Err_Invalid_Stream_Operation:
+        case FT_Err_Invalid_Stream_Read: text = "the file ends early"; break;
+        case FT_Err_Invalid_Pixel_Size: text = "no glyphs of that size"; break;
+        case FT_Err_Out_Of_Memory: text = "out of memory"; break;
+        default: break;
+        }
+    }
+    char code[48];
+    snprintf(code, sizeof code, "FreeType error 0x%02x", unsigned(error));
+    return text ? std::string(text) + " (" + code + ")" : std::string(code);
+}
+
+// Whether the bytes begin as a font file FreeType reads does (TrueType,
+// OpenType, collections, web fonts, Type 1, BDF, PCF): one that then fails
+// to open is damaged rather than of another format.
+bool startsAsFont(const std::vector<unsigned char>& bytes) {
+    auto starts = [&](const char* tag, size_t n) { return bytes.size() >= n && std::memcmp(bytes.data(), tag, n) == 0; };
+    return starts("\x00\x01\x00\x00", 4) || starts("true", 4) || starts("typ1", 4) || starts("OTTO", 4) ||
+           starts("ttcf", 4) || starts("wOFF", 4) || starts("wOF2", 4) || starts("\x80\x01", 2) || starts("%!", 2) ||
+           starts("STARTFONT", 9) || starts("\x01" "fcp", 4);
+}
+
+// Opens the font file, or says why not in *reason.
+FontFace* openFace(const std::string& fullPath, std::string* reason = nullptr) {
     auto& faces = openFaces();
     auto it = faces.find(fullPath);
     if (it != faces.end()) {
@@ -127,14 +159,22 @@ FontFace* openFace(const std::string& fullPath) {
         return it->second;
     }
     ssize_t size = 0;
-    unsigned char* bytes = FileUtils::getInstance()->getFileData(fullPath, "rb", &size);
-    if (!bytes) return nullptr;
+    FileUtils* files = FileUtils::getInstance();
+    unsigned char* bytes = files->getFileData(fullPath, "rb", &size);
+    if (!bytes) {
+        if (reason) *reason = files->isFileExist(fullPath) ? "cannot be read" : "not found";
+        return nullptr;
+    }
     auto* face = new FontFace();
     face->path = fullPath;
     face->bytes.assign(bytes, bytes + size);
     std::free(bytes);
-    if (FT_New_Memory_Face(freetype(), face->bytes.data(), static_cast<FT_Long>(face->bytes.size()), 0,
-                           &face->face) != 0) {
+    FT_Error error = FT_New_Memory_Face(freetype(), face->bytes.data(), static_cast<FT_Long>(face->bytes.size()), 0,
+                                        &face->face);
+    if (error != 0) {
+        if (reason)
+            *reason = startsAsFont(face->bytes) ? "damaged: " + freetypeError(error)
+                                                : std::string("format not supported (not a font FreeType reads)");
         delete face;
         return nullptr;
     }
@@ -178,6 +218,24 @@ struct FontAtlas::Impl {
     // TrueType: a size on the shared face, glyphs measured on demand.
     FontFace* face = nullptr;
     FT_Size size = nullptr;
+    long pixels = 0;
+    // A system font's family name: characters its file lacks come from the
+    // installed fonts fontconfig finds for them, each at this atlas's size.
+    std::string family;
+    struct Fallback {
+        FontFace* face;
+        FT_Size size;
+    };
+    mutable std::vector<Fallback> fallbacks;
+    // Where a character's glyph comes from: a face at this atlas's size and a
+    // glyph index there (0, the missing-glyph box, when no font has it), or
+    // no face for a character that draws nothing.
+    struct GlyphSource {
+        FT_Face face = nullptr;
+        FT_Size size = nullptr;
+        FT_UInt index = 0;
+    };
+    mutable std::map<char32_t, GlyphSource> sources;
     std::string cacheKey;
     mutable std::map<char32_t, std::pair<bool, Glyph>> measured;
     float ascender = 0.f;
@@ -205,7 +263,14 @@ struct FontAtlas::Impl {
         return face->face;
     }
 
+    // The glyph of a character, its face made to draw at this atlas's size.
+    GlyphSource sourceOf(char32_t c) const;
+
     ~Impl() {
+        for (const Fallback& f : fallbacks) {
+            FT_Done_Size(f.size);
+            closeFace(f.face);
+        }
         for (Page& page : pages)
             if (page.texture) page.texture->release();
         if (!cacheKey.empty()) {
@@ -224,15 +289,21 @@ FontAtlas::~FontAtlas() = default;
 
 FontAtlas* FontAtlas::createWithBMFont(const std::string& fntFile, const Vec2& imageOffset) {
     (void)imageOffset;  // moves the glyph rectangles within the page; layout is unchanged
-    if (fntFile.empty()) return nullptr;
+    if (fntFile.empty()) {
+        log("Label: cannot load a bitmap font: no file name");
+        return nullptr;
+    }
     FileUtils* files = FileUtils::getInstance();
     const std::string fullPath = files->fullPathForFilename(fntFile);
-    if (fullPath.empty()) return nullptr;
     auto& atlases = bmfontAtlases();
-    auto found = atlases.find(fullPath);
+    auto found = fullPath.empty() ? atlases.end() : atlases.find(fullPath);
     if (found != atlases.end()) return found->second;
-    std::string text = files->getStringFromFile(fullPath);
-    if (text.empty()) return nullptr;
+    std::string text = fullPath.empty() ? std::string() : files->getStringFromFile(fullPath);
+    if (text.empty()) {
+        log("Label: cannot load the bitmap font '%s': %s", fntFile.c_str(),
+            fullPath.empty() || !files->isFileExist(fullPath) ? "not found" : "it is empty or cannot be read");
+        return nullptr;
+    }
     auto* atlas = new FontAtlas();
     Impl& d = *atlas->_impl;
     d.source = Source::BMFONT;
@@ -268,9 +339,12 @@ FontAtlas* FontAtlas::createWithBMFont(const std::string& fntFile, const Vec2& i
         }
     }
     if (!sawCommon || pagePath.empty()) {
+        log("Label: cannot load the bitmap font '%s': format not supported (no %s line)", fntFile.c_str(),
+            !sawCommon ? "\"common\"" : "\"page id=0\"");
         delete atlas;
         return nullptr;
     }
+    // The texture cache's line names the page image and why it does not load.
     Texture2D* page = TextureCache::getInstance()->addImage(folderOf(fullPath) + pagePath);
     if (!page) {
         delete atlas;
@@ -285,30 +359,58 @@ FontAtlas* FontAtlas::createWithBMFont(const std::string& fntFile, const Vec2& i
 }
 
 FontAtlas* FontAtlas::createWithTTF(const std::string& fontFile, float fontSize, int outlineSize) {
-    if (fontFile.empty() || !(fontSize > 0.f) || fontSize > 4096.f || !freetype()) return nullptr;
+    return createTrueType(fontFile, fontSize, outlineSize, std::string());
+}
+
+FontAtlas* FontAtlas::createTrueType(const std::string& fontFile, float fontSize, int outlineSize,
+                                     const std::string& family) {
+    if (!(fontSize > 0.f) || fontSize > 4096.f || !freetype()) return nullptr;
+    if (fontFile.empty()) {
+        log("Label: cannot load a font: no font file name");
+        return nullptr;
+    }
     long pixels = std::lround(fontSize);
     if (pixels < 1) return nullptr;
     std::string fullPath = FileUtils::getInstance()->fullPathForFilename(fontFile);
     if (fullPath.empty()) return nullptr;
     std::string key = fullPath + '\n' + std::to_string(pixels) + '\n' + std::to_string(std::max(0, outlineSize));
+    if (!family.empty()) key += "\nfamily " + family;
     auto& atlases = ttfAtlases();
     auto found = atlases.find(key);
     if (found != atlases.end()) return found->second;
 
-    FontFace* face = openFace(fullPath);
-    if (!face) return nullptr;
+    std::string reason;
+    FontFace* face = openFace(fullPath, &reason);
+    if (!face) {
+        log("Label: cannot load the font '%s': %s", fontFile.c_str(), reason.c_str());
+        return nullptr;
+    }
+    if (!FT_IS_SCALABLE(face->face)) {
+        // Bitmap strikes only (a colour emoji font, say): no outlines to draw at a size.
+        log("Label: cannot load the font '%s': it has no outlines, only %s bitmap glyphs of fixed sizes, "
+            "which are not drawn",
+            fontFile.c_str(), FT_HAS_COLOR(face->face) ? "colour" : "monochrome");
+        closeFace(face);
+        return nullptr;
+    }
     auto* atlas = new FontAtlas();
     Impl& d = *atlas->_impl;
     d.source = Source::TTF;
     d.path = fontFile;
     d.face = face;
-    if (FT_New_Size(face->face, &d.size) != 0) {
+    d.family = family;
+    d.pixels = pixels;
+    FT_Error error = FT_New_Size(face->face, &d.size);
+    if (error != 0) {
         d.size = nullptr;
+        log("Label: cannot load the font '%s': %s", fontFile.c_str(), freetypeError(error).c_str());
         delete atlas;
         return nullptr;
     }
     FT_Face ft = d.activeFace();
-    if (FT_Set_Pixel_Sizes(ft, 0, static_cast<FT_UInt>(pixels)) != 0) {
+    error = FT_Set_Pixel_Sizes(ft, 0, static_cast<FT_UInt>(pixels));
+    if (error != 0) {
+        log("Label: cannot load the font '%s' at %ld px: %s", fontFile.c_str(), pixels, freetypeError(error).c_str());
         delete atlas;
         return nullptr;
     }
@@ -320,6 +422,113 @@ FontAtlas* FontAtlas::createWithTTF(const std::string& fontFile, float fontSize,
     return atlas;
 }
 
+namespace {
+// The fontconfig configuration, kept for the process. Fontconfig loses a few
+// bytes while it parses its files; the leak checker is told not to count them.
+FcConfig* fontconfig() {
+    static FcConfig* config = [] {
+#ifdef __SANITIZE_ADDRESS__
+        __lsan::ScopedDisabler unchecked;
+#endif
+        return FcInitLoadConfigAndFonts();
+    }();
+    return config;
+}
+
+// Characters that draw nothing: controls, zero-width and joining marks,
+// variation selectors. A font without a glyph for them gets no box.
+bool drawsNothing(char32_t c) {
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F) || (c >= 0x200B && c <= 0x200F) || (c >= 0x2028 && c <= 0x202E) ||
+           (c >= 0x2060 && c <= 0x206F) || c == 0xFEFF || (c >= 0xFE00 && c <= 0xFE0F) ||
+           (c >= 0xE0000 && c <= 0xE0FFF) || (c >= 0xD800 && c <= 0xDFFF);
+}
+
+// The file of the installed outline font that fontconfig ranks first for the
+// family among those with a glyph for the character; empty when none has one.
+std::string fontFileWithCharacter(const std::string& family, char32_t c) {
+    static auto& found = *new std::map<std::pair<std::string, char32_t>, std::string>();
+    auto it = found.find({family, c});
+    if (it != found.end()) return it->second;
+    std::string path;
+    FcConfig* config = fontconfig();
+    FcPattern* pattern = config ? FcPatternCreate() : nullptr;
+    if (pattern) {
+        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+        FcCharSet* wanted = FcCharSetCreate();
+        FcCharSetAddChar(wanted, FcChar32(c));
+        FcPatternAddCharSet(pattern, FC_CHARSET, wanted);
+        FcCharSetDestroy(wanted);
+        FcConfigSubstitute(config, pattern, FcMatchPattern);
+        FcDefaultSubstitute(pattern);
+        FcResult result = FcResultNoMatch;
+        FcFontSet* fonts = FcFontSort(config, pattern, FcFalse, nullptr, &result);
+        for (int i = 0; fonts && i < fonts->nfont && path.empty(); ++i) {
+            FcPattern* font = fonts->fonts[i];
+            FcCharSet* charset = nullptr;
+            FcChar8* file = nullptr;
+            FcBool outline = FcFalse;
+            if (FcPatternGetCharSet(font, FC_CHARSET, 0, &charset) != FcResultMatch || !FcCharSetHasChar(charset, c))
+                continue;
+            if (FcPatternGetBool(font, FC_OUTLINE, 0, &outline) != FcResultMatch || !outline) continue;
+            if (FcPatternGetString(font, FC_FILE, 0, &file) == FcResultMatch && file)
+                path = reinterpret_cast<const char*>(file);
+        }
+        if (fonts) FcFontSetDestroy(fonts);
+        FcPatternDestroy(pattern);
+    }
+    found[{family, c}] = path;
+    return path;
+}
+}  // namespace
+
+FontAtlas::Impl::GlyphSource FontAtlas::Impl::sourceOf(char32_t c) const {
+    auto it = sources.find(c);
+    if (it != sources.end()) {
+        if (it->second.size) FT_Activate_Size(it->second.size);
+        return it->second;
+    }
+    GlyphSource source;
+    FT_Face primary = activeFace();
+    source.index = FT_Get_Char_Index(primary, static_cast<FT_ULong>(c));
+    if (source.index) {
+        source.face = primary;
+        source.size = size;
+    } else if (!drawsNothing(c)) {
+        // A system font: a fallback already open that has it, else the one fontconfig finds.
+        if (!family.empty()) {
+            for (const Fallback& f : fallbacks) {
+                FT_UInt index = FT_Get_Char_Index(f.face->face, static_cast<FT_ULong>(c));
+                if (index) {
+                    source = GlyphSource{f.face->face, f.size, index};
+                    break;
+                }
+            }
+            if (!source.face) {
+                std::string file = fontFileWithCharacter(family, c);
+                FontFace* other = file.empty() || file == face->path ? nullptr : openFace(file);
+                FT_Size otherSize = nullptr;
+                if (other && FT_IS_SCALABLE(other->face) && FT_New_Size(other->face, &otherSize) == 0) {
+                    FT_Activate_Size(otherSize);
+                    FT_UInt index = FT_Get_Char_Index(other->face, static_cast<FT_ULong>(c));
+                    if (FT_Set_Pixel_Sizes(other->face, 0, FT_UInt(pixels)) == 0 && index) {
+                        fallbacks.push_back(Fallback{other, otherSize});
+                        source = GlyphSource{other->face, otherSize, index};
+                        other = nullptr;
+                    } else {
+                        FT_Done_Size(otherSize);
+                    }
+                }
+                if (other) closeFace(other);
+            }
+        }
+        // No font has it, or the font is a file of its own: the missing-glyph box.
+        if (!source.face) source = GlyphSource{primary, size, 0};
+    }
+    sources[c] = source;
+    if (source.size) FT_Activate_Size(source.size);
+    return source;
+}
+
 std::string FontAtlas::findSystemFont(const std::string& name) {
     static const char* const kFallback = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     static auto& found = *new std::map<std::string, std::string>();
@@ -327,14 +536,7 @@ std::string FontAtlas::findSystemFont(const std::string& name) {
     if (it != found.end()) return it->second;
     std::string path;
     // The name is asked for as a family, so names with dashes or colons stay whole.
-    // The configuration is kept for the process. Fontconfig loses a few bytes
-    // while it parses its files; the leak checker is told not to count them.
-    static FcConfig* config = [] {
-#ifdef __SANITIZE_ADDRESS__
-        __lsan::ScopedDisabler unchecked;
-#endif
-        return FcInitLoadConfigAndFonts();
-    }();
+    FcConfig* config = fontconfig();
     FcPattern* pattern = config ? FcPatternCreate() : nullptr;
     if (pattern) {
         const std::string family = name.empty() ? std::string("sans-serif") : name;
@@ -374,7 +576,7 @@ bool isFontFile(const std::string& name) {
 FontAtlas* FontAtlas::createWithSystemFont(const std::string& name, float fontSize) {
     FontAtlas* atlas = nullptr;
     if (isFontFile(name)) atlas = createWithTTF(name, fontSize);
-    if (!atlas) atlas = createWithTTF(findSystemFont(name), fontSize);
+    if (!atlas) atlas = createTrueType(findSystemFont(name), fontSize, 0, name.empty() ? "sans-serif" : name);
     return atlas;
 }
 
@@ -431,9 +633,9 @@ bool FontAtlas::getGlyph(char32_t c, Glyph* out) const {
             auto it = d.measured.find(c);
             if (it == d.measured.end()) {
                 Glyph g;
-                FT_Face face = d.activeFace();
-                FT_UInt index = FT_Get_Char_Index(face, static_cast<FT_ULong>(c));
-                bool found = index != 0 && FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) == 0;
+                const Impl::GlyphSource source = d.sourceOf(c);
+                FT_Face face = source.face;
+                bool found = face && FT_Load_Glyph(face, source.index, FT_LOAD_DEFAULT) == 0;
                 if (found) {
                     const FT_Glyph_Metrics& m = face->glyph->metrics;
                     g.advance = static_cast<float>(face->glyph->advance.x >> 6);
@@ -514,9 +716,9 @@ bool FontAtlas::getGlyphCoverage(char32_t c, const unsigned char** pixels, int* 
 }
 
 bool FontAtlas::rasterize(Impl& d, char32_t c, Rect* out, size_t* pageIndex) {
-    FT_Face face = d.activeFace();
-    FT_UInt index = FT_Get_Char_Index(face, static_cast<FT_ULong>(c));
-    if (!index || FT_Load_Glyph(face, index, FT_LOAD_RENDER) != 0) return false;
+    const Impl::GlyphSource source = d.sourceOf(c);
+    FT_Face face = source.face;
+    if (!face || FT_Load_Glyph(face, source.index, FT_LOAD_RENDER) != 0) return false;
     const FT_Bitmap& bitmap = face->glyph->bitmap;
     if (!place(d, bitmap.buffer, bitmap.pitch, int(bitmap.width), int(bitmap.rows), out, pageIndex)) return false;
     d.bearing[c] = {face->glyph->bitmap_left, face->glyph->bitmap_top};

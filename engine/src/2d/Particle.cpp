@@ -479,7 +479,8 @@ void ParticleSystemQuad::postStep() {
 ParticleBatchNode* ParticleBatchNode::create(const std::string& fileImage, int capacity) {
     Texture2D* texture = fileImage.empty() ? nullptr : TextureCache::getInstance()->addImage(fileImage);
     if (!texture) {
-        log("ParticleBatchNode: refused, image %s not loaded", fileImage.c_str());
+        // A file that does not load has its line from the texture cache.
+        if (fileImage.empty()) log("ParticleBatchNode: refused, no image file name");
         return nullptr;
     }
     return createWithTexture(texture, capacity);

@@ -246,8 +246,8 @@ void SpriteFrameCache::addFramesFromContent(const std::string& content, Texture2
     }
     if (!texture) texture = TextureCache::getInstance()->addImage(textureFile);
     if (!texture) {
-        log("SpriteFrameCache: cannot load the texture '%s'", textureFile.c_str());
-        return;
+        if (textureFile.empty()) log("SpriteFrameCache: the frame list '%s' names no texture", plistPath.c_str());
+        return;  // else the texture cache has logged the file and why it does not load
     }
     const ValueMap& meta = field(map, "metadata").asValueMap();
     int format = field(meta, "format").asInt();
@@ -436,7 +436,8 @@ void Sprite::dropSpriteFrame() {
 void Sprite::setTexture(const std::string& filename) {
     Texture2D* texture = TextureCache::getInstance()->addImage(filename);
     if (!texture) {
-        log("Sprite::setTexture: no image '%s'", filename.c_str());
+        // The texture cache has logged the file and why it does not load.
+        if (filename.empty()) log("Sprite::setTexture: refused, no file name");
         return;
     }
     setTexture(texture);

@@ -40,7 +40,8 @@ void Mesh::setTexture(Texture2D* texture) {
 void Mesh::setTexture(const std::string& texPath) {
     Texture2D* t = TextureCache::getInstance()->addImage(texPath);
     if (!t) {
-        log("Mesh::setTexture: refused, cannot read '%s'", texPath.c_str());
+        // A file that does not load has its line from the texture cache.
+        if (texPath.empty()) log("Mesh::setTexture: refused, no file name");
         return;
     }
     setTexture(t);

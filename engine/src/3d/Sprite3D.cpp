@@ -154,7 +154,8 @@ void Sprite3D::setTexture(Texture2D* texture) {
 void Sprite3D::setTexture(const std::string& texFile) {
     Texture2D* t = TextureCache::getInstance()->addImage(texFile);
     if (!t) {
-        log("Sprite3D::setTexture: refused, cannot read '%s'", texFile.c_str());
+        // A file that does not load has its line from the texture cache.
+        if (texFile.empty()) log("Sprite3D::setTexture: refused, no file name");
         return;
     }
     setTexture(t);

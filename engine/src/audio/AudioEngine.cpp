@@ -302,7 +302,13 @@ AudioProfile* AudioEngine::getProfile(int audioID) {
 }
 
 int AudioEngine::play2d(const std::string& filePath, bool loop, float volume, const AudioProfile* profile) {
-    if (!lazyInit()) return INVALID_AUDIO_ID;
+    if (!lazyInit()) {
+        // Silent, but a missing file is still the game's fault and is said once a call.
+        FileUtils* files = FileUtils::getInstance();
+        if (!filePath.empty() && !files->isFileExist(files->fullPathForFilename(filePath)))
+            log("AudioEngine: cannot read '%s': not found", filePath.c_str());
+        return INVALID_AUDIO_ID;
+    }
     State& s = state();
     ensureScheduled();
     if (filePath.empty()) {

@@ -2,13 +2,19 @@
 
 #include <png.h>
 
+#include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 
+#include "base/Log.h"
 #include "platform/FileUtils.h"
 #include "renderer/Texture2D.h"
+
+// libjpeg's headers need FILE and size_t declared before them.
+#include <jpeglib.h>
+#include <jerror.h>
 
 namespace cc {
 
@@ -26,6 +32,62 @@ void read_png_bytes(png_structp png, png_bytep out, png_size_t length) {
     if (src->size - src->offset < length) png_error(png, "truncated image");
     memcpy(out, src->data + src->offset, length);
     src->offset += length;
+}
+
+// libpng's messages are kept for the one log line of a failed load instead of
+// being printed: the error (after which libpng gives up) and the last warning.
+struct PngMessages {
+    std::string error;
+    std::string warning;
+};
+
+void png_error_kept(png_structp png, png_const_charp message) {
+    auto* kept = static_cast<PngMessages*>(png_get_error_ptr(png));
+    if (kept) kept->error = message ? message : "unknown error";
+    png_longjmp(png, 1);
+}
+
+void png_warning_kept(png_structp png, png_const_charp message) {
+    auto* kept = static_cast<PngMessages*>(png_get_error_ptr(png));
+    if (kept && message) kept->warning = message;
+}
+
+// libjpeg's error manager: an error jumps back to the decoder with its text
+// kept; warnings are kept, not printed (a truncated file is one of them).
+struct JpegErrors {
+    jpeg_error_mgr manager;
+    jmp_buf jump;
+    std::string error;
+    std::string warning;
+    bool truncated = false;
+};
+
+void jpeg_error_kept(j_common_ptr info) {
+    auto* errors = reinterpret_cast<JpegErrors*>(info->err);
+    char text[JMSG_LENGTH_MAX] = {0};
+    (*info->err->format_message)(info, text);
+    errors->error = text;
+    longjmp(errors->jump, 1);
+}
+
+void jpeg_message_kept(j_common_ptr info, int level) {
+    if (level >= 0) return;  // trace messages
+    auto* errors = reinterpret_cast<JpegErrors*>(info->err);
+    char text[JMSG_LENGTH_MAX] = {0};
+    (*info->err->format_message)(info, text);
+    // The end of the data says most about a cut file; later warnings follow from it.
+    if (!errors->truncated) errors->warning = text;
+    if (info->err->msg_code == JWRN_JPEG_EOF) errors->truncated = true;
+    ++info->err->num_warnings;
+}
+
+bool has_png_signature(const unsigned char* data, ssize_t size) {
+    return data && size >= 8 && png_sig_cmp(data, 0, 8) == 0;
+}
+
+// A JPEG stream starts with the start-of-image marker and another marker.
+bool has_jpeg_signature(const unsigned char* data, ssize_t size) {
+    return data && size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF;
 }
 
 bool ends_with_png(const std::string& name) {
@@ -60,23 +122,43 @@ Image::Image() = default;
 Image::~Image() = default;
 
 bool Image::initWithImageFile(const std::string& path) {
-    if (path.empty()) return false;
+    if (path.empty()) {
+        _lastError = "no file name";
+        return false;
+    }
     FileUtils* files = FileUtils::getInstance();
+    const std::string fullPath = files->fullPathForFilename(path);
     ssize_t size = 0;
-    unsigned char* bytes = files->getFileData(files->fullPathForFilename(path), "rb", &size);
-    if (!bytes) return false;
+    unsigned char* bytes = files->getFileData(fullPath, "rb", &size);
+    if (!bytes) {
+        _lastError = files->isFileExist(fullPath) ? "cannot be read" : "not found";
+        log("Image: cannot load '%s': %s", path.c_str(), _lastError.c_str());
+        return false;
+    }
     bool ok = initWithImageData(bytes, size);
     free(bytes);
+    if (!ok) log("Image: cannot load '%s': %s", path.c_str(), _lastError.c_str());
     return ok;
 }
 
 bool Image::initWithImageData(const unsigned char* data, ssize_t size) {
-    if (!data || size < 8 || png_sig_cmp(data, 0, 8) != 0) return false;
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    if (!png) return false;
+    if (has_png_signature(data, size)) return decodePng(data, size);
+    if (has_jpeg_signature(data, size)) return decodeJpeg(data, size);
+    _lastError = !data || size <= 0 ? "empty data" : "format not supported (neither PNG nor JPEG)";
+    return false;
+}
+
+bool Image::decodePng(const unsigned char* data, ssize_t size) {
+    PngMessages messages;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &messages, png_error_kept, png_warning_kept);
+    if (!png) {
+        _lastError = "out of memory";
+        return false;
+    }
     png_infop info = png_create_info_struct(png);
     if (!info) {
         png_destroy_read_struct(&png, nullptr, nullptr);
+        _lastError = "out of memory";
         return false;
     }
     PngSource src{data, static_cast<size_t>(size), 0};
@@ -89,6 +171,8 @@ bool Image::initWithImageData(const unsigned char* data, ssize_t size) {
     std::unique_ptr<Buffers> buffers(new Buffers());
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_read_struct(&png, &info, nullptr);
+        _lastError = "damaged: " + messages.error;
+        if (!messages.warning.empty() && messages.warning != messages.error) _lastError += " (" + messages.warning + ")";
         return false;
     }
     png_set_read_fn(png, &src, read_png_bytes);
@@ -97,8 +181,9 @@ bool Image::initWithImageData(const unsigned char* data, ssize_t size) {
     png_uint_32 height = png_get_image_height(png, info);
     if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide) png_error(png, "size out of range");
     int colorType = png_get_color_type(png, info);
+    const bool grey = colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA;
     if (colorType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
-    if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
+    if (grey) png_set_gray_to_rgb(png);
     if (png_get_bit_depth(png, info) < 8) png_set_packing(png);
     if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
     if (png_get_bit_depth(png, info) == 16) png_set_strip_16(png);
@@ -118,9 +203,100 @@ bool Image::initWithImageData(const unsigned char* data, ssize_t size) {
     _height = static_cast<int>(height);
     _channels = channels;
     _fileType = Format::PNG;
+    _greySource = grey;
     _data.swap(buffers->pixels);
     _premultiplied = channels == 4;
     if (_premultiplied) premultiply(&_data);
+    _lastError.clear();
+    return true;
+}
+
+bool Image::decodeJpeg(const unsigned char* data, ssize_t size) {
+    // Held through pointers that are not changed after setjmp, so an error
+    // that jumps back still frees everything.
+    struct State {
+        jpeg_decompress_struct info;
+        JpegErrors errors;
+        std::vector<unsigned char> samples;
+        std::vector<unsigned char> rgb;
+    };
+    std::unique_ptr<State> state(new State());
+    State* st = state.get();
+    st->info.err = jpeg_std_error(&st->errors.manager);
+    st->errors.manager.error_exit = jpeg_error_kept;
+    st->errors.manager.emit_message = jpeg_message_kept;
+    if (setjmp(st->errors.jump)) {
+        jpeg_destroy_decompress(&st->info);
+        _lastError = "damaged: " + st->errors.error;
+        return false;
+    }
+    jpeg_create_decompress(&st->info);
+    jpeg_mem_src(&st->info, data, static_cast<unsigned long>(size));
+    jpeg_read_header(&st->info, TRUE);
+    jpeg_decompress_struct& info = st->info;
+    if (info.image_width == 0 || info.image_height == 0 || info.image_width > unsigned(kMaxSide) ||
+        info.image_height > unsigned(kMaxSide)) {
+        jpeg_destroy_decompress(&info);
+        _lastError = "damaged: size out of range";
+        return false;
+    }
+    // Colour and grey come out as they are; four-channel files (CMYK, or YCCK
+    // that libjpeg turns into CMYK) are made RGB below.
+    const bool fourChannels = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+    info.out_color_space = info.jpeg_color_space == JCS_GRAYSCALE ? JCS_GRAYSCALE : fourChannels ? JCS_CMYK : JCS_RGB;
+    // Photoshop, the usual writer of CMYK files, stores them inverted and says
+    // so with its Adobe marker; without the marker the values are plain ink.
+    const bool inverted = info.saw_Adobe_marker;
+    jpeg_start_decompress(&info);
+    const unsigned width = info.output_width, height = info.output_height;
+    const int components = info.output_components;
+    if (components != 1 && components != 3 && components != 4) {
+        jpeg_destroy_decompress(&info);
+        _lastError = "format not supported (a JPEG image of " + std::to_string(components) + " channels)";
+        return false;
+    }
+    const size_t rowBytes = size_t(width) * size_t(components);
+    st->samples.resize(rowBytes * height);
+    while (info.output_scanline < height) {
+        JSAMPROW row = st->samples.data() + size_t(info.output_scanline) * rowBytes;
+        if (jpeg_read_scanlines(&info, &row, 1) != 1) break;
+    }
+    if (st->errors.truncated || info.output_scanline < height) {
+        jpeg_destroy_decompress(&info);
+        _lastError = "damaged: " + (st->errors.warning.empty() ? std::string("truncated image") : st->errors.warning);
+        return false;
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+
+    const size_t pixels = size_t(width) * size_t(height);
+    if (components == 3) {
+        st->rgb.swap(st->samples);
+    } else {
+        st->rgb.resize(pixels * 3);
+        for (size_t i = 0; i < pixels; ++i) {
+            unsigned char* out = &st->rgb[i * 3];
+            const unsigned char* in = &st->samples[i * size_t(components)];
+            if (components == 1) {
+                out[0] = out[1] = out[2] = in[0];
+                continue;
+            }
+            // Each colour is what its ink and the black leave of the paper.
+            const unsigned k = inverted ? in[3] : 255u - in[3];
+            for (int c = 0; c < 3; ++c) {
+                const unsigned ink = inverted ? in[c] : 255u - in[c];
+                out[c] = static_cast<unsigned char>((ink * k + 127u) / 255u);
+            }
+        }
+    }
+    _width = static_cast<int>(width);
+    _height = static_cast<int>(height);
+    _channels = 3;
+    _fileType = Format::JPG;
+    _greySource = false;
+    _premultiplied = false;
+    _data.swap(st->rgb);
+    _lastError.clear();
     return true;
 }
 

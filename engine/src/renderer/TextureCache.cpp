@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "base/Director.h"
+#include "base/Log.h"
 #include "base/Scheduler.h"
 #include "platform/FileUtils.h"
 
@@ -14,7 +15,16 @@ namespace cc {
 
 namespace {
 TextureCache* g_textureCache = nullptr;
+
+// Why a file's bytes could not be had.
+const char* unreadableReason(const std::string& fullPath) {
+    return FileUtils::getInstance()->isFileExist(fullPath) ? "cannot be read" : "not found";
 }
+
+void logUnloaded(const std::string& path, const std::string& reason) {
+    log("TextureCache: cannot load '%s': %s", path.c_str(), reason.c_str());
+}
+}  // namespace
 
 TextureCache* TextureCache::getInstance() {
     if (!g_textureCache) g_textureCache = new TextureCache();
@@ -30,6 +40,7 @@ void TextureCache::destroyInstance() {
 // image is made there too (engine objects are counted on the main thread) and
 // only its decoding runs on the worker.
 struct TextureCache::AsyncJob {
+    std::string path;  // as asked for, for the log line of a failure
     std::string fullPath;
     std::function<void(Texture2D*)> callback;
     unsigned int requestFrame = 0;
@@ -56,6 +67,7 @@ void TextureCache::addImageAsync(const std::string& path, const std::function<vo
     auto job = std::make_shared<AsyncJob>();
     job->callback = callback;
     job->requestFrame = Director::getInstance()->getTotalFrames();
+    job->path = path;
     if (!path.empty()) {
         FileUtils* files = FileUtils::getInstance();
         job->fullPath = files->fullPathForFilename(path);
@@ -66,6 +78,8 @@ void TextureCache::addImageAsync(const std::string& path, const std::function<vo
                 job->bytes.assign(data, data + size);
                 free(data);
                 job->image = new Image();
+            } else {
+                logUnloaded(path, unreadableReason(job->fullPath));
             }
         }
     }
@@ -113,6 +127,8 @@ void TextureCache::collectAsync() {
                 texture = found->second;
             else if (job->image && job->decoded)
                 texture = addImage(job->image, job->fullPath);
+            else if (job->image)
+                logUnloaded(job->path, job->image->getLastError());
         }
         if (texture) texture->retain();
         if (job->callback) job->callback(texture);
@@ -153,11 +169,16 @@ Texture2D* TextureCache::addImage(const std::string& path) {
 
     ssize_t size = 0;
     unsigned char* bytes = files->getFileData(fullPath, "rb", &size);
-    if (!bytes) return nullptr;
+    if (!bytes) {
+        logUnloaded(path, unreadableReason(fullPath));
+        return nullptr;
+    }
     auto* texture = new Texture2D();
-    bool ok = texture->initWithPngData(bytes, static_cast<size_t>(size), fullPath);
+    std::string reason;
+    bool ok = texture->initWithFileData(bytes, static_cast<size_t>(size), fullPath, &reason);
     free(bytes);
     if (!ok) {
+        logUnloaded(path, reason);
         texture->release();
         return nullptr;
     }
@@ -192,9 +213,14 @@ bool TextureCache::reloadTexture(const std::string& fileName) {
     if (found == _textures.end()) return addImage(fileName) != nullptr;
     ssize_t size = 0;
     unsigned char* bytes = files->getFileData(fullPath, "rb", &size);
-    if (!bytes) return false;
-    bool ok = found->second->initWithPngData(bytes, static_cast<size_t>(size), fullPath);
+    if (!bytes) {
+        logUnloaded(fileName, unreadableReason(fullPath));
+        return false;
+    }
+    std::string reason;
+    bool ok = found->second->initWithFileData(bytes, static_cast<size_t>(size), fullPath, &reason);
     free(bytes);
+    if (!ok) logUnloaded(fileName, reason);
     return ok;
 }
 

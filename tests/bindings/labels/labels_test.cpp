@@ -17,6 +17,7 @@
 #include "2d/FontAtlas.h"
 #include "2d/Label.h"
 #include "base/AutoreleasePool.h"
+#include "base/Log.h"
 #include "platform/FileUtils.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TextureAtlas.h"
@@ -245,6 +246,102 @@ TEST_F(Labels, SystemFontsMeasureAsTheirFontFile) {
     // A family fontconfig lacks still gives a readable font; the answer is kept.
     EXPECT_EQ(cc::FontAtlas::findSystemFont("No Such Family 123"), cc::FontAtlas::findSystemFont("No Such Family 123"));
     EXPECT_TRUE(cc::FileUtils::getInstance()->isFileExist(cc::FontAtlas::findSystemFont("No Such Family 123")));
+}
+
+// A bitmap-only font (BDF): glyphs of one fixed size, no outlines.
+const char* kBitmapFont =
+    "STARTFONT 2.1\nFONT -misc-tiny-medium-r-normal--8-80-75-75-c-80-iso10646-1\nSIZE 8 75 75\n"
+    "FONTBOUNDINGBOX 8 8 0 0\nSTARTPROPERTIES 2\nFONT_ASCENT 8\nFONT_DESCENT 0\nENDPROPERTIES\nCHARS 1\n"
+    "STARTCHAR A\nENCODING 65\nSWIDTH 1000 0\nDWIDTH 8 0\nBBX 8 8 0 0\nBITMAP\nFF\n81\n81\n81\n81\n81\n81\nFF\n"
+    "ENDCHAR\nENDFONT\n";
+
+// Each font that does not load: nil as before, and one log line that names
+// the file and says why.
+TEST_F(Labels, FontsThatDoNotLoadLogOneLineWithTheFileAndTheReason) {
+    writeText(dir + "/text.ttf", "not a font at all, only text");
+    writeText(dir + "/bitmap.bdf", kBitmapFont);
+    writeText(dir + "/nopage.fnt", "common lineHeight=16\nchar id=65 width=1 xadvance=1\n");
+    writeText(dir + "/empty.fnt", "");
+    std::ifstream dejavu("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", std::ios::binary);
+    std::string head(4096, '\0');
+    dejavu.read(&head[0], std::streamsize(head.size()));
+    writeText(dir + "/cut.ttf", head);
+    struct Case {
+        const char* file;
+        bool bitmapFont;
+        const char* reason;
+    } cases[] = {
+        {"missing.ttf", false, "not found"},
+        {"text.ttf", false, "format not supported"},
+        {"cut.ttf", false, "damaged: "},
+        {"bitmap.bdf", false, "no outlines"},
+        {"missing.fnt", true, "not found"},
+        {"empty.fnt", true, "empty"},
+        {"nopage.fnt", true, "format not supported"},
+    };
+    for (const Case& c : cases) {
+        cc::LogSink::getInstance()->clear();
+        cc::Label* label = c.bitmapFont ? cc::Label::createWithBMFont(c.file, "A") : cc::Label::createWithTTF("A", c.file, 20);
+        EXPECT_EQ(label, nullptr) << c.file;
+        const auto& lines = cc::LogSink::getInstance()->lines();
+        ASSERT_EQ(lines.size(), 1u) << c.file;
+        EXPECT_NE(lines[0].find(c.file), std::string::npos) << lines[0];
+        EXPECT_NE(lines[0].find(c.reason), std::string::npos) << lines[0];
+    }
+    // A colour emoji font of bitmap strikes, where one is installed, says so.
+    const char* emoji = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf";
+    if (cc::FileUtils::getInstance()->isFileExist(emoji)) {
+        cc::LogSink::getInstance()->clear();
+        EXPECT_EQ(cc::Label::createWithTTF("A", emoji, 20), nullptr);
+        ASSERT_EQ(cc::LogSink::getInstance()->lines().size(), 1u);
+        EXPECT_NE(cc::LogSink::getInstance()->lines()[0].find("no outlines, only colour bitmap glyphs"), std::string::npos);
+    }
+}
+
+// A character the font lacks keeps its width: a system font takes it from an
+// installed font that has it (CJK from WenQuanYi Micro Hei, which the
+// project's install script installs); a font file, or a character no font
+// has, draws the font's missing-glyph box with its advance.
+TEST_F(Labels, MissingGlyphsFallBackOrDrawTheBoxWithItsAdvance) {
+    const char* cjkFont = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+    ASSERT_TRUE(cc::FileUtils::getInstance()->isFileExist(kDejaVu));
+    ASSERT_TRUE(cc::FileUtils::getInstance()->isFileExist(cjkFont)) << "tools/install-deps installs it";
+    auto width = [](cc::Label* label) { return label ? label->getContentSize().width : -1.f; };
+
+    // The font file: every missing character is the box, glyph 0, with its advance.
+    cc::FontAtlas* dejavu = cc::FontAtlas::createWithTTF(kDejaVu, 20);
+    ASSERT_NE(dejavu, nullptr);
+    cc::FontAtlas::Glyph box, chinese;
+    ASSERT_TRUE(dejavu->getGlyph(U'\uFFFF' - 1, &box));  // a noncharacter: no font has it
+    EXPECT_GT(box.advance, 0.f);
+    EXPECT_GT(box.width, 0.f) << "DejaVu's missing-glyph box has an outline";
+    ASSERT_TRUE(dejavu->getGlyph(U'\u4E2D', &chinese));
+    EXPECT_FLOAT_EQ(chinese.advance, box.advance);
+    cc::Label* file = cc::Label::createWithTTF("A\u4E2D\u6587", kDejaVu, 20);
+    cc::Label* latin = cc::Label::createWithTTF("A", kDejaVu, 20);
+    EXPECT_NEAR(width(file), width(latin) + 2 * box.advance, 1.f);
+    ASSERT_NE(file->getLetter(1), nullptr) << "the box is drawn";
+
+    // Characters that draw nothing get no box.
+    cc::FontAtlas::Glyph none;
+    EXPECT_FALSE(dejavu->getGlyph(U'\U000E0001', &none));  // a language tag
+    EXPECT_FALSE(dejavu->getGlyph(U'\r', &none));
+
+    // A system font: the CJK characters come from the CJK font, at its advance.
+    cc::Label* system = cc::Label::createWithSystemFont("A\u4E2D\u6587", "DejaVu Sans", 20);
+    cc::Label* cjk = cc::Label::createWithTTF("\u4E2D\u6587", cjkFont, 20);
+    ASSERT_NE(cjk, nullptr);
+    EXPECT_GT(width(cjk), 4 * box.advance / 2.f);
+    EXPECT_NEAR(width(system), width(latin) + width(cjk), 1.f);
+    EXPECT_GT(width(cjk), 2 * box.advance) << "the fallback's glyphs, not the box";
+    // No installed font has it: the system font's own box.
+    cc::Label* nowhere = cc::Label::createWithSystemFont("A\U0010FFFD", "DejaVu Sans", 20);
+    EXPECT_NEAR(width(nowhere), width(latin) + box.advance, 1.f);
+    // The text texture of a system font lays out the same way.
+    auto* texture = new cc::Texture2D();
+    ASSERT_TRUE(texture->initWithString("A\u4E2D\u6587", "DejaVu Sans", 20));
+    EXPECT_NEAR(float(texture->getPixelsWide()), width(system), 1.f);
+    texture->release();
 }
 
 // TrueType labels of one file, size and outline share one atlas; sizes share

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -212,6 +213,33 @@ TEST_F(AudioTest, MissingCorruptAndEmptyFilesAreRefused) {
         EXPECT_EQ(AudioEngine::getState(id), AudioEngine::AudioState::ERROR);
         EXPECT_FALSE(AudioEngine::setCurrentTime(id, 0.f));
     }
+}
+
+// Without an audio device the engine is silent, yet a missing file still gets
+// its log line. The child opens no device: it does not step frames (no
+// loopback) and OpenAL is given no driver it knows.
+TEST(AudioWithoutDevice, AMissingFileIsLoggedAlthoughNothingPlays) {
+    AudioEngine::end();
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        setenv("ALSOFT_DRIVERS", "no-such-driver", 1);
+        unsetenv("GAME_HOST_DT");
+        cc::Director::getInstance()->setFixedDeltaTime(0.f);
+        const std::string missing = ::testing::TempDir() + "no-device-missing.ogg";
+        cc::LogSink::getInstance()->clear();
+        bool silent = !AudioEngine::lazyInit();
+        cc::LogSink::getInstance()->clear();
+        int id = AudioEngine::play2d(missing);
+        const auto& lines = cc::LogSink::getInstance()->lines();
+        bool logged = lines.size() == 1 && lines[0].find(missing) != std::string::npos &&
+                      lines[0].find("not found") != std::string::npos;
+        _exit(!silent ? 2 : id != AudioEngine::INVALID_AUDIO_ID ? 3 : !logged ? 4 : 0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(0, WEXITSTATUS(status)) << "2: a device opened, 3: a play id, 4: not one line naming the file";
 }
 
 TEST_F(AudioTest, DecodesOggAndMp3) {

@@ -104,7 +104,7 @@ Texture2D* quarters() {
     std::vector<unsigned char> bytes(4096);
     size_t n = f ? fread(bytes.data(), 1, bytes.size(), f) : 0;
     if (f) fclose(f);
-    EXPECT_TRUE(texture->initWithPngData(bytes.data(), n, path));
+    EXPECT_TRUE(texture->initWithFileData(bytes.data(), n, path));
     texture->setAliasTexParameters();
     texture->autorelease();
     return texture;
