@@ -57,6 +57,61 @@ int bare_getParent(lua_State* L) {
     return 1;
 }
 
+// The same getter as a careful auxiliary-library binding would write it: self
+// checked with luaL_checkudata against its metatable, and the result found
+// again through a weak-valued identity cache (upvalue 1, pointer ->
+// userdata), as such bindings keep one userdata per object.
+constexpr const char* kAuxNode = "bench.AuxNode";
+
+void aux_push_node(lua_State* L, cc::Node* node, int cache) {
+    lua_pushlightuserdata(L, node);
+    lua_rawget(L, cache);
+    if (!lua_isnil(L, -1)) return;
+    lua_pop(L, 1);
+    *static_cast<cc::Node**>(lua_newuserdata(L, sizeof(cc::Node*))) = node;
+    luaL_getmetatable(L, kAuxNode);
+    lua_setmetatable(L, -2);
+    lua_pushlightuserdata(L, node);
+    lua_pushvalue(L, -2);
+    lua_rawset(L, cache);
+}
+
+int aux_getParent(lua_State* L) {
+    cc::Node* self = *static_cast<cc::Node**>(luaL_checkudata(L, 1, kAuxNode));
+    cc::Node* parent = self->getParent();
+    if (!parent)
+        lua_pushnil(L);
+    else
+        aux_push_node(L, parent, lua_upvalueindex(1));
+    return 1;
+}
+
+// Makes the metatable and the cache, and pushes the auxiliary userdata of
+// node; its parent's stays alive in the global bench_aux_parent, as a game
+// holds the objects it asks for again.
+void push_aux_node(lua_State* L, cc::Node* node) {
+    luaL_newmetatable(L, kAuxNode);
+    lua_pushliteral(L, "__index");
+    lua_newtable(L);
+    lua_newtable(L);  // the identity cache
+    lua_createtable(L, 0, 1);
+    lua_pushliteral(L, "__mode");
+    lua_pushliteral(L, "v");
+    lua_rawset(L, -3);
+    lua_setmetatable(L, -2);
+    int cache = lua_gettop(L);
+    lua_pushvalue(L, cache);
+    lua_pushcclosure(L, aux_getParent, 1);
+    lua_setfield(L, -3, "getParent");
+    aux_push_node(L, node->getParent(), cache);
+    lua_setglobal(L, "bench_aux_parent");
+    aux_push_node(L, node, cache);
+    lua_replace(L, cache);  // metatable, "__index", methods, userdata
+    lua_insert(L, -4);
+    lua_rawset(L, -3);
+    lua_pop(L, 1);
+}
+
 // A plain userdata holding the node, with the bare functions in its
 // metatable's __index table.
 void push_plain_node(lua_State* L, cc::Node* node) {
@@ -97,6 +152,9 @@ struct Launched {
         lua_getglobal(L, "bench_node");
         push_plain_node(L, static_cast<cc::Node*>(static_cast<cc::Ref*>(*static_cast<void**>(lua_touserdata(L, -1)))));
         lua_setglobal(L, "bench_plain");
+        lua_getglobal(L, "bench_node");
+        push_aux_node(L, static_cast<cc::Node*>(static_cast<cc::Ref*>(*static_cast<void**>(lua_touserdata(L, -1)))));
+        lua_setglobal(L, "bench_aux");
         lua_settop(L, 0);
     }
     std::string error;
@@ -108,7 +166,8 @@ struct Launched {
             return;
         }
         std::string code = std::string(
-                               "local n = ...; local node, sprite, plain = bench_node, bench_sprite, bench_plain; local Node = cc.Node;"
+                               "local n = ...; local node, sprite, plain, aux = bench_node, bench_sprite, bench_plain, bench_aux;"
+                               "local Node = cc.Node;"
                                "local setX, getX, parentOf = Node.setPositionX, Node.getPositionX, Node.getParent;"
                                "local bare_setPositionX, bare_getPositionX, bare_getParent, manual_setPositionX = "
                                "bare_setPositionX, bare_getPositionX, bare_getParent, manual_setPositionX;"
@@ -155,6 +214,8 @@ void BM_GetPositionX_Bare(benchmark::State& s) { launched().loop(s, "local x = b
 void BM_GetParent_Method(benchmark::State& s) { launched().loop(s, "local p = node:getParent()"); }
 void BM_GetParent_Binding(benchmark::State& s) { launched().loop(s, "local p = parentOf(node)"); }
 void BM_GetParent_Bare(benchmark::State& s) { launched().loop(s, "local p = bare_getParent(node)"); }
+// The peer: the auxiliary-library binding with its weak identity cache.
+void BM_GetParent_WeakCache(benchmark::State& s) { launched().loop(s, "local p = aux:getParent()"); }
 
 }  // namespace
 
@@ -208,6 +269,41 @@ void BM_Frame_BareNumbers(benchmark::State& s) {
     lua_settop(l.L, 0);
 }
 
+// The Lua memory of each of 10,000 nodes that a script creates and holds
+// (the slots of the table that holds them are made beforehand and not
+// counted): their userdata and the registry's records of them. Once only:
+// the nodes stay rooted while the pool is not drained.
+void BM_MemoryPerHeldNode(benchmark::State& s) {
+    Launched& l = launched();
+    if (!l.error.empty()) {
+        s.SkipWithError(l.error.c_str());
+        return;
+    }
+    const int count = 10000;
+    double perObject = 0;
+    for (auto _ : s) {
+        if (luaL_loadstring(l.L, "local n = ...; bench_held = {}; for i = 1, n do bench_held[i] = false end") ||
+            (lua_pushinteger(l.L, count), lua_pcall(l.L, 1, 0, 0))) {
+            s.SkipWithError(lua_tostring(l.L, -1));
+            break;
+        }
+        lua_gc(l.L, LUA_GCCOLLECT, 0);
+        long before = lua_gc(l.L, LUA_GCCOUNT, 0) * 1024L + lua_gc(l.L, LUA_GCCOUNTB, 0);
+        if (luaL_loadstring(l.L, "local n = ...; local t, create = bench_held, cc.Node.create;"
+                                 "for i = 1, n do t[i] = create(cc.Node) end") ||
+            (lua_pushinteger(l.L, count), lua_pcall(l.L, 1, 0, 0))) {
+            s.SkipWithError(lua_tostring(l.L, -1));
+            break;
+        }
+        lua_gc(l.L, LUA_GCCOLLECT, 0);
+        long after = lua_gc(l.L, LUA_GCCOUNT, 0) * 1024L + lua_gc(l.L, LUA_GCCOUNTB, 0);
+        perObject = double(after - before) / count;
+        luaL_dostring(l.L, "bench_held = nil");
+    }
+    s.counters["bytes_per_object"] = perObject;
+    lua_settop(l.L, 0);
+}
+
 // The engine's own loop over the nodes of a scene.
 void BM_Frame_Cpp(benchmark::State& s) {
     cc::Scene* scene = cc::Scene::create();
@@ -237,6 +333,8 @@ BENCHMARK(BM_GetPositionX_Bare);
 BENCHMARK(BM_GetParent_Method);
 BENCHMARK(BM_GetParent_Binding);
 BENCHMARK(BM_GetParent_Bare);
+BENCHMARK(BM_GetParent_WeakCache);
+BENCHMARK(BM_MemoryPerHeldNode)->Iterations(1);
 
 BENCHMARK(BM_Frame_Nodes);
 BENCHMARK(BM_Frame_BareNumbers);

@@ -11,6 +11,7 @@
 #include "base/Ref.h"
 #include "script_runtime/LuaRef.h"
 #include "bridge/bridge.h"
+#include "bridge/bridge_internal.h"
 
 namespace {
 
@@ -145,10 +146,11 @@ void BM_PeeredMemberCall_Bridge(benchmark::State& state) {
 }
 
 // Lua memory of objects pushed once through the object registry: userdata,
-// box entry, value root entry and the two records of the registry.
+// box entry, value root entry and the two records of the registry; and the
+// memory of the index of boxes by pointer, which lies outside the Lua heap.
 void BM_MemoryPerKnownObject(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
-    double perObject = 0;
+    double perObject = 0, indexPerObject = 0;
     for (auto _ : state) {
         BenchState s;
         std::vector<BenchObject> objects(count);
@@ -161,12 +163,16 @@ void BM_MemoryPerKnownObject(benchmark::State& state) {
         lua_gc(s.L, LUA_GCCOLLECT, 0);
         long after = lua_gc(s.L, LUA_GCCOUNT, 0) * 1024L + lua_gc(s.L, LUA_GCCOUNTB, 0);
         perObject = double(after - before) / count;
+        if (bridge_detail::SeenIndex* index = bridge_detail::seen_index(s.L))
+            indexPerObject = double(index->bytes()) / count;
         for (auto& o : objects) {
             luaref_remove_object_by_refid(s.L, o._luaId);
             o._luaId = 0;
         }
     }
     state.counters["bytes_per_object"] = perObject;
+    // The index of boxes by pointer, outside the Lua heap.
+    state.counters["index_bytes_per_object"] = indexPerObject;
 }
 
 }  // namespace

@@ -379,6 +379,9 @@ struct SelfChecks {
     const char* pointer[kSlots];
     char name[kSlots][kNameSize];
     int next;
+    // The registry name of the class metatable itself (empty when too long):
+    // a box tells its class by name without a lookup in the state.
+    char own[kNameSize];
 };
 static_assert(offsetof(SelfChecks, pointer) == 0, "a box reads the passed names from the record's start");
 
@@ -409,6 +412,12 @@ SelfChecks* self_checks(lua_State* L, int mt, bool create) {
         lua_pushvalue(L, mt);
         checks = static_cast<SelfChecks*>(lua_newuserdata(L, sizeof(SelfChecks)));
         std::memset(checks, 0, sizeof(SelfChecks));
+        lua_pushvalue(L, mt);
+        lua_rawget(L, LUA_REGISTRYINDEX);
+        size_t len = 0;
+        const char* own = lua_type(L, -1) == LUA_TSTRING ? lua_tolstring(L, -1, &len) : nullptr;
+        if (own && len < SelfChecks::kNameSize) std::memcpy(checks->own, own, len + 1);
+        lua_pop(L, 1);
         lua_rawset(L, all);
     }
     lua_settop(L, top);
@@ -574,13 +583,47 @@ void bridge_detail::pushusertype_core(lua_State* L, void* value, const char* typ
         if (!keep) set_object_class(L, ud, mt);
     }
     // The registry's objects stay rooted on every rooted push, whatever the
-    // type asked for, so that a script's fields on them are never lost.
+    // type asked for, so that a script's fields on them are never lost. A
+    // userdata that the root holds already is not written again.
     if (root) {
-        lua_pushvalue(L, -1);
-        bridge_value_root_add(L, value);
+        int ud = lua_gettop(L);
+        push_fast(L, LUA_REGISTRYINDEX, kFastValueRoot);
+        lua_pushlightuserdata(L, value);
+        lua_rawget(L, -2);
+        bool rooted = lua_rawequal(L, -1, ud) != 0;
+        lua_pop(L, 1);
+        if (!rooted) {
+            lua_pushlightuserdata(L, value);
+            lua_pushvalue(L, ud);
+            lua_rawset(L, -3);
+        }
+        lua_settop(L, ud);
     }
     lua_replace(L, name);
     lua_settop(L, name);
+}
+
+int bridge_pushusertype_rooted_known(lua_State* L, void* value, const char* type) {
+    if (!value || !type) return 0;
+    push_fast(L, LUA_REGISTRYINDEX, kFastValueRoot);
+    if (!lua_istable(L, -1)) {
+        lua_pop(L, 1);
+        return 0;
+    }
+    lua_pushlightuserdata(L, value);
+    lua_rawget(L, -2);
+    // A rooted userdata that still holds the pointer, whose class (the one
+    // its box's checks belong to, also while it wears the peered metatable)
+    // is the type: exactly what the full push would leave. Anything else (a
+    // class derived from the type, another class, a cleared userdata) takes
+    // the full push.
+    const ObjectBox* box = bridge_sealed_box(L, -1);
+    if (box && box->object == value && std::strcmp(checks_of(box)->own, type) == 0) {
+        lua_replace(L, -2);
+        return 1;
+    }
+    lua_pop(L, 2);
+    return 0;
 }
 
 void bridge_pushusertype(lua_State* L, void* value, const char* type) { pushusertype_core(L, value, type, false); }

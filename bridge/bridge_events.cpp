@@ -471,11 +471,12 @@ bool ensure_member_table(lua_State* L, int mt) {
 }  // namespace
 
 // Upvalue 1: the "bridge_gc" table; upvalue 2: the "bridge_super" table;
-// upvalue 3: the boxes by pointer (kFastSeen).
+// upvalue 3: the index of boxes by pointer (kFastSeen); upvalue 4: the box
+// numbers (kFastBoxIds).
 int bridge_class_gc_event(lua_State* L) {
     void* u = object_pointer(L, 1);
     if (!u) return 0;
-    forget_collected(L, lua_upvalueindex(3), u);
+    forget_collected(L, lua_upvalueindex(3), lua_upvalueindex(4), u);
     lua_pushlightuserdata(L, u);
     lua_rawget(L, lua_upvalueindex(1));
     int owner = lua_gettop(L);

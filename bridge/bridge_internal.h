@@ -1,6 +1,9 @@
 // Helpers shared by the parts of the bridge runtime.
 #pragma once
+#include <cstdint>
 #include <cstring>
+#include <unordered_map>
+#include <vector>
 
 #include "bridge/bridge.h"
 
@@ -27,10 +30,14 @@ constexpr int kClassEvents = 11;
 // and every type test.
 inline const char kFastSuper = 0;      // registry: the "bridge_super" table
 inline const char kFastValueRoot = 0;  // registry: the "bridge_value_root" table
-// Registry: the boxes that hold a userdata for a pointer (pointer -> its box,
-// or true while boxes of several class families hold one), so that an object
-// that goes is cleared with one lookup, and one Lua never saw costs no more.
+// Registry: the index of the boxes that hold a userdata for a pointer (a
+// full userdata that owns a SeenIndex, outside the Lua heap), so that an
+// object that goes is cleared with one lookup, and one Lua never saw costs
+// no more.
 inline const char kFastSeen = 0;
+// Registry: every box table by number and every number by box table (id ->
+// box, box -> id), the numbers that the index of boxes records.
+inline const char kFastBoxIds = 0;
 inline const char kFastUbox = 0;       // registry and class metatables: the box
 // Class metatables: the members found for objects of the class, its own and
 // inherited ones, so that a call looks them up once instead of walking the
@@ -184,12 +191,51 @@ struct Twin {
 
 void pushusertype_core(lua_State* L, void* value, const char* type, bool root);
 
-// Notes in the kFastSeen table that the box at box (absolute) now holds a
-// userdata for ptr.
+// The index of boxes by pointer: for each pointer that a box holds a
+// userdata of, the number of its box (kFastBoxIds), or kSeveral while boxes
+// of several class families hold one. Kept outside the Lua heap in one array
+// of 8-byte slots (the pointer's 48 address bits and the 16-bit number),
+// open addressing with linear probing, at most three quarters full; pointers
+// beyond 48 bits (none on the platforms the host runs on) go to a side map.
+class SeenIndex {
+public:
+    static constexpr unsigned kSeveral = 0xffff;
+    // The box number recorded for ptr; 0 for none.
+    unsigned find(const void* ptr) const;
+    // Records number (1 to kSeveral) for ptr.
+    void set(const void* ptr, unsigned number);
+    void erase(const void* ptr);
+    size_t size() const { return count_ + wide_.size(); }
+    // The bytes the index holds outside the Lua heap.
+    size_t bytes() const;
+
+private:
+    static constexpr uint64_t kAddressBits = (uint64_t{1} << 48) - 1;
+    size_t home(uint64_t address) const {
+        return static_cast<size_t>((address * 0x9e3779b97f4a7c15ull) >> shift_);
+    }
+    // The slot of address, or the empty slot where it would go.
+    size_t slot_of(uint64_t address) const;
+    void resize(size_t capacity);
+
+    std::vector<uint64_t> slots_;
+    size_t count_ = 0;
+    int shift_ = 64;
+    std::unordered_map<const void*, unsigned> wide_;
+};
+
+// The index of the state, or null when the bridge is not open.
+SeenIndex* seen_index(lua_State* L);
+// The same through the index's userdata at lo.
+SeenIndex* seen_index_at(lua_State* L, int lo);
+
+// Notes in the index that the box at box (absolute) now holds a userdata
+// for ptr.
 void note_in_box(lua_State* L, int box, void* ptr);
 
-// Called as the userdata of ptr is collected: the table at seen (kFastSeen)
-// forgets ptr unless its box holds a newer userdata for it.
-void forget_collected(lua_State* L, int seen, void* ptr);
+// Called as the userdata of ptr is collected: the index (its userdata at
+// seen; the box numbers at ids) forgets ptr unless its box holds a newer
+// userdata for it.
+void forget_collected(lua_State* L, int seen, int ids, void* ptr);
 
 }  // namespace bridge_detail

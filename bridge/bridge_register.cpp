@@ -93,6 +93,29 @@ void push_new_box(lua_State* L) {
         lua_rawset(L, -3);
     }
     lua_pop(L, 1);
+    // The box's number for the index of boxes by pointer: ids[n] = box and
+    // ids[box] = n.
+    push_fast(L, LUA_REGISTRYINDEX, kFastBoxIds);
+    if (lua_istable(L, -1)) {
+        int ids = lua_gettop(L);
+        int n = static_cast<int>(lua_objlen(L, ids)) + 1;
+        lua_pushvalue(L, -2);
+        lua_rawseti(L, ids, n);
+        lua_pushvalue(L, -2);
+        lua_pushinteger(L, n);
+        lua_rawset(L, ids);
+    }
+    lua_pop(L, 1);
+}
+
+// The userdata that owns the state's SeenIndex: the index goes with it.
+int seen_index_gc(lua_State* L) {
+    auto** slot = static_cast<SeenIndex**>(lua_touserdata(L, 1));
+    if (slot && *slot) {
+        delete *slot;
+        *slot = nullptr;
+    }
+    return 0;
 }
 
 // With T's metatable under B's metatable (or nil) on the stack: gives T the
@@ -214,6 +237,8 @@ void bridge_open(lua_State* L) {
     lua_pushstring(L, kBoxes);
     lua_newtable(L);
     lua_rawset(L, LUA_REGISTRYINDEX);
+    lua_newtable(L);
+    set_fast(L, LUA_REGISTRYINDEX, kFastBoxIds);
     push_new_box(L);
     lua_pushstring(L, kUbox);
     lua_pushvalue(L, -2);
@@ -234,14 +259,21 @@ void bridge_open(lua_State* L) {
     lua_newtable(L);
     lua_rawset(L, LUA_REGISTRYINDEX);
 
-    lua_newtable(L);
+    auto** seen = static_cast<SeenIndex**>(lua_newuserdata(L, sizeof(SeenIndex*)));
+    *seen = nullptr;
+    lua_createtable(L, 0, 1);
+    lua_pushcfunction(L, seen_index_gc);
+    lua_setfield(L, -2, "__gc");
+    lua_setmetatable(L, -2);
+    *seen = new SeenIndex;
     set_fast(L, LUA_REGISTRYINDEX, kFastSeen);
 
     lua_pushstring(L, kGcEvent);
     push_registry(L, kGc);
     push_registry(L, kSuper);
     push_fast(L, LUA_REGISTRYINDEX, kFastSeen);
-    lua_pushcclosure(L, bridge_class_gc_event, 3);
+    push_fast(L, LUA_REGISTRYINDEX, kFastBoxIds);
+    lua_pushcclosure(L, bridge_class_gc_event, 4);
     lua_rawset(L, LUA_REGISTRYINDEX);
 
     bridge_newmetatable(L, kCommonClass);
@@ -555,82 +587,186 @@ void clear_in_all_boxes(lua_State* L, void* ptr) {
 
 }  // namespace
 
-void bridge_detail::note_in_box(lua_State* L, int box, void* ptr) {
-    push_fast(L, LUA_REGISTRYINDEX, kFastSeen);
-    if (!lua_istable(L, -1)) {
-        lua_pop(L, 1);
-        return;
+// --- the index of boxes by pointer ---
+
+size_t SeenIndex::slot_of(uint64_t address) const {
+    size_t mask = slots_.size() - 1;
+    for (size_t i = home(address);; i = (i + 1) & mask) {
+        uint64_t s = slots_[i];
+        if (s == 0 || (s & kAddressBits) == address) return i;
     }
-    int seen = lua_gettop(L);
-    lua_pushlightuserdata(L, ptr);
-    lua_rawget(L, seen);
-    int known = lua_gettop(L);
-    bool several = false;
-    if (lua_istable(L, known) && !lua_rawequal(L, known, box)) {
-        // Another box knew the pointer: several, while that one still holds it.
-        lua_pushlightuserdata(L, ptr);
-        lua_rawget(L, known);
-        several = !lua_isnil(L, -1);
-        lua_pop(L, 1);
-    } else if (lua_isboolean(L, known)) {
-        several = true;
-    }
-    if (!lua_rawequal(L, known, box)) {
-        lua_pushlightuserdata(L, ptr);
-        if (several)
-            lua_pushboolean(L, 1);
-        else
-            lua_pushvalue(L, box);
-        lua_rawset(L, seen);
-    }
-    lua_settop(L, seen - 1);
 }
 
-void bridge_detail::forget_collected(lua_State* L, int seen, void* ptr) {
-    lua_pushlightuserdata(L, ptr);
-    lua_rawget(L, seen);
-    if (lua_istable(L, -1)) {
-        // The collected userdata has left its box already; a new one for the
-        // same pointer may have taken its place there since.
-        lua_pushlightuserdata(L, ptr);
-        lua_rawget(L, -2);
-        bool empty = lua_isnil(L, -1);
-        lua_pop(L, 1);
-        if (empty) {
-            lua_pushlightuserdata(L, ptr);
-            lua_pushnil(L);
-            lua_rawset(L, seen);
+unsigned SeenIndex::find(const void* ptr) const {
+    auto address = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(ptr));
+    if (address == 0 || (address & ~kAddressBits) != 0) {
+        if (wide_.empty()) return 0;
+        auto it = wide_.find(ptr);
+        return it == wide_.end() ? 0 : it->second;
+    }
+    if (count_ == 0) return 0;
+    uint64_t s = slots_[slot_of(address)];
+    return static_cast<unsigned>(s >> 48);
+}
+
+void SeenIndex::set(const void* ptr, unsigned number) {
+    auto address = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(ptr));
+    if (address == 0 || (address & ~kAddressBits) != 0) {
+        wide_[ptr] = number;
+        return;
+    }
+    if ((count_ + 1) * 4 > slots_.size() * 3) resize(slots_.empty() ? 16 : slots_.size() * 2);
+    size_t i = slot_of(address);
+    if (slots_[i] == 0) ++count_;
+    slots_[i] = address | (static_cast<uint64_t>(number) << 48);
+}
+
+void SeenIndex::erase(const void* ptr) {
+    auto address = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(ptr));
+    if (address == 0 || (address & ~kAddressBits) != 0) {
+        wide_.erase(ptr);
+        return;
+    }
+    if (count_ == 0) return;
+    size_t mask = slots_.size() - 1;
+    size_t i = slot_of(address);
+    if (slots_[i] == 0) return;
+    // Backward-shift deletion: each later slot of the run moves into the
+    // hole unless its home lies after the hole (cyclically).
+    for (size_t j = (i + 1) & mask; slots_[j] != 0; j = (j + 1) & mask) {
+        size_t k = home(slots_[j] & kAddressBits);
+        bool stays = i <= j ? (i < k && k <= j) : (i < k || k <= j);
+        if (!stays) {
+            slots_[i] = slots_[j];
+            i = j;
         }
     }
+    slots_[i] = 0;
+    --count_;
+    // Shrinks when an eighth full, so that a wave of objects leaves no
+    // large array behind.
+    if (slots_.size() > 16 && count_ * 8 < slots_.size()) resize(slots_.size() / 2);
+}
+
+size_t SeenIndex::bytes() const {
+    return slots_.capacity() * sizeof(uint64_t) + wide_.size() * (sizeof(void*) * 4);
+}
+
+void SeenIndex::resize(size_t capacity) {
+    std::vector<uint64_t> old;
+    old.swap(slots_);
+    slots_.assign(capacity, 0);
+    shift_ = 64;
+    for (size_t c = capacity; c > 1; c >>= 1) --shift_;
+    for (uint64_t s : old)
+        if (s != 0) slots_[slot_of(s & kAddressBits)] = s;
+}
+
+SeenIndex* bridge_detail::seen_index_at(lua_State* L, int lo) {
+    if (lua_type(L, lo) != LUA_TUSERDATA) return nullptr;
+    return *static_cast<SeenIndex**>(lua_touserdata(L, lo));
+}
+
+SeenIndex* bridge_detail::seen_index(lua_State* L) {
+    push_fast(L, LUA_REGISTRYINDEX, kFastSeen);
+    SeenIndex* index = seen_index_at(L, -1);
     lua_pop(L, 1);
+    return index;
+}
+
+namespace {
+
+// The number of the box at box (absolute); kSeveral for a box without one,
+// which the index then treats as boxes of several families.
+unsigned box_number(lua_State* L, int box) {
+    push_fast(L, LUA_REGISTRYINDEX, kFastBoxIds);
+    unsigned n = SeenIndex::kSeveral;
+    if (lua_istable(L, -1)) {
+        lua_pushvalue(L, box);
+        lua_rawget(L, -2);
+        lua_Integer id = lua_isnumber(L, -1) ? lua_tointeger(L, -1) : 0;
+        if (id > 0 && id < static_cast<lua_Integer>(SeenIndex::kSeveral)) n = static_cast<unsigned>(id);
+        lua_pop(L, 1);
+    }
+    lua_pop(L, 1);
+    return n;
+}
+
+// Pushes the box numbered n (ids at ids), or nil.
+void push_box_numbered(lua_State* L, int ids, unsigned n) {
+    if (lua_istable(L, ids))
+        lua_rawgeti(L, ids, static_cast<int>(n));
+    else
+        lua_pushnil(L);
+}
+
+// Whether the box numbered n still holds a userdata for ptr.
+bool box_holds(lua_State* L, int ids, unsigned n, void* ptr) {
+    push_box_numbered(L, ids, n);
+    bool holds = false;
+    if (lua_istable(L, -1)) {
+        lua_pushlightuserdata(L, ptr);
+        lua_rawget(L, -2);
+        holds = !lua_isnil(L, -1);
+        lua_pop(L, 1);
+    }
+    lua_pop(L, 1);
+    return holds;
+}
+
+}  // namespace
+
+void bridge_detail::note_in_box(lua_State* L, int box, void* ptr) {
+    SeenIndex* index = seen_index(L);
+    if (!index) return;
+    unsigned number = box_number(L, box);
+    unsigned known = index->find(ptr);
+    if (known == number || known == SeenIndex::kSeveral) return;
+    if (known == 0) {
+        index->set(ptr, number);
+        return;
+    }
+    // Another box knew the pointer: several, while that one still holds it.
+    push_fast(L, LUA_REGISTRYINDEX, kFastBoxIds);
+    bool several = box_holds(L, lua_gettop(L), known, ptr);
+    lua_pop(L, 1);
+    index->set(ptr, several ? SeenIndex::kSeveral : number);
+}
+
+void bridge_detail::forget_collected(lua_State* L, int seen, int ids, void* ptr) {
+    SeenIndex* index = seen_index_at(L, seen);
+    if (!index) return;
+    unsigned known = index->find(ptr);
+    if (known == 0 || known == SeenIndex::kSeveral) return;
+    // The collected userdata has left its box already; a new one for the
+    // same pointer may have taken its place there since.
+    if (!box_holds(L, ids, known, ptr)) index->erase(ptr);
 }
 
 void bridge_clear_object(lua_State* L, void* ptr) {
     if (!ptr) return;
-    int top = lua_gettop(L);
-    push_fast(L, LUA_REGISTRYINDEX, kFastSeen);
-    if (!lua_istable(L, -1)) {
-        lua_settop(L, top);
+    SeenIndex* index = seen_index(L);
+    if (!index) {
         bridge_value_root_remove(L, ptr);
         clear_in_all_boxes(L, ptr);
         return;
     }
-    int seen = top + 1;
-    lua_pushlightuserdata(L, ptr);
-    lua_rawget(L, seen);
-    if (lua_isnil(L, -1)) {  // no userdata of the pointer is alive
-        lua_settop(L, top);
-        return;
-    }
-    int known = lua_gettop(L);
+    unsigned known = index->find(ptr);
+    if (known == 0) return;  // no userdata of the pointer is alive
+    int top = lua_gettop(L);
     bridge_value_root_remove(L, ptr);
-    if (lua_istable(L, known))
-        clear_in_box(L, known, ptr);
-    else
+    if (known != SeenIndex::kSeveral) {
+        push_fast(L, LUA_REGISTRYINDEX, kFastBoxIds);
+        push_box_numbered(L, top + 1, known);
+        if (lua_istable(L, -1))
+            clear_in_box(L, lua_gettop(L), ptr);
+        else
+            clear_in_all_boxes(L, ptr);
+    } else {
         clear_in_all_boxes(L, ptr);
-    lua_pushlightuserdata(L, ptr);
-    lua_pushnil(L);
-    lua_rawset(L, seen);
+    }
+    // The clearing may have run Lua code (a peer's release): look again.
+    if (SeenIndex* still = seen_index(L)) still->erase(ptr);
     lua_settop(L, top);
 }
 

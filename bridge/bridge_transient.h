@@ -1,11 +1,18 @@
 // For callers that hand the same kind of object to scripts again and again
 // (the physics contact callbacks): the rooted userdata of an object looked up
-// directly, and userdata for objects that are valid only during one call.
+// directly (also for the object registry's pushes of known objects), and
+// userdata for objects that are valid only during one call.
 #pragma once
 #include <lua.hpp>
 
 // Pushes the value root (pointer -> userdata).
 void bridge_push_value_root(lua_State* L);
+
+// The quick case of the rooted push, for an object pushed rooted before:
+// when the value root holds a live userdata of value that wears the class
+// metatable of type itself, pushes it and returns 1 (nothing else to do);
+// otherwise pushes nothing and returns 0.
+int bridge_pushusertype_rooted_known(lua_State* L, void* value, const char* type);
 
 // A new userdata for value under the class metatable at mt, made as a push
 // makes one (sealed, no peer), that no box holds: a push of the same pointer

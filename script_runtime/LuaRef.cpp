@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "base/Ref.h"
+#include "bridge/bridge_transient.h"
 #include "script_runtime/LuaTypeMaps.h"
 #include "script_runtime/conversions/TableFields.h"
 
@@ -65,6 +66,8 @@ int luaref_push_object(lua_State* L, int refid, int* luaIdSlot, void* object, co
             lua_pushnil(L);
         lua_rawset(L, -3);
         lua_pop(L, 1);
+    } else if (bridge_pushusertype_rooted_known(L, object, type)) {
+        return 0;  // its rooted userdata already wears the type
     }
     bridge_pushusertype_rooted(L, object, type);
     return 0;

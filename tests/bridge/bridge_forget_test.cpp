@@ -1,6 +1,9 @@
 // An object that goes is cleared in every box that holds a userdata for it,
 // found through the index of boxes by pointer; the index follows pushes into
 // several class families and the collection of userdata.
+#include <cstdint>
+#include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -13,17 +16,8 @@ class ForgetTest : public BridgeState {
 protected:
     // Entries of the index of boxes by pointer.
     int indexSize() {
-        bridge_detail::push_fast(L, LUA_REGISTRYINDEX, bridge_detail::kFastSeen);
-        int n = 0;
-        if (lua_istable(L, -1)) {
-            lua_pushnil(L);
-            while (lua_next(L, -2)) {
-                lua_pop(L, 1);
-                ++n;
-            }
-        }
-        lua_pop(L, 1);
-        return n;
+        bridge_detail::SeenIndex* index = bridge_detail::seen_index(L);
+        return index ? static_cast<int>(index->size()) : -1;
     }
     // Whether the global's userdata still holds an object.
     bool alive(const char* name) {
@@ -122,6 +116,76 @@ TEST_F(ForgetTest, TheIndexForgetsCollectedUserdata) {
     run("held = nil");
     collect();
     EXPECT_EQ(indexSize(), 0);
+}
+
+// The index itself against a plain map, through growth, collisions,
+// removals in runs (backward shifts), shrinking and pointers beyond 48 bits.
+TEST(SeenIndexTest, AgreesWithAMapThroughGrowthRemovalAndShrinking) {
+    struct Case {
+        const char* what;
+        uintptr_t base;
+        uintptr_t stride;
+        int count;
+    };
+    const std::vector<Case> cases = {
+        {"objects 16 bytes apart", 0x7f0000001000u, 16, 5000},
+        {"pointers one byte apart", 0x10000u, 1, 3000},
+        {"pointers 4096 apart", 0x5500000000u, 4096, 3000},
+        {"pointers beyond 48 bits", uintptr_t{0xffff800000000000ull}, 8, 200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        bridge_detail::SeenIndex index;
+        std::map<uintptr_t, unsigned> want;
+        std::mt19937 random(7);
+        auto check = [&] {
+            ASSERT_EQ(index.size(), want.size());
+            for (int i = 0; i < c.count; ++i) {
+                uintptr_t p = c.base + uintptr_t(i) * c.stride;
+                auto it = want.find(p);
+                ASSERT_EQ(index.find(reinterpret_cast<void*>(p)), it == want.end() ? 0u : it->second) << i;
+            }
+        };
+        for (int i = 0; i < c.count; ++i) {
+            uintptr_t p = c.base + uintptr_t(i) * c.stride;
+            unsigned n = 1 + random() % bridge_detail::SeenIndex::kSeveral;
+            index.set(reinterpret_cast<void*>(p), n);
+            want[p] = n;
+        }
+        check();
+        // Numbers change in place; every third goes, then all but a few.
+        for (int i = 0; i < c.count; i += 5) {
+            uintptr_t p = c.base + uintptr_t(i) * c.stride;
+            index.set(reinterpret_cast<void*>(p), bridge_detail::SeenIndex::kSeveral);
+            want[p] = bridge_detail::SeenIndex::kSeveral;
+        }
+        for (int i = 0; i < c.count; i += 3) {
+            uintptr_t p = c.base + uintptr_t(i) * c.stride;
+            index.erase(reinterpret_cast<void*>(p));
+            want.erase(p);
+        }
+        check();
+        size_t grown = index.bytes();
+        for (int i = 0; i < c.count; ++i) {
+            if (i % 97 == 0) continue;
+            uintptr_t p = c.base + uintptr_t(i) * c.stride;
+            index.erase(reinterpret_cast<void*>(p));
+            want.erase(p);
+        }
+        check();
+        if (c.base < (uintptr_t{1} << 48)) EXPECT_LT(index.bytes() * 8, grown) << "shrinks with its entries";
+        index.erase(reinterpret_cast<void*>(c.base + 1));  // never there
+        check();
+    }
+}
+
+// At 10,000 objects the index costs at most 16 bytes each.
+TEST(SeenIndexTest, TenThousandObjectsCostAtMostSixteenBytesEach) {
+    bridge_detail::SeenIndex index;
+    std::vector<TestObject> objects(10000);
+    for (auto& o : objects) index.set(&o, 1);
+    EXPECT_EQ(index.size(), objects.size());
+    EXPECT_LE(index.bytes(), objects.size() * 16);
 }
 
 }  // namespace

@@ -1,4 +1,7 @@
 // The object and function registry, with engine objects and their death.
+#include <typeinfo>
+#include <vector>
+
 #include "2d/Layer.h"
 #include "2d/Node.h"
 #include "host_test_util.h"
@@ -47,6 +50,72 @@ TEST_F(LuaRefTest, PushesUnderTheMostDerivedRegisteredType) {
     Unregistered* u = new Unregistered();
     EXPECT_STREQ(luaconv_type_name<cc::Ref>(u, "cc.Ref"), "cc.Ref");
     u->release();
+}
+
+// Pushes of an object Lua knows take a quick way when its rooted userdata
+// wears the type already; each step's result must still be the full push's:
+// the one userdata, its class (kept when it derives from the type asked
+// for, narrowed otherwise), its peer, and one root entry.
+TEST_F(LuaRefTest, PushesOfAKnownObjectKeepItsUserdataClassPeerAndRoot) {
+    struct Step {
+        const char* given;   // the default type of the push
+        const char* script;  // run with the pushed object as "o", or null
+        const char* type;    // bridge.type of the result
+    };
+    struct Case {
+        const char* what;
+        bool registered;  // a cc.Node, else a class the type maps do not know
+        std::vector<Step> steps;
+    };
+    const std::vector<Case> cases = {
+        {"same type", true, {{"cc.Node", nullptr, "cc.Node"}, {"cc.Node", nullptr, "cc.Node"}}},
+        {"a peer", true,
+         {{"cc.Node", "o.extra = 7", "cc.Node"}, {"cc.Node", "assert(o.extra == 7)", "cc.Node"},
+          {"cc.Node", "assert(o.extra == 7)", "cc.Node"}}},
+        {"unknown class, wider then narrower then wider", false,
+         {{"cc.Ref", nullptr, "cc.Ref"}, {"cc.Node", nullptr, "cc.Node"}, {"cc.Ref", nullptr, "cc.Node"},
+          {"cc.Node", nullptr, "cc.Node"}}},
+        {"cast to a base in between", true,
+         {{"cc.Node", "b = bridge.cast(o, 'cc.Ref')", "cc.Node"}, {"cc.Node", nullptr, "cc.Node"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int root = registryTableSize("bridge_value_root");
+        cc::Ref* object = c.registered ? static_cast<cc::Ref*>(Node::create()) : new Unregistered();
+        for (const Step& s : c.steps) {
+            SCOPED_TRACE(s.given);
+            ASSERT_EQ(luaref_push_object(L, object->_objectId, &object->_luaId, object, s.given), 0);
+            if (lua_gettop(L) > 1) EXPECT_TRUE(lua_rawequal(L, 1, 2)) << "one userdata";
+            lua_pushvalue(L, -1);
+            lua_setglobal(L, "o");
+            if (s.script) EXPECT_EQ(run(s.script), "");
+            EXPECT_STREQ(bridge_typename(L, -1), s.type);
+            lua_pop(L, 1);
+            lua_settop(L, 1);
+            EXPECT_EQ(registryTableSize("bridge_value_root"), root + 1);
+        }
+        lua_settop(L, 0);
+        EXPECT_EQ(luaref_remove_object_by_refid(L, object->_luaId), 0);
+        object->_luaId = 0;
+        EXPECT_EQ(registryTableSize("bridge_value_root"), root);
+        EXPECT_EQ(eval("bridge.isnull(o)"), "true");
+        if (!c.registered) object->release();
+        run("o, b = nil, nil");
+    }
+}
+
+// The Lua type of a class follows the type map when it is refilled, also
+// after pushes found the type before.
+TEST_F(LuaRefTest, TheTypeOfAClassFollowsARefilledTypeMap) {
+    Node* node = Node::create();
+    EXPECT_STREQ(luaconv_type_name<cc::Ref>(node, "cc.Ref"), "cc.Node");
+    auto saved = g_luaTypeNames;
+    g_luaTypeNames.clear();
+    EXPECT_STREQ(luaconv_type_name<cc::Ref>(node, "cc.Ref"), "cc.Ref");
+    g_luaTypeNames[typeid(Node).name()] = "cc.Layer";
+    EXPECT_STREQ(luaconv_type_name<cc::Ref>(node, "cc.Ref"), "cc.Layer");
+    g_luaTypeNames = saved;
+    EXPECT_STREQ(luaconv_type_name<cc::Ref>(node, "cc.Ref"), "cc.Node");
 }
 
 TEST_F(LuaRefTest, NullObjectOrSlotPushesNil) {
