@@ -499,6 +499,34 @@ template <class C>
         return static_cast<C*>(p);
 }
 
+// Holds one reference to the object a member binding was called on until the
+// engine call returns, so that script code the call runs (a handler that
+// removes the node, an action that frees its own sequence) cannot free it
+// mid-call; an object so freed goes when the call ends. Inline, as it guards
+// every member call: a count up before, a count down after.
+template <class C, bool Guard = std::is_base_of<cc::Ref, C>::value>
+class KeepSelf {
+public:
+    explicit KeepSelf(C* self) : _ref(self) {
+        if (_ref) ++_ref->_referenceCount;
+    }
+    ~KeepSelf() {
+        if (!_ref) return;
+        if (__builtin_expect(_ref->_referenceCount > 1, 1)) --_ref->_referenceCount;
+        else _ref->release();  // the last reference: frees it now
+    }
+    KeepSelf(const KeepSelf&) = delete;
+    KeepSelf& operator=(const KeepSelf&) = delete;
+
+private:
+    cc::Ref* _ref;
+};
+template <class C>
+class KeepSelf<C, false> {
+public:
+    explicit KeepSelf(C*) {}
+};
+
 template <class... Forms>
 struct FormList {};
 
@@ -513,12 +541,16 @@ int dispatch(lua_State* L, const char* method, const char* symbol) {
 
     int pushed = kReadFailed;
     bool failedRead = false;
-    // Forms of the matching count, in order; a binding of one engine function
-    // stops at the first such form.
-    (void)std::initializer_list<int>{(
-        (pushed == kReadFailed && !(failedRead && !overloaded) && Forms::template count<asMember>() == argc)
-            ? (pushed = Forms::template invoke<C, asMember>(L, self), failedRead = failedRead || pushed == kReadFailed, 0)
-            : 0)...};
+    {
+        KeepSelf<C> keep(self);
+        // Forms of the matching count, in order; a binding of one engine function
+        // stops at the first such form.
+        (void)std::initializer_list<int>{(
+            (pushed == kReadFailed && !(failedRead && !overloaded) && Forms::template count<asMember>() == argc)
+                ? (pushed = Forms::template invoke<C, asMember>(L, self),
+                   failedRead = failedRead || pushed == kReadFailed, 0)
+                : 0)...};
+    }
     if (pushed != kReadFailed) return pushed;
     if (failedRead && !overloaded) raise_conversion(L, symbol);
 

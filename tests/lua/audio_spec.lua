@@ -79,6 +79,23 @@ describe('ccexp.AudioEngine', function()
     assert.is_true(mix.peak > 0.2)
   end)
 
+  it('mixes at most one second of sound a frame, whatever the time scale', function()
+    local scheduler = cc.Director:getInstance():getScheduler()
+    local id = AE:play2d(LONG, true)
+    assert.is_true(id > 0)
+    testhost.audio_mix(true)
+    local started = os.clock()
+    for _, scale in ipairs({ 600, 1e9 }) do
+      scheduler:setTimeScale(scale)
+      testhost.step(5)
+      scheduler:setTimeScale(1)
+      local mix = testhost.audio_mix(true)
+      assert.are.equal(5 * 44100, mix.frames, 'time scale ' .. scale)
+    end
+    AE:stop(id)
+    assert.is_true(os.clock() - started < 20, 'the frames ended')
+  end)
+
   it('lets a finish callback stop, uncache and replay its own sound', function()
     local replays = 0
     local function again(id, path)

@@ -276,6 +276,49 @@ describe('transitions', function()
     assert.are.equal(incoming, director:getRunningScene())
   end)
 
+  it('are refused inside the tree of their own incoming or outgoing scene', function()
+    th.clear_log()
+    local running = director:getRunningScene()
+    local refused = 'a transition would hold its own incoming or outgoing scene'
+    local cases = {
+      { 'under its incoming scene', function(t, incoming) return incoming, t end },
+      { 'under its outgoing scene, the running one', function(t) return running, t end },
+      { 'under a child of its incoming scene', function(t, incoming)
+        local n = cc.Node:create()
+        incoming:addChild(n)
+        return n, t
+      end },
+      { 'in a subtree added to its outgoing scene', function(t)
+        local holder = cc.Node:create()
+        holder:addChild(t)
+        return running, holder
+      end },
+      { 'through a further transition', function(t, incoming)
+        return incoming, cc.TransitionFade:create(0.5, t)
+      end },
+    }
+    for _, c in ipairs(cases) do
+      local incoming = cc.Scene:create()
+      local t = cc.TransitionFade:create(0.5, incoming)
+      local parent, child = c[2](t, incoming)
+      local before = spec.log_count(refused)
+      parent:addChild(child)
+      assert.is_nil(child:getParent(), c[1])
+      assert.are.equal(before + 1, spec.log_count(refused), c[1])
+    end
+    -- The refused transitions can still run, and a transition under an
+    -- unrelated node stays allowed.
+    local incoming = cc.Scene:create()
+    local t = cc.TransitionFade:create(0.5, incoming)
+    incoming:addChild(t)
+    local other = cc.Node:create()
+    other:addChild(cc.TransitionFade:create(0.5, cc.Scene:create()))
+    assert.are.equal(1, other:getChildrenCount())
+    director:replaceScene(t)
+    th.step(8, DT)
+    assert.are.equal(incoming, director:getRunningScene())
+  end)
+
   it('refuse a missing incoming scene', function()
     assert.is_nil(cc.TransitionFade:create(0.5, nil))
     assert.is_nil(cc.TransitionCrossFade:create(0.5, nil))

@@ -2,6 +2,7 @@
 -- freed may reach Lua, each event comes once, and big trees stay fast.
 local th = require 'testhost'
 local spec = require 'spec_support'
+local error_of = spec.error_of
 
 local DT = 1 / 60
 local director = cc.Director:getInstance()
@@ -190,5 +191,93 @@ describe('lifetimes', function()
       collectgarbage('collect')
     end
     assert.is_true(other:isEmpty())
+  end)
+end)
+
+describe('actions and the nodes they name', function()
+  after_each(function() th.drain() end)
+
+  -- A node of the running scene, held by nothing else once the pool drains:
+  -- taking it out of the scene frees it.
+  local function scene_node(scene)
+    local n = cc.Node:create()
+    scene:addChild(n)
+    th.drain()
+    return n
+  end
+
+  local function free(n)
+    n:removeFromParent()
+    th.drain()
+  end
+
+  it('give no target once the node is freed, however the action got it', function()
+    local scene = running_scene()
+    local cases = {
+      { 'stopped by stopAction', function(a, n) n:runAction(a); th.step(2, DT); n:stopAction(a) end },
+      { 'stopped by stopAllActions', function(a, n) n:runAction(a); th.step(2, DT); n:stopAllActions() end },
+      { 'stopped by cleanup', function(a, n) n:runAction(a); th.step(2, DT); n:cleanup() end },
+      { 'still running', function(a, n) n:runAction(a); th.step(2, DT) end },
+      { 'finished', function(a, n) n:runAction(a); th.step(40, DT) end },
+      { 'setTarget, never run', function(a, n) a:setTarget(n) end },
+      { 'setOriginalTarget, never run', function(a, n) a:setOriginalTarget(n) end },
+    }
+    for _, c in ipairs(cases) do
+      local action = cc.MoveBy:create(0.25, { x = 10, y = 0 })
+      action:retain()
+      local n = scene_node(scene)
+      c[2](action, n)
+      free(n)
+      assert.is_nil(action:getTarget(), c[1])
+      assert.is_nil(action:getOriginalTarget(), c[1])
+      action:release()
+    end
+  end)
+
+  it('never step an action shared by two composites into a freed node', function()
+    local scene = running_scene()
+    local makers = {
+      Spawn = function(inner) return cc.Spawn:create(inner, cc.DelayTime:create(1)) end,
+      Sequence = function(inner) return cc.Sequence:create(inner, cc.DelayTime:create(1)) end,
+      Repeat = function(inner) return cc.Repeat:create(inner, 2) end,
+    }
+    for name, make in pairs(makers) do
+      local move = cc.MoveBy:create(1, { x = 100, y = 0 })
+      move:retain()
+      local a, b = scene_node(scene), scene_node(scene)
+      a:runAction(make(move))
+      b:runAction(make(move))  -- the inner action now names b
+      th.step(3, DT)
+      local ax = a:getPositionX()
+      free(b)
+      th.step(10, DT)  -- a's composite steps the inner action, which has no target now
+      assert.are.equal(ax, a:getPositionX(), name)
+      assert.are.equal(1, a:getNumberOfRunningActions(), name)
+      assert.is_nil(move:getTarget(), name)
+      assert.is_nil(move:getOriginalTarget(), name)
+      free(a)
+      move:release()
+    end
+    -- Stepped by hand without a target, an action changes nothing.
+    local loose = cc.MoveBy:create(1, { x = 5, y = 5 })
+    loose:step(0.5)
+    loose:update(0.5)
+    assert.is_nil(loose:getTarget())
+  end)
+
+  it('keep the object a binding was called on until the call returns', function()
+    local scene = running_scene()
+    local n = scene_node(scene)
+    local ran = 0
+    local seq = cc.Sequence:create(cc.CallFunc:create(function()
+      ran = ran + 1
+      scene:removeAllChildren()  -- frees n, whose action manager holds the sequence's only reference
+    end), cc.DelayTime:create(1))
+    n:runAction(seq)
+    th.drain()
+    seq:update(0.5)
+    assert.are.equal(1, ran)
+    local err = error_of(seq.update, seq, 0.75)
+    assert.is_truthy(err and err:find('object was destroyed', 1, true), tostring(err))
   end)
 end)

@@ -50,6 +50,38 @@ describe('physics bodies', function()
     assert.are.equal(b:getPhysicsBody():getNode(), b)
   end)
 
+  it('a body set on a second node moves there, even when the first held its only reference', function()
+    for _, in_world in ipairs({ false, true }) do
+      local scene = in_world and world() or nil
+      local a, b = cc.Node:create(), cc.Node:create()
+      if scene then
+        scene:addChild(a)
+        scene:addChild(b)
+      else
+        a:retain()
+        b:retain()
+      end
+      a:setPhysicsBody(cc.PhysicsBody:createCircle(10))
+      testhost.drain()  -- a holds the body's only reference now
+      local body = a:getPhysicsBody()
+      b:setPhysicsBody(body)
+      assert.are.equal(body, b:getPhysicsBody())
+      assert.are.equal(b, body:getNode())
+      assert.is_nil(a:getPhysicsBody())
+      if scene then
+        testhost.step(2)
+        local held = 0
+        for _, other in ipairs(scene:getPhysicsWorld():getAllBodies()) do
+          if other == body then held = held + 1 end
+        end
+        assert.are.equal(1, held, 'the world holds the moved body once')
+      else
+        a:release()
+        b:release()
+      end
+    end
+  end)
+
   it('creators use the default materials and refuse short point lists', function()
     local body = cc.PhysicsBody:createBox({ width = 10, height = 20 })
     local m = body:getFirstShape():getMaterial()

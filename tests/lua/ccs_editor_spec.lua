@@ -216,6 +216,26 @@ describe('cc.CSLoader', function()
     assert.is_not_nil(widget:getChildByName('start'))
     assert.is_nil(ccs.GUIReader:getInstance():widgetFromJsonFile('editor/panel.json'))
   end)
+
+  it('reads a version as an integer, held to the int range', function()
+    local reader = ccs.GUIReader:getInstance()
+    local cases = {
+      { '1.2.3.4', 1234 },
+      { '1.6.0.0', 1600 },
+      { '2.1', 2100 },
+      { '', 0 },
+      { 'x.y', 0 },
+      { '3000000.0.0.0', 2147483647 },
+      { '-3000000.0.0.0', -2147483648 },
+      { '2147483647.2147483647.2147483647.2147483647', 2147483647 },
+      { '99999999999999999999999.1', 2147483647 },
+      { '0.0.0.2147483647', 2147483647 },
+      { '-1.0.0.0', -1000 },
+    }
+    for _, c in ipairs(cases) do
+      assert.are.equal(c[2], reader:getVersionInteger(c[1]), c[1])
+    end
+  end)
 end)
 
 describe('ccs.CustomGUIReader', function()

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "base/Map.h"
 #include "base/Ref.h"
@@ -25,6 +26,8 @@ class Renderer;
 class Scene;
 class Scheduler;
 class Touch;
+
+class NodeWatch;
 
 class Node : public Ref {
 public:
@@ -357,6 +360,37 @@ protected:
     unsigned int _drawCount = 0;
 
     static int s_globalOrderOfArrival;
+
+private:
+    friend class NodeWatch;
+    // The watches that name this node; each reads null once the node is freed.
+    std::vector<NodeWatch*> _watches;
+};
+
+// A node named without a reference to it (an action's target): it reads as
+// null once the node is freed, so the name never reaches freed memory.
+class NodeWatch {
+public:
+    NodeWatch() = default;
+    NodeWatch(const NodeWatch& other) { reset(other._node); }
+    ~NodeWatch() { reset(nullptr); }
+    NodeWatch& operator=(const NodeWatch& other) {
+        reset(other._node);
+        return *this;
+    }
+    NodeWatch& operator=(Node* node) {
+        reset(node);
+        return *this;
+    }
+    Node* get() const { return _node; }
+    operator Node*() const { return _node; }
+    Node* operator->() const { return _node; }
+    void reset(Node* node);
+
+private:
+    friend class Node;
+    Node* _node = nullptr;
+    size_t _index = 0;  // where this watch sits in the node's list
 };
 
 // Draw calls recorded by every node since the start (the record tier of drawing).

@@ -63,8 +63,13 @@ public:
 
     virtual bool initWithDuration(float t, Scene* scene);
 
+    // Whether adding child under parent would put a transition inside the tree
+    // of its own incoming or outgoing scene, directly or through further
+    // transitions: entering or drawing it would then never end.
+    static bool wouldEnclose(const Node* parent, const Node* child);
+
 protected:
-    TransitionScene() = default;
+    TransitionScene();
     ~TransitionScene() override;
     virtual void sceneOrder() { _isInSceneOnTop = true; }
     // Starts the effect when the transition enters; the base waits out the

@@ -3,6 +3,7 @@
 #pragma once
 #include <vector>
 
+#include "2d/Node.h"
 #include "base/Ref.h"
 #include "math/Rect.h"
 
@@ -20,7 +21,8 @@ public:
     // The action that undoes this one; null when there is none.
     virtual Action* reverse() const;
     virtual bool isDone() const { return true; }
-    // Called by the manager before the first step; the target is not retained.
+    // Called by the manager before the first step; the target is not retained
+    // (getTarget reads null once it is freed).
     virtual void startWithTarget(Node* target);
     // Called when the action ends or is removed.
     virtual void stop();
@@ -59,8 +61,9 @@ protected:
     // not inside each other, so freeing a deep one never nests deeply.
     static void releaseInner(Ref* inner);
     int _nesting = 1;  // the depth held below and including this action
-    Node* _originalTarget = nullptr;
-    Node* _target = nullptr;
+    // Not retained: both read null once the node is freed.
+    NodeWatch _originalTarget;
+    NodeWatch _target;
     int _tag = INVALID_TAG;
     unsigned int _flags = 0;
 };

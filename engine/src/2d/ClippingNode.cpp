@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "2d/Transition.h"
 #include "base/Director.h"
 
 #include "base/Log.h"
@@ -46,6 +47,10 @@ void ClippingNode::setStencil(Node* stencil) {
             log("ClippingNode::setStencil: refused, the stencil is this node or one of its ancestors");
             return;
         }
+    }
+    if (stencil && TransitionScene::wouldEnclose(this, stencil)) {
+        log("ClippingNode::setStencil: refused, a transition would hold its own incoming or outgoing scene");
+        return;
     }
     if (stencil) stencil->retain();
     if (_stencil) {

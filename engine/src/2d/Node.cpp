@@ -11,6 +11,7 @@
 #include "2d/Component.h"
 #include "2d/ProtectedNode.h"
 #include "2d/Scene.h"
+#include "2d/Transition.h"
 #include "actions/Action.h"
 #include "actions/ActionManager.h"
 #include "base/Director.h"
@@ -81,7 +82,27 @@ std::vector<Node*> g_orphans;
 int g_destroying = 0;
 }  // namespace
 
+void NodeWatch::reset(Node* node) {
+    if (node == _node) return;
+    if (_node) {
+        // Swap-remove: the last watch takes this one's place.
+        std::vector<NodeWatch*>& list = _node->_watches;
+        NodeWatch* last = list.back();
+        list[_index] = last;
+        last->_index = _index;
+        list.pop_back();
+    }
+    _node = node;
+    if (node) {
+        _index = node->_watches.size();
+        node->_watches.push_back(this);
+    }
+}
+
 Node::~Node() {
+    // Whatever still names this node forgets it first.
+    for (NodeWatch* watch : _watches) watch->_node = nullptr;
+    _watches.clear();
     if (_physicsBody) {
         PhysicsBody* body = _physicsBody;
         _physicsBody = nullptr;
@@ -173,6 +194,10 @@ void Node::addChildHelper(Node* child, int localZOrder, int tag, const std::stri
         for (Node* p = _parent; p && !cycle; p = p->_parent) cycle = p == child;
     if (cycle) {
         log("Node::addChild: refused, the child is this node or one of its ancestors");
+        return;
+    }
+    if (TransitionScene::wouldEnclose(this, child)) {
+        log("Node::addChild: refused, a transition would hold its own incoming or outgoing scene");
         return;
     }
     child->_localZOrder = localZOrder;
@@ -1088,6 +1113,8 @@ void Node::setGLProgramState(GLProgramState* state) {
 
 void Node::setPhysicsBody(PhysicsBody* body) {
     if (body == _physicsBody) return;
+    // Held across the move: the old node may hold the body's only reference.
+    if (body) body->retain();
     if (body && body->getNode()) body->getNode()->setPhysicsBody(nullptr);
     if (_physicsBody) {
         PhysicsBody* old = _physicsBody;
@@ -1098,7 +1125,6 @@ void Node::setPhysicsBody(PhysicsBody* body) {
     }
     _physicsBody = body;
     if (!body) return;
-    body->retain();
     body->setNode(this);
     Scene* scene = getScene();
     if (scene && scene->getPhysicsWorld()) scene->getPhysicsWorld()->addBody(body);

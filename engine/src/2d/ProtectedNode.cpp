@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "2d/Transition.h"
 #include "base/Log.h"
 
 namespace cc {
@@ -47,6 +48,10 @@ void ProtectedNode::addProtectedChild(Node* child, int localZOrder, int tag) {
             log("ProtectedNode::addProtectedChild: refused, the child is this node or one of its ancestors");
             return;
         }
+    }
+    if (TransitionScene::wouldEnclose(this, child)) {
+        log("ProtectedNode::addProtectedChild: refused, a transition would hold its own incoming or outgoing scene");
+        return;
     }
     child->setLocalZOrder(localZOrder);
     child->setOrderOfArrival(g_protectedArrival++);

@@ -1,6 +1,9 @@
 #include "2d/Transition.h"
 
+#include <algorithm>
 #include <cmath>
+#include <unordered_set>
+#include <vector>
 
 #include "2d/Grid.h"
 #include "2d/Layer.h"
@@ -95,7 +98,47 @@ bool TransitionScene::initWithDuration(float t, Scene* scene) {
     return true;
 }
 
+namespace {
+// Every transition alive, for the check of addChild.
+std::vector<const TransitionScene*>& live_transitions() {
+    static std::vector<const TransitionScene*> all;
+    return all;
+}
+}  // namespace
+
+TransitionScene::TransitionScene() { live_transitions().push_back(this); }
+
+bool TransitionScene::wouldEnclose(const Node* parent, const Node* child) {
+    const std::vector<const TransitionScene*>& all = live_transitions();
+    if (all.empty() || !parent || !child) return false;
+    // The transitions that the child's subtree holds.
+    std::vector<const TransitionScene*> held;
+    for (const TransitionScene* t : all)
+        for (const Node* n = t; n; n = n->getParent())
+            if (n == child) {
+                held.push_back(t);
+                break;
+            }
+    if (held.empty()) return false;
+    // Every node whose entering or drawing reaches the parent: its ancestors,
+    // and the transitions (with their ancestors) whose scenes are among them.
+    std::unordered_set<const Node*> reaching;
+    std::vector<const Node*> todo{parent};
+    while (!todo.empty()) {
+        const Node* start = todo.back();
+        todo.pop_back();
+        for (const Node* n = start; n && reaching.insert(n).second; n = n->getParent())
+            for (const TransitionScene* t : all)
+                if (t->_inScene == n || t->_outScene == n) todo.push_back(t);
+    }
+    for (const TransitionScene* t : held)
+        if (reaching.count(t)) return true;
+    return false;
+}
+
 TransitionScene::~TransitionScene() {
+    std::vector<const TransitionScene*>& all = live_transitions();
+    all.erase(std::remove(all.begin(), all.end(), this), all.end());
     if (_inSceneProxy) _inSceneProxy->release();
     if (_outSceneProxy) _outSceneProxy->release();
     if (_inScene) _inScene->release();

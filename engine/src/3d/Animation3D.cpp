@@ -114,7 +114,7 @@ void Animate3D::startWithTarget(Node* target) {
 }
 
 void Animate3D::update(float t) {
-    auto* sprite = dynamic_cast<Sprite3D*>(_target);
+    auto* sprite = dynamic_cast<Sprite3D*>(_target.get());
     Skeleton3D* skeleton = sprite ? sprite->getSkeleton() : nullptr;
     if (!skeleton || !_animation) return;
     float local = _speed >= 0.f ? t : 1.f - t;

@@ -381,7 +381,7 @@ FlipX* FlipX::clone() const { return FlipX::create(_flipX); }
 FlipX* FlipX::reverse() const { return FlipX::create(!_flipX); }
 void FlipX::update(float time) {
     ActionInstant::update(time);
-    if (auto* sprite = dynamic_cast<Sprite*>(_target)) sprite->setFlippedX(_flipX);
+    if (auto* sprite = dynamic_cast<Sprite*>(_target.get())) sprite->setFlippedX(_flipX);
 }
 
 FlipY* FlipY::create(bool y) {
@@ -396,7 +396,7 @@ FlipY* FlipY::clone() const { return FlipY::create(_flipY); }
 FlipY* FlipY::reverse() const { return FlipY::create(!_flipY); }
 void FlipY::update(float time) {
     ActionInstant::update(time);
-    if (auto* sprite = dynamic_cast<Sprite*>(_target)) sprite->setFlippedY(_flipY);
+    if (auto* sprite = dynamic_cast<Sprite*>(_target.get())) sprite->setFlippedY(_flipY);
 }
 
 Place* Place::create(const Vec2& pos) {

@@ -47,7 +47,7 @@ bool GridAction::initWithDuration(float duration, const Size& gridSize) {
     return true;
 }
 
-NodeGrid* GridAction::gridNode() const { return dynamic_cast<NodeGrid*>(_target); }
+NodeGrid* GridAction::gridNode() const { return dynamic_cast<NodeGrid*>(_target.get()); }
 
 void GridAction::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);

@@ -556,7 +556,7 @@ void ProgressTo::startWithTarget(Node* target) {
 }
 void ProgressTo::update(float time) {
     _current = _from + (_to - _from) * time;
-    if (auto* timer = dynamic_cast<ProgressTimer*>(_target)) timer->setPercentage(_current);
+    if (auto* timer = dynamic_cast<ProgressTimer*>(_target.get())) timer->setPercentage(_current);
 }
 
 ProgressFromTo* ProgressFromTo::create(float duration, float fromPercentage, float toPercentage) {
@@ -573,7 +573,7 @@ ProgressFromTo* ProgressFromTo::clone() const { return create(_duration, _from, 
 ProgressFromTo* ProgressFromTo::reverse() const { return create(_duration, _to, _from); }
 void ProgressFromTo::update(float time) {
     _current = _from + (_to - _from) * time;
-    if (auto* timer = dynamic_cast<ProgressTimer*>(_target)) timer->setPercentage(_current);
+    if (auto* timer = dynamic_cast<ProgressTimer*>(_target.get())) timer->setPercentage(_current);
 }
 
 // ---------------------------------------------------------------- tween
@@ -596,7 +596,7 @@ void ActionTween::startWithTarget(Node* target) {
     _delta = _to - _from;
 }
 void ActionTween::update(float dt) {
-    if (auto* delegate = dynamic_cast<ActionTweenDelegate*>(_target))
+    if (auto* delegate = dynamic_cast<ActionTweenDelegate*>(_target.get()))
         delegate->updateTweenAction(_to - _delta * (1.f - dt), _key);
 }
 

@@ -76,7 +76,7 @@ void Animate::startWithTarget(Node* target) {
 }
 
 void Animate::stop() {
-    auto* sprite = dynamic_cast<Sprite*>(_target);
+    auto* sprite = dynamic_cast<Sprite*>(_target.get());
     if (sprite && _animation && _animation->getRestoreOriginalFrame() && _originalFrame)
         sprite->setSpriteFrame(_originalFrame);
     if (_originalFrame) {
@@ -87,7 +87,7 @@ void Animate::stop() {
 }
 
 void Animate::update(float t) {
-    auto* sprite = dynamic_cast<Sprite*>(_target);
+    auto* sprite = dynamic_cast<Sprite*>(_target.get());
     if (!sprite || !_animation) return;
     if (t < 1.f) {
         t *= float(_animation->getLoops());

@@ -204,9 +204,13 @@ void ensureScheduled() {
     }
 }
 
+// The most sound one frame mixes: a longer step (a large time scale) drops
+// the rest unrendered, so that the frame ends whatever its length.
+constexpr double kMaxMixSeconds = 1.0;
+
 void mixLoopback(float dt) {
     State& s = state();
-    s.carry += double(dt) * kLoopbackRate;
+    s.carry += std::min(double(dt), kMaxMixSeconds) * kLoopbackRate;
     auto frames = static_cast<long long>(s.carry);
     s.carry -= double(frames);
     float buffer[kChunkFrames * 2];

@@ -1,6 +1,8 @@
 // The UI-file reader and its parse maps.
 #include "studio/GUIReader.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <string>
 
@@ -65,17 +67,21 @@ cc::ui::Widget* GUIReader::widgetFromBinaryFile(const char* fileName) {
 int GUIReader::getVersionInteger(const char* str) {
     if (!str) return 0;
     std::string text = str;
-    int weights[] = {1000, 100, 10, 1};
-    int total = 0;
+    const long long weights[] = {1000, 100, 10, 1};
+    // Each part is read as far as its digits go (nothing readable counts 0)
+    // and held to the int range; the sum is 64-bit, then held to int.
+    long long total = 0;
     size_t start = 0;
     for (int part = 0; part < 4 && start <= text.size(); ++part) {
         size_t dot = text.find('.', start);
         std::string piece = text.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
-        total += std::atoi(piece.c_str()) * weights[part];
+        long long value = std::strtoll(piece.c_str(), nullptr, 10);
+        value = std::max<long long>(INT_MIN, std::min<long long>(INT_MAX, value));
+        total += value * weights[part];
         if (dot == std::string::npos) break;
         start = dot + 1;
     }
-    return total;
+    return int(std::max<long long>(INT_MIN, std::min<long long>(INT_MAX, total)));
 }
 
 void GUIReader::registerTypeAndCallBack(const std::string& classType, cc::ObjectFactory::Instance ins,
