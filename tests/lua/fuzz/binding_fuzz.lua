@@ -118,23 +118,6 @@ local WRITES = {
   ['cc.LocalStorage'] = 'all',
   ['cc.AssetsManager'] = 'all', ['cc.AssetsManagerEx'] = 'all',
 }
--- Steering for faults that are being fixed elsewhere; empty once they are in.
-local function not_transition(_, args, n)
-  for i = 1, n do
-    local cls = type(args[i]) == 'userdata' and classOfMeta[getmetatable(args[i])]
-    if cls and is_a(cls, 'cc.TransitionScene') then return false end
-  end
-  return true
-end
-local function not_action(cls) return not is_a(cls, 'cc.Action') end
-local TEMPORARY = {
-  setPhysicsBody = function() return false end,
-  getTarget = not_action, getOriginalTarget = not_action, update = not_action, step = not_action,
-  addChild = not_transition, addProtectedChild = not_transition,
-  setTimeScale = function(_, args) return not (type(args[1]) == 'number' and math.abs(args[1]) > 100) end,
-  getVersionInteger = function() return false end,
-}
-
 local function listed(list, cls, name)
   local c = cls
   local seen = 0
@@ -152,7 +135,6 @@ local sceneDepth = 1
 -- Returns false to skip the call; may rewrite args in place.
 local function steer(cls, name, args, n)
   if listed(SKIP, cls, name) then return false end
-  if TEMPORARY[name] and not TEMPORARY[name](cls, args, n) then return false end
   if listed(WRITES, cls, name) then
     for i = 1, n do
       if type(args[i]) == 'string' then
@@ -506,7 +488,6 @@ end
 local function tree_change()
   local k = int(1, 8)
   local node = some_node()
-  if node and TEMPORARY.addChild and not TEMPORARY.addChild(nil, { node }, 1) then node = nil end
   local ok = true
   if k == 1 and node then
     note('tree: add to the running scene <' .. (known[node] and known[node].id or '?') .. '>')
