@@ -234,12 +234,14 @@ int th_classes(lua_State* L) {
     return 1;
 }
 
-// testhost.director_state(): whether the director has ended, and whether it is paused.
+// testhost.director_state(): whether the director has ended, whether it is
+// paused, and the number of scenes on its stack.
 int th_director_state(lua_State* L) {
     cc::Director* director = cc::Director::getInstance();
     lua_pushboolean(L, director->isEnded());
     lua_pushboolean(L, director->isPaused());
-    return 2;
+    lua_pushinteger(L, lua_Integer(director->getSceneCount()));
+    return 3;
 }
 
 }  // namespace

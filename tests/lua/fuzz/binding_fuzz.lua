@@ -130,8 +130,6 @@ local function listed(list, cls, name)
   return false
 end
 
-local sceneDepth = 1
-
 -- Returns false to skip the call; may rewrite args in place.
 local function steer(cls, name, args, n)
   if listed(SKIP, cls, name) then return false end
@@ -144,17 +142,10 @@ local function steer(cls, name, args, n)
       end
     end
   end
+  -- A pop that would empty the scene stack ends the director.
   if is_a(cls, 'cc.Director') then
-    if name == 'popScene' then
-      if sceneDepth <= 1 then return false end
-      sceneDepth = sceneDepth - 1
-    elseif name == 'popToRootScene' then
-      sceneDepth = 1
-    elseif name == 'popToSceneStackLevel' then
-      local level = tonumber(args[1])
-      if not level or not (level >= 1) or level ~= level then return false end
-      if level < sceneDepth then sceneDepth = math.max(1, math.floor(level)) end
-    end
+    if name == 'popScene' and select(3, th.director_state()) <= 1 then return false end
+    if name == 'popToSceneStackLevel' and not (type(args[1]) == 'number' and args[1] >= 1) then return false end
   end
   return true
 end
@@ -386,7 +377,6 @@ local function invoke(cls, m, self, label)
   local results = { pcall(m.f, self, unpack(args, 1, n)) }
   if results[1] then
     harvest(unpack(results, 2, table.maxn(results)))
-    if m.name == 'pushScene' and is_a(cls, 'cc.Director') then sceneDepth = sceneDepth + 1 end
   end
 end
 
@@ -673,7 +663,6 @@ function M.run(seed, count, options)
   th.set_writable_path(scratch .. '/')
   if running() then director:replaceScene(cc.Scene:create()) else director:runWithScene(cc.Scene:create()) end
   th.step(1)
-  sceneDepth = 1
   seed_pool()
   check_run()
   local steps = 0
