@@ -561,7 +561,7 @@ local function coroutine_step()
 end
 
 local function frame()
-  local n, dt = int(1, 2), pick({ 1 / 60, 1 / 60, 0.001, 0.25, 2 })
+  local n, dt = chance(0.2) and 2 or 1, pick({ 1 / 60, 1 / 60, 0.001, 0.25, 2 })
   note(string.format('frames: %d of %g s', n, dt))
   th.step(n, dt)
 end
@@ -675,13 +675,13 @@ function M.run(seed, count, options)
       call_static()
     elseif k <= 71 then
       call_wrong_self()
-    elseif k <= 80 then
+    elseif k <= 81 then
       tree_change()
     elseif k <= 83 then
       frame()
     elseif k <= 86 then
       note('collect')
-      collectgarbage(chance(0.5) and 'collect' or 'step')
+      collectgarbage(chance(0.3) and 'collect' or 'step')
     elseif k <= 89 then
       retain_release()
     elseif k <= 94 then
