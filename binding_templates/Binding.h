@@ -261,22 +261,35 @@ using Bare = std::remove_cv_t<std::remove_reference_t<T>>;
 template <class Fn>
 struct FnTraits;
 
+// Whether the first parameter is a pointer or reference to const.
+template <class... A>
+struct FirstIsConst : std::false_type {};
+template <class T, class... A>
+struct FirstIsConst<T, A...> : std::is_const<std::remove_pointer_t<std::remove_reference_t<T>>> {};
+
+// readsOnly: the function takes self as const (a const member, or a free
+// function whose first parameter is const), so it changes nothing and runs
+// no script code through self.
 template <class C, class R, class... A>
 struct FnTraits<R (C::*)(A...)> {
     using Self = C;
     using Ret = R;
     using Args = std::tuple<Bare<A>...>;
     static constexpr bool member = true;
+    static constexpr bool readsOnly = false;
 };
 
 template <class C, class R, class... A>
-struct FnTraits<R (C::*)(A...) const> : FnTraits<R (C::*)(A...)> {};
+struct FnTraits<R (C::*)(A...) const> : FnTraits<R (C::*)(A...)> {
+    static constexpr bool readsOnly = true;
+};
 
 template <class R, class... A>
 struct FnTraits<R (*)(A...)> {
     using Ret = R;
     using Args = std::tuple<Bare<A>...>;
     static constexpr bool member = false;
+    static constexpr bool readsOnly = FirstIsConst<A...>::value;
 };
 
 // The number of callback parameters in a parameter list (listed for tests).
@@ -351,6 +364,36 @@ struct Invoke<void> {
     }
 };
 
+// Holds one reference to the object a member binding was called on until the
+// engine call returns, so that script code the call runs (a handler that
+// removes the node, an action that frees its own sequence) cannot free it
+// mid-call; an object so freed goes when the call ends. Forms that take self
+// as const need no hold (nor does a static form, or self not a cc::Ref): a
+// getter costs nothing more, and getReferenceCount reads the true count.
+// Inline, as it guards every other member call: a count up before, down after.
+template <class C, bool Guard>
+class KeepSelf {
+public:
+    explicit KeepSelf(C* self) : _ref(self) {
+        if (_ref) ++_ref->_referenceCount;
+    }
+    ~KeepSelf() {
+        if (!_ref) return;
+        if (__builtin_expect(_ref->_referenceCount > 1, 1)) --_ref->_referenceCount;
+        else _ref->release();  // the last reference: frees it now
+    }
+    KeepSelf(const KeepSelf&) = delete;
+    KeepSelf& operator=(const KeepSelf&) = delete;
+
+private:
+    cc::Ref* _ref;
+};
+template <class C>
+class KeepSelf<C, false> {
+public:
+    explicit KeepSelf(C*) {}
+};
+
 // A form of a member or static binding.
 template <auto Fn>
 struct F {
@@ -379,6 +422,7 @@ struct F {
         using R = Reader<Args, std::make_index_sequence<std::tuple_size<Args>::value>, ArgOf>;
         typename R::Holders holders;
         if (!R::read(L, holders)) return kReadFailed;
+        KeepSelf<Self, AsMember && !Traits::readsOnly && std::is_base_of<cc::Ref, Self>::value> keep(self);
         return callWith<Self, AsMember, ArgOf>(L, self, holders,
                                                std::make_index_sequence<std::tuple_size<Args>::value>());
     }
@@ -499,34 +543,6 @@ template <class C>
         return static_cast<C*>(p);
 }
 
-// Holds one reference to the object a member binding was called on until the
-// engine call returns, so that script code the call runs (a handler that
-// removes the node, an action that frees its own sequence) cannot free it
-// mid-call; an object so freed goes when the call ends. Inline, as it guards
-// every member call: a count up before, a count down after.
-template <class C, bool Guard = std::is_base_of<cc::Ref, C>::value>
-class KeepSelf {
-public:
-    explicit KeepSelf(C* self) : _ref(self) {
-        if (_ref) ++_ref->_referenceCount;
-    }
-    ~KeepSelf() {
-        if (!_ref) return;
-        if (__builtin_expect(_ref->_referenceCount > 1, 1)) --_ref->_referenceCount;
-        else _ref->release();  // the last reference: frees it now
-    }
-    KeepSelf(const KeepSelf&) = delete;
-    KeepSelf& operator=(const KeepSelf&) = delete;
-
-private:
-    cc::Ref* _ref;
-};
-template <class C>
-class KeepSelf<C, false> {
-public:
-    explicit KeepSelf(C*) {}
-};
-
 template <class... Forms>
 struct FormList {};
 
@@ -541,16 +557,12 @@ int dispatch(lua_State* L, const char* method, const char* symbol) {
 
     int pushed = kReadFailed;
     bool failedRead = false;
-    {
-        KeepSelf<C> keep(self);
-        // Forms of the matching count, in order; a binding of one engine function
-        // stops at the first such form.
-        (void)std::initializer_list<int>{(
-            (pushed == kReadFailed && !(failedRead && !overloaded) && Forms::template count<asMember>() == argc)
-                ? (pushed = Forms::template invoke<C, asMember>(L, self),
-                   failedRead = failedRead || pushed == kReadFailed, 0)
-                : 0)...};
-    }
+    // Forms of the matching count, in order; a binding of one engine function
+    // stops at the first such form.
+    (void)std::initializer_list<int>{(
+        (pushed == kReadFailed && !(failedRead && !overloaded) && Forms::template count<asMember>() == argc)
+            ? (pushed = Forms::template invoke<C, asMember>(L, self), failedRead = failedRead || pushed == kReadFailed, 0)
+            : 0)...};
     if (pushed != kReadFailed) return pushed;
     if (failedRead && !overloaded) raise_conversion(L, symbol);
 

@@ -95,7 +95,6 @@ int call_manual_form(lua_State* L, const char* name, const CountMessage& message
         luaL_error(L, message.format, message.name ? message.name : name, argc, expected);
     if constexpr (Order == SelfOrder::CountThenSelf) self = self_as<C>(L, LuaName<C>::value, name);
     int pushed = kReadFailed, form = 0;
-    KeepSelf<C> keep(self);
     (void)std::initializer_list<int>{
         (form++ == at ? (pushed = Forms::template invoke<C, member, ManualArg>(L, self), 0) : 0)...};
     return pushed == kReadFailed ? 0 : pushed;
