@@ -145,7 +145,10 @@ local function steer(cls, name, args, n)
   -- A pop that would empty the scene stack ends the director.
   if is_a(cls, 'cc.Director') then
     if name == 'popScene' and select(3, th.director_state()) <= 1 then return false end
-    if name == 'popToSceneStackLevel' and not (type(args[1]) == 'number' and args[1] >= 1) then return false end
+    -- A level beyond the int range converts to one that ends the director.
+    if name == 'popToSceneStackLevel' and not (type(args[1]) == 'number' and args[1] >= 1 and args[1] < 2 ^ 31) then
+      return false
+    end
   end
   return true
 end
