@@ -85,12 +85,17 @@ int bridge_register_gc(lua_State* L, int lo);
 // made with new, bridge_collect_delete<T>).
 int bridge_default_collect(lua_State* L);
 
-// A collector for objects of T made with new, for the collector event only
-// (it trusts that the userdata at 1 holds a T that Lua owns).
+// For a collector: the object of the userdata at 1 when the collection event
+// is collecting that userdata right now. A collector is a function of the
+// class metatable, which scripts can reach and call with anything; called
+// that way it gets null and raises "a collector runs only when Lua collects
+// its object" (never returns), so that it frees nothing a script names.
+void* bridge_collected_object(lua_State* L);
+
+// A collector for objects of T made with new.
 template <typename T>
 int bridge_collect_delete(lua_State* L) {
-    T* self = static_cast<T*>(*static_cast<void**>(lua_touserdata(L, 1)));
-    delete self;
+    delete static_cast<T*>(bridge_collected_object(L));
     return 0;
 }
 

@@ -470,6 +470,18 @@ bool ensure_member_table(lua_State* L, int mt) {
 
 }  // namespace
 
+namespace {
+// The object whose collector the collection event is calling (null between
+// collections): collectors check it through bridge_collected_object.
+void* g_collecting = nullptr;
+}  // namespace
+
+void* bridge_collected_object(lua_State* L) {
+    void* u = object_pointer(L, 1);
+    if (!u || u != g_collecting) luaL_error(L, "a collector runs only when Lua collects its object");
+    return u;
+}
+
 // Upvalue 1: the "bridge_gc" table; upvalue 2: the "bridge_super" table;
 // upvalue 3: the index of boxes by pointer (kFastSeen); upvalue 4: the box
 // numbers (kFastBoxIds).
@@ -490,7 +502,11 @@ int bridge_class_gc_event(lua_State* L) {
             lua_pushcfunction(L, bridge_default_collect);
         }
         lua_pushvalue(L, 1);
-        lua_call(L, 1, 0);
+        void* outer = g_collecting;
+        g_collecting = u;
+        int status = lua_pcall(L, 1, 0, 0);
+        g_collecting = outer;
+        if (status != 0) lua_error(L);
         lua_pushlightuserdata(L, u);
         lua_pushnil(L);
         lua_rawset(L, lua_upvalueindex(1));

@@ -501,8 +501,7 @@ void* bridge_take_owned(lua_State* L, int lo, const char* type) {
 }
 
 int bridge_default_collect(lua_State* L) {
-    void* value = object_pointer(L, 1);
-    if (!value) return 0;
+    void* value = bridge_collected_object(L);
     push_registry(L, kCopied);
     lua_pushlightuserdata(L, value);
     lua_rawget(L, -2);

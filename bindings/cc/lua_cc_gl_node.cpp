@@ -97,6 +97,7 @@ int lua_cc_gl_GLNode_unregisterScriptDrawHandler(lua_State* L) {
 
 // Only called for userdata Lua owns, which create never makes.
 int lua_cc_gl_GLNode_collect(lua_State* L) {
+    bridge_collected_object(L);
     delete objectAt<GLNode>(L, 1);
     return 0;
 }

@@ -36,6 +36,7 @@ int countError(lua_State* L, const char* name, int count, int expected) {
 }  // namespace
 
 int lua_cc_network_XMLHttpRequest_collect(lua_State* L) {
+    bridge_collected_object(L);
     delete self(L);
     return 0;
 }

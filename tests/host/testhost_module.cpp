@@ -8,6 +8,7 @@
 
 #include "audio/AudioEngine.h"
 #include "base/Acceleration.h"
+#include "binding_templates/Binding.h"
 #include "base/AutoreleasePool.h"
 #include "base/Director.h"
 #include "base/Log.h"
@@ -178,6 +179,71 @@ int th_audio_mix(lua_State* L) {
     return 1;
 }
 
+
+// testhost.classes(): every registered class as binding-dump lists it, in
+// registration order: {name =, lua =, base =, methods = {{name =, kind =,
+// counts = {...}, callbacks = {{...}, ...}}, ...}}. kind is "member",
+// "member-overloaded", "static", "static-overloaded", "constructor" or "manual".
+int th_classes(lua_State* L) {
+    auto kind_name = [](binding::Kind k) {
+        switch (k) {
+            case binding::Kind::Member: return "member";
+            case binding::Kind::MemberOverloaded: return "member-overloaded";
+            case binding::Kind::Static: return "static";
+            case binding::Kind::StaticOverloaded: return "static-overloaded";
+            case binding::Kind::Constructor: return "constructor";
+            case binding::Kind::Manual: return "manual";
+        }
+        return "?";
+    };
+    auto push_ints = [L](const std::vector<int>& values) {
+        lua_createtable(L, int(values.size()), 0);
+        for (size_t i = 0; i < values.size(); ++i) {
+            lua_pushinteger(L, values[i]);
+            lua_rawseti(L, -2, int(i + 1));
+        }
+    };
+    const std::vector<binding::ClassInfo>& classes = binding::registered_classes();
+    lua_createtable(L, int(classes.size()), 0);
+    int i = 1;
+    for (const binding::ClassInfo& c : classes) {
+        lua_createtable(L, 0, 4);
+        lua_pushstring(L, c.name.c_str());
+        lua_setfield(L, -2, "name");
+        lua_pushstring(L, c.luaName.c_str());
+        lua_setfield(L, -2, "lua");
+        lua_pushstring(L, c.base.c_str());
+        lua_setfield(L, -2, "base");
+        lua_createtable(L, int(c.methods.size()), 0);
+        int j = 1;
+        for (const binding::Method& m : c.methods) {
+            lua_createtable(L, 0, 4);
+            lua_pushstring(L, m.name);
+            lua_setfield(L, -2, "name");
+            lua_pushstring(L, kind_name(m.kind));
+            lua_setfield(L, -2, "kind");
+            push_ints(m.counts);
+            lua_setfield(L, -2, "counts");
+            push_ints(m.callbacks);
+            lua_setfield(L, -2, "callbacks");
+            lua_rawseti(L, -2, j++);
+        }
+        lua_setfield(L, -2, "methods");
+        lua_rawseti(L, -2, i++);
+    }
+    return 1;
+}
+
+// testhost.director_state(): whether the director has ended, whether it is
+// paused, and the number of scenes on its stack.
+int th_director_state(lua_State* L) {
+    cc::Director* director = cc::Director::getInstance();
+    lua_pushboolean(L, director->isEnded());
+    lua_pushboolean(L, director->isPaused());
+    lua_pushinteger(L, lua_Integer(director->getSceneCount()));
+    return 3;
+}
+
 }  // namespace
 
 int luaopen_testhost(lua_State* L) {
@@ -193,6 +259,8 @@ int luaopen_testhost(lua_State* L) {
         {"text", th_text},
         {"set_writable_path", th_set_writable_path},
         {"audio_mix", th_audio_mix},
+        {"classes", th_classes},
+        {"director_state", th_director_state},
         {nullptr, nullptr},
     };
     lua_newtable(L);

@@ -1,7 +1,8 @@
 -- Hostile scripts against object lifetimes, node events and listeners: nothing
 -- freed may reach Lua, each event comes once, and big trees stay fast.
 local th = require 'testhost'
-local error_of = require('spec_support').error_of
+local spec = require 'spec_support'
+local error_of = spec.error_of
 
 local DT = 1 / 60
 local director = cc.Director:getInstance()
@@ -197,6 +198,35 @@ describe('lifetimes', function()
     d:dispatchEvent(cc.EventKeyboard:new(1, true))
     d:removeEventListener(l)
     assert.are.equal(1, heard)
+  end)
+  it('refuse a collector that a script calls itself, and free the object once when Lua collects it', function()
+    -- Every class with a collector of its own, an object of it and a use of it.
+    local cases = {
+      { 'cc.AABB', function() return cc.AABB:new() end, function(o) return o:isEmpty() end },
+      { 'cc.OBB', function() return cc.OBB:new() end, function(o) return bridge.type(o) == 'cc.OBB' end },
+      { 'cc.Ray', function() return cc.Ray:new() end, function(o) return bridge.type(o) == 'cc.Ray' end },
+      { 'ccexp.AudioProfile', function() return ccexp.AudioProfile:new() end,
+        function(o) return o.name == '' end },
+      { 'cc.XMLHttpRequest', function() return cc.XMLHttpRequest:new() end, function(o) return o.readyState == 0 end },
+      { 'cc.GLNode', function() return cc.GLNode:create() end, function(o) return o:getPosition() == 0 end },
+      { 'cc.CSLoader', function() return cc.CSLoader:getInstance() end,
+        function(o) return o == cc.CSLoader:getInstance() end },
+    }
+    local other = cc.AABB:new()
+    for _, c in ipairs(cases) do
+      local object = c[2]()
+      local collector = rawget(getmetatable(object), '.collector')
+      assert.is_function(collector, c[1])
+      for _, arg in ipairs({ object, other, 1, 'x', {} }) do
+        spec.contains(spec.error_of(collector, arg), 'a collector runs only when Lua collects its object')
+      end
+      spec.contains(spec.error_of(collector), 'a collector runs only when Lua collects its object')
+      assert.is_true(c[3](object), c[1] .. ' still works')
+      object = nil
+      collectgarbage('collect')
+      collectgarbage('collect')
+    end
+    assert.is_true(other:isEmpty())
   end)
 end)
 

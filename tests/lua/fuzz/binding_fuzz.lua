@@ -1,0 +1,720 @@
+-- A seeded, stateful fuzz of every registered class and method: a pool of live
+-- objects of many classes, and for each step a random method of an object's
+-- class (or a static creator of a class) called with random arguments (pool
+-- objects of right and wrong classes, freed objects, 0, -1, huge numbers, NaN,
+-- inf, strings, record-shaped and malformed tables, handlers that call, remove
+-- and collect, nil), interleaved with tree changes, retain and release,
+-- garbage collection, coroutines, autorelease drains and frames.
+--
+-- The run is a function of the seed alone: the random numbers come from the
+-- fuzz's own generator (the C library's rand is seeded with it too), and no
+-- choice depends on an address or on the order of a table keyed by objects.
+-- The oracle is the process: a crash, a sanitizer report, a hang or a call
+-- that ends the run fails the seed. Errors that bindings raise are expected.
+local th = require 'testhost'
+
+local M = {}
+
+-- Park-Miller generator: exact in doubles, the same on every machine.
+local state = 1
+local function reseed(seed) state = seed % 2147483646 + 1 end
+local function rnd()
+  state = state * 16807 % 2147483647
+  return state
+end
+local function int(a, b) return a + rnd() % (b - a + 1) end
+local function chance(p) return rnd() < p * 2147483647 end
+local function pick(list) return list[int(1, #list)] end
+
+local registry = debug.getregistry()
+local director = cc.Director:getInstance()
+
+---------------------------------------------------------------------------
+-- Classes and methods, as binding-dump lists them.
+
+local classes, byLua, classOfMeta, classOfTable = {}, {}, {}, {}
+local staticMethods = {} -- {cls =, m =}: creators and static functions of every class
+
+local function class_table(luaName)
+  local t = _G
+  for part in luaName:gmatch('[^%.]+') do
+    if type(t) ~= 'table' then return nil end
+    t = rawget(t, part)
+  end
+  return type(t) == 'table' and t or nil
+end
+
+local function load_classes()
+  for _, c in ipairs(th.classes()) do
+    local mt = registry[c.lua]
+    if type(mt) == 'table' and not byLua[c.lua] then
+      local cls = { lua = c.lua, base = c.base, mt = mt, methods = {}, tbl = class_table(c.lua) or mt }
+      local declared = {}
+      for _, m in ipairs(c.methods) do
+        declared[m.name] = true
+        local f = rawget(mt, m.name)
+        if type(f) == 'function' then
+          cls.methods[#cls.methods + 1] = { name = m.name, kind = m.kind, counts = m.counts, f = f }
+        end
+      end
+      -- The functions of the metatable that no declaration names: hand-written
+      -- additions and the metamethods, in name order.
+      local extra = {}
+      for k, f in pairs(mt) do
+        if type(k) == 'string' and type(f) == 'function' and not declared[k] then extra[#extra + 1] = k end
+      end
+      table.sort(extra)
+      for _, k in ipairs(extra) do
+        local kind = k:sub(1, 2) == '__' and 'meta' or 'lua'
+        cls.methods[#cls.methods + 1] = { name = k, kind = kind, counts = {}, f = rawget(mt, k) }
+      end
+      for _, m in ipairs(cls.methods) do
+        if m.kind == 'static' or m.kind == 'static-overloaded' or m.kind == 'constructor'
+            or (m.kind == 'lua' and (m.name:find('^create') or m.name == 'new' or m.name:find('^get.*Instance$'))) then
+          staticMethods[#staticMethods + 1] = { cls = cls, m = m }
+        end
+      end
+      classes[#classes + 1] = cls
+      byLua[c.lua] = cls
+      classOfMeta[mt] = cls
+      classOfTable[cls.tbl] = cls
+    end
+  end
+end
+
+local function is_a(cls, luaName)
+  local seen = 0
+  while cls and seen < 32 do
+    if cls.lua == luaName then return true end
+    cls = byLua[cls.base]
+    seen = seen + 1
+  end
+  return false
+end
+
+---------------------------------------------------------------------------
+-- Steering: calls that end or pause the run by design, or that reach outside
+-- the test (network, URLs, files outside the scratch folder).
+
+local scratch
+local SKIP = {
+  ['cc.Director'] = { endToLua = true, pause = true, stopAnimation = true },
+  ['cc.GLView'] = { ['end'] = true },
+  ['cc.Application'] = { openURL = true },
+  ['cc.Console'] = { listenOnTCP = true, listenOnFileDescriptor = true, send = true, wait = true },
+  ['cc.XMLHttpRequest'] = { send = true },
+  ['cc.AssetsManager'] = { update = true, checkUpdate = true },
+  ['cc.AssetsManagerEx'] = { update = true, checkUpdate = true, downloadFailedAssets = true },
+}
+-- Methods whose string arguments name files they write: each string becomes
+-- a file name inside the scratch folder (a bare name for the render texture,
+-- which writes below the writable path).
+local WRITES = {
+  ['cc.Image'] = { saveToFile = true },
+  ['cc.RenderTexture'] = { saveToFile = true, saveToFileAsNonPMA = true, newImage = true },
+  ['cc.FileUtils'] = { writeToFile = true, removeFile = true, removeDirectory = true, renameFile = true,
+    createDirectory = true, writeStringToFile = true, writeDataToFile = true, writeValueMapToFile = true,
+    writeValueVectorToFile = true, setWritablePath = true },
+  ['cc.LocalStorage'] = 'all',
+  ['cc.AssetsManager'] = 'all', ['cc.AssetsManagerEx'] = 'all',
+}
+local function listed(list, cls, name)
+  local c = cls
+  local seen = 0
+  while c and seen < 32 do
+    local e = list[c.lua]
+    if e == 'all' or (type(e) == 'table' and e[name]) then return true end
+    c = byLua[c.base]
+    seen = seen + 1
+  end
+  return false
+end
+
+-- Returns false to skip the call; may rewrite args in place.
+local function steer(cls, name, args, n)
+  if listed(SKIP, cls, name) then return false end
+  if listed(WRITES, cls, name) then
+    for i = 1, n do
+      if type(args[i]) == 'string' then
+        local base = args[i]:gsub('[^%w_]', '')
+        local file = 'w' .. base:sub(1, 12) .. (name:find('save') and '.png' or '')
+        args[i] = is_a(cls, 'cc.RenderTexture') and file or scratch .. '/' .. file
+      end
+    end
+  end
+  -- A pop that would empty the scene stack ends the director.
+  if is_a(cls, 'cc.Director') then
+    if name == 'popScene' and select(3, th.director_state()) <= 1 then return false end
+    -- A level beyond the int range converts to one that ends the director.
+    if name == 'popToSceneStackLevel' and not (type(args[1]) == 'number' and args[1] >= 1 and args[1] < 2 ^ 31) then
+      return false
+    end
+  end
+  return true
+end
+
+---------------------------------------------------------------------------
+-- The pool.
+
+local POOL_MAX = 400
+local pool = {}   -- {obj =, cls =, id =}
+local nextId = 0
+local known = setmetatable({}, { __mode = 'k' }) -- object -> its pool entry
+
+local function pool_add(obj)
+  if type(obj) ~= 'userdata' or known[obj] then return end
+  local cls = classOfMeta[getmetatable(obj)]
+  if not cls then return end
+  nextId = nextId + 1
+  local entry = { obj = obj, cls = cls, id = nextId }
+  known[obj] = entry
+  if #pool < POOL_MAX then
+    pool[#pool + 1] = entry
+  else
+    local i = int(1, POOL_MAX)
+    known[pool[i].obj] = nil
+    pool[i] = entry
+  end
+end
+
+local function harvest(...)
+  for i = 1, select('#', ...) do
+    local v = select(i, ...)
+    if type(v) == 'userdata' then
+      pool_add(v)
+    elseif type(v) == 'table' then
+      for k = 1, 16 do
+        local e = rawget(v, k)
+        if e == nil then break end
+        if type(e) == 'userdata' then pool_add(e) end
+      end
+    end
+  end
+end
+
+local function pool_pick(luaName)
+  if #pool == 0 then return nil end
+  if luaName then
+    -- A few tries for an object of the class (or one derived from it).
+    for _ = 1, 12 do
+      local e = pool[int(1, #pool)]
+      if is_a(e.cls, luaName) then return e end
+    end
+  end
+  return pool[int(1, #pool)]
+end
+
+-- The class a parameter probably wants, from words of the method's name.
+local HINTS = {
+  { 'Child', 'cc.Node' }, { 'Parent', 'cc.Node' }, { 'Node', 'cc.Node' }, { 'Target', 'cc.Node' },
+  { 'Scene', 'cc.Scene' }, { 'Action', 'cc.Action' }, { 'Body', 'cc.PhysicsBody' },
+  { 'Shape', 'cc.PhysicsShape' }, { 'Joint', 'cc.PhysicsJoint' }, { 'Listener', 'cc.EventListener' },
+  { 'Event', 'cc.Event' }, { 'Texture', 'cc.Texture2D' }, { 'SpriteFrame', 'cc.SpriteFrame' },
+  { 'Sprite', 'cc.Sprite' }, { 'Label', 'cc.Label' }, { 'Item', 'ccui.Widget' }, { 'Page', 'ccui.Widget' },
+  { 'Widget', 'ccui.Widget' }, { 'Element', 'ccui.RichElement' }, { 'Cell', 'cc.TableViewCell' },
+  { 'Bone', 'ccs.Bone' }, { 'Armature', 'ccs.Armature' }, { 'Component', 'cc.Component' },
+  { 'Grid', 'cc.GridBase' }, { 'Program', 'cc.GLProgram' }, { 'Camera', 'cc.Camera' }, { 'Image', 'cc.Image' },
+  { 'Animation', 'cc.Animation' }, { 'Layout', 'ccui.LayoutParameter' }, { 'Stencil', 'cc.Node' },
+  { 'World', 'cc.PhysicsWorld' }, { 'Frame', 'ccs.Frame' }, { 'Timeline', 'ccs.Timeline' },
+}
+local function hint_of(name)
+  for _, h in ipairs(HINTS) do
+    if name:find(h[1], 1, true) then return h[2] end
+  end
+  return 'cc.Node'
+end
+
+---------------------------------------------------------------------------
+-- Values.
+
+local nan, inf = 0 / 0, math.huge
+local NUMBERS = { 0, -1, 1, 2, 3, 0.5, -0.5, 10, 100, 255, 1e9, -1e9, 2 ^ 31, -2 ^ 31 - 1, 2 ^ 32, 2 ^ 53,
+  1e300, -1e300, nan, inf, -inf }
+local STRINGS = { '', 'x', 'fuzz', 'Arial', 'none.png', 'editor/panel.json', 'editor/knight.json',
+  'editor/malformed.json', 'editor/menu.json', 'fixtures/ccexp_map.tmx', '../../examples/hello/res/snake.png',
+  '../../examples/hello/res/snake.atlas', '../../examples/hello/res/snake.json', '%s%s%n', 'a\0b', '1.2.3.4',
+  '3000000.0.0.0', '../../x', '/', 'http://127.0.0.1:1/x', 'enter', 'exit', 'cleanup', 'walk', 'fuzz.png' }
+local long = string.rep('abc', 400)
+STRINGS[#STRINGS + 1] = long
+
+local value -- forward
+local handler_depth = 0
+local make_handler
+
+local function number()
+  if chance(0.5) then return pick(NUMBERS) end
+  if chance(0.5) then return int(0, 10) end
+  return (int(0, 2000) - 1000) / 7
+end
+
+local function record()
+  local k = int(1, 16)
+  if k == 1 then return { x = number(), y = number() } end
+  if k == 2 then return { width = number(), height = number() } end
+  if k == 3 then return { x = number(), y = number(), width = number(), height = number() } end
+  if k == 4 then return { r = int(0, 255), g = int(0, 255), b = int(0, 255), a = int(0, 255) } end
+  if k == 5 then return { src = pick({ 0, 1, 770, 771, -1 }), dst = pick({ 0, 1, 771, 2 ^ 40 }) } end
+  if k == 6 then return { x = number(), y = number(), z = number() } end
+  if k == 7 then
+    local t = {}
+    for i = 1, int(0, 8) do t[i] = { x = number(), y = number() } end
+    return t
+  end
+  if k == 8 then
+    local t = {}
+    for i = 1, 16 do t[i] = number() end
+    return t
+  end
+  if k == 9 then return { fontFilePath = pick(STRINGS), fontSize = number(), outlineSize = number() } end
+  if k == 10 then return { fontName = pick(STRINGS), fontSize = number(), dimensions = { width = 1, height = 1 } } end
+  if k == 11 then
+    local t = {}
+    for i = 1, int(0, 5) do
+      local e = pool_pick()
+      t[i] = e and e.obj or i
+    end
+    return t
+  end
+  if k == 12 then return { a = number(), b = number(), c = number(), d = number(), tx = number(), ty = number() } end
+  -- Malformed.
+  if k == 13 then return { x = 'a', y = {}, width = false, [1] = 'q' } end
+  if k == 14 then
+    local t = {}
+    t[1] = t
+    t.x = t
+    return t
+  end
+  if k == 15 then
+    return setmetatable({}, { __index = function() error('fuzz: a record that raises on read') end })
+  end
+  return { { {} }, 'y', { x = 'a' }, n = -1 }
+end
+
+local function object_value(name)
+  local e = pool_pick(chance(0.6) and hint_of(name) or nil)
+  return e and e.obj or nil
+end
+
+-- A random argument for a parameter of the method name.
+value = function(name)
+  local k = int(1, 20)
+  if k <= 6 then return object_value(name) end
+  if k <= 9 then return number() end
+  if k <= 11 then return pick(STRINGS) end
+  if k <= 14 then return record() end
+  if k <= 16 then return make_handler() end
+  if k == 17 then return nil end
+  if k == 18 then return chance(0.5) end
+  if k == 19 then
+    local c = pick(classes)
+    return c.tbl
+  end
+  return pick({ io.stdout, coroutine.create(function() end), {}, -0.0 })
+end
+
+---------------------------------------------------------------------------
+-- Calls.
+
+local trace -- file of the call lines, when tracing
+local recent, recentN = {}, 0
+local calls = 0
+local call_method -- forward
+
+local function describe_value(v)
+  local t = type(v)
+  if t == 'userdata' then
+    local e = known[v]
+    if e then return '<' .. e.cls.lua .. '#' .. e.id .. '>' end
+    local cls = classOfMeta[getmetatable(v)]
+    return '<' .. (cls and cls.lua or 'userdata') .. '>'
+  elseif t == 'string' then
+    return string.format('%q', #v > 40 and v:sub(1, 40) .. '...' or v)
+  elseif t == 'number' then
+    if v ~= v then return 'nan' end
+    return tostring(v)
+  elseif t == 'table' then
+    local c = classOfMeta[v] or classOfTable[v]
+    if c then return c.lua end
+    return '{table}'
+  end
+  return tostring(t == 'function' and 'function' or t == 'thread' and 'thread' or v)
+end
+
+local function note(text)
+  recentN = recentN + 1
+  recent[(recentN - 1) % 40 + 1] = text
+  if trace then
+    trace:write('fuzz| ', text, '\n')
+    trace:flush()
+  end
+end
+
+local function fail(message)
+  local lines = {}
+  for i = math.max(1, recentN - 39), recentN do lines[#lines + 1] = recent[(i - 1) % 40 + 1] end
+  error(message .. '\nthe last calls:\n' .. table.concat(lines, '\n'), 0)
+end
+
+local function check_run()
+  local ended, paused = th.director_state()
+  if ended then fail('the director ended') end
+  if paused then fail('the director is paused') end
+end
+
+local function arg_count(m)
+  if #m.counts > 0 and chance(0.75) then return m.counts[int(1, #m.counts)] end
+  return int(0, 5)
+end
+
+-- Calls method m of class cls with self and n random arguments.
+local function invoke(cls, m, self, label)
+  local n = arg_count(m)
+  local args = {}
+  for i = 1, n do args[i] = value(m.name) end
+  if not steer(cls, m.name, args, n) then return end
+  calls = calls + 1
+  local parts = {}
+  for i = 1, n do parts[i] = describe_value(args[i]) end
+  note(string.format('%d %s:%s(%s%s%s)', calls, label, m.name, describe_value(self), n > 0 and '; ' or '',
+    table.concat(parts, ', ')))
+  local results = { pcall(m.f, self, unpack(args, 1, n)) }
+  if results[1] then
+    harvest(unpack(results, 2, table.maxn(results)))
+  end
+end
+
+local function method_of(cls)
+  -- The class itself, or one of its bases.
+  local c = cls
+  while chance(0.3) and byLua[c.base] do c = byLua[c.base] end
+  if #c.methods == 0 then return nil end
+  local m = pick(c.methods)
+  if m.kind == 'meta' and not chance(0.1) then m = pick(c.methods) end
+  return c, m
+end
+
+call_method = function()
+  local e = pool_pick()
+  if not e then return end
+  local c, m = method_of(e.cls)
+  if not m then return end
+  local self = e.obj
+  if m.kind == 'static' or m.kind == 'static-overloaded' or m.kind == 'constructor' then
+    if chance(0.7) then self = c.tbl end
+  end
+  invoke(c, m, self, c.lua)
+end
+
+local function call_static()
+  local s = pick(staticMethods)
+  local self = s.cls.tbl
+  if chance(0.05) then self = nil end
+  invoke(s.cls, s.m, self, s.cls.lua)
+end
+
+-- A method of one class called with a self of another (or none).
+local function call_wrong_self()
+  local c = pick(classes)
+  if #c.methods == 0 then return end
+  local m = pick(c.methods)
+  local self
+  local k = int(1, 4)
+  if k == 1 then self = nil elseif k == 2 then self = c.tbl elseif k == 3 then self = number() else
+    local e = pool_pick()
+    self = e and e.obj
+  end
+  invoke(c, m, self, c.lua)
+end
+
+---------------------------------------------------------------------------
+-- Handlers: what the engine calls back may call, remove and collect.
+
+local function running()
+  return director:getRunningScene()
+end
+
+local function some_node()
+  local e = pool_pick('cc.Node')
+  if e and is_a(e.cls, 'cc.Node') then return e.obj end
+  return nil
+end
+
+make_handler = function()
+  local k = int(1, 10)
+  return function(...)
+    if handler_depth >= 2 then return end
+    handler_depth = handler_depth + 1
+    local ok, err = pcall(function(...)
+      harvest(...)
+      if k == 1 then return end
+      if k == 2 then error('fuzz: a handler that raises') end
+      if k == 3 then call_method() end
+      if k == 4 then
+        local node = some_node()
+        if node then node:removeFromParent() end
+      end
+      if k == 5 then
+        local scene = running()
+        if scene then scene:removeAllChildren() end
+      end
+      if k == 6 then collectgarbage('collect') end
+      if k == 7 then
+        local node = some_node()
+        if node then node:stopAllActions() end
+      end
+      if k == 8 then
+        local node = some_node()
+        if node then node:cleanup() end
+      end
+      if k == 9 then coroutine.yield(1) end
+    end, ...)
+    handler_depth = handler_depth - 1
+    if not ok and k == 2 then error(err, 0) end
+    if k == 10 then return value('handler') end
+    return chance(0.5)
+  end
+end
+
+---------------------------------------------------------------------------
+-- The other steps.
+
+local function tree_change()
+  local k = int(1, 8)
+  local node = some_node()
+  local ok = true
+  if k == 1 and node then
+    note('tree: add to the running scene <' .. (known[node] and known[node].id or '?') .. '>')
+    pcall(function() running():addChild(node, int(-2, 2)) end)
+  elseif k == 2 and node then
+    local parent = some_node()
+    note('tree: add under another node')
+    if parent then pcall(function() parent:addChild(node) end) end
+  elseif k == 3 and node then
+    note('tree: remove from parent')
+    pcall(function() node:removeFromParent() end)
+  elseif k == 4 then
+    note('tree: replace the running scene')
+    local scene = chance(0.5) and pool_pick('cc.Scene')
+    scene = scene and is_a(scene.cls, 'cc.Scene') and scene.obj or cc.Scene:create()
+    pcall(director.replaceScene, director, scene)
+  elseif k == 5 then
+    note('tree: a transition to a new scene')
+    pcall(function()
+      local scene = cc.Scene:create()
+      harvest(scene)
+      local t = pick({ cc.TransitionFade, cc.TransitionCrossFade, cc.TransitionSlideInL, cc.TransitionMoveInB,
+        cc.TransitionRotoZoom, cc.TransitionPageTurn })
+      local tr = t == cc.TransitionPageTurn and t:create(0.1, scene, false) or t:create(pick({ 0, 0.05, 0.5 }), scene)
+      harvest(tr)
+      director:replaceScene(tr)
+    end)
+  elseif k == 6 and node then
+    note('tree: run an action')
+    pcall(function()
+      local a = pool_pick('cc.Action')
+      if a and is_a(a.cls, 'cc.Action') then node:runAction(a.obj) end
+    end)
+  elseif k == 7 then
+    note('tree: remove the running scene\'s children')
+    pcall(function() running():removeAllChildren() end)
+  else
+    ok = false
+  end
+  return ok
+end
+
+local retained = {}
+local function retain_release()
+  if #retained > 0 and chance(0.5) then
+    local i = int(1, #retained)
+    local obj = retained[i]
+    table.remove(retained, i)
+    note('release')
+    pcall(function() obj:release() end)
+  else
+    local e = pool_pick()
+    if e then
+      note('retain <' .. e.id .. '>')
+      local obj = e.obj
+      if pcall(function() obj:retain() end) then retained[#retained + 1] = obj end
+    end
+  end
+end
+
+local coroutines = {}
+local function coroutine_step()
+  if #coroutines > 0 and chance(0.6) then
+    local i = int(1, #coroutines)
+    local co = coroutines[i]
+    note('coroutine: resume')
+    local ok = coroutine.resume(co)
+    if not ok or coroutine.status(co) == 'dead' then table.remove(coroutines, i) end
+  else
+    local steps = int(1, 4)
+    local co = coroutine.create(function()
+      for _ = 1, steps do
+        call_method()
+        coroutine.yield()
+      end
+    end)
+    note('coroutine: start')
+    local ok = coroutine.resume(co)
+    if ok and coroutine.status(co) ~= 'dead' and #coroutines < 16 then coroutines[#coroutines + 1] = co end
+  end
+end
+
+local function frame()
+  local n, dt = chance(0.2) and 2 or 1, pick({ 1 / 60, 1 / 60, 0.001, 0.25, 2 })
+  note(string.format('frames: %d of %g s', n, dt))
+  th.step(n, dt)
+end
+
+---------------------------------------------------------------------------
+-- Seeding the pool.
+
+local SEEDS = {
+  function() return cc.Node:create() end, function() return cc.Scene:create() end,
+  function() return cc.Scene:createWithPhysics() end, function() return cc.Layer:create() end,
+  function() return cc.LayerColor:create({ r = 1, g = 2, b = 3, a = 255 }) end,
+  function() return cc.Sprite:create() end, function() return cc.Label:create() end,
+  function() return cc.Label:createWithSystemFont('fuzz', 'Arial', 12) end,
+  function() return cc.ParticleSystemQuad:createWithTotalParticles(8) end,
+  function() return cc.ParticleFire:create() end, function() return cc.DrawNode:create() end,
+  function() return cc.ClippingNode:create() end, function() return cc.NodeGrid:create() end,
+  function() return cc.Menu:create() end, function() return cc.MenuItemFont:create('m') end,
+  function() return cc.RenderTexture:create(8, 8) end, function() return cc.ParallaxNode:create() end,
+  function() return cc.ProgressTimer:create(cc.Sprite:create()) end,
+  function() return cc.MotionStreak:create(1, 1, 4, { r = 1, g = 1, b = 1 }, 'none.png') end,
+  function() return cc.TMXTiledMap:createWithXML('<map width="1" height="1" tilewidth="1" tileheight="1"/>', '') end,
+  function() return cc.MoveBy:create(1, { x = 10, y = 0 }) end, function() return cc.MoveTo:create(0.5, { x = 1, y = 1 }) end,
+  function() return cc.RotateBy:create(1, 90) end, function() return cc.ScaleTo:create(1, 2) end,
+  function() return cc.FadeIn:create(1) end, function() return cc.DelayTime:create(0.1) end,
+  function() return cc.CallFunc:create(make_handler()) end,
+  function() return cc.Sequence:create(cc.DelayTime:create(0.05), cc.CallFunc:create(make_handler())) end,
+  function() return cc.Spawn:create(cc.MoveBy:create(1, { x = 1, y = 1 }), cc.RotateBy:create(1, 1)) end,
+  function() return cc.RepeatForever:create(cc.RotateBy:create(1, 10)) end,
+  function() return cc.Repeat:create(cc.MoveBy:create(0.1, { x = 1, y = 0 }), 3) end,
+  function() return cc.Speed:create(cc.MoveBy:create(1, { x = 1, y = 0 }), 2) end,
+  function() return cc.EaseIn:create(cc.MoveBy:create(1, { x = 1, y = 0 }), 2) end,
+  function() return cc.RemoveSelf:create() end, function() return cc.Blink:create(1, 3) end,
+  function() return cc.Waves:create(1, { width = 2, height = 2 }, 1, 1, true, true) end,
+  function() return cc.BezierBy:create(1, { { x = 0, y = 0 }, { x = 1, y = 1 }, { x = 2, y = 2 } }) end,
+  function() return cc.EventListenerTouchOneByOne:create() end,
+  function() return cc.EventListenerCustom:create('fuzz', make_handler()) end,
+  function() return cc.EventListenerKeyboard:create() end,
+  function() return cc.EventListenerPhysicsContact:create() end,
+  function() return cc.EventListenerAcceleration:create(make_handler()) end,
+  function() return cc.EventCustom:new('fuzz') end,
+  function() return cc.PhysicsBody:create() end, function() return cc.PhysicsBody:createCircle(5) end,
+  function() return cc.PhysicsBody:createBox({ width = 4, height = 4 }) end,
+  function() return cc.PhysicsShapeCircle:create(3) end,
+  function() return ccui.Button:create() end, function() return ccui.Widget:create() end,
+  function() return ccui.Layout:create() end, function() return ccui.ScrollView:create() end,
+  function() return ccui.ListView:create() end, function() return ccui.PageView:create() end,
+  function() return ccui.Text:create('t', 'Arial', 12) end, function() return ccui.TextField:create() end,
+  function() return ccui.Slider:create() end, function() return ccui.CheckBox:create() end,
+  function() return ccui.LoadingBar:create() end, function() return ccui.ImageView:create() end,
+  function() return ccui.RichText:create() end, function() return ccui.Scale9Sprite:create() end,
+  function() return ccui.RichElementText:create(1, { r = 1, g = 1, b = 1 }, 255, 'x', 'Arial', 12) end,
+  function() return cc.TableView:create(nil, { width = 40, height = 40 }) end,
+  function() return cc.ScrollView:create() end, function() return cc.ControlButton:create() end,
+  function() return cc.TableViewCell:new() end,
+  function() return cc.CSLoader:createNode('editor/panel.json') end,
+  function() return cc.CSLoader:createNode('editor/menu.json') end,
+  function() return ccs.GUIReader:getInstance():widgetFromJsonFile('editor/panel.json') end,
+  function() return ccs.Armature:create() end, function() return ccs.ActionTimeline:create() end,
+  function() return director end, function() return director:getScheduler() end,
+  function() return director:getActionManager() end, function() return director:getEventDispatcher() end,
+  function() return director:getTextureCache() end, function() return director:getOpenGLView() end,
+  function() return cc.FileUtils:getInstance() end, function() return cc.SpriteFrameCache:getInstance() end,
+  function() return cc.UserDefault:getInstance() end, function() return cc.Application:getInstance() end,
+  function() return director:getConsole() end, function() return cc.SimpleAudioEngine:getInstance() end,
+}
+
+local function seed_pool()
+  for _, make in ipairs(SEEDS) do
+    local ok, obj = pcall(make)
+    if ok then harvest(obj) end
+  end
+  -- The creators of random classes with plausible arguments.
+  for _ = 1, 120 do
+    local s = pick(staticMethods)
+    local n = #s.m.counts > 0 and s.m.counts[int(1, #s.m.counts)] or int(0, 2)
+    local args = {}
+    for i = 1, n do
+      args[i] = pick({ 1, 2, 0.5, 'fuzz', { x = 1, y = 1 }, { width = 4, height = 4 }, false,
+        object_value(s.m.name) or 1 })
+    end
+    if steer(s.cls, s.m.name, args, n) then
+      local results = { pcall(s.m.f, s.cls.tbl, unpack(args, 1, n)) }
+      if results[1] then harvest(unpack(results, 2, table.maxn(results))) end
+    end
+  end
+end
+
+---------------------------------------------------------------------------
+
+-- Runs one seed of `count` steps. options.trace: a file to write each call
+-- to before it is made; options.scratch: the folder the fuzz may write in.
+function M.run(seed, count, options)
+  options = options or {}
+  scratch = assert(options.scratch, 'a scratch folder')
+  trace = options.trace
+  if #classes == 0 then load_classes() end
+  reseed(seed)
+  math.randomseed(seed)
+  th.set_writable_path(scratch .. '/')
+  if running() then director:replaceScene(cc.Scene:create()) else director:runWithScene(cc.Scene:create()) end
+  th.step(1)
+  seed_pool()
+  check_run()
+  local steps = 0
+  while calls < count and steps < count * 4 do
+    steps = steps + 1
+    local k = int(1, 100)
+    if k <= 55 then
+      call_method()
+    elseif k <= 68 then
+      call_static()
+    elseif k <= 71 then
+      call_wrong_self()
+    elseif k <= 81 then
+      tree_change()
+    elseif k <= 83 then
+      frame()
+    elseif k <= 86 then
+      note('collect')
+      collectgarbage(chance(0.3) and 'collect' or 'step')
+    elseif k <= 89 then
+      retain_release()
+    elseif k <= 94 then
+      coroutine_step()
+    elseif k <= 97 then
+      note('drain')
+      th.drain()
+    else
+      -- An object dropped from the pool: the collector may take it.
+      if #pool > 0 then
+        local i = int(1, #pool)
+        known[pool[i].obj] = nil
+        table.remove(pool, i)
+      end
+    end
+    check_run()
+  end
+  -- Leave the state as the next seed expects: every reference the fuzz took
+  -- given back, the tree emptied, everything freed that can be.
+  for _, obj in ipairs(retained) do pcall(function() obj:release() end) end
+  retained, coroutines, pool = {}, {}, {}
+  known = setmetatable({}, { __mode = 'k' })
+  pcall(function() director:replaceScene(cc.Scene:create()) end)
+  th.step(2)
+  th.drain()
+  collectgarbage('collect')
+  check_run()
+  local made = calls
+  calls, recentN = 0, 0
+  return made
+end
+
+return M

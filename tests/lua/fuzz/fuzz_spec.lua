@@ -1,0 +1,35 @@
+-- Runs the binding fuzz for the seeds in FUZZ_SEEDS ("7" or "1-4"), each of
+-- FUZZ_CALLS calls (default 2000), writing in FUZZ_SCRATCH (default: a new
+-- folder below the temporary folder). With FUZZ_TRACE set to a file name
+-- ("-": the standard error, between the sanitizers' reports), every call is
+-- written there before it is made, after "fuzz| ".
+package.path = (debug.getinfo(1, 'S').source:match('^@(.*/)') or './') .. '?.lua;' .. package.path
+local fuzz = require 'binding_fuzz'
+
+local first, last = (os.getenv('FUZZ_SEEDS') or '1'):match('^(%d+)%-?(%d*)$')
+assert(first, 'FUZZ_SEEDS: a seed or a range "first-last"')
+first = tonumber(first)
+last = tonumber(last) or first
+local count = tonumber(os.getenv('FUZZ_CALLS') or '2000')
+
+local scratch = os.getenv('FUZZ_SCRATCH')
+if not scratch or scratch == '' then
+  scratch = os.tmpname()
+  os.remove(scratch)
+  assert(os.execute("mkdir -p '" .. scratch .. "'") == 0, 'a scratch folder')
+end
+local trace = os.getenv('FUZZ_TRACE')
+if trace == '-' then
+  trace = io.stderr
+else
+  trace = trace and trace ~= '' and assert(io.open(trace, 'w')) or nil
+end
+
+describe('the binding fuzz', function()
+  for seed = first, last do
+    it('seed ' .. seed, function()
+      local made = fuzz.run(seed, count, { scratch = scratch, trace = trace })
+      assert.is_true(made >= count, 'the fuzz made its calls')
+    end)
+  end
+end)
