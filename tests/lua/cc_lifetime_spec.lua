@@ -201,26 +201,36 @@ describe('lifetimes', function()
   end)
   it('refuse a collector that a script calls itself, and free the object once when Lua collects it', function()
     -- Every class with a collector of its own, an object of it and a use of it.
+    -- The collectors of the classes whose objects Lua owns through the
+    -- ownership list ignore what is not such an object (the case above); the
+    -- others refuse any call that is not Lua's collection.
     local cases = {
-      { 'cc.AABB', function() return cc.AABB:new() end, function(o) return o:isEmpty() end },
-      { 'cc.OBB', function() return cc.OBB:new() end, function(o) return bridge.type(o) == 'cc.OBB' end },
-      { 'cc.Ray', function() return cc.Ray:new() end, function(o) return bridge.type(o) == 'cc.Ray' end },
+      { 'cc.AABB', function() return cc.AABB:new() end, function(o) return o:isEmpty() end, true },
+      { 'cc.OBB', function() return cc.OBB:new() end, function(o) return bridge.type(o) == 'cc.OBB' end, true },
+      { 'cc.Ray', function() return cc.Ray:new() end, function(o) return bridge.type(o) == 'cc.Ray' end, true },
       { 'ccexp.AudioProfile', function() return ccexp.AudioProfile:new() end,
-        function(o) return o.name == '' end },
+        function(o) return o.name == '' end, true },
       { 'cc.XMLHttpRequest', function() return cc.XMLHttpRequest:new() end, function(o) return o.readyState == 0 end },
       { 'cc.GLNode', function() return cc.GLNode:create() end, function(o) return o:getPosition() == 0 end },
       { 'cc.CSLoader', function() return cc.CSLoader:getInstance() end,
-        function(o) return o == cc.CSLoader:getInstance() end },
+        function(o) return o == cc.CSLoader:getInstance() end, true },
     }
     local other = cc.AABB:new()
     for _, c in ipairs(cases) do
       local object = c[2]()
       local collector = rawget(getmetatable(object), '.collector')
       assert.is_function(collector, c[1])
-      for _, arg in ipairs({ object, other, 1, 'x', {} }) do
-        spec.contains(spec.error_of(collector, arg), 'a collector runs only when Lua collects its object')
+      if c[4] then
+        for _, arg in ipairs({ 1, 'x', {} }) do
+          assert.is_true(pcall(collector, arg), c[1])
+        end
+        assert.is_true(pcall(collector), c[1])
+      else
+        for _, arg in ipairs({ object, other, 1, 'x', {} }) do
+          spec.contains(spec.error_of(collector, arg), 'a collector runs only when Lua collects its object')
+        end
+        spec.contains(spec.error_of(collector), 'a collector runs only when Lua collects its object')
       end
-      spec.contains(spec.error_of(collector), 'a collector runs only when Lua collects its object')
       assert.is_true(c[3](object), c[1] .. ' still works')
       object = nil
       collectgarbage('collect')
