@@ -16,6 +16,7 @@
 #include "bindings/deprecated/lua_cc_deprecated.h"
 #include "bindings/editor_files/lua_cc_editor_files.h"
 #include "bindings/experimental/lua_cc_experimental.h"
+#include "bindings/gl/lua_cc_gl.h"
 #include "bindings/network/lua_cc_network.h"
 #include "bindings/physics/lua_cc_physics.h"
 #include "bindings/skeleton/lua_cc_skeleton.h"

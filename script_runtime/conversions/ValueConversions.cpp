@@ -42,6 +42,36 @@ bool listArg(lua_State* L, int lo) { return lua_gettop(L) >= lo && isTable(L, lo
 // that is no number, reads 0.
 using K = FieldKind;
 
+constexpr RecordField<cc::Vec2> kVec2Fields[] = {
+    field<&cc::Vec2::x>("x", K::FloatOrNil),
+    field<&cc::Vec2::y>("y", K::FloatOrNil),
+};
+
+constexpr RecordField<cc::Vec3> kVec3Fields[] = {
+    field<&cc::Vec3::x>("x", K::FloatOrNil),
+    field<&cc::Vec3::y>("y", K::FloatOrNil),
+    field<&cc::Vec3::z>("z", K::FloatOrNil),
+};
+
+constexpr RecordField<cc::Vec4> kVec4Fields[] = {
+    field<&cc::Vec4::x>("x", K::FloatOrNil),
+    field<&cc::Vec4::y>("y", K::FloatOrNil),
+    field<&cc::Vec4::z>("z", K::FloatOrNil),
+    field<&cc::Vec4::w>("w", K::FloatOrNil),
+};
+
+constexpr RecordField<cc::Quaternion> kQuaternionFields[] = {
+    field<&cc::Quaternion::x>("x", K::FloatOrNil),
+    field<&cc::Quaternion::y>("y", K::FloatOrNil),
+    field<&cc::Quaternion::z>("z", K::FloatOrNil),
+    field<&cc::Quaternion::w>("w", K::FloatOrNil),
+};
+
+constexpr RecordField<cc::Size> kSizeFields[] = {
+    field<&cc::Size::width>("width", K::FloatOrNil),
+    field<&cc::Size::height>("height", K::FloatOrNil),
+};
+
 constexpr RecordField<cc::Rect> kRectFields[] = {
     field<&cc::Rect::origin, &cc::Vec2::x>("x", K::FloatOrNil),
     field<&cc::Rect::origin, &cc::Vec2::y>("y", K::FloatOrNil),
@@ -175,11 +205,7 @@ const char* luaconv_to_cstring(lua_State* L, int lo, const char* def) {
 // ---------------------------------------------------------------------------
 
 bool luaconv_read_vec2(lua_State* L, int lo, cc::Vec2* outValue, const char*) {
-    if (!L || !outValue || !isTable(L, lo)) return false;
-    lo = bridge_absindex(L, lo);
-    outValue->x = luaconv_to_float(fieldNumber(L, lo, "x"));
-    outValue->y = luaconv_to_float(fieldNumber(L, lo, "y"));
-    return true;
+    return readRecord<kVec2Fields>(L, lo, outValue);
 }
 
 bool luaconv_read_point(lua_State* L, int lo, cc::Vec2* outValue, const char* funcName) {
@@ -187,40 +213,19 @@ bool luaconv_read_point(lua_State* L, int lo, cc::Vec2* outValue, const char* fu
 }
 
 bool luaconv_read_vec3(lua_State* L, int lo, cc::Vec3* outValue, const char*) {
-    if (!L || !outValue || !isTable(L, lo)) return false;
-    lo = bridge_absindex(L, lo);
-    outValue->x = luaconv_to_float(fieldNumber(L, lo, "x"));
-    outValue->y = luaconv_to_float(fieldNumber(L, lo, "y"));
-    outValue->z = luaconv_to_float(fieldNumber(L, lo, "z"));
-    return true;
+    return readRecord<kVec3Fields>(L, lo, outValue);
 }
 
 bool luaconv_read_vec4(lua_State* L, int lo, cc::Vec4* outValue, const char*) {
-    if (!L || !outValue || !isTable(L, lo)) return false;
-    lo = bridge_absindex(L, lo);
-    outValue->x = luaconv_to_float(fieldNumber(L, lo, "x"));
-    outValue->y = luaconv_to_float(fieldNumber(L, lo, "y"));
-    outValue->z = luaconv_to_float(fieldNumber(L, lo, "z"));
-    outValue->w = luaconv_to_float(fieldNumber(L, lo, "w"));
-    return true;
+    return readRecord<kVec4Fields>(L, lo, outValue);
 }
 
 bool luaconv_read_quaternion(lua_State* L, int lo, cc::Quaternion* outValue, const char*) {
-    if (!L || !outValue || !isTable(L, lo)) return false;
-    lo = bridge_absindex(L, lo);
-    outValue->x = luaconv_to_float(fieldNumber(L, lo, "x"));
-    outValue->y = luaconv_to_float(fieldNumber(L, lo, "y"));
-    outValue->z = luaconv_to_float(fieldNumber(L, lo, "z"));
-    outValue->w = luaconv_to_float(fieldNumber(L, lo, "w"));
-    return true;
+    return readRecord<kQuaternionFields>(L, lo, outValue);
 }
 
 bool luaconv_read_size(lua_State* L, int lo, cc::Size* outValue, const char*) {
-    if (!L || !outValue || !isTable(L, lo)) return false;
-    lo = bridge_absindex(L, lo);
-    outValue->width = luaconv_to_float(fieldNumber(L, lo, "width"));
-    outValue->height = luaconv_to_float(fieldNumber(L, lo, "height"));
-    return true;
+    return readRecord<kSizeFields>(L, lo, outValue);
 }
 
 bool luaconv_read_rect(lua_State* L, int lo, cc::Rect* outValue, const char*) {
@@ -274,47 +279,17 @@ bool luaconv_read_mat4(lua_State* L, int lo, cc::Mat4* outValue, const char*) {
     return true;
 }
 
-void luaconv_push_vec2(lua_State* L, const cc::Vec2& v) {
-    if (!L) return;
-    lua_createtable(L, 0, 2);
-    setNumber(L, "x", v.x);
-    setNumber(L, "y", v.y);
-}
+void luaconv_push_vec2(lua_State* L, const cc::Vec2& v) { pushRecord<kVec2Fields>(L, v); }
 
 void luaconv_push_point(lua_State* L, const cc::Vec2& v) { luaconv_push_vec2(L, v); }
 
-void luaconv_push_vec3(lua_State* L, const cc::Vec3& v) {
-    if (!L) return;
-    lua_createtable(L, 0, 3);
-    setNumber(L, "x", v.x);
-    setNumber(L, "y", v.y);
-    setNumber(L, "z", v.z);
-}
+void luaconv_push_vec3(lua_State* L, const cc::Vec3& v) { pushRecord<kVec3Fields>(L, v); }
 
-void luaconv_push_vec4(lua_State* L, const cc::Vec4& v) {
-    if (!L) return;
-    lua_createtable(L, 0, 4);
-    setNumber(L, "x", v.x);
-    setNumber(L, "y", v.y);
-    setNumber(L, "z", v.z);
-    setNumber(L, "w", v.w);
-}
+void luaconv_push_vec4(lua_State* L, const cc::Vec4& v) { pushRecord<kVec4Fields>(L, v); }
 
-void luaconv_push_quaternion(lua_State* L, const cc::Quaternion& q) {
-    if (!L) return;
-    lua_createtable(L, 0, 4);
-    setNumber(L, "x", q.x);
-    setNumber(L, "y", q.y);
-    setNumber(L, "z", q.z);
-    setNumber(L, "w", q.w);
-}
+void luaconv_push_quaternion(lua_State* L, const cc::Quaternion& q) { pushRecord<kQuaternionFields>(L, q); }
 
-void luaconv_push_size(lua_State* L, const cc::Size& s) {
-    if (!L) return;
-    lua_createtable(L, 0, 2);
-    setNumber(L, "width", s.width);
-    setNumber(L, "height", s.height);
-}
+void luaconv_push_size(lua_State* L, const cc::Size& s) { pushRecord<kSizeFields>(L, s); }
 
 void luaconv_push_rect(lua_State* L, const cc::Rect& r) { pushRecord<kRectFields>(L, r); }
 void luaconv_push_color3b(lua_State* L, const cc::Color3B& c) { pushRecord<kColor3BFields>(L, c); }

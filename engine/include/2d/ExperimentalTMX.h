@@ -106,6 +106,9 @@ public:
     std::string getDescription() const override;
 
 protected:
+    template <class Layer, class Map>
+    friend void ::cc::TMXInitMap(Map*, TMXMapInfo*);
+
     TMXTiledMap() = default;
     ~TMXTiledMap() override = default;
     void buildWithMapInfo(TMXMapInfo* mapInfo);

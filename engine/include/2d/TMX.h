@@ -329,6 +329,9 @@ public:
     std::string getDescription() const override;
 
 protected:
+    template <class Layer, class Map>
+    friend void ::cc::TMXInitMap(Map*, TMXMapInfo*);
+
     TMXTiledMap() = default;
     ~TMXTiledMap() override = default;
     bool initWithTMXFile(const std::string& tmxFile);

@@ -116,4 +116,12 @@ template <class Layer>
 bool TMXInitLayer(Layer* layer, TMXTilesetInfo* tilesetInfo, TMXLayerInfo* layerInfo, TMXMapInfo* mapInfo,
                   const char* who);
 
+// The building both kinds of map share (defined in the engine's sources, a
+// friend of each): the map and tile sizes, orientation, object groups,
+// properties and tile properties of the document, one Layer child per layer
+// of the document (its index as z order and tag; a layer that does not
+// initialise is left out) and the content size.
+template <class Layer, class Map>
+void TMXInitMap(Map* map, TMXMapInfo* mapInfo);
+
 }  // namespace cc

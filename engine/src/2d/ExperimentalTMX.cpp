@@ -186,44 +186,19 @@ TMXTiledMap* TMXTiledMap::createWithXML(const std::string& tmxString, const std:
     return map;
 }
 
-void TMXTiledMap::buildWithMapInfo(TMXMapInfo* mapInfo) {
-    _mapSize = mapInfo->getMapSize();
-    _tileSize = mapInfo->getTileSize();
-    _mapOrientation = mapInfo->getOrientation();
-    _objectGroups = mapInfo->getObjectGroups();
-    _properties = mapInfo->getProperties();
-    _tileProperties = mapInfo->getTileProperties();
-    int index = 0;
-    for (TMXLayerInfo* layerInfo : mapInfo->getLayers()) {
-        TMXTilesetInfo* tileset = TMXTilesetForLayer(mapInfo, layerInfo);
-        if (TMXLayer* layer = TMXLayer::create(tileset, layerInfo, mapInfo)) addChild(layer, index, index);
-        ++index;
-    }
-    setContentSize(Size(_mapSize.width * _tileSize.width, _mapSize.height * _tileSize.height));
-}
+void TMXTiledMap::buildWithMapInfo(TMXMapInfo* mapInfo) { TMXInitMap<TMXLayer>(this, mapInfo); }
 
-TMXLayer* TMXTiledMap::getLayer(const std::string& layerName) const {
-    for (Node* child : getChildren()) {
-        auto* layer = dynamic_cast<TMXLayer*>(child);
-        if (layer && layer->getLayerName() == layerName) return layer;
-    }
-    return nullptr;
-}
+TMXLayer* TMXTiledMap::getLayer(const std::string& layerName) const { return TMXLayerNamed<TMXLayer>(this, layerName); }
 
 TMXObjectGroup* TMXTiledMap::getObjectGroup(const std::string& groupName) const {
-    for (TMXObjectGroup* group : _objectGroups)
-        if (group->getGroupName() == groupName) return group;
-    return nullptr;
+    return TMXObjectGroupNamed(_objectGroups, groupName);
 }
 
 Value TMXTiledMap::getProperty(const std::string& propertyName) const {
     return TMXPropertyNamed(_properties, propertyName);
 }
 
-Value TMXTiledMap::getPropertiesForGID(int gid) const {
-    auto it = _tileProperties.find(int(uint32_t(gid) & kTMXFlippedMask));
-    return it == _tileProperties.end() ? Value() : it->second;
-}
+Value TMXTiledMap::getPropertiesForGID(int gid) const { return TMXPropertiesForGID(_tileProperties, gid); }
 
 std::string TMXTiledMap::getDescription() const {
     return "<ccexp.TMXTiledMap | Tag = " + std::to_string(getTag()) +

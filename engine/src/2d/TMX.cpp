@@ -794,46 +794,19 @@ bool TMXTiledMap::initWithXML(const std::string& tmxString, const std::string& r
     return true;
 }
 
-void TMXTiledMap::buildWithMapInfo(TMXMapInfo* mapInfo) {
-    _mapSize = mapInfo->getMapSize();
-    _tileSize = mapInfo->getTileSize();
-    _mapOrientation = mapInfo->getOrientation();
-    _objectGroups = mapInfo->getObjectGroups();
-    _properties = mapInfo->getProperties();
-    _tileProperties = mapInfo->getTileProperties();
+void TMXTiledMap::buildWithMapInfo(TMXMapInfo* mapInfo) { TMXInitMap<TMXLayer>(this, mapInfo); }
 
-    int index = 0;
-    for (TMXLayerInfo* layerInfo : mapInfo->getLayers()) {
-        TMXTilesetInfo* tileset = TMXTilesetForLayer(mapInfo, layerInfo);
-        TMXLayer* layer = TMXLayer::create(tileset, layerInfo, mapInfo);
-        if (layer) addChild(layer, index, index);
-        ++index;
-    }
-    setContentSize(Size(_mapSize.width * _tileSize.width, _mapSize.height * _tileSize.height));
-}
-
-TMXLayer* TMXTiledMap::getLayer(const std::string& layerName) const {
-    for (Node* child : getChildren()) {
-        auto* layer = dynamic_cast<TMXLayer*>(child);
-        if (layer && layer->getLayerName() == layerName) return layer;
-    }
-    return nullptr;
-}
+TMXLayer* TMXTiledMap::getLayer(const std::string& layerName) const { return TMXLayerNamed<TMXLayer>(this, layerName); }
 
 TMXObjectGroup* TMXTiledMap::getObjectGroup(const std::string& groupName) const {
-    for (TMXObjectGroup* group : _objectGroups)
-        if (group->getGroupName() == groupName) return group;
-    return nullptr;
+    return TMXObjectGroupNamed(_objectGroups, groupName);
 }
 
 Value TMXTiledMap::getProperty(const std::string& propertyName) const {
     return TMXPropertyNamed(_properties, propertyName);
 }
 
-Value TMXTiledMap::getPropertiesForGID(int GID) const {
-    auto found = _tileProperties.find(int(uint32_t(GID) & kTMXFlippedMask));
-    return found != _tileProperties.end() ? found->second : Value();
-}
+Value TMXTiledMap::getPropertiesForGID(int GID) const { return TMXPropertiesForGID(_tileProperties, GID); }
 
 std::string TMXTiledMap::getDescription() const {
     return "<TMXTiledMap | Tag = " + std::to_string(getTag()) + ", Layers = " + std::to_string(getChildrenCount()) +

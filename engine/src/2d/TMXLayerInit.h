@@ -1,5 +1,5 @@
-// The initialisation both kinds of tile layer share (see TMXInitLayer in
-// 2d/TMXTileGrid.h); included by the two layers' sources only.
+// What both kinds of tile layer and tile map share (see TMXInitLayer and
+// TMXInitMap in 2d/TMXTileGrid.h); included by the two maps' sources only.
 #pragma once
 #include "2d/TMX.h"
 #include "2d/TMXTileGrid.h"
@@ -29,6 +29,46 @@ bool TMXInitLayer(Layer* layer, TMXTilesetInfo* tilesetInfo, TMXLayerInfo* layer
     layer->setVisible(layerInfo->_visible);
     layer->setPosition(layerInfo->_offset.x, -layerInfo->_offset.y);
     return true;
+}
+
+template <class Layer, class Map>
+void TMXInitMap(Map* map, TMXMapInfo* mapInfo) {
+    map->_mapSize = mapInfo->getMapSize();
+    map->_tileSize = mapInfo->getTileSize();
+    map->_mapOrientation = mapInfo->getOrientation();
+    map->_objectGroups = mapInfo->getObjectGroups();
+    map->_properties = mapInfo->getProperties();
+    map->_tileProperties = mapInfo->getTileProperties();
+    int index = 0;
+    for (TMXLayerInfo* layerInfo : mapInfo->getLayers()) {
+        TMXTilesetInfo* tileset = TMXTilesetForLayer(mapInfo, layerInfo);
+        if (Layer* layer = Layer::create(tileset, layerInfo, mapInfo)) map->addChild(layer, index, index);
+        ++index;
+    }
+    map->setContentSize(Size(map->_mapSize.width * map->_tileSize.width, map->_mapSize.height * map->_tileSize.height));
+}
+
+// A map's layer child of that layer name, or null.
+template <class Layer>
+Layer* TMXLayerNamed(const Node* map, const std::string& layerName) {
+    for (Node* child : map->getChildren()) {
+        auto* layer = dynamic_cast<Layer*>(child);
+        if (layer && layer->getLayerName() == layerName) return layer;
+    }
+    return nullptr;
+}
+
+// The object group of that name, or null.
+inline TMXObjectGroup* TMXObjectGroupNamed(const Vector<TMXObjectGroup*>& groups, const std::string& groupName) {
+    for (TMXObjectGroup* group : groups)
+        if (group->getGroupName() == groupName) return group;
+    return nullptr;
+}
+
+// The properties of a tile gid (its flip bits ignored), or the null value.
+inline Value TMXPropertiesForGID(const ValueMapIntKey& tileProperties, int gid) {
+    auto found = tileProperties.find(int(uint32_t(gid) & kTMXFlippedMask));
+    return found != tileProperties.end() ? found->second : Value();
 }
 
 }  // namespace cc

@@ -1,6 +1,6 @@
-// The node-file loader: builds the node tree of a "node" file, marks nodes
-// with their action tags for timelines, loads nested node files (refusing
-// cycles) and registers the file's UI actions. A refused file builds nothing
+// The node-file loader: reads a "node" file, has its node tree built (marked
+// with the action tags for timelines, nested node files loaded and cycles
+// refused: editorfile::buildTree) and registers the file's UI actions. A refused file builds nothing
 // that outlives the call (partial trees are autoreleased and dropped).
 #include "studio/CSLoader.h"
 
@@ -18,8 +18,6 @@ using studio::editorfile::Reader;
 using JsonValue = studio::editorfile::Value;
 namespace editorfile = studio::editorfile;
 
-Node* buildNode(Reader& r, const JsonValue& obj, const std::string& path, const std::string& fullPath);
-
 namespace {
 
 CSLoader* s_loader = nullptr;
@@ -29,117 +27,7 @@ std::string directoryOf(const std::string& path) {
     return slash == std::string::npos ? "" : path.substr(0, slash + 1);
 }
 
-std::string resolveNested(const std::string& name, const std::string& containing) {
-    auto* files = FileUtils::getInstance();
-    std::string direct = files->fullPathForFilename(name);
-    if (files->isFileExist(direct)) return direct;
-    return files->fullPathFromRelativeFile(name, containing);
-}
-
-Node* loadNested(Reader& r, const JsonValue& obj, const std::string& path, const std::string& containing) {
-    std::string file;
-    if (!r.needStr(obj, path, "file", file)) return nullptr;
-    std::string full = resolveNested(file, containing);
-    editorfile::NestGuard guard(full);
-    if (guard.cycle()) {
-        r.fail(Reader::field(path, "file"), "nested file '" + file + "' includes itself (a cycle)");
-        return nullptr;
-    }
-    if (guard.tooDeep()) {
-        r.fail(Reader::field(path, "file"), "nested file '" + file + "' is more than " +
-                                                std::to_string(editorfile::kMaxNestedFiles) + " files deep");
-        return nullptr;
-    }
-    if (!FileUtils::getInstance()->isFileExist(full)) {
-        r.fail(Reader::field(path, "file"), "nested file '" + file + "' cannot be found");
-        return nullptr;
-    }
-    // A nested file that is refused logs its own line, naming itself.
-    auto doc = editorfile::readFile(full, {"node"});
-    if (!doc) return r.failQuietly(), nullptr;
-    Reader inner(file);
-    const JsonValue* root = nullptr;
-    if (!inner.object(*doc, "", "root", root)) return r.failQuietly(), nullptr;
-    if (!root) return inner.fail("root", "is missing"), r.failQuietly(), nullptr;
-    Node* node = buildNode(inner, *root, "root", full);
-    const JsonValue* section = nullptr;
-    studio::timeline::ActionTimeline* action = nullptr;
-    if (node && inner.object(*doc, "", "timeline", section) && section)
-        action = editorfile::readTimeline(inner, *section, "timeline");
-    if (!inner.ok() || !node) return r.failQuietly(), nullptr;
-    if (action) {
-        // The nested file's own timeline runs on its root under the node's tag,
-        // where inner-action frames find it.
-        node->runAction(action);
-        action->gotoFrameAndPause(0);
-    }
-    return node;
-}
-
 }  // namespace
-
-Node* buildNode(Reader& r, const JsonValue& obj, const std::string& path, const std::string& fullPath) {
-    if (!obj.IsObject()) {
-        r.fail(path, "must be an object");
-        return nullptr;
-    }
-    std::string kind;
-    if (!r.needStr(obj, path, "class", kind)) return nullptr;
-    Node* node = nullptr;
-    bool known = false, custom = false;
-    if (kind == "ProjectNode") {
-        known = true;
-        node = loadNested(r, obj, path, fullPath);
-    } else {
-        node = editorfile::createCommonNode(r, kind, obj, path, known);
-        if (!known && r.ok()) node = editorfile::createWidget(r, kind, obj, path, known);
-        if (!known && r.ok()) {
-            node = editorfile::createCustomNode(r, kind, obj, path, known);
-            custom = known;
-        }
-    }
-    if (!known) {
-        r.fail(Reader::field(path, "class"), "unknown node kind '" + kind + "'");
-        return nullptr;
-    }
-    if (!node || !r.ok()) return nullptr;
-    if (!editorfile::applyNodeProperties(r, node, obj, path)) return nullptr;
-    if (custom) editorfile::parseCustomOptions(kind, node, obj);
-    if (kind == "ProjectNode")
-        if (Action* inner = node->getActionByTag(Action::INVALID_TAG)) inner->setTag(node->getTag());
-    int actionTag = 0;
-    if (!r.integer(obj, path, "actionTag", actionTag)) return nullptr;
-    if (obj.HasMember("actionTag")) node->setUserObject(studio::timeline::ActionTimelineData::create(actionTag));
-    const JsonValue* children = nullptr;
-    if (!r.array(obj, path, "children", children)) return nullptr;
-    if (children) {
-        std::string listPath = Reader::field(path, "children");
-        for (rapidjson::SizeType i = 0; i < children->Size(); ++i) {
-            Node* child = buildNode(r, (*children)[i], Reader::item(listPath, i), fullPath);
-            if (!child) return nullptr;
-            node->addChild(child);
-        }
-    }
-    return node;
-}
-
-namespace studio_actions {
-// Registers the "actions" of a loaded file with the UI action manager.
-bool readActions(Reader& r, const std::string& file, const JsonValue& doc, Node* root);
-}  // namespace studio_actions
-
-}  // namespace cc
-
-namespace studio::editorfile {
-cc::Node* buildTree(Reader& reader, const Value& obj, const std::string& path, const std::string& fullPath) {
-    return cc::buildNode(reader, obj, path, fullPath);
-}
-bool readFileActions(Reader& reader, const std::string& file, const Value& doc, cc::Node* root) {
-    return cc::studio_actions::readActions(reader, file, doc, root);
-}
-}  // namespace studio::editorfile
-
-namespace cc {
 
 CSLoader* CSLoader::getInstance() {
     if (!s_loader) s_loader = new CSLoader();
@@ -170,9 +58,9 @@ Node* CSLoader::loadDocument(const std::string& name, const std::string& fullPat
         r.fail("root", "is missing");
         return nullptr;
     }
-    Node* node = buildNode(r, *root, "root", fullPath);
+    Node* node = editorfile::buildTree(r, *root, "root", fullPath);
     if (!node) return nullptr;
-    if (!studio_actions::readActions(r, name, *doc, node)) return nullptr;
+    if (!editorfile::readFileActions(r, name, *doc, node)) return nullptr;
     if (_recordJsonPath && !fromText) _jsonPath = directoryOf(name);
     return node;
 }

@@ -1,6 +1,7 @@
 // Shared reading of the JSON editor files: files and kinds, typed members with
-// the field named in every refusal, nested-file cycles and the node kinds and
-// properties that node, scene and builder files have in common.
+// the field named in every refusal, nested-file cycles, the node kinds and
+// properties that node, scene and builder files have in common, and the
+// builder of a node file's tree (nested node files included) from them.
 #include "EditorJson.h"
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include "base/JsonParse.h"
 #include "base/Log.h"
 #include "platform/FileUtils.h"
+#include "studio/ActionTimeline.h"
 #include "studio/GUIReader.h"
 #include "studio/ObjectFactory.h"
 
@@ -356,6 +358,108 @@ bool applyNodeProperties(Reader& reader, cc::Node* node, const Value& obj, const
     node->setColor(color);
     node->setLocalZOrder(z);
     return true;
+}
+
+// ---- the node tree of a node file
+
+namespace {
+
+// A nested file's name: as the file utilities find it, else relative to the
+// file that contains it.
+std::string resolveNested(const std::string& name, const std::string& containing) {
+    auto* files = cc::FileUtils::getInstance();
+    std::string direct = files->fullPathForFilename(name);
+    if (files->isFileExist(direct)) return direct;
+    return files->fullPathFromRelativeFile(name, containing);
+}
+
+// The root of a nested node file ("ProjectNode"), with the file's own
+// timeline running on it; null (the outer reader failed) when it is refused.
+cc::Node* loadNested(Reader& r, const Value& obj, const std::string& path, const std::string& containing) {
+    std::string file;
+    if (!r.needStr(obj, path, "file", file)) return nullptr;
+    std::string full = resolveNested(file, containing);
+    NestGuard guard(full);
+    if (guard.cycle()) {
+        r.fail(Reader::field(path, "file"), "nested file '" + file + "' includes itself (a cycle)");
+        return nullptr;
+    }
+    if (guard.tooDeep()) {
+        r.fail(Reader::field(path, "file"),
+               "nested file '" + file + "' is more than " + std::to_string(kMaxNestedFiles) + " files deep");
+        return nullptr;
+    }
+    if (!cc::FileUtils::getInstance()->isFileExist(full)) {
+        r.fail(Reader::field(path, "file"), "nested file '" + file + "' cannot be found");
+        return nullptr;
+    }
+    // A nested file that is refused logs its own line, naming itself.
+    auto doc = readFile(full, {"node"});
+    if (!doc) return r.failQuietly(), nullptr;
+    Reader inner(file);
+    const Value* root = nullptr;
+    if (!inner.object(*doc, "", "root", root)) return r.failQuietly(), nullptr;
+    if (!root) return inner.fail("root", "is missing"), r.failQuietly(), nullptr;
+    cc::Node* node = buildTree(inner, *root, "root", full);
+    const Value* section = nullptr;
+    timeline::ActionTimeline* action = nullptr;
+    if (node && inner.object(*doc, "", "timeline", section) && section)
+        action = readTimeline(inner, *section, "timeline");
+    if (!inner.ok() || !node) return r.failQuietly(), nullptr;
+    if (action) {
+        // The nested file's own timeline runs on its root under the node's tag,
+        // where inner-action frames find it.
+        node->runAction(action);
+        action->gotoFrameAndPause(0);
+    }
+    return node;
+}
+
+}  // namespace
+
+cc::Node* buildTree(Reader& r, const Value& obj, const std::string& path, const std::string& fullPath) {
+    if (!obj.IsObject()) {
+        r.fail(path, "must be an object");
+        return nullptr;
+    }
+    std::string kind;
+    if (!r.needStr(obj, path, "class", kind)) return nullptr;
+    cc::Node* node = nullptr;
+    bool known = false, custom = false;
+    if (kind == "ProjectNode") {
+        known = true;
+        node = loadNested(r, obj, path, fullPath);
+    } else {
+        node = createCommonNode(r, kind, obj, path, known);
+        if (!known && r.ok()) node = createWidget(r, kind, obj, path, known);
+        if (!known && r.ok()) {
+            node = createCustomNode(r, kind, obj, path, known);
+            custom = known;
+        }
+    }
+    if (!known) {
+        r.fail(Reader::field(path, "class"), "unknown node kind '" + kind + "'");
+        return nullptr;
+    }
+    if (!node || !r.ok()) return nullptr;
+    if (!applyNodeProperties(r, node, obj, path)) return nullptr;
+    if (custom) parseCustomOptions(kind, node, obj);
+    if (kind == "ProjectNode")
+        if (cc::Action* inner = node->getActionByTag(cc::Action::INVALID_TAG)) inner->setTag(node->getTag());
+    int actionTag = 0;
+    if (!r.integer(obj, path, "actionTag", actionTag)) return nullptr;
+    if (obj.HasMember("actionTag")) node->setUserObject(timeline::ActionTimelineData::create(actionTag));
+    const Value* children = nullptr;
+    if (!r.array(obj, path, "children", children)) return nullptr;
+    if (children) {
+        std::string listPath = Reader::field(path, "children");
+        for (rapidjson::SizeType i = 0; i < children->Size(); ++i) {
+            cc::Node* child = buildTree(r, (*children)[i], Reader::item(listPath, i), fullPath);
+            if (!child) return nullptr;
+            node->addChild(child);
+        }
+    }
+    return node;
 }
 
 }  // namespace editorfile

@@ -525,7 +525,17 @@ studio::ActionFrame* readFrame(Reader& r, const Value& f, const std::string& at)
 
 }  // namespace
 
-bool readActions(Reader& r, const std::string& file, const Value& doc, Node* root) {
+}  // namespace studio_actions
+}  // namespace cc
+
+namespace studio {
+namespace editorfile {
+
+bool readFileActions(Reader& r, const std::string& file, const Value& doc, cc::Node* root) {
+    using cc::Node;
+    using cc::Vector;
+    using cc::studio_actions::findByActionTag;
+    using cc::studio_actions::readFrame;
     const Value* list = nullptr;
     if (!r.array(doc, "", "actions", list)) return false;
     if (!list) return true;
@@ -576,5 +586,5 @@ bool readActions(Reader& r, const std::string& file, const Value& doc, Node* roo
     return true;
 }
 
-}  // namespace studio_actions
-}  // namespace cc
+}  // namespace editorfile
+}  // namespace studio

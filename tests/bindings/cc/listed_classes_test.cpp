@@ -16,10 +16,10 @@
 #include "3d/Ray.h"
 #include "bindings/editor_files/CCBProxy.h"
 #include "bindings/editor_files/CustomGUIReader.h"
+#include "bindings/gl/GLNode.h"
 #include "bindings/network/LuaMinXmlHttpRequest.h"
 #include "deprecated/Array.h"
 #include "deprecated/Boxes.h"
-#include "bindings/cc/GLNode.h"
 #include "script_runtime/LuaTypeMaps.h"
 #include "sweep_support.h"
 

@@ -210,6 +210,71 @@ TEST_F(ValueConv, GeometryReadersTakeKeysWithDefaultsOfZero) {
     EXPECT_EQ(rect.size, cc::Size(5, 6));
 }
 
+TEST_F(ValueConv, VectorQuaternionAndSizeReadersReadEveryKeyOrNothing) {
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* expr;
+        bool ok;
+        float xyzw[4];
+        float size[2];  // width, height
+    };
+    const Case cases[] = {
+        {"{}", true, {0, 0, 0, 0}, {0, 0}},
+        {"{x = 'a', y = true, z = '4', w = {}, width = '2.5', height = false}", true, {0, 0, 4, 0}, {2.5f, 0}},
+        {"setmetatable({}, {__index = function(t, k) return #k end})", true, {1, 1, 1, 1}, {5, 6}},
+        {"{x = 1e300, y = -1e300, z = -0.5, w = 2.75, width = -1, height = 1e300}", true,
+         {inf, -inf, -0.5f, 2.75f}, {-1, inf}},
+        {"nil", false, {}, {}},
+        {"5", false, {}, {}},
+        {"'x'", false, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expr);
+        lua_settop(L, 0);
+        lua_pushliteral(L, "below");
+        push(c.expr);
+        cc::Vec2 v2(-9, -9);
+        cc::Vec3 v3(-9, -9, -9);
+        cc::Vec4 v4(-9, -9, -9, -9);
+        cc::Quaternion q(-9, -9, -9, -9);
+        cc::Size size(-9, -9);
+        EXPECT_EQ(luaconv_read_vec2(L, -1, &v2), c.ok);
+        EXPECT_EQ(luaconv_read_vec3(L, 2, &v3), c.ok);
+        EXPECT_EQ(luaconv_read_vec4(L, -1, &v4), c.ok);
+        EXPECT_EQ(luaconv_read_quaternion(L, 2, &q), c.ok);
+        EXPECT_EQ(luaconv_read_size(L, -1, &size), c.ok);
+        EXPECT_EQ(lua_gettop(L), 2);
+        EXPECT_STREQ(lua_tostring(L, 1), "below");
+        const float* x = c.ok ? c.xyzw : nullptr;
+        const float untouched[4] = {-9, -9, -9, -9};
+        if (!x) x = untouched;
+        EXPECT_EQ(v2, cc::Vec2(x[0], x[1]));
+        EXPECT_EQ(v3, cc::Vec3(x[0], x[1], x[2]));
+        EXPECT_EQ(v4, cc::Vec4(x[0], x[1], x[2], x[3]));
+        EXPECT_EQ(q.x, x[0]);
+        EXPECT_EQ(q.y, x[1]);
+        EXPECT_EQ(q.z, x[2]);
+        EXPECT_EQ(q.w, x[3]);
+        EXPECT_EQ(size, c.ok ? cc::Size(c.size[0], c.size[1]) : cc::Size(-9, -9));
+    }
+
+    // The keys are read in the order of the record's members.
+    lua_settop(L, 0);
+    push("setmetatable({}, {__index = function(t, k) order = (order or '') .. k .. ' ' end})");
+    cc::Vec2 v2;
+    cc::Vec4 v4;
+    cc::Size size;
+    ASSERT_TRUE(luaconv_read_vec2(L, 1, &v2));
+    ASSERT_TRUE(luaconv_read_vec4(L, 1, &v4));
+    ASSERT_TRUE(luaconv_read_size(L, 1, &size));
+    EXPECT_EQ(run("assert(order == 'x y x y z w width height ', order)"), "");
+
+    // No state or no record: false.
+    EXPECT_FALSE(luaconv_read_vec3(nullptr, 1, nullptr));
+    EXPECT_FALSE(luaconv_read_quaternion(L, 1, nullptr));
+    EXPECT_FALSE(luaconv_read_size(L, 1, nullptr));
+}
+
 TEST_F(ValueConv, ColourAndBlendReadersKeepTheLowBitsOfTheirFields) {
     push("{r = 256, g = -1, b = 12.9, a = 511, src = 1, dst = -1}");
     cc::Color3B c3;

@@ -1,7 +1,7 @@
 // Module "gl" with the class "cc.GLNode": the files that declare its class
 // include this header first (symbols lua_cc_gl_<Class>_<method>).
 #pragma once
-#include "bindings/cc/lua_cc_gl.h"
+#include "bindings/gl/lua_cc_gl.h"
 
 class GLNode;
 
@@ -10,5 +10,5 @@ class GLNode;
 #include "bindings/cc/lua_cc_classes.inc"
 #include "binding_templates/expand/end.h"
 #include "binding_templates/expand/declarations.h"
-#include "bindings/cc/lua_cc_gl_classes.inc"
+#include "bindings/gl/lua_cc_gl_classes.inc"
 #include "binding_templates/expand/end.h"

@@ -5,9 +5,8 @@
 #include <cstdio>
 #include <new>
 
-#include "bindings/cc/GLNode.h"
-#include "bindings/cc/lua_cc_gl.h"
-#include "bindings/cc/lua_cc_manual.h"
+#include "bindings/gl/GLNode.h"
+#include "bindings/gl/lua_cc_gl.h"
 #include "renderer/GLProgram.h"
 #include "script_runtime/LuaRef.h"
 #include "script_runtime/ScriptHandlerMgr.h"

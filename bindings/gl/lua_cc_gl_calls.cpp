@@ -3,7 +3,7 @@
 // 1.1, the GLEW entry point), converts, calls GL and pushes the result. The
 // calls of one shape are expanded from the list of module "gl"; the others
 // are written out below.
-#include "bindings/cc/lua_cc_gl.h"
+#include "bindings/gl/lua_cc_gl.h"
 
 #include <cstring>
 #include <string>
@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "bindings/cc/lua_cc_gl_support.h"
+#include "bindings/gl/lua_cc_gl_support.h"
 #include "renderer/GLStateCache.h"
 #include "script_runtime/LuaTaggedValue.h"
 #include "script_runtime/NumberConv.h"
@@ -136,7 +136,7 @@ int generateOne(lua_State* L, const char* command, Entry& entry) {
 #define GL_GENERATE(luaName, function, entry) \
     GL_FN(function) { return generateOne(L, #entry, entry); }
 #define GL_ARRAY(luaName, function, entry, reader, components)
-#include "bindings/cc/lua_cc_gl_functions.inc"
+#include "bindings/gl/lua_cc_gl_functions.inc"
 #undef GL_FUNCTION
 #undef GL_CALL
 #undef GL_DELETE

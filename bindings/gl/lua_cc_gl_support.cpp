@@ -1,4 +1,4 @@
-#include "bindings/cc/lua_cc_gl_support.h"
+#include "bindings/gl/lua_cc_gl_support.h"
 
 #include <cfloat>
 #include <cmath>

@@ -2,12 +2,11 @@
 // and table "cc.DrawPrimitives" inside module "cc", then the global table
 // "gl" with its 128 names. It records nothing in the type-name maps, so
 // engine code that hands a GL node to Lua gives it as a cc.Node.
-#include "bindings/cc/lua_cc_gl_module.h"
+#include "bindings/gl/lua_cc_gl_module.h"
 
 #include <lua.hpp>
 
-#include "bindings/cc/GLNode.h"
-#include "bindings/cc/lua_cc_manual.h"
+#include "bindings/gl/GLNode.h"
 #include "bridge/bridge.h"
 
 // The class's functions (lua_cc_gl_node.cpp), in registration order; the
@@ -16,7 +15,7 @@ BIND_DECLARED(GLNode, create, "create")
 BIND_DECLARED(GLNode, setShaderProgram, "setShaderProgram")
 
 #include "binding_templates/expand/registrations.h"
-#include "bindings/cc/lua_cc_gl_classes.inc"
+#include "bindings/gl/lua_cc_gl_classes.inc"
 #include "binding_templates/expand/end.h"
 
 int lua_cc_gl_register_all(lua_State* L) {
@@ -39,7 +38,7 @@ int lua_cc_gl_register_all(lua_State* L) {
     bridge_module(L, "gl", 0);
     bridge_beginmodule(L, "gl");
 #define GL_FUNCTION(luaName, function) bridge_function(L, luaName, lua_cc_gl_##function);
-#include "bindings/cc/lua_cc_gl_functions.inc"
+#include "bindings/gl/lua_cc_gl_functions.inc"
 #undef GL_FUNCTION
     bridge_endmodule(L);
 

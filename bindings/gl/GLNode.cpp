@@ -1,4 +1,4 @@
-#include "bindings/cc/GLNode.h"
+#include "bindings/gl/GLNode.h"
 
 #include <lua.hpp>
 

@@ -7,8 +7,8 @@
 #include <new>
 
 #include "actions/ActionIntervals.h"
-#include "bindings/cc/lua_cc_gl.h"
-#include "bindings/cc/lua_cc_gl_support.h"
+#include "bindings/gl/lua_cc_gl.h"
+#include "bindings/gl/lua_cc_gl_support.h"
 #include "renderer/DrawPrimitives.h"
 #include "script_runtime/NumberConv.h"
 #include "binding_templates/Messages.h"

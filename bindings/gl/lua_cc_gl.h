@@ -1,13 +1,16 @@
 // Module "gl", class "cc.GLNode" and table "cc.DrawPrimitives": the native
-// functions and their registration, lua_cc_gl_register_all (in
-// lua_cc_manual.h), and the two draw-handler methods that
-// lua_cc_gl_GLNode_extend adds to "cc.GLNode" later during start-up.
+// functions and their registration, lua_cc_gl_register_all, and the two
+// draw-handler methods that lua_cc_gl_GLNode_extend adds to "cc.GLNode" later
+// during start-up (launch runs both, in its registration order).
 #pragma once
 
 struct lua_State;
 
+int lua_cc_gl_register_all(lua_State* L);
+int lua_cc_gl_GLNode_extend(lua_State* L);
+
 #define GL_FUNCTION(luaName, function) int lua_cc_gl_##function(lua_State* L);
-#include "bindings/cc/lua_cc_gl_functions.inc"
+#include "bindings/gl/lua_cc_gl_functions.inc"
 #undef GL_FUNCTION
 
 int lua_cc_gl_GLNode_create(lua_State* L);

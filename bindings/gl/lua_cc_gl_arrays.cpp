@@ -3,11 +3,11 @@
 // state back. Every temporary array is at least as large as what GL reads
 // from it or writes into it: a short table is padded with zeros. An array
 // over the cap of 2^27 bytes is a Lua error.
-#include "bindings/cc/lua_cc_gl.h"
+#include "bindings/gl/lua_cc_gl.h"
 
 #include <string>
 
-#include "bindings/cc/lua_cc_gl_support.h"
+#include "bindings/gl/lua_cc_gl_support.h"
 #include "script_runtime/NumberConv.h"
 
 using glbind::Call;
@@ -233,7 +233,7 @@ int vertexAttribFloats(lua_State* L, const char* command, size_t components, Ent
 #define GL_FUNCTION(luaName, function)
 #define GL_ARRAY(luaName, function, entry, reader, components) \
     GL_FN(function) { return reader(L, #entry, components, entry); }
-#include "bindings/cc/lua_cc_gl_functions.inc"
+#include "bindings/gl/lua_cc_gl_functions.inc"
 #undef GL_FUNCTION
 #undef GL_ARRAY
 
