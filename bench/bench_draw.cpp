@@ -206,7 +206,7 @@ void runRows(benchmark::State& state, int rows, bool interleaved, bool visible) 
     runFrames(state, scene);
     // One font page and one image: the drawing order switches texture at each
     // change between a label and a sprite.
-    state.counters["texture_switches"] = interleaved ? double(2 * rows) : 2.0;
+    if (visible) state.counters["texture_switches"] = interleaved ? double(2 * rows) : 2.0;
     PoolManager::getInstance()->getCurrentPool()->clear();
 }
 
