@@ -952,6 +952,30 @@ TEST_F(Drawing, NodesOffScreenQueueNothingAndBreakNoBatch) {
     }
 }
 
+// A render texture draws its children with its own projection: what lies
+// beyond the frame but inside the texture is drawn into it.
+TEST_F(Drawing, ARenderTextureDrawsWhatLiesBeyondTheFrame) {
+    Director* director = Director::getInstance();
+    director->setDisplayStats(false);
+    director->setWinSize(Size(64, 64));
+    Scene* scene = Scene::create();
+    RenderTexture* rt = RenderTexture::create(200, 100);
+    rt->setAutoDraw(true);
+    rt->setClearFlags(GL_COLOR_BUFFER_BIT);
+    scene->addChild(rt);
+    Sprite* beyond = Sprite::createWithTexture(quarters());
+    beyond->setScale(4.f);
+    beyond->setPosition(150.f, 50.f);
+    rt->addChild(beyond);
+    if (director->getRunningScene()) director->replaceScene(scene);
+    else director->runWithScene(scene);
+    director->drawScene();
+    director->drawScene();
+    Pixels p = read(rt);
+    ASSERT_EQ(p.w, 200);
+    EXPECT_GT(p.world(150, 50).a, 200) << "the sprite beyond the 64 x 64 frame, inside the texture";
+}
+
 TEST(DrawingWithoutContext, RenderTexturesGiveNoImageAndNothingCrashes) {
     ASSERT_FALSE(GLContext::available());
     RenderTexture* rt = RenderTexture::create(4, 4);
