@@ -2,13 +2,22 @@
 // draw) against a bare GL loop that uploads and draws the same 2,000 quads in
 // one draw call with the same program. Every frame ends with glFinish, so both
 // include the GPU's work. Run headless; the ratio is what counts.
+//
+// Rows of text and icon: 2,000 labels and 2,000 sprites off screen, all labels
+// first against label and sprite alternating (the same nodes cost the same in
+// either order); 200 visible rows of one font and one image, reporting the draw
+// calls beside the texture switches of the drawing order; and a list view of
+// 2,000 rows (a text and a button each) against the texts alone and the
+// buttons alone in the same view.
 #include <GL/glew.h>
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
+#include "2d/Label.h"
 #include "2d/Scene.h"
 #include "2d/Sprite.h"
 #include "base/AutoreleasePool.h"
@@ -18,6 +27,11 @@
 #include "renderer/GLStateCache.h"
 #include "renderer/Renderer.h"
 #include "renderer/Texture2D.h"
+#include "platform/Image.h"
+#include "ui/Controls.h"
+#include "ui/Layout.h"
+#include "ui/ScrollView.h"
+#include "ui/Text.h"
 
 using namespace cc;
 
@@ -136,8 +150,114 @@ void BM_BareGLQuads(benchmark::State& state) {
     texture->release();
 }
 
+const char* const kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+const int kRows = 2000;
+
+// A 32 x 32 icon image written once, for sprites and buttons loaded by file.
+const std::string& iconFile() {
+    static std::string file = [] {
+        std::vector<unsigned char> rgba(32 * 32 * 4, 200);
+        std::string path = "/tmp/bench-draw-icon.png";
+        Image* image = new Image();
+        bool saved = image->initWithRGBAData(rgba.data(), 32, 32) && image->saveToFile(path, false);
+        image->release();
+        return saved ? path : std::string();
+    }();
+    return file;
+}
+
+void runFrames(benchmark::State& state, Scene* scene) {
+    Director* director = Director::getInstance();
+    if (director->getRunningScene()) director->replaceScene(scene);
+    else director->runWithScene(scene);
+    director->drawScene();  // the scene starts running
+    director->drawScene();  // glyphs and textures are made
+    for (auto _ : state) {
+        director->drawScene();
+        glFinish();
+    }
+    state.counters["batches"] = double(director->getDrawnBatches());
+}
+
+// Rows of a label and a sprite; off screen, or on it in a grid. Labels first
+// or each label beside its sprite.
+void runRows(benchmark::State& state, int rows, bool interleaved, bool visible) {
+    if (!setUp() || iconFile().empty()) {
+        state.SkipWithError("no GL context");
+        return;
+    }
+    Scene* scene = Scene::create();
+    std::vector<Node*> labels, sprites;
+    for (int i = 0; i < rows; ++i) {
+        Label* label = Label::createWithTTF("Row " + std::to_string(i), kFont, 14);
+        Sprite* sprite = Sprite::create(iconFile());
+        Vec2 at = visible ? Vec2(40.f + float(i % 10) * 90.f, 20.f + float(i / 10) * 30.f) : Vec2(-5000.f, -5000.f - float(i));
+        label->setPosition(at);
+        sprite->setPosition(at + Vec2(50.f, 0.f));
+        labels.push_back(label);
+        sprites.push_back(sprite);
+    }
+    for (int i = 0; i < rows; ++i) {
+        scene->addChild(labels[size_t(i)]);
+        if (interleaved) scene->addChild(sprites[size_t(i)]);
+    }
+    if (!interleaved)
+        for (Node* s : sprites) scene->addChild(s);
+    runFrames(state, scene);
+    // One font page and one image: the drawing order switches texture at each
+    // change between a label and a sprite.
+    if (visible) state.counters["texture_switches"] = interleaved ? double(2 * rows) : 2.0;
+    PoolManager::getInstance()->getCurrentPool()->clear();
+}
+
+void BM_OffscreenLabelsFirst(benchmark::State& state) { runRows(state, kRows, false, false); }
+void BM_OffscreenInterleaved(benchmark::State& state) { runRows(state, kRows, true, false); }
+void BM_VisibleRowsLabelsFirst(benchmark::State& state) { runRows(state, 200, false, true); }
+void BM_VisibleRowsInterleaved(benchmark::State& state) { runRows(state, 200, true, true); }
+
+// A list view filling the screen with 2,000 rows of 40 points; each row a
+// layout holding a text, a button or both.
+void runList(benchmark::State& state, bool text, bool button) {
+    if (!setUp() || iconFile().empty()) {
+        state.SkipWithError("no GL context");
+        return;
+    }
+    Scene* scene = Scene::create();
+    ui::ListView* list = ui::ListView::create();
+    list->setContentSize(Size(960.f, 640.f));
+    for (int i = 0; i < kRows; ++i) {
+        ui::Layout* row = ui::Layout::create();
+        row->setContentSize(Size(960.f, 40.f));
+        if (text) {
+            ui::Text* t = ui::Text::create("Row " + std::to_string(i), kFont, 16);
+            t->setPosition(Vec2(200.f, 20.f));
+            row->addChild(t);
+        }
+        if (button) {
+            ui::Button* b = ui::Button::create(iconFile());
+            b->setPosition(Vec2(600.f, 20.f));
+            row->addChild(b);
+        }
+        list->pushBackCustomItem(row);
+    }
+    scene->addChild(list);
+    runFrames(state, scene);
+    PoolManager::getInstance()->getCurrentPool()->clear();
+}
+
+void BM_ListTextsAndButtons(benchmark::State& state) { runList(state, true, true); }
+void BM_ListTextsOnly(benchmark::State& state) { runList(state, true, false); }
+void BM_ListButtonsOnly(benchmark::State& state) { runList(state, false, true); }
+
 }  // namespace
 
+BENCHMARK(BM_OffscreenLabelsFirst)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OffscreenInterleaved)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VisibleRowsLabelsFirst)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VisibleRowsInterleaved)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListTextsAndButtons)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListTextsOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListButtonsOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareGLQuads)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EngineSpritesOneTexture)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EngineSpritesFourTextures)->Unit(benchmark::kMillisecond);

@@ -147,6 +147,8 @@ private:
     int drawnOutlineSize() const;
     // How far the glow reaches beyond the glyphs, in pixels.
     int glowRadius() const;
+    // Whether everything the label draws lies outside the renderer's view.
+    bool isOffScreen(Renderer* renderer, const Mat4& transform, FontAtlas* font) const;
     void setSystemSource();
 
     FontKind _fontKind = FontKind::NONE;

@@ -152,6 +152,18 @@ public:
     // Forgets a command that is being destroyed while queued.
     void dropCommand(RenderCommand* command);
 
+    // Culling of nodes that lie wholly outside the view. The director pushes the
+    // projection of the frame's visit (a camera pass its own view projection);
+    // a render texture pushes null, as its commands draw with another projection.
+    // Outside a pushed matrix nothing is culled.
+    void pushCullMatrix(const Mat4* clipFromWorld);
+    void popCullMatrix();
+    size_t getCullDepth() const { return _cullStack.size(); }
+    // Whether the rectangle, in the space that `transform` takes to the world,
+    // lies wholly outside the clip volume of the innermost cull matrix: a node
+    // skips its draw then (its commands would draw nothing).
+    bool isOutsideView(const Mat4& transform, float x, float y, float width, float height) const;
+
 private:
     Renderer();
     void processQueue(int queueId, int depth);
@@ -179,6 +191,11 @@ private:
     size_t _vboCapacity = 0, _indexCapacity = 0;
     ssize_t _drawnBatches = 0, _drawnVertices = 0;
     bool _rendering = false;
+    struct Cull {
+        bool on;
+        Mat4 clipFromWorld;
+    };
+    std::vector<Cull> _cullStack;
 };
 
 }  // namespace cc

@@ -4,6 +4,7 @@
 #include "2d/Label.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "2d/FontAtlas.h"
@@ -43,6 +44,28 @@ void Label::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t pare
     Node::visit(renderer, parentTransform, parentFlags);
 }
 
+// Off screen when the letter boxes, grown by what effects draw around them,
+// lie wholly outside the view: nothing is queued then.
+bool Label::isOffScreen(Renderer* renderer, const Mat4& transform, FontAtlas* font) const {
+    float x1 = 0.f, y1 = 0.f, x2 = _contentSize.width, y2 = _contentSize.height;
+    const bool ttf = font->getSource() == FontAtlas::Source::TTF;
+    for (const LetterInfo& letter : _letters) {
+        if (!letter.valid) continue;
+        // A TrueType glyph image may be larger than its letter box.
+        float hw = letter.size.width / 2.f, hh = letter.size.height / 2.f;
+        if (ttf) hw = hh = std::max(hw, hh) * 2.f + 2.f;
+        x1 = std::min(x1, letter.center.x - hw);
+        x2 = std::max(x2, letter.center.x + hw);
+        y1 = std::min(y1, letter.center.y - hh);
+        y2 = std::max(y2, letter.center.y + hh);
+    }
+    float grow = float(std::max(drawnOutlineSize(), 0)) + 2.f;
+    if (_currentEffect == LabelEffect::GLOW) grow += float(glowRadius());
+    if (_shadowEnabled || _currentEffect == LabelEffect::SHADOW)
+        grow += std::fabs(_shadowOffset.width) + std::fabs(_shadowOffset.height) + float(std::max(_shadowBlurRadius, 0));
+    return renderer->isOutsideView(transform, x1 - grow, y1 - grow, x2 - x1 + 2.f * grow, y2 - y1 + 2.f * grow);
+}
+
 void Label::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
     if (!renderer) {
         Node::draw(renderer, transform, flags);
@@ -51,6 +74,7 @@ void Label::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
     if (!GLContext::available() || _chars.empty()) return;
     FontAtlas* font = _fontKind == FontKind::SYSTEM || !_fontAtlas ? _systemFontFile : _fontAtlas;
     if (!font) return;
+    if (isOffScreen(renderer, transform, font)) return;
 
     // Glyph boxes and their images, in text order.
     struct Placed {

@@ -171,6 +171,9 @@ void RenderTexture::begin() {
     _groupCommand.init(_globalZOrder);
     renderer->addCommand(&_groupCommand);
     renderer->pushGroup(_groupCommand.getRenderQueueID());
+    // Its commands draw with the texture's own projection: nothing is culled
+    // by the frame's until end.
+    renderer->pushCullMatrix(nullptr);
     _beginCommand.init(_globalZOrder);
     _beginCommand.func = [this] { onBegin(); };
     renderer->addCommand(&_beginCommand);
@@ -184,6 +187,7 @@ void RenderTexture::end() {
     _endCommand.init(_globalZOrder);
     _endCommand.func = [this] { onEnd(); };
     renderer->addCommand(&_endCommand);
+    renderer->popCullMatrix();
     renderer->popGroup();
     // Outside the scene's visit nothing else will render the commands soon:
     // they are rendered now, so the texture holds them when end returns.

@@ -119,7 +119,13 @@ void Scene::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t pare
         };
         renderer->addCommand(&pass->begin);
         Camera::_visitingCamera = camera;
+        // A camera of its own draws with its view projection: cull by it.
+        if (own) {
+            const Mat4 cull = viewProjection;
+            renderer->pushCullMatrix(&cull);
+        }
         Node::visit(renderer, parentTransform, parentFlags);
+        if (own) renderer->popCullMatrix();
         pass->end.init(_globalZOrder);
         pass->end.func = [director, outer] {
             director->popMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION);

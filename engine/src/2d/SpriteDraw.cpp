@@ -125,6 +125,10 @@ void Sprite::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
     }
     if (_batchNode || !GLContext::available()) return;
     if (!(_rect.size.width > 0.f) || !(_rect.size.height > 0.f)) return;
+    // Off screen: nothing queued, so neighbours of another texture still batch.
+    if (renderer->isOutsideView(transform, _offsetPosition.x, _offsetPosition.y, _rect.size.width,
+                                _rect.size.height))
+        return;
     Texture2D* texture = getDrawnTexture();
     GLuint name = texture->getName();
     if (!name) {

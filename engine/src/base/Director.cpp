@@ -146,8 +146,14 @@ void Director::renderFrame() {
     retain();
     _visitingScene = true;
     Mat4 modelView = getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
+    // Nodes wholly outside the frame's projection skip their draw.
+    const Mat4 cull = getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION);
+    const size_t cullDepth = renderer->getCullDepth();
+    renderer->pushCullMatrix(&cull);
     if (_runningScene) _runningScene->visit(renderer, modelView, 0);
     if (_notificationNode) _notificationNode->visit(renderer, modelView, 0);
+    // Whatever a visit left pushed (a render texture begun and never ended) goes too.
+    while (renderer->getCullDepth() > cullDepth) renderer->popCullMatrix();
     _visitingScene = false;
     renderer->render();
     if (!_afterDraw.empty()) {

@@ -178,6 +178,36 @@ void Renderer::dropCommand(RenderCommand* command) {
             }
 }
 
+void Renderer::pushCullMatrix(const Mat4* clipFromWorld) {
+    _cullStack.push_back({clipFromWorld != nullptr, clipFromWorld ? *clipFromWorld : Mat4::IDENTITY});
+}
+
+void Renderer::popCullMatrix() {
+    if (!_cullStack.empty()) _cullStack.pop_back();
+}
+
+bool Renderer::isOutsideView(const Mat4& transform, float x, float y, float width, float height) const {
+    if (_cullStack.empty() || !_cullStack.back().on) return false;
+    const Mat4 m = _cullStack.back().clipFromWorld * transform;
+    const float* a = m.m;
+    // Outside when every corner is beyond one and the same plane of the clip
+    // volume (-w <= x, y <= w); a corner at or behind the eye (w <= 0) keeps it.
+    int left = 0, right = 0, below = 0, above = 0;
+    const float xs[2] = {x, x + width}, ys[2] = {y, y + height};
+    for (float px : xs)
+        for (float py : ys) {
+            float cx = a[0] * px + a[4] * py + a[12];
+            float cy = a[1] * px + a[5] * py + a[13];
+            float cw = a[3] * px + a[7] * py + a[15];
+            if (!(cw > 0.f)) return false;
+            left += cx < -cw;
+            right += cx > cw;
+            below += cy < -cw;
+            above += cy > cw;
+        }
+    return left == 4 || right == 4 || below == 4 || above == 4;
+}
+
 bool Renderer::sameMaterial(const TrianglesCommand& c) const {
     return _haveBatch && _material.texture == c.getTextureId() && _material.program == c.getProgram() &&
            _material.state == c.getProgramState() && _material.blend == c.getBlendFunc();

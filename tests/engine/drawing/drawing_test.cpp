@@ -883,6 +883,99 @@ TEST_F(Drawing, TheDirectorsStatsShowTheLastFramesBatchesAndVertices) {
     EXPECT_NE(director->getStatsText().find("GL verts: 12\nGL calls: 3"), std::string::npos) << director->getStatsText();
 }
 
+// Rows of a label and a sprite, some on screen and some off it, in the child
+// order of a list of rows: nodes off screen queue nothing, so the visible ones
+// batch as if the others were not there: a draw call at each change of texture
+// between visible nodes, whatever lies between them.
+TEST_F(Drawing, NodesOffScreenQueueNothingAndBreakNoBatch) {
+    Director* director = Director::getInstance();
+    director->setDisplayStats(false);
+    director->setWinSize(Size(200, 100));
+    Texture2D* icon = quarters();
+    Scene* scene = Scene::create();
+    ssize_t visibleQuads = 0;
+    auto addRow = [&](bool labelShown, bool spriteShown, float y) {
+        Label* label = Label::createWithSystemFont("ab", "Helvetica", 10);
+        ASSERT_NE(label, nullptr);
+        label->setPosition(labelShown ? Vec2(40.f, y) : Vec2(-500.f, y));
+        scene->addChild(label);
+        Sprite* sprite = Sprite::createWithTexture(icon);
+        // Straddling the left edge is on screen.
+        sprite->setPosition(spriteShown ? Vec2(0.f, y) : Vec2(120.f, 400.f + y));
+        scene->addChild(sprite);
+        visibleQuads += (labelShown ? 2 : 0) + (spriteShown ? 1 : 0);
+    };
+    // Shown rows with hidden rows between them; then two labels shown with a
+    // sprite between them off screen, which share one batch.
+    for (int i = 0; i < 10; ++i) addRow(i % 2 == 0, i % 2 == 0, 5.f + 8.f * float(i));
+    addRow(true, false, 90.f);
+    Label* last = Label::createWithSystemFont("ab", "Helvetica", 10);
+    last->setPosition(160.f, 90.f);
+    scene->addChild(last);
+    visibleQuads += 2;
+    if (director->getRunningScene()) director->replaceScene(scene);
+    else director->runWithScene(scene);
+    director->drawScene();
+    director->drawScene();
+    // Five shown rows switch texture ten times; the last two labels make one more.
+    EXPECT_EQ(director->getDrawnBatches(), 11);
+    EXPECT_EQ(director->getDrawnVertices(), visibleQuads * 4);
+    // Off screen in every direction, under a parent that moves it there, with
+    // effects that reach back onto the screen or not.
+    struct Case {
+        const char* name;
+        Vec2 at;
+        bool shadowBack;
+        ssize_t batches;
+    };
+    const Case cases[] = {
+        {"left", Vec2(-300.f, 50.f), false, 0},   {"right", Vec2(500.f, 50.f), false, 0},
+        {"below", Vec2(100.f, -300.f), false, 0}, {"above", Vec2(100.f, 400.f), false, 0},
+        {"on screen", Vec2(100.f, 50.f), false, 2}, {"its shadow on screen", Vec2(100.f, 150.f), true, 1},
+    };
+    for (const Case& c : cases) {
+        Scene* alone = Scene::create();
+        Node* parent = Node::create();
+        parent->setPosition(c.at - Vec2(10.f, 10.f));
+        alone->addChild(parent);
+        Label* label = Label::createWithSystemFont("ab", "Helvetica", 10);
+        label->setPosition(10.f, 10.f);
+        if (c.shadowBack) label->enableShadow(Color4B::BLACK, Size(0.f, -90.f), 0);
+        parent->addChild(label);
+        Sprite* sprite = Sprite::createWithTexture(icon);
+        sprite->setPosition(10.f, c.shadowBack ? 100.f : 10.f);
+        parent->addChild(sprite);
+        director->replaceScene(alone);
+        director->drawScene();
+        director->drawScene();
+        EXPECT_EQ(director->getDrawnBatches(), c.batches) << c.name;
+    }
+}
+
+// A render texture draws its children with its own projection: what lies
+// beyond the frame but inside the texture is drawn into it.
+TEST_F(Drawing, ARenderTextureDrawsWhatLiesBeyondTheFrame) {
+    Director* director = Director::getInstance();
+    director->setDisplayStats(false);
+    director->setWinSize(Size(64, 64));
+    Scene* scene = Scene::create();
+    RenderTexture* rt = RenderTexture::create(200, 100);
+    rt->setAutoDraw(true);
+    rt->setClearFlags(GL_COLOR_BUFFER_BIT);
+    scene->addChild(rt);
+    Sprite* beyond = Sprite::createWithTexture(quarters());
+    beyond->setScale(4.f);
+    beyond->setPosition(150.f, 50.f);
+    rt->addChild(beyond);
+    if (director->getRunningScene()) director->replaceScene(scene);
+    else director->runWithScene(scene);
+    director->drawScene();
+    director->drawScene();
+    Pixels p = read(rt);
+    ASSERT_EQ(p.w, 200);
+    EXPECT_GT(p.world(150, 50).a, 200) << "the sprite beyond the 64 x 64 frame, inside the texture";
+}
+
 TEST(DrawingWithoutContext, RenderTexturesGiveNoImageAndNothingCrashes) {
     ASSERT_FALSE(GLContext::available());
     RenderTexture* rt = RenderTexture::create(4, 4);
