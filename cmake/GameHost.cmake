@@ -72,6 +72,10 @@ function(game_host_gtest)
   if(TARGET game_host_test_pch)
     target_precompile_headers(${T_NAME} REUSE_FROM game_host_test_pch)
   endif()
+  # A test executable's sources compile four to a unit (they share GoogleTest
+  # and most engine headers); a source whose names clash with another's is
+  # marked SKIP_UNITY_BUILD_INCLUSION where it is listed and compiles alone.
+  set_target_properties(${T_NAME} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 4)
   if(NOT T_SHARDS)
     set(T_SHARDS 1)
   endif()
