@@ -13,6 +13,18 @@
 
 namespace binding {
 
+const char* kindName(Kind kind) {
+    switch (kind) {
+        case Kind::Member: return "member";
+        case Kind::MemberOverloaded: return "member-overloaded";
+        case Kind::Static: return "static";
+        case Kind::StaticOverloaded: return "static-overloaded";
+        case Kind::Constructor: return "constructor";
+        case Kind::Manual: return "manual";
+    }
+    return "?";
+}
+
 void raise_count(lua_State* L, Kind kind, const char* luaClass, const char* method, int argc, int expected) {
     const char* format;
     switch (kind) {

@@ -35,6 +35,9 @@ class Value;
 namespace binding {
 
 enum class Kind { Member, MemberOverloaded, Static, StaticOverloaded, Constructor, Manual };
+// The kind's name in listings of the registry: "member", "member-overloaded",
+// "static", "static-overloaded", "constructor" or "manual".
+const char* kindName(Kind kind);
 
 // ---------------------------------------------------------------------------
 // Readers by parameter type. Arg<T>::read fills a holder; Arg<T>::pass hands

@@ -22,18 +22,6 @@
 
 namespace {
 
-const char* kind_name(binding::Kind k) {
-    switch (k) {
-        case binding::Kind::Member: return "member";
-        case binding::Kind::MemberOverloaded: return "member-overloaded";
-        case binding::Kind::Static: return "static";
-        case binding::Kind::StaticOverloaded: return "static-overloaded";
-        case binding::Kind::Constructor: return "constructor";
-        case binding::Kind::Manual: return "manual";
-    }
-    return "?";
-}
-
 std::string join(const std::vector<int>& values) {
     std::string out;
     for (size_t i = 0; i < values.size(); ++i) {
@@ -80,7 +68,7 @@ int main() {
                     c.methods.size());
         for (const binding::Method& m : c.methods) {
             std::printf("  method %s kind=%s counts=[%s] symbol=%s reported=%d callbacks=[%s]\n", m.name,
-                        kind_name(m.kind), join(m.counts).c_str(), m.symbol ? m.symbol : "", m.reported,
+                        binding::kindName(m.kind), join(m.counts).c_str(), m.symbol ? m.symbol : "", m.reported,
                         join(m.callbacks).c_str());
         }
         for (const binding::Variable& v : c.variables)

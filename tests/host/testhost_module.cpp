@@ -185,17 +185,6 @@ int th_audio_mix(lua_State* L) {
 // counts = {...}, callbacks = {{...}, ...}}, ...}}. kind is "member",
 // "member-overloaded", "static", "static-overloaded", "constructor" or "manual".
 int th_classes(lua_State* L) {
-    auto kind_name = [](binding::Kind k) {
-        switch (k) {
-            case binding::Kind::Member: return "member";
-            case binding::Kind::MemberOverloaded: return "member-overloaded";
-            case binding::Kind::Static: return "static";
-            case binding::Kind::StaticOverloaded: return "static-overloaded";
-            case binding::Kind::Constructor: return "constructor";
-            case binding::Kind::Manual: return "manual";
-        }
-        return "?";
-    };
     auto push_ints = [L](const std::vector<int>& values) {
         lua_createtable(L, int(values.size()), 0);
         for (size_t i = 0; i < values.size(); ++i) {
@@ -220,7 +209,7 @@ int th_classes(lua_State* L) {
             lua_createtable(L, 0, 4);
             lua_pushstring(L, m.name);
             lua_setfield(L, -2, "name");
-            lua_pushstring(L, kind_name(m.kind));
+            lua_pushstring(L, binding::kindName(m.kind));
             lua_setfield(L, -2, "kind");
             push_ints(m.counts);
             lua_setfield(L, -2, "counts");

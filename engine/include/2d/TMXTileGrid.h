@@ -12,6 +12,7 @@
 
 namespace cc {
 
+class Sprite;
 class TMXTilesetInfo;
 class TMXLayerInfo;
 class TMXMapInfo;
@@ -99,6 +100,10 @@ struct TMXTileTurn {
     bool turned = false;   // the sprite turns about its centre
 };
 TMXTileTurn TMXTurnOf(int orientation, uint32_t raw);
+// Gives a tile sprite its turn and puts it at `at` (the tile's lower left
+// corner): a turned sprite is anchored at its centre, which stands at the
+// centre of the tile.
+void TMXPlaceTurnedSprite(Sprite* sprite, const Vec2& at, const TMXTileTurn& turn);
 
 // A layer's tile set: the last one whose first gid is at or below the
 // layer's first non-empty gid that has one; null for a layer without tiles.

@@ -59,19 +59,7 @@ Vec2 TMXLayer::getPositionAt(const Vec2& p) {
 
 void TMXLayer::setupTileSprite(Sprite* sprite, const Vec2& pos, int gid) {
     if (!sprite) return;
-    TMXTileTurn turn = TMXTurnOf(_layerOrientation, uint32_t(gid));
-    sprite->setFlippedX(turn.flipX);
-    sprite->setFlippedY(turn.flipY);
-    sprite->setRotation(turn.rotation);
-    if (turn.turned) {
-        // Turned about its centre.
-        Size size = sprite->getContentSize();
-        sprite->setAnchorPoint(Vec2(0.5f, 0.5f));
-        sprite->setPosition(Vec2(pos.x + size.width / 2, pos.y + size.height / 2));
-    } else {
-        sprite->setAnchorPoint(Vec2(0, 0));
-        sprite->setPosition(pos);
-    }
+    TMXPlaceTurnedSprite(sprite, pos, TMXTurnOf(_layerOrientation, uint32_t(gid)));
 }
 
 int TMXLayer::drawOrderOf(long index) const {

@@ -679,18 +679,7 @@ void TMXLayer::placeTileSprite(Sprite* sprite, const Vec2& tileCoordinate, uint3
         turn.flipX = (raw & kTMXTileHorizontalFlag) != 0;
         turn.flipY = (raw & kTMXTileVerticalFlag) != 0;
     }
-    sprite->setFlippedX(turn.flipX);
-    sprite->setFlippedY(turn.flipY);
-    sprite->setRotation(turn.rotation);
-    if (turn.turned) {
-        // Turned about the tile's centre.
-        Size size = sprite->getContentSize();
-        sprite->setAnchorPoint(Vec2(0.5f, 0.5f));
-        sprite->setPosition(Vec2(at.x + size.width / 2, at.y + size.height / 2));
-    } else {
-        sprite->setAnchorPoint(Vec2(0, 0));
-        sprite->setPosition(at);
-    }
+    TMXPlaceTurnedSprite(sprite, at, turn);
 }
 
 void TMXLayer::setTileGID(uint32_t gid, const Vec2& tileCoordinate) {

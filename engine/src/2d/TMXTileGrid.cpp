@@ -1,6 +1,8 @@
 // The shared parts of the tile layers: gid storage, positions, tile sets.
 #include "2d/TMXTileGrid.h"
 
+#include "2d/Sprite.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -130,6 +132,20 @@ void TMXDrawOrder(int orientation, const TMXStagger& stagger, long columns, long
         for (int lowered = 0; lowered < 2; ++lowered)
             for (long column = 0; column < columns; ++column)
                 if (stagger.shifted(column) == (lowered != 0)) order.push_back(row * columns + column);
+    }
+}
+
+void TMXPlaceTurnedSprite(Sprite* sprite, const Vec2& at, const TMXTileTurn& turn) {
+    sprite->setFlippedX(turn.flipX);
+    sprite->setFlippedY(turn.flipY);
+    sprite->setRotation(turn.rotation);
+    if (turn.turned) {
+        Size size = sprite->getContentSize();
+        sprite->setAnchorPoint(Vec2(0.5f, 0.5f));
+        sprite->setPosition(Vec2(at.x + size.width / 2, at.y + size.height / 2));
+    } else {
+        sprite->setAnchorPoint(Vec2(0, 0));
+        sprite->setPosition(at);
     }
 }
 
