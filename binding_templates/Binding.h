@@ -184,7 +184,7 @@ struct Arg<Handler> {
     static Handler pass(const Holder& h) { return Handler{luaref_ref_function(h.L, h.index, 0)}; }
 };
 
-// The readers of the hand-made forms (BIND_EXTEND_FORM): those of the
+// The readers of the hand-made forms (BIND_EXTEND_FORMS): those of the
 // generated bindings, except that a handler argument reads any value, as the
 // hand-made bindings always took it: a value that is no function gives id 0,
 // which stores no function and drops the one stored before.

@@ -76,12 +76,12 @@ struct CountMessage {
 // after it, or not at all (a creator, called on the class table).
 enum class SelfOrder { Self, CountThenSelf, Static };
 
-// The body of a hand-made addition declared with forms (BIND_EXTEND_FORM and
-// its variants): self a live C (the messages of self_as) where the order
-// takes it, the first form whose count is the argument count (else the count
-// message, expecting the smallest count), each argument read by its type
-// (ManualArg: a handler argument reads any value). A failed read calls
-// nothing and gives no result, as the hand-written bodies do.
+// The body of a hand-made addition declared with forms (BIND_EXTEND_FORMS):
+// self a live C (the messages of self_as) where the order takes it, the first
+// form whose count is the argument count (else the count message, expecting
+// the smallest count), each argument read by its type (ManualArg: a handler
+// argument reads any value). A failed read calls nothing and gives no result,
+// as the hand-written bodies do.
 template <class C, SelfOrder Order, class... Forms>
 int call_manual_form(lua_State* L, const char* name, const CountMessage& message) {
     constexpr bool member = Order != SelfOrder::Static;

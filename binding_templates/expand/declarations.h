@@ -36,4 +36,4 @@ struct Tag;
     }                                  \
     BINDING_LUA_NAME(Ns::Cls, luaName)
 
-int BINDING_MODULE_SYMBOL(register_all)(lua_State* L);
+int BINDING_MODULE_SYMBOL_(register_all)(lua_State* L);

@@ -25,7 +25,7 @@ int play2d3(const std::string& path, bool loop, float volume) {
 // ---------------------------------------------------------------- ccexp.AudioProfile
 
 // A new profile that Lua owns: its class's collector deletes it.
-BINDING_MANUAL_(AudioProfile, BINDING_SYMBOL(AudioProfile, constructor), new) {
+BIND_MANUAL_AS(AudioProfile, constructor, "new") {
     int argc = binding::arg_count(L);
     if (argc != 0)
         return luaL_error(L, binding::messages::kMemberCount, "ccexp.AudioProfile", "AudioProfile", argc, 0);

@@ -49,7 +49,7 @@ BIND(SimpleAudioEngine, resumeEffect, Member, F<&Engine::resumeEffect>)
 // The static end frees the singleton; the userdata that scripts hold for it
 // are cleared first, so that they see a destroyed object instead of freed
 // memory.
-BINDING_MANUAL_(SimpleAudioEngine, BINDING_SYMBOL(SimpleAudioEngine, end), destroyInstance) {
+BIND_MANUAL_AS(SimpleAudioEngine, end, "destroyInstance") {
     int argc = binding::arg_count(L);
     if (argc != 0)
         return luaL_error(L, binding::messages::kStaticCount, "cc.SimpleAudioEngine", "end", argc, 0);

@@ -34,10 +34,10 @@ void scheduleUpdateLua(cc::Node* node, binding::Handler handler, int priority) {
     node->scheduleUpdateWithPriorityLua(handler.id, priority);
 }
 
-BIND_EXTEND_FORM(Node, registerScriptHandler, F<&binding::store_handler<cc::Node, K::NODE>>)
-BIND_EXTEND_FORM(Node, unregisterScriptHandler, F<&binding::remove_handler<cc::Node, K::NODE>>)
-BIND_EXTEND_FORM(Node, scheduleUpdateWithPriorityLua, F<&scheduleUpdateLua>)
-BIND_EXTEND_FORM(Node, unscheduleUpdate, F<&cc::Node::unscheduleUpdate>)
+BIND_EXTEND_FORMS(Node, registerScriptHandler, Self, FullName, F<&binding::store_handler<cc::Node, K::NODE>>)
+BIND_EXTEND_FORMS(Node, unregisterScriptHandler, Self, FullName, F<&binding::remove_handler<cc::Node, K::NODE>>)
+BIND_EXTEND_FORMS(Node, scheduleUpdateWithPriorityLua, Self, FullName, F<&scheduleUpdateLua>)
+BIND_EXTEND_FORMS(Node, unscheduleUpdate, Self, FullName, F<&cc::Node::unscheduleUpdate>)
 
 // Node geometry in both argument shapes (a table, or separate numbers).
 
@@ -100,7 +100,7 @@ void enumerateChildren(cc::Node* node, binding::AnyText childName, binding::Hand
     });
 }
 
-BIND_EXTEND_FORMS(Node, enumerateChildren, Self, MemberBare, F<&enumerateChildren>)
+BIND_EXTEND_FORMS(Node, enumerateChildren, Self, MethodTrailingSpace, F<&enumerateChildren>)
 
 // setAdditionalTransform({a, b, c, d, tx, ty}) or a 16-number matrix.
 BIND_EXTEND(Node, setAdditionalTransform) {
@@ -124,8 +124,10 @@ BIND_EXTEND(Node, setAdditionalTransform) {
 
 // ------------------------------------------------------------------ cc.MenuItem
 
-BIND_EXTEND_FORM(MenuItem, registerScriptTapHandler, F<&binding::store_handler<cc::MenuItem, K::MENU_CLICKED>>)
-BIND_EXTEND_FORM(MenuItem, unregisterScriptTapHandler, F<&binding::remove_handler<cc::MenuItem, K::MENU_CLICKED>>)
+BIND_EXTEND_FORMS(MenuItem, registerScriptTapHandler, Self, FullName,
+                  F<&binding::store_handler<cc::MenuItem, K::MENU_CLICKED>>)
+BIND_EXTEND_FORMS(MenuItem, unregisterScriptTapHandler, Self, FullName,
+                  F<&binding::remove_handler<cc::MenuItem, K::MENU_CLICKED>>)
 
 // ------------------------------------------------------------------ cc.Scheduler
 
@@ -141,8 +143,8 @@ void unscheduleScriptEntry(cc::Scheduler* scheduler, binding::AnyNumber id) {
     scheduler->unscheduleScriptEntry(static_cast<unsigned int>(id.value));
 }
 
-BIND_EXTEND_FORM(Scheduler, scheduleScriptFunc, F<&scheduleScriptFunc>)
-BIND_EXTEND_FORM(Scheduler, unscheduleScriptEntry, F<&unscheduleScriptEntry>)
+BIND_EXTEND_FORMS(Scheduler, scheduleScriptFunc, Self, FullName, F<&scheduleScriptFunc>)
+BIND_EXTEND_FORMS(Scheduler, unscheduleScriptEntry, Self, FullName, F<&unscheduleScriptEntry>)
 
 // ------------------------------------------------------------------ cc.CallFunc
 
@@ -224,7 +226,7 @@ cc::CallFunc* createCallFuncWithExtra(binding::Handler handler, binding::LuaValu
     return makeCallFunc(handler.id, extra.L, extra.index);
 }
 
-BIND_EXTEND_FORMS(CallFunc, create, Static, Manual, F<&createCallFunc>, F<&createCallFuncWithExtra>)
+BIND_EXTEND_FORMS(CallFunc, create, Static, FullName, F<&createCallFunc>, F<&createCallFuncWithExtra>)
 
 // ------------------------------------------------------------------ cc.TextureCache
 
@@ -239,7 +241,7 @@ void addImageAsync(cc::TextureCache* cache, binding::LuaValue path, binding::Han
     });
 }
 
-BIND_EXTEND_FORMS(TextureCache, addImageAsync, Self, Of, F<&addImageAsync>)
+BIND_EXTEND_FORMS(TextureCache, addImageAsync, Self, FullNameOfClass, F<&addImageAsync>)
 
 }  // namespace
 

@@ -132,7 +132,7 @@ BIND_EXTEND(Label, createWithTTF) {
 // The general shape, (text, font file, size [, dimensions [, horizontal
 // [, vertical]]]), called on the class; every other call goes to the
 // configuration shape above. This is the function stored last under the name.
-BINDING_EXTEND_(Label, lua_cc_Label_createWithTTF01, createWithTTF) {
+BIND_EXTEND_AS(Label, createWithTTF01, "createWithTTF") {
     int argc = binding::arg_count(L);
     bridge_Error err;
     bool general = bridge_isusertable(L, 1, "cc.Label", 0, &err) && argc >= 3 && argc <= 6 &&

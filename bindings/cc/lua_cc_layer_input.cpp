@@ -280,8 +280,9 @@ void touchHandlerSwallowing(Layer* l, LuaValue fn, AnyBool multi, AnyNumber prio
     registerTouchHandler(l, fn, multi.value, integer_part(priority.value), swallow.value);
 }
 
-BIND_EXTEND_FORM(Layer, registerScriptTouchHandler, F<&touchHandler>, F<&touchHandlerOf>, F<&touchHandlerAt>,
-                 F<&touchHandlerSwallowing>)
+BIND_EXTEND_FORMS(Layer, registerScriptTouchHandler, Self, FullName,
+                  F<&touchHandler>, F<&touchHandlerOf>, F<&touchHandlerAt>,
+                  F<&touchHandlerSwallowing>)
 
 // Removes the stored listeners of the keys from the dispatcher (the
 // dictionary keeps them) and releases the handler of the kind.
@@ -295,16 +296,17 @@ void unregisterHandler(Layer* layer) {
 }
 
 using K = cc::ScriptHandlerKind;
-BIND_EXTEND_FORM(Layer, unregisterScriptTouchHandler,
-                 F<&unregisterHandler<K::LAYER_TOUCHES, &kAllAtOnceListener, &kOneByOneListener>>)
-BIND_EXTEND_FORM(Layer, unregisterScriptKeypadHandler, F<&unregisterHandler<K::LAYER_KEYPAD, &kKeyboardListener>>)
-BIND_EXTEND_FORM(Layer, unregisterScriptAccelerateHandler,
-                 F<&unregisterHandler<K::LAYER_ACCELEROMETER, &kAccListener>>)
+BIND_EXTEND_FORMS(Layer, unregisterScriptTouchHandler, Self, FullName,
+                  F<&unregisterHandler<K::LAYER_TOUCHES, &kAllAtOnceListener, &kOneByOneListener>>)
+BIND_EXTEND_FORMS(Layer, unregisterScriptKeypadHandler, Self, FullName,
+                  F<&unregisterHandler<K::LAYER_KEYPAD, &kKeyboardListener>>)
+BIND_EXTEND_FORMS(Layer, unregisterScriptAccelerateHandler, Self, FullName,
+                  F<&unregisterHandler<K::LAYER_ACCELEROMETER, &kAccListener>>)
 
-BIND_EXTEND_FORM(Layer, registerScriptKeypadHandler,
-                 F<&binding::store_handler<Layer, cc::ScriptHandlerKind::LAYER_KEYPAD>>)
-BIND_EXTEND_FORM(Layer, registerScriptAccelerateHandler,
-                 F<&binding::store_handler<Layer, cc::ScriptHandlerKind::LAYER_ACCELEROMETER>>)
+BIND_EXTEND_FORMS(Layer, registerScriptKeypadHandler, Self, FullName,
+                  F<&binding::store_handler<Layer, cc::ScriptHandlerKind::LAYER_KEYPAD>>)
+BIND_EXTEND_FORMS(Layer, registerScriptAccelerateHandler, Self, FullName,
+                  F<&binding::store_handler<Layer, cc::ScriptHandlerKind::LAYER_ACCELEROMETER>>)
 
 // The switches take their value as a LuaValue for the state: a layer whose
 // user object is something else raises a message that names the method.
@@ -336,11 +338,11 @@ void setAccelerometerEnabled(Layer* layer, binding::LuaValue enabled) {
                                   on);
 }
 
-BIND_EXTEND_FORM(Layer, setTouchEnabled, F<&setTouchEnabled>)
-BIND_EXTEND_FORM(Layer, setTouchMode, F<&setTouchMode>)
-BIND_EXTEND_FORM(Layer, setSwallowsTouches, F<&setSwallowsTouches>)
-BIND_EXTEND_FORM(Layer, setKeyboardEnabled, F<&setKeyboardEnabled>)
-BIND_EXTEND_FORM(Layer, setAccelerometerEnabled, F<&setAccelerometerEnabled>)
+BIND_EXTEND_FORMS(Layer, setTouchEnabled, Self, FullName, F<&setTouchEnabled>)
+BIND_EXTEND_FORMS(Layer, setTouchMode, Self, FullName, F<&setTouchMode>)
+BIND_EXTEND_FORMS(Layer, setSwallowsTouches, Self, FullName, F<&setSwallowsTouches>)
+BIND_EXTEND_FORMS(Layer, setKeyboardEnabled, Self, FullName, F<&setKeyboardEnabled>)
+BIND_EXTEND_FORMS(Layer, setAccelerometerEnabled, Self, FullName, F<&setAccelerometerEnabled>)
 
 BIND_EXTEND(Layer, setAccelerometerInterval) {
     layer_self(L, "cc.Layer:setAccelerometerInterval", 1);

@@ -292,28 +292,28 @@ cc::EventListenerCustom* createCustomListener(binding::AnyText eventName, bindin
 }  // namespace
 
 
-BIND_EXTEND_FORMS(EventListenerKeyboard, create, Static, Manual, F<&createListener<cc::EventListenerKeyboard>>)
-BIND_EXTEND_FORMS(EventListenerKeyboard, registerScriptHandler, CountThenSelf, Manual,
+BIND_EXTEND_FORMS(EventListenerKeyboard, create, Static, FullName, F<&createListener<cc::EventListenerKeyboard>>)
+BIND_EXTEND_FORMS(EventListenerKeyboard, registerScriptHandler, CountThenSelf, FullName,
                   F<&registerListenerHandler<cc::EventListenerKeyboard>>)
-BIND_EXTEND_FORMS(EventListenerKeyboard, clone, CountThenSelf, Manual, F<&cloneListener<cc::EventListenerKeyboard>>)
+BIND_EXTEND_FORMS(EventListenerKeyboard, clone, CountThenSelf, FullName, F<&cloneListener<cc::EventListenerKeyboard>>)
 
-BIND_EXTEND_FORMS(EventListenerMouse, create, Static, Manual, F<&createListener<cc::EventListenerMouse>>)
-BIND_EXTEND_FORMS(EventListenerMouse, registerScriptHandler, CountThenSelf, Manual,
+BIND_EXTEND_FORMS(EventListenerMouse, create, Static, FullName, F<&createListener<cc::EventListenerMouse>>)
+BIND_EXTEND_FORMS(EventListenerMouse, registerScriptHandler, CountThenSelf, FullName,
                   F<&registerListenerHandler<cc::EventListenerMouse>>)
-BIND_EXTEND_FORMS(EventListenerMouse, clone, CountThenSelf, Manual, F<&cloneListener<cc::EventListenerMouse>>)
+BIND_EXTEND_FORMS(EventListenerMouse, clone, CountThenSelf, FullName, F<&cloneListener<cc::EventListenerMouse>>)
 
-BIND_EXTEND_FORMS(EventListenerTouchOneByOne, create, Static, Manual, F<&createListener<cc::EventListenerTouchOneByOne>>)
-BIND_EXTEND_FORMS(EventListenerTouchOneByOne, registerScriptHandler, CountThenSelf, Manual,
+BIND_EXTEND_FORMS(EventListenerTouchOneByOne, create, Static, FullName, F<&createListener<cc::EventListenerTouchOneByOne>>)
+BIND_EXTEND_FORMS(EventListenerTouchOneByOne, registerScriptHandler, CountThenSelf, FullName,
                   F<&registerListenerHandler<cc::EventListenerTouchOneByOne>>)
-BIND_EXTEND_FORMS(EventListenerTouchOneByOne, clone, CountThenSelf, Manual, F<&cloneListener<cc::EventListenerTouchOneByOne>>)
+BIND_EXTEND_FORMS(EventListenerTouchOneByOne, clone, CountThenSelf, FullName, F<&cloneListener<cc::EventListenerTouchOneByOne>>)
 
-BIND_EXTEND_FORMS(EventListenerTouchAllAtOnce, create, Static, Manual, F<&createListener<cc::EventListenerTouchAllAtOnce>>)
-BIND_EXTEND_FORMS(EventListenerTouchAllAtOnce, registerScriptHandler, CountThenSelf, Manual,
+BIND_EXTEND_FORMS(EventListenerTouchAllAtOnce, create, Static, FullName, F<&createListener<cc::EventListenerTouchAllAtOnce>>)
+BIND_EXTEND_FORMS(EventListenerTouchAllAtOnce, registerScriptHandler, CountThenSelf, FullName,
                   F<&registerListenerHandler<cc::EventListenerTouchAllAtOnce>>)
-BIND_EXTEND_FORMS(EventListenerTouchAllAtOnce, clone, CountThenSelf, Manual, F<&cloneListener<cc::EventListenerTouchAllAtOnce>>)
+BIND_EXTEND_FORMS(EventListenerTouchAllAtOnce, clone, CountThenSelf, FullName, F<&cloneListener<cc::EventListenerTouchAllAtOnce>>)
 
-BIND_EXTEND_FORMS(EventListenerAcceleration, create, Static, Manual, F<&createAccelerationListener>)
-BIND_EXTEND_FORMS(EventListenerCustom, create, Static, Manual, F<&createCustomListener>)
+BIND_EXTEND_FORMS(EventListenerAcceleration, create, Static, FullName, F<&createAccelerationListener>)
+BIND_EXTEND_FORMS(EventListenerCustom, create, Static, FullName, F<&createCustomListener>)
 
 // ---------------------------------------------------------------------------
 // Class additions

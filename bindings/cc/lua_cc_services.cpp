@@ -86,13 +86,13 @@ void addCommand(cc::Console* console, binding::LuaValue info, binding::LuaValue 
     console->addCommand(command);
 }
 
-BIND_EXTEND_FORMS(Console, addCommand, Self, Overloaded, F<&addCommand>)
+BIND_EXTEND_FORMS(Console, addCommand, Self, FullNameNoNewline, F<&addCommand>)
 
 // ------------------------------------------------------------------ cc.FileUtils
 
 // Replaces the generated getStringFromFile: the file's whole text, or nil when
 // it cannot be read.
-BINDING_EXTEND_(FileUtils, lua_cc_FileUtils_getStringFromFile_manual, getStringFromFile) {
+BIND_EXTEND_AS(FileUtils, getStringFromFile_manual, "getStringFromFile") {
     const char* name = "cc.FileUtils:getStringFromFile";
     auto* files = binding::self_as<cc::FileUtils>(L, "cc.FileUtils", name);
     int argc = binding::arg_count(L);

@@ -77,7 +77,7 @@ bool companion_at(lua_State* L, int index, const char* luaType, T** out) {
 
 // By count: the default reader; a copy of another reader or a reader over a
 // node-loader library; a library and its companions.
-BINDING_MANUAL_(CCBReader, lua_cc_builder_CCBReader_constructor, new) {
+BIND_MANUAL_AS(CCBReader, constructor, "new") {
     int argc = binding::arg_count(L);
     if (argc == 0) {
         push_reader(L, new CCBReader());
@@ -162,4 +162,4 @@ void setCallFuncNamed(CCBAnimationManager* manager, binding::LuaValue action, bi
 }
 }  // namespace
 
-BIND_EXTEND_FORM(CCBAnimationManager, setCallFuncForLuaCallbackNamed, F<&setCallFuncNamed>)
+BIND_EXTEND_FORMS(CCBAnimationManager, setCallFuncForLuaCallbackNamed, Self, FullName, F<&setCallFuncNamed>)

@@ -13,7 +13,7 @@ using cc::CSLoader;
 }  // namespace
 
 // "new": the loader is owned by the userdata, which Lua's collector disposes of.
-BINDING_MANUAL_(CSLoader, lua_cc_csloader_CSLoader_constructor, new) {
+BIND_MANUAL_AS(CSLoader, constructor, "new") {
     int argc = binding::arg_count(L);
     if (argc != 0)
         return luaL_error(L, binding::messages::kMemberCount, "cc.CSLoader", "CSLoader", argc, 0);

@@ -90,12 +90,12 @@ void addFilesAsync(studio::ArmatureDataManager* manager, binding::AnyText image,
 
 // ---------------------------------------------------------------- ccs.ArmatureAnimation
 
-BIND_EXTEND_FORMS(ArmatureAnimation, setMovementEventCallFunc, Self, OfQuoted, F<&setMovementEventCallFunc>)
-BIND_EXTEND_FORMS(ArmatureAnimation, setFrameEventCallFunc, Self, OfQuoted, F<&setFrameEventCallFunc>)
+BIND_EXTEND_FORMS(ArmatureAnimation, setMovementEventCallFunc, Self, QuotedOfClass, F<&setMovementEventCallFunc>)
+BIND_EXTEND_FORMS(ArmatureAnimation, setFrameEventCallFunc, Self, QuotedOfClass, F<&setFrameEventCallFunc>)
 
 // ---------------------------------------------------------------- ccs.ArmatureDataManager
 
-BIND_EXTEND_FORMS(ArmatureDataManager, addArmatureFileInfoAsync, Self, OfQuoted, F<&addFileAsync>,
+BIND_EXTEND_FORMS(ArmatureDataManager, addArmatureFileInfoAsync, Self, QuotedOfClass, F<&addFileAsync>,
                   F<&addFilesAsync>)
 
 // ---------------------------------------------------------------- ccs.Bone
@@ -162,7 +162,7 @@ void setTimelineFrameCallback(studio::timeline::ActionTimeline* action, binding:
 
 }  // namespace
 
-BIND_REPLACE_FORMS(ActionTimeline, setFrameEventCallFunc, Self, OfQuoted, F<&setTimelineFrameCallback>)
+BIND_EXTEND_FORMS(ActionTimeline, setFrameEventCallFunc, Self, QuotedOfClass, F<&setTimelineFrameCallback>)
 
 #include "binding_templates/expand/extensions.h"
 #include "bindings/editor_files/lua_cc_studio_extensions.inc"

@@ -30,7 +30,7 @@ BIND(TMXTiledMap, createWithXML, Static, F<&ex::TMXTiledMap::createWithXML>)
 // ---------------------------------------------------------------- ccexp.TMXLayer
 
 // "new" (symbol lua_cc_experimental_TMXLayer_new): an uninitialised layer.
-BINDING_DEFINE_(TMXLayer, BINDING_SYMBOL(TMXLayer, new), "new", "TMXLayer", Constructor, New<>)
+BIND_AS(TMXLayer, new, "new", Constructor, New<>)
 BIND(TMXLayer, getPositionAt, Member, F<&ex::TMXLayer::getPositionAt>)
 BIND(TMXLayer, setLayerOrientation, Member, F<&ex::TMXLayer::setLayerOrientation>)
 BIND(TMXLayer, getLayerSize, Member, F<&ex::TMXLayer::getLayerSize>)

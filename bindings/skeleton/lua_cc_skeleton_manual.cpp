@@ -40,7 +40,7 @@ const char* string_at(lua_State* L, int index) { return lua_isstring(L, index) ?
 
 }  // namespace
 
-BINDING_EXTEND_(SkeletonAnimation, lua_cc_CCSkeletonAnimation_create, create) {
+BIND_EXTEND(SkeletonAnimation, create) {
     int argc = lua_gettop(L) - 1;
     const char* skeletonFile = argc >= 2 ? string_at(L, 2) : nullptr;
     const char* atlasFile = argc >= 2 ? string_at(L, 3) : nullptr;
@@ -52,7 +52,7 @@ BINDING_EXTEND_(SkeletonAnimation, lua_cc_CCSkeletonAnimation_create, create) {
     return luaL_error(L, BINDING_COUNT_OF("'createWithFile'", "SkeletonAnimation"), argc, 2);
 }
 
-BINDING_EXTEND_(SkeletonAnimation, lua_cc_CCSkeletonAnimation_createForBalls, createForBalls) {
+BIND_EXTEND(SkeletonAnimation, createForBalls) {
     int argc = lua_gettop(L) - 1;
     bool ok = argc == 15;
     const char* skeletonFile = ok ? string_at(L, 2) : nullptr;
@@ -69,8 +69,7 @@ BINDING_EXTEND_(SkeletonAnimation, lua_cc_CCSkeletonAnimation_createForBalls, cr
                       argc, 15);
 }
 
-BINDING_EXTEND_(SkeletonAnimation, lua_cc_CCSkeletonAnimation_registerSkeletonEventHandler,
-                registerSkeletonEventHandler) {
+BIND_EXTEND(SkeletonAnimation, registerSkeletonEventHandler) {
     bridge_Error err;
     if (!node_or_nil(L, &err) || !luaref_is_function(L, 2, "LUA_FUNCTION", 0, &err) ||
         !bridge_isnumber(L, 3, 0, &err) || !bridge_isnoobj(L, 4, &err)) {
@@ -88,8 +87,7 @@ BINDING_EXTEND_(SkeletonAnimation, lua_cc_CCSkeletonAnimation_registerSkeletonEv
     return 0;
 }
 
-BINDING_EXTEND_(SkeletonAnimation, lua_cc_CCSkeletonAnimation_unregisterSkeletonEventHandler,
-                unregisterSkeletonEventHandler) {
+BIND_EXTEND(SkeletonAnimation, unregisterSkeletonEventHandler) {
     bridge_Error err;
     if (!node_or_nil(L, &err) || !bridge_isnumber(L, 2, 0, &err) || !bridge_isnoobj(L, 3, &err)) {
         bridge_error(L, BINDING_CONVERSION_ERROR("unregisterScriptHandler"), &err);
@@ -106,7 +104,7 @@ BINDING_EXTEND_(SkeletonAnimation, lua_cc_CCSkeletonAnimation_unregisterSkeleton
     return 0;
 }
 
-BINDING_EXTEND_(SkeletonAnimation, lua_cc_CCSkeletonAnimation_setBlendFunc, setBlendFunc) {
+BIND_EXTEND(SkeletonAnimation, setBlendFunc) {
     auto* node = binding::self_as<SkeletonAnimation>(L, "sp.SkeletonAnimation", "sp.SkeletonAnimation:setBlendFunc");
     int argc = binding::arg_count(L);
     if (argc != 2) return luaL_error(L, kManualCount, "'setBlendFunc'", argc, 2);
@@ -116,7 +114,7 @@ BINDING_EXTEND_(SkeletonAnimation, lua_cc_CCSkeletonAnimation_setBlendFunc, setB
     return 0;
 }
 
-BINDING_EXTEND_(SkeletonAnimation, lua_cc_CCSkeletonAnimation_addAnimation, addAnimation) {
+BIND_EXTEND(SkeletonAnimation, addAnimation) {
     auto* node = binding::self_as<SkeletonAnimation>(L, "sp.SkeletonAnimation", "sp.SkeletonAnimation:addAnimation");
     int argc = binding::arg_count(L);
     if (argc != 3 && argc != 4)
@@ -132,7 +130,7 @@ BINDING_EXTEND_(SkeletonAnimation, lua_cc_CCSkeletonAnimation_addAnimation, addA
     return 0;
 }
 
-BINDING_EXTEND_(SkeletonAnimation, lua_cc_CCSkeletonAnimation_setAnimation, setAnimation) {
+BIND_EXTEND(SkeletonAnimation, setAnimation) {
     auto* node = binding::self_as<SkeletonAnimation>(L, "sp.SkeletonAnimation", "sp.SkeletonAnimation:setAnimation");
     int argc = binding::arg_count(L);
     if (argc != 3) return luaL_error(L, kManualMemberCount, "setAnimation", argc, 3);

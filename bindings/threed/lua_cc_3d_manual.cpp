@@ -102,9 +102,9 @@ int setField(lua_State* L) {
 // A field as a Lua variable, read and written through
 // lua_cc_3d_<Class>_get<field> and lua_cc_3d_<Class>_set<field>.
 #define VEC3_FIELD(Cls, field)                                                                            \
-    int BINDING_SYMBOL(Cls, BINDING_CAT(get, field))(lua_State * L) { return getField<cc::Cls, &cc::Cls::field>(L); } \
-    int BINDING_SYMBOL(Cls, BINDING_CAT(set, field))(lua_State * L) { return setField<cc::Cls, &cc::Cls::field>(L); } \
-    BIND_VARIABLE(Cls, #field, BINDING_SYMBOL(Cls, BINDING_CAT(get, field)), BINDING_SYMBOL(Cls, BINDING_CAT(set, field)))
+    int BINDING_SYMBOL(Cls, get##field)(lua_State * L) { return getField<cc::Cls, &cc::Cls::field>(L); } \
+    int BINDING_SYMBOL(Cls, set##field)(lua_State * L) { return setField<cc::Cls, &cc::Cls::field>(L); } \
+    BIND_VARIABLE(Cls, #field, BINDING_SYMBOL(Cls, get##field), BINDING_SYMBOL(Cls, set##field))
 
 // ---------------------------------------------------------------------------
 // cc.AABB

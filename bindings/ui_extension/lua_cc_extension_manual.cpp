@@ -89,8 +89,8 @@ void unregisterControlEventHandler(cc::extension::Control* control, binding::Any
 
 }  // namespace
 
-BIND_EXTEND_FORMS(Control, registerControlEventHandler, Self, Of, F<&registerControlEventHandler>)
-BIND_EXTEND_FORMS(Control, unregisterControlEventHandler, Self, OfWide, F<&unregisterControlEventHandler>)
+BIND_EXTEND_FORMS(Control, registerControlEventHandler, Self, FullNameOfClass, F<&registerControlEventHandler>)
+BIND_EXTEND_FORMS(Control, unregisterControlEventHandler, Self, FullNameOfClassTwoSpaces, F<&unregisterControlEventHandler>)
 
 // ---------------------------------------------------------------- cc.AssetsManager
 
@@ -114,7 +114,7 @@ void setAssetsDelegate(cc::extension::AssetsManager* manager, binding::LuaValue 
 
 }  // namespace
 
-BIND_EXTEND_FORM(AssetsManager, setDelegate, F<&setAssetsDelegate>)
+BIND_EXTEND_FORMS(AssetsManager, setDelegate, Self, FullName, F<&setAssetsDelegate>)
 
 // ---------------------------------------------------------------- the scroll views
 
@@ -193,23 +193,23 @@ binding::OrNothing<TableView> createTableViewIn(binding::LuaValue size, binding:
 
 }  // namespace
 
-BIND_EXTEND_FORMS(ScrollView, setDelegate, Self, ShortOfQuoted,
+BIND_EXTEND_FORMS(ScrollView, setDelegate, Self, QuotedOfClassNoHas,
                   F<&setViewDelegate<cc::extension::ScrollView, LuaScrollViewDelegate>>)
-BIND_EXTEND_FORMS(ScrollView, registerScriptHandler, Self, Of, F<&registerViewHandler<cc::extension::ScrollView>>)
-BIND_EXTEND_FORMS(ScrollView, unregisterScriptHandler, Self, OfWide,
+BIND_EXTEND_FORMS(ScrollView, registerScriptHandler, Self, FullNameOfClass, F<&registerViewHandler<cc::extension::ScrollView>>)
+BIND_EXTEND_FORMS(ScrollView, unregisterScriptHandler, Self, FullNameOfClassTwoSpaces,
                   F<&unregisterViewHandler<cc::extension::ScrollView>>)
 
-BIND_EXTEND_FORMS(CScrollView, setDelegate, Self, ShortOfQuoted,
+BIND_EXTEND_FORMS(CScrollView, setDelegate, Self, QuotedOfClassNoHas,
                   F<&setViewDelegate<cc::extension::CScrollView, LuaCScrollViewDelegate>>)
-BIND_EXTEND_FORMS(CScrollView, registerScriptHandler, Self, Of, F<&registerViewHandler<cc::extension::CScrollView>>)
-BIND_EXTEND_FORMS(CScrollView, unregisterScriptHandler, Self, OfWide,
+BIND_EXTEND_FORMS(CScrollView, registerScriptHandler, Self, FullNameOfClass, F<&registerViewHandler<cc::extension::CScrollView>>)
+BIND_EXTEND_FORMS(CScrollView, unregisterScriptHandler, Self, FullNameOfClassTwoSpaces,
                   F<&unregisterViewHandler<cc::extension::CScrollView>>)
 
-BIND_EXTEND_FORMS(TableView, setDelegate, Self, ShortOfQuoted, F<&setTableDelegate>)
-BIND_EXTEND_FORMS(TableView, setDataSource, Self, ShortOfQuoted, F<&setTableDataSource>)
-BIND_EXTEND_FORMS(TableView, create, Static, ShortOfQuoted, F<&createTableView>, F<&createTableViewIn>)
-BIND_EXTEND_FORM(TableView, registerScriptHandler, F<&registerViewHandler<TableView>>)
-BIND_EXTEND_FORM(TableView, unregisterScriptHandler, F<&unregisterViewHandler<TableView>>)
+BIND_EXTEND_FORMS(TableView, setDelegate, Self, QuotedOfClassNoHas, F<&setTableDelegate>)
+BIND_EXTEND_FORMS(TableView, setDataSource, Self, QuotedOfClassNoHas, F<&setTableDataSource>)
+BIND_EXTEND_FORMS(TableView, create, Static, QuotedOfClassNoHas, F<&createTableView>, F<&createTableViewIn>)
+BIND_EXTEND_FORMS(TableView, registerScriptHandler, Self, FullName, F<&registerViewHandler<TableView>>)
+BIND_EXTEND_FORMS(TableView, unregisterScriptHandler, Self, FullName, F<&unregisterViewHandler<TableView>>)
 
 // ---------------------------------------------------------------- cc.EventListenerAssetsManagerEx
 
@@ -240,4 +240,4 @@ cc::extension::EventListenerAssetsManagerEx* createAssetsListener(binding::LuaVa
 
 }  // namespace
 
-BIND_EXTEND_FORMS(EventListenerAssetsManagerEx, create, Static, MemberBare, F<&createAssetsListener>)
+BIND_EXTEND_FORMS(EventListenerAssetsManagerEx, create, Static, MethodTrailingSpace, F<&createAssetsListener>)

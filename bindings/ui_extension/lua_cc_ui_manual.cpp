@@ -120,19 +120,19 @@ void cloneFocusListenerHandler(cc::EventListenerFocus* src, cc::EventListenerFoc
 
 }  // namespace
 
-// The listener additions keep the symbols lua_cc_ui_<Class>_<method>_manual
-// beside the generated lua_cc_ui_<Class>_<method> that they replace.
+// The listener additions (lua_cc_ui_<Class>_<method>_manual, as every
+// addition of forms) replace the generated lua_cc_ui_<Class>_<method>.
 
-BIND_REPLACE_FORMS(Widget, addTouchEventListener, Self, OfQuoted, F<&addTouchListener>)
-BIND_REPLACE_FORMS(Widget, addClickEventListener, Self, Member, F<&addClickListener>)
-BIND_REPLACE_FORMS(Widget, addCCSEventListener, Self, Member, F<&addCCSListener>)
-BIND_REPLACE_FORMS(CheckBox, addEventListener, Self, OfQuoted, F<&addEventListener<cc::ui::CheckBox>>)
-BIND_REPLACE_FORMS(Slider, addEventListener, Self, OfQuoted, F<&addEventListener<cc::ui::Slider>>)
-BIND_REPLACE_FORMS(TextField, addEventListener, Self, OfQuoted, F<&addEventListener<cc::ui::TextField>>)
-BIND_REPLACE_FORMS(PageView, addEventListener, Self, OfQuoted, F<&addEventListener<cc::ui::PageView>>)
-BIND_REPLACE_FORMS(ScrollView, addEventListener, Self, OfQuoted, F<&addScrollViewListener>)
-BIND_REPLACE_FORMS(ListView, addEventListener, Self, OfQuoted, F<&addListViewListener>)
-BIND_EXTEND_FORMS(ListView, addScrollViewEventListener, Self, OfQuoted, F<&addListViewScrollListener>)
+BIND_EXTEND_FORMS(Widget, addTouchEventListener, Self, QuotedOfClass, F<&addTouchListener>)
+BIND_EXTEND_FORMS(Widget, addClickEventListener, Self, FullNameTrailingSpace, F<&addClickListener>)
+BIND_EXTEND_FORMS(Widget, addCCSEventListener, Self, FullNameTrailingSpace, F<&addCCSListener>)
+BIND_EXTEND_FORMS(CheckBox, addEventListener, Self, QuotedOfClass, F<&addEventListener<cc::ui::CheckBox>>)
+BIND_EXTEND_FORMS(Slider, addEventListener, Self, QuotedOfClass, F<&addEventListener<cc::ui::Slider>>)
+BIND_EXTEND_FORMS(TextField, addEventListener, Self, QuotedOfClass, F<&addEventListener<cc::ui::TextField>>)
+BIND_EXTEND_FORMS(PageView, addEventListener, Self, QuotedOfClass, F<&addEventListener<cc::ui::PageView>>)
+BIND_EXTEND_FORMS(ScrollView, addEventListener, Self, QuotedOfClass, F<&addScrollViewListener>)
+BIND_EXTEND_FORMS(ListView, addEventListener, Self, QuotedOfClass, F<&addListViewListener>)
+BIND_EXTEND_FORMS(ListView, addScrollViewEventListener, Self, QuotedOfClass, F<&addListViewScrollListener>)
 
 BIND_EXTEND(LayoutParameter, setMargin) {
     auto* self = binding::self_as<cc::ui::LayoutParameter>(L, "ccui.LayoutParameter", "ccui.LayoutParameter:setMargin");
@@ -156,9 +156,9 @@ BIND_EXTEND(LayoutParameter, getMargin) {
     return 1;
 }
 
-BIND_REPLACE_FORMS(EditBox, registerScriptEditBoxHandler, Self, OfWide, F<&registerEditBoxHandler>)
-BIND_REPLACE_FORMS(EditBox, unregisterScriptEditBoxHandler, Self, OfWide,
-                   F<&cc::ui::EditBox::unregisterScriptEditBoxHandler>)
+BIND_EXTEND_FORMS(EditBox, registerScriptEditBoxHandler, Self, FullNameOfClassTwoSpaces, F<&registerEditBoxHandler>)
+BIND_EXTEND_FORMS(EditBox, unregisterScriptEditBoxHandler, Self, FullNameOfClassTwoSpaces,
+                  F<&cc::ui::EditBox::unregisterScriptEditBoxHandler>)
 
 namespace {
 
@@ -179,9 +179,9 @@ binding::OrNothing<cc::EventListenerFocus> cloneFocusListener(cc::EventListenerF
 
 }  // namespace
 
-BIND_EXTEND_FORMS(EventListenerFocus, create, Static, Manual, F<&createFocusListener>)
-BIND_EXTEND_FORM(EventListenerFocus, registerScriptHandler, F<&registerFocusHandler>)
-BIND_EXTEND_FORM(EventListenerFocus, clone, F<&cloneFocusListener>)
+BIND_EXTEND_FORMS(EventListenerFocus, create, Static, FullName, F<&createFocusListener>)
+BIND_EXTEND_FORMS(EventListenerFocus, registerScriptHandler, Self, FullName, F<&registerFocusHandler>)
+BIND_EXTEND_FORMS(EventListenerFocus, clone, Self, FullName, F<&cloneFocusListener>)
 
 #include "binding_templates/expand/extensions.h"
 #include "bindings/ui_extension/lua_cc_ui_extensions.inc"

@@ -5,6 +5,10 @@
 
 #include <lua.hpp>
 
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <typeinfo>
 
@@ -83,8 +87,8 @@ void keep(Counter* c, binding::Handler h, int n) {
     c->handler = h.id;
     c->value = n;
 }
-BIND_EXTEND_FORM(Counter, keep, F<&keep>)
-BIND_EXTEND_FORM(Counter, value, F<&Counter::get>)
+BIND_EXTEND_FORMS(Counter, keep, Self, FullName, F<&keep>)
+BIND_EXTEND_FORMS(Counter, value, Self, FullName, F<&Counter::get>)
 BIND_EXTEND(Counter, reset) {
     auto* c = binding::self_as<Counter>(L, "test.Counter", "test.Counter:reset");
     binding::check_count(L, "test.Counter:reset", 0);
@@ -96,36 +100,36 @@ BIND_EXTEND(Counter, reset) {
 // orders of self, several counts, the any-value arguments, slot handlers and
 // results that may be none.
 void noop(Counter*) {}
-BIND_EXTEND_FORMS(Counter, m_manual, Self, Manual, F<&noop>)
-BIND_EXTEND_FORMS(Counter, m_member, Self, Member, F<&noop>)
-BIND_EXTEND_FORMS(Counter, m_bare, Self, MemberBare, F<&noop>)
-BIND_EXTEND_FORMS(Counter, m_overloaded, Self, Overloaded, F<&noop>)
-BIND_EXTEND_FORMS(Counter, m_of, Self, Of, F<&noop>)
-BIND_EXTEND_FORMS(Counter, m_wide, Self, OfWide, F<&noop>)
-BIND_EXTEND_FORMS(Counter, m_quoted, Self, OfQuoted, F<&noop>)
-BIND_EXTEND_FORMS(Counter, m_short, Self, ShortOfQuoted, F<&noop>)
-BIND_REPLACE_FORMS(Counter, m_replaced, Self, Manual, F<&noop>)
-BIND_EXTEND_FORMS(Counter, countFirst, CountThenSelf, Manual, F<&noop>)
+BIND_EXTEND_FORMS(Counter, m_manual, Self, FullName, F<&noop>)
+BIND_EXTEND_FORMS(Counter, m_member, Self, FullNameTrailingSpace, F<&noop>)
+BIND_EXTEND_FORMS(Counter, m_bare, Self, MethodTrailingSpace, F<&noop>)
+BIND_EXTEND_FORMS(Counter, m_overloaded, Self, FullNameNoNewline, F<&noop>)
+BIND_EXTEND_FORMS(Counter, m_of, Self, FullNameOfClass, F<&noop>)
+BIND_EXTEND_FORMS(Counter, m_wide, Self, FullNameOfClassTwoSpaces, F<&noop>)
+BIND_EXTEND_FORMS(Counter, m_quoted, Self, QuotedOfClass, F<&noop>)
+BIND_EXTEND_FORMS(Counter, m_short, Self, QuotedOfClassNoHas, F<&noop>)
+BIND_EXTEND_FORMS(Counter, m_replaced, Self, FullName, F<&noop>)
+BIND_EXTEND_FORMS(Counter, countFirst, CountThenSelf, FullName, F<&noop>)
 Counter* made() { return Counter::create(); }
-BIND_EXTEND_FORMS(Counter, make, Static, Manual, F<&made>)
+BIND_EXTEND_FORMS(Counter, make, Static, FullName, F<&made>)
 // pick(a) and pick(a, b, c): the form of the count; two arguments match none.
 int pickOne(Counter*, int a) { return a; }
 int pickThree(Counter*, int a, int b, int c) { return a + b + c; }
-BIND_EXTEND_FORMS(Counter, pick, Self, Manual, F<&pickThree>, F<&pickOne>)
+BIND_EXTEND_FORMS(Counter, pick, Self, FullName, F<&pickThree>, F<&pickOne>)
 std::string readAny(Counter*, binding::AnyNumber n, binding::AnyText t, binding::AnyBool b) {
     return std::to_string(n.value) + "|" + t.value + "|" + (b.value ? "true" : "false");
 }
-BIND_EXTEND_FORM(Counter, readAny, F<&readAny>)
+BIND_EXTEND_FORMS(Counter, readAny, Self, FullName, F<&readAny>)
 int valueAt(Counter*, binding::LuaValue v) { return v.index * 100 + lua_type(v.L, v.index); }
-BIND_EXTEND_FORM(Counter, valueAt, F<&valueAt>)
+BIND_EXTEND_FORMS(Counter, valueAt, Self, FullName, F<&valueAt>)
 enum TestSlot { kTestSlot = -7000 };
 void slot(Counter* c, binding::SlotHandler<kTestSlot> h, int n) {
     c->handler = h.id;
     c->value = n;
 }
-BIND_EXTEND_FORM(Counter, slot, F<&slot>)
+BIND_EXTEND_FORMS(Counter, slot, Self, FullName, F<&slot>)
 binding::OrNothing<Counter> maybe(Counter* c, bool some) { return {some ? c : nullptr}; }
-BIND_EXTEND_FORM(Counter, maybe, F<&maybe>)
+BIND_EXTEND_FORMS(Counter, maybe, Self, FullName, F<&maybe>)
 
 using test_module::Box;
 
@@ -444,7 +448,8 @@ TEST_F(DeclareTest, FormAdditionsRaiseTheCountMessageTheyName) {
     }
     EXPECT_EQ(eval("test.Counter.make(5) ~= nil"), "true") << "a static form ignores its first argument";
     EXPECT_EQ(run("counter:countFirst()"), "");
-    // The symbol of a replacing addition carries the suffix.
+    // The function of an addition of forms carries the suffix, so that it may
+    // stand beside a generated method of the same name.
     lua_getglobal(L, "counter");
     lua_getfield(L, -1, "m_replaced");
     EXPECT_TRUE(lua_tocfunction(L, -1) == &lua_test_Counter_m_replaced_manual);
@@ -520,6 +525,62 @@ TEST_F(DeclareTest, ASlotHandlerIsKeptUnderSelfReplacedAndDroppedByAnyOtherValue
     EXPECT_EQ(handlers->getObjectHandler(c, kTestSlot), kept) << "a wrong count or self takes no id";
     EXPECT_TRUE(heldFunction(kept));
     handlers->removeObjectAllHandlers(c);
+}
+
+std::string source_text(const std::string& path) {
+    std::ifstream in(std::string(DECLARE_TEST_SOURCE_ROOT) + "/" + path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::set<std::string> matches(const std::string& text, const char* pattern) {
+    std::set<std::string> found;
+    std::regex re(pattern);
+    for (std::sregex_iterator it(text.begin(), text.end(), re), end; it != end; ++it) found.insert((*it)[1]);
+    return found;
+}
+
+std::string joined(const std::set<std::string>& words) {
+    std::string out;
+    for (const std::string& w : words) out += w + " ";
+    return out;
+}
+
+// The public words of Declare.h (its macros not ending in '_', the message
+// selectors of BIND_EXTEND_FORMS, the orders, the forms it exports) are the
+// words that the vocabulary table of docs/bindings.md lists.
+TEST(Vocabulary, TheDocumentedWordsAreThoseDeclareDefines) {
+    std::string declare = source_text("binding_templates/Declare.h");
+    std::string manual = source_text("binding_templates/Manual.h");
+    std::string docs = source_text("docs/bindings.md");
+    ASSERT_FALSE(declare.empty() || manual.empty() || docs.empty());
+
+    std::set<std::string> defined;
+    for (const std::string& name : matches(declare, R"(#define ([A-Z][A-Z0-9_]*)[ (])"))
+        if (name.back() != '_') defined.insert(name);
+    for (const std::string& word : matches(declare, R"(#define BINDING_MESSAGE_([A-Za-z]+)_\()"))
+        defined.insert(word);
+    for (const std::string& word : matches(declare, R"(using ::binding::(\w+);)")) defined.insert(word);
+    std::smatch orders;
+    ASSERT_TRUE(std::regex_search(manual, orders, std::regex(R"(enum class SelfOrder \{([^}]*)\})")));
+    std::string list = orders[1];
+    for (const std::string& word : matches(list, R"((\w+))")) defined.insert(word);
+
+    size_t from = docs.find("\n## The binding vocabulary\n");
+    ASSERT_NE(from, std::string::npos);
+    size_t to = docs.find("\n## ", from + 1);
+    std::string section = docs.substr(from, to == std::string::npos ? std::string::npos : to - from);
+    std::set<std::string> listed = matches(section, R"(\n\| `(\w+)` \|)");
+
+    std::set<std::string> undocumented, unknown;
+    for (const std::string& w : defined)
+        if (!listed.count(w)) undocumented.insert(w);
+    for (const std::string& w : listed)
+        if (!defined.count(w)) unknown.insert(w);
+    EXPECT_TRUE(undocumented.empty()) << "defined, not listed: " << joined(undocumented);
+    EXPECT_TRUE(unknown.empty()) << "listed, not defined: " << joined(unknown);
+    EXPECT_GE(defined.size(), 20u) << joined(defined);
 }
 
 }  // namespace
