@@ -100,14 +100,14 @@ BIND_EXTEND(Counter, reset) {
 // orders of self, several counts, the any-value arguments, slot handlers and
 // results that may be none.
 void noop(Counter*) {}
-BIND_EXTEND_FORMS(Counter, m_manual, Self, FullName, F<&noop>)
-BIND_EXTEND_FORMS(Counter, m_member, Self, FullNameTrailingSpace, F<&noop>)
-BIND_EXTEND_FORMS(Counter, m_bare, Self, MethodTrailingSpace, F<&noop>)
-BIND_EXTEND_FORMS(Counter, m_overloaded, Self, FullNameNoNewline, F<&noop>)
-BIND_EXTEND_FORMS(Counter, m_of, Self, FullNameOfClass, F<&noop>)
-BIND_EXTEND_FORMS(Counter, m_wide, Self, FullNameOfClassTwoSpaces, F<&noop>)
+BIND_EXTEND_FORMS(Counter, m_fullName, Self, FullName, F<&noop>)
+BIND_EXTEND_FORMS(Counter, m_trailingSpace, Self, FullNameTrailingSpace, F<&noop>)
+BIND_EXTEND_FORMS(Counter, m_method, Self, MethodTrailingSpace, F<&noop>)
+BIND_EXTEND_FORMS(Counter, m_noNewline, Self, FullNameNoNewline, F<&noop>)
+BIND_EXTEND_FORMS(Counter, m_ofClass, Self, FullNameOfClass, F<&noop>)
+BIND_EXTEND_FORMS(Counter, m_twoSpaces, Self, FullNameOfClassTwoSpaces, F<&noop>)
 BIND_EXTEND_FORMS(Counter, m_quoted, Self, QuotedOfClass, F<&noop>)
-BIND_EXTEND_FORMS(Counter, m_short, Self, QuotedOfClassNoHas, F<&noop>)
+BIND_EXTEND_FORMS(Counter, m_noHas, Self, QuotedOfClassNoHas, F<&noop>)
 BIND_EXTEND_FORMS(Counter, m_replaced, Self, FullName, F<&noop>)
 BIND_EXTEND_FORMS(Counter, countFirst, CountThenSelf, FullName, F<&noop>)
 Counter* made() { return Counter::create(); }
@@ -418,16 +418,17 @@ TEST_F(DeclareTest, FormAdditionsRaiseTheCountMessageTheyName) {
         const char* code;
         const char* message;
     } cases[] = {
-        {"counter:m_manual(1)", "test.Counter:m_manual has wrong number of arguments: 1, was expecting 0\n"},
-        {"counter:m_member(1)", "test.Counter:m_member has wrong number of arguments: 1, was expecting 0 \n"},
-        {"counter:m_bare(1)", "m_bare has wrong number of arguments: 1, was expecting 0 \n"},
-        {"counter:m_overloaded(1)", "test.Counter:m_overloaded has wrong number of arguments: 1, was expecting 0"},
-        {"counter:m_of(1)",
-         "test.Counter:m_of function of Counter has wrong number of arguments: 1, was expecting 0\n"},
-        {"counter:m_wide(1)",
-         "test.Counter:m_wide function of Counter  has wrong number of arguments: 1, was expecting 0\n"},
+        {"counter:m_fullName(1)", "test.Counter:m_fullName has wrong number of arguments: 1, was expecting 0\n"},
+        {"counter:m_trailingSpace(1)",
+         "test.Counter:m_trailingSpace has wrong number of arguments: 1, was expecting 0 \n"},
+        {"counter:m_method(1)", "m_method has wrong number of arguments: 1, was expecting 0 \n"},
+        {"counter:m_noNewline(1)", "test.Counter:m_noNewline has wrong number of arguments: 1, was expecting 0"},
+        {"counter:m_ofClass(1)",
+         "test.Counter:m_ofClass function of Counter has wrong number of arguments: 1, was expecting 0\n"},
+        {"counter:m_twoSpaces(1)",
+         "test.Counter:m_twoSpaces function of Counter  has wrong number of arguments: 1, was expecting 0\n"},
         {"counter:m_quoted(1)", "'m_quoted' function of Counter has wrong number of arguments: 1, was expecting 0\n"},
-        {"counter:m_short(1, 2)", "'m_short' function of Counter wrong number of arguments: 2, was expecting 0\n"},
+        {"counter:m_noHas(1, 2)", "'m_noHas' function of Counter wrong number of arguments: 2, was expecting 0\n"},
         {"counter:m_replaced(1)", "test.Counter:m_replaced has wrong number of arguments: 1, was expecting 0\n"},
         // Several forms: the smallest count is the one expected.
         {"counter:pick()", "test.Counter:pick has wrong number of arguments: 0, was expecting 1\n"},
@@ -436,7 +437,7 @@ TEST_F(DeclareTest, FormAdditionsRaiseTheCountMessageTheyName) {
         {"test.Counter.countFirst(nil, 1)",
          "test.Counter:countFirst has wrong number of arguments: 1, was expecting 0\n"},
         {"test.Counter.countFirst(nil)", "invalid self in function 'test.Counter:countFirst'"},
-        {"test.Counter.m_manual(nil, 1)", "invalid self in function 'test.Counter:m_manual'"},
+        {"test.Counter.m_fullName(nil, 1)", "invalid self in function 'test.Counter:m_fullName'"},
         // A static form takes no self: the class table stands first.
         {"test.Counter:make(1)", "test.Counter:make has wrong number of arguments: 1, was expecting 0\n"},
     };
