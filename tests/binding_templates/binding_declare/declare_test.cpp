@@ -1,6 +1,7 @@
 // The declaration statements (BIND, BIND_AS, BIND_NEW, BIND_MANUAL,
-// BIND_EXTEND), the class list and the Lua-function reader, on a test module
-// of two classes registered into a state without any other binding.
+// BIND_EXTEND and their kin), the class list and the Lua-function reader, on
+// a test module registered into a state without any other binding; and the
+// check that docs/bindings.md lists the words Declare.h defines.
 #include <gtest/gtest.h>
 
 #include <lua.hpp>
@@ -130,6 +131,17 @@ void slot(Counter* c, binding::SlotHandler<kTestSlot> h, int n) {
 BIND_EXTEND_FORMS(Counter, slot, Self, FullName, F<&slot>)
 binding::OrNothing<Counter> maybe(Counter* c, bool some) { return {some ? c : nullptr}; }
 BIND_EXTEND_FORMS(Counter, maybe, Self, FullName, F<&maybe>)
+// Additions that replace generated methods of the same name: a body under a
+// symbol suffix of its own, and forms (whose function carries "_manual").
+BIND_EXTEND_AS(Counter, create_again, "create") {
+    lua_pushnumber(L, 90);
+    return 1;
+}
+std::string storeReplaced(Counter* c, binding::Handler h) {
+    c->handler = h.id;
+    return "replaced";
+}
+BIND_EXTEND_FORMS(Counter, store, Self, FullName, F<&storeReplaced>)
 
 using test_module::Box;
 
@@ -368,6 +380,20 @@ TEST_F(DeclareTest, ExtensionsJoinTheirClassTableWhenTheModuleExtends) {
     EXPECT_TRUE(endsWith(run("test.Counter:new(3):reset(1)"),
                           "test.Counter:reset has wrong number of arguments: 1, was expecting 0\n"));
     EXPECT_EQ(lua_test_extend_all(nullptr), 0) << "no state: nothing to extend";
+
+    // An addition under the name of a generated method replaces it in the
+    // class table, beside the generated function.
+    EXPECT_EQ(eval("test.Counter:create()"), "90");
+    EXPECT_EQ(eval("test.Counter:new(0):store(function() end)"), "replaced");
+    EXPECT_TRUE(endsWith(run("test.Counter:new(0):store()"),
+                         "test.Counter:store has wrong number of arguments: 0, was expecting 1\n"));
+    lua_getglobal(L, "test");
+    lua_getfield(L, -1, "Counter");
+    lua_getfield(L, -1, "create");
+    EXPECT_TRUE(lua_tocfunction(L, -1) == &lua_test_Counter_create_again);
+    lua_getfield(L, -2, "store");
+    EXPECT_TRUE(lua_tocfunction(L, -1) == &lua_test_Counter_store_manual);
+    lua_settop(L, 0);
 }
 
 TEST_F(DeclareTest, OneFormAdditionsKeepTheHandMadeMessagesAndTakeAnyHandler) {
