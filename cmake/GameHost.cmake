@@ -33,9 +33,9 @@ set(GAME_HOST_GTEST_ENV
 # folder (no timings of a previous run yet) starts them in the order they were
 # added, and a long test begun last keeps one core busy while the other idles.
 set(GAME_HOST_TEST_COSTS
-    drawing_test=98 engine_tests=59 ui_tests=43 runtime_game_host_test=30
+    drawing_test=98 engine_base_test=59 ui_tests=43 game_host_test=30
     extension_tests=28 studio_tests=23 skeleton_nodes_test=19 network_tests=16
-    menus_test=15 xhr_test=14 lua.ccui_new_sweep_spec=12 lua.cc_extension_spec=11
+    menus_test=15 bindings_network_test=14 lua.ccui_new_sweep_spec=12 lua.cc_extension_spec=11
     physics_tests=11 lua.cc_assets_manager_spec=9 lua.binding_fuzz.1_8=14 lua.binding_fuzz.9_16=14)
 # Sets the COST of a test (called where the test is added) from that table; a
 # shard "<name>.shard<i>of<n>" takes the figure of <name>.
