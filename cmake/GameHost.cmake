@@ -33,10 +33,11 @@ set(GAME_HOST_GTEST_ENV
 # folder (no timings of a previous run yet) starts them in the order they were
 # added, and a long test begun last keeps one core busy while the other idles.
 set(GAME_HOST_TEST_COSTS
-    drawing_test=98 engine_tests=59 ui_tests=43 runtime_game_host_test=30
-    extension_tests=28 studio_tests=23 skeleton_nodes_test=19 network_tests=16
-    menus_test=15 xhr_test=14 lua.ccui_new_sweep_spec=12 lua.cc_extension_spec=11
-    physics_tests=11 lua.cc_assets_manager_spec=9 lua.binding_fuzz.1_8=14 lua.binding_fuzz.9_16=14)
+    drawing_test=98 ui_tests=43 game_host_test=30 extension_tests=28 engine_base_test=24
+    studio_tests=23 app_test=22 skeleton_nodes_test=19 engine_2d_tree_test=17 network_tests=16
+    menus_test=15 bindings_network_test=14 lua.ccui_new_sweep_spec=12 lua.cc_extension_spec=11
+    engine_2d_test=11 physics_tests=11 lua.cc_assets_manager_spec=9 lua.binding_fuzz.1_8=14
+    lua.binding_fuzz.9_16=14)
 # Sets the COST of a test (called where the test is added) from that table; a
 # shard "<name>.shard<i>of<n>" takes the figure of <name>.
 function(game_host_test_cost test)
@@ -47,6 +48,16 @@ function(game_host_test_cost test)
     endif()
   endforeach()
 endfunction()
+
+# The include root of the tests below the program: the tests' tree, and the
+# engine's private headers (an engine test may reach inside the engine).
+set(GAME_HOST_TEST_INCLUDE_ROOT ${CMAKE_BINARY_DIR}/include/tests)
+file(MAKE_DIRECTORY ${GAME_HOST_TEST_INCLUDE_ROOT}/engine)
+foreach(rel IN ITEMS tests engine/src)
+  if(NOT EXISTS ${GAME_HOST_TEST_INCLUDE_ROOT}/${rel})
+    file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${rel} ${GAME_HOST_TEST_INCLUDE_ROOT}/${rel} SYMBOLIC)
+  endif()
+endforeach()
 
 function(game_host_gtest)
   cmake_parse_arguments(T "ISOLATED" "NAME;SHARDS" "SOURCES;LIBS" ${ARGN})
@@ -68,7 +79,14 @@ function(game_host_gtest)
   else()
     target_link_libraries(${T_NAME} PRIVATE ${libs} GTest::gtest GTest::gtest_main)
   endif()
-  target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
+  # A test of the whole program (host) sees the project root; a test of a
+  # lower layer sees only the include roots of the layers it links, as the
+  # layer itself does, and the tests' own tree ("tests/support/launched.h").
+  if("host" IN_LIST T_LIBS)
+    target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
+  else()
+    target_include_directories(${T_NAME} PRIVATE ${GAME_HOST_TEST_INCLUDE_ROOT} ${PROJECT_SOURCE_DIR}/tests)
+  endif()
   if(TARGET game_host_test_pch)
     target_precompile_headers(${T_NAME} REUSE_FROM game_host_test_pch)
   endif()
