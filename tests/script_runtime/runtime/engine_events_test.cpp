@@ -17,6 +17,7 @@
 #include "base/Acceleration.h"
 #include "base/Director.h"
 #include "base/ScriptSupport.h"
+#include "bindings/ui_extension/lua_cc_ui_extension.h"
 #include "events/Event.h"
 #include "events/Touch.h"
 #include "extension/ScrollView.h"
@@ -65,6 +66,8 @@ struct EngineEventsTest : test_support::Launched {
 
     void SetUp() override {
         Launched::SetUp();
+        // The table view's events push "cc.TableView" and "cc.TableViewCell".
+        if (eval("cc.TableView") == "nil") lua_cc_extension_module_open(L);
         node = Offset<cc::Node>::create();
         item = Offset<cc::MenuItem>::create();
         item->setTag(3);
