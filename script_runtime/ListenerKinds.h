@@ -1,6 +1,7 @@
 // The handler kinds of the event listeners, in one table: the payload record
 // that each kind's event carries. The listener bindings install their slots
-// by these kinds and the script engine reads the payload by them.
+// by these kinds, and the rows of the script engine's kind table are checked
+// against them at compile time.
 #pragma once
 #include "base/ScriptSupport.h"
 

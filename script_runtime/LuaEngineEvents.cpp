@@ -1,9 +1,13 @@
-// Engine events delivered to the Lua handlers that scripts registered:
-// LuaEngine::sendEvent and LuaEngine::handleEvent read the engine's records
-// and the typed events of ScriptEvents.h call the handlers, every call
-// through LuaStack::callHandler. Every event that runs Lua leaves the Lua
-// stack as it found it; the table-view data-source calls' readers pop the
-// results they read.
+// Engine events delivered to the Lua handlers that scripts registered. The
+// engine hands them over as records behind void*: LuaEngine::sendEvent a
+// ScriptEvent, LuaEngine::handleEvent a kind and a ScriptEventData. Each of
+// the two reads them through one table below, one typed call per event type
+// (kEventCalls) or per kind (kKindCalls): that table is the one place where
+// a void* becomes the type its record says it carries, and every row calls
+// one typed event of ScriptEvents.h. The typed events, which the bindings
+// also call directly, run every handler through LuaStack::callHandler.
+// Every event that runs Lua leaves the Lua stack as it found it; the
+// table-view data-source calls' readers pop the results they read.
 #include <cstring>
 #include <string>
 #include <vector>
@@ -14,22 +18,23 @@
 #include "base/Director.h"
 #include "events/Event.h"
 #include "events/Touch.h"
+#include "extension/ScrollView.h"
 #include "script_runtime/ListenerKinds.h"
 #include "script_runtime/LuaEngine.h"
 #include "script_runtime/ScriptEvents.h"
 #include "script_runtime/ScriptHandlerMgr.h"
+#include "studio/Armature.h"
 
 namespace cc {
 
 namespace {
 
-// Engine objects travel as void*; cc::Ref is the first base of every engine
-// class, so the address is that of its Ref.
-Ref* asRef(void* object) { return static_cast<Ref*>(object); }
-
-int handlerOf(void* owner, ScriptHandlerKind kind) {
+// Handlers are kept under the owner's cc::Ref address.
+int handlerOf(Ref* owner, ScriptHandlerKind kind) {
     return ScriptHandlerMgr::getInstance()->getObjectHandler(owner, kind);
 }
+
+LuaStack* engineStack() { return LuaEngine::getInstance()->getLuaStack(); }
 
 const char* touchPhase(int action) {
     static const char* const names[] = {"began", "moved", "ended", "cancelled"};
@@ -40,50 +45,6 @@ Vec2 glLocation(const Touch* touch) { return Director::getInstance()->convertToG
 
 // A fixed-size name field read within its bound, terminated or not.
 std::string boundedName(const char (&field)[64]) { return std::string(field, strnlen(field, sizeof field)); }
-
-int nodeEvent(LuaStack* stack, void* data) {
-    auto* d = static_cast<ScriptEventData*>(data);
-    if (!d || !d->object || !d->value) return 0;
-    static const char* const names[] = {"enter", "exit", "enterTransitionFinish", "exitTransitionStart", "cleanup"};
-    int action = *static_cast<int*>(d->value);
-    int handler = handlerOf(d->object, ScriptHandlerKind::NODE);
-    if (!handler || action < 0 || action > 4) return 0;
-    return stack->callHandler(handler, names[action]);
-}
-
-int menuClickedEvent(LuaStack* stack, void* data) {
-    auto* d = static_cast<ScriptEventData*>(data);
-    if (!d || !d->object) return 0;
-    int handler = handlerOf(d->object, ScriptHandlerKind::MENU_CLICKED);
-    if (!handler) return 0;
-    auto* item = static_cast<MenuItem*>(d->object);
-    return stack->callHandler(handler, item->getTag(), LuaObject{item, "cc.MenuItem"});
-}
-
-int callFuncEvent(LuaStack* stack, void* data) {
-    auto* d = static_cast<ScriptEventData*>(data);
-    if (!d || !d->object) return 0;
-    int handler = handlerOf(d->object, ScriptHandlerKind::CALLFUNC);
-    if (!handler) return 0;
-    if (d->value) return stack->callHandler(handler, LuaObject{static_cast<Node*>(d->value), "cc.Node"});
-    return stack->callHandler(handler);
-}
-
-int scheduleEvent(LuaStack* stack, void* data) {
-    auto* d = static_cast<ScheduleEventData*>(data);
-    if (!d) return 0;
-    return stack->callHandler(d->handler, d->elapsed);
-}
-
-int touchEvent(LuaStack* stack, void* data) {
-    auto* d = static_cast<TouchEventData*>(data);
-    if (!d || !d->layer || !d->touch) return 0;
-    int handler = handlerOf(d->layer, ScriptHandlerKind::LAYER_TOUCHES);
-    const char* phase = touchPhase(d->action);
-    if (!handler || !phase) return 0;
-    Vec2 p = glLocation(d->touch);
-    return stack->callHandler(handler, phase, p.x, p.y);
-}
 
 // The touches as one flat array: x, y and id of each.
 void pushTouchLocations(lua_State* L, const std::vector<Touch*>& touches) {
@@ -101,105 +62,7 @@ void pushTouchLocations(lua_State* L, const std::vector<Touch*>& touches) {
     }
 }
 
-int touchesEvent(LuaStack* stack, void* data) {
-    auto* d = static_cast<TouchesEventData*>(data);
-    if (!d || !d->layer || !d->touches || d->touches->empty()) return 0;
-    int handler = handlerOf(d->layer, ScriptHandlerKind::LAYER_TOUCHES);
-    const char* phase = touchPhase(d->action);
-    if (!handler || !phase) return 0;
-    const std::vector<Touch*>& touches = *d->touches;
-    return stack->callHandler(handler, phase, luaPush([&](lua_State* L) { pushTouchLocations(L, touches); }));
-}
-
-int keypadEvent(LuaStack* stack, void* data) {
-    auto* d = static_cast<KeypadEventData*>(data);
-    if (!d || !d->layer) return 0;
-    int handler = handlerOf(d->layer, ScriptHandlerKind::LAYER_KEYPAD);
-    if (!handler) return 0;
-    if (d->keyCode == 7) return stack->callHandler(handler, "backClicked");
-    if (d->keyCode == 18) return stack->callHandler(handler, "menuClicked");
-    return stack->callHandler(handler);
-}
-
-int accelerometerEvent(LuaStack* stack, void* data) {
-    auto* d = static_cast<ScriptEventData*>(data);
-    if (!d || !d->object || !d->value) return 0;
-    int handler = handlerOf(d->object, ScriptHandlerKind::LAYER_ACCELEROMETER);
-    if (!handler) return 0;
-    auto* a = static_cast<Acceleration*>(d->value);
-    // Narrowed to float, as the layer's handlers always received them.
-    return stack->callHandler(handler, float(a->x), float(a->y), float(a->z), float(a->timestamp));
-}
-
-int controlEvent(LuaStack* stack, void* data) {
-    auto* d = static_cast<ScriptEventData*>(data);
-    if (!d || !d->object || !d->value) return 0;
-    int mask = *static_cast<int*>(d->value);
-    int result = 0;
-    for (int i = 0; i <= 8; ++i) {
-        if (!(mask & (1 << i))) continue;
-        auto kind = static_cast<ScriptHandlerKind>(static_cast<int>(ScriptHandlerKind::CONTROL_EVENT_0) + i);
-        int handler = handlerOf(d->object, kind);
-        if (!handler) continue;
-        result = stack->callHandler(handler, LuaObject{asRef(d->object), "cc.Ref"}, mask);
-    }
-    return result;
-}
-
-int commonEvent(void* data) {
-    auto* d = static_cast<CommonEventData*>(data);
-    if (!d || !d->handler) return 0;
-    std::string className = boundedName(d->eventSourceClassName);
-    return sendCommonEvent(d->handler, boundedName(d->eventName), d->eventSource, className.c_str());
-}
-
-int armatureEvent(void* owner, void* value) {
-    auto* event = static_cast<ArmatureEventData*>(value);
-    switch (event->type) {
-        case ArmatureEventData::MOVEMENT_EVENT:
-            if (auto* m = static_cast<ArmatureMovementEventData*>(event->data))
-                sendArmatureMovementEvent(owner, asRef(m->armature), m->movementType, m->movementId);
-            break;
-        case ArmatureEventData::FRAME_EVENT:
-            if (auto* f = static_cast<ArmatureFrameEventData*>(event->data))
-                sendArmatureFrameEvent(owner, asRef(f->bone), f->frameEventName, f->originFrameIndex,
-                                       f->currentFrameIndex);
-            break;
-        case ArmatureEventData::ASYNC_LOAD:
-            if (auto* percent = static_cast<float*>(event->data)) sendArmatureLoadEvent(owner, *percent);
-            break;
-        default: break;
-    }
-    return 0;
-}
-
-// The families of the kinds that handleEvent delivers.
-enum class EventFamily { None, TableView, AssetsManager, Armature, Listener };
-
-EventFamily familyOf(ScriptHandlerKind kind) {
-    switch (kind) {
-        case ScriptHandlerKind::VIEW_CONTENT_MOVED:
-        case ScriptHandlerKind::VIEW_CONTENT_ZOOMED:
-        case ScriptHandlerKind::TABLECELL_TOUCHED:
-        case ScriptHandlerKind::TABLECELL_HIGHLIGHT:
-        case ScriptHandlerKind::TABLECELL_UNHIGHLIGHT:
-        case ScriptHandlerKind::TABLECELL_WILL_RECYCLE: return EventFamily::TableView;
-        case ScriptHandlerKind::ASSETSMANAGER_PROGRESS:
-        case ScriptHandlerKind::ASSETSMANAGER_SUCCESS:
-        case ScriptHandlerKind::ASSETSMANAGER_ERROR: return EventFamily::AssetsManager;
-        case ScriptHandlerKind::ARMATURE_EVENT: return EventFamily::Armature;
-        default: return listenerPayload(kind) != ListenerPayload::None ? EventFamily::Listener : EventFamily::None;
-    }
-}
-
-// The scroll and zoom of a table view carry no cell; the cell kinds read it.
-int tableViewEvent(ScriptHandlerKind kind, ScriptEventData* d) {
-    bool withCell = kind != ScriptHandlerKind::VIEW_CONTENT_MOVED && kind != ScriptHandlerKind::VIEW_CONTENT_ZOOMED;
-    Ref* cell = withCell ? asRef(static_cast<TableCellEventData*>(d->value)->cell) : nullptr;
-    return sendTableViewEvent(d->object, kind, cell);
-}
-
-// The listener events, typed: what handleEvent's payload records carry.
+// The touches as an array of "cc.Touch" objects.
 void pushTouchObjects(lua_State* L, const std::vector<Touch*>& touches) {
     lua_newtable(L);
     int key = 1;
@@ -210,34 +73,93 @@ void pushTouchObjects(lua_State* L, const std::vector<Touch*>& touches) {
     }
 }
 
-LuaStack* engineStack() { return LuaEngine::getInstance()->getLuaStack(); }
+}  // namespace
 
-int listenerEvent(ScriptHandlerKind kind, ScriptEventData* d) {
-    switch (listenerPayload(kind)) {
-        case ListenerPayload::Acceleration: {
-            auto* a = static_cast<AccelerationEventData*>(d->value);
-            return sendListenerAcceleration(d->object, a->acceleration, a->event);
-        }
-        case ListenerPayload::Custom: return sendListenerCustom(d->object, static_cast<EventCustom*>(d->value));
-        case ListenerPayload::Keyboard: {
-            auto* k = static_cast<KeyboardEventData*>(d->value);
-            return sendListenerKeyboard(d->object, kind, k->keyCode, k->event);
-        }
-        case ListenerPayload::Touch: {
-            auto* t = static_cast<ListenerTouchEventData*>(d->value);
-            return sendListenerTouch(d->object, kind, t->touch, t->event);
-        }
-        case ListenerPayload::Touches: {
-            auto* t = static_cast<ListenerTouchesEventData*>(d->value);
-            return sendListenerTouches(d->object, kind, t->touches, t->event);
-        }
-        case ListenerPayload::Mouse:
-            return sendListenerMouse(d->object, kind, static_cast<MouseEventData*>(d->value)->event);
-        default: return 0;
-    }
+// --- the typed events of the script events (sendEvent's types)
+
+int sendNodeEvent(Ref* node, int action) {
+    static const char* const names[] = {"enter", "exit", "enterTransitionFinish", "exitTransitionStart", "cleanup"};
+    if (!node) return 0;
+    int handler = handlerOf(node, ScriptHandlerKind::NODE);
+    if (!handler || action < 0 || action > 4) return 0;
+    LuaStack* stack = engineStack();
+    return stack ? stack->callHandler(handler, names[action]) : 0;
 }
 
-}  // namespace
+int sendMenuClickedEvent(MenuItem* item) {
+    if (!item) return 0;
+    int handler = handlerOf(item, ScriptHandlerKind::MENU_CLICKED);
+    LuaStack* stack = handler ? engineStack() : nullptr;
+    if (!stack) return 0;
+    return stack->callHandler(handler, item->getTag(), LuaObject{item, "cc.MenuItem"});
+}
+
+int sendCallFuncEvent(Ref* action, Node* target) {
+    if (!action) return 0;
+    int handler = handlerOf(action, ScriptHandlerKind::CALLFUNC);
+    LuaStack* stack = handler ? engineStack() : nullptr;
+    if (!stack) return 0;
+    if (target) return stack->callHandler(handler, LuaObject{target, "cc.Node"});
+    return stack->callHandler(handler);
+}
+
+int sendScheduleEvent(int handler, float elapsed) {
+    LuaStack* stack = engineStack();
+    return stack ? stack->callHandler(handler, elapsed) : 0;
+}
+
+int sendLayerTouchEvent(Ref* layer, int action, Touch* touch) {
+    if (!layer || !touch) return 0;
+    int handler = handlerOf(layer, ScriptHandlerKind::LAYER_TOUCHES);
+    const char* phase = touchPhase(action);
+    LuaStack* stack = handler && phase ? engineStack() : nullptr;
+    if (!stack) return 0;
+    Vec2 p = glLocation(touch);
+    return stack->callHandler(handler, phase, p.x, p.y);
+}
+
+int sendLayerTouchesEvent(Ref* layer, int action, const std::vector<Touch*>& touches) {
+    if (!layer || touches.empty()) return 0;
+    int handler = handlerOf(layer, ScriptHandlerKind::LAYER_TOUCHES);
+    const char* phase = touchPhase(action);
+    LuaStack* stack = handler && phase ? engineStack() : nullptr;
+    if (!stack) return 0;
+    return stack->callHandler(handler, phase, luaPush([&](lua_State* L) { pushTouchLocations(L, touches); }));
+}
+
+int sendLayerKeypadEvent(Ref* layer, int keyCode) {
+    if (!layer) return 0;
+    int handler = handlerOf(layer, ScriptHandlerKind::LAYER_KEYPAD);
+    LuaStack* stack = handler ? engineStack() : nullptr;
+    if (!stack) return 0;
+    if (keyCode == 7) return stack->callHandler(handler, "backClicked");
+    if (keyCode == 18) return stack->callHandler(handler, "menuClicked");
+    return stack->callHandler(handler);
+}
+
+int sendLayerAccelerometerEvent(Ref* layer, const Acceleration& a) {
+    if (!layer) return 0;
+    int handler = handlerOf(layer, ScriptHandlerKind::LAYER_ACCELEROMETER);
+    LuaStack* stack = handler ? engineStack() : nullptr;
+    if (!stack) return 0;
+    // Narrowed to float, as the layer's handlers always received them.
+    return stack->callHandler(handler, float(a.x), float(a.y), float(a.z), float(a.timestamp));
+}
+
+int sendControlEvent(Ref* control, int mask) {
+    if (!control) return 0;
+    LuaStack* stack = engineStack();
+    if (!stack) return 0;
+    int result = 0;
+    for (int i = 0; i <= 8; ++i) {
+        if (!(mask & (1 << i))) continue;
+        auto kind = static_cast<ScriptHandlerKind>(static_cast<int>(ScriptHandlerKind::CONTROL_EVENT_0) + i);
+        int handler = handlerOf(control, kind);
+        if (!handler) continue;
+        result = stack->callHandler(handler, LuaObject{control, "cc.Ref"}, mask);
+    }
+    return result;
+}
 
 int sendCommonEvent(int handler, const std::string& name, Ref* source, const char* sourceClassName) {
     LuaStack* stack = handler ? engineStack() : nullptr;
@@ -247,31 +169,33 @@ int sendCommonEvent(int handler, const std::string& name, Ref* source, const cha
     return stack->callHandler(handler, name, LuaObject{source, type});
 }
 
-int sendTableViewEvent(void* view, ScriptHandlerKind kind, Ref* cell) {
+// --- the typed events of the handler kinds (handleEvent's kinds)
+
+int sendTableViewEvent(Ref* view, ScriptHandlerKind kind, Ref* cell) {
     int handler = handlerOf(view, kind);
     LuaStack* stack = handler ? engineStack() : nullptr;
     if (!stack) return 0;
-    LuaObject table{asRef(view), "cc.TableView"};
+    LuaObject table{view, "cc.TableView"};
     if (kind == ScriptHandlerKind::VIEW_CONTENT_MOVED || kind == ScriptHandlerKind::VIEW_CONTENT_ZOOMED)
         return stack->callHandler(handler, table);
     if (!cell) return 0;
     return stack->callHandler(handler, table, LuaObject{cell, "cc.TableViewCell"});
 }
 
-int sendTableViewDataSourceEvent(void* view, ScriptHandlerKind kind, const int* index,
+int sendTableViewDataSourceEvent(Ref* view, ScriptHandlerKind kind, const int* index,
                                  const std::function<void(lua_State*, int)>& reader) {
     bool numberOfCells = kind == ScriptHandlerKind::TABLEVIEW_NUMBER_OF_CELLS;
     if (!numberOfCells && !index) return 0;
     int handler = handlerOf(view, kind);
     LuaStack* stack = handler ? engineStack() : nullptr;
     if (!stack) return 0;
-    LuaObject table{asRef(view), "cc.TableView"};
+    LuaObject table{view, "cc.TableView"};
     if (numberOfCells) return stack->callHandlerForResults(handler, 1, reader, table) ? 1 : 0;
     int results = kind == ScriptHandlerKind::TABLECELL_SIZE_FOR_INDEX ? 2 : 1;
     return stack->callHandlerForResults(handler, results, reader, table, *index) ? 1 : 0;
 }
 
-int sendAssetsManagerEvent(void* owner, ScriptHandlerKind kind, int value) {
+int sendAssetsManagerEvent(Ref* owner, ScriptHandlerKind kind, int value) {
     int handler = handlerOf(owner, kind);
     LuaStack* stack = handler ? engineStack() : nullptr;
     if (!stack) return 0;
@@ -279,14 +203,14 @@ int sendAssetsManagerEvent(void* owner, ScriptHandlerKind kind, int value) {
     return stack->callHandler(handler, value);
 }
 
-int sendArmatureMovementEvent(void* owner, Ref* armature, int movementType, const std::string& movementId) {
+int sendArmatureMovementEvent(Ref* owner, Ref* armature, int movementType, const std::string& movementId) {
     int handler = handlerOf(owner, ScriptHandlerKind::ARMATURE_EVENT);
     if (LuaStack* stack = handler ? engineStack() : nullptr)
         stack->callHandler(handler, LuaObject{armature, "ccs.Armature"}, movementType, movementId);
     return 0;
 }
 
-int sendArmatureFrameEvent(void* owner, Ref* bone, const std::string& frameEventName, int originFrameIndex,
+int sendArmatureFrameEvent(Ref* owner, Ref* bone, const std::string& frameEventName, int originFrameIndex,
                            int currentFrameIndex) {
     int handler = handlerOf(owner, ScriptHandlerKind::ARMATURE_EVENT);
     if (LuaStack* stack = handler ? engineStack() : nullptr)
@@ -294,13 +218,13 @@ int sendArmatureFrameEvent(void* owner, Ref* bone, const std::string& frameEvent
     return 0;
 }
 
-int sendArmatureLoadEvent(void* owner, float percent) {
+int sendArmatureLoadEvent(Ref* owner, float percent) {
     int handler = handlerOf(owner, ScriptHandlerKind::ARMATURE_EVENT);
     if (LuaStack* stack = handler ? engineStack() : nullptr) stack->callHandler(handler, percent);
     return 0;
 }
 
-int sendListenerAcceleration(void* listener, Acceleration* a, Event* event) {
+int sendListenerAcceleration(Ref* listener, Acceleration* a, Event* event) {
     if (!a) return 0;
     int handler = handlerOf(listener, ScriptHandlerKind::EVENT_ACCELERATION);
     LuaStack* stack = handler ? engineStack() : nullptr;
@@ -308,21 +232,21 @@ int sendListenerAcceleration(void* listener, Acceleration* a, Event* event) {
     return stack->callHandler(handler, LuaObject{event, "cc.Event"}, a->x, a->y, a->z, a->timestamp);
 }
 
-int sendListenerCustom(void* listener, EventCustom* event) {
+int sendListenerCustom(Ref* listener, EventCustom* event) {
     int handler = handlerOf(listener, ScriptHandlerKind::EVENT_CUSTOM);
     LuaStack* stack = handler ? engineStack() : nullptr;
     if (!stack) return 0;
     return stack->callHandler(handler, LuaObject{event, "cc.EventCustom"});
 }
 
-int sendListenerKeyboard(void* listener, ScriptHandlerKind kind, int keyCode, Event* event) {
+int sendListenerKeyboard(Ref* listener, ScriptHandlerKind kind, int keyCode, Event* event) {
     int handler = handlerOf(listener, kind);
     LuaStack* stack = handler ? engineStack() : nullptr;
     if (!stack) return 0;
     return stack->callHandler(handler, keyCode, LuaObject{event, "cc.Event"});
 }
 
-int sendListenerTouch(void* listener, ScriptHandlerKind kind, Touch* touch, Event* event) {
+int sendListenerTouch(Ref* listener, ScriptHandlerKind kind, Touch* touch, Event* event) {
     if (!touch || !event) return 0;
     int handler = handlerOf(listener, kind);
     LuaStack* stack = handler ? engineStack() : nullptr;
@@ -330,7 +254,7 @@ int sendListenerTouch(void* listener, ScriptHandlerKind kind, Touch* touch, Even
     return stack->callHandler(handler, LuaObject{touch, "cc.Touch"}, LuaObject{event, "cc.Event"});
 }
 
-int sendListenerTouches(void* listener, ScriptHandlerKind kind, const std::vector<Touch*>& touches, Event* event) {
+int sendListenerTouches(Ref* listener, ScriptHandlerKind kind, const std::vector<Touch*>& touches, Event* event) {
     if (!event || touches.empty()) return 0;
     int handler = handlerOf(listener, kind);
     LuaStack* stack = handler ? engineStack() : nullptr;
@@ -339,7 +263,7 @@ int sendListenerTouches(void* listener, ScriptHandlerKind kind, const std::vecto
                               LuaObject{event, "cc.Event"});
 }
 
-int sendListenerMouse(void* listener, ScriptHandlerKind kind, Event* event) {
+int sendListenerMouse(Ref* listener, ScriptHandlerKind kind, Event* event) {
     if (!event) return 0;
     int handler = handlerOf(listener, kind);
     LuaStack* stack = handler ? engineStack() : nullptr;
@@ -347,51 +271,219 @@ int sendListenerMouse(void* listener, ScriptHandlerKind kind, Event* event) {
     return stack->callHandler(handler, LuaObject{event, "cc.Event"});
 }
 
+namespace {
+
+// --- the two tables: the only conversions from void* on the way to Lua
+
+// sendEvent: one typed call per ScriptEventType, in type order. Each row reads
+// ScriptEvent::data as its type's record and the record's value as what it
+// carries; a null record, or a null value the call needs, calls nothing.
+using EventCall = int (*)(void* data);
+
+constexpr EventCall kEventCalls[] = {
+    // NODE_EVENT: ScriptEventData {node, int* action}
+    [](void* data) {
+        auto* d = static_cast<ScriptEventData*>(data);
+        return d && d->value ? sendNodeEvent(d->object, *static_cast<int*>(d->value)) : 0;
+    },
+    // MENU_CLICKED_EVENT: ScriptEventData {menu item}; the value is not read
+    [](void* data) {
+        auto* d = static_cast<ScriptEventData*>(data);
+        return d ? sendMenuClickedEvent(dynamic_cast<MenuItem*>(d->object)) : 0;
+    },
+    // CALLFUNC_EVENT: ScriptEventData {call-func action, Node* target or null}
+    [](void* data) {
+        auto* d = static_cast<ScriptEventData*>(data);
+        return d ? sendCallFuncEvent(d->object, static_cast<Node*>(d->value)) : 0;
+    },
+    // SCHEDULE_EVENT: ScheduleEventData
+    [](void* data) {
+        auto* d = static_cast<ScheduleEventData*>(data);
+        return d ? sendScheduleEvent(d->handler, d->elapsed) : 0;
+    },
+    // TOUCH_EVENT: TouchEventData
+    [](void* data) {
+        auto* d = static_cast<TouchEventData*>(data);
+        return d ? sendLayerTouchEvent(d->layer, d->action, d->touch) : 0;
+    },
+    // TOUCHES_EVENT: TouchesEventData
+    [](void* data) {
+        auto* d = static_cast<TouchesEventData*>(data);
+        return d && d->touches ? sendLayerTouchesEvent(d->layer, d->action, *d->touches) : 0;
+    },
+    // KEYPAD_EVENT: KeypadEventData
+    [](void* data) {
+        auto* d = static_cast<KeypadEventData*>(data);
+        return d ? sendLayerKeypadEvent(d->layer, d->keyCode) : 0;
+    },
+    // ACCELEROMETER_EVENT: ScriptEventData {layer, Acceleration*}
+    [](void* data) {
+        auto* d = static_cast<ScriptEventData*>(data);
+        return d && d->value ? sendLayerAccelerometerEvent(d->object, *static_cast<Acceleration*>(d->value)) : 0;
+    },
+    // CONTROL_EVENT: ScriptEventData {control, int* event mask}
+    [](void* data) {
+        auto* d = static_cast<ScriptEventData*>(data);
+        return d && d->value ? sendControlEvent(d->object, *static_cast<int*>(d->value)) : 0;
+    },
+    // COMMON_EVENT: CommonEventData
+    [](void* data) {
+        auto* d = static_cast<CommonEventData*>(data);
+        if (!d || !d->handler) return 0;
+        std::string className = boundedName(d->eventSourceClassName);
+        return sendCommonEvent(d->handler, boundedName(d->eventName), d->eventSource, className.c_str());
+    },
+};
+static_assert(sizeof kEventCalls / sizeof kEventCalls[0] == COMMON_EVENT + 1, "one call per script event type");
+
+// handleEvent: one typed call per handler kind. A row serves the kinds from
+// first to last, which carry the same value record; the owner and the value
+// are checked to be non-null before. `call` serves handleEvent(kind, data),
+// `withResults` the data-source form that reads results back; a kind without
+// either calls nothing through that form.
+using Reader = std::function<void(lua_State*, int)>;
+using KindCall = int (*)(ScriptHandlerKind kind, Ref* owner, void* value);
+using ResultsCall = int (*)(ScriptHandlerKind kind, Ref* owner, void* value, const Reader& reader);
+
+struct KindRow {
+    ScriptHandlerKind first, last;
+    ListenerPayload payload;  // for the listener kinds: the record ListenerKinds.h gives them
+    KindCall call;
+    ResultsCall withResults;
+};
+
+using K = ScriptHandlerKind;
+using P = ListenerPayload;
+
+constexpr KindRow kKindCalls[] = {
+    // the view scrolled or zoomed: value not read
+    {K::VIEW_CONTENT_MOVED, K::VIEW_CONTENT_ZOOMED, P::None,
+     [](K kind, Ref* owner, void*) { return sendTableViewEvent(owner, kind, nullptr); }, nullptr},
+    // a cell's events: TableCellEventData
+    {K::TABLECELL_TOUCHED, K::TABLECELL_WILL_RECYCLE, P::None,
+     [](K kind, Ref* owner, void* value) {
+         return sendTableViewEvent(owner, kind, static_cast<TableCellEventData*>(value)->cell);
+     },
+     nullptr},
+    // a cell's size, the cell at an index: TableIndexEventData
+    {K::TABLECELL_SIZE_FOR_INDEX, K::TABLECELL_AT_INDEX, P::None, nullptr,
+     [](K kind, Ref* owner, void* value, const Reader& reader) {
+         return sendTableViewDataSourceEvent(owner, kind, static_cast<TableIndexEventData*>(value)->index, reader);
+     }},
+    // the number of cells: value not read
+    {K::TABLEVIEW_NUMBER_OF_CELLS, K::TABLEVIEW_NUMBER_OF_CELLS, P::None, nullptr,
+     [](K kind, Ref* owner, void*, const Reader& reader) {
+         return sendTableViewDataSourceEvent(owner, kind, nullptr, reader);
+     }},
+    // an assets manager's progress: int percent
+    {K::ASSETSMANAGER_PROGRESS, K::ASSETSMANAGER_PROGRESS, P::None,
+     [](K kind, Ref* owner, void* value) { return sendAssetsManagerEvent(owner, kind, *static_cast<int*>(value)); },
+     nullptr},
+    // its success: value not read
+    {K::ASSETSMANAGER_SUCCESS, K::ASSETSMANAGER_SUCCESS, P::None,
+     [](K kind, Ref* owner, void*) { return sendAssetsManagerEvent(owner, kind, 0); }, nullptr},
+    // its error: int error code
+    {K::ASSETSMANAGER_ERROR, K::ASSETSMANAGER_ERROR, P::None,
+     [](K kind, Ref* owner, void* value) { return sendAssetsManagerEvent(owner, kind, *static_cast<int*>(value)); },
+     nullptr},
+    // an armature's events: ArmatureEventData, whose data is by its type an
+    // ArmatureMovementEventData, an ArmatureFrameEventData or a float percent
+    {K::ARMATURE_EVENT, K::ARMATURE_EVENT, P::None,
+     [](K, Ref* owner, void* value) {
+         auto* event = static_cast<ArmatureEventData*>(value);
+         switch (event->type) {
+             case ArmatureEventData::MOVEMENT_EVENT:
+                 if (auto* m = static_cast<ArmatureMovementEventData*>(event->data))
+                     sendArmatureMovementEvent(owner, m->armature, m->movementType, m->movementId);
+                 break;
+             case ArmatureEventData::FRAME_EVENT:
+                 if (auto* f = static_cast<ArmatureFrameEventData*>(event->data))
+                     sendArmatureFrameEvent(owner, f->bone, f->frameEventName, f->originFrameIndex,
+                                            f->currentFrameIndex);
+                 break;
+             case ArmatureEventData::ASYNC_LOAD:
+                 if (auto* percent = static_cast<float*>(event->data)) sendArmatureLoadEvent(owner, *percent);
+                 break;
+             default: break;
+         }
+         return 0;
+     },
+     nullptr},
+    // the listeners' events: the records of ListenerKinds.h's payloads
+    {K::EVENT_ACCELERATION, K::EVENT_ACCELERATION, P::Acceleration,
+     [](K, Ref* owner, void* value) {
+         auto* a = static_cast<AccelerationEventData*>(value);
+         return sendListenerAcceleration(owner, a->acceleration, a->event);
+     },
+     nullptr},
+    {K::EVENT_CUSTOM, K::EVENT_CUSTOM, P::Custom,
+     [](K, Ref* owner, void* value) { return sendListenerCustom(owner, static_cast<EventCustom*>(value)); }, nullptr},
+    {K::EVENT_KEYBOARD_PRESSED, K::EVENT_KEYBOARD_RELEASED, P::Keyboard,
+     [](K kind, Ref* owner, void* value) {
+         auto* k = static_cast<KeyboardEventData*>(value);
+         return sendListenerKeyboard(owner, kind, k->keyCode, k->event);
+     },
+     nullptr},
+    {K::EVENT_TOUCH_BEGAN, K::EVENT_TOUCH_CANCELLED, P::Touch,
+     [](K kind, Ref* owner, void* value) {
+         auto* t = static_cast<ListenerTouchEventData*>(value);
+         return sendListenerTouch(owner, kind, t->touch, t->event);
+     },
+     nullptr},
+    {K::EVENT_TOUCHES_BEGAN, K::EVENT_TOUCHES_CANCELLED, P::Touches,
+     [](K kind, Ref* owner, void* value) {
+         auto* t = static_cast<ListenerTouchesEventData*>(value);
+         return sendListenerTouches(owner, kind, t->touches, t->event);
+     },
+     nullptr},
+    {K::EVENT_MOUSE_DOWN, K::EVENT_MOUSE_WHEEL, P::Mouse,
+     [](K kind, Ref* owner, void* value) {
+         return sendListenerMouse(owner, kind, static_cast<MouseEventData*>(value)->event);
+     },
+     nullptr},
+};
+
+constexpr const KindRow* rowOf(ScriptHandlerKind kind) {
+    for (const KindRow& row : kKindCalls)
+        if (int(row.first) <= int(kind) && int(kind) <= int(row.last)) return &row;
+    return nullptr;
+}
+
+// The listener kinds reach the rows of the records that their bindings build.
+constexpr bool listenerRowsMatch() {
+    for (int kind = 0; kind <= int(K::SKELETON_EVENT); ++kind) {
+        const KindRow* row = rowOf(K(kind));
+        if ((row ? row->payload : P::None) != listenerPayload(kind)) return false;
+    }
+    return true;
+}
+static_assert(listenerRowsMatch(), "every listener kind has the row of its payload record");
+
+// handleEvent's data is a ScriptEventData for every kind; null unless it
+// names an owner and a value.
+const ScriptEventData* kindRecord(void* data) {
+    auto* d = static_cast<const ScriptEventData*>(data);
+    return d && d->object && d->value ? d : nullptr;
+}
+
+}  // namespace
+
 int LuaEngine::sendEvent(ScriptEvent* event) {
     if (!event || !_stack) return 0;
-    switch (event->type) {
-        case NODE_EVENT: return nodeEvent(_stack, event->data);
-        case MENU_CLICKED_EVENT: return menuClickedEvent(_stack, event->data);
-        case CALLFUNC_EVENT: return callFuncEvent(_stack, event->data);
-        case SCHEDULE_EVENT: return scheduleEvent(_stack, event->data);
-        case TOUCH_EVENT: return touchEvent(_stack, event->data);
-        case TOUCHES_EVENT: return touchesEvent(_stack, event->data);
-        case KEYPAD_EVENT: return keypadEvent(_stack, event->data);
-        case ACCELEROMETER_EVENT: return accelerometerEvent(_stack, event->data);
-        case CONTROL_EVENT: return controlEvent(_stack, event->data);
-        case COMMON_EVENT: return commonEvent(event->data);
-        default: return 0;
-    }
+    if (event->type < 0 || event->type > COMMON_EVENT) return 0;
+    return kEventCalls[event->type](event->data);
 }
 
 int LuaEngine::handleEvent(ScriptHandlerKind kind, void* data) {
-    if (!_stack) return 0;
-    EventFamily family = familyOf(kind);
-    if (family == EventFamily::None) return 0;
-    auto* d = static_cast<ScriptEventData*>(data);
-    if (!d || !d->object || !d->value) return 0;
-    switch (family) {
-        case EventFamily::TableView: return tableViewEvent(kind, d);
-        case EventFamily::AssetsManager: return sendAssetsManagerEvent(d->object, kind, *static_cast<int*>(d->value));
-        case EventFamily::Armature: return armatureEvent(d->object, d->value);
-        case EventFamily::Listener: return listenerEvent(kind, d);
-        default: return 0;
-    }
+    const KindRow* row = rowOf(kind);
+    const ScriptEventData* d = _stack && row && row->call ? kindRecord(data) : nullptr;
+    return d ? row->call(kind, d->object, d->value) : 0;
 }
 
-int LuaEngine::handleEvent(ScriptHandlerKind kind, void* data, int numResults,
-                           const std::function<void(lua_State*, int)>& reader) {
-    // The table view's data source: the size of the cell at an index, the cell
-    // at an index, the number of cells.
-    bool numberOfCells = kind == ScriptHandlerKind::TABLEVIEW_NUMBER_OF_CELLS;
-    if (!(numberOfCells || kind == ScriptHandlerKind::TABLECELL_SIZE_FOR_INDEX ||
-          kind == ScriptHandlerKind::TABLECELL_AT_INDEX) ||
-        !_stack)
-        return 0;
-    auto* d = static_cast<ScriptEventData*>(data);
-    if (numResults <= 0 || !d || !d->object || !d->value) return 0;
-    const int* index = numberOfCells ? nullptr : static_cast<TableIndexEventData*>(d->value)->index;
-    return sendTableViewDataSourceEvent(d->object, kind, index, reader);
+int LuaEngine::handleEvent(ScriptHandlerKind kind, void* data, int numResults, const Reader& reader) {
+    const KindRow* row = rowOf(kind);
+    const ScriptEventData* d = _stack && row && row->withResults && numResults > 0 ? kindRecord(data) : nullptr;
+    return d ? row->withResults(kind, d->object, d->value, reader) : 0;
 }
 
 }  // namespace cc

@@ -41,6 +41,10 @@ TEST(App, ContextAttributesAndBackgroundMoves) {
 TEST(App, LaunchInstallsTheEngineAndBothKeys) {
     char tmpl[] = "/tmp/app_test_XXXXXX";
     ASSERT_NE(mkdtemp(tmpl), nullptr);
+    // The tests after this one run in the folder they started in, not in a
+    // removed one.
+    char* previous = getcwd(nullptr, 0);
+    ASSERT_NE(previous, nullptr);
     ASSERT_EQ(chdir(tmpl), 0);
 
     // A resource encrypted with the script key and the resource sign.
@@ -72,5 +76,7 @@ TEST(App, LaunchInstallsTheEngineAndBothKeys) {
     EXPECT_EQ(lua_cc_open_all_modules(L), 1) << "the module entries can run again";
     EXPECT_EQ(luaL_dostring(L, test_support::kCollectorRuns), 0) << "the collector runs after the module entries";
     lua_settop(L, 0);
+    EXPECT_EQ(chdir(previous), 0);
+    free(previous);
     (void)system((std::string("rm -rf '") + tmpl + "'").c_str());
 }

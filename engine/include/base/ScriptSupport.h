@@ -102,10 +102,13 @@ struct ScriptEvent {
     ScriptEvent(int t, void* d) : type(t), data(d) {}
 };
 
+// The owners of handlers are engine objects, held as their cc::Ref: the
+// handler registry keys them by that address, and a pointer to any engine
+// class reaches it by an implicit upcast, wherever its Ref base lies.
 struct ScriptEventData {
-    void* object;
+    Ref* object;
     void* value;
-    ScriptEventData(void* o = nullptr, void* v = nullptr) : object(o), value(v) {}
+    ScriptEventData(Ref* o = nullptr, void* v = nullptr) : object(o), value(v) {}
 };
 
 struct ScheduleEventData {
@@ -116,25 +119,25 @@ struct ScheduleEventData {
 
 struct TouchEventData {
     int action;
-    void* layer;
+    Ref* layer;
     Touch* touch;
     Event* event;
-    TouchEventData(int a, void* l, Touch* t, Event* e) : action(a), layer(l), touch(t), event(e) {}
+    TouchEventData(int a, Ref* l, Touch* t, Event* e) : action(a), layer(l), touch(t), event(e) {}
 };
 
 struct TouchesEventData {
     int action;
-    void* layer;
+    Ref* layer;
     const std::vector<Touch*>* touches;
     Event* event;
-    TouchesEventData(int a, void* l, const std::vector<Touch*>* t, Event* e)
+    TouchesEventData(int a, Ref* l, const std::vector<Touch*>* t, Event* e)
         : action(a), layer(l), touches(t), event(e) {}
 };
 
 struct KeypadEventData {
     int keyCode;
-    void* layer;
-    KeypadEventData(int k, void* l) : keyCode(k), layer(l) {}
+    Ref* layer;
+    KeypadEventData(int k, Ref* l) : keyCode(k), layer(l) {}
 };
 
 struct CommonEventData {

@@ -1,5 +1,7 @@
 #include "base/ScriptSupport.h"
 
+#include "2d/Node.h"
+
 namespace cc {
 
 ScriptEngineManager* ScriptEngineManager::getInstance() {

@@ -171,7 +171,7 @@ TEST_F(EventsTest, HandleEventKinds) {
     cc::ListenerTouchEventData touch(t1, custom), noTouch(nullptr, custom);
     cc::ListenerTouchesEventData touches({t1, t2}, custom), noTouches({}, custom);
     cc::MouseEventData mouse(custom), noMouse(nullptr);
-    auto handle = [&](int kind, void* object, void* value) {
+    auto handle = [&](int kind, cc::Ref* object, void* value) {
         cc::ScriptEventData d(object, value);
         return engine->handleEvent(static_cast<ScriptHandlerKind>(kind), &d);
     };

@@ -19,18 +19,24 @@ const std::string kKey = "0123456789a";
 
 struct LoaderTest : test_support::Launched {
     cc::LuaStack* stack = cc::LuaEngine::getInstance()->getLuaStack();
-    std::string dir;
+    std::string dir, previous;
 
     void SetUp() override {
         Launched::SetUp();
         char tmpl[] = "/tmp/loader_test_XXXXXX";
         ASSERT_NE(mkdtemp(tmpl), nullptr);
         dir = tmpl;
+        if (char* cwd = getcwd(nullptr, 0)) {
+            previous = cwd;
+            free(cwd);
+        }
         ASSERT_EQ(chdir(dir.c_str()), 0);
         cc::LogSink::getInstance()->clear();
     }
     void TearDown() override {
         stack->cleanupXXTeaKeyAndSign();
+        // The tests after these run in the folder they started in.
+        if (!previous.empty()) EXPECT_EQ(chdir(previous.c_str()), 0);
         std::string cmd = "rm -rf '" + dir + "'";
         (void)system(cmd.c_str());
         Launched::TearDown();
