@@ -19,6 +19,7 @@
 #include "script_runtime/ScriptHandlerMgr.h"
 #include "script_runtime/StackRegistrations.h"
 #include "bridge/bridge.h"
+#include "bridge/bridge_transient.h"
 #include "xxtea.h"
 
 namespace {
@@ -443,18 +444,154 @@ int LuaStack::installTraceback(int funcIndex) {
     return funcIndex;
 }
 
-int LuaStack::callProtected(int traceback, int numArgs, bool wantResult) {
+int LuaStack::callProtected(int traceback, int numArgs) {
     ++_callDepth;
-    int error = lua_pcall(_state, numArgs, wantResult ? 1 : 0, traceback);
+    int error = lua_pcall(_state, numArgs, 1, traceback);
     --_callDepth;
     if (error && _callDepth == 0) ++_failedOutermostCalls;
     int result = 0;
     if (error)
         reportError(traceback);
-    else if (wantResult)
+    else
         result = resultAsInt(-1);
     lua_settop(_state, traceback - 1);
     return result;
+}
+
+namespace {
+// The slots of the objects handed to handlers lately: a power of two.
+constexpr int kRecentSlots = 4096;
+// The record kinds met so far in the process; each numbers its slots in the
+// call cache of every state.
+int g_recordKinds = 0;
+}  // namespace
+
+int LuaStack::pushCallCache() {
+    if (_callCacheRef > 0) {
+        lua_rawgeti(_state, LUA_REGISTRYINDEX, _callCacheRef);
+        if (lua_istable(_state, -1)) return lua_gettop(_state);
+        lua_pop(_state, 1);
+    }
+    return makeCallCache();
+}
+
+int LuaStack::makeCallCache() {
+    lua_State* L = _state;
+    lua_createtable(L, kCacheFirstRecord + 3, 0);
+    int cache = lua_gettop(L);
+    // Always a table, so that a call need not check.
+    lua_getfield(L, LUA_REGISTRYINDEX, "luaref_refid_function_mapping");
+    if (!lua_istable(L, -1)) {
+        lua_pop(L, 1);
+        lua_newtable(L);
+    }
+    lua_rawseti(L, cache, kCacheHandlers);
+    pushTracebackName();
+    lua_rawseti(L, cache, kCacheTracebackName);
+    pushDefaultTraceback();
+    lua_rawseti(L, cache, kCacheDefaultHandler);
+    // Weak values: a slot never keeps a userdata alive.
+    lua_createtable(L, kRecentSlots, 0);
+    lua_createtable(L, 0, 1);
+    lua_pushliteral(L, "v");
+    lua_setfield(L, -2, "__mode");
+    lua_setmetatable(L, -2);
+    lua_rawseti(L, cache, kCacheRecent);
+    lua_pushvalue(L, cache);
+    _callCacheRef = luaL_ref(L, LUA_REGISTRYINDEX);
+    return cache;
+}
+
+bool LuaStack::pushHandlerFunction(int cache, int handler) {
+    lua_rawgeti(_state, cache, kCacheHandlers);
+    lua_rawgeti(_state, -1, handler);
+    if (lua_isfunction(_state, -1)) {
+        lua_replace(_state, -2);
+        return true;
+    }
+    lua_pop(_state, 2);
+    return false;
+}
+
+int LuaStack::pushCallFrame(int cache, int function) {
+    // "__G__TRACKBACK__" as lua_getglobal finds it when that is a function
+    // (the global of the moment), else the default handler.
+    lua_rawgeti(_state, cache, kCacheTracebackName);
+    lua_gettable(_state, LUA_GLOBALSINDEX);
+    if (!lua_isfunction(_state, -1)) {
+        lua_pop(_state, 1);
+        lua_rawgeti(_state, cache, kCacheDefaultHandler);
+    }
+    int traceback = lua_gettop(_state);
+    lua_pushvalue(_state, function);
+    return traceback;
+}
+
+void LuaStack::pushRecord(int cache, const LuaRecord& record) {
+    lua_State* L = _state;
+    if (!record.object || !record.kind || !record.kind->type) {
+        lua_pushnil(L);
+        return;
+    }
+    if (!record.kind->slot) record.kind->slot = ++g_recordKinds;
+    int mtSlot = kCacheFirstRecord + 2 * (record.kind->slot - 1);
+    // The kind's one userdata, when no call running holds it: no garbage per call.
+    lua_rawgeti(L, cache, mtSlot + 1);
+    bridge_ObjectBox* box = bridge_sealed_box(L, -1);
+    if (box && !box->object) {
+        box->object = record.object;
+        return;
+    }
+    lua_pop(L, 1);
+    lua_rawgeti(L, cache, mtSlot);
+    if (!lua_istable(L, -1)) {
+        lua_pop(L, 1);
+        lua_getfield(L, LUA_REGISTRYINDEX, record.kind->type);
+        if (lua_istable(L, -1)) {
+            lua_pushvalue(L, -1);
+            lua_rawseti(L, cache, mtSlot);
+        }
+    }
+    bridge_push_transient(L, record.object, -1);
+    lua_remove(L, -2);
+    // The first userdata of the kind is kept for the calls after this one;
+    // one made while it serves an outer call is not.
+    if (!box && lua_type(L, -1) == LUA_TUSERDATA) {
+        lua_pushvalue(L, -1);
+        lua_rawseti(L, cache, mtSlot + 1);
+    }
+}
+
+void LuaStack::clearRecords(int first, int last) {
+    for (int i = first; i <= last; ++i) bridge_clear_userdata(_state, i);
+}
+
+void LuaStack::pushObjectArg(int cache, const LuaObject& arg) {
+    lua_State* L = _state;
+    Ref* object = arg.object;
+    if (!object || object->_luaId == 0) {
+        handler_args::push(L, arg);
+        return;
+    }
+    // An object heard before is rooted: its userdata, while it wears the
+    // class the push gives, is the one the push would find. It is looked for
+    // first in the slot of its Lua id (a weak reference), and kept there
+    // after the push when it is not.
+    int slot = (object->_luaId & (kRecentSlots - 1)) + 1;
+    lua_rawgeti(L, cache, kCacheRecent);
+    lua_rawgeti(L, -1, slot);
+    const char* type = luaconv_type_name<Ref>(object, arg.type);
+    if (type && bridge_is_known_userdata(L, -1, object, type)) {
+        lua_replace(L, -2);
+        return;
+    }
+    lua_pop(L, 1);
+    handler_args::push(L, arg);
+    if (lua_type(L, -1) == LUA_TUSERDATA) {
+        lua_pushvalue(L, -1);
+        lua_rawseti(L, -3, slot);
+    }
+    lua_replace(L, -2);
 }
 
 void LuaStack::reportError(int traceback) {
@@ -488,12 +625,6 @@ int LuaStack::executeFunction(int numArgs) {
         return 0;
     }
     return callProtected(installTraceback(funcIndex), numArgs);
-}
-
-int LuaStack::callPushed(int base, int numArgs) {
-    int result = callProtected(installTraceback(base + 1), numArgs);
-    _restoreTop = 0;
-    return result;
 }
 
 bool LuaStack::callPushedForResults(int numArgs, int numResults,

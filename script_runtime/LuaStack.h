@@ -55,12 +55,29 @@ public:
     // has no function or the call fails (reported on standard error unless
     // "__G__TRACKBACK__" takes it); else the first result as an int: a number
     // (held within the int range), a boolean as 1 or 0, anything else 0.
+    // The frame: the state's call cache, the function, the userdata of the
+    // records (LuaRecord), the message handler, the function again and the
+    // arguments; the records' userdata are cleared after the call.
     template <class... A>
     int callHandler(int handler, const A&... args) {
         int base = lua_gettop(_state);
-        if (!handler || !pushFunctionByHandler(handler)) return noHandler();
-        (handler_args::push(_state, args), ...);
-        return callPushed(base, int(sizeof...(A)));
+        if (!handler) return noHandler();
+        int cache = pushCallCache();
+        if (!pushHandlerFunction(cache, handler)) {
+            lua_settop(_state, base);
+            return noHandler();
+        }
+        int function = cache + 1;
+        int kept = function;
+        (keepRecord(cache, kept, args), ...);
+        int traceback = pushCallFrame(cache, function);
+        int record = function;
+        (pushArg(cache, record, args), ...);
+        int result = callProtected(traceback, int(sizeof...(A)));
+        if (kept > function) clearRecords(function + 1, kept);
+        lua_settop(_state, base);
+        _restoreTop = 0;
+        return result;
     }
     // The same call for a handler whose numResults results the reader reads
     // and pops. True when the call ran, or when there is no function (nothing
@@ -71,20 +88,6 @@ public:
         (handler_args::push(_state, args), ...);
         return callPushedForResults(int(sizeof...(A)), numResults, reader);
     }
-
-    // For a caller that pushes the message handler and the function itself
-    // (the physics contact callbacks), and keeps the parts of the handler at
-    // hand: the name "__G__TRACKBACK__" as an interned Lua string, to look the
-    // global up with lua_gettable, and the default handler used when that
-    // global is no function. Each push gives a value that serves for the
-    // state's life.
-    void pushTracebackName();
-    void pushDefaultTraceback();
-    // The protected call of the function above the message handler at
-    // traceback, with the numArgs arguments above it: the result as
-    // executeFunction(numArgs) gives it (0 without wantResult), errors
-    // reported as there. The stack goes back to traceback - 1.
-    int callProtected(int traceback, int numArgs, bool wantResult = true);
 
     bool init();
     bool initWithState(lua_State* L);
@@ -100,7 +103,7 @@ public:
     int callDepth() const { return _callDepth; }
     bool isXXTeaEnabled() const { return _xxteaEnabled; }
     // Counts for the launch to tell whether the entry script ran: protected
-    // calls (callProtected, so executeString and executeScriptFile) made while
+    // calls (handler calls, executeString and executeScriptFile) made while
     // no Lua call runs that raised, and encrypted chunks that could not be
     // decrypted (they load as empty chunks).
     unsigned failedOutermostCalls() const { return _failedOutermostCalls; }
@@ -110,6 +113,53 @@ protected:
     LuaStack();
 
 private:
+    // The slots of the call cache, a table per state kept in the registry
+    // and made on first use: what every handler call looks up, found once.
+    enum CallSlot {
+        kCacheHandlers = 1,  // the table of handler ids (luaref)
+        kCacheTracebackName,  // "__G__TRACKBACK__", interned
+        kCacheDefaultHandler,  // the message handler when that global is no function
+        kCacheRecent,          // objects handed to handlers lately, by Lua id (weak)
+        kCacheFirstRecord      // per record kind: its class metatable, its userdata
+    };
+    // Pushes the state's call cache; returns its index.
+    int pushCallCache();
+    int makeCallCache();
+    // Pushes the handler's function; false with nothing pushed when the
+    // handler has none.
+    bool pushHandlerFunction(int cache, int handler);
+    // Pushes the message handler and the function at function again; returns
+    // the message handler's index.
+    int pushCallFrame(int cache, int function);
+    // The pushes of a handler call's arguments: a record's userdata is pushed
+    // into the frame before the function (keepRecord) and its copy as the
+    // argument; an object heard lately is found in the cache's recent slots.
+    template <class A>
+    void keepRecord(int, int&, const A&) {}
+    void keepRecord(int cache, int& kept, const LuaRecord& record) {
+        pushRecord(cache, record);
+        ++kept;
+    }
+    template <class A>
+    void pushArg(int, int&, const A& arg) {
+        handler_args::push(_state, arg);
+    }
+    void pushArg(int, int& record, const LuaRecord&) { lua_pushvalue(_state, ++record); }
+    void pushArg(int cache, int&, const LuaObject& object) { pushObjectArg(cache, object); }
+    void pushRecord(int cache, const LuaRecord& record);
+    void pushObjectArg(int cache, const LuaObject& object);
+    // Ends the records' userdata at first..last (scripts then see dead objects).
+    void clearRecords(int first, int last);
+    // The protected call of the function above the message handler at
+    // traceback, with the numArgs arguments above it: the result as
+    // executeFunction(numArgs) gives it, errors reported as there. The stack
+    // goes back to traceback - 1.
+    int callProtected(int traceback, int numArgs);
+    // The name "__G__TRACKBACK__" as an interned Lua string, to look the
+    // global up with lua_gettable, and the default message handler used when
+    // that global is no function; each serves for the state's life.
+    void pushTracebackName();
+    void pushDefaultTraceback();
     // Pushes the message handler below the function at funcIndex; returns its
     // absolute index (funcIndex).
     int installTraceback(int funcIndex);
@@ -118,9 +168,6 @@ private:
     // Pushes the message handler of a protected call: that global when it is
     // a function, else the default one; returns its index.
     int pushMessageHandler();
-    // The protected call of the function at base + 1 with the numArgs
-    // arguments above it; the stack goes back to base.
-    int callPushed(int base, int numArgs);
     bool callPushedForResults(int numArgs, int numResults, const std::function<void(lua_State*, int)>& reader);
     int noHandler() {
         _restoreTop = 0;
@@ -142,6 +189,8 @@ private:
     int _tracebackRef = 0;
     // The registry reference of the string "__G__TRACKBACK__".
     int _tracebackNameRef = 0;
+    // The registry reference of the call cache (see CallSlot).
+    int _callCacheRef = 0;
 
     unsigned _failedOutermostCalls = 0;
     unsigned _decryptFailures = 0;
