@@ -617,17 +617,13 @@ int bridge_pushusertype_rooted_known(lua_State* L, void* value, const char* type
     // is the type: exactly what the full push would leave. Anything else (a
     // class derived from the type, another class, a cleared userdata) takes
     // the full push.
-    if (bridge_is_known_userdata(L, -1, value, type)) {
+    const ObjectBox* box = bridge_sealed_box(L, -1);
+    if (box && box->object == value && std::strcmp(checks_of(box)->own, type) == 0) {
         lua_replace(L, -2);
         return 1;
     }
     lua_pop(L, 2);
     return 0;
-}
-
-int bridge_is_known_userdata(lua_State* L, int lo, void* value, const char* type) {
-    const ObjectBox* box = bridge_sealed_box(L, lo);
-    return box && value && box->object == value && std::strcmp(checks_of(box)->own, type) == 0;
 }
 
 void bridge_pushusertype(lua_State* L, void* value, const char* type) { pushusertype_core(L, value, type, false); }

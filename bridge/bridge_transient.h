@@ -14,12 +14,6 @@ void bridge_push_value_root(lua_State* L);
 // otherwise pushes nothing and returns 0.
 int bridge_pushusertype_rooted_known(lua_State* L, void* value, const char* type);
 
-// Whether the value at lo is a live userdata of value that wears the class
-// metatable of type itself: what the rooted push of a known object gives
-// (the check of bridge_pushusertype_rooted_known, for a userdata found
-// elsewhere, such as a cache of objects heard lately).
-int bridge_is_known_userdata(lua_State* L, int lo, void* value, const char* type);
-
 // A new userdata for value under the class metatable at mt, made as a push
 // makes one (sealed, no peer), that no box holds: a push of the same pointer
 // never finds it and bridge_clear_object never reaches it. For an object that

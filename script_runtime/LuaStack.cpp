@@ -459,21 +459,10 @@ int LuaStack::callProtected(int traceback, int numArgs) {
 }
 
 namespace {
-// The slots of the objects handed to handlers lately: a power of two.
-constexpr int kRecentSlots = 4096;
 // The record kinds met so far in the process; each numbers its slots in the
 // call cache of every state.
 int g_recordKinds = 0;
 }  // namespace
-
-int LuaStack::pushCallCache() {
-    if (_callCacheRef > 0) {
-        lua_rawgeti(_state, LUA_REGISTRYINDEX, _callCacheRef);
-        if (lua_istable(_state, -1)) return lua_gettop(_state);
-        lua_pop(_state, 1);
-    }
-    return makeCallCache();
-}
 
 int LuaStack::makeCallCache() {
     lua_State* L = _state;
@@ -497,34 +486,10 @@ int LuaStack::makeCallCache() {
     lua_setfield(L, -2, "__mode");
     lua_setmetatable(L, -2);
     lua_rawseti(L, cache, kCacheRecent);
+    _recentClasses.assign(kRecentSlots, RecentClass{});
     lua_pushvalue(L, cache);
     _callCacheRef = luaL_ref(L, LUA_REGISTRYINDEX);
     return cache;
-}
-
-bool LuaStack::pushHandlerFunction(int cache, int handler) {
-    lua_rawgeti(_state, cache, kCacheHandlers);
-    lua_rawgeti(_state, -1, handler);
-    if (lua_isfunction(_state, -1)) {
-        lua_replace(_state, -2);
-        return true;
-    }
-    lua_pop(_state, 2);
-    return false;
-}
-
-int LuaStack::pushCallFrame(int cache, int function) {
-    // "__G__TRACKBACK__" as lua_getglobal finds it when that is a function
-    // (the global of the moment), else the default handler.
-    lua_rawgeti(_state, cache, kCacheTracebackName);
-    lua_gettable(_state, LUA_GLOBALSINDEX);
-    if (!lua_isfunction(_state, -1)) {
-        lua_pop(_state, 1);
-        lua_rawgeti(_state, cache, kCacheDefaultHandler);
-    }
-    int traceback = lua_gettop(_state);
-    lua_pushvalue(_state, function);
-    return traceback;
 }
 
 void LuaStack::pushRecord(int cache, const LuaRecord& record) {
@@ -562,36 +527,16 @@ void LuaStack::pushRecord(int cache, const LuaRecord& record) {
     }
 }
 
-void LuaStack::clearRecords(int first, int last) {
-    for (int i = first; i <= last; ++i) bridge_clear_userdata(_state, i);
-}
-
-void LuaStack::pushObjectArg(int cache, const LuaObject& arg) {
+void LuaStack::pushObjectArg(int recent, const LuaObject& arg) {
     lua_State* L = _state;
-    Ref* object = arg.object;
-    if (!object || object->_luaId == 0) {
-        handler_args::push(L, arg);
-        return;
-    }
-    // An object heard before is rooted: its userdata, while it wears the
-    // class the push gives, is the one the push would find. It is looked for
-    // first in the slot of its Lua id (a weak reference), and kept there
-    // after the push when it is not.
-    int slot = (object->_luaId & (kRecentSlots - 1)) + 1;
-    lua_rawgeti(L, cache, kCacheRecent);
-    lua_rawgeti(L, -1, slot);
-    const char* type = luaconv_type_name<Ref>(object, arg.type);
-    if (type && bridge_is_known_userdata(L, -1, object, type)) {
-        lua_replace(L, -2);
-        return;
-    }
-    lua_pop(L, 1);
     handler_args::push(L, arg);
-    if (lua_type(L, -1) == LUA_TUSERDATA) {
+    const bridge_ObjectBox* box = bridge_sealed_box(L, -1);
+    if (arg.object && recent && box && box->object == arg.object && arg.object->_luaId) {
+        int slot = arg.object->_luaId & (kRecentSlots - 1);
         lua_pushvalue(L, -1);
-        lua_rawseti(L, -3, slot);
+        lua_rawseti(L, recent, slot + 1);
+        _recentClasses[size_t(slot)] = RecentClass{box->passed, g_luaTypeNames.size()};
     }
-    lua_replace(L, -2);
 }
 
 void LuaStack::reportError(int traceback) {

@@ -3,10 +3,13 @@
 #pragma once
 #include <functional>
 #include <lua.hpp>
+#include <vector>
 
 #include "base/Ref.h"
+#include "bridge/bridge_transient.h"
 #include "script_runtime/HandlerCall.h"
 #include "script_runtime/LuaTaggedValue.h"
+#include "script_runtime/LuaTypeMaps.h"
 
 namespace cc {
 
@@ -55,26 +58,29 @@ public:
     // has no function or the call fails (reported on standard error unless
     // "__G__TRACKBACK__" takes it); else the first result as an int: a number
     // (held within the int range), a boolean as 1 or 0, anything else 0.
-    // The frame: the state's call cache, the function, the userdata of the
-    // records (LuaRecord), the message handler, the function again and the
-    // arguments; the records' userdata are cleared after the call.
+    // The frame: the state's call cache, the table of handler ids, the
+    // function, the recent objects' table (for LuaObject arguments), the
+    // userdata of the records (LuaRecord), the message handler, the function
+    // again and the arguments; the records' userdata are cleared after the call.
     template <class... A>
     int callHandler(int handler, const A&... args) {
         int base = lua_gettop(_state);
         if (!handler) return noHandler();
-        int cache = pushCallCache();
+        int cache = pushCallCache(base);
         if (!pushHandlerFunction(cache, handler)) {
             lua_settop(_state, base);
             return noHandler();
         }
-        int function = cache + 1;
-        int kept = function;
-        (keepRecord(cache, kept, args), ...);
+        int function = cache + 2;
+        CallFrame frame{cache, function, 0, 0};
+        (keepArg(frame, args), ...);
         int traceback = pushCallFrame(cache, function);
-        int record = function;
-        (pushArg(cache, record, args), ...);
+        int next = function;
+        (pushArg(frame, next, args), ...);
         int result = callProtected(traceback, int(sizeof...(A)));
-        if (kept > function) clearRecords(function + 1, kept);
+        if (frame.firstRecord)
+            for (int i = frame.firstRecord; i <= frame.kept; ++i)
+                if (i != frame.recent) bridge_clear_userdata(_state, i);
         lua_settop(_state, base);
         _restoreTop = 0;
         return result;
@@ -122,34 +128,107 @@ private:
         kCacheRecent,          // objects handed to handlers lately, by Lua id (weak)
         kCacheFirstRecord      // per record kind: its class metatable, its userdata
     };
-    // Pushes the state's call cache; returns its index.
-    int pushCallCache();
+    // The slots of the objects handed to handlers lately: a power of two.
+    static constexpr int kRecentSlots = 4096;
+    // Pushes the state's call cache at base + 1; returns its index.
+    int pushCallCache(int base) {
+        if (_callCacheRef > 0) {
+            lua_rawgeti(_state, LUA_REGISTRYINDEX, _callCacheRef);
+            if (lua_type(_state, -1) == LUA_TTABLE) return base + 1;
+            lua_pop(_state, 1);
+        }
+        return makeCallCache();
+    }
     int makeCallCache();
-    // Pushes the handler's function; false with nothing pushed when the
-    // handler has none.
-    bool pushHandlerFunction(int cache, int handler);
-    // Pushes the message handler and the function at function again; returns
-    // the message handler's index.
-    int pushCallFrame(int cache, int function);
+    // Pushes the table of handler ids and the handler's function; false with
+    // nothing pushed when the handler has none.
+    bool pushHandlerFunction(int cache, int handler) {
+        lua_rawgeti(_state, cache, kCacheHandlers);
+        lua_rawgeti(_state, -1, handler);
+        if (lua_isfunction(_state, -1)) return true;
+        lua_pop(_state, 2);
+        return false;
+    }
+    // Pushes the message handler, "__G__TRACKBACK__" as lua_getglobal finds
+    // it when that is a function (the global of the moment), else the default
+    // one, and the function at function again; returns the message handler's
+    // index.
+    int pushCallFrame(int cache, int function) {
+        lua_rawgeti(_state, cache, kCacheTracebackName);
+        lua_gettable(_state, LUA_GLOBALSINDEX);
+        if (!lua_isfunction(_state, -1)) {
+            lua_pop(_state, 1);
+            lua_rawgeti(_state, cache, kCacheDefaultHandler);
+        }
+        lua_pushvalue(_state, function);
+        return lua_gettop(_state) - 1;
+    }
+    // What a call keeps in its frame below the message handler: the top of
+    // that part, the index of the recent objects' table (0 when none) and
+    // that of the first record's userdata (0 when none).
+    struct CallFrame {
+        int cache;
+        int kept;
+        int recent;
+        int firstRecord;
+    };
     // The pushes of a handler call's arguments: a record's userdata is pushed
-    // into the frame before the function (keepRecord) and its copy as the
-    // argument; an object heard lately is found in the cache's recent slots.
+    // into the frame before the function's copy (keepArg) and its copy as
+    // the argument; an object heard lately is found in its recent slot.
     template <class A>
-    void keepRecord(int, int&, const A&) {}
-    void keepRecord(int cache, int& kept, const LuaRecord& record) {
-        pushRecord(cache, record);
-        ++kept;
+    void keepArg(CallFrame&, const A&) {}
+    void keepArg(CallFrame& frame, const LuaRecord& record) {
+        // The kind's one userdata, when no call running holds it: no garbage per call.
+        int slot = record.kind ? record.kind->slot : 0;
+        bridge_ObjectBox* box = nullptr;
+        if (slot && record.object) {
+            lua_rawgeti(_state, frame.cache, kCacheFirstRecord + 2 * slot - 1);
+            box = bridge_sealed_box(_state, -1);
+            if (!box || box->object) lua_pop(_state, 1);
+        }
+        if (box && !box->object)
+            box->object = record.object;
+        else
+            pushRecord(frame.cache, record);
+        if (!frame.firstRecord) frame.firstRecord = frame.kept + 1;
+        ++frame.kept;
+    }
+    void keepArg(CallFrame& frame, const LuaObject&) {
+        if (frame.recent) return;
+        lua_rawgeti(_state, frame.cache, kCacheRecent);
+        frame.recent = ++frame.kept;
     }
     template <class A>
-    void pushArg(int, int&, const A& arg) {
+    void pushArg(const CallFrame&, int&, const A& arg) {
         handler_args::push(_state, arg);
     }
-    void pushArg(int, int& record, const LuaRecord&) { lua_pushvalue(_state, ++record); }
-    void pushArg(int cache, int&, const LuaObject& object) { pushObjectArg(cache, object); }
+    void pushArg(const CallFrame& frame, int& next, const LuaRecord&) {
+        if (++next == frame.recent) ++next;
+        lua_pushvalue(_state, next);
+    }
+    void pushArg(const CallFrame& frame, int&, const LuaObject& arg) {
+        // An object heard before is rooted: its userdata, while it holds the
+        // object under the class the push gave it, is the one the push would
+        // find again. It is looked for first in the slot of its Lua id (a
+        // weak reference), and kept there after the push when it is not.
+        Ref* object = arg.object;
+        if (object && object->_luaId) {
+            int slot = object->_luaId & (kRecentSlots - 1);
+            lua_rawgeti(_state, frame.recent, slot + 1);
+            const bridge_ObjectBox* box = bridge_sealed_box(_state, -1);
+            const RecentClass& seen = _recentClasses[size_t(slot)];
+            if (box && box->object == object && box->passed == seen.checks &&
+                seen.typeNames == g_luaTypeNames.size())
+                return;
+            lua_pop(_state, 1);
+        }
+        pushObjectArg(frame.recent, arg);
+    }
+    // The kind's userdata made or taken, or a new one while that one serves
+    // a call still running (a handler called from inside a handler).
     void pushRecord(int cache, const LuaRecord& record);
-    void pushObjectArg(int cache, const LuaObject& object);
-    // Ends the records' userdata at first..last (scripts then see dead objects).
-    void clearRecords(int first, int last);
+    // The full push of an object, kept in its recent slot.
+    void pushObjectArg(int recent, const LuaObject& object);
     // The protected call of the function above the message handler at
     // traceback, with the numArgs arguments above it: the result as
     // executeFunction(numArgs) gives it, errors reported as there. The stack
@@ -191,6 +270,15 @@ private:
     int _tracebackNameRef = 0;
     // The registry reference of the call cache (see CallSlot).
     int _callCacheRef = 0;
+    // Beside each recent slot: the class record of its userdata (the box's
+    // passed checks) and the size of the type map when the push put it there;
+    // the slot serves while both are the same, as the push would then give
+    // the same userdata.
+    struct RecentClass {
+        const void* checks = nullptr;
+        size_t typeNames = 0;
+    };
+    std::vector<RecentClass> _recentClasses;
 
     unsigned _failedOutermostCalls = 0;
     unsigned _decryptFailures = 0;
