@@ -535,7 +535,7 @@ void LuaStack::pushObjectArg(int recent, const LuaObject& arg) {
         int slot = arg.object->_luaId & (kRecentSlots - 1);
         lua_pushvalue(L, -1);
         lua_rawseti(L, recent, slot + 1);
-        _recentClasses[size_t(slot)] = RecentClass{box->passed, g_luaTypeNames.size()};
+        _recentClasses[size_t(slot)] = RecentClass{box->passed, arg.type, g_luaTypeNames.size()};
     }
 }
 

@@ -217,7 +217,7 @@ private:
             lua_rawgeti(_state, frame.recent, slot + 1);
             const bridge_ObjectBox* box = bridge_sealed_box(_state, -1);
             const RecentClass& seen = _recentClasses[size_t(slot)];
-            if (box && box->object == object && box->passed == seen.checks &&
+            if (box && box->object == object && box->passed == seen.checks && seen.asked == arg.type &&
                 seen.typeNames == g_luaTypeNames.size())
                 return;
             lua_pop(_state, 1);
@@ -271,11 +271,14 @@ private:
     // The registry reference of the call cache (see CallSlot).
     int _callCacheRef = 0;
     // Beside each recent slot: the class record of its userdata (the box's
-    // passed checks) and the size of the type map when the push put it there;
-    // the slot serves while both are the same, as the push would then give
-    // the same userdata.
+    // passed checks), the type name the push was given (the name an object
+    // of a class the type maps do not know is pushed under) and the size of
+    // the type map when the push put it there; the slot serves a push of the
+    // same name while all are the same, as the push would then give the same
+    // userdata.
     struct RecentClass {
         const void* checks = nullptr;
+        const char* asked = nullptr;
         size_t typeNames = 0;
     };
     std::vector<RecentClass> _recentClasses;
