@@ -16,6 +16,7 @@
 //   LuaObject            an engine object, known to the object registry, under
 //                        its most-derived registered type; nil for null
 //   LuaUserType          a userdata of a class that is no cc::Ref; nil for null
+//   LuaRecord            a record that lives only during the call (see below)
 //   LuaNil               nil
 //   LuaTaggedValueDict   a table of the tagged values
 //   LuaPush<F>           whatever F(lua_State*) pushes: exactly one value
@@ -47,6 +48,25 @@ struct LuaBytes {
 };
 
 struct LuaNil {};
+
+// A kind of record that the engine hands to a handler for the length of one
+// call only (a contact's solve record): one static object per kind, naming
+// the Lua class its records wear. The call cache of each state keeps one
+// userdata per kind (slot numbers the kind there; given on first use).
+struct LuaRecordKind {
+    const char* type;
+    int slot = 0;
+};
+
+// A record of a kind, pushed as the kind's one userdata pointed at it, or as a
+// new userdata while that one serves a call still running (a handler called
+// from inside a handler). When the call returns the userdata is cleared, so a
+// script that keeps the record holds a dead object, never a dangling pointer.
+// Only LuaStack::callHandler pushes it; nil for a null record.
+struct LuaRecord {
+    void* object;
+    LuaRecordKind* kind;
+};
 
 // One value pushed by a function of its own (tables, records).
 template <class F>
@@ -92,6 +112,8 @@ template <class F>
 void push(lua_State* L, const LuaPush<F>& v) {
     v.push(L);
 }
+// A record needs the call that clears it after it.
+void push(lua_State* L, const LuaRecord& v) = delete;
 // Any other pointer would silently become a boolean.
 template <class T>
 void push(lua_State*, T*) = delete;

@@ -19,6 +19,7 @@
 #include "script_runtime/ScriptHandlerMgr.h"
 #include "script_runtime/StackRegistrations.h"
 #include "bridge/bridge.h"
+#include "bridge/bridge_transient.h"
 #include "xxtea.h"
 
 namespace {
@@ -443,18 +444,99 @@ int LuaStack::installTraceback(int funcIndex) {
     return funcIndex;
 }
 
-int LuaStack::callProtected(int traceback, int numArgs, bool wantResult) {
+int LuaStack::callProtected(int traceback, int numArgs) {
     ++_callDepth;
-    int error = lua_pcall(_state, numArgs, wantResult ? 1 : 0, traceback);
+    int error = lua_pcall(_state, numArgs, 1, traceback);
     --_callDepth;
     if (error && _callDepth == 0) ++_failedOutermostCalls;
     int result = 0;
     if (error)
         reportError(traceback);
-    else if (wantResult)
+    else
         result = resultAsInt(-1);
     lua_settop(_state, traceback - 1);
     return result;
+}
+
+namespace {
+// The record kinds met so far in the process; each numbers its slots in the
+// call cache of every state.
+int g_recordKinds = 0;
+}  // namespace
+
+int LuaStack::makeCallCache() {
+    lua_State* L = _state;
+    lua_createtable(L, kCacheFirstRecord + 3, 0);
+    int cache = lua_gettop(L);
+    // Always a table, so that a call need not check.
+    lua_getfield(L, LUA_REGISTRYINDEX, "luaref_refid_function_mapping");
+    if (!lua_istable(L, -1)) {
+        lua_pop(L, 1);
+        lua_newtable(L);
+    }
+    lua_rawseti(L, cache, kCacheHandlers);
+    pushTracebackName();
+    lua_rawseti(L, cache, kCacheTracebackName);
+    pushDefaultTraceback();
+    lua_rawseti(L, cache, kCacheDefaultHandler);
+    // Weak values: a slot never keeps a userdata alive.
+    lua_createtable(L, kRecentSlots, 0);
+    lua_createtable(L, 0, 1);
+    lua_pushliteral(L, "v");
+    lua_setfield(L, -2, "__mode");
+    lua_setmetatable(L, -2);
+    lua_rawseti(L, cache, kCacheRecent);
+    _recentClasses.assign(kRecentSlots, RecentClass{});
+    lua_pushvalue(L, cache);
+    _callCacheRef = luaL_ref(L, LUA_REGISTRYINDEX);
+    return cache;
+}
+
+void LuaStack::pushRecord(int cache, const LuaRecord& record) {
+    lua_State* L = _state;
+    if (!record.object || !record.kind || !record.kind->type) {
+        lua_pushnil(L);
+        return;
+    }
+    if (!record.kind->slot) record.kind->slot = ++g_recordKinds;
+    int mtSlot = kCacheFirstRecord + 2 * (record.kind->slot - 1);
+    // The kind's one userdata, when no call running holds it: no garbage per call.
+    lua_rawgeti(L, cache, mtSlot + 1);
+    bridge_ObjectBox* box = bridge_sealed_box(L, -1);
+    if (box && !box->object) {
+        box->object = record.object;
+        return;
+    }
+    lua_pop(L, 1);
+    lua_rawgeti(L, cache, mtSlot);
+    if (!lua_istable(L, -1)) {
+        lua_pop(L, 1);
+        lua_getfield(L, LUA_REGISTRYINDEX, record.kind->type);
+        if (lua_istable(L, -1)) {
+            lua_pushvalue(L, -1);
+            lua_rawseti(L, cache, mtSlot);
+        }
+    }
+    bridge_push_transient(L, record.object, -1);
+    lua_remove(L, -2);
+    // The first userdata of the kind is kept for the calls after this one;
+    // one made while it serves an outer call is not.
+    if (!box && lua_type(L, -1) == LUA_TUSERDATA) {
+        lua_pushvalue(L, -1);
+        lua_rawseti(L, cache, mtSlot + 1);
+    }
+}
+
+void LuaStack::pushObjectArg(int recent, const LuaObject& arg) {
+    lua_State* L = _state;
+    handler_args::push(L, arg);
+    const bridge_ObjectBox* box = bridge_sealed_box(L, -1);
+    if (arg.object && recent && box && box->object == arg.object && arg.object->_luaId) {
+        int slot = arg.object->_luaId & (kRecentSlots - 1);
+        lua_pushvalue(L, -1);
+        lua_rawseti(L, recent, slot + 1);
+        _recentClasses[size_t(slot)] = RecentClass{box->passed, arg.type, g_luaTypeNames.size()};
+    }
 }
 
 void LuaStack::reportError(int traceback) {
@@ -488,12 +570,6 @@ int LuaStack::executeFunction(int numArgs) {
         return 0;
     }
     return callProtected(installTraceback(funcIndex), numArgs);
-}
-
-int LuaStack::callPushed(int base, int numArgs) {
-    int result = callProtected(installTraceback(base + 1), numArgs);
-    _restoreTop = 0;
-    return result;
 }
 
 bool LuaStack::callPushedForResults(int numArgs, int numResults,

@@ -3,10 +3,13 @@
 #pragma once
 #include <functional>
 #include <lua.hpp>
+#include <vector>
 
 #include "base/Ref.h"
+#include "bridge/bridge_transient.h"
 #include "script_runtime/HandlerCall.h"
 #include "script_runtime/LuaTaggedValue.h"
+#include "script_runtime/LuaTypeMaps.h"
 
 namespace cc {
 
@@ -55,12 +58,32 @@ public:
     // has no function or the call fails (reported on standard error unless
     // "__G__TRACKBACK__" takes it); else the first result as an int: a number
     // (held within the int range), a boolean as 1 or 0, anything else 0.
+    // The frame: the state's call cache, the table of handler ids, the
+    // function, the recent objects' table (for LuaObject arguments), the
+    // userdata of the records (LuaRecord), the message handler, the function
+    // again and the arguments; the records' userdata are cleared after the call.
     template <class... A>
     int callHandler(int handler, const A&... args) {
         int base = lua_gettop(_state);
-        if (!handler || !pushFunctionByHandler(handler)) return noHandler();
-        (handler_args::push(_state, args), ...);
-        return callPushed(base, int(sizeof...(A)));
+        if (!handler) return noHandler();
+        int cache = pushCallCache(base);
+        if (!pushHandlerFunction(cache, handler)) {
+            lua_settop(_state, base);
+            return noHandler();
+        }
+        int function = cache + 2;
+        CallFrame frame{cache, function, 0, 0};
+        (keepArg(frame, args), ...);
+        int traceback = pushCallFrame(cache, function);
+        int next = function;
+        (pushArg(frame, next, args), ...);
+        int result = callProtected(traceback, int(sizeof...(A)));
+        if (frame.firstRecord)
+            for (int i = frame.firstRecord; i <= frame.kept; ++i)
+                if (i != frame.recent) bridge_clear_userdata(_state, i);
+        lua_settop(_state, base);
+        _restoreTop = 0;
+        return result;
     }
     // The same call for a handler whose numResults results the reader reads
     // and pops. True when the call ran, or when there is no function (nothing
@@ -71,20 +94,6 @@ public:
         (handler_args::push(_state, args), ...);
         return callPushedForResults(int(sizeof...(A)), numResults, reader);
     }
-
-    // For a caller that pushes the message handler and the function itself
-    // (the physics contact callbacks), and keeps the parts of the handler at
-    // hand: the name "__G__TRACKBACK__" as an interned Lua string, to look the
-    // global up with lua_gettable, and the default handler used when that
-    // global is no function. Each push gives a value that serves for the
-    // state's life.
-    void pushTracebackName();
-    void pushDefaultTraceback();
-    // The protected call of the function above the message handler at
-    // traceback, with the numArgs arguments above it: the result as
-    // executeFunction(numArgs) gives it (0 without wantResult), errors
-    // reported as there. The stack goes back to traceback - 1.
-    int callProtected(int traceback, int numArgs, bool wantResult = true);
 
     bool init();
     bool initWithState(lua_State* L);
@@ -100,7 +109,7 @@ public:
     int callDepth() const { return _callDepth; }
     bool isXXTeaEnabled() const { return _xxteaEnabled; }
     // Counts for the launch to tell whether the entry script ran: protected
-    // calls (callProtected, so executeString and executeScriptFile) made while
+    // calls (handler calls, executeString and executeScriptFile) made while
     // no Lua call runs that raised, and encrypted chunks that could not be
     // decrypted (they load as empty chunks).
     unsigned failedOutermostCalls() const { return _failedOutermostCalls; }
@@ -110,6 +119,126 @@ protected:
     LuaStack();
 
 private:
+    // The slots of the call cache, a table per state kept in the registry
+    // and made on first use: what every handler call looks up, found once.
+    enum CallSlot {
+        kCacheHandlers = 1,  // the table of handler ids (luaref)
+        kCacheTracebackName,  // "__G__TRACKBACK__", interned
+        kCacheDefaultHandler,  // the message handler when that global is no function
+        kCacheRecent,          // objects handed to handlers lately, by Lua id (weak)
+        kCacheFirstRecord      // per record kind: its class metatable, its userdata
+    };
+    // The slots of the objects handed to handlers lately: a power of two.
+    static constexpr int kRecentSlots = 4096;
+    // Pushes the state's call cache at base + 1; returns its index.
+    int pushCallCache(int base) {
+        if (_callCacheRef > 0) {
+            lua_rawgeti(_state, LUA_REGISTRYINDEX, _callCacheRef);
+            if (lua_type(_state, -1) == LUA_TTABLE) return base + 1;
+            lua_pop(_state, 1);
+        }
+        return makeCallCache();
+    }
+    int makeCallCache();
+    // Pushes the table of handler ids and the handler's function; false with
+    // nothing pushed when the handler has none.
+    bool pushHandlerFunction(int cache, int handler) {
+        lua_rawgeti(_state, cache, kCacheHandlers);
+        lua_rawgeti(_state, -1, handler);
+        if (lua_isfunction(_state, -1)) return true;
+        lua_pop(_state, 2);
+        return false;
+    }
+    // Pushes the message handler, "__G__TRACKBACK__" as lua_getglobal finds
+    // it when that is a function (the global of the moment), else the default
+    // one, and the function at function again; returns the message handler's
+    // index.
+    int pushCallFrame(int cache, int function) {
+        lua_rawgeti(_state, cache, kCacheTracebackName);
+        lua_gettable(_state, LUA_GLOBALSINDEX);
+        if (!lua_isfunction(_state, -1)) {
+            lua_pop(_state, 1);
+            lua_rawgeti(_state, cache, kCacheDefaultHandler);
+        }
+        lua_pushvalue(_state, function);
+        return lua_gettop(_state) - 1;
+    }
+    // What a call keeps in its frame below the message handler: the top of
+    // that part, the index of the recent objects' table (0 when none) and
+    // that of the first record's userdata (0 when none).
+    struct CallFrame {
+        int cache;
+        int kept;
+        int recent;
+        int firstRecord;
+    };
+    // The pushes of a handler call's arguments: a record's userdata is pushed
+    // into the frame before the function's copy (keepArg) and its copy as
+    // the argument; an object heard lately is found in its recent slot.
+    template <class A>
+    void keepArg(CallFrame&, const A&) {}
+    void keepArg(CallFrame& frame, const LuaRecord& record) {
+        // The kind's one userdata, when no call running holds it: no garbage per call.
+        int slot = record.kind ? record.kind->slot : 0;
+        bridge_ObjectBox* box = nullptr;
+        if (slot && record.object) {
+            lua_rawgeti(_state, frame.cache, kCacheFirstRecord + 2 * slot - 1);
+            box = bridge_sealed_box(_state, -1);
+            if (!box || box->object) lua_pop(_state, 1);
+        }
+        if (box && !box->object)
+            box->object = record.object;
+        else
+            pushRecord(frame.cache, record);
+        if (!frame.firstRecord) frame.firstRecord = frame.kept + 1;
+        ++frame.kept;
+    }
+    void keepArg(CallFrame& frame, const LuaObject&) {
+        if (frame.recent) return;
+        lua_rawgeti(_state, frame.cache, kCacheRecent);
+        frame.recent = ++frame.kept;
+    }
+    template <class A>
+    void pushArg(const CallFrame&, int&, const A& arg) {
+        handler_args::push(_state, arg);
+    }
+    void pushArg(const CallFrame& frame, int& next, const LuaRecord&) {
+        if (++next == frame.recent) ++next;
+        lua_pushvalue(_state, next);
+    }
+    void pushArg(const CallFrame& frame, int&, const LuaObject& arg) {
+        // An object heard before is rooted: its userdata, while it holds the
+        // object under the class the push gave it, is the one the push would
+        // find again. It is looked for first in the slot of its Lua id (a
+        // weak reference), and kept there after the push when it is not.
+        Ref* object = arg.object;
+        if (object && object->_luaId) {
+            int slot = object->_luaId & (kRecentSlots - 1);
+            lua_rawgeti(_state, frame.recent, slot + 1);
+            const bridge_ObjectBox* box = bridge_sealed_box(_state, -1);
+            const RecentClass& seen = _recentClasses[size_t(slot)];
+            if (box && box->object == object && box->passed == seen.checks && seen.asked == arg.type &&
+                seen.typeNames == g_luaTypeNames.size())
+                return;
+            lua_pop(_state, 1);
+        }
+        pushObjectArg(frame.recent, arg);
+    }
+    // The kind's userdata made or taken, or a new one while that one serves
+    // a call still running (a handler called from inside a handler).
+    void pushRecord(int cache, const LuaRecord& record);
+    // The full push of an object, kept in its recent slot.
+    void pushObjectArg(int recent, const LuaObject& object);
+    // The protected call of the function above the message handler at
+    // traceback, with the numArgs arguments above it: the result as
+    // executeFunction(numArgs) gives it, errors reported as there. The stack
+    // goes back to traceback - 1.
+    int callProtected(int traceback, int numArgs);
+    // The name "__G__TRACKBACK__" as an interned Lua string, to look the
+    // global up with lua_gettable, and the default message handler used when
+    // that global is no function; each serves for the state's life.
+    void pushTracebackName();
+    void pushDefaultTraceback();
     // Pushes the message handler below the function at funcIndex; returns its
     // absolute index (funcIndex).
     int installTraceback(int funcIndex);
@@ -118,9 +247,6 @@ private:
     // Pushes the message handler of a protected call: that global when it is
     // a function, else the default one; returns its index.
     int pushMessageHandler();
-    // The protected call of the function at base + 1 with the numArgs
-    // arguments above it; the stack goes back to base.
-    int callPushed(int base, int numArgs);
     bool callPushedForResults(int numArgs, int numResults, const std::function<void(lua_State*, int)>& reader);
     int noHandler() {
         _restoreTop = 0;
@@ -142,6 +268,20 @@ private:
     int _tracebackRef = 0;
     // The registry reference of the string "__G__TRACKBACK__".
     int _tracebackNameRef = 0;
+    // The registry reference of the call cache (see CallSlot).
+    int _callCacheRef = 0;
+    // Beside each recent slot: the class record of its userdata (the box's
+    // passed checks), the type name the push was given (the name an object
+    // of a class the type maps do not know is pushed under) and the size of
+    // the type map when the push put it there; the slot serves a push of the
+    // same name while all are the same, as the push would then give the same
+    // userdata.
+    struct RecentClass {
+        const void* checks = nullptr;
+        const char* asked = nullptr;
+        size_t typeNames = 0;
+    };
+    std::vector<RecentClass> _recentClasses;
 
     unsigned _failedOutermostCalls = 0;
     unsigned _decryptFailures = 0;

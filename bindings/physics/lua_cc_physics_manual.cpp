@@ -5,7 +5,6 @@
 #include <lua.hpp>
 
 #include <memory>
-#include <typeinfo>
 #include <vector>
 
 #include "2d/Scene.h"
@@ -22,8 +21,7 @@
 #include "script_runtime/LuaRef.h"
 #include "script_runtime/LuaTypeMaps.h"
 #include "script_runtime/ScriptHandlerMgr.h"
-#include "bridge/bridge_transient.h"
-#include "binding_templates/Manual.h"
+#include "binding_templates/Declare.h"
 #include "binding_templates/Messages.h"
 #include "script_runtime/conversions/Conversions.h"
 #include "script_runtime/conversions/TableFields.h"
@@ -282,229 +280,11 @@ int world_rayCast(lua_State* L) { return runQuery(L, "rayCast", 4); }
 
 // --- contact handlers
 
-cc::LuaStack* stack() { return cc::LuaEngine::getInstance()->getLuaStack(); }
+// The solve records live only during their callback (LuaRecord).
+cc::LuaRecordKind g_preSolveKind{"cc.PhysicsContactPreSolve"};
+cc::LuaRecordKind g_postSolveKind{"cc.PhysicsContactPostSolve"};
 
-// What every contact callback looks up, found once per Lua state and kept in
-// a registry table: the table of handler ids, the metatable of the contact's
-// class, the value root, the metatables of the two solve records, the one
-// userdata of each record kind and the parts of the message handler. Its
-// slots:
-const char kCallCache = 0;
-enum CallSlot {
-    kHandlers = 1,
-    kContactMt,
-    kRoot,
-    kPreSolveMt,
-    kPostSolveMt,
-    kPreSolveRecord,
-    kPostSolveRecord,
-    kTracebackName,   // "__G__TRACKBACK__", interned
-    kDefaultHandler,  // the message handler when that global is no function
-    kOwnRef,          // the cache's registry reference
-    kSentinel,        // a userdata whose finaliser runs as the state closes
-    kRecent,          // contacts heard lately, by their Lua id (see pushContact)
-    kCallSlots = kRecent
-};
-constexpr int kRecordOfMt = kPreSolveRecord - kPreSolveMt;
-// The slots of the recent contacts: a power of two.
-constexpr int kRecentSlots = 4096;
-
-// The cache last found, reached by its integer registry reference (no hashed
-// lookup per call), for the state it was found in; and the address of that
-// state's contact metatable, which the cache keeps alive. The
-// state closing forgets it (see forgetState), so a later state at the same
-// address never takes it for its own.
-struct FoundCache {
-    lua_State* state = nullptr;
-    int ref = 0;
-    const void* contactMt = nullptr;
-};
-FoundCache g_found;
-
-int forgetState(lua_State* L) {
-    if (g_found.state == L) g_found = FoundCache{};
-    return 0;
-}
-
-// Pushes the cache of L, made on first use.
-void pushCallCache(lua_State* L, cc::LuaStack* s) {
-    if (g_found.state == L) {
-        lua_rawgeti(L, LUA_REGISTRYINDEX, g_found.ref);
-        return;
-    }
-    // The cache is kept under a light-userdata key too: the one place that
-    // says which table is this state's cache.
-    lua_pushlightuserdata(L, const_cast<char*>(&kCallCache));
-    lua_rawget(L, LUA_REGISTRYINDEX);
-    int cache = lua_gettop(L);
-    if (!lua_istable(L, cache)) {
-        lua_pop(L, 1);
-        lua_createtable(L, kCallSlots, 0);
-        cache = lua_gettop(L);
-        // Always a table, so that a call need not check.
-        lua_getfield(L, LUA_REGISTRYINDEX, "luaref_refid_function_mapping");
-        if (!lua_istable(L, -1)) {
-            lua_pop(L, 1);
-            lua_newtable(L);
-        }
-        lua_rawseti(L, cache, kHandlers);
-        // A contact goes under the Lua type of its run-time class, as
-        // LuaStack::pushObject finds it.
-        const char* contactType = luaconv_lua_type_of(typeid(cc::PhysicsContact).name());
-        lua_getfield(L, LUA_REGISTRYINDEX, contactType ? contactType : "cc.PhysicsContact");
-        lua_rawseti(L, cache, kContactMt);
-        bridge_push_value_root(L);
-        lua_rawseti(L, cache, kRoot);
-        lua_getfield(L, LUA_REGISTRYINDEX, "cc.PhysicsContactPreSolve");
-        lua_rawseti(L, cache, kPreSolveMt);
-        lua_getfield(L, LUA_REGISTRYINDEX, "cc.PhysicsContactPostSolve");
-        lua_rawseti(L, cache, kPostSolveMt);
-        s->pushTracebackName();
-        lua_rawseti(L, cache, kTracebackName);
-        s->pushDefaultTraceback();
-        lua_rawseti(L, cache, kDefaultHandler);
-        lua_newuserdata(L, 1);
-        lua_createtable(L, 0, 1);
-        lua_pushcfunction(L, forgetState);
-        lua_setfield(L, -2, "__gc");
-        lua_setmetatable(L, -2);
-        lua_rawseti(L, cache, kSentinel);
-        // Weak values: a slot never keeps a userdata alive.
-        lua_createtable(L, kRecentSlots, 0);
-        lua_createtable(L, 0, 1);
-        lua_pushliteral(L, "v");
-        lua_setfield(L, -2, "__mode");
-        lua_setmetatable(L, -2);
-        lua_rawseti(L, cache, kRecent);
-        lua_pushvalue(L, cache);
-        lua_pushinteger(L, luaL_ref(L, LUA_REGISTRYINDEX));
-        lua_rawseti(L, cache, kOwnRef);
-        lua_pushlightuserdata(L, const_cast<char*>(&kCallCache));
-        lua_pushvalue(L, cache);
-        lua_rawset(L, LUA_REGISTRYINDEX);
-    }
-    lua_rawgeti(L, cache, kContactMt);
-    const void* contactMt = lua_istable(L, -1) ? lua_topointer(L, -1) : nullptr;
-    lua_rawgeti(L, cache, kOwnRef);
-    int ref = int(lua_tointeger(L, -1));
-    lua_pop(L, 2);
-    g_found = FoundCache{L, ref, contactMt};
-}
-
-// Whether the contact may be found without the full push (see pushContact).
-bool rootedContact(const cc::PhysicsContact& contact) {
-    return contact._luaId != 0 && typeid(contact) == typeid(cc::PhysicsContact) && g_found.contactMt;
-}
-
-// Whether the value at the top is the contact's userdata wearing the contact's
-// class (no peer, no cast).
-bool plainContactAtTop(lua_State* L, const cc::PhysicsContact& contact) {
-    const bridge_ObjectBox* box = bridge_sealed_box(L, -1);
-    if (!box || box->object != &contact || !lua_getmetatable(L, -1)) return false;
-    bool plain = lua_topointer(L, -1) == g_found.contactMt;
-    lua_pop(L, 1);
-    return plain;
-}
-
-// Pushes the contact as LuaStack::pushObject does. A contact heard before is
-// rooted: its userdata is in the value root, and while it wears the contact's
-// class it is the one the box of that class holds for it, which the full push
-// would find. That userdata is looked for first in a slot of the recent
-// contacts (at recent, pushed by the caller when rootedContact; the slot
-// chosen by the contact's Lua id, a weak reference), then in the value root
-// (and kept in the slot). Else (first push, a peer, a cast) the full push.
-void pushContact(lua_State* L, int cache, int recent, cc::PhysicsContact& contact) {
-    if (recent) {
-        int slot = (contact._luaId & (kRecentSlots - 1)) + 1;
-        lua_rawgeti(L, recent, slot);
-        if (plainContactAtTop(L, contact)) return;
-        lua_pop(L, 1);
-        lua_rawgeti(L, cache, kRoot);
-        lua_pushlightuserdata(L, &contact);
-        lua_rawget(L, -2);
-        lua_replace(L, -2);
-        if (plainContactAtTop(L, contact)) {
-            lua_pushvalue(L, -1);
-            lua_rawseti(L, recent, slot);
-            return;
-        }
-        lua_pop(L, 1);
-    }
-    stack()->pushObject(&contact, "cc.PhysicsContact");
-}
-
-// Pushes the userdata of a solve record (mtSlot names the metatable of its
-// kind in the cache): the kind's one userdata, pointed at the record, or a new
-// one while that one serves a callback still running (a callback inside a
-// callback). Between callbacks the userdata is dead (bridge_clear_userdata),
-// so that no garbage is made per call and a record a script keeps is a dead
-// object once its callback returned.
-void pushRecord(lua_State* L, int cache, void* record, int mtSlot) {
-    lua_rawgeti(L, cache, mtSlot + kRecordOfMt);
-    bridge_ObjectBox* box = bridge_sealed_box(L, -1);
-    if (box && !box->object) {
-        box->object = record;
-        return;
-    }
-    lua_pop(L, 1);
-    lua_rawgeti(L, cache, mtSlot);
-    bridge_push_transient(L, record, -1);
-    lua_remove(L, -2);
-    // The first userdata of the kind is kept for the callbacks after this one;
-    // one made while it serves an outer callback is not.
-    if (!box && lua_type(L, -1) == LUA_TUSERDATA) {
-        lua_pushvalue(L, -1);
-        lua_rawseti(L, cache, mtSlot + kRecordOfMt);
-    }
-}
-
-// Calls the handler with the contact and, for the solve kinds, the record
-// (mtSlot names the metatable of its kind in the cache), as
-// executeFunctionByHandler does: the handler's result as a number (when
-// wanted), 0 for none, an error or a handler that is gone. The record lives
-// only during this call.
-int callContactHandler(int handler, cc::PhysicsContact& contact, void* record, int mtSlot, bool wantResult) {
-    cc::LuaStack* s = stack();
-    lua_State* L = s->getLuaState();
-    // The frame: the cache, the record, the handler table and function, the
-    // recent contacts, then the message handler, the function and its
-    // arguments.
-    int base = lua_gettop(L);
-    pushCallCache(L, s);
-    int cache = base + 1;
-    int kept = 0;
-    if (record) {
-        pushRecord(L, cache, record, mtSlot);
-        kept = cache + 1;
-    }
-    int function = (kept ? kept : cache) + 2;
-    int result = 0;
-    lua_rawgeti(L, cache, kHandlers);
-    lua_rawgeti(L, function - 1, handler);
-    if (lua_isfunction(L, function)) {
-        int recent = 0;
-        if (rootedContact(contact)) {
-            lua_rawgeti(L, cache, kRecent);
-            recent = function + 1;
-        }
-        // The message handler: "__G__TRACKBACK__" as lua_getglobal finds it
-        // when that is a function, else the default one.
-        lua_rawgeti(L, cache, kTracebackName);
-        lua_gettable(L, LUA_GLOBALSINDEX);
-        if (!lua_isfunction(L, -1)) {
-            lua_pop(L, 1);
-            lua_rawgeti(L, cache, kDefaultHandler);
-        }
-        int traceback = (recent ? recent : function) + 1;
-        lua_pushvalue(L, function);
-        pushContact(L, cache, recent, contact);
-        if (kept) lua_pushvalue(L, kept);
-        result = s->callProtected(traceback, kept ? 2 : 1, wantResult);
-    }
-    if (kept) bridge_clear_userdata(L, kept);
-    lua_settop(L, base);
-    return result;
-}
+cc::LuaObject contactArg(cc::PhysicsContact& contact) { return cc::LuaObject{&contact, "cc.PhysicsContact"}; }
 
 int listener_registerScriptHandler(lua_State* L) {
     int argc = lua_gettop(L) - 1;
@@ -520,61 +300,33 @@ int listener_registerScriptHandler(lua_State* L) {
     switch (static_cast<K>(kind)) {
         case K::EVENT_PHYSICS_CONTACT_BEGIN:
             listener->onContactBegin = [handler](cc::PhysicsContact& contact) {
-                return callContactHandler(handler, contact, nullptr, 0, true) != 0;
+                return cc::callScriptHandler(handler, contactArg(contact)) != 0;
             };
             break;
         case K::EVENT_PHYSICS_CONTACT_PRESOLVE:
             listener->onContactPreSolve = [handler](cc::PhysicsContact& contact, cc::PhysicsContactPreSolve& solve) {
-                return callContactHandler(handler, contact, &solve, kPreSolveMt, true) != 0;
+                return cc::callScriptHandler(handler, contactArg(contact), cc::LuaRecord{&solve, &g_preSolveKind}) != 0;
             };
             break;
         case K::EVENT_PHYSICS_CONTACT_POSTSOLVE:
             listener->onContactPostSolve = [handler](cc::PhysicsContact& contact,
                                                      const cc::PhysicsContactPostSolve& solve) {
-                callContactHandler(handler, contact, const_cast<cc::PhysicsContactPostSolve*>(&solve), kPostSolveMt,
-                                   false);
+                cc::callScriptHandler(handler, contactArg(contact),
+                                      cc::LuaRecord{const_cast<cc::PhysicsContactPostSolve*>(&solve), &g_postSolveKind});
             };
             break;
         default:
             listener->onContactSeparate = [handler](cc::PhysicsContact& contact) {
-                callContactHandler(handler, contact, nullptr, 0, false);
+                cc::callScriptHandler(handler, contactArg(contact));
             };
             break;
     }
     return 0;
 }
 
-// Looks the class up and stores each function with a raw set.
-void install(lua_State* L, const char* luaClass, std::initializer_list<std::pair<const char*, lua_CFunction>> fns) {
-    luaconv_table::rawField(L, LUA_REGISTRYINDEX, luaClass);
-    if (lua_istable(L, -1)) {
-        for (auto& f : fns) luaconv_table::setFunction(L, f.first, f.second);
-        bridge_members_changed(L);
-    }
-    lua_pop(L, 1);
-}
-
-}  // namespace
-
-int lua_cc_physics_extend_all(lua_State* L) {
-    if (!L) return 0;
-    install(L, "cc.PhysicsBody", {{"getJoints", body_getJoints},
-                                  {"createPolygon", body_createPolygon},
-                                  {"createEdgeChain", body_createEdgeChain},
-                                  {"createEdgePolygon", body_createEdgePolygon}});
-    install(L, "cc.PhysicsShape", {{"recenterPoints", shape_recenterPoints}, {"getPolyonCenter", shape_getPolyonCenter}});
-    install(L, "cc.PhysicsShapeBox", {{"getPoints", box_getPoints}});
-    install(L, "cc.PhysicsShapeEdgeBox", {{"getPoints", edgeBox_getPoints}});
-    install(L, "cc.PhysicsShapePolygon", {{"getPoints", polygon_getPoints},
-                                          {"create", polygon_create},
-                                          {"calculateArea", polygon_calculateArea},
-                                          {"calculateMoment", polygon_calculateMoment}});
-    install(L, "cc.PhysicsShapeEdgePolygon", {{"getPoints", edgePolygon_getPoints}, {"create", edgePolygon_create}});
-    install(L, "cc.PhysicsShapeEdgeChain", {{"getPoints", edgeChain_getPoints}, {"create", edgeChain_create}});
-    install(L, "cc.PhysicsWorld", {{"getScene", world_getScene},
-                                   {"queryPoint", world_queryPoint},
-                                   {"queryRect", world_queryRect},
-                                   {"rayCast", world_rayCast}});
+// The numbers of the debug draw in cc.PhysicsWorld and the global
+// PHYSICS_INFINITY, set after the classes' additions.
+void setNumbers(lua_State* L) {
     luaconv_table::rawField(L, LUA_REGISTRYINDEX, "cc.PhysicsWorld");
     if (lua_istable(L, -1)) {
         const std::pair<const char*, int> numbers[] = {{"DEBUGDRAW_NONE", cc::PhysicsWorld::DEBUGDRAW_NONE},
@@ -585,10 +337,49 @@ int lua_cc_physics_extend_all(lua_State* L) {
         for (auto& n : numbers) luaconv_table::setNumber(L, n.first, n.second);
     }
     lua_pop(L, 1);
-    install(L, "cc.EventListenerPhysicsContact", {{"registerScriptHandler", listener_registerScriptHandler}});
     lua_pushvalue(L, LUA_GLOBALSINDEX);
     lua_pushnumber(L, cc::PHYSICS_INFINITY);
     lua_setfield(L, -2, "PHYSICS_INFINITY");
     lua_pop(L, 1);
-    return 0;
 }
+
+}  // namespace
+
+// The additions, class by class in the order of the extension list and each
+// class's in statement order.
+BIND_EXTEND(PhysicsBody, getJoints) { return body_getJoints(L); }
+BIND_EXTEND(PhysicsBody, createPolygon) { return body_createPolygon(L); }
+BIND_EXTEND(PhysicsBody, createEdgeChain) { return body_createEdgeChain(L); }
+BIND_EXTEND(PhysicsBody, createEdgePolygon) { return body_createEdgePolygon(L); }
+BIND_EXTEND(PhysicsShape, recenterPoints) { return shape_recenterPoints(L); }
+BIND_EXTEND(PhysicsShape, getPolyonCenter) { return shape_getPolyonCenter(L); }
+BIND_EXTEND(PhysicsShapeBox, getPoints) { return box_getPoints(L); }
+BIND_EXTEND(PhysicsShapeEdgeBox, getPoints) { return edgeBox_getPoints(L); }
+BIND_EXTEND(PhysicsShapePolygon, getPoints) { return polygon_getPoints(L); }
+BIND_EXTEND(PhysicsShapePolygon, create) { return polygon_create(L); }
+BIND_EXTEND(PhysicsShapePolygon, calculateArea) { return polygon_calculateArea(L); }
+BIND_EXTEND(PhysicsShapePolygon, calculateMoment) { return polygon_calculateMoment(L); }
+BIND_EXTEND(PhysicsShapeEdgePolygon, getPoints) { return edgePolygon_getPoints(L); }
+BIND_EXTEND(PhysicsShapeEdgePolygon, create) { return edgePolygon_create(L); }
+BIND_EXTEND(PhysicsShapeEdgeChain, getPoints) { return edgeChain_getPoints(L); }
+BIND_EXTEND(PhysicsShapeEdgeChain, create) { return edgeChain_create(L); }
+BIND_EXTEND(PhysicsWorld, getScene) { return world_getScene(L); }
+BIND_EXTEND(PhysicsWorld, queryPoint) { return world_queryPoint(L); }
+BIND_EXTEND(PhysicsWorld, queryRect) { return world_queryRect(L); }
+BIND_EXTEND(PhysicsWorld, rayCast) { return world_rayCast(L); }
+BIND_EXTEND(EventListenerPhysicsContact, registerScriptHandler) { return listener_registerScriptHandler(L); }
+
+#include "binding_templates/expand/extensions.h"
+#include "bindings/physics/lua_cc_physics_extensions.inc"
+#include "binding_templates/expand/end.h"
+
+namespace {
+const binding::ExtendFunction kExtensions[] = {
+#include "binding_templates/expand/extension_order.h"
+#include "bindings/physics/lua_cc_physics_extensions.inc"
+#include "binding_templates/expand/end.h"
+    setNumbers,
+};
+}  // namespace
+
+BIND_EXTEND_ALL(kExtensions)

@@ -369,6 +369,32 @@ describe('contacts seen by scripts', function()
     assert.is_nil(current) -- the last contact separated
   end)
 
+  it('a contact kept past its separation is a dead object; the next contact is a live one of its own', function()
+    local scene, _, floor = world()
+    local b = ball(scene, 0, 80)
+    hear_all(b, floor)
+    local kept, begins, sameAsKept, shapesSeen = nil, 0, 0, 0
+    listen({ [BEGIN] = function(contact)
+      begins = begins + 1
+      if kept and rawequal(kept, contact) then sameAsKept = sameAsKept + 1 end
+      if contact:getShapeA() and contact:getShapeB() then shapesSeen = shapesSeen + 1 end
+      return true
+    end, [SEPARATE] = function(contact) kept = kept or contact end })
+    local body = b:getPhysicsBody()
+    testhost.step(120) -- lands, then rests
+    body:setGravityEnable(false)
+    body:setVelocity({ x = 0, y = 3000 })
+    testhost.step(10) -- off the floor: the contact separates and goes
+    assert.is_not_nil(kept)
+    spec.contains(error_of(function() kept:getShapeA() end), 'destroyed')
+    body:setVelocity({ x = 0, y = -3000 })
+    testhost.step(20) -- back onto the floor: a new contact
+    assert.is_true(begins >= 2, begins .. ' begins')
+    assert.are.equal(begins, shapesSeen)
+    assert.are.equal(0, sameAsKept)
+    spec.contains(error_of(function() kept:getShapeA() end), 'destroyed')
+  end)
+
   it('contact callbacks leave no garbage behind', function()
     local scene, _, floor = world()
     local balls = {}

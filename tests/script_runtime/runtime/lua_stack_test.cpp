@@ -167,6 +167,91 @@ TEST_F(StackTest, HandlerCallsEmptyTheStack) {
     ASSERT_EQ(run("assert(ticked == 0.5)"), "");
 }
 
+namespace {
+// Records handed to handlers for one call: the value each holds, read back
+// by the script through record_value.
+struct Record {
+    int value;
+};
+cc::LuaRecordKind g_recordKind{"t.Record"};
+cc::LuaRecordKind g_unknownKind{"t.NoSuchClass"};
+int g_handler = 0;
+Record g_inner{4};
+
+int recordValue(lua_State* L) {
+    if (lua_isnil(L, 1)) {
+        lua_pushliteral(L, "nil");
+    } else if (auto* r = static_cast<Record*>(bridge_tousertype(L, 1, nullptr))) {
+        lua_pushinteger(L, r->value);
+    } else {
+        lua_pushliteral(L, "dead");
+    }
+    return 1;
+}
+
+// A handler call made from inside a handler, with a record of the same kind.
+int callInner(lua_State*) {
+    cc::LuaStack* s = cc::LuaEngine::getInstance()->getLuaStack();
+    s->callHandler(g_handler, cc::LuaRecord{&g_inner, &g_recordKind}, 0);
+    return 0;
+}
+}  // namespace
+
+TEST_F(StackTest, RecordsLiveOnlyDuringTheirCall) {
+    bridge_usertype(L, "t.Record");
+    lua_register(L, "record_value", recordValue);
+    lua_register(L, "call_inner", callInner);
+    ASSERT_EQ(run("kept, seen, after, calls = {}, {}, {}, 0\n"
+                  "function h(r, nested)\n"
+                  "  calls = calls + 1\n"
+                  "  local n = calls\n"
+                  "  kept[n] = r; seen[n] = record_value(r)\n"
+                  "  if nested > 0 then call_inner() end\n"
+                  "  after[n] = record_value(r)\n"
+                  "  return 5\n"
+                  "end"),
+              "");
+    g_handler = ref("h");
+    Record a{1}, b{2}, c{3};
+    struct Call {
+        Record* record;
+        cc::LuaRecordKind* kind;
+        int nested;
+        const char* seen;   // what the handler read from its record, call by call
+        const char* after;  // the same at the handler's end, after any call made inside it
+    } calls[] = {
+        {&a, &g_recordKind, 0, "1", "1"},
+        {&b, &g_recordKind, 0, "1 2", "1 2"},
+        {&c, &g_recordKind, 1, "1 2 3 4", "1 2 3 4"},  // the outer record lives on past the inner call
+        {&a, &g_recordKind, 0, "1 2 3 4 1", "1 2 3 4 1"},
+        {&b, &g_unknownKind, 0, "1 2 3 4 1 nil", "1 2 3 4 1 nil"},
+        {nullptr, &g_recordKind, 0, "1 2 3 4 1 nil nil", "1 2 3 4 1 nil nil"},
+    };
+    for (const Call& call : calls) {
+        lua_pushinteger(L, 42);  // below the frame: must survive the call
+        EXPECT_EQ(stack->callHandler(g_handler, cc::LuaRecord{call.record, call.kind}, call.nested), 5);
+        ASSERT_EQ(lua_gettop(L), 1);
+        EXPECT_EQ(lua_tointeger(L, 1), 42);
+        lua_settop(L, 0);
+        EXPECT_EQ(eval("table.concat(seen, ' ')"), call.seen);
+        EXPECT_EQ(eval("table.concat(after, ' ')"), call.after);
+    }
+    // Every record a script kept is dead once its call returned; the kind's
+    // one userdata serves every call but the inner one, which had its own.
+    EXPECT_EQ(eval("(function() local t = {} for i = 1, calls do t[i] = record_value(kept[i]) end "
+                   "return table.concat(t, ' ') end)()"),
+              "dead dead dead dead dead nil nil");
+    EXPECT_EQ(eval("rawequal(kept[1], kept[2]) and rawequal(kept[1], kept[3]) and rawequal(kept[1], kept[5])"),
+              "true");
+    EXPECT_EQ(eval("rawequal(kept[3], kept[4])"), "false");
+
+    // An id without a function calls nothing and leaves the kind's userdata dead.
+    EXPECT_EQ(stack->callHandler(999999, cc::LuaRecord{&a, &g_recordKind}, 0), 0);
+    EXPECT_EQ(lua_gettop(L), 0);
+    EXPECT_EQ(eval("record_value(kept[1])"), "dead");
+    ASSERT_EQ(run("kept, seen, after, h = nil, nil, nil, nil"), "");
+}
+
 TEST_F(StackTest, ExecuteFunctionWithReader) {
     ASSERT_EQ(run("function two(a) return a, a * 2 end"), "");
     int id = ref("two");
