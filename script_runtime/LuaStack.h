@@ -62,8 +62,12 @@ public:
     // function, the recent objects' table (for LuaObject arguments), the
     // userdata of the records (LuaRecord), the message handler, the function
     // again and the arguments; the records' userdata are cleared after the call.
+    // The frame takes at most 8 slots and 2 per argument, within the 20 free
+    // slots Lua guarantees a C function (and a state at rest), so no stack
+    // check is paid per call; the argument count keeps it so.
     template <class... A>
     int callHandler(int handler, const A&... args) {
+        static_assert(sizeof...(A) <= 6, "a handler call's frame must fit in the 20 slots Lua guarantees");
         int base = lua_gettop(_state);
         if (!handler) return noHandler();
         int cache = pushCallCache(base);
