@@ -279,17 +279,19 @@ TEST_F(Drawing, QuadsOfOneMaterialShareABatch) {
 
 TEST_F(Drawing, MoreVerticesThanOneBufferHoldsDrawInSeveralBatches) {
     RenderTexture* rt = RenderTexture::create(16, 16);
-    SpriteBatchNode* batch = SpriteBatchNode::createWithTexture(quarters(), 20000);
-    for (int i = 0; i < 20000; ++i) {
+    // Just past one buffer's quads: 16,400 sprites of four vertices.
+    const int sprites = Renderer::VBO_SIZE / 4 + 16;
+    SpriteBatchNode* batch = SpriteBatchNode::createWithTexture(quarters(), sprites);
+    for (int i = 0; i < sprites; ++i) {
         Sprite* s = Sprite::createWithTexture(batch->getTexture());
         s->setPosition(2.f + float(i % 12), 2.f + float(i % 12));
         batch->addChild(s);
     }
     drawInto(rt, batch);
-    EXPECT_EQ(Renderer::getInstance()->getDrawnVertices(), 80000);
+    EXPECT_EQ(Renderer::getInstance()->getDrawnVertices(), sprites * 4);
     EXPECT_EQ(Renderer::getInstance()->getDrawnBatches(), 2);
     Pixels p = read(rt);
-    // The last sprite (i = 19999, at 9 + 2 = 11) is drawn on top.
+    // The last sprite (i = 16399, at 9 + 2 = 11) is drawn on top.
     EXPECT_EQ(p.world(13, 13).a, 255);
 }
 
