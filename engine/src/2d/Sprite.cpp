@@ -643,7 +643,14 @@ void SpriteBatchNode::removeAllChildrenWithCleanup(bool cleanup) {
 
 void SpriteBatchNode::appendChild(Sprite* sprite) {
     if (!sprite) return;
-    if (std::find(_descendants.begin(), _descendants.end(), sprite) != _descendants.end()) return;
+    // A sprite leaves a batch's list whenever it leaves the batch, so only a
+    // sprite that names this batch can be in the list already: it is found at
+    // its atlas index, else by a search. Filling a batch stays linear.
+    if (sprite->getBatchNode() == this) {
+        ssize_t index = sprite->getAtlasIndex();
+        if (index >= 0 && index < ssize_t(_descendants.size()) && _descendants[size_t(index)] == sprite) return;
+        if (std::find(_descendants.begin(), _descendants.end(), sprite) != _descendants.end()) return;
+    }
     if (sprite->getBatchNode() != this) {
         // Leaves its old batch node and points at this one without coming back here.
         if (SpriteBatchNode* old = sprite->getBatchNode()) old->removeSpriteFromAtlas(sprite);

@@ -295,6 +295,38 @@ TEST_F(Drawing, MoreVerticesThanOneBufferHoldsDrawInSeveralBatches) {
     EXPECT_EQ(p.world(13, 13).a, 255);
 }
 
+TEST_F(Drawing, ABatchListsEachSpriteOnceAtItsAtlasIndex) {
+    SpriteBatchNode* a = SpriteBatchNode::createWithTexture(quarters(), 4);
+    SpriteBatchNode* b = SpriteBatchNode::createWithTexture(quarters(), 4);
+    Sprite* s[3];
+    for (Sprite*& one : s) {
+        one = Sprite::createWithTexture(a->getTexture());
+        a->addChild(one);
+    }
+    auto indices = [](SpriteBatchNode* batch) {
+        std::vector<ssize_t> out;
+        for (Sprite* one : batch->getDescendants()) out.push_back(one->getAtlasIndex());
+        return out;
+    };
+    EXPECT_EQ(indices(a), (std::vector<ssize_t>{0, 1, 2}));
+    a->appendChild(s[1]);  // listed already: nothing changes
+    EXPECT_EQ(indices(a), (std::vector<ssize_t>{0, 1, 2}));
+    a->removeSpriteFromAtlas(s[0]);
+    a->appendChild(s[2]);  // found at its new index after a removal
+    ASSERT_EQ(a->getDescendants().size(), 2u);
+    EXPECT_EQ(a->getDescendants()[0], s[1]);
+    EXPECT_EQ(indices(a), (std::vector<ssize_t>{0, 1}));
+    s[2]->setAtlasIndex(0);  // a stale index still finds it listed
+    a->appendChild(s[2]);
+    EXPECT_EQ(a->getDescendants().size(), 2u);
+    b->appendChild(s[1]);  // another batch takes it from this one
+    ASSERT_EQ(a->getDescendants().size(), 1u);
+    EXPECT_EQ(a->getDescendants()[0], s[2]);
+    ASSERT_EQ(b->getDescendants().size(), 1u);
+    EXPECT_EQ(s[1]->getBatchNode(), b);
+    EXPECT_EQ(s[1]->getAtlasIndex(), 0);
+}
+
 TEST_F(Drawing, ShaderCompileAndLinkFailuresKeepTheirLogs) {
     const char* vs = "attribute vec4 a_position; void main() { gl_Position = CC_MVPMatrix * a_position; }";
     const char* fs = "void main() { gl_FragColor = vec4(1.0); }";
