@@ -21,7 +21,7 @@ endfunction()
 # environment is used. Every test keeps the games' writable folders
 # ($XDG_DATA_HOME/<game>/) in GAME_HOST_TEST_DATA_HOME, below the build
 # folder, never among the user's own data.
-#   game_host_gtest(NAME name SOURCES ... LIBS ... [SHARDS n] [ISOLATED])
+#   game_host_gtest(NAME name SOURCES ... LIBS ... [SHARDS n] [ISOLATED] [OWN_PROCESS patterns...])
 set(GAME_HOST_TEST_DATA_HOME ${CMAKE_BINARY_DIR}/test-data-home)
 set(GAME_HOST_GTEST_ENV
     "XDG_DATA_HOME=${GAME_HOST_TEST_DATA_HOME}"
@@ -33,11 +33,11 @@ set(GAME_HOST_GTEST_ENV
 # folder (no timings of a previous run yet) starts them in the order they were
 # added, and a long test begun last keeps one core busy while the other idles.
 set(GAME_HOST_TEST_COSTS
-    drawing_test=98 ui_tests=43 game_host_test=30 extension_tests=28 engine_base_test=24
-    studio_tests=23 app_test=22 skeleton_nodes_test=19 engine_2d_tree_test=17 network_tests=16
-    menus_test=15 bindings_network_test=14 lua.ccui_new_sweep_spec=12 lua.cc_extension_spec=11
-    engine_2d_test=11 physics_tests=11 lua.cc_assets_manager_spec=9 lua.binding_fuzz.1_8=14
-    lua.binding_fuzz.9_16=14)
+    game_host_test=15 ui_tests=12 lua.binding_fuzz.1_8=11 lua.binding_fuzz.9_16=11 extension_tests=10
+    studio_tests=8 drawing_test=7 skeleton_fuzz_json=6 window_input_test=6 lua.ccui_new_sweep_spec=5
+    bindings_network_test=5 engine_base_test=5 skeleton_fuzz_atlas=5 network_tests=4 physics_tests=4
+    lua.cc_assets_manager_spec=4 lua.example_game_spec=3 skeleton_nodes_test=3 engine_2d_tree_test=3
+    engine_2d_test=3 lua.cc_physics_spec=3)
 # Sets the COST of a test (called where the test is added) from that table; a
 # shard "<name>.shard<i>of<n>" takes the figure of <name>.
 function(game_host_test_cost test)
@@ -60,7 +60,15 @@ foreach(rel IN ITEMS tests engine/src)
 endforeach()
 
 function(game_host_gtest)
-  cmake_parse_arguments(T "ISOLATED" "NAME;SHARDS" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "ISOLATED" "NAME;SHARDS" "SOURCES;LIBS;OWN_PROCESS" ${ARGN})
+  # OWN_PROCESS <patterns>: only the cases these name (gtest names, * and ?)
+  # run each in a forked process of its own; the others share one process.
+  set(own_process "")
+  if(T_OWN_PROCESS)
+    set(T_ISOLATED ON)
+    list(JOIN T_OWN_PROCESS ":" own_process)
+    set(own_process ";GAME_HOST_TEST_OWN_PROCESS=${own_process}")
+  endif()
   find_package(GTest REQUIRED)
   add_executable(${T_NAME} ${T_SOURCES})
   # A test that uses the host or the test support (both carry the shared
@@ -107,7 +115,7 @@ function(game_host_gtest)
     endif()
     add_test(NAME ${test} COMMAND ${T_NAME} --gtest_color=no WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
     set_tests_properties(${test} PROPERTIES
-      ENVIRONMENT "${GAME_HOST_GTEST_ENV};GTEST_TOTAL_SHARDS=${T_SHARDS};GTEST_SHARD_INDEX=${i}")
+      ENVIRONMENT "${GAME_HOST_GTEST_ENV};GTEST_TOTAL_SHARDS=${T_SHARDS};GTEST_SHARD_INDEX=${i}${own_process}")
     game_host_test_cost(${test})
   endforeach()
 endfunction()

@@ -3,11 +3,16 @@
 // runs every case in a child forked from it before any case ran, so each
 // case finds the engine as a new process does. Children report through
 // gtest as usual; the parent lists the failed cases at the end.
+// With GAME_HOST_TEST_OWN_PROCESS (patterns with * and ?, separated by ':')
+// only the cases it names are forked, each first and alone; the others then
+// run one after the other in this process, which spares them a process start
+// each (for a drawing case, a GL context) when they leave nothing behind.
 // With a filter (--gtest_filter or GTEST_FILTER) or GAME_HOST_TEST_FORK=0
 // the cases run in this process, as with gtest's own main.
 // GTEST_TOTAL_SHARDS / GTEST_SHARD_INDEX split the cases between processes.
 #include <gtest/gtest.h>
 
+#include <fnmatch.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -25,6 +30,20 @@ bool hasFilter(int argc, char** argv) {
             return true;
     const char* env = std::getenv("GTEST_FILTER");
     return env && *env;
+}
+
+// Whether the case name matches one of the ':'-separated patterns.
+bool matchesAny(const std::string& name, const char* patterns) {
+    std::string list = patterns ? patterns : "";
+    size_t start = 0;
+    while (start <= list.size()) {
+        size_t end = list.find(':', start);
+        if (end == std::string::npos) end = list.size();
+        std::string pattern = list.substr(start, end - start);
+        if (!pattern.empty() && fnmatch(pattern.c_str(), name.c_str(), 0) == 0) return true;
+        start = end + 1;
+    }
+    return false;
 }
 
 long envNumber(const char* name, long fallback) {
@@ -57,10 +76,19 @@ int main(int argc, char** argv) {
         }
     }
 
+    const char* ownProcess = std::getenv("GAME_HOST_TEST_OWN_PROCESS");
+    const bool forkAll = !ownProcess || !*ownProcess;
+    std::string shared;
+    int sharedCount = 0;
     std::vector<std::string> failed;
     int run = 0;
     for (size_t i = 0; i < names.size(); ++i) {
         if (long(i % size_t(shards)) != shard) continue;
+        if (!forkAll && !matchesAny(names[i], ownProcess)) {
+            shared += (shared.empty() ? "" : ":") + names[i];
+            ++sharedCount;
+            continue;
+        }
         ++run;
         std::fflush(stdout);
         std::fflush(stderr);
@@ -91,5 +119,12 @@ int main(int argc, char** argv) {
                 run - int(failed.size()), failed.size());
     for (const std::string& f : failed) std::printf("[  FAILED  ] %s\n", f.c_str());
     std::fflush(stdout);
-    return failed.empty() ? 0 : 1;
+    int sharedResult = 0;
+    if (sharedCount > 0) {
+        std::printf("[==========] %d tests in this process\n", sharedCount);
+        std::fflush(stdout);
+        testing::GTEST_FLAG(filter) = shared;
+        sharedResult = RUN_ALL_TESTS();
+    }
+    return failed.empty() && sharedResult == 0 ? 0 : 1;
 }
