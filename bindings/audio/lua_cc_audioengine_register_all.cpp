@@ -13,9 +13,12 @@
 #include "script_runtime/NumberConv.h"
 #include "binding_templates/Manual.h"
 
+// An expansion's includes stay in their order: the opener, the list, end.h.
+// clang-format off
 #include "binding_templates/expand/registrations.h"
 #include "bindings/audio/lua_cc_audioengine_classes.inc"
 #include "binding_templates/expand/end.h"
+// clang-format on
 
 namespace {
 
@@ -23,9 +26,11 @@ using cc::experimental::AudioEngine;
 using cc::experimental::AudioProfile;
 
 const lua_CFunction kClasses[] = {
+// clang-format off
 #include "binding_templates/expand/order.h"
 #include "bindings/audio/lua_cc_audioengine_classes.inc"
 #include "binding_templates/expand/end.h"
+// clang-format on
 };
 
 // ---------------------------------------------------------------- profile fields

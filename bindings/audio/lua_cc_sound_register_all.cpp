@@ -6,15 +6,20 @@
 #include "bindings/audio/lua_cc_audio.h"
 #include "script_runtime/ModuleEntry.h"
 
+// An expansion's includes stay in their order: the opener, the list, end.h.
+// clang-format off
 #include "binding_templates/expand/registrations.h"
 #include "bindings/audio/lua_cc_sound_classes.inc"
 #include "binding_templates/expand/end.h"
+// clang-format on
 
 namespace {
 const lua_CFunction kClasses[] = {
+// clang-format off
 #include "binding_templates/expand/order.h"
 #include "bindings/audio/lua_cc_sound_classes.inc"
 #include "binding_templates/expand/end.h"
+// clang-format on
 };
 }  // namespace
 

@@ -3,15 +3,20 @@
 // the files beside this one.
 #include "bindings/cc/lua_cc_extend.h"
 
+// An expansion's includes stay in their order: the opener, the list, end.h.
+// clang-format off
 #include "binding_templates/expand/extensions.h"
 #include "bindings/cc/lua_cc_extensions.inc"
 #include "binding_templates/expand/end.h"
+// clang-format on
 
 namespace {
 const binding::ExtendFunction kExtensions[] = {
+// clang-format off
 #include "binding_templates/expand/extension_order.h"
 #include "bindings/cc/lua_cc_extensions.inc"
 #include "binding_templates/expand/end.h"
+// clang-format on
 };
 }  // namespace
 

@@ -59,15 +59,20 @@
 #include "renderer/TextureCache.h"
 #include "storage/LocalStorage.h"
 
+// An expansion's includes stay in their order: the opener, the list, end.h.
+// clang-format off
 #include "binding_templates/expand/registrations.h"
 #include "bindings/cc/lua_cc_classes.inc"
 #include "binding_templates/expand/end.h"
+// clang-format on
 
 namespace {
 const lua_CFunction kClasses[] = {
+// clang-format off
 #include "binding_templates/expand/order.h"
 #include "bindings/cc/lua_cc_classes.inc"
 #include "binding_templates/expand/end.h"
+// clang-format on
 };
 }  // namespace
 

@@ -6,9 +6,12 @@
 #include "builder/CCBReader.h"
 #include "script_runtime/ModuleEntry.h"
 
+// An expansion's includes stay in their order: the opener, the list, end.h.
+// clang-format off
 #include "binding_templates/expand/registrations.h"
 #include "bindings/editor_files/lua_cc_builder_classes.inc"
 #include "binding_templates/expand/end.h"
+// clang-format on
 
 #include "binding_templates/expand/extensions.h"
 BINDING_EXTENSION(CCBReader)
@@ -17,9 +20,11 @@ BINDING_EXTENSION(CCBAnimationManager)
 
 namespace {
 const lua_CFunction kClasses[] = {
+// clang-format off
 #include "binding_templates/expand/order.h"
 #include "bindings/editor_files/lua_cc_builder_classes.inc"
 #include "binding_templates/expand/end.h"
+// clang-format on
 };
 }  // namespace
 

@@ -3,9 +3,12 @@
 
 #include "studio/CSLoader.h"
 
+// An expansion's includes stay in their order: the opener, the list, end.h.
+// clang-format off
 #include "binding_templates/expand/registrations.h"
 #include "bindings/editor_files/lua_cc_csloader_classes.inc"
 #include "binding_templates/expand/end.h"
+// clang-format on
 
 #include "binding_templates/expand/extensions.h"
 BINDING_EXTENSION(CSLoader)
@@ -13,9 +16,11 @@ BINDING_EXTENSION(CSLoader)
 
 namespace {
 const lua_CFunction kClasses[] = {
+// clang-format off
 #include "binding_templates/expand/order.h"
 #include "bindings/editor_files/lua_cc_csloader_classes.inc"
 #include "binding_templates/expand/end.h"
+// clang-format on
 };
 }  // namespace
 

@@ -164,15 +164,20 @@ void setTimelineFrameCallback(studio::timeline::ActionTimeline* action, binding:
 
 BIND_REPLACE_FORMS(ActionTimeline, setFrameEventCallFunc, Self, OfQuoted, F<&setTimelineFrameCallback>)
 
+// An expansion's includes stay in their order: the opener, the list, end.h.
+// clang-format off
 #include "binding_templates/expand/extensions.h"
 #include "bindings/editor_files/lua_cc_studio_extensions.inc"
 #include "binding_templates/expand/end.h"
+// clang-format on
 
 namespace {
 const binding::ExtendFunction kExtensions[] = {
+// clang-format off
 #include "binding_templates/expand/extension_order.h"
 #include "bindings/editor_files/lua_cc_studio_extensions.inc"
 #include "binding_templates/expand/end.h"
+// clang-format on
 };
 }  // namespace
 

@@ -8,15 +8,20 @@
 #include "physics/PhysicsShape.h"
 #include "physics/PhysicsWorld.h"
 
+// An expansion's includes stay in their order: the opener, the list, end.h.
+// clang-format off
 #include "binding_templates/expand/registrations.h"
 #include "bindings/physics/lua_cc_physics_classes.inc"
 #include "binding_templates/expand/end.h"
+// clang-format on
 
 namespace {
 const lua_CFunction kClasses[] = {
+// clang-format off
 #include "binding_templates/expand/order.h"
 #include "bindings/physics/lua_cc_physics_classes.inc"
 #include "binding_templates/expand/end.h"
+// clang-format on
 };
 }  // namespace
 

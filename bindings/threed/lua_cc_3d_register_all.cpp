@@ -10,15 +10,20 @@
 #include "3d/Sprite3D.h"
 #include "script_runtime/ModuleEntry.h"
 
+// An expansion's includes stay in their order: the opener, the list, end.h.
+// clang-format off
 #include "binding_templates/expand/registrations.h"
 #include "bindings/threed/lua_cc_3d_classes.inc"
 #include "binding_templates/expand/end.h"
+// clang-format on
 
 namespace {
 const lua_CFunction kClasses[] = {
+// clang-format off
 #include "binding_templates/expand/order.h"
 #include "bindings/threed/lua_cc_3d_classes.inc"
 #include "binding_templates/expand/end.h"
+// clang-format on
 };
 }  // namespace
 

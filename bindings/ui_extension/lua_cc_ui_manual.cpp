@@ -183,16 +183,21 @@ BIND_EXTEND_FORMS(EventListenerFocus, create, Static, Manual, F<&createFocusList
 BIND_EXTEND_FORM(EventListenerFocus, registerScriptHandler, F<&registerFocusHandler>)
 BIND_EXTEND_FORM(EventListenerFocus, clone, F<&cloneFocusListener>)
 
+// An expansion's includes stay in their order: the opener, the list, end.h.
+// clang-format off
 #include "binding_templates/expand/extensions.h"
 #include "bindings/ui_extension/lua_cc_ui_extensions.inc"
+// clang-format on
 BINDING_EXTENSION(EventListenerFocus)
 #include "binding_templates/expand/end.h"
 
 namespace {
 const binding::ExtendFunction kExtensions[] = {
+// clang-format off
 #include "binding_templates/expand/extension_order.h"
 #include "bindings/ui_extension/lua_cc_ui_extensions.inc"
 #include "binding_templates/expand/end.h"
+// clang-format on
 };
 }  // namespace
 

@@ -11,15 +11,20 @@
 #include "ui/Text.h"
 #include "ui/Widget.h"
 
+// An expansion's includes stay in their order: the opener, the list, end.h.
+// clang-format off
 #include "binding_templates/expand/registrations.h"
 #include "bindings/ui_extension/lua_cc_ui_classes.inc"
 #include "binding_templates/expand/end.h"
+// clang-format on
 
 namespace {
 const lua_CFunction kClasses[] = {
+// clang-format off
 #include "binding_templates/expand/order.h"
 #include "bindings/ui_extension/lua_cc_ui_classes.inc"
 #include "binding_templates/expand/end.h"
+// clang-format on
 };
 }  // namespace
 
