@@ -25,13 +25,13 @@ namespace {
 using cc::experimental::AudioEngine;
 using cc::experimental::AudioProfile;
 
-const lua_CFunction kClasses[] = {
 // clang-format off
+const lua_CFunction kClasses[] = {
 #include "binding_templates/expand/order.h"
 #include "bindings/audio/lua_cc_audioengine_classes.inc"
 #include "binding_templates/expand/end.h"
-// clang-format on
 };
+// clang-format on
 
 // ---------------------------------------------------------------- profile fields
 

@@ -14,13 +14,13 @@
 // clang-format on
 
 namespace {
-const lua_CFunction kClasses[] = {
 // clang-format off
+const lua_CFunction kClasses[] = {
 #include "binding_templates/expand/order.h"
 #include "bindings/audio/lua_cc_sound_classes.inc"
 #include "binding_templates/expand/end.h"
-// clang-format on
 };
+// clang-format on
 }  // namespace
 
 // Module "cc" is made (or found) in the globals table, whatever the caller

@@ -11,13 +11,13 @@
 // clang-format on
 
 namespace {
-const binding::ExtendFunction kExtensions[] = {
 // clang-format off
+const binding::ExtendFunction kExtensions[] = {
 #include "binding_templates/expand/extension_order.h"
 #include "bindings/cc/lua_cc_extensions.inc"
 #include "binding_templates/expand/end.h"
-// clang-format on
 };
+// clang-format on
 }  // namespace
 
 BIND_EXTEND_ALL(kExtensions)

@@ -67,13 +67,13 @@
 // clang-format on
 
 namespace {
-const lua_CFunction kClasses[] = {
 // clang-format off
+const lua_CFunction kClasses[] = {
 #include "binding_templates/expand/order.h"
 #include "bindings/cc/lua_cc_classes.inc"
 #include "binding_templates/expand/end.h"
-// clang-format on
 };
+// clang-format on
 }  // namespace
 
 BIND_REGISTER_ALL("cc", kClasses)

@@ -534,13 +534,13 @@ int extend_plain(lua_State* L, const char* plainName) {
 // clang-format on
 
 namespace {
-const lua_CFunction kGlobalClasses[] = {
 // clang-format off
+const lua_CFunction kGlobalClasses[] = {
 #include "binding_templates/expand/order.h"
 #include "bindings/deprecated/lua_cc_deprecated_globals.inc"
 #include "binding_templates/expand/end.h"
-// clang-format on
 };
+// clang-format on
 }  // namespace
 
 int lua_cc_deprecated_register_all(lua_State* L) {

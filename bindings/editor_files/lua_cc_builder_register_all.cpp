@@ -19,13 +19,13 @@ BINDING_EXTENSION(CCBAnimationManager)
 #include "binding_templates/expand/end.h"
 
 namespace {
-const lua_CFunction kClasses[] = {
 // clang-format off
+const lua_CFunction kClasses[] = {
 #include "binding_templates/expand/order.h"
 #include "bindings/editor_files/lua_cc_builder_classes.inc"
 #include "binding_templates/expand/end.h"
-// clang-format on
 };
+// clang-format on
 }  // namespace
 
 int lua_cc_builder_register_all(lua_State* L) {

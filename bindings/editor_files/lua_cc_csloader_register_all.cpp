@@ -15,13 +15,13 @@ BINDING_EXTENSION(CSLoader)
 #include "binding_templates/expand/end.h"
 
 namespace {
-const lua_CFunction kClasses[] = {
 // clang-format off
+const lua_CFunction kClasses[] = {
 #include "binding_templates/expand/order.h"
 #include "bindings/editor_files/lua_cc_csloader_classes.inc"
 #include "binding_templates/expand/end.h"
-// clang-format on
 };
+// clang-format on
 }  // namespace
 
 int lua_cc_csloader_register_all(lua_State* L) {

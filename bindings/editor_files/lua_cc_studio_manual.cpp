@@ -172,13 +172,13 @@ BIND_REPLACE_FORMS(ActionTimeline, setFrameEventCallFunc, Self, OfQuoted, F<&set
 // clang-format on
 
 namespace {
-const binding::ExtendFunction kExtensions[] = {
 // clang-format off
+const binding::ExtendFunction kExtensions[] = {
 #include "binding_templates/expand/extension_order.h"
 #include "bindings/editor_files/lua_cc_studio_extensions.inc"
 #include "binding_templates/expand/end.h"
-// clang-format on
 };
+// clang-format on
 }  // namespace
 
 BIND_EXTEND_ALL(kExtensions)

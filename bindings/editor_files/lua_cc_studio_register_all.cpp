@@ -19,13 +19,13 @@
 // clang-format on
 
 namespace {
-const lua_CFunction kClasses[] = {
 // clang-format off
+const lua_CFunction kClasses[] = {
 #include "binding_templates/expand/order.h"
 #include "bindings/editor_files/lua_cc_studio_classes.inc"
 #include "binding_templates/expand/end.h"
-// clang-format on
 };
+// clang-format on
 }  // namespace
 
 BIND_REGISTER_ALL("ccs", kClasses)

@@ -25,20 +25,20 @@
 // clang-format on
 
 namespace {
-const lua_CFunction kClasses[] = {
 // clang-format off
+const lua_CFunction kClasses[] = {
 #include "binding_templates/expand/order.h"
 #include "bindings/experimental/lua_cc_experimental_classes.inc"
 #include "binding_templates/expand/end.h"
-// clang-format on
 };
-const binding::ExtendFunction kExtensions[] = {
+// clang-format on
 // clang-format off
+const binding::ExtendFunction kExtensions[] = {
 #include "binding_templates/expand/extension_order.h"
 #include "bindings/experimental/lua_cc_experimental_extensions.inc"
 #include "binding_templates/expand/end.h"
-// clang-format on
 };
+// clang-format on
 }  // namespace
 
 // Module "ccexp" is made (or found) in the globals table, whatever the

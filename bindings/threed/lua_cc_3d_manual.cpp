@@ -337,13 +337,13 @@ BIND_MANUAL(Ray, intersects) {
 // clang-format on
 
 namespace {
-const lua_CFunction kValueClasses[] = {
 // clang-format off
+const lua_CFunction kValueClasses[] = {
 #include "binding_templates/expand/order.h"
 #include "bindings/threed/lua_cc_3d_value_classes.inc"
 #include "binding_templates/expand/end.h"
-// clang-format on
 };
+// clang-format on
 }  // namespace
 
 // Enters the global table first: module "cc" is a field of the globals, and

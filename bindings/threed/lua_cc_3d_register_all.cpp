@@ -18,13 +18,13 @@
 // clang-format on
 
 namespace {
-const lua_CFunction kClasses[] = {
 // clang-format off
+const lua_CFunction kClasses[] = {
 #include "binding_templates/expand/order.h"
 #include "bindings/threed/lua_cc_3d_classes.inc"
 #include "binding_templates/expand/end.h"
-// clang-format on
 };
+// clang-format on
 }  // namespace
 
 BIND_REGISTER_ALL("cc", kClasses)

@@ -192,13 +192,13 @@ BINDING_EXTENSION(EventListenerFocus)
 #include "binding_templates/expand/end.h"
 
 namespace {
-const binding::ExtendFunction kExtensions[] = {
 // clang-format off
+const binding::ExtendFunction kExtensions[] = {
 #include "binding_templates/expand/extension_order.h"
 #include "bindings/ui_extension/lua_cc_ui_extensions.inc"
 #include "binding_templates/expand/end.h"
-// clang-format on
 };
+// clang-format on
 }  // namespace
 
 BIND_EXTEND_ALL(kExtensions)

@@ -66,13 +66,13 @@ BIND_NEW(Touch, New<>)
 #include "binding_templates/expand/end.h"
 // clang-format on
 namespace {
-const lua_CFunction kClasses[] = {
 // clang-format off
+const lua_CFunction kClasses[] = {
 #include "binding_templates/expand/order.h"
 #include "tests/binding_templates/binding/shape_classes.inc"
 #include "binding_templates/expand/end.h"
-// clang-format on
 };
+// clang-format on
 }  // namespace
 BIND_REGISTER_ALL("cc", kClasses)
 

@@ -171,13 +171,13 @@ BIND_DECLARED(Legacy, first, "old")
 #include "binding_templates/expand/end.h"
 // clang-format on
 namespace {
-const lua_CFunction kClasses[] = {
 // clang-format off
+const lua_CFunction kClasses[] = {
 #include "binding_templates/expand/order.h"
 #include "tests/binding_templates/binding_declare/test_classes.inc"
 #include "binding_templates/expand/end.h"
-// clang-format on
 };
+// clang-format on
 }  // namespace
 BIND_REGISTER_ALL("test", kClasses)
 
@@ -187,13 +187,13 @@ BIND_REGISTER_ALL("test", kClasses)
 #include "binding_templates/expand/end.h"
 // clang-format on
 namespace {
-const binding::ExtendFunction kExtensions[] = {
 // clang-format off
+const binding::ExtendFunction kExtensions[] = {
 #include "binding_templates/expand/extension_order.h"
 #include "tests/binding_templates/binding_declare/test_extensions.inc"
 #include "binding_templates/expand/end.h"
-// clang-format on
 };
+// clang-format on
 }  // namespace
 BIND_EXTEND_ALL(kExtensions)
 
