@@ -3,9 +3,12 @@
 // lua_cc_audioengine_<Class>_<method>.
 #pragma once
 #define BINDING_MODULE cc_audioengine
+// An expansion's includes stay in their order: the opener, the list, end.h.
+// clang-format off
 #include "binding_templates/expand/declarations.h"
 #include "bindings/audio/lua_cc_audioengine_classes.inc"
 #include "binding_templates/expand/end.h"
+// clang-format on
 
 #include <string>
 

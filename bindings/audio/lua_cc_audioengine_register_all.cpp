@@ -13,20 +13,25 @@
 #include "script_runtime/NumberConv.h"
 #include "binding_templates/Manual.h"
 
+// An expansion's includes stay in their order: the opener, the list, end.h.
+// clang-format off
 #include "binding_templates/expand/registrations.h"
 #include "bindings/audio/lua_cc_audioengine_classes.inc"
 #include "binding_templates/expand/end.h"
+// clang-format on
 
 namespace {
 
 using cc::experimental::AudioEngine;
 using cc::experimental::AudioProfile;
 
+// clang-format off
 const lua_CFunction kClasses[] = {
 #include "binding_templates/expand/order.h"
 #include "bindings/audio/lua_cc_audioengine_classes.inc"
 #include "binding_templates/expand/end.h"
 };
+// clang-format on
 
 // ---------------------------------------------------------------- profile fields
 

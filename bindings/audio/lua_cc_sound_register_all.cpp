@@ -6,16 +6,21 @@
 #include "bindings/audio/lua_cc_audio.h"
 #include "script_runtime/ModuleEntry.h"
 
+// An expansion's includes stay in their order: the opener, the list, end.h.
+// clang-format off
 #include "binding_templates/expand/registrations.h"
 #include "bindings/audio/lua_cc_sound_classes.inc"
 #include "binding_templates/expand/end.h"
+// clang-format on
 
 namespace {
+// clang-format off
 const lua_CFunction kClasses[] = {
 #include "binding_templates/expand/order.h"
 #include "bindings/audio/lua_cc_sound_classes.inc"
 #include "binding_templates/expand/end.h"
 };
+// clang-format on
 }  // namespace
 
 // Module "cc" is made (or found) in the globals table, whatever the caller

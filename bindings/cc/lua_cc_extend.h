@@ -9,6 +9,9 @@
 
 int lua_cc_extend_all(lua_State* L);
 
+// An expansion's includes stay in their order: the opener, the list, end.h.
+// clang-format off
 #include "binding_templates/expand/extension_declarations.h"
 #include "bindings/cc/lua_cc_extensions.inc"
 #include "binding_templates/expand/end.h"
+// clang-format on

@@ -4,6 +4,9 @@
 // aliases, Lua names and registration declarations that BIND uses.
 #pragma once
 #define BINDING_MODULE cc
+// An expansion's includes stay in their order: the opener, the list, end.h.
+// clang-format off
 #include "binding_templates/expand/declarations.h"
 #include "bindings/cc/lua_cc_classes.inc"
 #include "binding_templates/expand/end.h"
+// clang-format on

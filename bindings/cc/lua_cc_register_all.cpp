@@ -59,16 +59,21 @@
 #include "renderer/TextureCache.h"
 #include "storage/LocalStorage.h"
 
+// An expansion's includes stay in their order: the opener, the list, end.h.
+// clang-format off
 #include "binding_templates/expand/registrations.h"
 #include "bindings/cc/lua_cc_classes.inc"
 #include "binding_templates/expand/end.h"
+// clang-format on
 
 namespace {
+// clang-format off
 const lua_CFunction kClasses[] = {
 #include "binding_templates/expand/order.h"
 #include "bindings/cc/lua_cc_classes.inc"
 #include "binding_templates/expand/end.h"
 };
+// clang-format on
 }  // namespace
 
 BIND_REGISTER_ALL("cc", kClasses)

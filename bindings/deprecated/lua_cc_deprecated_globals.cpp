@@ -526,16 +526,21 @@ int extend_plain(lua_State* L, const char* plainName) {
 
 }  // namespace
 
+// An expansion's includes stay in their order: the opener, the list, end.h.
+// clang-format off
 #include "binding_templates/expand/registrations.h"
 #include "bindings/deprecated/lua_cc_deprecated_globals.inc"
 #include "binding_templates/expand/end.h"
+// clang-format on
 
 namespace {
+// clang-format off
 const lua_CFunction kGlobalClasses[] = {
 #include "binding_templates/expand/order.h"
 #include "bindings/deprecated/lua_cc_deprecated_globals.inc"
 #include "binding_templates/expand/end.h"
 };
+// clang-format on
 }  // namespace
 
 int lua_cc_deprecated_register_all(lua_State* L) {

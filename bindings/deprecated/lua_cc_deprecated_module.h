@@ -20,6 +20,8 @@ struct CCObject {
 }  // namespace deprecated_api
 
 #define BINDING_MODULE cc_deprecated
+// An expansion's includes stay in their order: the opener, the list, end.h.
+// clang-format off
 #include "binding_templates/expand/names.h"
 #include "bindings/cc/lua_cc_classes.inc"
 #include "binding_templates/expand/end.h"
@@ -27,3 +29,4 @@ struct CCObject {
 #include "bindings/deprecated/lua_cc_deprecated_globals.inc"
 #include "bindings/deprecated/lua_cc_deprecated_classes.inc"
 #include "binding_templates/expand/end.h"
+// clang-format on

@@ -170,6 +170,9 @@ BIND_MANUAL(CCBProxy, setCallback) {
 
 // lua_cc_builder_CCBProxy_register: the class in module "cc", which it makes
 // and enters in the globals itself.
+// An expansion's includes stay in their order: the opener, the list, end.h.
+// clang-format off
 #include "binding_templates/expand/registrations.h"
 #include "bindings/editor_files/lua_cc_builder_proxy_classes.inc"
 #include "binding_templates/expand/end.h"
+// clang-format on

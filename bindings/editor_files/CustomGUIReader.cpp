@@ -123,6 +123,9 @@ BIND_MANUAL(CustomGUIReader, create) {
 
 // lua_cc_studio_CustomGUIReader_register: the class in module "ccs", which
 // it makes and enters in the globals itself.
+// An expansion's includes stay in their order: the opener, the list, end.h.
+// clang-format off
 #include "binding_templates/expand/registrations.h"
 #include "bindings/editor_files/lua_cc_studio_reader_classes.inc"
 #include "binding_templates/expand/end.h"
+// clang-format on

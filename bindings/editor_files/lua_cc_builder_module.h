@@ -4,6 +4,8 @@
 class CCBProxy;
 
 #define BINDING_MODULE cc_builder
+// An expansion's includes stay in their order: the opener, the list, end.h.
+// clang-format off
 #include "binding_templates/expand/names.h"
 #include "bindings/cc/lua_cc_classes.inc"
 #include "binding_templates/expand/end.h"
@@ -11,3 +13,4 @@ class CCBProxy;
 #include "bindings/editor_files/lua_cc_builder_classes.inc"
 #include "bindings/editor_files/lua_cc_builder_proxy_classes.inc"
 #include "binding_templates/expand/end.h"
+// clang-format on

@@ -6,9 +6,12 @@
 #include "builder/CCBReader.h"
 #include "script_runtime/ModuleEntry.h"
 
+// An expansion's includes stay in their order: the opener, the list, end.h.
+// clang-format off
 #include "binding_templates/expand/registrations.h"
 #include "bindings/editor_files/lua_cc_builder_classes.inc"
 #include "binding_templates/expand/end.h"
+// clang-format on
 
 #include "binding_templates/expand/extensions.h"
 BINDING_EXTENSION(CCBReader)
@@ -16,11 +19,13 @@ BINDING_EXTENSION(CCBAnimationManager)
 #include "binding_templates/expand/end.h"
 
 namespace {
+// clang-format off
 const lua_CFunction kClasses[] = {
 #include "binding_templates/expand/order.h"
 #include "bindings/editor_files/lua_cc_builder_classes.inc"
 #include "binding_templates/expand/end.h"
 };
+// clang-format on
 }  // namespace
 
 int lua_cc_builder_register_all(lua_State* L) {

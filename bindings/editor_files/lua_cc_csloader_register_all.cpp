@@ -3,20 +3,25 @@
 
 #include "studio/CSLoader.h"
 
+// An expansion's includes stay in their order: the opener, the list, end.h.
+// clang-format off
 #include "binding_templates/expand/registrations.h"
 #include "bindings/editor_files/lua_cc_csloader_classes.inc"
 #include "binding_templates/expand/end.h"
+// clang-format on
 
 #include "binding_templates/expand/extensions.h"
 BINDING_EXTENSION(CSLoader)
 #include "binding_templates/expand/end.h"
 
 namespace {
+// clang-format off
 const lua_CFunction kClasses[] = {
 #include "binding_templates/expand/order.h"
 #include "bindings/editor_files/lua_cc_csloader_classes.inc"
 #include "binding_templates/expand/end.h"
 };
+// clang-format on
 }  // namespace
 
 int lua_cc_csloader_register_all(lua_State* L) {

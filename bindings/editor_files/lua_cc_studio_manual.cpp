@@ -164,16 +164,21 @@ void setTimelineFrameCallback(studio::timeline::ActionTimeline* action, binding:
 
 BIND_EXTEND_FORMS(ActionTimeline, setFrameEventCallFunc, Self, QuotedOfClass, F<&setTimelineFrameCallback>)
 
+// An expansion's includes stay in their order: the opener, the list, end.h.
+// clang-format off
 #include "binding_templates/expand/extensions.h"
 #include "bindings/editor_files/lua_cc_studio_extensions.inc"
 #include "binding_templates/expand/end.h"
+// clang-format on
 
 namespace {
+// clang-format off
 const binding::ExtendFunction kExtensions[] = {
 #include "binding_templates/expand/extension_order.h"
 #include "bindings/editor_files/lua_cc_studio_extensions.inc"
 #include "binding_templates/expand/end.h"
 };
+// clang-format on
 }  // namespace
 
 BIND_EXTEND_ALL(kExtensions)

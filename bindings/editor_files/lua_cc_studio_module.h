@@ -7,6 +7,8 @@ class CustomGUIReader;
 }
 
 #define BINDING_MODULE cc_studio
+// An expansion's includes stay in their order: the opener, the list, end.h.
+// clang-format off
 #include "binding_templates/expand/names.h"
 #include "bindings/cc/lua_cc_classes.inc"
 #include "bindings/editor_files/lua_cc_editor_foreign.inc"
@@ -15,3 +17,4 @@ class CustomGUIReader;
 #include "bindings/editor_files/lua_cc_studio_classes.inc"
 #include "bindings/editor_files/lua_cc_studio_reader_classes.inc"
 #include "binding_templates/expand/end.h"
+// clang-format on

@@ -11,16 +11,21 @@
 #include "studio/SceneReader.h"
 #include "studio/UIActions.h"
 
+// An expansion's includes stay in their order: the opener, the list, end.h.
+// clang-format off
 #include "binding_templates/expand/registrations.h"
 #include "bindings/editor_files/lua_cc_studio_classes.inc"
 #include "binding_templates/expand/end.h"
+// clang-format on
 
 namespace {
+// clang-format off
 const lua_CFunction kClasses[] = {
 #include "binding_templates/expand/order.h"
 #include "bindings/editor_files/lua_cc_studio_classes.inc"
 #include "binding_templates/expand/end.h"
 };
+// clang-format on
 }  // namespace
 
 BIND_REGISTER_ALL("ccs", kClasses)

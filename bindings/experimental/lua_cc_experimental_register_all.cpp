@@ -8,28 +8,37 @@
 #include "2d/ExperimentalTMX.h"
 #include "bindings/experimental/lua_cc_experimental.h"
 
+// An expansion's includes stay in their order: the opener, the list, end.h.
+// clang-format off
 #include "binding_templates/expand/registrations.h"
 #include "bindings/experimental/lua_cc_experimental_classes.inc"
 #include "binding_templates/expand/end.h"
+// clang-format on
 
+// clang-format off
 #include "binding_templates/expand/extension_declarations.h"
 #include "bindings/experimental/lua_cc_experimental_extensions.inc"
 #include "binding_templates/expand/end.h"
 #include "binding_templates/expand/extensions.h"
 #include "bindings/experimental/lua_cc_experimental_extensions.inc"
 #include "binding_templates/expand/end.h"
+// clang-format on
 
 namespace {
+// clang-format off
 const lua_CFunction kClasses[] = {
 #include "binding_templates/expand/order.h"
 #include "bindings/experimental/lua_cc_experimental_classes.inc"
 #include "binding_templates/expand/end.h"
 };
+// clang-format on
+// clang-format off
 const binding::ExtendFunction kExtensions[] = {
 #include "binding_templates/expand/extension_order.h"
 #include "bindings/experimental/lua_cc_experimental_extensions.inc"
 #include "binding_templates/expand/end.h"
 };
+// clang-format on
 }  // namespace
 
 // Module "ccexp" is made (or found) in the globals table, whatever the

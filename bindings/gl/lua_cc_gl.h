@@ -19,10 +19,13 @@ int lua_cc_gl_GLNode_registerScriptDrawHandler(lua_State* L);
 int lua_cc_gl_GLNode_unregisterScriptDrawHandler(lua_State* L);
 int lua_cc_gl_GLNode_collect(lua_State* L);
 
+// A list of juxtaposed X(...) entries, laid out by hand: clang-format would mangle it.
+// clang-format off
 #define GL_DRAW_PRIMITIVES(X)                                                                       \
     X(drawPoint) X(drawPoints) X(drawLine) X(drawRect) X(drawSolidRect) X(drawPoly) X(drawSolidPoly) \
     X(drawCircle) X(drawSolidCircle) X(drawQuadBezier) X(drawCubicBezier) X(drawCatmullRom)          \
     X(drawCardinalSpline) X(drawColor4B) X(drawColor4F) X(setPointSize)
+// clang-format on
 
 #define GL_DECLARE_PRIMITIVE(name) int lua_cc_gl_DrawPrimitives_##name(lua_State* L);
 GL_DRAW_PRIMITIVES(GL_DECLARE_PRIMITIVE)

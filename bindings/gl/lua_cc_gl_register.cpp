@@ -14,9 +14,12 @@
 BIND_DECLARED(GLNode, create, "create")
 BIND_DECLARED(GLNode, setShaderProgram, "setShaderProgram")
 
+// An expansion's includes stay in their order: the opener, the list, end.h.
+// clang-format off
 #include "binding_templates/expand/registrations.h"
 #include "bindings/gl/lua_cc_gl_classes.inc"
 #include "binding_templates/expand/end.h"
+// clang-format on
 
 int lua_cc_gl_register_all(lua_State* L) {
     bridge_open(L);

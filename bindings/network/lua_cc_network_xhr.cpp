@@ -237,6 +237,9 @@ BIND_VARIABLE(XMLHttpRequest, "response", lua_cc_network_XMLHttpRequest_getRespo
 
 // lua_cc_network_XMLHttpRequest_register: the class in module "cc", which it
 // makes and enters in the globals itself.
+// An expansion's includes stay in their order: the opener, the list, end.h.
+// clang-format off
 #include "binding_templates/expand/registrations.h"
 #include "bindings/network/lua_cc_network_classes.inc"
 #include "binding_templates/expand/end.h"
+// clang-format on

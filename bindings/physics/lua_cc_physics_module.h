@@ -4,12 +4,15 @@
 // it derives from, and expands its class list.
 #pragma once
 #define BINDING_MODULE cc_physics
+// An expansion's includes stay in their order: the opener, the list, end.h.
+// clang-format off
 #include "binding_templates/expand/names.h"
 #include "bindings/cc/lua_cc_classes.inc"
 #include "binding_templates/expand/end.h"
 #include "binding_templates/expand/declarations.h"
 #include "bindings/physics/lua_cc_physics_classes.inc"
 #include "binding_templates/expand/end.h"
+// clang-format on
 
 #include "physics/PhysicsTypes.h"
 #include "binding_templates/ValueTypes.h"

@@ -329,16 +329,21 @@ BIND_MANUAL(Ray, intersects) {
 // Registration
 // ---------------------------------------------------------------------------
 
+// An expansion's includes stay in their order: the opener, the list, end.h.
+// clang-format off
 #include "binding_templates/expand/registrations.h"
 #include "bindings/threed/lua_cc_3d_value_classes.inc"
 #include "binding_templates/expand/end.h"
+// clang-format on
 
 namespace {
+// clang-format off
 const lua_CFunction kValueClasses[] = {
 #include "binding_templates/expand/order.h"
 #include "bindings/threed/lua_cc_3d_value_classes.inc"
 #include "binding_templates/expand/end.h"
 };
+// clang-format on
 }  // namespace
 
 // Enters the global table first: module "cc" is a field of the globals, and

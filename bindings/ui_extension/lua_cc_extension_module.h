@@ -5,6 +5,8 @@
 // with their Lua names.
 #pragma once
 #define BINDING_MODULE cc_extension
+// An expansion's includes stay in their order: the opener, the list, end.h.
+// clang-format off
 #include "binding_templates/expand/names.h"
 #include "bindings/cc/lua_cc_classes.inc"
 #include "bindings/ui_extension/lua_cc_ui_classes.inc"
@@ -12,3 +14,4 @@
 #include "binding_templates/expand/declarations.h"
 #include "bindings/ui_extension/lua_cc_extension_classes.inc"
 #include "binding_templates/expand/end.h"
+// clang-format on

@@ -183,17 +183,22 @@ BIND_EXTEND_FORMS(EventListenerFocus, create, Static, FullName, F<&createFocusLi
 BIND_EXTEND_FORMS(EventListenerFocus, registerScriptHandler, Self, FullName, F<&registerFocusHandler>)
 BIND_EXTEND_FORMS(EventListenerFocus, clone, Self, FullName, F<&cloneFocusListener>)
 
+// An expansion's includes stay in their order: the opener, the list, end.h.
+// clang-format off
 #include "binding_templates/expand/extensions.h"
 #include "bindings/ui_extension/lua_cc_ui_extensions.inc"
+// clang-format on
 BINDING_EXTENSION(EventListenerFocus)
 #include "binding_templates/expand/end.h"
 
 namespace {
+// clang-format off
 const binding::ExtendFunction kExtensions[] = {
 #include "binding_templates/expand/extension_order.h"
 #include "bindings/ui_extension/lua_cc_ui_extensions.inc"
 #include "binding_templates/expand/end.h"
 };
+// clang-format on
 }  // namespace
 
 BIND_EXTEND_ALL(kExtensions)

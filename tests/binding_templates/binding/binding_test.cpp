@@ -31,9 +31,12 @@ public:
 }  // namespace test_binding
 
 #define BINDING_MODULE shapes
+// An expansion's includes stay in their order: the opener, the list, end.h.
+// clang-format off
 #include "binding_templates/expand/declarations.h"
 #include "tests/binding_templates/binding/shape_classes.inc"
 #include "binding_templates/expand/end.h"
+// clang-format on
 
 using test_binding::Widget;
 
@@ -57,15 +60,19 @@ BIND(Widget, create, Static, F<&Widget::create>)
 BIND(Widget, make, StaticOverloaded, F<&Widget::create>, F<sig<Widget*()>(&Widget::create)>)
 BIND_NEW(Touch, New<>)
 
+// clang-format off
 #include "binding_templates/expand/registrations.h"
 #include "tests/binding_templates/binding/shape_classes.inc"
 #include "binding_templates/expand/end.h"
+// clang-format on
 namespace {
+// clang-format off
 const lua_CFunction kClasses[] = {
 #include "binding_templates/expand/order.h"
 #include "tests/binding_templates/binding/shape_classes.inc"
 #include "binding_templates/expand/end.h"
 };
+// clang-format on
 }  // namespace
 BIND_REGISTER_ALL("cc", kClasses)
 

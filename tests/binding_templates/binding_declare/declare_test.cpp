@@ -64,9 +64,12 @@ int tally_collect(lua_State*) {
 }  // namespace
 
 #define BINDING_MODULE test
+// An expansion's includes stay in their order: the opener, the list, end.h.
+// clang-format off
 #include "binding_templates/expand/declarations.h"
 #include "tests/binding_templates/binding_declare/test_classes.inc"
 #include "binding_templates/expand/end.h"
+// clang-format on
 #include "binding_templates/Manual.h"
 
 using test_module::Counter;
@@ -178,27 +181,35 @@ BIND_MANUAL_AS(Legacy, second, "make") {
 }
 BIND_DECLARED(Legacy, first, "old")
 
+// clang-format off
 #include "binding_templates/expand/registrations.h"
 #include "tests/binding_templates/binding_declare/test_classes.inc"
 #include "binding_templates/expand/end.h"
+// clang-format on
 namespace {
+// clang-format off
 const lua_CFunction kClasses[] = {
 #include "binding_templates/expand/order.h"
 #include "tests/binding_templates/binding_declare/test_classes.inc"
 #include "binding_templates/expand/end.h"
 };
+// clang-format on
 }  // namespace
 BIND_REGISTER_ALL("test", kClasses)
 
+// clang-format off
 #include "binding_templates/expand/extensions.h"
 #include "tests/binding_templates/binding_declare/test_extensions.inc"
 #include "binding_templates/expand/end.h"
+// clang-format on
 namespace {
+// clang-format off
 const binding::ExtendFunction kExtensions[] = {
 #include "binding_templates/expand/extension_order.h"
 #include "tests/binding_templates/binding_declare/test_extensions.inc"
 #include "binding_templates/expand/end.h"
 };
+// clang-format on
 }  // namespace
 BIND_EXTEND_ALL(kExtensions)
 

@@ -3,6 +3,8 @@
 #pragma once
 
 // X(Class, "base Lua name") for every class, in registration order.
+// A list of juxtaposed X(...) entries, laid out by hand: clang-format would mangle it.
+// clang-format off
 #define CC_CLASSES(X) \
     X(Ref, "") X(Console, "cc.Ref") X(Node, "cc.Ref") X(Scene, "cc.Node") X(TransitionScene, "cc.Scene") \
     X(TransitionEaseScene, "") X(TransitionMoveInL, "cc.TransitionScene") \
@@ -100,4 +102,5 @@
     X(TransitionSlideInB, "cc.TransitionSlideInL") X(Speed, "cc.Action") \
     X(ShatteredTiles3D, "cc.TiledGrid3DAction") X(LocalStorage, "") X(HugeAnimeNode, "cc.Node") \
     X(HugeAnimManager, "") X(ScrollMenu, "cc.Menu")
+// clang-format on
 

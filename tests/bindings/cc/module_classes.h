@@ -5,6 +5,8 @@
 #pragma once
 
 // X(Class, "base Lua name", functions)
+// A list of juxtaposed X(...) entries, laid out by hand: clang-format would mangle it.
+// clang-format off
 #define PHYSICS_CLASSES(X)                                                                                      \
     X(PhysicsBody, "cc.Ref", 66) X(PhysicsWorld, "", 22) X(PhysicsJoint, "", 13)                                \
     X(PhysicsJointLimit, "cc.PhysicsJoint", 9) X(PhysicsJointFixed, "cc.PhysicsJoint", 1)                       \
@@ -22,10 +24,13 @@
     X(PhysicsJointGroove, "cc.PhysicsJoint", 7) X(PhysicsShapeEdgeBox, "cc.PhysicsShapeEdgePolygon", 1)         \
     X(PhysicsJointRotaryLimit, "cc.PhysicsJoint", 5) X(PhysicsJointSpring, "cc.PhysicsJoint", 11)               \
     X(EventListenerPhysicsContactWithShapes, "cc.EventListenerPhysicsContact", 2)
+// clang-format on
 
 // cc.Bone3D is registered without functions so that bone results reach
 // scripts as objects.
+// clang-format off
 #define THREED_CLASSES(X)                                                                                       \
     X(Animate3D, "cc.ActionInterval", 7) X(Sprite3D, "cc.Node", 15) X(AttachNode, "cc.Node", 1)                 \
     X(BillBoard, "cc.Sprite", 4) X(Animation3D, "cc.Ref", 2) X(Skeleton3D, "cc.Ref", 7) X(Mesh, "cc.Ref", 7)     \
     X(Bone3D, "cc.Ref", 0)
+// clang-format on

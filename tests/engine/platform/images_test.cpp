@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+// libjpeg's headers need FILE and size_t declared before them.
 #include <jpeglib.h>
 
 #include "2d/Sprite.h"
