@@ -9,7 +9,9 @@
 #include "network/HttpClient.h"
 #include "platform/GLView.h"
 #include "platform/KVRResEncrypt.h"
+
 #include "script_runtime/LuaEngine.h"
+
 #include "app/Registrations.h"
 
 #ifndef GAME_HOST_SCRIPT_KEY

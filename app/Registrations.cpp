@@ -9,6 +9,9 @@
 
 #include <lua.hpp>
 
+#include "script_runtime/ScriptHandlerMgr.h"
+#include "script_runtime/StackRegistrations.h"
+
 #include "bindings/audio/lua_cc_audio.h"
 #include "bindings/cc/lua_cc_extend.h"
 #include "bindings/cc/lua_cc_manual.h"
@@ -22,8 +25,6 @@
 #include "bindings/skeleton/lua_cc_skeleton.h"
 #include "bindings/threed/lua_cc_3d.h"
 #include "bindings/ui_extension/lua_cc_ui_extension.h"
-#include "script_runtime/ScriptHandlerMgr.h"
-#include "script_runtime/StackRegistrations.h"
 
 namespace {
 
@@ -46,9 +47,9 @@ const lua_CFunction kStackOrder[] = {
 const cc::StackRegistrations kStackRegistrations{kStackOrder, sizeof(kStackOrder) / sizeof(kStackOrder[0])};
 
 const lua_CFunction kModuleOrder[] = {
-    lua_cc_sound_module_open,     lua_cc_network_module_open, lua_cc_builder_module_open,
-    lua_cc_studio_module_open,    lua_cc_ui_module_open,      lua_cc_extension_module_open,
-    lua_cc_skeleton_module_open,  lua_cc_3d_module_open,      lua_cc_audioengine_module_open,
+    lua_cc_sound_module_open,    lua_cc_network_module_open, lua_cc_builder_module_open,
+    lua_cc_studio_module_open,   lua_cc_ui_module_open,      lua_cc_extension_module_open,
+    lua_cc_skeleton_module_open, lua_cc_3d_module_open,      lua_cc_audioengine_module_open,
 };
 
 }  // namespace

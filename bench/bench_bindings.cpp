@@ -6,7 +6,6 @@
 // plain function, which leaves out the method look-up of the class table, and
 // a frame of 10,000 nodes moved by one scheduled Lua function.
 #include <benchmark/benchmark.h>
-
 #include <lua.hpp>
 
 #include <string>
@@ -15,9 +14,11 @@
 #include "2d/Scene.h"
 #include "base/Director.h"
 #include "base/Scheduler.h"
+
+#include "bridge/bridge.h"
+
 #include "script_runtime/LuaEngine.h"
 #include "script_runtime/LuaRef.h"
-#include "bridge/bridge.h"
 #include "script_runtime/conversions/ValueConversions.h"
 
 namespace {
@@ -145,8 +146,9 @@ struct Launched {
         lua_register(L, "bare_getParent", bare_getParent);
         lua_register(L, "bare_number", bare_number);
         // The nodes stay alive: the pool is never drained while benchmarks run.
-        if (luaL_dostring(L, "bench_parent = cc.Node:create(); bench_node = cc.Node:create();"
-                             "bench_parent:addChild(bench_node); bench_sprite = cc.Sprite:create()"))
+        if (luaL_dostring(L,
+                          "bench_parent = cc.Node:create(); bench_node = cc.Node:create();"
+                          "bench_parent:addChild(bench_node); bench_sprite = cc.Sprite:create()"))
             error = lua_tostring(L, -1);
         lua_settop(L, 0);
         lua_getglobal(L, "bench_node");
@@ -165,14 +167,15 @@ struct Launched {
             state.SkipWithError(error.c_str());
             return;
         }
-        std::string code = std::string(
-                               "local n = ...; local node, sprite, plain, aux = bench_node, bench_sprite, bench_plain, bench_aux;"
-                               "local Node = cc.Node;"
-                               "local setX, getX, parentOf = Node.setPositionX, Node.getPositionX, Node.getParent;"
-                               "local bare_setPositionX, bare_getPositionX, bare_getParent, manual_setPositionX = "
-                               "bare_setPositionX, bare_getPositionX, bare_getParent, manual_setPositionX;"
-                               "for i = 1, n do ") +
-                           body + " end";
+        std::string code =
+            std::string(
+                "local n = ...; local node, sprite, plain, aux = bench_node, bench_sprite, bench_plain, bench_aux;"
+                "local Node = cc.Node;"
+                "local setX, getX, parentOf = Node.setPositionX, Node.getPositionX, Node.getParent;"
+                "local bare_setPositionX, bare_getPositionX, bare_getParent, manual_setPositionX = "
+                "bare_setPositionX, bare_getPositionX, bare_getParent, manual_setPositionX;"
+                "for i = 1, n do ") +
+            body + " end";
         if (luaL_loadstring(L, code.c_str())) {
             state.SkipWithError(lua_tostring(L, -1));
             lua_settop(L, 0);
@@ -243,8 +246,9 @@ void BM_Frame_Nodes(benchmark::State& s) {
     cc::Scheduler* scheduler = cc::Director::getInstance()->getScheduler();
     for (auto _ : s) scheduler->update(1.0f / 60);
     s.SetItemsProcessed(s.iterations() * kFrameNodes);
-    luaL_dostring(l.L, "cc.Director:getInstance():getScheduler():unscheduleScriptEntry(bench_frame_entry);"
-                       "bench_scene = nil");
+    luaL_dostring(l.L,
+                  "cc.Director:getInstance():getScheduler():unscheduleScriptEntry(bench_frame_entry);"
+                  "bench_scene = nil");
     lua_settop(l.L, 0);
 }
 
@@ -289,8 +293,9 @@ void BM_MemoryPerHeldNode(benchmark::State& s) {
         }
         lua_gc(l.L, LUA_GCCOLLECT, 0);
         long before = lua_gc(l.L, LUA_GCCOUNT, 0) * 1024L + lua_gc(l.L, LUA_GCCOUNTB, 0);
-        if (luaL_loadstring(l.L, "local n = ...; local t, create = bench_held, cc.Node.create;"
-                                 "for i = 1, n do t[i] = create(cc.Node) end") ||
+        if (luaL_loadstring(l.L,
+                            "local n = ...; local t, create = bench_held, cc.Node.create;"
+                            "for i = 1, n do t[i] = create(cc.Node) end") ||
             (lua_pushinteger(l.L, count), lua_pcall(l.L, 1, 0, 0))) {
             s.SkipWithError(lua_tostring(l.L, -1));
             break;

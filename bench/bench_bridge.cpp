@@ -2,16 +2,17 @@
 // bare native function doing the same work without the bridge; and the Lua
 // memory one engine object costs once it is known to Lua.
 #include <benchmark/benchmark.h>
-
 #include <lua.hpp>
 
 #include <string>
 #include <vector>
 
 #include "base/Ref.h"
-#include "script_runtime/LuaRef.h"
+
 #include "bridge/bridge.h"
 #include "bridge/bridge_internal.h"
+
+#include "script_runtime/LuaRef.h"
 
 namespace {
 
@@ -87,9 +88,10 @@ struct BenchState {
     }
     // Compiles a loop body into a function taking the iteration count.
     void loop(benchmark::State& state, const char* body) {
-        std::string code = std::string("local n = ...; local obj = obj; local bare_getValue, bridge_getObject, "
-                                       "bare_getObject = bare_getValue, bridge_getObject, bare_getObject; "
-                                       "for i = 1, n do ") +
+        std::string code = std::string(
+                               "local n = ...; local obj = obj; local bare_getValue, bridge_getObject, "
+                               "bare_getObject = bare_getValue, bridge_getObject, bare_getObject; "
+                               "for i = 1, n do ") +
                            body + " end";
         if (luaL_loadstring(L, code.c_str())) {
             state.SkipWithError(lua_tostring(L, -1));

@@ -10,7 +10,6 @@
 // 2,000 rows (a text and a button each) against the texts alone and the
 // buttons alone in the same view.
 #include <GL/glew.h>
-
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -22,12 +21,12 @@
 #include "2d/Sprite.h"
 #include "base/AutoreleasePool.h"
 #include "base/Director.h"
+#include "platform/Image.h"
 #include "renderer/GLContext.h"
 #include "renderer/GLProgram.h"
 #include "renderer/GLStateCache.h"
 #include "renderer/Renderer.h"
 #include "renderer/Texture2D.h"
-#include "platform/Image.h"
 #include "ui/Controls.h"
 #include "ui/Layout.h"
 #include "ui/ScrollView.h"
@@ -75,8 +74,10 @@ void runScene(benchmark::State& state, int textures) {
         scene->addChild(s);
         sprites.push_back(s);
     }
-    if (director->getRunningScene()) director->replaceScene(scene);
-    else director->runWithScene(scene);
+    if (director->getRunningScene())
+        director->replaceScene(scene);
+    else
+        director->runWithScene(scene);
     director->drawScene();  // the scene starts running
     int frame = 0;
     for (auto _ : state) {
@@ -134,7 +135,8 @@ void BM_BareGLQuads(benchmark::State& state) {
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(quads.size() * sizeof(V3F_C4B_T2F_Quad)), quads.data(), GL_DYNAMIC_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(quads.size() * sizeof(V3F_C4B_T2F_Quad)), quads.data(),
+                     GL_DYNAMIC_DRAW);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
         for (GLuint a : {0u, 1u, 2u}) glEnableVertexAttribArray(a);
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 24, reinterpret_cast<void*>(0));
@@ -168,8 +170,10 @@ const std::string& iconFile() {
 
 void runFrames(benchmark::State& state, Scene* scene) {
     Director* director = Director::getInstance();
-    if (director->getRunningScene()) director->replaceScene(scene);
-    else director->runWithScene(scene);
+    if (director->getRunningScene())
+        director->replaceScene(scene);
+    else
+        director->runWithScene(scene);
     director->drawScene();  // the scene starts running
     director->drawScene();  // glyphs and textures are made
     for (auto _ : state) {
@@ -191,7 +195,8 @@ void runRows(benchmark::State& state, int rows, bool interleaved, bool visible) 
     for (int i = 0; i < rows; ++i) {
         Label* label = Label::createWithTTF("Row " + std::to_string(i), kFont, 14);
         Sprite* sprite = Sprite::create(iconFile());
-        Vec2 at = visible ? Vec2(40.f + float(i % 10) * 90.f, 20.f + float(i / 10) * 30.f) : Vec2(-5000.f, -5000.f - float(i));
+        Vec2 at = visible ? Vec2(40.f + float(i % 10) * 90.f, 20.f + float(i / 10) * 30.f)
+                          : Vec2(-5000.f, -5000.f - float(i));
         label->setPosition(at);
         sprite->setPosition(at + Vec2(50.f, 0.f));
         labels.push_back(label);

@@ -7,7 +7,6 @@
 // scheduled script functions run by one scheduler update, against one Lua
 // function that calls the same N functions, each through pcall.
 #include <benchmark/benchmark.h>
-
 #include <lua.hpp>
 
 #include <map>
@@ -21,9 +20,11 @@
 #include "events/EventDispatcher.h"
 #include "events/EventListener.h"
 #include "events/Touch.h"
+
+#include "bridge/bridge.h"
+
 #include "script_runtime/LuaEngine.h"
 #include "script_runtime/LuaRef.h"
-#include "bridge/bridge.h"
 
 namespace {
 

@@ -6,9 +6,7 @@
 // C++ on one table, and their pushers, against the same reads and writes
 // written out key by key.
 #include <GL/glew.h>
-
 #include <benchmark/benchmark.h>
-
 #include <lua.hpp>
 
 #include <string>
@@ -16,9 +14,11 @@
 #include "base/Types.h"
 #include "math/Rect.h"
 #include "renderer/GLContext.h"
+
+#include "bridge/bridge.h"
+
 #include "script_runtime/LuaEngine.h"
 #include "script_runtime/NumberConv.h"
-#include "bridge/bridge.h"
 #include "script_runtime/conversions/TableFields.h"
 #include "script_runtime/conversions/ValueConversions.h"
 
@@ -113,8 +113,9 @@ struct Launched {
             state.SkipWithError(error.c_str());
             return;
         }
-        std::string code = std::string("local n = ...; local gl, bare_clearColor = gl, bare_clearColor;"
-                                       "for i = 1, n do ") +
+        std::string code = std::string(
+                               "local n = ...; local gl, bare_clearColor = gl, bare_clearColor;"
+                               "for i = 1, n do ") +
                            body + " end";
         if (luaL_loadstring(L, code.c_str())) {
             state.SkipWithError(lua_tostring(L, -1));
@@ -203,7 +204,8 @@ void BM_Read_Color4F_KeyByKey(benchmark::State& s) {
 }
 void BM_Read_BlendFunc(benchmark::State& s) {
     cc::BlendFunc f;
-    launched().read(s, kBlendFunc, [&](lua_State* L, int lo) { return luaconv_read_blend_func(L, lo, &f) && f.dst > 0; });
+    launched().read(s, kBlendFunc,
+                    [&](lua_State* L, int lo) { return luaconv_read_blend_func(L, lo, &f) && f.dst > 0; });
 }
 void BM_Read_BlendFunc_KeyByKey(benchmark::State& s) {
     cc::BlendFunc f;
@@ -230,9 +232,15 @@ void pushes(benchmark::State& state, Push push) {
 const cc::Rect kPushedRect(1, 2, 3, 4);
 const cc::Color4B kPushedColor(1, 2, 3, 4);
 
-void BM_Push_Rect(benchmark::State& s) { pushes(s, [](lua_State* L) { luaconv_push_rect(L, kPushedRect); }); }
-void BM_Push_Rect_KeyByKey(benchmark::State& s) { pushes(s, [](lua_State* L) { keyByKeyPushRect(L, kPushedRect); }); }
-void BM_Push_Color4B(benchmark::State& s) { pushes(s, [](lua_State* L) { luaconv_push_color4b(L, kPushedColor); }); }
+void BM_Push_Rect(benchmark::State& s) {
+    pushes(s, [](lua_State* L) { luaconv_push_rect(L, kPushedRect); });
+}
+void BM_Push_Rect_KeyByKey(benchmark::State& s) {
+    pushes(s, [](lua_State* L) { keyByKeyPushRect(L, kPushedRect); });
+}
+void BM_Push_Color4B(benchmark::State& s) {
+    pushes(s, [](lua_State* L) { luaconv_push_color4b(L, kPushedColor); });
+}
 void BM_Push_Color4B_KeyByKey(benchmark::State& s) {
     pushes(s, [](lua_State* L) { keyByKeyPushColor4B(L, kPushedColor); });
 }

@@ -8,7 +8,6 @@
 // file and page image it writes itself (monospaced glyphs for the characters
 // of the text).
 #include <GL/glew.h>
-
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -36,7 +35,7 @@ const char* const kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 double statusMB(const char* field);
 
 double g_baselineMB = 0.0;  // resident set before any label
-std::string g_bmfont;        // the bitmap font's file, once written
+std::string g_bmfont;       // the bitmap font's file, once written
 
 // A bitmap font of "Score " and the digits: 12 x 20 pixel glyphs in rows of a
 // 256 x 64 page, with a few kerning pairs, as a font tool writes them.
@@ -49,8 +48,9 @@ bool writeBitmapFont() {
     bool saved = page->initWithRGBAData(rgba.data(), 256, 64) && page->saveToFile(dir + "/font.png", false);
     page->release();
     if (!saved) return false;
-    std::string fnt = "info face=\"bench\" size=20\ncommon lineHeight=24 base=20 scaleW=256 scaleH=64 pages=1\n"
-                      "page id=0 file=\"font.png\"\n";
+    std::string fnt =
+        "info face=\"bench\" size=20\ncommon lineHeight=24 base=20 scaleW=256 scaleH=64 pages=1\n"
+        "page id=0 file=\"font.png\"\n";
     const std::string chars = "Score 0123456789";
     for (size_t i = 0; i < chars.size(); ++i)
         fnt += "char id=" + std::to_string(int(chars[i])) + " x=" + std::to_string(int(i % 16) * 14) +
@@ -114,8 +114,10 @@ void runLabels(benchmark::State& state, Kind kind) {
     long rounds = 0;
     for (auto _ : state) {
         Scene* scene = Scene::create();
-        if (director->getRunningScene()) director->replaceScene(scene);
-        else director->runWithScene(scene);
+        if (director->getRunningScene())
+            director->replaceScene(scene);
+        else
+            director->runWithScene(scene);
         director->drawScene();
         PoolManager::getInstance()->getCurrentPool()->clear();
         resetPeak();

@@ -2,6 +2,7 @@
 // runs the same script; script decryption against a plain copy.
 #include <benchmark/benchmark.h>
 #include <lua.hpp>
+
 #include <malloc.h>
 #include <unistd.h>
 
@@ -11,12 +12,15 @@
 #include <string>
 #include <vector>
 
+#include "xxtea.h"
+
 #include "base/AutoreleasePool.h"
 #include "base/ScriptSupport.h"
 #include "platform/KVRResEncrypt.h"
+
 #include "script_runtime/LuaEngine.h"
+
 #include "app/Registrations.h"
-#include "xxtea.h"
 
 namespace {
 

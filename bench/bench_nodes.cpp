@@ -39,9 +39,8 @@ void removeAll(benchmark::State& state, bool cleanup) {
         cc::PoolManager::getInstance()->getCurrentPool()->clear();
         state.ResumeTiming();
     }
-    state.counters["s_per_child"] =
-        benchmark::Counter(double(n) * double(state.iterations()), benchmark::Counter::kIsRate |
-                                                                      benchmark::Counter::kInvert);
+    state.counters["s_per_child"] = benchmark::Counter(double(n) * double(state.iterations()),
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_RemoveAllChildren(benchmark::State& state) { removeAll(state, true); }
@@ -59,9 +58,8 @@ void BM_AddChildren(benchmark::State& state) {
         cc::PoolManager::getInstance()->getCurrentPool()->clear();
         state.ResumeTiming();
     }
-    state.counters["s_per_child"] =
-        benchmark::Counter(double(n) * double(state.iterations()), benchmark::Counter::kIsRate |
-                                                                      benchmark::Counter::kInvert);
+    state.counters["s_per_child"] = benchmark::Counter(double(n) * double(state.iterations()),
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 }  // namespace

@@ -28,8 +28,10 @@
 #include "physics/PhysicsBody.h"
 #include "physics/PhysicsContact.h"
 #include "physics/PhysicsWorld.h"
-#include "app/Registrations.h"
+
 #include "script_runtime/LuaEngine.h"
+
+#include "app/Registrations.h"
 
 namespace {
 

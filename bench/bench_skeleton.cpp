@@ -6,6 +6,7 @@
 //   the least that any drawing has to compute.
 #include <benchmark/benchmark.h>
 #include <png.h>
+
 #include <unistd.h>
 
 #include <cstdio>
@@ -17,6 +18,7 @@
 
 #include "base/AutoreleasePool.h"
 #include "math/Mat4.h"
+
 #include "skeleton/AnimationState.h"
 #include "skeleton/AnimationStateData.h"
 #include "skeleton/Atlas.h"
@@ -73,8 +75,9 @@ struct Files {
             s << (i ? "," : "") << "\"s" << i << "\":{\"piece\":{\"width\":16,\"height\":16}}";
         s << "}},\"animations\":{\"wave\":{\"bones\":{";
         for (int i = 0; i < kBones; ++i)
-            s << (i ? "," : "") << "\"b" << i << "\":{\"rotate\":[{\"time\":0,\"angle\":0},{\"time\":0.5,\"angle\":"
-              << 10 + i << "},{\"time\":1,\"angle\":0}],\"translate\":[{\"time\":0,\"x\":0,\"y\":0},"
+            s << (i ? "," : "") << "\"b" << i
+              << "\":{\"rotate\":[{\"time\":0,\"angle\":0},{\"time\":0.5,\"angle\":" << 10 + i
+              << "},{\"time\":1,\"angle\":0}],\"translate\":[{\"time\":0,\"x\":0,\"y\":0},"
               << "{\"time\":1,\"x\":2,\"y\":1}]}";
         s << "}}}}";
         std::ofstream(json) << s.str();
@@ -139,8 +142,9 @@ void runtimeFrame(benchmark::State& state) {
             if (withVertices) {
                 for (int s = 0; s < r.skeleton->slotsCount; ++s) {
                     skeleton::Slot* slot = r.skeleton->drawOrder[s];
-                    skeleton::RegionAttachment_computeWorldVertices(
-                        static_cast<skeleton::RegionAttachment*>(slot->attachment), slot->bone, vertices);
+                    skeleton::RegionAttachment_computeWorldVertices(static_cast<skeleton::RegionAttachment*>(
+                                                                        slot->attachment),
+                                                                    slot->bone, vertices);
                     sink += vertices[0];
                 }
             }

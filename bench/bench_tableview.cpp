@@ -3,14 +3,15 @@
 // with Lua handlers in the launched state. The layout asks one batch of sizes
 // whatever the count, so each kind costs the same at every count.
 #include <benchmark/benchmark.h>
-
 #include <lua.hpp>
 
 #include <string>
 
-#include "bindings/ui_extension/lua_cc_ui_extension.h"
 #include "extension/ScrollView.h"
+
 #include "script_runtime/LuaEngine.h"
+
+#include "bindings/ui_extension/lua_cc_ui_extension.h"
 
 namespace {
 

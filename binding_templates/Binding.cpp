@@ -7,9 +7,11 @@
 #include <utility>
 
 #include "base/Log.h"
+
 #include "script_runtime/LuaTypeMaps.h"
-#include "binding_templates/Messages.h"
 #include "script_runtime/conversions/TableFields.h"
+
+#include "binding_templates/Messages.h"
 
 namespace binding {
 

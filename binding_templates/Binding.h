@@ -16,17 +16,20 @@
 #include <functional>
 #include <string>
 #include <tuple>
-#include <typeinfo>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
 #include "base/Ref.h"
-#include "script_runtime/LuaRef.h"
-#include "binding_templates/LuaName.h"
+
 #include "bridge/bridge.h"
+
+#include "script_runtime/LuaRef.h"
 #include "script_runtime/conversions/ObjectConversions.h"
 #include "script_runtime/conversions/ValueConversions.h"
+
+#include "binding_templates/LuaName.h"
 
 namespace cc {
 class Value;
@@ -409,8 +412,10 @@ public:
     }
     ~KeepSelf() {
         if (!_ref) return;
-        if (__builtin_expect(_ref->_referenceCount > 1, 1)) --_ref->_referenceCount;
-        else _ref->release();  // the last reference: frees it now
+        if (__builtin_expect(_ref->_referenceCount > 1, 1))
+            --_ref->_referenceCount;
+        else
+            _ref->release();  // the last reference: frees it now
     }
     KeepSelf(const KeepSelf&) = delete;
     KeepSelf& operator=(const KeepSelf&) = delete;
@@ -432,9 +437,8 @@ struct F {
     // Parameters read from Lua: every parameter of a static function or a
     // member pointer; those after self for a free function bound as a member.
     template <bool AsMember>
-    using LuaArgs =
-        std::conditional_t<AsMember && !Traits::member, typename Drop1<typename Traits::Args>::type,
-                           typename Traits::Args>;
+    using LuaArgs = std::conditional_t<AsMember && !Traits::member, typename Drop1<typename Traits::Args>::type,
+                                       typename Traits::Args>;
 
     template <bool AsMember>
     static constexpr int count() {
@@ -597,11 +601,11 @@ int dispatch(lua_State* L, const char* method, const char* symbol) {
     bool failedRead = false;
     // Forms of the matching count, in order; a binding of one engine function
     // stops at the first such form.
-    (void)std::initializer_list<int>{(
-        (pushed == kReadFailed && !(failedRead && !overloaded) && Forms::template count<asMember>() == argc)
-            ? (pushed = invoke_form<Forms, C, asMember>(L, self, luaClass, method),
-               failedRead = failedRead || pushed == kReadFailed, 0)
-            : 0)...};
+    (void)std::initializer_list<int>{
+        ((pushed == kReadFailed && !(failedRead && !overloaded) && Forms::template count<asMember>() == argc)
+             ? (pushed = invoke_form<Forms, C, asMember>(L, self, luaClass, method),
+                failedRead = failedRead || pushed == kReadFailed, 0)
+             : 0)...};
     if (pushed != kReadFailed) return pushed;
     if (failedRead && !overloaded) raise_conversion(L, symbol);
 
@@ -627,10 +631,10 @@ int dispatch(lua_State* L, const char* method, const char* symbol) {
 // ---------------------------------------------------------------------------
 
 struct Method {
-    const char* name;       // the Lua name in the class table
+    const char* name;  // the Lua name in the class table
     lua_CFunction function;
     Kind kind;
-    std::vector<int> counts;  // the argument counts of its forms, in order
+    std::vector<int> counts;       // the argument counts of its forms, in order
     const char* symbol = nullptr;  // the binding function's name, as its messages give it
     int reported = -1;             // the count named by binding::Expect<N>, or -1
     std::vector<int> callbacks;    // per form (as counts): its callback parameters
@@ -824,8 +828,8 @@ int extend_module(lua_State* L, const ExtendFunction* extensions, size_t count);
 // methods, and the type-name maps. Returns 1. The method list must live as
 // long as the program (the declared lists do): registered_classes keeps a
 // view of it.
-int register_class(lua_State* L, const char* name, const char* luaName, const char* base,
-                   const std::type_info& type, const std::vector<Method>& methods, TypeMaps maps = TypeMaps::Both);
+int register_class(lua_State* L, const char* name, const char* luaName, const char* base, const std::type_info& type,
+                   const std::vector<Method>& methods, TypeMaps maps = TypeMaps::Both);
 // The same with a collector and variables: bridge_usertype, bridge_cclass
 // with the collector, the variables, then the functions, in their orders;
 // then the type maps that the spec names. With spec.module, the stack is left
@@ -838,16 +842,17 @@ int register_class(lua_State* L, const ClassSpec& spec, const std::vector<Method
 #include "binding_templates/ValueTypes.h"
 
 // The class-table line of a declared binding: Lua name, function, kind, forms.
-#define LUA_METHOD(luaName, symbol, Cls, K, ...)                                                         \
-    ::binding::Method {                                                                                  \
-        luaName, symbol, ::binding::Kind::K, ::binding::counts_of<Cls, ::binding::Kind::K, __VA_ARGS__>(), \
-            #symbol, ::binding::reported_of<__VA_ARGS__>(),                                              \
-            ::binding::callbacks_of<Cls, ::binding::Kind::K, __VA_ARGS__>()                              \
+#define LUA_METHOD(luaName, symbol, Cls, K, ...)                                                                    \
+    ::binding::Method {                                                                                             \
+        luaName, symbol, ::binding::Kind::K, ::binding::counts_of<Cls, ::binding::Kind::K, __VA_ARGS__>(), #symbol, \
+            ::binding::reported_of<__VA_ARGS__>(), ::binding::callbacks_of<Cls, ::binding::Kind::K, __VA_ARGS__>()  \
     }
 
 // A hand-made binding in a class table.
-#define LUA_MANUAL(luaName, symbol) \
-    ::binding::Method { luaName, symbol, ::binding::Kind::Manual, {}, #symbol, -1, {} }
+#define LUA_MANUAL(luaName, symbol)                                   \
+    ::binding::Method {                                               \
+        luaName, symbol, ::binding::Kind::Manual, {}, #symbol, -1, {} \
+    }
 
 namespace binding {
 // The listed name of a setter: "" for none.

@@ -46,33 +46,31 @@
 #define BINDING_MODULE_SYMBOL_(name) BINDING_CAT_(BINDING_CAT_(lua_, BINDING_MODULE), BINDING_CAT_(_, name))
 
 // Enters a declared method into its class's list when the program starts.
-#define BINDING_DECLARE_INTO_(Tag, Cls, symbol, ...)                          \
-    namespace {                                                               \
-    const ::binding::Declared BINDING_CAT_(declared_, symbol){                \
-        ::binding::declared_methods<Tag, BINDING_NS::Cls>(), __VA_ARGS__};    \
+#define BINDING_DECLARE_INTO_(Tag, Cls, symbol, ...)                                                               \
+    namespace {                                                                                                    \
+    const ::binding::Declared BINDING_CAT_(declared_, symbol){::binding::declared_methods<Tag, BINDING_NS::Cls>(), \
+                                                              __VA_ARGS__};                                        \
     }
 #define BINDING_DECLARE_METHOD_(Cls, symbol, ...) BINDING_DECLARE_INTO_(BINDING_NS::Tag, Cls, symbol, __VA_ARGS__)
 #define BINDING_DECLARE_EXTENSION_(Cls, symbol, ...) \
     BINDING_DECLARE_INTO_(::binding::Extension<BINDING_NS::Tag>, Cls, symbol, __VA_ARGS__)
 
-#define BINDING_DEFINE_(Cls, symbol, luaName, message, K, ...)                                            \
-    int symbol(lua_State* L) {                                                                           \
-        return ::binding::dispatch<BINDING_NS::Cls, ::binding::Kind::K, __VA_ARGS__>(L, message,          \
-                                                                                   BINDING_STR_(symbol)); \
-    }                                                                                                    \
+#define BINDING_DEFINE_(Cls, symbol, luaName, message, K, ...)                                              \
+    int symbol(lua_State* L) {                                                                              \
+        return ::binding::dispatch<BINDING_NS::Cls, ::binding::Kind::K, __VA_ARGS__>(L, message,            \
+                                                                                     BINDING_STR_(symbol)); \
+    }                                                                                                       \
     BINDING_DECLARE_METHOD_(Cls, symbol, LUA_METHOD(luaName, symbol, BINDING_NS::Cls, K, __VA_ARGS__))
 
 // A method whose Lua name, symbol suffix and message name are one.
-#define BIND(Cls, method, K, ...) \
-    BINDING_DEFINE_(Cls, BINDING_SYMBOL(Cls, method), #method, #method, K, __VA_ARGS__)
+#define BIND(Cls, method, K, ...) BINDING_DEFINE_(Cls, BINDING_SYMBOL(Cls, method), #method, #method, K, __VA_ARGS__)
 // A method whose Lua name differs from its symbol suffix (the messages use the
 // suffix; a constructor's, as BIND_NEW's, name its class).
-#define BIND_AS(Cls, method, luaName, K, ...)                                                         \
-    BINDING_DEFINE_(Cls, BINDING_SYMBOL(Cls, method), luaName,                                        \
+#define BIND_AS(Cls, method, luaName, K, ...)                  \
+    BINDING_DEFINE_(Cls, BINDING_SYMBOL(Cls, method), luaName, \
                     ::binding::Kind::K == ::binding::Kind::Constructor ? #Cls : #method, K, __VA_ARGS__)
 // The constructor "new": lua_<module>_<Class>_constructor, named by its class in messages.
-#define BIND_NEW(Cls, ...) \
-    BINDING_DEFINE_(Cls, BINDING_SYMBOL(Cls, constructor), "new", #Cls, Constructor, __VA_ARGS__)
+#define BIND_NEW(Cls, ...) BINDING_DEFINE_(Cls, BINDING_SYMBOL(Cls, constructor), "new", #Cls, Constructor, __VA_ARGS__)
 
 // A hand-made function lua_<module>_<Class>_<suffix>, entered under a Lua
 // name by Declare (the class table, or the class's extension); the statement
@@ -81,10 +79,9 @@
 // (The symbol is expanded before LUA_MANUAL quotes it.)
 #define BINDING_HAND_MADE_(Declare, Cls, suffix, luaName) \
     BINDING_HAND_MADE_AT_(Declare, Cls, BINDING_SYMBOL(Cls, suffix), luaName)
-#define BINDING_HAND_MADE_AT_(Declare, Cls, symbol, luaName)    \
-    int symbol(lua_State* L);                                 \
-    Declare(Cls, symbol, LUA_MANUAL(luaName, symbol))         \
-    int symbol(lua_State* L)
+#define BINDING_HAND_MADE_AT_(Declare, Cls, symbol, luaName) \
+    int symbol(lua_State* L);                                \
+    Declare(Cls, symbol, LUA_MANUAL(luaName, symbol)) int symbol(lua_State* L)
 
 // A hand-made binding: the statement is followed by its body, { ... }.
 #define BIND_MANUAL(Cls, method) BINDING_HAND_MADE_(BINDING_DECLARE_METHOD_, Cls, method, #method)
@@ -98,21 +95,21 @@
 // registers, in statement order (a later entry of the same name replaces the
 // earlier one).
 #define BIND_DECLARED(Cls, method, luaName) BINDING_DECLARED_(Cls, BINDING_SYMBOL(Cls, method), luaName, __COUNTER__)
-#define BINDING_DECLARED_(Cls, symbol, luaName, n)                                                     \
-    namespace {                                                                                         \
-    const ::binding::Declared BINDING_CAT_(declared_also_, n){                                          \
-        ::binding::declared_methods<BINDING_NS::Tag, BINDING_NS::Cls>(), LUA_MANUAL(luaName, symbol)}; \
+#define BINDING_DECLARED_(Cls, symbol, luaName, n)                                                             \
+    namespace {                                                                                                \
+    const ::binding::Declared BINDING_CAT_(declared_also_,                                                     \
+                                           n){::binding::declared_methods<BINDING_NS::Tag, BINDING_NS::Cls>(), \
+                                              LUA_MANUAL(luaName, symbol)};                                    \
     }
 
 // A variable of the class: getter and setter are lua_CFunctions (the setter
 // nullptr for a read-only variable). The class registers its variables, in
 // statement order, before its functions.
 #define BIND_VARIABLE(Cls, luaName, getter, setter) BINDING_VARIABLE_(Cls, luaName, getter, setter, __COUNTER__)
-#define BINDING_VARIABLE_(Cls, luaName, getter, setter, n)                                             \
-    namespace {                                                                                         \
-    const ::binding::DeclaredVariable BINDING_CAT_(declared_variable_, n){                              \
-        ::binding::declared_variables<BINDING_NS::Tag, BINDING_NS::Cls>(),                              \
-        LUA_VARIABLE(luaName, getter, setter)};                                                         \
+#define BINDING_VARIABLE_(Cls, luaName, getter, setter, n)                                                         \
+    namespace {                                                                                                    \
+    const ::binding::DeclaredVariable BINDING_CAT_(declared_variable_, n){                                         \
+        ::binding::declared_variables<BINDING_NS::Tag, BINDING_NS::Cls>(), LUA_VARIABLE(luaName, getter, setter)}; \
     }
 
 // A hand-made addition to a class that the module's list registers (the
@@ -150,33 +147,41 @@
 //   FullNameOfClassTwoSpaces  "ccui.Widget:<method> function of Widget  has ...\n"
 //   QuotedOfClass             "'<method>' function of Widget has ...\n"
 //   QuotedOfClassNoHas        "'<method>' function of Widget wrong number of arguments: ...\n"
-#define BIND_EXTEND_FORMS(Cls, method, Order, Message, ...)                                              \
-    BINDING_HAND_MADE_(BINDING_DECLARE_EXTENSION_, Cls, BINDING_CAT_(method, _manual), #method) {          \
-        static const std::string name = ::binding::manual_name<BINDING_NS::Cls>(#method);              \
-        static constexpr ::binding::CountMessage message = BINDING_MESSAGE_##Message##_(Cls, method);   \
-        return ::binding::call_manual_form<BINDING_NS::Cls, ::binding::SelfOrder::Order, __VA_ARGS__>(  \
-            L, name.c_str(), message);                                                                  \
+#define BIND_EXTEND_FORMS(Cls, method, Order, Message, ...)                                                            \
+    BINDING_HAND_MADE_(BINDING_DECLARE_EXTENSION_, Cls, BINDING_CAT_(method, _manual), #method) {                      \
+        static const std::string name = ::binding::manual_name<BINDING_NS::Cls>(#method);                              \
+        static constexpr ::binding::CountMessage message = BINDING_MESSAGE_##Message##_(Cls, method);                  \
+        return ::binding::call_manual_form<BINDING_NS::Cls, ::binding::SelfOrder::Order, __VA_ARGS__>(L, name.c_str(), \
+                                                                                                      message);        \
     }
-#define BINDING_MESSAGE_FullName_(Cls, method) {::binding::messages::kManualCount, nullptr}
-#define BINDING_MESSAGE_FullNameTrailingSpace_(Cls, method) {::binding::messages::kManualMemberCount, nullptr}
-#define BINDING_MESSAGE_MethodTrailingSpace_(Cls, method) {::binding::messages::kManualMemberCount, #method}
-#define BINDING_MESSAGE_FullNameNoNewline_(Cls, method) {::binding::messages::kManualOverloadedCount, nullptr}
-#define BINDING_MESSAGE_FullNameOfClass_(Cls, method) {BINDING_COUNT_OF("%s", #Cls), nullptr}
-#define BINDING_MESSAGE_FullNameOfClassTwoSpaces_(Cls, method) {BINDING_COUNT_OF_WIDE("%s", #Cls), nullptr}
-#define BINDING_MESSAGE_QuotedOfClass_(Cls, method) {BINDING_COUNT_OF("%s", #Cls), "'" #method "'"}
-#define BINDING_MESSAGE_QuotedOfClassNoHas_(Cls, method) {BINDING_SHORT_COUNT_OF("%s", #Cls), "'" #method "'"}
+#define BINDING_MESSAGE_FullName_(Cls, method) \
+    { ::binding::messages::kManualCount, nullptr }
+#define BINDING_MESSAGE_FullNameTrailingSpace_(Cls, method) \
+    { ::binding::messages::kManualMemberCount, nullptr }
+#define BINDING_MESSAGE_MethodTrailingSpace_(Cls, method) \
+    { ::binding::messages::kManualMemberCount, #method }
+#define BINDING_MESSAGE_FullNameNoNewline_(Cls, method) \
+    { ::binding::messages::kManualOverloadedCount, nullptr }
+#define BINDING_MESSAGE_FullNameOfClass_(Cls, method) \
+    { BINDING_COUNT_OF("%s", #Cls), nullptr }
+#define BINDING_MESSAGE_FullNameOfClassTwoSpaces_(Cls, method) \
+    { BINDING_COUNT_OF_WIDE("%s", #Cls), nullptr }
+#define BINDING_MESSAGE_QuotedOfClass_(Cls, method) \
+    { BINDING_COUNT_OF("%s", #Cls), "'" #method "'" }
+#define BINDING_MESSAGE_QuotedOfClassNoHas_(Cls, method) \
+    { BINDING_SHORT_COUNT_OF("%s", #Cls), "'" #method "'" }
 
 // lua_<module>_extend_all over the array of extensions that an extension list
 // expands to (expand/extension_order.h): each in order; returns 0.
-#define BIND_EXTEND_ALL(extensions)                                                         \
-    int BINDING_MODULE_SYMBOL_(extend_all)(lua_State * L) {                                 \
+#define BIND_EXTEND_ALL(extensions)                                                                 \
+    int BINDING_MODULE_SYMBOL_(extend_all)(lua_State * L) {                                         \
         return ::binding::extend_module(L, extensions, sizeof(extensions) / sizeof(extensions[0])); \
     }
 
 // The module registration lua_<module>_register_all over the array of class
 // registrations that the module's list expands to (expand/order.h).
-#define BIND_REGISTER_ALL(luaModule, classes)                                           \
-    int BINDING_MODULE_SYMBOL_(register_all)(lua_State * L) {                           \
+#define BIND_REGISTER_ALL(luaModule, classes)                                                           \
+    int BINDING_MODULE_SYMBOL_(register_all)(lua_State * L) {                                           \
         return ::binding::register_module(L, luaModule, classes, sizeof(classes) / sizeof(classes[0])); \
     }
 

@@ -10,10 +10,10 @@ struct LuaName;
 }  // namespace binding
 
 // Declares the Lua name of a bound class. Use at global scope.
-#define BINDING_LUA_NAME(Cls, name)              \
-    namespace binding {                          \
-    template <>                                  \
-    struct LuaName<Cls> {                        \
+#define BINDING_LUA_NAME(Cls, name)                \
+    namespace binding {                            \
+    template <>                                    \
+    struct LuaName<Cls> {                          \
         static constexpr const char* value = name; \
-    };                                           \
+    };                                             \
     }

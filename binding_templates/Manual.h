@@ -10,11 +10,14 @@
 #include <type_traits>
 
 #include "base/Ref.h"
+
+#include "bridge/bridge.h"
+
 #include "script_runtime/LuaRef.h"
 #include "script_runtime/ScriptHandlerMgr.h"
+
 #include "binding_templates/Binding.h"
 #include "binding_templates/Messages.h"
-#include "bridge/bridge.h"
 
 namespace binding {
 
@@ -91,13 +94,12 @@ int call_manual_form(lua_State* L, const char* name, const CountMessage& message
     constexpr int counts[] = {Forms::template count<member>()...};
     int at = 0, expected = counts[0];
     while (at < int(sizeof...(Forms)) && counts[at] != argc) expected = std::min(expected, counts[at++]);
-    if (at == int(sizeof...(Forms)))
-        luaL_error(L, message.format, message.name ? message.name : name, argc, expected);
+    if (at == int(sizeof...(Forms))) luaL_error(L, message.format, message.name ? message.name : name, argc, expected);
     if constexpr (Order == SelfOrder::CountThenSelf) self = self_as<C>(L, LuaName<C>::value, name);
     int pushed = kReadFailed, form = 0;
     (void)std::initializer_list<int>{
         (form++ == at ? ((Forms::template callbacks<member>() > 0 ? (void)(g_callbackSite = CallbackSite{nullptr, name})
-                                                                   : (void)0),
+                                                                  : (void)0),
                          pushed = Forms::template invoke<C, member, ManualArg>(L, self), 0)
                       : 0)...};
     return pushed == kReadFailed ? 0 : pushed;

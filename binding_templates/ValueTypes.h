@@ -12,21 +12,22 @@
 #include "math/Vec2.h"
 #include "math/Vec3.h"
 #include "math/Vec4.h"
+
 #include "script_runtime/conversions/ContainerConversions.h"
 #include "script_runtime/conversions/RecordConversions.h"
 
 namespace binding {
 
-#define BINDING_VALUE_TYPE(T, reader, pusher)                                                   \
-    template <>                                                                                  \
-    struct ValueReader<T> {                                                                      \
-        static constexpr bool exists = true;                                                     \
-        static bool read(lua_State* L, int i, T* out) { return reader(L, i, out); }              \
-    };                                                                                           \
-    template <>                                                                                  \
-    struct ValuePusher<T> {                                                                      \
-        static constexpr bool exists = true;                                                     \
-        static void push(lua_State* L, const T& v) { pusher(L, v); }                             \
+#define BINDING_VALUE_TYPE(T, reader, pusher)                                       \
+    template <>                                                                     \
+    struct ValueReader<T> {                                                         \
+        static constexpr bool exists = true;                                        \
+        static bool read(lua_State* L, int i, T* out) { return reader(L, i, out); } \
+    };                                                                              \
+    template <>                                                                     \
+    struct ValuePusher<T> {                                                         \
+        static constexpr bool exists = true;                                        \
+        static void push(lua_State* L, const T& v) { pusher(L, v); }                \
     };
 
 BINDING_VALUE_TYPE(cc::Vec2, luaconv_read_vec2, luaconv_push_vec2)

@@ -209,10 +209,10 @@ int bridge_isvaluenil(lua_State* L, int lo, bridge_Error* err) {
     return 0;
 }
 
-#define BRIDGE_ABSENT_RULE(name)                   \
-    if (absent(L, lo)) {                           \
-        if (def) return 1;                         \
-        return fail(err, lo, 0, name);             \
+#define BRIDGE_ABSENT_RULE(name)       \
+    if (absent(L, lo)) {               \
+        if (def) return 1;             \
+        return fail(err, lo, 0, name); \
     }
 
 int bridge_isboolean(lua_State* L, int lo, int def, bridge_Error* err) {
@@ -495,9 +495,7 @@ void* toself(lua_State* L, const char* type, const char* func, bool constant) {
 
 void* bridge_toself(lua_State* L, const char* type, const char* func) { return toself(L, type, func, false); }
 
-void* bridge_toself_constant(lua_State* L, const char* type, const char* func) {
-    return toself(L, type, func, true);
-}
+void* bridge_toself_constant(lua_State* L, const char* type, const char* func) { return toself(L, type, func, true); }
 
 // --- pushes ---
 
@@ -695,8 +693,8 @@ void bridge_error(lua_State* L, const char* msg, bridge_Error* err) {
         const char* provided = bridge_typename(L, err->index);
         if (msg[1] == 'f') {
             if (err->array)
-                luaL_error(L, "%s\n     argument #%d is array of '%s'; array of '%s' expected.\n", msg + 2,
-                           err->index, provided, expected);
+                luaL_error(L, "%s\n     argument #%d is array of '%s'; array of '%s' expected.\n", msg + 2, err->index,
+                           provided, expected);
             else
                 luaL_error(L, "%s\n     argument #%d is '%s'; '%s' expected.\n", msg + 2, err->index, provided,
                            expected);

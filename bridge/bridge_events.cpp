@@ -29,20 +29,20 @@ void storeatpeer(lua_State* L, int lo) {
 // Index of a class table (argument 1) with key 2.
 int class_table_get_index(lua_State* L) {
     bool found = lua_getmetatable(L, 1) && walk_chain(L, [L](int level) {
-        lua_pushvalue(L, 2);
-        lua_rawget(L, level);
-        if (!lua_isnil(L, -1)) return true;
-        lua_pushliteral(L, ".get");
-        lua_rawget(L, level);
-        if (!lua_istable(L, -1)) return false;
-        lua_pushvalue(L, 2);
-        lua_rawget(L, -2);
-        if (lua_iscfunction(L, -1)) {
-            lua_call(L, 0, 1);
-            return true;
-        }
-        return lua_istable(L, -1) != 0;
-    });
+                     lua_pushvalue(L, 2);
+                     lua_rawget(L, level);
+                     if (!lua_isnil(L, -1)) return true;
+                     lua_pushliteral(L, ".get");
+                     lua_rawget(L, level);
+                     if (!lua_istable(L, -1)) return false;
+                     lua_pushvalue(L, 2);
+                     lua_rawget(L, -2);
+                     if (lua_iscfunction(L, -1)) {
+                         lua_call(L, 0, 1);
+                         return true;
+                     }
+                     return lua_istable(L, -1) != 0;
+                 });
     if (!found) lua_pushnil(L);
     return 1;
 }
@@ -525,11 +525,16 @@ void bridge_classevents(lua_State* L) {
         lua_CFunction f;
         bool shared;
     } events[] = {
-        {"__index", class_index_first, true}, {"__newindex", class_newindex_event, true},
-        {"__add", class_add_event, true},     {"__sub", class_sub_event, true},
-        {"__mul", class_mul_event, true},     {"__div", class_div_event, true},
-        {"__lt", class_lt_event, false},      {"__le", class_le_event, false},
-        {"__eq", class_eq_event, false},      {"__call", class_call_event, true},
+        {"__index", class_index_first, true},
+        {"__newindex", class_newindex_event, true},
+        {"__add", class_add_event, true},
+        {"__sub", class_sub_event, true},
+        {"__mul", class_mul_event, true},
+        {"__div", class_div_event, true},
+        {"__lt", class_lt_event, false},
+        {"__le", class_le_event, false},
+        {"__eq", class_eq_event, false},
+        {"__call", class_call_event, true},
         {"__gc", nullptr, true},
     };
     static_assert(sizeof events / sizeof events[0] == kClassEvents, "kClassEvents counts these");

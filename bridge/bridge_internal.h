@@ -38,7 +38,7 @@ inline const char kFastSeen = 0;
 // Registry: every box table by number and every number by box table (id ->
 // box, box -> id), the numbers that the index of boxes records.
 inline const char kFastBoxIds = 0;
-inline const char kFastUbox = 0;       // registry and class metatables: the box
+inline const char kFastUbox = 0;  // registry and class metatables: the box
 // Class metatables: the members found for objects of the class, its own and
 // inherited ones, so that a call looks them up once instead of walking the
 // chain. Registry: the metatables whose table is filled, so that a change of
@@ -211,9 +211,7 @@ public:
 
 private:
     static constexpr uint64_t kAddressBits = (uint64_t{1} << 48) - 1;
-    size_t home(uint64_t address) const {
-        return static_cast<size_t>((address * 0x9e3779b97f4a7c15ull) >> shift_);
-    }
+    size_t home(uint64_t address) const { return static_cast<size_t>((address * 0x9e3779b97f4a7c15ull) >> shift_); }
     // The slot of address, or the empty slot where it would go.
     size_t slot_of(uint64_t address) const;
     void resize(size_t capacity);

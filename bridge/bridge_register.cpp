@@ -57,7 +57,7 @@ void mapsuper_at(lua_State* L, int name, int base) {
     lua_rawset(L, entry);
     lua_pushvalue(L, base);
     lua_rawget(L, LUA_REGISTRYINDEX);  // the metatable of base
-    lua_rawget(L, super);  // super[mt of base] (nil key reads nil)
+    lua_rawget(L, super);              // super[mt of base] (nil key reads nil)
     if (lua_istable(L, -1)) {
         int baseEntry = lua_gettop(L);
         lua_pushnil(L);
@@ -647,9 +647,7 @@ void SeenIndex::erase(const void* ptr) {
     if (slots_.size() > 16 && count_ * 8 < slots_.size()) resize(slots_.size() / 2);
 }
 
-size_t SeenIndex::bytes() const {
-    return slots_.capacity() * sizeof(uint64_t) + wide_.size() * (sizeof(void*) * 4);
-}
+size_t SeenIndex::bytes() const { return slots_.capacity() * sizeof(uint64_t) + wide_.size() * (sizeof(void*) * 4); }
 
 void SeenIndex::resize(size_t capacity) {
     std::vector<uint64_t> old;

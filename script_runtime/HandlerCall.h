@@ -26,9 +26,11 @@
 #include <string>
 
 #include "base/Ref.h"
+
+#include "bridge/bridge.h"
+
 #include "script_runtime/LuaRef.h"
 #include "script_runtime/LuaTaggedValue.h"
-#include "bridge/bridge.h"
 
 namespace cc {
 

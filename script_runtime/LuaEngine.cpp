@@ -2,7 +2,9 @@
 
 #include "base/NotificationCenter.h"
 #include "base/PlainObjects.h"
+
 #include "bridge/bridge.h"
+
 #include "script_runtime/ScriptHandlerMgr.h"
 
 namespace cc {
@@ -132,12 +134,11 @@ int LuaEngine::executeNotificationEvent(__NotificationCenter* center, const char
     return _stack->callHandler(handler, name);
 }
 
-int LuaEngine::executeSchedule(int handler, float elapsed, Node*) {
-    return _stack->callHandler(handler, elapsed);
-}
+int LuaEngine::executeSchedule(int handler, float elapsed, Node*) { return _stack->callHandler(handler, elapsed); }
 
 int LuaEngine::executeEvent(int handler, const char* eventName, Ref* source, const char* sourceClassName) {
-    if (source) return _stack->callHandler(handler, eventName, LuaObject{source, sourceClassName ? sourceClassName : "cc.Ref"});
+    if (source)
+        return _stack->callHandler(handler, eventName, LuaObject{source, sourceClassName ? sourceClassName : "cc.Ref"});
     return _stack->callHandler(handler, eventName);
 }
 

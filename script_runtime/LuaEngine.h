@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/ScriptSupport.h"
+
 #include "script_runtime/LuaStack.h"
 
 namespace cc {

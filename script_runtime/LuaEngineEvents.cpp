@@ -19,11 +19,12 @@
 #include "events/Event.h"
 #include "events/Touch.h"
 #include "extension/ScrollView.h"
+#include "studio/Armature.h"
+
 #include "script_runtime/ListenerKinds.h"
 #include "script_runtime/LuaEngine.h"
 #include "script_runtime/ScriptEvents.h"
 #include "script_runtime/ScriptHandlerMgr.h"
-#include "studio/Armature.h"
 
 namespace cc {
 

@@ -4,7 +4,9 @@
 #include <cstdlib>
 
 #include "base/Ref.h"
+
 #include "bridge/bridge_transient.h"
+
 #include "script_runtime/LuaTypeMaps.h"
 #include "script_runtime/conversions/TableFields.h"
 
@@ -194,9 +196,7 @@ void luaref_dump_stack(lua_State* L, const char* label) {
     for (int i = -1; i >= -top; --i) {
         int t = lua_type(L, i);
         switch (t) {
-            case LUA_TBOOLEAN:
-                std::printf("  [%02d] boolean %s\n", i, lua_toboolean(L, i) ? "true" : "false");
-                break;
+            case LUA_TBOOLEAN: std::printf("  [%02d] boolean %s\n", i, lua_toboolean(L, i) ? "true" : "false"); break;
             case LUA_TNUMBER: std::printf("  [%02d] number %g\n", i, lua_tonumber(L, i)); break;
             case LUA_TSTRING: std::printf("  [%02d] string %s\n", i, lua_tostring(L, i)); break;
             default: std::printf("  [%02d] %s\n", i, lua_typename(L, t)); break;

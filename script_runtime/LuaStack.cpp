@@ -1,5 +1,4 @@
 #include "script_runtime/LuaStack.h"
-#include "script_runtime/ScriptReferences.h"
 
 #include <climits>
 #include <cstdio>
@@ -7,20 +6,24 @@
 #include <cstring>
 #include <string>
 
+#include "xxtea.h"
+
 #include "base/Log.h"
 #include "deprecated/Array.h"
 #include "deprecated/Boxes.h"
 #include "platform/FileUtils.h"
 #include "platform/ZipFile.h"
+
+#include "bridge/bridge.h"
+#include "bridge/bridge_transient.h"
+
 #include "script_runtime/LuaEngine.h"
 #include "script_runtime/LuaRef.h"
 #include "script_runtime/LuaTypeMaps.h"
 #include "script_runtime/NumberConv.h"
 #include "script_runtime/ScriptHandlerMgr.h"
+#include "script_runtime/ScriptReferences.h"
 #include "script_runtime/StackRegistrations.h"
-#include "bridge/bridge.h"
-#include "bridge/bridge_transient.h"
-#include "xxtea.h"
 
 namespace {
 
@@ -356,7 +359,9 @@ void pushTaggedValue(lua_State* L, const LuaTaggedValue& value) {
         case TYPE_STRING: handler_args::push(L, value.stringValue().c_str()); break;
         case TYPE_DICT: pushTaggedDict(L, value.dictValue()); break;
         case TYPE_ARRAY: pushTaggedArray(L, value.arrayValue()); break;
-        case TYPE_OBJECT: handler_args::push(L, LuaObject{value.ccobjectValue(), value.getObjectTypename().c_str()}); break;
+        case TYPE_OBJECT:
+            handler_args::push(L, LuaObject{value.ccobjectValue(), value.getObjectTypename().c_str()});
+            break;
         default: break;
     }
 }
@@ -552,14 +557,12 @@ void LuaStack::reportError(int traceback) {
 
 int LuaStack::resultAsInt(int index) const {
     switch (lua_type(_state, index)) {
-        case LUA_TBOOLEAN:
-            return lua_toboolean(_state, index) ? 1 : 0;
+        case LUA_TBOOLEAN: return lua_toboolean(_state, index) ? 1 : 0;
         case LUA_TNUMBER:
         case LUA_TSTRING:  // a string that reads as a number counts as that number
             if (lua_isnumber(_state, index)) return luaconv_checked_int32(lua_tonumber(_state, index));
             return 0;
-        default:
-            return 0;
+        default: return 0;
     }
 }
 
@@ -572,8 +575,7 @@ int LuaStack::executeFunction(int numArgs) {
     return callProtected(installTraceback(funcIndex), numArgs);
 }
 
-bool LuaStack::callPushedForResults(int numArgs, int numResults,
-                                    const std::function<void(lua_State*, int)>& reader) {
+bool LuaStack::callPushedForResults(int numArgs, int numResults, const std::function<void(lua_State*, int)>& reader) {
     int funcIndex = lua_gettop(_state) - numArgs;
     int base = funcIndex - 1;
     int traceback = installTraceback(funcIndex);
@@ -723,7 +725,8 @@ int LuaStack::loadScriptBuffer(lua_State* L, const char* chunk, int chunkSize, c
         if (!plain) {
             ++_decryptFailures;
             // The chunk still loads as empty; say so, since nothing else will.
-            fprintf(stderr, "script '%s' could not be decrypted (wrong key or damaged file); it runs as an empty chunk\n",
+            fprintf(stderr,
+                    "script '%s' could not be decrypted (wrong key or damaged file); it runs as an empty chunk\n",
                     chunkName ? chunkName : "?");
         }
         int result = luaL_loadbuffer(L, plain ? reinterpret_cast<const char*>(plain) : "", plain ? plainLength : 0,

@@ -1,12 +1,15 @@
 // The one Lua state of the program and the only place where Lua runs on the
 // engine's behalf: pushes, protected calls, script loading and decryption.
 #pragma once
-#include <functional>
 #include <lua.hpp>
+
+#include <functional>
 #include <vector>
 
 #include "base/Ref.h"
+
 #include "bridge/bridge_transient.h"
+
 #include "script_runtime/HandlerCall.h"
 #include "script_runtime/LuaTaggedValue.h"
 #include "script_runtime/LuaTypeMaps.h"
@@ -126,8 +129,8 @@ private:
     // The slots of the call cache, a table per state kept in the registry
     // and made on first use: what every handler call looks up, found once.
     enum CallSlot {
-        kCacheHandlers = 1,  // the table of handler ids (luaref)
-        kCacheTracebackName,  // "__G__TRACKBACK__", interned
+        kCacheHandlers = 1,    // the table of handler ids (luaref)
+        kCacheTracebackName,   // "__G__TRACKBACK__", interned
         kCacheDefaultHandler,  // the message handler when that global is no function
         kCacheRecent,          // objects handed to handlers lately, by Lua id (weak)
         kCacheFirstRecord      // per record kind: its class metatable, its userdata

@@ -1,8 +1,8 @@
 #include "script_runtime/LuaTypeMaps.h"
 
 #include <cstdint>
-#include <unordered_set>
 #include <typeinfo>
+#include <unordered_set>
 
 #include "base/Ref.h"
 

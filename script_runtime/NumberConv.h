@@ -15,9 +15,8 @@ inline int64_t luaconv_checked_int64(double d) {
     // Beyond 64 bits: keep the low 64 bits of the integer value.
     double low = std::fmod(t, 18446744073709551616.0);  // in (-2^64, 2^64)
     if (low < 0) low += 18446744073709551616.0;
-    uint64_t u = low >= 9223372036854775808.0
-                     ? static_cast<uint64_t>(low - 9223372036854775808.0) + (uint64_t(1) << 63)
-                     : static_cast<uint64_t>(low);
+    uint64_t u = low >= 9223372036854775808.0 ? static_cast<uint64_t>(low - 9223372036854775808.0) + (uint64_t(1) << 63)
+                                              : static_cast<uint64_t>(low);
     return static_cast<int64_t>(u);
 }
 

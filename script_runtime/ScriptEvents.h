@@ -10,11 +10,11 @@
 // handler look-up. Each returns the handler's result (0 when nothing ran),
 // except where it says otherwise.
 #pragma once
+#include <lua.hpp>
+
 #include <functional>
 #include <string>
 #include <vector>
-
-#include <lua.hpp>
 
 #include "base/ScriptSupport.h"
 

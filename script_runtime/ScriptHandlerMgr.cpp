@@ -2,10 +2,11 @@
 
 #include <new>
 
+#include "bridge/bridge.h"
+
 #include "script_runtime/LuaRef.h"
 #include "script_runtime/NumberConv.h"
 #include "script_runtime/RuntimeMessages.h"
-#include "bridge/bridge.h"
 
 namespace cc {
 
@@ -160,8 +161,7 @@ static int bridge_cc_ScriptHandlerMgr_registerScriptHandler00(lua_State* L) {
     }
     auto* self = static_cast<ScriptHandlerMgr*>(bridge_tousertype(L, 1, nullptr));
     if (!self) {
-        bridge_error(L,
-                     "invalid 'scriptHanlderMgr' in function 'bridge_cc_ScriptHandlerMgr_registerScriptHandler00'\n",
+        bridge_error(L, "invalid 'scriptHanlderMgr' in function 'bridge_cc_ScriptHandlerMgr_registerScriptHandler00'\n",
                      nullptr);
         return 0;
     }
@@ -184,9 +184,9 @@ static int bridge_cc_ScriptHandlerMgr_unregisterScriptHandler00(lua_State* L) {
     }
     auto* self = static_cast<ScriptHandlerMgr*>(bridge_tousertype(L, 1, nullptr));
     if (!self) {
-        bridge_error(
-            L, "invalid 'scriptHanlderMgr' in function 'bridge_cc_ScriptHandlerMgr_unregisterScriptHandler00'\n",
-            nullptr);
+        bridge_error(L,
+                     "invalid 'scriptHanlderMgr' in function 'bridge_cc_ScriptHandlerMgr_unregisterScriptHandler00'\n",
+                     nullptr);
         return 0;
     }
     void* object = bridge_tousertype(L, 2, nullptr);
@@ -204,9 +204,9 @@ static int bridge_cc_ScriptHandlerMgr_removeObjectAllHandlers00(lua_State* L) {
     }
     auto* self = static_cast<ScriptHandlerMgr*>(bridge_tousertype(L, 1, nullptr));
     if (!self) {
-        bridge_error(
-            L, "invalid 'scriptHanlderMgr' in function 'bridge_cc_ScriptHandlerMgr_removeObjectAllHandlers00'\n",
-            nullptr);
+        bridge_error(L,
+                     "invalid 'scriptHanlderMgr' in function 'bridge_cc_ScriptHandlerMgr_removeObjectAllHandlers00'\n",
+                     nullptr);
         return 0;
     }
     self->removeObjectAllHandlers(bridge_tousertype(L, 2, nullptr));

@@ -89,10 +89,14 @@ public:
     }
     // Removes and releases the object's first handler of that kind.
     void removeObjectHandler(void* object, ScriptHandlerKind kind);
-    void removeObjectHandler(void* object, int kind) { removeObjectHandler(object, static_cast<ScriptHandlerKind>(kind)); }
+    void removeObjectHandler(void* object, int kind) {
+        removeObjectHandler(object, static_cast<ScriptHandlerKind>(kind));
+    }
     // The object's first handler of that kind, 0 when there is none.
     int getObjectHandler(void* object, ScriptHandlerKind kind);
-    int getObjectHandler(void* object, int kind) { return getObjectHandler(object, static_cast<ScriptHandlerKind>(kind)); }
+    int getObjectHandler(void* object, int kind) {
+        return getObjectHandler(object, static_cast<ScriptHandlerKind>(kind));
+    }
     // Releases every handler of the object and forgets the object.
     void removeObjectAllHandlers(void* object);
     // Appends a handler under a new kind (10000 for an object without pairs,

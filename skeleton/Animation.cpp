@@ -46,14 +46,15 @@ void Animation_apply(const Animation* self, Skeleton* skeleton, float lastTime, 
     Animation_mix(self, skeleton, lastTime, time, loop, fired, 1);
 }
 
-void Animation_mix(const Animation* self, Skeleton* skeleton, float lastTime, float time, int loop,
-                   FiredEvents* fired, float alpha) {
+void Animation_mix(const Animation* self, Skeleton* skeleton, float lastTime, float time, int loop, FiredEvents* fired,
+                   float alpha) {
     if (!self || !skeleton) return;
     if (loop && self->duration != 0) {
         time = fmodf(time, self->duration);
         lastTime = fmodf(lastTime, self->duration);
     }
-    for (int i = 0; i < self->timelinesCount; ++i) Timeline_apply(self->timelines[i], skeleton, lastTime, time, fired, alpha);
+    for (int i = 0; i < self->timelinesCount; ++i)
+        Timeline_apply(self->timelines[i], skeleton, lastTime, time, fired, alpha);
 }
 
 // --- Shared helpers ---

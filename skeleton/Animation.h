@@ -99,7 +99,7 @@ struct EventTimeline : Timeline {
 
 struct DrawOrderTimeline : Timeline {
     int framesCount;
-    float* frames;  // time
+    float* frames;     // time
     int** drawOrders;  // per keyframe slotsCount indices, or none for the setup order
     int slotsCount;
 };
@@ -149,8 +149,8 @@ void Animation_dispose(Animation* self);
 bool Animation_addTimeline(Animation* self, Timeline* timeline);
 void Animation_apply(const Animation* self, Skeleton* skeleton, float lastTime, float time, int loop,
                      FiredEvents* fired);
-void Animation_mix(const Animation* self, Skeleton* skeleton, float lastTime, float time, int loop,
-                   FiredEvents* fired, float alpha);
+void Animation_mix(const Animation* self, Skeleton* skeleton, float lastTime, float time, int loop, FiredEvents* fired,
+                   float alpha);
 
 // The keyframe search over a frames array: the float index of the first
 // keyframe after `target`, counting from keyframe 1.

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/Log.h"
+
 #include "skeleton/Animation.h"
 #include "skeleton/AnimationStateData.h"
 #include "skeleton/SkeletonData.h"
@@ -289,8 +290,8 @@ TrackEntry* AnimationState_setAnimationByName(AnimationState* self, int trackInd
     return animation ? setAnimation(self, trackIndex, animation, loop) : nullptr;
 }
 
-TrackEntry* AnimationState_addAnimationByName(AnimationState* self, int trackIndex, const char* animationName,
-                                              int loop, float delay) {
+TrackEntry* AnimationState_addAnimationByName(AnimationState* self, int trackIndex, const char* animationName, int loop,
+                                              float delay) {
     if (!self || !self->data) return nullptr;
     Animation* animation = SkeletonData_findAnimation(self->data->skeletonData, animationName);
     return animation ? addAnimation(self, trackIndex, animation, loop, delay) : nullptr;

@@ -76,8 +76,8 @@ TrackEntry* addAnimation(AnimationState* self, int trackIndex, Animation* animat
 // By name: none when the skeleton data has no such animation.
 TrackEntry* AnimationState_setAnimationByName(AnimationState* self, int trackIndex, const char* animationName,
                                               int loop);
-TrackEntry* AnimationState_addAnimationByName(AnimationState* self, int trackIndex, const char* animationName,
-                                              int loop, float delay);
+TrackEntry* AnimationState_addAnimationByName(AnimationState* self, int trackIndex, const char* animationName, int loop,
+                                              float delay);
 void clearTrack(AnimationState* self, int trackIndex);
 void clearTracks(AnimationState* self);
 

@@ -108,10 +108,10 @@ bool equals_word(Str str, const char* word) {
     return strncmp(word, str.begin, length) == 0 && strlen(word) >= length;
 }
 
-const char* const kFormatNames[] = {"Alpha", "Intensity", "LuminanceAlpha", "RGB565",
-                                    "RGBA4444", "RGB888", "RGBA8888"};
-const char* const kFilterNames[] = {"Nearest", "Linear", "MipMap", "MipMapNearestNearest",
-                                    "MipMapLinearNearest", "MipMapNearestLinear", "MipMapLinearLinear"};
+const char* const kFormatNames[] = {"Alpha", "Intensity", "LuminanceAlpha", "RGB565", "RGBA4444", "RGB888", "RGBA8888"};
+const char* const kFilterNames[] = {
+    "Nearest",           "Linear", "MipMap", "MipMapNearestNearest", "MipMapLinearNearest", "MipMapNearestLinear",
+    "MipMapLinearLinear"};
 
 // Searched from the last name to the first.
 int index_of(const char* const* names, int count, Str str) {

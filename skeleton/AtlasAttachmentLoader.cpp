@@ -31,37 +31,37 @@ Attachment* create_attachment(AttachmentLoader* loader, Skin*, AttachmentType ty
                               const char* path) {
     auto* self = static_cast<AtlasAttachmentLoader*>(loader);
     switch (type) {
-    case ATTACHMENT_REGION:
-    case ATTACHMENT_MESH:
-    case ATTACHMENT_SKINNED_MESH: {
-        AtlasRegion* region = findRegion(self->atlas, path);
-        if (!region) {
-            AttachmentLoader_setError(self, "Region not found: ", path);
-            return nullptr;
-        }
-        if (type == ATTACHMENT_REGION) {
-            RegionAttachment* attachment = RegionAttachment_create(name);
-            attachment->rendererObject = region;
-            RegionAttachment_setUVs(attachment, region->u, region->v, region->u2, region->v2, region->rotate);
-            attachment->regionOffsetX = region->offsetX;
-            attachment->regionOffsetY = region->offsetY;
-            attachment->regionWidth = region->width;
-            attachment->regionHeight = region->height;
-            attachment->regionOriginalWidth = region->originalWidth;
-            attachment->regionOriginalHeight = region->originalHeight;
-            return attachment;
-        }
-        if (type == ATTACHMENT_MESH) {
-            MeshAttachment* attachment = MeshAttachment_create(name);
+        case ATTACHMENT_REGION:
+        case ATTACHMENT_MESH:
+        case ATTACHMENT_SKINNED_MESH: {
+            AtlasRegion* region = findRegion(self->atlas, path);
+            if (!region) {
+                AttachmentLoader_setError(self, "Region not found: ", path);
+                return nullptr;
+            }
+            if (type == ATTACHMENT_REGION) {
+                RegionAttachment* attachment = RegionAttachment_create(name);
+                attachment->rendererObject = region;
+                RegionAttachment_setUVs(attachment, region->u, region->v, region->u2, region->v2, region->rotate);
+                attachment->regionOffsetX = region->offsetX;
+                attachment->regionOffsetY = region->offsetY;
+                attachment->regionWidth = region->width;
+                attachment->regionHeight = region->height;
+                attachment->regionOriginalWidth = region->originalWidth;
+                attachment->regionOriginalHeight = region->originalHeight;
+                return attachment;
+            }
+            if (type == ATTACHMENT_MESH) {
+                MeshAttachment* attachment = MeshAttachment_create(name);
+                bind_mesh(attachment, region);
+                return attachment;
+            }
+            SkinnedMeshAttachment* attachment = SkinnedMeshAttachment_create(name);
             bind_mesh(attachment, region);
             return attachment;
         }
-        SkinnedMeshAttachment* attachment = SkinnedMeshAttachment_create(name);
-        bind_mesh(attachment, region);
-        return attachment;
-    }
-    case ATTACHMENT_BOUNDING_BOX: return BoundingBoxAttachment_create(name);
-    default: AttachmentLoader_setUnknownTypeError(self, type); return nullptr;
+        case ATTACHMENT_BOUNDING_BOX: return BoundingBoxAttachment_create(name);
+        default: AttachmentLoader_setUnknownTypeError(self, type); return nullptr;
     }
 }
 

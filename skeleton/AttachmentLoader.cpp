@@ -16,8 +16,8 @@ void AttachmentLoader_dispose(AttachmentLoader* self) {
     SK_FREE(self);
 }
 
-Attachment* AttachmentLoader_createAttachment(AttachmentLoader* self, Skin* skin, AttachmentType type,
-                                              const char* name, const char* path) {
+Attachment* AttachmentLoader_createAttachment(AttachmentLoader* self, Skin* skin, AttachmentType type, const char* name,
+                                              const char* path) {
     if (!self) return nullptr;
     SK_FREE(self->error1);
     SK_FREE(self->error2);

@@ -23,8 +23,8 @@ struct AttachmentLoader {
 void AttachmentLoader_init(AttachmentLoader* self, const AttachmentLoaderVtable* vtable);
 void AttachmentLoader_dispose(AttachmentLoader* self);
 // Clears both error texts, then asks the implementation.
-Attachment* AttachmentLoader_createAttachment(AttachmentLoader* self, Skin* skin, AttachmentType type,
-                                              const char* name, const char* path);
+Attachment* AttachmentLoader_createAttachment(AttachmentLoader* self, Skin* skin, AttachmentType type, const char* name,
+                                              const char* path);
 void AttachmentLoader_setError(AttachmentLoader* self, const char* error1, const char* error2);
 void AttachmentLoader_setUnknownTypeError(AttachmentLoader* self, AttachmentType type);
 

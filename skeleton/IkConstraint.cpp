@@ -42,15 +42,16 @@ void IkConstraint_dispose(IkConstraint* self) {
 void IkConstraint_apply(IkConstraint* self) {
     if (!self->target) return;
     switch (self->bonesCount) {
-    case 1:
-        if (self->bones[0]) IkConstraint_apply1(self->bones[0], self->target->worldX, self->target->worldY, self->mix);
-        break;
-    case 2:
-        if (self->bones[0] && self->bones[1])
-            IkConstraint_apply2(self->bones[0], self->bones[1], self->target->worldX, self->target->worldY,
-                                self->bendDirection, self->mix);
-        break;
-    default: break;
+        case 1:
+            if (self->bones[0])
+                IkConstraint_apply1(self->bones[0], self->target->worldX, self->target->worldY, self->mix);
+            break;
+        case 2:
+            if (self->bones[0] && self->bones[1])
+                IkConstraint_apply2(self->bones[0], self->bones[1], self->target->worldX, self->target->worldY,
+                                    self->bendDirection, self->mix);
+            break;
+        default: break;
     }
 }
 
@@ -91,8 +92,8 @@ void IkConstraint_apply2(Bone* parent, Bone* child, float targetX, float targetY
     float len2 = child->data->length * child->worldScaleX;
     float cosDenom = 2 * len1 * len2;
     if (cosDenom < 0.0001f) {
-        child->rotationIK =
-            childRotation + (atan2f(targetY, targetX) * kRadDeg - parentRotation - childRotation) * alpha;
+        child->rotationIK = childRotation +
+                            (atan2f(targetY, targetX) * kRadDeg - parentRotation - childRotation) * alpha;
         return;
     }
     float cosValue = (targetX * targetX + targetY * targetY - len1 * len1 - len2 * len2) / cosDenom;

@@ -77,46 +77,46 @@ const char* parse_string(JsonNode* item, const char* str) {
         ++ptr;
         if (!*ptr) break;  // a backslash that ends the text ends the string
         switch (*ptr) {
-        case 'b': *out2++ = '\b'; break;
-        case 'f': *out2++ = '\f'; break;
-        case 'n': *out2++ = '\n'; break;
-        case 'r': *out2++ = '\r'; break;
-        case 't': *out2++ = '\t'; break;
-        case 'u': {
-            unsigned uc;
-            if (!read_u_escape(ptr - 1, &uc)) {
-                // Not four hex digits: the 'u' stands for itself.
-                *out2++ = 'u';
+            case 'b': *out2++ = '\b'; break;
+            case 'f': *out2++ = '\f'; break;
+            case 'n': *out2++ = '\n'; break;
+            case 'r': *out2++ = '\r'; break;
+            case 't': *out2++ = '\t'; break;
+            case 'u': {
+                unsigned uc;
+                if (!read_u_escape(ptr - 1, &uc)) {
+                    // Not four hex digits: the 'u' stands for itself.
+                    *out2++ = 'u';
+                    break;
+                }
+                ptr += 4;  // now at the last hex digit
+                if (uc == 0 || (uc >= 0xDC00 && uc <= 0xDFFF)) break;
+                if (uc >= 0xD800 && uc <= 0xDBFF) {
+                    unsigned uc2;
+                    if (!read_u_escape(ptr + 1, &uc2)) break;
+                    ptr += 6;
+                    if (uc2 < 0xDC00 || uc2 > 0xDFFF) break;
+                    uc = 0x10000 + (((uc & 0x3FF) << 10) | (uc2 & 0x3FF));
+                }
+                // The decoded form is never longer than the escape it replaces.
+                if (uc < 0x80) {
+                    *out2++ = static_cast<char>(uc);
+                } else if (uc < 0x800) {
+                    *out2++ = static_cast<char>(0xC0 | (uc >> 6));
+                    *out2++ = static_cast<char>(0x80 | (uc & 0x3F));
+                } else if (uc < 0x10000) {
+                    *out2++ = static_cast<char>(0xE0 | (uc >> 12));
+                    *out2++ = static_cast<char>(0x80 | ((uc >> 6) & 0x3F));
+                    *out2++ = static_cast<char>(0x80 | (uc & 0x3F));
+                } else {
+                    *out2++ = static_cast<char>(0xF0 | (uc >> 18));
+                    *out2++ = static_cast<char>(0x80 | ((uc >> 12) & 0x3F));
+                    *out2++ = static_cast<char>(0x80 | ((uc >> 6) & 0x3F));
+                    *out2++ = static_cast<char>(0x80 | (uc & 0x3F));
+                }
                 break;
             }
-            ptr += 4;  // now at the last hex digit
-            if (uc == 0 || (uc >= 0xDC00 && uc <= 0xDFFF)) break;
-            if (uc >= 0xD800 && uc <= 0xDBFF) {
-                unsigned uc2;
-                if (!read_u_escape(ptr + 1, &uc2)) break;
-                ptr += 6;
-                if (uc2 < 0xDC00 || uc2 > 0xDFFF) break;
-                uc = 0x10000 + (((uc & 0x3FF) << 10) | (uc2 & 0x3FF));
-            }
-            // The decoded form is never longer than the escape it replaces.
-            if (uc < 0x80) {
-                *out2++ = static_cast<char>(uc);
-            } else if (uc < 0x800) {
-                *out2++ = static_cast<char>(0xC0 | (uc >> 6));
-                *out2++ = static_cast<char>(0x80 | (uc & 0x3F));
-            } else if (uc < 0x10000) {
-                *out2++ = static_cast<char>(0xE0 | (uc >> 12));
-                *out2++ = static_cast<char>(0x80 | ((uc >> 6) & 0x3F));
-                *out2++ = static_cast<char>(0x80 | (uc & 0x3F));
-            } else {
-                *out2++ = static_cast<char>(0xF0 | (uc >> 18));
-                *out2++ = static_cast<char>(0x80 | ((uc >> 12) & 0x3F));
-                *out2++ = static_cast<char>(0x80 | ((uc >> 6) & 0x3F));
-                *out2++ = static_cast<char>(0x80 | (uc & 0x3F));
-            }
-            break;
-        }
-        default: *out2++ = *ptr; break;
+            default: *out2++ = *ptr; break;
         }
         ++ptr;
     }
@@ -193,32 +193,40 @@ const char* parse_object(JsonNode* item, const char* value, int depth) {
 const char* parse_value(JsonNode* item, const char* value, int depth) {
     if (!value) return nullptr;
     switch (*value) {
-    case 'n':
-        if (!strncmp(value + 1, "ull", 3)) {
-            item->type = JSON_NULL;
-            return value + 4;
-        }
-        break;
-    case 'f':
-        if (!strncmp(value + 1, "alse", 4)) {
-            item->type = JSON_FALSE;
-            return value + 5;
-        }
-        break;
-    case 't':
-        if (!strncmp(value + 1, "rue", 3)) {
-            item->type = JSON_TRUE;
-            item->valueInt = 1;
-            return value + 4;
-        }
-        break;
-    case '"': return parse_string(item, value);
-    case '[': return parse_array(item, value, depth);
-    case '{': return parse_object(item, value, depth);
-    case '-':
-    case '0': case '1': case '2': case '3': case '4':
-    case '5': case '6': case '7': case '8': case '9': return parse_number(item, value);
-    default: break;
+        case 'n':
+            if (!strncmp(value + 1, "ull", 3)) {
+                item->type = JSON_NULL;
+                return value + 4;
+            }
+            break;
+        case 'f':
+            if (!strncmp(value + 1, "alse", 4)) {
+                item->type = JSON_FALSE;
+                return value + 5;
+            }
+            break;
+        case 't':
+            if (!strncmp(value + 1, "rue", 3)) {
+                item->type = JSON_TRUE;
+                item->valueInt = 1;
+                return value + 4;
+            }
+            break;
+        case '"': return parse_string(item, value);
+        case '[': return parse_array(item, value, depth);
+        case '{': return parse_object(item, value, depth);
+        case '-':
+        case '0':
+        case '1':
+        case '2':
+        case '3':
+        case '4':
+        case '5':
+        case '6':
+        case '7':
+        case '8':
+        case '9': return parse_number(item, value);
+        default: break;
     }
     return fail(value);
 }

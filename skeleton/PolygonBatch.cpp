@@ -1,16 +1,16 @@
-#include <GL/glew.h>
-
 #include "skeleton/PolygonBatch.h"
+
+#include <GL/glew.h>
 
 #include <cstring>
 
+#include "base/Log.h"
 #include "renderer/GLContext.h"
 #include "renderer/GLProgram.h"
 #include "renderer/GLStateCache.h"
 #include "renderer/Renderer.h"
 #include "renderer/Texture2D.h"
 
-#include "base/Log.h"
 #include "skeleton/extension.h"
 
 namespace skeleton {
@@ -73,8 +73,7 @@ void PolygonBatch::add(cc::Texture2D* texture, const float* vertices, const floa
         }
         return;
     }
-    if (texture != _texture || _verticesCount + count > _capacity ||
-        _trianglesCount + trianglesCount > 3 * _capacity) {
+    if (texture != _texture || _verticesCount + count > _capacity || _trianglesCount + trianglesCount > 3 * _capacity) {
         flush();
         _texture = texture;
     }

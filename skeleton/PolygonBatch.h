@@ -35,8 +35,8 @@ public:
     // or the arrays have no room left; grows (up to kMaxVertices) for an
     // attachment bigger than the whole batch, and skips, with one log line per
     // batch, one that not even that would hold or whose indices are out of range.
-    void add(cc::Texture2D* texture, const float* vertices, const float* uvs, int verticesCount,
-             const int* triangles, int trianglesCount, const cc::Color4B& color);
+    void add(cc::Texture2D* texture, const float* vertices, const float* uvs, int verticesCount, const int* triangles,
+             int trianglesCount, const cc::Color4B& color);
     // Submits the gathered triangles (when there are any) and empties the batch.
     void flush();
 

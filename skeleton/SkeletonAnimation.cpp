@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "base/Log.h"
+
 #include "skeleton/AnimationStateData.h"
 #include "skeleton/Skeleton.h"
 #include "skeleton/SkeletonData.h"
@@ -52,15 +53,14 @@ SkeletonAnimation* SkeletonAnimation::createWithData(SkeletonData* skeletonData)
     return node;
 }
 
-SkeletonAnimation* SkeletonAnimation::createWithFile(const std::string& skeletonDataFile, Atlas* atlas,
-                                                     float scale) {
+SkeletonAnimation* SkeletonAnimation::createWithFile(const std::string& skeletonDataFile, Atlas* atlas, float scale) {
     auto* node = new SkeletonAnimation(skeletonDataFile, atlas, scale);
     node->autorelease();
     return node;
 }
 
-SkeletonAnimation* SkeletonAnimation::createWithFile(const std::string& skeletonDataFile,
-                                                     const std::string& atlasFile, float scale) {
+SkeletonAnimation* SkeletonAnimation::createWithFile(const std::string& skeletonDataFile, const std::string& atlasFile,
+                                                     float scale) {
     auto* node = new SkeletonAnimation(skeletonDataFile, atlasFile, scale);
     node->autorelease();
     return node;
@@ -82,13 +82,11 @@ SkeletonAnimation::SkeletonAnimation(const std::string& skeletonDataFile, const 
 
 SkeletonAnimation::SkeletonAnimation(const std::string& skeletonDataFile, const std::string& atlasFile, float scale,
                                      const std::string& ball0, const std::string& ball31, const std::string& ball4,
-                                     const std::string& ball51, const std::string& ball21,
-                                     const std::string& ball81, const std::string& ball11,
-                                     const std::string& ball32, const std::string& ball52,
-                                     const std::string& ball82, const std::string& ball22,
-                                     const std::string& ball12)
-    : SkeletonRenderer(skeletonDataFile, atlasFile, scale, ball0, ball31, ball4, ball51, ball21, ball81, ball11,
-                       ball32, ball52, ball82, ball22, ball12) {
+                                     const std::string& ball51, const std::string& ball21, const std::string& ball81,
+                                     const std::string& ball11, const std::string& ball32, const std::string& ball52,
+                                     const std::string& ball82, const std::string& ball22, const std::string& ball12)
+    : SkeletonRenderer(skeletonDataFile, atlasFile, scale, ball0, ball31, ball4, ball51, ball21, ball81, ball11, ball32,
+                       ball52, ball82, ball22, ball12) {
     initAnimation();
 }
 
@@ -274,8 +272,7 @@ void SkeletonAnimation::setTrackEndListener(TrackEntry* entry, const EndListener
 }
 
 void SkeletonAnimation::setTrackCompleteListener(TrackEntry* entry, const CompleteListener& listener) {
-    if (TrackListenerSet* set = listenerSet(entry))
-        changeLater([set, listener] { set->completeListener = listener; });
+    if (TrackListenerSet* set = listenerSet(entry)) changeLater([set, listener] { set->completeListener = listener; });
 }
 
 void SkeletonAnimation::setTrackEventListener(TrackEntry* entry, const EventListener& listener) {

@@ -23,7 +23,7 @@
 
 namespace skeleton {
 
-const char* const kBallSlotNames[12] = {"_0", "_31", "_4", "_51", "_21", "_81",
+const char* const kBallSlotNames[12] = {"_0",  "_31", "_4",  "_51", "_21", "_81",
                                         "_11", "_32", "_52", "_82", "_22", "_12"};
 
 namespace {
@@ -80,7 +80,8 @@ float* read_floats(const JsonNode* array, float scale, int* count) {
     int n = size_of(array);
     float* values = SK_NEW_ARRAY(float, n);
     int i = 0;
-    for (const JsonNode* v = array ? array->child : nullptr; v && i < n; v = v->next) values[i++] = v->valueFloat * scale;
+    for (const JsonNode* v = array ? array->child : nullptr; v && i < n; v = v->next)
+        values[i++] = v->valueFloat * scale;
     *count = i;
     return values;
 }
@@ -116,7 +117,8 @@ bool read_mesh(SkeletonJson* self, MeshAttachment* mesh, const JsonNode* map, co
         return false;
     }
     MeshAttachment_updateUVs(mesh);
-    if (const char* color = jsonGetString(map, "color", nullptr)) read_color(color, &mesh->r, &mesh->g, &mesh->b, &mesh->a);
+    if (const char* color = jsonGetString(map, "color", nullptr))
+        read_color(color, &mesh->r, &mesh->g, &mesh->b, &mesh->a);
     mesh->hullLength = jsonGetInt(map, "hull", 0);
     if (const JsonNode* edges = jsonGetItem(map, "edges")) mesh->edges = read_ints(edges, &mesh->edgesCount);
     mesh->width = jsonGetFloat(map, "width", 32) * scale;
@@ -175,7 +177,8 @@ bool read_skinned_mesh(SkeletonJson* self, SkinnedMeshAttachment* mesh, const Js
         return false;
     }
     SkinnedMeshAttachment_updateUVs(mesh);
-    if (const char* color = jsonGetString(map, "color", nullptr)) read_color(color, &mesh->r, &mesh->g, &mesh->b, &mesh->a);
+    if (const char* color = jsonGetString(map, "color", nullptr))
+        read_color(color, &mesh->r, &mesh->g, &mesh->b, &mesh->a);
     mesh->hullLength = jsonGetInt(map, "hull", 0);
     if (const JsonNode* edges = jsonGetItem(map, "edges")) mesh->edges = read_ints(edges, &mesh->edgesCount);
     mesh->width = jsonGetFloat(map, "width", 32) * scale;
@@ -204,7 +207,8 @@ bool read_attachment(SkeletonJson* self, Skin* skin, int slotIndex, const JsonNo
         return false;
     }
 
-    Attachment* attachment = AttachmentLoader_createAttachment(self->attachmentLoader, skin, type, attachmentName, path);
+    Attachment* attachment = AttachmentLoader_createAttachment(self->attachmentLoader, skin, type, attachmentName,
+                                                               path);
     if (!attachment) {
         if (self->attachmentLoader && self->attachmentLoader->error1) {
             set_error(self, self->attachmentLoader->error1, self->attachmentLoader->error2);
@@ -216,41 +220,41 @@ bool read_attachment(SkeletonJson* self, Skin* skin, int slotIndex, const JsonNo
     float scale = self->scale;
     bool ok = true;
     switch (attachment->type) {
-    case ATTACHMENT_REGION: {
-        auto* region = static_cast<RegionAttachment*>(attachment);
-        SK_FREE(region->path);
-        region->path = SK_STRDUP(path);
-        region->x = jsonGetFloat(attachmentMap, "x", 0) * scale;
-        region->y = jsonGetFloat(attachmentMap, "y", 0) * scale;
-        region->scaleX = jsonGetFloat(attachmentMap, "scaleX", 1);
-        region->scaleY = jsonGetFloat(attachmentMap, "scaleY", 1);
-        region->rotation = jsonGetFloat(attachmentMap, "rotation", 0);
-        region->width = jsonGetFloat(attachmentMap, "width", 32) * scale;
-        region->height = jsonGetFloat(attachmentMap, "height", 32) * scale;
-        if (const char* color = jsonGetString(attachmentMap, "color", nullptr))
-            read_color(color, &region->r, &region->g, &region->b, &region->a);
-        RegionAttachment_updateOffset(region);
-        break;
-    }
-    case ATTACHMENT_MESH: {
-        auto* mesh = static_cast<MeshAttachment*>(attachment);
-        SK_FREE(mesh->path);
-        mesh->path = SK_STRDUP(path);
-        ok = read_mesh(self, mesh, attachmentMap, attachmentName);
-        break;
-    }
-    case ATTACHMENT_SKINNED_MESH: {
-        auto* mesh = static_cast<SkinnedMeshAttachment*>(attachment);
-        SK_FREE(mesh->path);
-        mesh->path = SK_STRDUP(path);
-        ok = read_skinned_mesh(self, mesh, attachmentMap, attachmentName, skeletonData);
-        break;
-    }
-    case ATTACHMENT_BOUNDING_BOX: {
-        auto* box = static_cast<BoundingBoxAttachment*>(attachment);
-        box->vertices = read_floats(jsonGetItem(attachmentMap, "vertices"), scale, &box->verticesCount);
-        break;
-    }
+        case ATTACHMENT_REGION: {
+            auto* region = static_cast<RegionAttachment*>(attachment);
+            SK_FREE(region->path);
+            region->path = SK_STRDUP(path);
+            region->x = jsonGetFloat(attachmentMap, "x", 0) * scale;
+            region->y = jsonGetFloat(attachmentMap, "y", 0) * scale;
+            region->scaleX = jsonGetFloat(attachmentMap, "scaleX", 1);
+            region->scaleY = jsonGetFloat(attachmentMap, "scaleY", 1);
+            region->rotation = jsonGetFloat(attachmentMap, "rotation", 0);
+            region->width = jsonGetFloat(attachmentMap, "width", 32) * scale;
+            region->height = jsonGetFloat(attachmentMap, "height", 32) * scale;
+            if (const char* color = jsonGetString(attachmentMap, "color", nullptr))
+                read_color(color, &region->r, &region->g, &region->b, &region->a);
+            RegionAttachment_updateOffset(region);
+            break;
+        }
+        case ATTACHMENT_MESH: {
+            auto* mesh = static_cast<MeshAttachment*>(attachment);
+            SK_FREE(mesh->path);
+            mesh->path = SK_STRDUP(path);
+            ok = read_mesh(self, mesh, attachmentMap, attachmentName);
+            break;
+        }
+        case ATTACHMENT_SKINNED_MESH: {
+            auto* mesh = static_cast<SkinnedMeshAttachment*>(attachment);
+            SK_FREE(mesh->path);
+            mesh->path = SK_STRDUP(path);
+            ok = read_skinned_mesh(self, mesh, attachmentMap, attachmentName, skeletonData);
+            break;
+        }
+        case ATTACHMENT_BOUNDING_BOX: {
+            auto* box = static_cast<BoundingBoxAttachment*>(attachment);
+            box->vertices = read_floats(jsonGetItem(attachmentMap, "vertices"), scale, &box->verticesCount);
+            break;
+        }
     }
     if (!ok) {
         Attachment_dispose(attachment);
@@ -317,9 +321,8 @@ bool read_setup(SkeletonJson* self, const JsonNode* root, SkeletonData* data) {
             ikData->bones[ikData->bonesCount++] = bone;
         }
         // The pose walks from the last bone up to the first: they must be one chain.
-        bool chain = ikData->bonesCount == 1 ||
-                     (ikData->bonesCount == 2 && ikData->bones[0] != ikData->bones[1] &&
-                      is_ancestor(ikData->bones[0], ikData->bones[1]));
+        bool chain = ikData->bonesCount == 1 || (ikData->bonesCount == 2 && ikData->bones[0] != ikData->bones[1] &&
+                                                 is_ancestor(ikData->bones[0], ikData->bones[1]));
         if (!chain) {
             set_error(self, "IK bones do not form a chain: ", ikData->name);
             return false;
@@ -476,8 +479,8 @@ void read_rotate_timeline(AnimationBuild& build, const JsonNode* timelineArray, 
 
 // Translate and scale frames share one layout; only translations follow the reader's scale.
 void read_translate_timeline(AnimationBuild& build, const JsonNode* timelineArray, int boneIndex, bool isScale) {
-    TranslateTimeline* timeline =
-        isScale ? ScaleTimeline_create(timelineArray->size) : TranslateTimeline_create(timelineArray->size);
+    TranslateTimeline* timeline = isScale ? ScaleTimeline_create(timelineArray->size)
+                                          : TranslateTimeline_create(timelineArray->size);
     if (!timeline) return;
     const float timelineScale = isScale ? 1 : build.self->scale;
     timeline->boneIndex = boneIndex;
@@ -532,8 +535,7 @@ bool read_ik_timelines(AnimationBuild& build, const JsonNode* ik) {
 
 // One frame's vertices: the setup pose plus the frame's offsets from "offset" on.
 // False when the offsets do not fit the mesh.
-bool read_deform_frame(const JsonNode* frame, float scale, const float* setupVertices, int vertexCount,
-                       float* values) {
+bool read_deform_frame(const JsonNode* frame, float scale, const float* setupVertices, int vertexCount, float* values) {
     const JsonNode* vertices = jsonGetItem(frame, "vertices");
     if (!vertices) {
         for (int v = 0; v < vertexCount; ++v) values[v] = setupVertices ? setupVertices[v] : 0;

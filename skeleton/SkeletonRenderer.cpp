@@ -1,6 +1,6 @@
-#include <GL/glew.h>
-
 #include "skeleton/SkeletonRenderer.h"
+
+#include <GL/glew.h>
 
 #include <cfloat>
 
@@ -10,6 +10,7 @@
 #include "renderer/GLProgram.h"
 #include "renderer/Renderer.h"
 #include "renderer/Texture2D.h"
+
 #include "skeleton/Atlas.h"
 #include "skeleton/Attachment.h"
 #include "skeleton/Bone.h"
@@ -136,8 +137,8 @@ void SkeletonRenderer::initRenderer() {
     if (_batch) _batch->retain();
     _blendFunc = cc::BlendFunc::ALPHA_PREMULTIPLIED;
     setOpacityModifyRGB(true);
-    cc::GLProgram* program =
-        cc::GLProgramCache::getInstance()->getGLProgram(cc::GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR);
+    cc::GLProgram* program = cc::GLProgramCache::getInstance()->getGLProgram(
+        cc::GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR);
     setGLProgram(program);
     if (program && !getGLProgramState()) setGLProgramState(cc::GLProgramState::getOrCreateWithGLProgram(program));
     scheduleUpdate();
@@ -236,8 +237,7 @@ Slot* SkeletonRenderer::findSlot(const std::string& slotName) const {
 }
 
 Attachment* SkeletonRenderer::getAttachment(const std::string& slotName, const std::string& attachmentName) const {
-    return _skeleton ? Skeleton_getAttachmentForSlotName(_skeleton, slotName.c_str(), attachmentName.c_str())
-                     : nullptr;
+    return _skeleton ? Skeleton_getAttachmentForSlotName(_skeleton, slotName.c_str(), attachmentName.c_str()) : nullptr;
 }
 
 cc::Texture2D* SkeletonRenderer::attachmentTexture(SkinnedMeshAttachment* attachment) const {
@@ -291,8 +291,7 @@ int SkeletonRenderer::computeWorldVertices(const Slot* slot, float** out) const 
             *out = buffer;
             return mesh->uvsCount;
         }
-        default:
-            return 0;
+        default: return 0;
     }
 }
 
@@ -380,8 +379,7 @@ void SkeletonRenderer::renderSkeleton(const cc::Mat4& transform, uint32_t flags)
                 r = mesh->r, g = mesh->g, b = mesh->b, a = mesh->a;
                 break;
             }
-            default:
-                continue;
+            default: continue;
         }
         if (!texture) continue;
         float* vertices = nullptr;
@@ -433,10 +431,10 @@ void SkeletonRenderer::buildDebugDrawing() {
         for (int i = 0; i < _skeleton->bonesCount; ++i) {
             const Bone* bone = _skeleton->bones[i];
             const float length = bone->data->length;
-            _debugDrawing.lines.push_back({cc::Vec2(bone->worldX, bone->worldY),
-                                           cc::Vec2(length * bone->m00 + bone->worldX,
-                                                    length * bone->m10 + bone->worldY),
-                                           cc::Color4B(255, 0, 0, 255), 2});
+            _debugDrawing.lines.push_back(
+                {cc::Vec2(bone->worldX, bone->worldY),
+                 cc::Vec2(length * bone->m00 + bone->worldX, length * bone->m10 + bone->worldY),
+                 cc::Color4B(255, 0, 0, 255), 2});
         }
         cc::Color4B pointColor(0, 0, 255, 255);
         for (int i = 0; i < _skeleton->bonesCount; ++i) {

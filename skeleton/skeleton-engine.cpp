@@ -7,6 +7,7 @@
 #include "platform/FileUtils.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TextureCache.h"
+
 #include "skeleton/Atlas.h"
 #include "skeleton/extension.h"
 

@@ -16,9 +16,12 @@
 #include <vector>
 
 #include "base/ScriptSupport.h"
+
 #include "script_runtime/LuaEngine.h"
-#include "app/Registrations.h"
+
 #include "binding_templates/Binding.h"
+
+#include "app/Registrations.h"
 
 namespace {
 
@@ -76,7 +79,7 @@ int main() {
         for (const auto& entry : metatable_functions(L, c.luaName)) {
             auto found = symbols.find(entry.second);
             std::printf("  lua %s -> %s\n", entry.first.c_str(),
-                        entry.second == nullptr ? "(lua function)"
+                        entry.second == nullptr  ? "(lua function)"
                         : found != symbols.end() ? found->second.c_str()
                                                  : "(hand-written)");
         }

@@ -7,15 +7,14 @@ namespace {
 
 constexpr uint32_t kDelta = 0x9E3779B9u;
 
-inline uint32_t mx(uint32_t sum, uint32_t y, uint32_t z, unsigned int p, uint32_t e,
-                   const uint32_t* k) {
+inline uint32_t mx(uint32_t sum, uint32_t y, uint32_t z, unsigned int p, uint32_t e, const uint32_t* k) {
     return (((z >> 5) ^ (y << 2)) + ((y >> 3) ^ (z << 4))) ^ ((sum ^ y) + (k[(p & 3) ^ e] ^ z));
 }
 
 void key_words(const unsigned char key16[16], uint32_t out[4]) {
     for (int i = 0; i < 4; ++i) {
-        out[i] = uint32_t(key16[4 * i]) | uint32_t(key16[4 * i + 1]) << 8 |
-                 uint32_t(key16[4 * i + 2]) << 16 | uint32_t(key16[4 * i + 3]) << 24;
+        out[i] = uint32_t(key16[4 * i]) | uint32_t(key16[4 * i + 1]) << 8 | uint32_t(key16[4 * i + 2]) << 16 |
+                 uint32_t(key16[4 * i + 3]) << 24;
     }
 }
 
@@ -28,8 +27,8 @@ unsigned char* xxtea_pad_key(const unsigned char* key, unsigned int length) {
     return out;
 }
 
-uint32_t* xxtea_bytes_to_words(const unsigned char* bytes, unsigned int length,
-                               bool appendLength, unsigned int* outCount) {
+uint32_t* xxtea_bytes_to_words(const unsigned char* bytes, unsigned int length, bool appendLength,
+                               unsigned int* outCount) {
     size_t n = (size_t(length) >> 2) + ((length & 3) ? 1 : 0);
     size_t total = n + (appendLength ? 1 : 0);
     *outCount = 0;
@@ -41,8 +40,7 @@ uint32_t* xxtea_bytes_to_words(const unsigned char* bytes, unsigned int length,
     return words;
 }
 
-unsigned char* xxtea_words_to_bytes(const uint32_t* words, unsigned int n, bool checkLength,
-                                    unsigned int* outLength) {
+unsigned char* xxtea_words_to_bytes(const uint32_t* words, unsigned int n, bool checkLength, unsigned int* outLength) {
     *outLength = 0;
     size_t len = size_t(n) << 2;
     if (checkLength) {
@@ -95,8 +93,8 @@ void xxtea_decrypt_words(uint32_t* v, unsigned int n, const uint32_t k[4]) {
     }
 }
 
-unsigned char* xxtea_encrypt_with_key16(const unsigned char* data, unsigned int length,
-                                        const unsigned char key16[16], unsigned int* outLength) {
+unsigned char* xxtea_encrypt_with_key16(const unsigned char* data, unsigned int length, const unsigned char key16[16],
+                                        unsigned int* outLength) {
     *outLength = 0;
     unsigned int n = 0;
     uint32_t* v = xxtea_bytes_to_words(data, length, true, &n);
@@ -109,8 +107,8 @@ unsigned char* xxtea_encrypt_with_key16(const unsigned char* data, unsigned int 
     return out;
 }
 
-unsigned char* xxtea_decrypt_with_key16(const unsigned char* data, unsigned int length,
-                                        const unsigned char key16[16], unsigned int* outLength) {
+unsigned char* xxtea_decrypt_with_key16(const unsigned char* data, unsigned int length, const unsigned char key16[16],
+                                        unsigned int* outLength) {
     *outLength = 0;
     unsigned int n = 0;
     uint32_t* v = xxtea_bytes_to_words(data, length, false, &n);
@@ -126,9 +124,8 @@ unsigned char* xxtea_decrypt_with_key16(const unsigned char* data, unsigned int 
     return out;
 }
 
-unsigned char* xxtea_decrypt(const unsigned char* data, unsigned int length,
-                             const unsigned char* key, unsigned int keyLength,
-                             unsigned int* outLength) {
+unsigned char* xxtea_decrypt(const unsigned char* data, unsigned int length, const unsigned char* key,
+                             unsigned int keyLength, unsigned int* outLength) {
     *outLength = 0;
     unsigned char* key16 = xxtea_pad_key(key, keyLength);
     if (!key16) return nullptr;
@@ -137,9 +134,8 @@ unsigned char* xxtea_decrypt(const unsigned char* data, unsigned int length,
     return out;
 }
 
-unsigned char* xxtea_encrypt(const unsigned char* data, unsigned int length,
-                             const unsigned char* key, unsigned int keyLength,
-                             unsigned int* outLength) {
+unsigned char* xxtea_encrypt(const unsigned char* data, unsigned int length, const unsigned char* key,
+                             unsigned int keyLength, unsigned int* outLength) {
     *outLength = 0;
     unsigned char* key16 = xxtea_pad_key(key, keyLength);
     if (!key16) return nullptr;

@@ -9,14 +9,14 @@ namespace BINDING_NS {
 struct Tag;
 }
 
-#define BINDING_CLASS(Ns, Cls, luaName, Base)                               \
-    namespace Ns {                                                          \
-    class Cls;                                                              \
-    }                                                                       \
-    BINDING_LUA_NAME(Ns::Cls, luaName)                                      \
-    namespace BINDING_NS {                                                  \
-    using Cls = ::Ns::Cls;                                                  \
-    }                                                                       \
+#define BINDING_CLASS(Ns, Cls, luaName, Base) \
+    namespace Ns {                            \
+    class Cls;                                \
+    }                                         \
+    BINDING_LUA_NAME(Ns::Cls, luaName)        \
+    namespace BINDING_NS {                    \
+    using Cls = ::Ns::Cls;                    \
+    }                                         \
     int BINDING_SYMBOL(Cls, register)(lua_State * L);
 #define BINDING_CLASS_BY_NAME(Ns, Cls, luaName, Base) BINDING_CLASS(Ns, Cls, luaName, Base)
 #define BINDING_OWNED_CLASS(Ns, Cls, luaName, Base) \
@@ -25,10 +25,10 @@ struct Tag;
 #define BINDING_MODULE_CLASS(Cls, Type, luaName, Base, Maps, Collector, luaModule) \
     BINDING_CLASS_AS(Cls, Type, luaName, Base, Maps, Collector)
 #define BINDING_CLASS_AS(Cls, Type, luaName, Base, Maps, Collector) \
-    BINDING_LUA_NAME(Type, luaName)                                \
-    namespace BINDING_NS {                                         \
-    using Cls = Type;                                              \
-    }                                                              \
+    BINDING_LUA_NAME(Type, luaName)                                 \
+    namespace BINDING_NS {                                          \
+    using Cls = Type;                                               \
+    }                                                               \
     int BINDING_SYMBOL(Cls, register)(lua_State * L);
 #define BINDING_TYPE(Ns, Cls, luaName) \
     namespace Ns {                     \

@@ -3,9 +3,9 @@
 // order they are installed. Defines lua_<module>_<Class>_extend for each,
 // which raw-sets the class's BIND_EXTEND functions into its class table.
 // No include guard, by design.
-#define BINDING_EXTENSION(Cls)                                                                   \
-    void BINDING_SYMBOL(Cls, extend)(lua_State * L) {                                           \
-        ::binding::extend_class(L, ::binding::LuaName<BINDING_NS::Cls>::value,                  \
-                                ::binding::declared_methods<::binding::Extension<BINDING_NS::Tag>, \
-                                                            BINDING_NS::Cls>());                \
+#define BINDING_EXTENSION(Cls)                                                                      \
+    void BINDING_SYMBOL(Cls, extend)(lua_State * L) {                                               \
+        ::binding::extend_class(                                                                    \
+            L, ::binding::LuaName<BINDING_NS::Cls>::value,                                          \
+            ::binding::declared_methods<::binding::Extension<BINDING_NS::Tag>, BINDING_NS::Cls>()); \
     }

@@ -6,26 +6,26 @@
 // No include guard, by design.
 #include <type_traits>
 
-#define BINDING_REGISTER_TYPE_(Cls, Type, luaName, Base, maps, collector, luaModule)                       \
+#define BINDING_REGISTER_TYPE_(Cls, Type, luaName, Base, maps, collector, luaModule)                            \
     static_assert(::binding::BaseFits<Base, Type>::value, luaName ": the listed base is no base of the class"); \
-    int BINDING_SYMBOL(Cls, register)(lua_State * L) {                                                     \
-        return ::binding::register_class(L,                                                                \
-                                         ::binding::ClassSpec{#Cls, luaName, ::binding::BaseName<Base>::value, \
-                                                              typeid(Type), maps, collector, luaModule},      \
-                                         ::binding::declared_methods<BINDING_NS::Tag, Type>(),              \
-                                         ::binding::declared_variables<BINDING_NS::Tag, Type>());           \
+    int BINDING_SYMBOL(Cls, register)(lua_State * L) {                                                          \
+        return ::binding::register_class(L,                                                                     \
+                                         ::binding::ClassSpec{#Cls, luaName, ::binding::BaseName<Base>::value,  \
+                                                              typeid(Type), maps, collector, luaModule},        \
+                                         ::binding::declared_methods<BINDING_NS::Tag, Type>(),                  \
+                                         ::binding::declared_variables<BINDING_NS::Tag, Type>());               \
     }
 #define BINDING_REGISTER_CLASS_(Ns, Cls, luaName, Base, maps) \
     BINDING_REGISTER_TYPE_(Cls, ::Ns::Cls, luaName, Base, maps, nullptr, nullptr)
-#define BINDING_CLASS(Ns, Cls, luaName, Base) \
-    BINDING_REGISTER_CLASS_(Ns, Cls, luaName, Base, ::binding::TypeMaps::Both)
+#define BINDING_CLASS(Ns, Cls, luaName, Base) BINDING_REGISTER_CLASS_(Ns, Cls, luaName, Base, ::binding::TypeMaps::Both)
 #define BINDING_CLASS_BY_NAME(Ns, Cls, luaName, Base) \
     BINDING_REGISTER_CLASS_(Ns, Cls, luaName, Base, ::binding::TypeMaps::ClassTypesOnly)
 // A plain class whose objects made by new belong to Lua (binding::push_owned):
 // its collector deletes them, and nothing else (see bridge_collect_owned).
-#define BINDING_OWNED_CLASS(Ns, Cls, luaName, Base)                                                          \
-    int BINDING_SYMBOL(Cls, collect)(lua_State * L) { return bridge_collect_owned<::Ns::Cls>(L, luaName); } \
-    BINDING_REGISTER_TYPE_(Cls, ::Ns::Cls, luaName, Base, ::binding::TypeMaps::Both, BINDING_SYMBOL(Cls, collect), nullptr)
+#define BINDING_OWNED_CLASS(Ns, Cls, luaName, Base)                                                                \
+    int BINDING_SYMBOL(Cls, collect)(lua_State * L) { return bridge_collect_owned<::Ns::Cls>(L, luaName); }        \
+    BINDING_REGISTER_TYPE_(Cls, ::Ns::Cls, luaName, Base, ::binding::TypeMaps::Both, BINDING_SYMBOL(Cls, collect), \
+                           nullptr)
 // A class whose C++ type is named apart from the class (Type), with the type
 // maps it enters (a binding::TypeMaps name) and its collector (nullptr for none).
 #define BINDING_CLASS_AS(Cls, Type, luaName, Base, Maps, Collector) \

@@ -3,8 +3,10 @@
 #include <string>
 
 #include "audio/AudioEngine.h"
-#include "bindings/audio/lua_cc_audioengine_module.h"
+
 #include "binding_templates/Manual.h"
+
+#include "bindings/audio/lua_cc_audioengine_module.h"
 
 namespace {
 
@@ -27,8 +29,7 @@ int play2d3(const std::string& path, bool loop, float volume) {
 // A new profile that Lua owns: its class's collector deletes it.
 BIND_MANUAL_AS(AudioProfile, constructor, "new") {
     int argc = binding::arg_count(L);
-    if (argc != 0)
-        return luaL_error(L, binding::messages::kMemberCount, "ccexp.AudioProfile", "AudioProfile", argc, 0);
+    if (argc != 0) return luaL_error(L, binding::messages::kMemberCount, "ccexp.AudioProfile", "AudioProfile", argc, 0);
     return binding::push_owned(L, new AudioProfile());
 }
 

@@ -15,5 +15,4 @@
 // The hand-written finish callback that the audio entry adds to
 // "ccexp.AudioEngine", and the callback it installs.
 int lua_cc_audioengine_AudioEngine_setFinishCallback(lua_State* L);
-void lua_cc_audioengine_AudioEngine_setFinishCallback_finishCallback(int handler, int audioID,
-                                                                      const std::string& path);
+void lua_cc_audioengine_AudioEngine_setFinishCallback_finishCallback(int handler, int audioID, const std::string& path);

@@ -1,17 +1,19 @@
 // The registration of the audio module ("ccexp.AudioProfile", then
 // "ccexp.AudioEngine") and its entry point, the last of launch's module
 // entries, which adds the three profile fields and the finish callback.
-#include "bindings/audio/lua_cc_audioengine_module.h"
-
 #include <string>
 
 #include "audio/AudioEngine.h"
-#include "bindings/audio/lua_cc_audio.h"
+
 #include "script_runtime/LuaEngine.h"
 #include "script_runtime/LuaStack.h"
 #include "script_runtime/ModuleEntry.h"
 #include "script_runtime/NumberConv.h"
+
 #include "binding_templates/Manual.h"
+
+#include "bindings/audio/lua_cc_audio.h"
+#include "bindings/audio/lua_cc_audioengine_module.h"
 
 // An expansion's includes stay in their order: the opener, the list, end.h.
 // clang-format off
@@ -94,7 +96,7 @@ int set_min_delay(lua_State* L) {
 // Called by the engine when a sound ends by itself: the handler receives the
 // audio id and the path, once; its function reference is released after.
 void lua_cc_audioengine_AudioEngine_setFinishCallback_finishCallback(int handler, int audioID,
-                                                                      const std::string& path) {
+                                                                     const std::string& path) {
     cc::callScriptHandlerOnce(handler, audioID, path.c_str());
 }
 
@@ -134,7 +136,8 @@ int lua_cc_audioengine_module_open(lua_State* L) {
         }
         lua_pop(s, 1);
         luaL_getmetatable(s, "ccexp.AudioEngine");
-        if (lua_istable(s, -1)) bridge_function(s, "setFinishCallback", lua_cc_audioengine_AudioEngine_setFinishCallback);
+        if (lua_istable(s, -1))
+            bridge_function(s, "setFinishCallback", lua_cc_audioengine_AudioEngine_setFinishCallback);
         lua_pop(s, 1);
     });
 }

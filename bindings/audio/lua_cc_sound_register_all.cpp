@@ -1,10 +1,11 @@
 // The registration of the sound module ("cc.SimpleAudioEngine" in module
 // "cc") and its entry point, the first of launch's module entries.
-#include "bindings/audio/lua_cc_sound_module.h"
-
 #include "audio/SimpleAudioEngine.h"
-#include "bindings/audio/lua_cc_audio.h"
+
 #include "script_runtime/ModuleEntry.h"
+
+#include "bindings/audio/lua_cc_audio.h"
+#include "bindings/audio/lua_cc_sound_module.h"
 
 // An expansion's includes stay in their order: the opener, the list, end.h.
 // clang-format off

@@ -2,8 +2,10 @@
 // ("playMusic"); symbols and messages keep the engine's operation names
 // ("playBackgroundMusic").
 #include "audio/SimpleAudioEngine.h"
-#include "bindings/audio/lua_cc_sound_module.h"
+
 #include "binding_templates/Manual.h"
+
+#include "bindings/audio/lua_cc_sound_module.h"
 
 namespace {
 
@@ -51,8 +53,7 @@ BIND(SimpleAudioEngine, resumeEffect, Member, F<&Engine::resumeEffect>)
 // memory.
 BIND_MANUAL_AS(SimpleAudioEngine, end, "destroyInstance") {
     int argc = binding::arg_count(L);
-    if (argc != 0)
-        return luaL_error(L, binding::messages::kStaticCount, "cc.SimpleAudioEngine", "end", argc, 0);
+    if (argc != 0) return luaL_error(L, binding::messages::kStaticCount, "cc.SimpleAudioEngine", "end", argc, 0);
     bridge_clear_object(L, Engine::getInstance());
     Engine::end();
     return 0;

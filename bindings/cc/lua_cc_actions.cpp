@@ -1,11 +1,12 @@
 // Module "cc": the action bases, the action manager, the composed actions, the
 // follow and call-func actions, the tween and the camera actions.
+#include "2d/Node.h"
 #include "actions/Action.h"
 #include "actions/ActionInstant.h"
 #include "actions/ActionInterval.h"
 #include "actions/ActionIntervals.h"
 #include "actions/ActionManager.h"
-#include "2d/Node.h"
+
 #include "bindings/cc/lua_cc_module.h"
 
 // ---------------------------------------------------------------- cc.Action
@@ -40,8 +41,7 @@ BIND(ActionInterval, setAmplitudeRate, Member, F<&cc::ActionInterval::setAmplitu
 BIND_NEW(ActionManager, New<>)
 BIND(ActionManager, addAction, Member, F<&cc::ActionManager::addAction>)
 BIND(ActionManager, getActionByTag, Member, F<&cc::ActionManager::getActionByTag>)
-BIND(ActionManager, getNumberOfRunningActionsInTarget, Member,
-     F<&cc::ActionManager::getNumberOfRunningActionsInTarget>)
+BIND(ActionManager, getNumberOfRunningActionsInTarget, Member, F<&cc::ActionManager::getNumberOfRunningActionsInTarget>)
 BIND(ActionManager, pauseAllRunningActions, Member, F<&cc::ActionManager::pauseAllRunningActions>)
 BIND(ActionManager, pauseTarget, Member, F<&cc::ActionManager::pauseTarget>)
 BIND(ActionManager, removeAction, Member, F<&cc::ActionManager::removeAction>)

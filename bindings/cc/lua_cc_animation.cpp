@@ -3,13 +3,14 @@
 #include "2d/Animation.h"
 #include "2d/Sprite.h"
 #include "actions/ActionIntervals.h"
-#include "bindings/cc/lua_cc_module.h"
 #include "renderer/Texture2D.h"
 
+#include "bindings/cc/lua_cc_module.h"
+
+using cc::Animate;
 using cc::Animation;
 using cc::AnimationCache;
 using cc::AnimationFrame;
-using cc::Animate;
 using cc::SpriteFrame;
 
 // ---------------------------------------------------------------- cc.Animation

@@ -8,17 +8,21 @@
 #include "2d/MenuItem.h"
 #include "2d/Node.h"
 #include "base/Scheduler.h"
-#include "renderer/TextureCache.h"
 #include "base/ScriptSupport.h"
-#include "bindings/cc/lua_cc_module.h"
-#include "binding_templates/Manual.h"
+#include "math/AffineTransform.h"
+#include "renderer/TextureCache.h"
+
+#include "bridge/bridge.h"
+
 #include "script_runtime/LuaEngine.h"
 #include "script_runtime/LuaRef.h"
 #include "script_runtime/ScriptHandlerMgr.h"
-#include "bridge/bridge.h"
 #include "script_runtime/conversions/ValueConversions.h"
-#include "math/AffineTransform.h"
+
+#include "binding_templates/Manual.h"
 #include "binding_templates/Messages.h"
+
+#include "bindings/cc/lua_cc_module.h"
 
 using binding::messages::kManualMemberCount;
 
@@ -45,8 +49,7 @@ BIND_EXTEND(Node, getPosition) {
     const char* name = "cc.Node:getPosition";
     auto* node = binding::self_as<cc::Node>(L, "cc.Node", name);
     int argc = lua_gettop(L) - 1;
-    if (argc > 2)
-        return luaL_error(L, BINDING_COUNT_IN("%s", "Node"), name, argc, 0);
+    if (argc > 2) return luaL_error(L, BINDING_COUNT_IN("%s", "Node"), name, argc, 0);
     float x = static_cast<float>(bridge_tonumber(L, 2, 0));
     float y = static_cast<float>(bridge_tonumber(L, 3, 0));
     node->getPosition(&x, &y);
@@ -244,4 +247,3 @@ void addImageAsync(cc::TextureCache* cache, binding::LuaValue path, binding::Han
 BIND_EXTEND_FORMS(TextureCache, addImageAsync, Self, FullNameOfClass, F<&addImageAsync>)
 
 }  // namespace
-

@@ -1,7 +1,9 @@
 // Module "cc": the camera and the four light kinds.
 #include "2d/Camera.h"
-#include "bindings/cc/lua_cc_module.h"
+
 #include "binding_templates/ValueTypes.h"
+
+#include "bindings/cc/lua_cc_module.h"
 
 namespace {
 // lookAt takes both vectors: the up direction has no script default.

@@ -5,10 +5,11 @@
 #include "base/Console.h"
 #include "base/Director.h"
 #include "base/Scheduler.h"
-#include "bindings/cc/lua_cc_module.h"
 #include "events/EventDispatcher.h"
 #include "platform/GLView.h"
 #include "renderer/TextureCache.h"
+
+#include "bindings/cc/lua_cc_module.h"
 
 using cc::Director;
 using cc::MATRIX_STACK_TYPE;

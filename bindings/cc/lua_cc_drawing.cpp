@@ -13,19 +13,21 @@
 #include "2d/Particle.h"
 #include "2d/Sprite.h"
 #include "actions/ActionIntervals.h"
-#include "bindings/cc/lua_cc_module.h"
 #include "renderer/Texture2D.h"
+
 #include "script_runtime/NumberConv.h"
-#include "binding_templates/Manual.h"
-#include "binding_templates/Messages.h"
 #include "script_runtime/conversions/ObjectConversions.h"
 #include "script_runtime/conversions/ValueConversions.h"
+
+#include "binding_templates/Manual.h"
+#include "binding_templates/Messages.h"
+
+#include "bindings/cc/lua_cc_module.h"
 
 using binding::messages::kManualCount;
 using binding::messages::kManualMemberCount;
 
 namespace {
-
 
 // The first `count` {x, y} elements of the table at index, read one by one
 // and stored as they come (a count larger than the table never allocates
@@ -172,9 +174,7 @@ BIND_EXTEND(DrawNode, drawCatmullRom) {
     return 0;
 }
 
-BIND_EXTEND(DrawNode, drawPoints) {
-    return drawPointsInColor<&cc::DrawNode::drawPoints>(L, "cc.DrawNode:drawPoints");
-}
+BIND_EXTEND(DrawNode, drawPoints) { return drawPointsInColor<&cc::DrawNode::drawPoints>(L, "cc.DrawNode:drawPoints"); }
 
 // ------------------------------------------------------------------ setBlendFunc
 
@@ -216,11 +216,11 @@ BIND_EXTEND(ParticleBatchNode, setBlendFunc) {
 BIND_EXTEND(Texture2D, setTexParameters) {
     auto* texture = binding::self_as<cc::Texture2D>(L, "cc.Texture2D", "cc.Texture2D:setTexParameters");
     int argc = binding::arg_count(L);
-    if (argc != 4)
-        return luaL_error(L, BINDING_SHORT_COUNT_OF("'setTexParameters'", "Texture2D"), argc, 4);
-    cc::Texture2D::TexParams params{
-        luaconv_checked_uint32(bridge_tonumber(L, 2, 0)), luaconv_checked_uint32(bridge_tonumber(L, 3, 0)),
-        luaconv_checked_uint32(bridge_tonumber(L, 4, 0)), luaconv_checked_uint32(bridge_tonumber(L, 5, 0))};
+    if (argc != 4) return luaL_error(L, BINDING_SHORT_COUNT_OF("'setTexParameters'", "Texture2D"), argc, 4);
+    cc::Texture2D::TexParams params{luaconv_checked_uint32(bridge_tonumber(L, 2, 0)),
+                                    luaconv_checked_uint32(bridge_tonumber(L, 3, 0)),
+                                    luaconv_checked_uint32(bridge_tonumber(L, 4, 0)),
+                                    luaconv_checked_uint32(bridge_tonumber(L, 5, 0))};
     texture->setTexParameters(params);
     return 0;
 }

@@ -2,6 +2,7 @@
 // cc.ActionInterval (nil reads as a null action, which the engine refuses: the
 // creator then gives nil).
 #include "actions/ActionEase.h"
+
 #include "bindings/cc/lua_cc_module.h"
 
 // ---------------------------------------------------------------- bases

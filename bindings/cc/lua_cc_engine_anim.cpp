@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "2d/HugeAnim.h"
-#include "bindings/cc/lua_cc_module.h"
+
 #include "binding_templates/Manual.h"
+
+#include "bindings/cc/lua_cc_module.h"
 
 namespace {
 
@@ -27,7 +29,8 @@ BIND_MANUAL(HugeAnimManager, loadAnimations) {
     std::vector<std::string> names;
     if (!luaconv_read_std_vector_string(L, 2, &names, ""))
         binding::raise_conversion(L, "lua_cc_HugeAnimManager_loadAnimations");
-    if (auto* manager = binding::silent_self<cc::HugeAnimManager>(L, "cc.HugeAnimManager")) manager->loadAnimations(names);
+    if (auto* manager = binding::silent_self<cc::HugeAnimManager>(L, "cc.HugeAnimManager"))
+        manager->loadAnimations(names);
     return 0;
 }
 
@@ -51,8 +54,7 @@ BIND_MANUAL(HugeAnimeNode, play) {
     int loops = 0, nextLoops = 0;
     // Read from left to right; the first argument that does not read ends the call.
     if (!luaconv_read_string(L, 2, &clip, "") || !luaconv_read_int32(L, 3, &loops, "")) return 0;
-    if (top == 5 && (!luaconv_read_string(L, 4, &nextClip, "") || !luaconv_read_int32(L, 5, &nextLoops, "")))
-        return 0;
+    if (top == 5 && (!luaconv_read_string(L, 4, &nextClip, "") || !luaconv_read_int32(L, 5, &nextLoops, ""))) return 0;
     cc::HugeAnimeNode* node = node_of(L);
     if (!node) return 0;
     if (top == 3)
@@ -66,4 +68,3 @@ BIND_MANUAL(HugeAnimeNode, stop) {
     if (cc::HugeAnimeNode* node = node_of(L)) node->Stop();
     return 0;
 }
-

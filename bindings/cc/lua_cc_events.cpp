@@ -1,9 +1,10 @@
 // Module "cc": the bindings of the events, the listeners and the dispatcher.
 #include "2d/Node.h"
-#include "bindings/cc/lua_cc_module.h"
 #include "events/Event.h"
 #include "events/EventDispatcher.h"
 #include "events/EventListener.h"
+
+#include "bindings/cc/lua_cc_module.h"
 
 // The widgets of focus events are read by their Lua class only (never used here).
 BINDING_LUA_NAME(cc::ui::Widget, "ccui.Widget")
@@ -57,8 +58,7 @@ BIND(EventDispatcher, pauseEventListenersForTarget, Member, F<&pauseForTarget1>,
 BIND(EventDispatcher, addEventListenerWithSceneGraphPriority, Member,
      F<&EventDispatcher::addEventListenerWithSceneGraphPriority>)
 BIND(EventDispatcher, setEnabled, Member, F<&EventDispatcher::setEnabled>)
-BIND(EventDispatcher, addEventListenerWithFixedPriority, Member,
-     F<&EventDispatcher::addEventListenerWithFixedPriority>)
+BIND(EventDispatcher, addEventListenerWithFixedPriority, Member, F<&EventDispatcher::addEventListenerWithFixedPriority>)
 BIND(EventDispatcher, removeEventListener, Member, F<&EventDispatcher::removeEventListener>)
 BIND(EventDispatcher, resumeEventListenersForTarget, Member, F<&resumeForTarget1>,
      F<&EventDispatcher::resumeEventListenersForTarget>)

@@ -16,22 +16,24 @@
 #include "2d/TMX.h"
 #include "actions/ActionGrid.h"
 #include "actions/ActionIntervals.h"
-#include "bindings/cc/lua_cc_module.h"
 #include "events/Touch.h"
 #include "platform/GLView.h"
+
 #include "script_runtime/NumberConv.h"
-#include "binding_templates/Manual.h"
-#include "binding_templates/Messages.h"
 #include "script_runtime/conversions/ContainerConversions.h"
 #include "script_runtime/conversions/ObjectConversions.h"
 #include "script_runtime/conversions/RecordConversions.h"
 #include "script_runtime/conversions/ValueConversions.h"
 
+#include "binding_templates/Manual.h"
+#include "binding_templates/Messages.h"
+
+#include "bindings/cc/lua_cc_module.h"
+
 using binding::messages::kManualMemberCount;
 using binding::messages::kManualStaticCount;
 
 namespace {
-
 
 // Alignments outside the engine's values fall back to the first one.
 cc::TextHAlignment h_alignment(lua_Number n) {
@@ -118,8 +120,7 @@ BIND_EXTEND(GLView, getAllTouches) {
 BIND_EXTEND(Label, createWithTTF) {
     const char* name = "cc.Label:createWithTTF";
     int argc = binding::arg_count(L);
-    if (argc < 2 || argc > 4)
-        return luaL_error(L, kManualStaticCount, name, argc, 2);
+    if (argc < 2 || argc > 4) return luaL_error(L, kManualStaticCount, name, argc, 2);
     cc::TTFConfig config;
     std::string text;
     if (!luaconv_read_ttf_config(L, 2, &config, name) || !luaconv_read_string(L, 3, &text, name)) return 0;
@@ -136,9 +137,9 @@ BIND_EXTEND_AS(Label, createWithTTF01, "createWithTTF") {
     int argc = binding::arg_count(L);
     bridge_Error err;
     bool general = bridge_isusertable(L, 1, "cc.Label", 0, &err) && argc >= 3 && argc <= 6 &&
-                   bridge_isstring(L, 2, 0, &err) && bridge_isstring(L, 3, 0, &err) &&
-                   bridge_isnumber(L, 4, 0, &err) && (argc < 4 || bridge_istable(L, 5, 0, &err)) &&
-                   (argc < 5 || bridge_isnumber(L, 6, 0, &err)) && (argc < 6 || bridge_isnumber(L, 7, 0, &err));
+                   bridge_isstring(L, 2, 0, &err) && bridge_isstring(L, 3, 0, &err) && bridge_isnumber(L, 4, 0, &err) &&
+                   (argc < 4 || bridge_istable(L, 5, 0, &err)) && (argc < 5 || bridge_isnumber(L, 6, 0, &err)) &&
+                   (argc < 6 || bridge_isnumber(L, 7, 0, &err));
     if (!general) return lua_cc_Label_createWithTTF(L);
     const char* text = bridge_tostring(L, 2, "");
     const char* font = bridge_tostring(L, 3, "");
@@ -148,7 +149,8 @@ BIND_EXTEND_AS(Label, createWithTTF01, "createWithTTF") {
     cc::TextHAlignment h = h_alignment(bridge_tonumber(L, 6, 0));
     cc::TextVAlignment v = v_alignment(bridge_tonumber(L, 7, 0));
     luaconv_push_object<cc::Label>(L, "cc.Label",
-                                   cc::Label::createWithTTF(text ? text : "", font ? font : "", size, dimensions, h, v));
+                                   cc::Label::createWithTTF(text ? text : "", font ? font : "", size, dimensions, h,
+                                                            v));
     return 1;
 }
 

@@ -2,8 +2,9 @@
 // grid actions and the grid effects.
 #include "2d/Grid.h"
 #include "actions/ActionGrid.h"
-#include "bindings/cc/lua_cc_module.h"
 #include "renderer/Texture2D.h"
+
+#include "bindings/cc/lua_cc_module.h"
 
 // ---------------------------------------------------------------- grids
 
@@ -146,4 +147,3 @@ BIND(WavesTiles3D, setAmplitude, Member, F<&cc::WavesTiles3D::setAmplitude>)
 BIND(WavesTiles3D, setAmplitudeRate, Member, F<&cc::WavesTiles3D::setAmplitudeRate>)
 BIND(WavesTiles3D, getAmplitude, Member, F<&cc::WavesTiles3D::getAmplitude>)
 BIND(WavesTiles3D, create, Static, F<&cc::WavesTiles3D::create>)
-

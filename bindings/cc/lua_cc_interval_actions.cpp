@@ -3,6 +3,7 @@
 #include "2d/Node.h"
 #include "actions/ActionInstants.h"
 #include "actions/ActionIntervals.h"
+
 #include "bindings/cc/lua_cc_module.h"
 
 // ---------------------------------------------------------------- creators with one form

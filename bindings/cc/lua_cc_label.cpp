@@ -2,9 +2,10 @@
 #include "2d/AtlasNode.h"
 #include "2d/FontAtlas.h"
 #include "2d/Label.h"
-#include "bindings/cc/lua_cc_module.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TextureAtlas.h"
+
+#include "bindings/cc/lua_cc_module.h"
 
 using cc::AtlasNode;
 using cc::Label;
@@ -90,8 +91,7 @@ BIND(Label, getSystemFontSize, Member, F<&Label::getSystemFontSize>)
 BIND(Label, getTextAlignment, Member, F<&Label::getTextAlignment>)
 BIND(Label, getBMFontFilePath, Member, F<&Label::getBMFontFilePath>)
 BIND(Label, setHorizontalAlignment, Member, F<&Label::setHorizontalAlignment>)
-BIND(Label, setAlignment, MemberOverloaded,
-     F<sig<void(cc::TextHAlignment, cc::TextVAlignment)>(&Label::setAlignment)>,
+BIND(Label, setAlignment, MemberOverloaded, F<sig<void(cc::TextHAlignment, cc::TextVAlignment)>(&Label::setAlignment)>,
      F<sig<void(cc::TextHAlignment)>(&Label::setAlignment)>)
 BIND(Label, requestSystemFontRefresh, Member, F<&Label::requestSystemFontRefresh>)
 BIND(Label, createWithBMFont, Static, F<&bmFont2>, F<&bmFont3>, F<&bmFont4>, F<&Label::createWithBMFont>)

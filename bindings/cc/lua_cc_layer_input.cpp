@@ -5,8 +5,8 @@
 // that the script engine delivers to the layer's handler.
 #include <lua.hpp>
 
-#include <cmath>
 #include <climits>
+#include <cmath>
 #include <initializer_list>
 #include <vector>
 
@@ -17,12 +17,16 @@
 #include "deprecated/Dictionary.h"
 #include "events/EventDispatcher.h"
 #include "events/EventListener.h"
-#include "bindings/cc/lua_cc_module.h"
-#include "binding_templates/Manual.h"
 #include "platform/Device.h"
+
+#include "bridge/bridge.h"
+
 #include "script_runtime/LuaRef.h"
 #include "script_runtime/ScriptHandlerMgr.h"
-#include "bridge/bridge.h"
+
+#include "binding_templates/Manual.h"
+
+#include "bindings/cc/lua_cc_module.h"
 
 namespace {
 
@@ -135,8 +139,7 @@ int sendLayerTouchScriptEvent(Layer* layer, int action, cc::Touch* touch, cc::Ev
     return send_to_script(cc::TOUCH_EVENT, &data);
 }
 
-int sendLayerTouchesScriptEvent(Layer* layer, int action, const std::vector<cc::Touch*>* touches,
-                                cc::Event* event) {
+int sendLayerTouchesScriptEvent(Layer* layer, int action, const std::vector<cc::Touch*>* touches, cc::Event* event) {
     cc::TouchesEventData data(action, layer, touches, event);
     return send_to_script(cc::TOUCHES_EVENT, &data);
 }
@@ -169,7 +172,9 @@ void setLayerScriptTouchListeners(Layer* layer, cc::__Dictionary* dict, bool ena
     if (mode != 0) {
         auto* l = cc::EventListenerTouchOneByOne::create();
         l->setSwallowTouches(swallow);
-        l->onTouchBegan = [layer](cc::Touch* t, cc::Event* e) { return sendLayerTouchScriptEvent(layer, 0, t, e) != 0; };
+        l->onTouchBegan = [layer](cc::Touch* t, cc::Event* e) {
+            return sendLayerTouchScriptEvent(layer, 0, t, e) != 0;
+        };
         l->onTouchMoved = [layer](cc::Touch* t, cc::Event* e) { sendLayerTouchScriptEvent(layer, 1, t, e); };
         l->onTouchEnded = [layer](cc::Touch* t, cc::Event* e) { sendLayerTouchScriptEvent(layer, 2, t, e); };
         l->onTouchCancelled = [layer](cc::Touch* t, cc::Event* e) { sendLayerTouchScriptEvent(layer, 3, t, e); };
@@ -280,9 +285,8 @@ void touchHandlerSwallowing(Layer* l, LuaValue fn, AnyBool multi, AnyNumber prio
     registerTouchHandler(l, fn, multi.value, integer_part(priority.value), swallow.value);
 }
 
-BIND_EXTEND_FORMS(Layer, registerScriptTouchHandler, Self, FullName,
-                  F<&touchHandler>, F<&touchHandlerOf>, F<&touchHandlerAt>,
-                  F<&touchHandlerSwallowing>)
+BIND_EXTEND_FORMS(Layer, registerScriptTouchHandler, Self, FullName, F<&touchHandler>, F<&touchHandlerOf>,
+                  F<&touchHandlerAt>, F<&touchHandlerSwallowing>)
 
 // Removes the stored listeners of the keys from the dispatcher (the
 // dictionary keeps them) and releases the handler of the kind.
@@ -334,8 +338,8 @@ void setKeyboardEnabled(Layer* layer, binding::LuaValue enabled) {
 
 void setAccelerometerEnabled(Layer* layer, binding::LuaValue enabled) {
     bool on = bridge_toboolean(enabled.L, enabled.index, 0) != 0;
-    setLayerAccelerometerListener(layer, input_dictionary_or_create(enabled.L, layer, "cc.Layer:setAccelerometerEnabled"),
-                                  on);
+    setLayerAccelerometerListener(layer,
+                                  input_dictionary_or_create(enabled.L, layer, "cc.Layer:setAccelerometerEnabled"), on);
 }
 
 BIND_EXTEND_FORMS(Layer, setTouchEnabled, Self, FullName, F<&setTouchEnabled>)
@@ -362,13 +366,9 @@ int push_flag(lua_State* L, const char* method, const char* key) {
 
 BIND_EXTEND(Layer, isTouchEnabled) { return push_flag(L, "cc.Layer:isTouchEnabled", kTouchEnabled); }
 
-BIND_EXTEND(Layer, isSwallowsTouches) {
-    return push_flag(L, "cc.Layer:isSwallowsTouches", kSwallowTouches);
-}
+BIND_EXTEND(Layer, isSwallowsTouches) { return push_flag(L, "cc.Layer:isSwallowsTouches", kSwallowTouches); }
 
-BIND_EXTEND(Layer, isKeyboardEnabled) {
-    return push_flag(L, "cc.Layer:isKeyboardEnabled", kKeyboardEnabled);
-}
+BIND_EXTEND(Layer, isKeyboardEnabled) { return push_flag(L, "cc.Layer:isKeyboardEnabled", kKeyboardEnabled); }
 
 BIND_EXTEND(Layer, isAccelerometerEnabled) {
     return push_flag(L, "cc.Layer:isAccelerometerEnabled", kAccelerometerEnabled);
@@ -384,4 +384,3 @@ BIND_EXTEND(Layer, getTouchMode) {
 }
 
 }  // namespace
-

@@ -18,16 +18,20 @@
 #include "events/Event.h"
 #include "events/EventListener.h"
 #include "events/Touch.h"
-#include "bindings/cc/lua_cc_module.h"
-#include "binding_templates/Manual.h"
+
+#include "bridge/bridge.h"
+
 #include "script_runtime/ListenerKinds.h"
 #include "script_runtime/LuaEngine.h"
 #include "script_runtime/LuaRef.h"
 #include "script_runtime/NumberConv.h"
 #include "script_runtime/ScriptEvents.h"
 #include "script_runtime/ScriptHandlerMgr.h"
-#include "bridge/bridge.h"
 #include "script_runtime/conversions/ObjectConversions.h"
+
+#include "binding_templates/Manual.h"
+
+#include "bindings/cc/lua_cc_module.h"
 
 using cc::ScriptHandlerKind;
 
@@ -83,7 +87,8 @@ struct ListenerClass<cc::EventListenerKeyboard> {
 
 template <>
 struct ListenerClass<cc::EventListenerMouse> {
-    static constexpr K cloneKinds[] = {K::EVENT_MOUSE_DOWN, K::EVENT_MOUSE_MOVE, K::EVENT_MOUSE_WHEEL, K::EVENT_MOUSE_UP};
+    static constexpr K cloneKinds[] = {K::EVENT_MOUSE_DOWN, K::EVENT_MOUSE_MOVE, K::EVENT_MOUSE_WHEEL,
+                                       K::EVENT_MOUSE_UP};
     static bool install(cc::EventListenerMouse* l, K kind) {
         ListenerCallbackClosure closure{l, kind};
         switch (kind) {
@@ -99,7 +104,8 @@ struct ListenerClass<cc::EventListenerMouse> {
 
 template <>
 struct ListenerClass<cc::EventListenerTouchOneByOne> {
-    static constexpr K cloneKinds[] = {K::EVENT_TOUCH_BEGAN, K::EVENT_TOUCH_MOVED, K::EVENT_TOUCH_ENDED, K::EVENT_TOUCH_CANCELLED};
+    static constexpr K cloneKinds[] = {K::EVENT_TOUCH_BEGAN, K::EVENT_TOUCH_MOVED, K::EVENT_TOUCH_ENDED,
+                                       K::EVENT_TOUCH_CANCELLED};
     static bool install(cc::EventListenerTouchOneByOne* l, K kind) {
         ListenerCallbackClosure closure{l, kind};
         switch (kind) {
@@ -117,7 +123,8 @@ struct ListenerClass<cc::EventListenerTouchOneByOne> {
 
 template <>
 struct ListenerClass<cc::EventListenerTouchAllAtOnce> {
-    static constexpr K cloneKinds[] = {K::EVENT_TOUCHES_BEGAN, K::EVENT_TOUCHES_MOVED, K::EVENT_TOUCHES_ENDED, K::EVENT_TOUCHES_CANCELLED};
+    static constexpr K cloneKinds[] = {K::EVENT_TOUCHES_BEGAN, K::EVENT_TOUCHES_MOVED, K::EVENT_TOUCHES_ENDED,
+                                       K::EVENT_TOUCHES_CANCELLED};
     static bool install(cc::EventListenerTouchAllAtOnce* l, K kind) {
         ListenerCallbackClosure closure{l, kind};
         switch (kind) {
@@ -279,18 +286,19 @@ namespace {
 cc::EventListenerAcceleration* createAccelerationListener(binding::Handler handler) {
     cc::EventListenerAcceleration* listener = LuaAccelerationListenerFactory();
     if (listener)
-        cc::ScriptHandlerMgr::getInstance()->addObjectHandler(listener, handler.id, ScriptHandlerKind::EVENT_ACCELERATION);
+        cc::ScriptHandlerMgr::getInstance()->addObjectHandler(listener, handler.id,
+                                                              ScriptHandlerKind::EVENT_ACCELERATION);
     return listener;
 }
 
 cc::EventListenerCustom* createCustomListener(binding::AnyText eventName, binding::Handler handler) {
     cc::EventListenerCustom* listener = LuaCustomListenerFactory(eventName.value);
-    if (listener) cc::ScriptHandlerMgr::getInstance()->addObjectHandler(listener, handler.id, ScriptHandlerKind::EVENT_CUSTOM);
+    if (listener)
+        cc::ScriptHandlerMgr::getInstance()->addObjectHandler(listener, handler.id, ScriptHandlerKind::EVENT_CUSTOM);
     return listener;
 }
 
 }  // namespace
-
 
 BIND_EXTEND_FORMS(EventListenerKeyboard, create, Static, FullName, F<&createListener<cc::EventListenerKeyboard>>)
 BIND_EXTEND_FORMS(EventListenerKeyboard, registerScriptHandler, CountThenSelf, FullName,
@@ -302,15 +310,19 @@ BIND_EXTEND_FORMS(EventListenerMouse, registerScriptHandler, CountThenSelf, Full
                   F<&registerListenerHandler<cc::EventListenerMouse>>)
 BIND_EXTEND_FORMS(EventListenerMouse, clone, CountThenSelf, FullName, F<&cloneListener<cc::EventListenerMouse>>)
 
-BIND_EXTEND_FORMS(EventListenerTouchOneByOne, create, Static, FullName, F<&createListener<cc::EventListenerTouchOneByOne>>)
+BIND_EXTEND_FORMS(EventListenerTouchOneByOne, create, Static, FullName,
+                  F<&createListener<cc::EventListenerTouchOneByOne>>)
 BIND_EXTEND_FORMS(EventListenerTouchOneByOne, registerScriptHandler, CountThenSelf, FullName,
                   F<&registerListenerHandler<cc::EventListenerTouchOneByOne>>)
-BIND_EXTEND_FORMS(EventListenerTouchOneByOne, clone, CountThenSelf, FullName, F<&cloneListener<cc::EventListenerTouchOneByOne>>)
+BIND_EXTEND_FORMS(EventListenerTouchOneByOne, clone, CountThenSelf, FullName,
+                  F<&cloneListener<cc::EventListenerTouchOneByOne>>)
 
-BIND_EXTEND_FORMS(EventListenerTouchAllAtOnce, create, Static, FullName, F<&createListener<cc::EventListenerTouchAllAtOnce>>)
+BIND_EXTEND_FORMS(EventListenerTouchAllAtOnce, create, Static, FullName,
+                  F<&createListener<cc::EventListenerTouchAllAtOnce>>)
 BIND_EXTEND_FORMS(EventListenerTouchAllAtOnce, registerScriptHandler, CountThenSelf, FullName,
                   F<&registerListenerHandler<cc::EventListenerTouchAllAtOnce>>)
-BIND_EXTEND_FORMS(EventListenerTouchAllAtOnce, clone, CountThenSelf, FullName, F<&cloneListener<cc::EventListenerTouchAllAtOnce>>)
+BIND_EXTEND_FORMS(EventListenerTouchAllAtOnce, clone, CountThenSelf, FullName,
+                  F<&cloneListener<cc::EventListenerTouchAllAtOnce>>)
 
 BIND_EXTEND_FORMS(EventListenerAcceleration, create, Static, FullName, F<&createAccelerationListener>)
 BIND_EXTEND_FORMS(EventListenerCustom, create, Static, FullName, F<&createCustomListener>)
@@ -318,4 +330,3 @@ BIND_EXTEND_FORMS(EventListenerCustom, create, Static, FullName, F<&createCustom
 // ---------------------------------------------------------------------------
 // Class additions
 // ---------------------------------------------------------------------------
-

@@ -13,19 +13,21 @@
 #include "2d/MenuItem.h"
 #include "2d/MenuItems.h"
 #include "actions/ActionIntervals.h"
-#include "bindings/cc/lua_cc_module.h"
-#include "binding_templates/Manual.h"
-#include "binding_templates/Messages.h"
+
 #include "script_runtime/conversions/ContainerConversions.h"
 #include "script_runtime/conversions/ObjectConversions.h"
 #include "script_runtime/conversions/TableFields.h"
 #include "script_runtime/conversions/ValueConversions.h"
 
+#include "binding_templates/Manual.h"
+#include "binding_templates/Messages.h"
+
+#include "bindings/cc/lua_cc_module.h"
+
 using binding::messages::kManualCountIn;
 using binding::messages::kManualShortCount;
 
 namespace {
-
 
 // Raises the creators' element message (argument `reported`, of which
 // luaType was expected); does not return.
@@ -258,10 +260,10 @@ BIND_EXTEND(CardinalSplineBy, create) {
     if (!luaconv_read_number(L, 2, &duration, name) || !read_points(L, 3, points, name) ||
         !luaconv_read_number(L, 4, &tension, name))
         return 0;
-    cc::CardinalSplineBy* action =
-        points.count > 0
-            ? cc::CardinalSplineBy::create(static_cast<float>(duration), point_array(points), static_cast<float>(tension))
-            : nullptr;
+    cc::CardinalSplineBy* action = points.count > 0
+                                       ? cc::CardinalSplineBy::create(static_cast<float>(duration), point_array(points),
+                                                                      static_cast<float>(tension))
+                                       : nullptr;
     if (!action) binding::raise_manual_count(L, name, argc, 3);
     luaconv_push_object<cc::CardinalSplineBy>(L, "cc.CardinalSplineBy", action);
     return 1;

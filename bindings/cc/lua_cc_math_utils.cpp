@@ -9,14 +9,17 @@
 
 #include "2d/Node.h"
 #include "base/Utils.h"
-#include "bindings/cc/lua_cc_manual.h"
 #include "math/Mat4.h"
 #include "math/Quaternion.h"
+
+#include "bridge/bridge.h"
+
 #include "script_runtime/LuaEngine.h"
 #include "script_runtime/LuaRef.h"
-#include "bridge/bridge.h"
 #include "script_runtime/conversions/ObjectConversions.h"
 #include "script_runtime/conversions/ValueConversions.h"
+
+#include "bindings/cc/lua_cc_manual.h"
 
 namespace {
 

@@ -4,8 +4,10 @@
 #include "2d/MenuItem.h"
 #include "2d/MenuItems.h"
 #include "2d/Sprite.h"
-#include "bindings/cc/lua_cc_module.h"
+
 #include "binding_templates/Manual.h"
+
+#include "bindings/cc/lua_cc_module.h"
 
 // ---------------------------------------------------------------- cc.Menu
 
@@ -93,4 +95,3 @@ BIND_MANUAL(ScrollMenu, setViewFrame) {
     menu->setViewFrame(frame);
     return 0;
 }
-

@@ -6,14 +6,17 @@
 #include "actions/ActionManager.h"
 #include "base/Ref.h"
 #include "base/Scheduler.h"
-#include "bindings/cc/lua_cc_module.h"
-#include "bindings/cc/lua_cc_renderer_arg.h"
-#include "script_runtime/ScriptReferences.h"
-#include "binding_templates/Manual.h"
 #include "events/EventDispatcher.h"
 #include "events/Touch.h"
 #include "physics/PhysicsBody.h"
 #include "renderer/GLProgram.h"
+
+#include "script_runtime/ScriptReferences.h"
+
+#include "binding_templates/Manual.h"
+
+#include "bindings/cc/lua_cc_module.h"
+#include "bindings/cc/lua_cc_renderer_arg.h"
 
 // The physics classes belong to the physics module, which owns their Lua
 // names; a node only stores and returns its body, under the name the physics
@@ -95,9 +98,8 @@ NodeBody getPhysicsBody(Node* n) { return NodeBody{n->getPhysicsBody()}; }
 void setPhysicsBody(Node* n, NodeBody body) { n->setPhysicsBody(body.body); }
 }  // namespace
 
-BIND(Node, addChild, MemberOverloaded, F<sig<void(Node*, int)>(&Node::addChild)>,
-     F<sig<void(Node*)>(&Node::addChild)>, F<sig<void(Node*, int, int)>(&Node::addChild)>,
-     F<sig<void(Node*, int, const std::string&)>(&Node::addChild)>)
+BIND(Node, addChild, MemberOverloaded, F<sig<void(Node*, int)>(&Node::addChild)>, F<sig<void(Node*)>(&Node::addChild)>,
+     F<sig<void(Node*, int, int)>(&Node::addChild)>, F<sig<void(Node*, int, const std::string&)>(&Node::addChild)>)
 BIND(Node, addComponent, Member, F<&Node::addComponent>)
 BIND(Node, cleanup, Member, F<&Node::cleanup>)
 BIND(Node, convertToNodeSpace, Member, F<&Node::convertToNodeSpace>)
@@ -170,8 +172,8 @@ BIND(Node, isRunning, Member, F<&Node::isRunning>)
 BIND(Node, isScheduled, Member, F<&Node::isScheduled>)
 BIND(Node, isVisible, Member, F<&Node::isVisible>)
 BIND(Node, pause, Member, F<&Node::pause>)
-BIND(Node, removeAllChildren, MemberOverloaded, F<&Node::removeAllChildrenWithCleanup>,
-     F<&Node::removeAllChildren>, Expect<0>)
+BIND(Node, removeAllChildren, MemberOverloaded, F<&Node::removeAllChildrenWithCleanup>, F<&Node::removeAllChildren>,
+     Expect<0>)
 BIND(Node, removeAllComponents, Member, F<&Node::removeAllComponents>)
 BIND(Node, removeChild, Member, F<&removeChild1>, F<&Node::removeChild>)
 BIND(Node, removeChildByName, Member, F<&removeChildByName1>, F<&Node::removeChildByName>)

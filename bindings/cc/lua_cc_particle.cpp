@@ -2,10 +2,11 @@
 // emitters and the batch node that draws emitters sharing one texture.
 #include "2d/Particle.h"
 #include "2d/Sprite.h"
-#include "bindings/cc/lua_cc_module.h"
 #include "events/Event.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TextureAtlas.h"
+
+#include "bindings/cc/lua_cc_module.h"
 
 // ---------------------------------------------------------------- ParticleSystem
 
@@ -139,8 +140,7 @@ BIND(ParticleBatchNode, setTexture, Member, F<&cc::ParticleBatchNode::setTexture
 BIND(ParticleBatchNode, disableParticle, Member, F<&cc::ParticleBatchNode::disableParticle>)
 BIND(ParticleBatchNode, getTexture, Member, F<&cc::ParticleBatchNode::getTexture>)
 BIND(ParticleBatchNode, setTextureAtlas, Member, F<&cc::ParticleBatchNode::setTextureAtlas>)
-BIND(ParticleBatchNode, removeAllChildrenWithCleanup, Member,
-     F<&cc::ParticleBatchNode::removeAllChildrenWithCleanup>)
+BIND(ParticleBatchNode, removeAllChildrenWithCleanup, Member, F<&cc::ParticleBatchNode::removeAllChildrenWithCleanup>)
 BIND(ParticleBatchNode, getTextureAtlas, Member, F<&cc::ParticleBatchNode::getTextureAtlas>)
 BIND(ParticleBatchNode, insertChild, Member, F<&cc::ParticleBatchNode::insertChild>)
 BIND(ParticleBatchNode, removeChildAtIndex, Member, F<&cc::ParticleBatchNode::removeChildAtIndex>)

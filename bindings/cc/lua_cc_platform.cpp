@@ -6,6 +6,7 @@
 #include "platform/Device.h"
 #include "platform/FileUtils.h"
 #include "storage/LocalStorage.h"
+
 #include "bindings/cc/lua_cc_module.h"
 
 using namespace binding;
@@ -13,7 +14,9 @@ using namespace binding;
 namespace {
 
 void addSearchPath1(cc::FileUtils* f, const std::string& path) { f->addSearchPath(path, false); }
-void addSearchResolutionsOrder1(cc::FileUtils* f, const std::string& order) { f->addSearchResolutionsOrder(order, false); }
+void addSearchResolutionsOrder1(cc::FileUtils* f, const std::string& order) {
+    f->addSearchResolutionsOrder(order, false);
+}
 
 // The script's byte count never reaches past the string it came with: a larger
 // count is cut to the string's length, a negative one reads nothing.
@@ -86,11 +89,9 @@ BIND(FileUtils, getInstance, Static, F<&cc::FileUtils::getInstance>)
 // order and every failure reports the count message with 1.
 
 BIND(UserDefault, setIntegerForKey, Member, F<&cc::UserDefault::setIntegerForKey>)
-BIND(UserDefault, getFloatForKey, MemberOverloaded,
-     F<sig<float(const char*, float)>(&cc::UserDefault::getFloatForKey)>,
+BIND(UserDefault, getFloatForKey, MemberOverloaded, F<sig<float(const char*, float)>(&cc::UserDefault::getFloatForKey)>,
      F<sig<float(const char*)>(&cc::UserDefault::getFloatForKey)>)
-BIND(UserDefault, getBoolForKey, MemberOverloaded,
-     F<sig<bool(const char*, bool)>(&cc::UserDefault::getBoolForKey)>,
+BIND(UserDefault, getBoolForKey, MemberOverloaded, F<sig<bool(const char*, bool)>(&cc::UserDefault::getBoolForKey)>,
      F<sig<bool(const char*)>(&cc::UserDefault::getBoolForKey)>)
 BIND(UserDefault, setDoubleForKey, Member, F<&cc::UserDefault::setDoubleForKey>)
 BIND(UserDefault, setFloatForKey, Member, F<&cc::UserDefault::setFloatForKey>)
@@ -99,8 +100,7 @@ BIND(UserDefault, getStringForKey, MemberOverloaded,
      F<sig<std::string(const char*)>(&cc::UserDefault::getStringForKey)>)
 BIND(UserDefault, setStringForKey, Member, F<&cc::UserDefault::setStringForKey>)
 BIND(UserDefault, flush, Member, F<&cc::UserDefault::flush>)
-BIND(UserDefault, getIntegerForKey, MemberOverloaded,
-     F<sig<int(const char*, int)>(&cc::UserDefault::getIntegerForKey)>,
+BIND(UserDefault, getIntegerForKey, MemberOverloaded, F<sig<int(const char*, int)>(&cc::UserDefault::getIntegerForKey)>,
      F<sig<int(const char*)>(&cc::UserDefault::getIntegerForKey)>)
 BIND(UserDefault, getDoubleForKey, MemberOverloaded,
      F<sig<double(const char*, double)>(&cc::UserDefault::getDoubleForKey)>,
@@ -157,4 +157,3 @@ BIND_MANUAL(LocalStorage, localStorageRemoveItem) {
     cc::LocalStorage::localStorageRemoveItem(key);
     return 0;
 }
-

@@ -1,8 +1,6 @@
 // The registration of module "cc": one registration function per class of the
 // module's list, and lua_cc_register_all, which runs them in list order (each
 // class after its base) inside the module table "cc".
-#include "bindings/cc/lua_cc_module.h"
-
 #include "2d/Animation.h"
 #include "2d/AtlasNode.h"
 #include "2d/Camera.h"
@@ -58,6 +56,8 @@
 #include "renderer/TextureAtlas.h"
 #include "renderer/TextureCache.h"
 #include "storage/LocalStorage.h"
+
+#include "bindings/cc/lua_cc_module.h"
 
 // An expansion's includes stay in their order: the opener, the list, end.h.
 // clang-format off

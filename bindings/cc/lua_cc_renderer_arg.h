@@ -2,8 +2,9 @@
 // not be null. No Lua class "cc.Renderer" exists, so the reading only ever
 // sees nil, and a null renderer counts as a failed reading.
 #pragma once
-#include "bindings/cc/lua_cc_module.h"
 #include "renderer/Renderer.h"
+
+#include "bindings/cc/lua_cc_module.h"
 
 struct RequiredRenderer {
     cc::Renderer* renderer;

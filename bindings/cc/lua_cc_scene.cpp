@@ -10,11 +10,12 @@
 #include "2d/ProtectedNode.h"
 #include "2d/Scene.h"
 #include "2d/Sprite.h"
-#include "bindings/cc/lua_cc_module.h"
-#include "bindings/cc/lua_cc_renderer_arg.h"
 #include "events/Touch.h"
 #include "physics/PhysicsWorld.h"
 #include "renderer/Texture2D.h"
+
+#include "bindings/cc/lua_cc_module.h"
+#include "bindings/cc/lua_cc_renderer_arg.h"
 
 // The physics world belongs to the physics module, which owns its Lua name; a
 // scene only returns it, under the name the physics module registers.
@@ -110,8 +111,7 @@ void removeProtectedChild1(ProtectedNode* n, Node* child) { n->removeProtectedCh
 void removeProtectedChildByTag1(ProtectedNode* n, int tag) { n->removeProtectedChildByTag(tag, true); }
 }  // namespace
 
-BIND(ProtectedNode, addProtectedChild, MemberOverloaded,
-     F<sig<void(Node*, int)>(&ProtectedNode::addProtectedChild)>,
+BIND(ProtectedNode, addProtectedChild, MemberOverloaded, F<sig<void(Node*, int)>(&ProtectedNode::addProtectedChild)>,
      F<sig<void(Node*)>(&ProtectedNode::addProtectedChild)>,
      F<sig<void(Node*, int, int)>(&ProtectedNode::addProtectedChild)>)
 BIND(ProtectedNode, create, Static, F<&ProtectedNode::create>)
@@ -121,8 +121,7 @@ BIND(ProtectedNode, getProtectedChildByTag, Member, F<&ProtectedNode::getProtect
 BIND(ProtectedNode, removeAllProtectedChildren, Member, F<&ProtectedNode::removeAllProtectedChildren>)
 BIND(ProtectedNode, removeAllProtectedChildrenWithCleanup, Member,
      F<&ProtectedNode::removeAllProtectedChildrenWithCleanup>)
-BIND(ProtectedNode, removeProtectedChild, Member, F<&removeProtectedChild1>,
-     F<&ProtectedNode::removeProtectedChild>)
+BIND(ProtectedNode, removeProtectedChild, Member, F<&removeProtectedChild1>, F<&ProtectedNode::removeProtectedChild>)
 BIND(ProtectedNode, removeProtectedChildByTag, Member, F<&removeProtectedChildByTag1>,
      F<&ProtectedNode::removeProtectedChildByTag>)
 BIND(ProtectedNode, reorderProtectedChild, Member, F<&ProtectedNode::reorderProtectedChild>)
@@ -145,8 +144,7 @@ BIND(ClippingNode, setAlphaThreshold, Member, F<&ClippingNode::setAlphaThreshold
 BIND(ClippingNode, setInverted, Member, F<&ClippingNode::setInverted>)
 BIND(ClippingNode, setStencil, Member, F<&ClippingNode::setStencil>)
 
-BIND(ClippingRectangleNode, create, StaticOverloaded,
-     F<sig<ClippingRectangleNode*()>(&ClippingRectangleNode::create)>,
+BIND(ClippingRectangleNode, create, StaticOverloaded, F<sig<ClippingRectangleNode*()>(&ClippingRectangleNode::create)>,
      F<sig<ClippingRectangleNode*(const cc::Rect&)>(&ClippingRectangleNode::create)>)
 BIND(ClippingRectangleNode, getClippingRegion, Member, F<&ClippingRectangleNode::getClippingRegion>)
 BIND(ClippingRectangleNode, isClippingEnabled, Member, F<&ClippingRectangleNode::isClippingEnabled>)
@@ -164,7 +162,7 @@ BIND(DrawNode, clear, Member, F<&DrawNode::clear>)
 BIND(DrawNode, create, Static, F<&DrawNode::create>)
 BIND(DrawNode, drawCircle, MemberOverloaded,
      F<sig<void(const Vec2&, float, float, unsigned int, bool, const Color4F&)>(&DrawNode::drawCircle)>,
-     F<sig<void(const Vec2&, float, float, unsigned int, bool, float, float, const Color4F&)>( &DrawNode::drawCircle)>)
+     F<sig<void(const Vec2&, float, float, unsigned int, bool, float, float, const Color4F&)>(&DrawNode::drawCircle)>)
 BIND(DrawNode, drawCubicBezier, Member, F<&DrawNode::drawCubicBezier>)
 BIND(DrawNode, drawDot, Member, F<&DrawNode::drawDot>)
 BIND(DrawNode, drawLine, Member, F<&DrawNode::drawLine>)
@@ -176,7 +174,7 @@ BIND(DrawNode, drawRect, MemberOverloaded,
 BIND(DrawNode, drawSegment, Member, F<&DrawNode::drawSegment>)
 BIND(DrawNode, drawSolidCircle, MemberOverloaded,
      F<sig<void(const Vec2&, float, float, unsigned int, const Color4F&)>(&DrawNode::drawSolidCircle)>,
-     F<sig<void(const Vec2&, float, float, unsigned int, float, float, const Color4F&)>( &DrawNode::drawSolidCircle)>)
+     F<sig<void(const Vec2&, float, float, unsigned int, float, float, const Color4F&)>(&DrawNode::drawSolidCircle)>)
 BIND(DrawNode, drawSolidRect, Member, F<&DrawNode::drawSolidRect>)
 BIND(DrawNode, drawTriangle, Member, F<&DrawNode::drawTriangle>)
 BIND(DrawNode, onDraw, Member, F<&DrawNode::onDraw>)

@@ -12,21 +12,23 @@
 
 #include "base/Console.h"
 #include "base/UserDefault.h"
-#include "bindings/cc/lua_cc_module.h"
 #include "platform/Application.h"
 #include "platform/FileUtils.h"
+
 #include "script_runtime/LuaEngine.h"
 #include "script_runtime/ScriptHandlerMgr.h"
-#include "binding_templates/Manual.h"
-#include "binding_templates/Messages.h"
 #include "script_runtime/conversions/ContainerConversions.h"
 #include "script_runtime/conversions/ValueConversions.h"
+
+#include "binding_templates/Manual.h"
+#include "binding_templates/Messages.h"
+
+#include "bindings/cc/lua_cc_module.h"
 
 using binding::messages::kManualMemberCount;
 using binding::messages::kManualOverloadedCount;
 
 namespace {
-
 
 // The longest pause console:wait gives, in milliseconds (a day).
 constexpr long long kMaxWaitMs = 24LL * 3600 * 1000;
@@ -80,9 +82,7 @@ void addCommand(cc::Console* console, binding::LuaValue info, binding::LuaValue 
     cc::Console::Command command;
     command.name = map_string(map, "name");
     command.help = map_string(map, "help");
-    command.callback = [handler](int fd, const std::string& args) {
-        cc::callScriptHandler(handler, fd, args);
-    };
+    command.callback = [handler](int fd, const std::string& args) { cc::callScriptHandler(handler, fd, args); };
     console->addCommand(command);
 }
 

@@ -11,21 +11,23 @@
 #include <string>
 #include <vector>
 
-#include "bindings/cc/lua_cc_module.h"
 #include "renderer/GLProgram.h"
+
 #include "script_runtime/NumberConv.h"
-#include "binding_templates/Manual.h"
-#include "binding_templates/Messages.h"
 #include "script_runtime/conversions/ObjectConversions.h"
 #include "script_runtime/conversions/RecordConversions.h"
 #include "script_runtime/conversions/ValueConversions.h"
+
+#include "binding_templates/Manual.h"
+#include "binding_templates/Messages.h"
+
+#include "bindings/cc/lua_cc_module.h"
 
 using binding::messages::kManualMemberCount;
 using binding::messages::kManualShortCount;
 using binding::messages::kManualSpacedCount;
 
 namespace {
-
 
 // Arrays larger than this many numbers are refused as an allocation failure:
 // no GL uniform array comes near it.
@@ -71,8 +73,7 @@ int set_uniform_array(lua_State* L, const char* method, const char* symbol, unsi
 // examined).
 BIND_EXTEND(GLProgram, create) {
     int argc = binding::arg_count(L);
-    if (argc != 2)
-        return luaL_error(L, kManualShortCount, "cc.GLProgram:create", argc, 2);
+    if (argc != 2) return luaL_error(L, kManualShortCount, "cc.GLProgram:create", argc, 2);
     std::string vertexFile, fragmentFile;
     luaconv_read_string(L, 2, &vertexFile, "lua_cc_GLProgram_create");
     luaconv_read_string(L, 3, &fragmentFile, "lua_cc_GLProgram_create");

@@ -1,9 +1,10 @@
 // Module "cc": the bindings of the sprites, sprite batch nodes, sprite frames
 // and the sprite frame cache.
 #include "2d/Sprite.h"
-#include "bindings/cc/lua_cc_module.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TextureAtlas.h"
+
+#include "bindings/cc/lua_cc_module.h"
 
 using cc::Rect;
 using cc::Size;
@@ -43,8 +44,8 @@ BIND(Sprite, getBatchNode, Member, F<&Sprite::getBatchNode>)
 BIND(Sprite, getOffsetPosition, Member, F<&Sprite::getOffsetPosition>)
 BIND(Sprite, removeAllChildrenWithCleanup, Member, F<&Sprite::removeAllChildrenWithCleanup>)
 BIND(Sprite, updateTransform, Member, F<&Sprite::updateTransform>)
-BIND(Sprite, setTextureRect, MemberOverloaded,
-     F<sig<void(const Rect&, bool, const Size&)>(&Sprite::setTextureRect)>, F<&spriteSetTextureRect>)
+BIND(Sprite, setTextureRect, MemberOverloaded, F<sig<void(const Rect&, bool, const Size&)>(&Sprite::setTextureRect)>,
+     F<&spriteSetTextureRect>)
 BIND(Sprite, isFrameDisplayed, Member, F<&Sprite::isFrameDisplayed>)
 BIND(Sprite, getAtlasIndex, Member, F<&Sprite::getAtlasIndex>)
 BIND(Sprite, setBatchNode, Member, F<&Sprite::setBatchNode>)
@@ -113,7 +114,7 @@ BIND(SpriteFrame, create, StaticOverloaded,
      F<sig<SpriteFrame*(const std::string&, const Rect&, bool, const Vec2&, const Size&)>(&SpriteFrame::create)>,
      F<sig<SpriteFrame*(const std::string&, const Rect&)>(&SpriteFrame::create)>)
 BIND(SpriteFrame, createWithTexture, StaticOverloaded,
-     F<sig<SpriteFrame*(Texture2D*, const Rect&, bool, const Vec2&, const Size&)>( &SpriteFrame::createWithTexture)>,
+     F<sig<SpriteFrame*(Texture2D*, const Rect&, bool, const Vec2&, const Size&)>(&SpriteFrame::createWithTexture)>,
      F<sig<SpriteFrame*(Texture2D*, const Rect&)>(&SpriteFrame::createWithTexture)>)
 
 // ---------------------------------------------------------------- cc.SpriteFrameCache
@@ -121,16 +122,14 @@ BIND(SpriteFrame, createWithTexture, StaticOverloaded,
 // Lua name "addSpriteFrames"; its messages name the engine method.
 // Lua name "getSpriteFrame"; its messages name the engine method.
 
-BIND(SpriteFrameCache, addSpriteFramesWithFileContent, Member,
-     F<&SpriteFrameCache::addSpriteFramesWithFileContent>)
+BIND(SpriteFrameCache, addSpriteFramesWithFileContent, Member, F<&SpriteFrameCache::addSpriteFramesWithFileContent>)
 BIND_AS(SpriteFrameCache, addSpriteFramesWithFile, "addSpriteFrames", MemberOverloaded,
         F<sig<void(const std::string&)>(&SpriteFrameCache::addSpriteFramesWithFile)>,
         F<sig<void(const std::string&, const std::string&)>(&SpriteFrameCache::addSpriteFramesWithFile)>,
         F<sig<void(const std::string&, Texture2D*)>(&SpriteFrameCache::addSpriteFramesWithFile)>)
 BIND(SpriteFrameCache, addSpriteFrame, Member, F<&SpriteFrameCache::addSpriteFrame>)
 BIND(SpriteFrameCache, removeUnusedSpriteFrames, Member, F<&SpriteFrameCache::removeUnusedSpriteFrames>)
-BIND_AS(SpriteFrameCache, getSpriteFrameByName, "getSpriteFrame", Member,
-        F<&SpriteFrameCache::getSpriteFrameByName>)
+BIND_AS(SpriteFrameCache, getSpriteFrameByName, "getSpriteFrame", Member, F<&SpriteFrameCache::getSpriteFrameByName>)
 BIND(SpriteFrameCache, removeSpriteFramesFromFile, Member, F<&SpriteFrameCache::removeSpriteFramesFromFile>)
 BIND(SpriteFrameCache, init, Member, F<&SpriteFrameCache::init>)
 BIND(SpriteFrameCache, removeSpriteFrames, Member, F<&SpriteFrameCache::removeSpriteFrames>)

@@ -8,16 +8,18 @@
 #include "renderer/GLProgram.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TextureCache.h"
-#include "bindings/cc/lua_cc_module.h"
+
 #include "script_runtime/ScriptReferences.h"
+
+#include "bindings/cc/lua_cc_module.h"
 
 using cc::Image;
 using cc::RenderTexture;
 using cc::Size;
 using cc::TextHAlignment;
-using cc::TextVAlignment;
 using cc::Texture2D;
 using cc::TextureCache;
+using cc::TextVAlignment;
 using PixelFormat = cc::Texture2D::PixelFormat;
 
 namespace {
@@ -76,7 +78,8 @@ BIND(Texture2D, getName, Member, F<&Texture2D::getName>)
 BIND(Texture2D, initWithString, MemberOverloaded,
      F<sig<bool(const char*, const cc::FontDefinition&)>(&Texture2D::initWithString)>, F<&textureWithString3>,
      F<&textureWithString4>, F<&textureWithString5>,
-     F<sig<bool(const char*, const std::string&, float, const Size&, TextHAlignment, TextVAlignment)>( &Texture2D::initWithString)>,
+     F<sig<bool(const char*, const std::string&, float, const Size&, TextHAlignment, TextVAlignment)>(
+         &Texture2D::initWithString)>,
      Expect<3>)
 BIND(Texture2D, setMaxT, Member, F<&Texture2D::setMaxT>)
 BIND(Texture2D, drawInRect, Member, F<&Texture2D::drawInRect>)
@@ -105,8 +108,7 @@ BIND(TextureCache, removeTextureForKey, Member, F<&TextureCache::removeTextureFo
 BIND(TextureCache, removeAllTextures, Member, F<&TextureCache::removeAllTextures>)
 BIND(TextureCache, getDescription, Member, F<&TextureCache::getDescription>)
 BIND(TextureCache, getCachedTextureInfo, Member, F<&TextureCache::getCachedTextureInfo>)
-BIND(TextureCache, addImage, MemberOverloaded,
-     F<sig<Texture2D*(Image*, const std::string&)>(&TextureCache::addImage)>,
+BIND(TextureCache, addImage, MemberOverloaded, F<sig<Texture2D*(Image*, const std::string&)>(&TextureCache::addImage)>,
      F<sig<Texture2D*(const std::string&)>(&TextureCache::addImage)>)
 BIND(TextureCache, unbindImageAsync, Member, F<&TextureCache::unbindImageAsync>)
 BIND(TextureCache, getTextureForKey, Member, F<&TextureCache::getTextureForKey>)
@@ -165,7 +167,6 @@ BIND(RenderTexture, setClearDepth, Member, F<&RenderTexture::setClearDepth>)
 BIND(RenderTexture, initWithWidthAndHeight, MemberOverloaded,
      F<sig<bool(int, int, PixelFormat, unsigned int)>(&RenderTexture::initWithWidthAndHeight)>,
      F<sig<bool(int, int, PixelFormat)>(&RenderTexture::initWithWidthAndHeight)>)
-BIND(RenderTexture, create, StaticOverloaded,
-     F<sig<RenderTexture*(int, int, PixelFormat)>(&RenderTexture::create)>,
+BIND(RenderTexture, create, StaticOverloaded, F<sig<RenderTexture*(int, int, PixelFormat)>(&RenderTexture::create)>,
      F<sig<RenderTexture*(int, int, PixelFormat, unsigned int)>(&RenderTexture::create)>,
      F<sig<RenderTexture*(int, int)>(&RenderTexture::create)>)

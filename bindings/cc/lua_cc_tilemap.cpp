@@ -6,6 +6,7 @@
 #include "2d/SpecialNodes.h"
 #include "2d/TMX.h"
 #include "2d/TileMapAtlas.h"
+
 #include "bindings/cc/lua_cc_module.h"
 
 // ---------------------------------------------------------------------------

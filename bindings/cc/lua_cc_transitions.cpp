@@ -2,6 +2,7 @@
 // and an orientation as an integer.
 #include "2d/Transition.h"
 #include "actions/ActionInterval.h"
+
 #include "bindings/cc/lua_cc_module.h"
 
 using Orientation = cc::TransitionScene::Orientation;
@@ -23,9 +24,11 @@ BIND_MANUAL(TransitionEaseScene, easeActionWithAction) {
     auto* self = dynamic_cast<cc::TransitionEaseScene*>(ref);
     if (!self) return luaL_error(L, "invalid self in function '%s': a transition with an easing expected", symbol);
     int argc = lua_gettop(L) - 1;
-    if (argc != 1) binding::raise_count(L, binding::Kind::Member, "cc.TransitionEaseScene", "easeActionWithAction", argc, 1);
+    if (argc != 1)
+        binding::raise_count(L, binding::Kind::Member, "cc.TransitionEaseScene", "easeActionWithAction", argc, 1);
     cc::ActionInterval* action = nullptr;
-    if (!luaconv_read_object<cc::ActionInterval>(L, 2, "cc.ActionInterval", &action)) binding::raise_conversion(L, symbol);
+    if (!luaconv_read_object<cc::ActionInterval>(L, 2, "cc.ActionInterval", &action))
+        binding::raise_conversion(L, symbol);
     luaconv_push_object<cc::ActionInterval>(L, "cc.ActionInterval", self->easeActionWithAction(action));
     return 1;
 }

@@ -1,6 +1,7 @@
 // Module "cc": the bindings of cc.GLView and cc.GLViewImpl.
-#include "bindings/cc/lua_cc_module.h"
 #include "platform/GLView.h"
+
+#include "bindings/cc/lua_cc_module.h"
 
 namespace {
 // The GL context attributes have no Lua form that can be read: every reading fails.
@@ -39,7 +40,9 @@ using cc::GLViewImpl;
 
 namespace {
 void setContextAttrs(UnreadableContextAttrs) {}
-GLViewImpl* createWithRect2(const std::string& name, cc::Rect rect) { return GLViewImpl::createWithRect(name, rect, 1.0f); }
+GLViewImpl* createWithRect2(const std::string& name, cc::Rect rect) {
+    return GLViewImpl::createWithRect(name, rect, 1.0f);
+}
 }  // namespace
 
 BIND(GLView, setFrameSize, Member, F<&GLView::setFrameSize>)

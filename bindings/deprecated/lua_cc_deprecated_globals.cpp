@@ -3,10 +3,6 @@
 // "#ferror in function '<name>'." naming the failing argument; a member
 // function whose object is nil or destroyed raises "invalid 'self' in
 // function '<name>'". CCArray indexes are 0-based.
-#include "bindings/deprecated/lua_cc_deprecated_module.h"
-
-#include "bindings/deprecated/lua_cc_deprecated.h"
-
 #include <lua.hpp>
 
 #include <cstdio>
@@ -20,12 +16,18 @@
 #include "math/Rect.h"
 #include "math/Size.h"
 #include "math/Vec2.h"
+
+#include "bridge/bridge.h"
+
 #include "script_runtime/LuaTypeMaps.h"
 #include "script_runtime/NumberConv.h"
-#include "binding_templates/Messages.h"
-#include "bridge/bridge.h"
 #include "script_runtime/conversions/Conversions.h"
 #include "script_runtime/conversions/TableFields.h"
+
+#include "binding_templates/Messages.h"
+
+#include "bindings/deprecated/lua_cc_deprecated.h"
+#include "bindings/deprecated/lua_cc_deprecated_module.h"
 
 using binding::messages::kManualConversion;
 
@@ -318,8 +320,7 @@ BIND_MANUAL(CCArray, fastRemoveObjectAtIndex) {
 }
 
 BIND_MANUAL(CCArray, exchangeObject) {
-    Tests(L).usertype(1, kArray).usertype(2, "cc.Ref").usertype(3, "cc.Ref").noobj(4).raise_if_failed(
-        "exchangeObject");
+    Tests(L).usertype(1, kArray).usertype(2, "cc.Ref").usertype(3, "cc.Ref").noobj(4).raise_if_failed("exchangeObject");
     self_or_raise(L, array_at(L, 1), "exchangeObject")->exchangeObject(ref_at(L, 2), ref_at(L, 3));
     return 0;
 }
@@ -341,8 +342,13 @@ BIND_MANUAL(CCArray, reduceMemoryFootprint) {
 }
 
 BIND_MANUAL(CCArray, replaceObjectAtIndex) {
-    Tests(L).usertype(1, kArray).number(2).usertype(3, "cc.Ref").optional_boolean(4).noobj(5).raise_if_failed(
-        "replaceObjectAtIndex");
+    Tests(L)
+        .usertype(1, kArray)
+        .number(2)
+        .usertype(3, "cc.Ref")
+        .optional_boolean(4)
+        .noobj(5)
+        .raise_if_failed("replaceObjectAtIndex");
     self_or_raise(L, array_at(L, 1), "replaceObjectAtIndex")
         ->replaceObjectAtIndex(index_at(L, 2), ref_at(L, 3), bridge_toboolean(L, 4, 1) != 0);
     return 0;

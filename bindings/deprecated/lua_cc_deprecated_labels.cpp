@@ -3,8 +3,6 @@
 // right count that does not convert makes the function return nothing without
 // calling the engine (only the two creators report it, with their count
 // message).
-#include "bindings/deprecated/lua_cc_deprecated_module.h"
-
 #include <cstdlib>
 #include <string>
 
@@ -13,11 +11,15 @@
 #include "deprecated/DeprecatedLabels.h"
 #include "math/Size.h"
 #include "math/Vec2.h"
+
 #include "script_runtime/LuaTypeMaps.h"
-#include "binding_templates/Manual.h"
 #include "script_runtime/conversions/Conversions.h"
-#include "bindings/deprecated/lua_cc_deprecated.h"
+
+#include "binding_templates/Manual.h"
 #include "binding_templates/Messages.h"
+
+#include "bindings/deprecated/lua_cc_deprecated.h"
+#include "bindings/deprecated/lua_cc_deprecated_module.h"
 
 using binding::messages::kManualMemberCount;
 using binding::messages::kManualOverloadedCount;
@@ -239,9 +241,10 @@ BIND_MANUAL(LabelBMFont, create) {
     }
     BMFontArgs a;
     if (!read_bmfont_args(L, argc, &a)) raise_count(L, kBMFont, "create", argc, 2, kManualOverloadedCount);
-    luaconv_push_object<cc::LabelBMFont>(
-        L, kBMFont,
-        cc::LabelBMFont::create(a.text, a.font, a.width, static_cast<cc::TextHAlignment>(a.alignment), a.offset));
+    luaconv_push_object<cc::LabelBMFont>(L, kBMFont,
+                                         cc::LabelBMFont::create(a.text, a.font, a.width,
+                                                                 static_cast<cc::TextHAlignment>(a.alignment),
+                                                                 a.offset));
     return 1;
 }
 
@@ -524,10 +527,10 @@ BIND_MANUAL(LabelTTF, create) {
     TTFArgs a;
     a.hAlignment = 1;  // the creator centres by default
     if (!read_ttf_args(L, argc, &a)) raise_count(L, kTTF, "create", argc, 3, kManualOverloadedCount);
-    luaconv_push_object<cc::LabelTTF>(
-        L, kTTF,
-        cc::LabelTTF::create(a.text, a.font, a.size, a.dimensions, static_cast<cc::TextHAlignment>(a.hAlignment),
-                             static_cast<cc::TextVAlignment>(a.vAlignment)));
+    luaconv_push_object<cc::LabelTTF>(L, kTTF,
+                                      cc::LabelTTF::create(a.text, a.font, a.size, a.dimensions,
+                                                           static_cast<cc::TextHAlignment>(a.hAlignment),
+                                                           static_cast<cc::TextVAlignment>(a.vAlignment)));
     return 1;
 }
 

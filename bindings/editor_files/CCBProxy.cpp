@@ -1,8 +1,5 @@
 // The builder proxy layer and its Lua class "cc.CCBProxy".
-#include "bindings/editor_files/lua_cc_builder_module.h"
-
 #include "bindings/editor_files/CCBProxy.h"
-
 
 #include "2d/Label.h"
 #include "2d/Menu.h"
@@ -12,17 +9,23 @@
 #include "2d/Sprite.h"
 #include "builder/CCBReader.h"
 #include "deprecated/Boxes.h"
-#include "script_runtime/NumberConv.h"
-#include "script_runtime/LuaRef.h"
-#include "script_runtime/ScriptHandlerMgr.h"
-#include "binding_templates/Manual.h"
-#include "bridge/bridge.h"
-#include "script_runtime/conversions/ObjectConversions.h"
 #include "ui/Scale9Sprite.h"
+
+#include "bridge/bridge.h"
+
+#include "script_runtime/LuaRef.h"
+#include "script_runtime/NumberConv.h"
+#include "script_runtime/ScriptHandlerMgr.h"
+#include "script_runtime/conversions/ObjectConversions.h"
+
+#include "binding_templates/Manual.h"
+
+#include "bindings/editor_files/lua_cc_builder_module.h"
 
 // The extension controls, in builds that have them.
 #if __has_include("extension/Control.h")
 #include "extension/Control.h"
+
 #include "binding_templates/Messages.h"
 
 using binding::messages::kManualCount;
@@ -116,8 +119,7 @@ void CCBProxy::setCallback(cc::Node* node, int handler, int controlEvents) {
 
 BIND_MANUAL(CCBProxy, create) {
     int argc = lua_gettop(L) - 1;
-    if (argc != 0)
-        return luaL_error(L, BINDING_COUNT_OF("%s", "CCBProxy"), "cc.CCBProxy:create", argc, 0);
+    if (argc != 0) return luaL_error(L, BINDING_COUNT_OF("%s", "CCBProxy"), "cc.CCBProxy:create", argc, 0);
     luaconv_push_object<CCBProxy>(L, "cc.CCBProxy", CCBProxy::create());
     return 1;
 }
@@ -134,8 +136,7 @@ BIND_MANUAL(CCBProxy, createCCBReader) {
 BIND_MANUAL(CCBProxy, readCCBFromFile) {
     auto* proxy = binding::self_as<CCBProxy>(L, "cc.CCBProxy", "cc.CCBProxy:readCCBFromFile");
     int argc = lua_gettop(L) - 1;
-    if (argc != 2 && argc != 3)
-        return luaL_error(L, kManualCount, "cc.CCBProxy:readCCBFromFile", argc, 2);
+    if (argc != 2 && argc != 3) return luaL_error(L, kManualCount, "cc.CCBProxy:readCCBFromFile", argc, 2);
     const char* file = bridge_tostring(L, 2, "");
     // Only a live reader is taken; any other value reads nothing.
     auto* reader = static_cast<builder::CCBReader*>(luaconv_object_of_class(L, 3, "cc.CCBReader"));
@@ -147,8 +148,7 @@ BIND_MANUAL(CCBProxy, readCCBFromFile) {
 BIND_MANUAL(CCBProxy, getNodeTypeName) {
     auto* proxy = binding::self_as<CCBProxy>(L, "cc.CCBProxy", "cc.CCBProxy:getNodeTypeName");
     int argc = lua_gettop(L) - 1;
-    if (argc != 1)
-        return luaL_error(L, kManualSpacedCount, "cc.CCBProxy:getNodeTypeName", argc, 1);
+    if (argc != 1) return luaL_error(L, kManualSpacedCount, "cc.CCBProxy:getNodeTypeName", argc, 1);
     auto* node = static_cast<cc::Node*>(luaconv_object_of_class(L, 2, "cc.Node"));
     bridge_pushstring(L, proxy->getNodeTypeName(node));
     return 1;
@@ -157,8 +157,7 @@ BIND_MANUAL(CCBProxy, getNodeTypeName) {
 BIND_MANUAL(CCBProxy, setCallback) {
     auto* proxy = binding::self_as<CCBProxy>(L, "cc.CCBProxy", "cc.CCBProxy:setCallback");
     int argc = lua_gettop(L) - 1;
-    if (argc != 2 && argc != 3)
-        return luaL_error(L, kManualSpacedCount, "cc.CCBProxy:setCallback", argc, 2);
+    if (argc != 2 && argc != 3) return luaL_error(L, kManualSpacedCount, "cc.CCBProxy:setCallback", argc, 2);
     auto* node = static_cast<cc::Node*>(luaconv_object_of_class(L, 2, "cc.Node"));
     int mask = argc == 3 ? luaconv_checked_int32(bridge_tonumber(L, 4, 1)) : 1;
     // No id is taken for a node that keeps no handler.

@@ -1,24 +1,27 @@
 // The script-defined widget reader and its Lua class "ccs.CustomGUIReader".
-#include "bindings/editor_files/lua_cc_studio_module.h"
-
 #include "bindings/editor_files/CustomGUIReader.h"
-
-#include <cstdio>
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <cstdio>
+
 #include "base/ScriptSupport.h"
-#include "script_runtime/LuaEngine.h"
-#include "script_runtime/ScriptReferences.h"
-#include "script_runtime/LuaStack.h"
-#include "script_runtime/LuaTypeMaps.h"
-#include "binding_templates/Messages.h"
-#include "bridge/bridge.h"
-#include "script_runtime/conversions/ObjectConversions.h"
-#include "script_runtime/conversions/ValueConversions.h"
 #include "studio/GUIReader.h"
 #include "studio/ObjectFactory.h"
+
+#include "bridge/bridge.h"
+
+#include "script_runtime/LuaEngine.h"
+#include "script_runtime/LuaStack.h"
+#include "script_runtime/LuaTypeMaps.h"
+#include "script_runtime/ScriptReferences.h"
+#include "script_runtime/conversions/ObjectConversions.h"
+#include "script_runtime/conversions/ValueConversions.h"
+
+#include "binding_templates/Messages.h"
+
+#include "bindings/editor_files/lua_cc_studio_module.h"
 
 using binding::messages::kManualOverloadedCount;
 

@@ -4,9 +4,9 @@
 // hands the widget's custom options, as compact JSON text, to the script's
 // set-properties function.
 #pragma once
-#include <string>
-
 #include <rapidjson/document.h>
+
+#include <string>
 
 #include "base/Ref.h"
 

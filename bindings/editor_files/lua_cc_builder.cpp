@@ -1,13 +1,14 @@
 // The builder classes of module "cc": the animation manager of a read graph
 // and the reader, with the reader's "load" and the manager's named callback
 // actions added by hand.
-#include "bindings/editor_files/lua_cc_builder_module.h"
-
 #include "actions/ActionInstant.h"
 #include "actions/ActionIntervals.h"
-#include "bindings/editor_files/lua_cc_editor_values.h"
 #include "builder/CCBReader.h"
+
 #include "binding_templates/Manual.h"
+
+#include "bindings/editor_files/lua_cc_builder_module.h"
+#include "bindings/editor_files/lua_cc_editor_values.h"
 
 namespace {
 using builder::CCBAnimationManager;

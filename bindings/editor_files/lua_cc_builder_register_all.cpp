@@ -1,10 +1,11 @@
 // The registration of the builder classes in module "cc", the hand-written
 // additions and the proxy layer, and the builder module's entry point.
-#include "bindings/editor_files/lua_cc_builder_module.h"
+#include "builder/CCBReader.h"
+
+#include "script_runtime/ModuleEntry.h"
 
 #include "bindings/editor_files/CCBProxy.h"
-#include "builder/CCBReader.h"
-#include "script_runtime/ModuleEntry.h"
+#include "bindings/editor_files/lua_cc_builder_module.h"
 
 // An expansion's includes stay in their order: the opener, the list, end.h.
 // clang-format off

@@ -1,12 +1,13 @@
 // The class "cc.CSLoader": the editor node loader, pushed as a plain user
 // type (it is not reference counted). A loader made with new belongs to Lua.
-#include "bindings/editor_files/lua_cc_csloader_module.h"
-
 #include "2d/Node.h"
-#include "binding_templates/Manual.h"
 #include "studio/ActionTimeline.h"
 #include "studio/CSLoader.h"
 #include "ui/Widget.h"
+
+#include "binding_templates/Manual.h"
+
+#include "bindings/editor_files/lua_cc_csloader_module.h"
 
 namespace {
 using cc::CSLoader;
@@ -15,8 +16,7 @@ using cc::CSLoader;
 // "new": the loader is owned by the userdata, which Lua's collector disposes of.
 BIND_MANUAL_AS(CSLoader, constructor, "new") {
     int argc = binding::arg_count(L);
-    if (argc != 0)
-        return luaL_error(L, binding::messages::kMemberCount, "cc.CSLoader", "CSLoader", argc, 0);
+    if (argc != 0) return luaL_error(L, binding::messages::kMemberCount, "cc.CSLoader", "CSLoader", argc, 0);
     return binding::push_owned(L, new CSLoader());
 }
 BIND(CSLoader, setJsonPath, Member, F<&CSLoader::setJsonPath>)
@@ -38,8 +38,7 @@ BIND(CSLoader, getInstance, Static, F<&CSLoader::getInstance>)
 // A file name that does not read gives no result and no error.
 BIND_EXTEND(CSLoader, createTimeline) {
     int argc = binding::arg_count(L);
-    if (argc != 1)
-        return luaL_error(L, binding::messages::kStaticCount, "cc.CSLoader", "createTimeline", argc, 1);
+    if (argc != 1) return luaL_error(L, binding::messages::kStaticCount, "cc.CSLoader", "createTimeline", argc, 1);
     std::string file;
     if (!luaconv_read_string(L, 2, &file)) return 0;
     luaconv_push_object<studio::timeline::ActionTimeline>(L, "ccs.ActionTimeline", CSLoader::createTimeline(file));

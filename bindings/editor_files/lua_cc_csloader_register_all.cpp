@@ -1,7 +1,7 @@
 // The registration of "cc.CSLoader" in module "cc" and its hand-written addition.
-#include "bindings/editor_files/lua_cc_csloader_module.h"
-
 #include "studio/CSLoader.h"
+
+#include "bindings/editor_files/lua_cc_csloader_module.h"
 
 // An expansion's includes stay in their order: the opener, the list, end.h.
 // clang-format off

@@ -1,9 +1,10 @@
 // The entry point of the studio module: module "ccs", the class
 // "cc.CSLoader", the hand-written additions of both, and the script-defined
 // widget reader, in this order.
+#include "script_runtime/ModuleEntry.h"
+
 #include "bindings/editor_files/CustomGUIReader.h"
 #include "bindings/editor_files/lua_cc_editor_files.h"
-#include "script_runtime/ModuleEntry.h"
 
 int lua_cc_studio_register_all(lua_State* L);
 int lua_cc_studio_extend_all(lua_State* L);

@@ -7,10 +7,12 @@
 
 #include "base/Map.h"
 #include "base/Value.h"
+
 #include "script_runtime/conversions/ContainerConversions.h"
-#include "binding_templates/Binding.h"
 #include "script_runtime/conversions/ObjectConversions.h"
 #include "script_runtime/conversions/ValueConversions.h"
+
+#include "binding_templates/Binding.h"
 
 namespace binding {
 

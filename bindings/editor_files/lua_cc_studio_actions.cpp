@@ -1,15 +1,15 @@
 // Module "ccs": the UI actions of editor files, the UI-file and scene readers
 // and the scene components.
-#include "bindings/editor_files/lua_cc_studio_module.h"
-
 #include "actions/ActionInstant.h"
 #include "actions/ActionInterval.h"
-#include "bindings/editor_files/lua_cc_editor_values.h"
 #include "studio/Components.h"
 #include "studio/GUIReader.h"
 #include "studio/SceneReader.h"
 #include "studio/UIActions.h"
 #include "ui/Widget.h"
+
+#include "bindings/editor_files/lua_cc_editor_values.h"
+#include "bindings/editor_files/lua_cc_studio_module.h"
 
 namespace {
 

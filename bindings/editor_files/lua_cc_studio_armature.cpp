@@ -1,10 +1,10 @@
 // Module "ccs": the armature node, its bones, the animation player, the data
 // manager, the batch node, skins, tweens and display managers.
-#include "bindings/editor_files/lua_cc_studio_module.h"
-
-#include "bindings/editor_files/lua_cc_editor_values.h"
 #include "studio/Armature.h"
 #include "studio/ArmatureDataManager.h"
+
+#include "bindings/editor_files/lua_cc_editor_values.h"
+#include "bindings/editor_files/lua_cc_studio_module.h"
 
 namespace {
 
@@ -102,10 +102,10 @@ BIND(ArmatureAnimation, create, Static, F<&ArmatureAnimation::create>)
 BIND(ArmatureDataManager, getAnimationDatas, Member, F<&ArmatureDataManager::getAnimationDatas>)
 BIND(ArmatureDataManager, removeAnimationData, Member, F<&ArmatureDataManager::removeAnimationData>)
 BIND(ArmatureDataManager, addArmatureData, Member, F<&addArmatureData2>, F<&ArmatureDataManager::addArmatureData>)
-BIND(ArmatureDataManager, addArmatureFileInfo, MemberOverloaded,
-     F<sig<void(const std::string&, const std::string&, const std::string&)>(
-         &ArmatureDataManager::addArmatureFileInfo)>,
-     F<sig<void(const std::string&)>(&ArmatureDataManager::addArmatureFileInfo)>)
+BIND(
+    ArmatureDataManager, addArmatureFileInfo, MemberOverloaded,
+    F<sig<void(const std::string&, const std::string&, const std::string&)>(&ArmatureDataManager::addArmatureFileInfo)>,
+    F<sig<void(const std::string&)>(&ArmatureDataManager::addArmatureFileInfo)>)
 BIND(ArmatureDataManager, removeArmatureFileInfo, Member, F<&ArmatureDataManager::removeArmatureFileInfo>)
 BIND(ArmatureDataManager, getTextureDatas, Member, F<&ArmatureDataManager::getTextureDatas>)
 BIND(ArmatureDataManager, getTextureData, Member, F<&ArmatureDataManager::getTextureData>)

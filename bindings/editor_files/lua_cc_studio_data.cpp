@@ -1,8 +1,8 @@
 // Module "ccs": the armature data model (bone, display, movement, animation,
 // texture and contour data) that armature files fill and scripts may build.
-#include "bindings/editor_files/lua_cc_studio_module.h"
-
 #include "studio/ArmatureData.h"
+
+#include "bindings/editor_files/lua_cc_studio_module.h"
 
 namespace {
 

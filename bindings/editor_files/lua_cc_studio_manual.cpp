@@ -2,26 +2,26 @@
 // of armature animations, asynchronous armature-file loading with progress,
 // the bone's movement-bone-data flag, the timeline cache singleton and the
 // frame-event callback of timeline actions.
-#include "bindings/editor_files/LuaArmatureWrapper.h"
-#include "bindings/editor_files/lua_cc_studio_module.h"
-
 #include "base/ScriptSupport.h"
 #include "base/Vector.h"
-#include "script_runtime/LuaEngine.h"
-#include "script_runtime/ScriptEvents.h"
-#include "script_runtime/ScriptHandlerMgr.h"
-#include "binding_templates/Manual.h"
 #include "studio/ActionTimeline.h"
 #include "studio/Armature.h"
 #include "studio/ArmatureDataManager.h"
+
+#include "script_runtime/LuaEngine.h"
+#include "script_runtime/ScriptEvents.h"
+#include "script_runtime/ScriptHandlerMgr.h"
+
+#include "binding_templates/Manual.h"
+
+#include "bindings/editor_files/LuaArmatureWrapper.h"
+#include "bindings/editor_files/lua_cc_studio_module.h"
 
 using binding::messages::kManualStaticCount;
 
 LuaArmatureWrapper::~LuaArmatureWrapper() { cc::ScriptHandlerMgr::getInstance()->removeObjectAllHandlers(this); }
 
-void LuaArmatureWrapper::addArmatureFileInfoAsyncCallback(float percent) {
-    cc::sendArmatureLoadEvent(this, percent);
-}
+void LuaArmatureWrapper::addArmatureFileInfoAsyncCallback(float percent) { cc::sendArmatureLoadEvent(this, percent); }
 
 namespace {
 
@@ -103,10 +103,7 @@ BIND_EXTEND_FORMS(ArmatureDataManager, addArmatureFileInfoAsync, Self, QuotedOfC
 BIND_EXTEND(Bone, setIgnoreMovementBoneData) {
     auto* bone = binding::self_as<Bone>(L, "ccs.Bone", "ccs.Bone:setIgnoreMovementBoneData");
     int argc = binding::arg_count(L);
-    if (argc != 1)
-        return luaL_error(
-            L, BINDING_COUNT_OF_WIDE("'setIgnoreMovementBoneData'", "Bone"),
-            argc, 1);
+    if (argc != 1) return luaL_error(L, BINDING_COUNT_OF_WIDE("'setIgnoreMovementBoneData'", "Bone"), argc, 1);
     bone->setIgnoreMovementBoneData(bridge_toboolean(L, 2, 0) != 0);
     return 0;
 }
@@ -114,10 +111,7 @@ BIND_EXTEND(Bone, setIgnoreMovementBoneData) {
 BIND_EXTEND(Bone, getIgnoreMovementBoneData) {
     auto* bone = binding::self_as<Bone>(L, "ccs.Bone", "ccs.Bone:getIgnoreMovementBoneData");
     int argc = binding::arg_count(L);
-    if (argc != 0)
-        return luaL_error(
-            L, BINDING_COUNT_OF_WIDE("'getIgnoreMovementBoneData'", "Bone"),
-            argc, 0);
+    if (argc != 0) return luaL_error(L, BINDING_COUNT_OF_WIDE("'getIgnoreMovementBoneData'", "Bone"), argc, 0);
     bridge_pushboolean(L, bone->getIgnoreMovementBoneData() ? 1 : 0);
     return 1;
 }
@@ -126,8 +120,7 @@ BIND_EXTEND(Bone, getIgnoreMovementBoneData) {
 
 BIND_EXTEND(ActionTimelineCache, getInstance) {
     int argc = binding::arg_count(L);
-    if (argc != 0)
-        return luaL_error(L, kManualStaticCount, "ccs.ActionTimelineCache:getInstance", argc, 0);
+    if (argc != 0) return luaL_error(L, kManualStaticCount, "ccs.ActionTimelineCache:getInstance", argc, 0);
     bridge_pushusertype(L, studio::timeline::ActionTimelineCache::getInstance(), "ccs.ActionTimelineCache");
     return 1;
 }
@@ -139,7 +132,8 @@ namespace {
 // Runs the handler with the frame, pushed under its most-derived Lua type, on
 // the script engine's own state (the registering call may have run in a coroutine).
 void send_timeline_frame(int handler, studio::timeline::Frame* frame) {
-    cc::callScriptHandler(handler, cc::LuaObject{frame, luaconv_type_name<studio::timeline::Frame>(frame, "ccs.Frame")});
+    cc::callScriptHandler(handler,
+                          cc::LuaObject{frame, luaconv_type_name<studio::timeline::Frame>(frame, "ccs.Frame")});
 }
 
 // Holds the handler through its wrapper as the armature callbacks do: the

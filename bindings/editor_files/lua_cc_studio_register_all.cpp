@@ -1,7 +1,5 @@
 // The registration of module "ccs": one registration function per class of
 // its list and lua_cc_studio_register_all, which runs them in list order.
-#include "bindings/editor_files/lua_cc_studio_module.h"
-
 #include "studio/ActionTimeline.h"
 #include "studio/Armature.h"
 #include "studio/ArmatureData.h"
@@ -10,6 +8,8 @@
 #include "studio/GUIReader.h"
 #include "studio/SceneReader.h"
 #include "studio/UIActions.h"
+
+#include "bindings/editor_files/lua_cc_studio_module.h"
 
 // An expansion's includes stay in their order: the opener, the list, end.h.
 // clang-format off

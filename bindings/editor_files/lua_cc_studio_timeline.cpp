@@ -1,9 +1,9 @@
 // Module "ccs": editor timelines: the timeline action, its cache, timelines
 // and their frames.
-#include "bindings/editor_files/lua_cc_studio_module.h"
-
 #include "2d/Node.h"
 #include "studio/ActionTimeline.h"
+
+#include "bindings/editor_files/lua_cc_studio_module.h"
 
 namespace {
 using namespace studio::timeline;
@@ -26,8 +26,8 @@ BIND(ActionTimeline, getTimeSpeed, Member, F<&ActionTimeline::getTimeSpeed>)
 BIND(ActionTimeline, getDuration, Member, F<&ActionTimeline::getDuration>)
 BIND(ActionTimeline, gotoFrameAndPause, Member, F<&ActionTimeline::gotoFrameAndPause>)
 BIND(ActionTimeline, isPlaying, Member, F<&ActionTimeline::isPlaying>)
-BIND(ActionTimeline, gotoFrameAndPlay, MemberOverloaded,
-     F<sig<void(int, bool)>(&ActionTimeline::gotoFrameAndPlay)>, F<sig<void(int)>(&ActionTimeline::gotoFrameAndPlay)>,
+BIND(ActionTimeline, gotoFrameAndPlay, MemberOverloaded, F<sig<void(int, bool)>(&ActionTimeline::gotoFrameAndPlay)>,
+     F<sig<void(int)>(&ActionTimeline::gotoFrameAndPlay)>,
      F<sig<void(int, int, bool)>(&ActionTimeline::gotoFrameAndPlay)>,
      F<sig<void(int, int, int, bool)>(&ActionTimeline::gotoFrameAndPlay)>)
 BIND(ActionTimeline, clearFrameEventCallFunc, Member, F<&ActionTimeline::clearFrameEventCallFunc>)

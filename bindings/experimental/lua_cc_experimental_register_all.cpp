@@ -3,10 +3,10 @@
 // hand-written getTileGIDAt. Both run inside LuaStack::init, after the math
 // globals. The audio classes of the same module word come later, from the
 // audio entry.
-#include "bindings/experimental/lua_cc_experimental_module.h"
-
 #include "2d/ExperimentalTMX.h"
+
 #include "bindings/experimental/lua_cc_experimental.h"
+#include "bindings/experimental/lua_cc_experimental_module.h"
 
 // An expansion's includes stay in their order: the opener, the list, end.h.
 // clang-format off

@@ -1,8 +1,10 @@
 // Module "ccexp": the bindings of ccexp.TMXTiledMap and ccexp.TMXLayer, and
 // the hand-written getTileGIDAt of ccexp.TMXLayer.
 #include "2d/ExperimentalTMX.h"
-#include "bindings/experimental/lua_cc_experimental_module.h"
+
 #include "binding_templates/Manual.h"
+
+#include "bindings/experimental/lua_cc_experimental_module.h"
 
 namespace {
 namespace ex = cc::experimental;

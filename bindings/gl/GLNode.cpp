@@ -4,6 +4,7 @@
 
 #include "base/Log.h"
 #include "renderer/GLStateCache.h"
+
 #include "script_runtime/LuaEngine.h"
 #include "script_runtime/LuaStack.h"
 #include "script_runtime/ScriptHandlerMgr.h"

@@ -3,12 +3,12 @@
 // state back. Every temporary array is at least as large as what GL reads
 // from it or writes into it: a short table is padded with zeros. An array
 // over the cap of 2^27 bytes is a Lua error.
-#include "bindings/gl/lua_cc_gl.h"
-
 #include <string>
 
-#include "bindings/gl/lua_cc_gl_support.h"
 #include "script_runtime/NumberConv.h"
+
+#include "bindings/gl/lua_cc_gl.h"
+#include "bindings/gl/lua_cc_gl_support.h"
 
 using glbind::Call;
 using glbind::readArray;
@@ -86,8 +86,7 @@ GL_FN(compressedTexSubImage2D) {
     gl.need(glCompressedTexSubImage2D);
     const GLsizei imageSize = gl.i(8);
     auto data = readArray<GLfloat>(gl, 10, countOf(gl, 9), times(imageSize, 1) / 4 + 1, asFloat);
-    glCompressedTexSubImage2D(gl.u(1), gl.i(2), gl.i(3), gl.i(4), gl.i(5), gl.i(6), gl.u(7), imageSize,
-                              data.get());
+    glCompressedTexSubImage2D(gl.u(1), gl.i(2), gl.i(3), gl.i(4), gl.i(5), gl.i(6), gl.u(7), imageSize, data.get());
     return 0;
 }
 
@@ -147,7 +146,8 @@ GL_FN(drawElements) {
         return 0;
     }
     if (!hasIndices) gl.argumentError(5, "table");
-    if (count > n) return luaL_error(L, "glDrawElements: count %d is larger than the %d indices given", int(count), int(n));
+    if (count > n)
+        return luaL_error(L, "glDrawElements: count %d is larger than the %d indices given", int(count), int(n));
     // The indices given are drawn from memory, whatever element buffer is bound.
     GLint bound = 0;
     glGetIntegerv(GL_ELEMENT_ARRAY_BUFFER_BINDING, &bound);

@@ -3,18 +3,19 @@
 // 1.1, the GLEW entry point), converts, calls GL and pushes the result. The
 // calls of one shape are expanded from the list of module "gl"; the others
 // are written out below.
-#include "bindings/gl/lua_cc_gl.h"
-
 #include <cstring>
 #include <string>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
-#include "bindings/gl/lua_cc_gl_support.h"
 #include "renderer/GLStateCache.h"
+
 #include "script_runtime/LuaTaggedValue.h"
 #include "script_runtime/NumberConv.h"
+
+#include "bindings/gl/lua_cc_gl.h"
+#include "bindings/gl/lua_cc_gl_support.h"
 
 using glbind::Call;
 
@@ -69,7 +70,7 @@ struct Param<const GLchar*> {
 template <class R, class... A>
 struct Shape {};
 template <class R, class... A>
-Shape<R, A...> shapeOf(R (GLAPIENTRY*)(A...));
+Shape<R, A...> shapeOf(R(GLAPIENTRY*)(A...));
 
 // A GLboolean result is a Lua boolean, any other a number.
 template <class R>

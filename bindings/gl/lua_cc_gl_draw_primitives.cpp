@@ -7,13 +7,17 @@
 #include <new>
 
 #include "actions/ActionIntervals.h"
+#include "renderer/DrawPrimitives.h"
+
+#include "bridge/bridge.h"
+
+#include "script_runtime/NumberConv.h"
+#include "script_runtime/conversions/ValueConversions.h"
+
+#include "binding_templates/Messages.h"
+
 #include "bindings/gl/lua_cc_gl.h"
 #include "bindings/gl/lua_cc_gl_support.h"
-#include "renderer/DrawPrimitives.h"
-#include "script_runtime/NumberConv.h"
-#include "binding_templates/Messages.h"
-#include "bridge/bridge.h"
-#include "script_runtime/conversions/ValueConversions.h"
 
 using binding::messages::kManualConversion;
 

@@ -5,14 +5,18 @@
 #include <cstdio>
 #include <new>
 
-#include "bindings/gl/GLNode.h"
-#include "bindings/gl/lua_cc_gl.h"
 #include "renderer/GLProgram.h"
+
+#include "bridge/bridge.h"
+
 #include "script_runtime/LuaRef.h"
 #include "script_runtime/ScriptHandlerMgr.h"
-#include "binding_templates/Messages.h"
-#include "bridge/bridge.h"
 #include "script_runtime/conversions/TableFields.h"
+
+#include "binding_templates/Messages.h"
+
+#include "bindings/gl/GLNode.h"
+#include "bindings/gl/lua_cc_gl.h"
 
 using binding::messages::kManualConversion;
 

@@ -2,12 +2,12 @@
 // and table "cc.DrawPrimitives" inside module "cc", then the global table
 // "gl" with its 128 names. It records nothing in the type-name maps, so
 // engine code that hands a GL node to Lua gives it as a cc.Node.
-#include "bindings/gl/lua_cc_gl_module.h"
-
 #include <lua.hpp>
 
-#include "bindings/gl/GLNode.h"
 #include "bridge/bridge.h"
+
+#include "bindings/gl/GLNode.h"
+#include "bindings/gl/lua_cc_gl_module.h"
 
 // The class's functions (lua_cc_gl_node.cpp), in registration order; the
 // draw handlers come later, from lua_cc_gl_GLNode_extend.

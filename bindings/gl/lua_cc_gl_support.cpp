@@ -5,9 +5,12 @@
 #include <cstdio>
 
 #include "renderer/GLContext.h"
-#include "script_runtime/NumberConv.h"
-#include "binding_templates/Messages.h"
+
 #include "bridge/bridge.h"
+
+#include "script_runtime/NumberConv.h"
+
+#include "binding_templates/Messages.h"
 
 using binding::messages::kManualConversion;
 
@@ -117,23 +120,18 @@ int components(GLenum format) {
         case GL_BLUE:
         case GL_DEPTH_COMPONENT:
         case GL_STENCIL_INDEX:
-        case GL_RED_INTEGER:
-            return 1;
+        case GL_RED_INTEGER: return 1;
         case GL_LUMINANCE_ALPHA:
         case GL_RG:
         case GL_RG_INTEGER:
-        case GL_DEPTH_STENCIL:
-            return 2;
+        case GL_DEPTH_STENCIL: return 2;
         case GL_RGB:
         case GL_BGR:
-        case GL_RGB_INTEGER:
-            return 3;
+        case GL_RGB_INTEGER: return 3;
         case GL_RGBA:
         case GL_BGRA:
-        case GL_RGBA_INTEGER:
-            return 4;
-        default:
-            return 4;
+        case GL_RGBA_INTEGER: return 4;
+        default: return 4;
     }
 }
 
@@ -141,36 +139,29 @@ int components(GLenum format) {
 int pixelBytes(GLenum format, GLenum type) {
     switch (type) {
         case GL_UNSIGNED_BYTE:
-        case GL_BYTE:
-            return components(format);
+        case GL_BYTE: return components(format);
         case GL_UNSIGNED_SHORT:
         case GL_SHORT:
-        case GL_HALF_FLOAT:
-            return 2 * components(format);
+        case GL_HALF_FLOAT: return 2 * components(format);
         case GL_UNSIGNED_INT:
         case GL_INT:
-        case GL_FLOAT:
-            return 4 * components(format);
+        case GL_FLOAT: return 4 * components(format);
         case GL_UNSIGNED_BYTE_3_3_2:
-        case GL_UNSIGNED_BYTE_2_3_3_REV:
-            return 1;
+        case GL_UNSIGNED_BYTE_2_3_3_REV: return 1;
         case GL_UNSIGNED_SHORT_5_6_5:
         case GL_UNSIGNED_SHORT_5_6_5_REV:
         case GL_UNSIGNED_SHORT_4_4_4_4:
         case GL_UNSIGNED_SHORT_4_4_4_4_REV:
         case GL_UNSIGNED_SHORT_5_5_5_1:
-        case GL_UNSIGNED_SHORT_1_5_5_5_REV:
-            return 2;
+        case GL_UNSIGNED_SHORT_1_5_5_5_REV: return 2;
         case GL_UNSIGNED_INT_8_8_8_8:
         case GL_UNSIGNED_INT_8_8_8_8_REV:
         case GL_UNSIGNED_INT_10_10_10_2:
         case GL_UNSIGNED_INT_2_10_10_10_REV:
         case GL_UNSIGNED_INT_24_8:
         case GL_UNSIGNED_INT_10F_11F_11F_REV:
-        case GL_UNSIGNED_INT_5_9_9_9_REV:
-            return 4;
-        default:
-            return 16;
+        case GL_UNSIGNED_INT_5_9_9_9_REV: return 4;
+        default: return 16;
     }
 }
 

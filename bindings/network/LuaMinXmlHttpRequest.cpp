@@ -6,14 +6,14 @@
 
 #include "base/Log.h"
 #include "base/ScriptSupport.h"
+
 #include "script_runtime/ScriptHandlerMgr.h"
 
 using cc::network::HttpClient;
 using cc::network::HttpRequest;
 using cc::network::HttpResponse;
 
-LuaMinXmlHttpRequest::LuaMinXmlHttpRequest()
-    : _httpRequest(new HttpRequest()), _alive(std::make_shared<bool>(true)) {}
+LuaMinXmlHttpRequest::LuaMinXmlHttpRequest() : _httpRequest(new HttpRequest()), _alive(std::make_shared<bool>(true)) {}
 
 LuaMinXmlHttpRequest::~LuaMinXmlHttpRequest() {
     *_alive = false;
@@ -128,7 +128,8 @@ void LuaMinXmlHttpRequest::onResponse(HttpResponse* response, unsigned long requ
 }
 
 void LuaMinXmlHttpRequest::callHandler() {
-    int handler = cc::ScriptHandlerMgr::getInstance()->getObjectHandler(this, cc::ScriptHandlerKind::XMLHTTPREQUEST_READY_STATE);
+    int handler =
+        cc::ScriptHandlerMgr::getInstance()->getObjectHandler(this, cc::ScriptHandlerKind::XMLHTTPREQUEST_READY_STATE);
     if (!handler) return;
     cc::CommonEventData data(handler, "", nullptr, nullptr);
     cc::ScriptEvent event(cc::COMMON_EVENT, &data);

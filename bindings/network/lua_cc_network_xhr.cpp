@@ -1,17 +1,20 @@
 // Class "cc.XMLHttpRequest": hand-made bindings of LuaMinXmlHttpRequest, its
 // eight variables and nine functions, registered by the network module entry.
-#include "bindings/network/lua_cc_network_module.h"
-
 #include <lua.hpp>
 
-#include "bindings/network/LuaMinXmlHttpRequest.h"
 #include "base/ScriptSupport.h"
+
+#include "bridge/bridge.h"
+
 #include "script_runtime/LuaEngine.h"
 #include "script_runtime/LuaRef.h"
 #include "script_runtime/NumberConv.h"
 #include "script_runtime/ScriptHandlerMgr.h"
+
 #include "binding_templates/Messages.h"
-#include "bridge/bridge.h"
+
+#include "bindings/network/LuaMinXmlHttpRequest.h"
+#include "bindings/network/lua_cc_network_module.h"
 
 using binding::messages::kManualMemberCount;
 
@@ -137,15 +140,12 @@ int lua_cc_network_XMLHttpRequest_getResponse(lua_State* L) {
             }
             return 1;
         }
-        default:
-            lua_pushlstring(L, body.data(), body.size());
-            return 1;
+        default: lua_pushlstring(L, body.data(), body.size()); return 1;
     }
 }
 
 BIND_MANUAL_AS(XMLHttpRequest, constructor, "new") {
-    if (argc(L) != 0)
-        return luaL_error(L, kManualMemberCount, "XMLHttpRequest", argc(L), 0);
+    if (argc(L) != 0) return luaL_error(L, kManualMemberCount, "XMLHttpRequest", argc(L), 0);
     auto* x = new LuaMinXmlHttpRequest();
     x->autorelease();
     luaref_push_object(L, x->_objectId, &x->_luaId, static_cast<cc::Ref*>(x), kType);
@@ -211,14 +211,16 @@ BIND_MANUAL(XMLHttpRequest, registerScriptHandler) {
     if (argc(L) != 1) return countError(L, "registerScriptHandler", argc(L), 1);
     if (!x) return 0;
     int handler = luaref_ref_function(L, 2, 0);
-    cc::ScriptHandlerMgr::getInstance()->addObjectHandler(x, handler, cc::ScriptHandlerKind::XMLHTTPREQUEST_READY_STATE);
+    cc::ScriptHandlerMgr::getInstance()->addObjectHandler(x, handler,
+                                                          cc::ScriptHandlerKind::XMLHTTPREQUEST_READY_STATE);
     return 0;
 }
 
 BIND_MANUAL(XMLHttpRequest, unregisterScriptHandler) {
     LuaMinXmlHttpRequest* x = self(L);
     if (argc(L) != 0) return countError(L, "unregisterScriptHandler", argc(L), 0);
-    if (x) cc::ScriptHandlerMgr::getInstance()->removeObjectHandler(x, cc::ScriptHandlerKind::XMLHTTPREQUEST_READY_STATE);
+    if (x)
+        cc::ScriptHandlerMgr::getInstance()->removeObjectHandler(x, cc::ScriptHandlerKind::XMLHTTPREQUEST_READY_STATE);
     return 0;
 }
 

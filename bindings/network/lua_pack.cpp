@@ -72,10 +72,17 @@ T readField(const char* data, bool little) {
 // Width of a number code, 0 for codes that are not numbers.
 size_t numberWidth(char c) {
     switch (c) {
-        case 'c': case 'b': return 1;
-        case 'h': case 'H': return 2;
-        case 'i': case 'I': case 'l': case 'L': case 'f': return 4;
-        case 'd': case 'n': return 8;
+        case 'c':
+        case 'b': return 1;
+        case 'h':
+        case 'H': return 2;
+        case 'i':
+        case 'I':
+        case 'l':
+        case 'L':
+        case 'f': return 4;
+        case 'd':
+        case 'n': return 8;
         default: return 0;
     }
 }
@@ -93,10 +100,14 @@ size_t prefixWidth(char c) {
 void packNumber(lua_State* L, luaL_Buffer* b, char c, int arg, bool little) {
     lua_Number n = luaL_checknumber(L, arg);
     switch (c) {
-        case 'c': case 'b': addField<uint8_t>(b, luaconv_checked_uint8(n), little); break;
-        case 'h': case 'H': addField<uint16_t>(b, luaconv_checked_uint16(n), little); break;
-        case 'i': case 'l': addField<int32_t>(b, luaconv_checked_int32(n), little); break;
-        case 'I': case 'L': addField<uint32_t>(b, luaconv_checked_uint32(n), little); break;
+        case 'c':
+        case 'b': addField<uint8_t>(b, luaconv_checked_uint8(n), little); break;
+        case 'h':
+        case 'H': addField<uint16_t>(b, luaconv_checked_uint16(n), little); break;
+        case 'i':
+        case 'l': addField<int32_t>(b, luaconv_checked_int32(n), little); break;
+        case 'I':
+        case 'L': addField<uint32_t>(b, luaconv_checked_uint32(n), little); break;
         case 'f': addField<float>(b, static_cast<float>(n), little); break;
         default: addField<double>(b, static_cast<double>(n), little); break;
     }
@@ -136,8 +147,10 @@ void pushNumber(lua_State* L, char c, const char* p, bool little) {
         case 'b': lua_pushnumber(L, readField<uint8_t>(p, little)); break;
         case 'h': lua_pushnumber(L, readField<int16_t>(p, little)); break;
         case 'H': lua_pushnumber(L, readField<uint16_t>(p, little)); break;
-        case 'i': case 'l': lua_pushnumber(L, readField<int32_t>(p, little)); break;
-        case 'I': case 'L': lua_pushnumber(L, readField<uint32_t>(p, little)); break;
+        case 'i':
+        case 'l': lua_pushnumber(L, readField<int32_t>(p, little)); break;
+        case 'I':
+        case 'L': lua_pushnumber(L, readField<uint32_t>(p, little)); break;
         case 'f': lua_pushnumber(L, readField<float>(p, little)); break;
         default: lua_pushnumber(L, readField<double>(p, little)); break;
     }

@@ -1,10 +1,10 @@
 // Module "cc", physics: the bindings of bodies, shapes and the world.
-#include "bindings/physics/lua_cc_physics_module.h"
-
 #include "2d/Node.h"
 #include "physics/PhysicsBody.h"
 #include "physics/PhysicsShape.h"
 #include "physics/PhysicsWorld.h"
+
+#include "bindings/physics/lua_cc_physics_module.h"
 
 using cc::PhysicsMaterial;
 using cc::Size;
@@ -23,7 +23,9 @@ cc::PhysicsBody* createBox2(const Size& s, const PhysicsMaterial& m) { return cc
 cc::PhysicsBody* createCircle1(float r) { return cc::PhysicsBody::createCircle(r, kBody); }
 cc::PhysicsBody* createCircle2(float r, const PhysicsMaterial& m) { return cc::PhysicsBody::createCircle(r, m); }
 cc::PhysicsBody* createEdgeBox1(const Size& s) { return cc::PhysicsBody::createEdgeBox(s, kBody); }
-cc::PhysicsBody* createEdgeBox2(const Size& s, const PhysicsMaterial& m) { return cc::PhysicsBody::createEdgeBox(s, m); }
+cc::PhysicsBody* createEdgeBox2(const Size& s, const PhysicsMaterial& m) {
+    return cc::PhysicsBody::createEdgeBox(s, m);
+}
 cc::PhysicsBody* createEdgeBox3(const Size& s, const PhysicsMaterial& m, float b) {
     return cc::PhysicsBody::createEdgeBox(s, m, b);
 }
@@ -124,7 +126,8 @@ BIND(PhysicsBody, setContactTestBitmask, Member, F<&B::setContactTestBitmask>)
 BIND(PhysicsBody, removeFromWorld, Member, F<&B::removeFromWorld>)
 BIND(PhysicsBody, isDynamic, Member, F<&B::isDynamic>)
 BIND(PhysicsBody, getNode, Member, F<&B::getNode>)
-BIND(PhysicsBody, createBox, Static, F<&createBox1>, F<&createBox2>, F<sig<B*(const Size&, const PhysicsMaterial&, const Vec2&)>(&B::createBox)>, Expect<1>)
+BIND(PhysicsBody, createBox, Static, F<&createBox1>, F<&createBox2>,
+     F<sig<B*(const Size&, const PhysicsMaterial&, const Vec2&)>(&B::createBox)>, Expect<1>)
 BIND(PhysicsBody, createEdgeSegment, Static, F<&createEdgeSegment2>, F<&createEdgeSegment3>,
      F<sig<B*(const Vec2&, const Vec2&, const PhysicsMaterial&, float)>(&B::createEdgeSegment)>, Expect<2>)
 BIND(PhysicsBody, create, StaticOverloaded, F<sig<B*()>(&B::create)>, F<sig<B*(float)>(&B::create)>,

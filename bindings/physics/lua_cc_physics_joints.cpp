@@ -1,12 +1,12 @@
 // Module "cc", physics: the bindings of joints, contacts, solve records and
 // contact listeners.
-#include "bindings/physics/lua_cc_physics_module.h"
-
 #include "physics/PhysicsBody.h"
 #include "physics/PhysicsContact.h"
 #include "physics/PhysicsJoint.h"
 #include "physics/PhysicsShape.h"
 #include "physics/PhysicsWorld.h"
+
+#include "bindings/physics/lua_cc_physics_module.h"
 
 using cc::PhysicsBody;
 using cc::Vec2;
@@ -101,8 +101,7 @@ BIND(PhysicsContact, getPreContactData, Member, F<&C::getPreContactData>)
 BIND(PhysicsContact, getShapeA, Member, F<&C::getShapeA>)
 BIND(PhysicsContact, getShapeB, Member, F<&C::getShapeB>)
 
-BIND(EventListenerPhysicsContactWithBodies, hitTest, Member,
-     F<&cc::EventListenerPhysicsContactWithBodies::hitTest>)
+BIND(EventListenerPhysicsContactWithBodies, hitTest, Member, F<&cc::EventListenerPhysicsContactWithBodies::hitTest>)
 BIND(EventListenerPhysicsContactWithBodies, create, Static, F<&cc::EventListenerPhysicsContactWithBodies::create>)
 
 using JRS = cc::PhysicsJointRotarySpring;
@@ -149,6 +148,5 @@ BIND(PhysicsJointSpring, setRestLength, Member, F<&JS::setRestLength>)
 BIND(PhysicsJointSpring, setDamping, Member, F<&JS::setDamping>)
 BIND(PhysicsJointSpring, construct, Static, F<&JS::construct>)
 
-BIND(EventListenerPhysicsContactWithShapes, hitTest, Member,
-     F<&cc::EventListenerPhysicsContactWithShapes::hitTest>)
+BIND(EventListenerPhysicsContactWithShapes, hitTest, Member, F<&cc::EventListenerPhysicsContactWithShapes::hitTest>)
 BIND(EventListenerPhysicsContactWithShapes, create, Static, F<&cc::EventListenerPhysicsContactWithShapes::create>)

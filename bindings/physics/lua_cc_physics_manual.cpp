@@ -9,22 +9,25 @@
 
 #include "2d/Scene.h"
 #include "base/Log.h"
-#include "bindings/physics/lua_cc_physics_module.h"
-#include "bindings/physics/lua_cc_physics.h"
 #include "physics/PhysicsBody.h"
 #include "physics/PhysicsContact.h"
 #include "physics/PhysicsJoint.h"
 #include "physics/PhysicsShape.h"
 #include "physics/PhysicsWorld.h"
-#include "script_runtime/NumberConv.h"
+
 #include "script_runtime/LuaEngine.h"
 #include "script_runtime/LuaRef.h"
 #include "script_runtime/LuaTypeMaps.h"
+#include "script_runtime/NumberConv.h"
 #include "script_runtime/ScriptHandlerMgr.h"
-#include "binding_templates/Declare.h"
-#include "binding_templates/Messages.h"
 #include "script_runtime/conversions/Conversions.h"
 #include "script_runtime/conversions/TableFields.h"
+
+#include "binding_templates/Declare.h"
+#include "binding_templates/Messages.h"
+
+#include "bindings/physics/lua_cc_physics.h"
+#include "bindings/physics/lua_cc_physics_module.h"
 
 using binding::messages::kManualCount;
 using binding::messages::kManualMemberCount;
@@ -70,7 +73,8 @@ int pointCreator(lua_State* L, const char* name, const char* funcName, const cha
     if (ok && argc >= 2) ok = luaconv_read_physics_material(L, 3, &material, funcName);
     cc::Vec2 offset;
     double border = 1.0;
-    if (ok && argc >= 3) ok = offsetForm ? luaconv_read_vec2(L, 4, &offset, funcName) : luaconv_read_number(L, 4, &border, funcName);
+    if (ok && argc >= 3)
+        ok = offsetForm ? luaconv_read_vec2(L, 4, &offset, funcName) : luaconv_read_number(L, 4, &border, funcName);
     if (!ok) return 0;
     // Fewer points than a shape needs make no shape: the engine refuses them.
     R* result = make(points.data, points.count, material, offset, float(border));
@@ -104,9 +108,8 @@ int body_createEdgeChain(lua_State* L) {
 
 int polygon_create(lua_State* L) {
     return pointCreator<cc::PhysicsShapePolygon>(L, "create", "cc.PhysicsShapePolygon:create",
-                                                 "lua_cc_physics_PhysicsShapePolygon_create",
-                                                 "cc.PhysicsShapePolygon", true, kShapeMaterial,
-                                                 [](cc::Vec2* p, int n, auto& m, auto& o, float) {
+                                                 "lua_cc_physics_PhysicsShapePolygon_create", "cc.PhysicsShapePolygon",
+                                                 true, kShapeMaterial, [](cc::Vec2* p, int n, auto& m, auto& o, float) {
                                                      return cc::PhysicsShapePolygon::create(p, n, m, o);
                                                  });
 }
@@ -289,8 +292,7 @@ cc::LuaObject contactArg(cc::PhysicsContact& contact) { return cc::LuaObject{&co
 int listener_registerScriptHandler(lua_State* L) {
     int argc = lua_gettop(L) - 1;
     auto* listener = selfOf<cc::EventListenerPhysicsContact>(L, "cc.EventListenerPhysicsContact");
-    if (argc != 2)
-        return luaL_error(L, kManualCount, "'registerScriptHandler'", argc, 2);
+    if (argc != 2) return luaL_error(L, kManualCount, "'registerScriptHandler'", argc, 2);
     if (!listener) return 0;
     int kind = luaconv_checked_int32(bridge_tonumber(L, 3, 0));
     using K = cc::ScriptHandlerKind;
@@ -312,7 +314,8 @@ int listener_registerScriptHandler(lua_State* L) {
             listener->onContactPostSolve = [handler](cc::PhysicsContact& contact,
                                                      const cc::PhysicsContactPostSolve& solve) {
                 cc::callScriptHandler(handler, contactArg(contact),
-                                      cc::LuaRecord{const_cast<cc::PhysicsContactPostSolve*>(&solve), &g_postSolveKind});
+                                      cc::LuaRecord{const_cast<cc::PhysicsContactPostSolve*>(&solve),
+                                                    &g_postSolveKind});
             };
             break;
         default:
@@ -369,15 +372,17 @@ BIND_EXTEND(PhysicsWorld, queryRect) { return world_queryRect(L); }
 BIND_EXTEND(PhysicsWorld, rayCast) { return world_rayCast(L); }
 BIND_EXTEND(EventListenerPhysicsContact, registerScriptHandler) { return listener_registerScriptHandler(L); }
 
-#include "binding_templates/expand/extensions.h"
-#include "bindings/physics/lua_cc_physics_extensions.inc"
 #include "binding_templates/expand/end.h"
+#include "binding_templates/expand/extensions.h"
+
+#include "bindings/physics/lua_cc_physics_extensions.inc"
 
 namespace {
 const binding::ExtendFunction kExtensions[] = {
-#include "binding_templates/expand/extension_order.h"
-#include "bindings/physics/lua_cc_physics_extensions.inc"
 #include "binding_templates/expand/end.h"
+#include "binding_templates/expand/extension_order.h"
+
+#include "bindings/physics/lua_cc_physics_extensions.inc"
     setNumbers,
 };
 }  // namespace

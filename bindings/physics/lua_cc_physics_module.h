@@ -15,6 +15,7 @@
 // clang-format on
 
 #include "physics/PhysicsTypes.h"
+
 #include "binding_templates/ValueTypes.h"
 
 namespace binding {

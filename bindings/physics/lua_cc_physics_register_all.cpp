@@ -1,12 +1,12 @@
 // The registration of the physics classes of module "cc", in list order.
-#include "bindings/physics/lua_cc_physics_module.h"
-#include "bindings/physics/lua_cc_physics.h"
-
 #include "physics/PhysicsBody.h"
 #include "physics/PhysicsContact.h"
 #include "physics/PhysicsJoint.h"
 #include "physics/PhysicsShape.h"
 #include "physics/PhysicsWorld.h"
+
+#include "bindings/physics/lua_cc_physics.h"
+#include "bindings/physics/lua_cc_physics_module.h"
 
 // An expansion's includes stay in their order: the opener, the list, end.h.
 // clang-format off

@@ -1,17 +1,17 @@
 #include "bindings/skeleton/LuaSkeletonAnimation.h"
 
-#include "script_runtime/LuaEngine.h"
-#include "script_runtime/LuaStack.h"
-#include "script_runtime/LuaTaggedValue.h"
-#include "script_runtime/ScriptHandlerMgr.h"
 #include "skeleton/Animation.h"
 #include "skeleton/Event.h"
 #include "skeleton/EventData.h"
 
+#include "script_runtime/LuaEngine.h"
+#include "script_runtime/LuaStack.h"
+#include "script_runtime/LuaTaggedValue.h"
+#include "script_runtime/ScriptHandlerMgr.h"
+
 LuaSkeletonAnimation* LuaSkeletonAnimation::createWithFile(const char* skeletonDataFile, const char* atlasFile,
                                                            float scale) {
-    auto* node = new LuaSkeletonAnimation(skeletonDataFile ? skeletonDataFile : "", atlasFile ? atlasFile : "",
-                                          scale);
+    auto* node = new LuaSkeletonAnimation(skeletonDataFile ? skeletonDataFile : "", atlasFile ? atlasFile : "", scale);
     node->autorelease();
     return node;
 }
@@ -20,9 +20,8 @@ LuaSkeletonAnimation* LuaSkeletonAnimation::createForBalls(const char* skeletonD
                                                            float scale, const char* const balls[12]) {
     std::string b[12];
     for (int i = 0; i < 12; ++i) b[i] = balls && balls[i] ? balls[i] : "";
-    auto* node = new LuaSkeletonAnimation(skeletonDataFile ? skeletonDataFile : "", atlasFile ? atlasFile : "",
-                                          scale, b[0], b[1], b[2], b[3], b[4], b[5], b[6], b[7], b[8], b[9], b[10],
-                                          b[11]);
+    auto* node = new LuaSkeletonAnimation(skeletonDataFile ? skeletonDataFile : "", atlasFile ? atlasFile : "", scale,
+                                          b[0], b[1], b[2], b[3], b[4], b[5], b[6], b[7], b[8], b[9], b[10], b[11]);
     node->autorelease();
     return node;
 }
@@ -47,14 +46,10 @@ namespace {
 
 const char* typeName(skeleton::TrackEventType type) {
     switch (type) {
-        case skeleton::ANIMATION_START:
-            return "start";
-        case skeleton::ANIMATION_END:
-            return "end";
-        case skeleton::ANIMATION_COMPLETE:
-            return "complete";
-        case skeleton::ANIMATION_EVENT:
-            return "event";
+        case skeleton::ANIMATION_START: return "start";
+        case skeleton::ANIMATION_END: return "end";
+        case skeleton::ANIMATION_COMPLETE: return "complete";
+        case skeleton::ANIMATION_EVENT: return "event";
     }
     return "";
 }
@@ -110,7 +105,6 @@ bool installSkeletonScriptListener(skeleton::SkeletonAnimation* node, int handle
                 sendSkeletonEventToLua(node, handler, skeleton::ANIMATION_EVENT, track, 0, event);
             });
             return true;
-        default:
-            return false;
+        default: return false;
     }
 }

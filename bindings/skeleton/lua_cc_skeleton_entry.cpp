@@ -1,8 +1,8 @@
 // The entry point of the skeleton module: module "sp", then its hand-written
 // additions.
-#include "bindings/skeleton/lua_cc_skeleton.h"
-
 #include "script_runtime/ModuleEntry.h"
+
+#include "bindings/skeleton/lua_cc_skeleton.h"
 
 int lua_cc_skeleton_register_all(lua_State* L);
 int lua_cc_skeleton_extend_all(lua_State* L);

@@ -3,15 +3,17 @@
 // the script event handlers, the blend function and the animation calls.
 #include <typeinfo>
 
-#include "bindings/skeleton/LuaSkeletonAnimation.h"
-#include "bindings/skeleton/lua_cc_skeleton_module.h"
-#include "script_runtime/NumberConv.h"
 #include "script_runtime/LuaRef.h"
 #include "script_runtime/LuaTypeMaps.h"
+#include "script_runtime/NumberConv.h"
 #include "script_runtime/ScriptHandlerMgr.h"
+#include "script_runtime/conversions/ValueConversions.h"
+
 #include "binding_templates/Manual.h"
 #include "binding_templates/Messages.h"
-#include "script_runtime/conversions/ValueConversions.h"
+
+#include "bindings/skeleton/LuaSkeletonAnimation.h"
+#include "bindings/skeleton/lua_cc_skeleton_module.h"
 
 using binding::messages::kManualCount;
 using binding::messages::kManualMemberCount;
@@ -64,9 +66,8 @@ BIND_EXTEND(SkeletonAnimation, createForBalls) {
         push_script_node(L, LuaSkeletonAnimation::createForBalls(skeletonFile, atlasFile, scale, balls));
         return 1;
     }
-    return luaL_error(L,
-                      BINDING_COUNT_OF("'lua_cc_CCSkeletonAnimation_createForBalls'", "SkeletonAnimation"),
-                      argc, 15);
+    return luaL_error(L, BINDING_COUNT_OF("'lua_cc_CCSkeletonAnimation_createForBalls'", "SkeletonAnimation"), argc,
+                      15);
 }
 
 BIND_EXTEND(SkeletonAnimation, registerSkeletonEventHandler) {
@@ -83,7 +84,8 @@ BIND_EXTEND(SkeletonAnimation, registerSkeletonEventHandler) {
     int handler = luaref_ref_function(L, 2, 0);
     installSkeletonScriptListener(node, handler, type);
     cc::ScriptHandlerMgr::getInstance()->addObjectHandler(node, handler,
-                                                          static_cast<int>(cc::ScriptHandlerKind::SKELETON_START) + type);
+                                                          static_cast<int>(cc::ScriptHandlerKind::SKELETON_START) +
+                                                              type);
     return 0;
 }
 
@@ -117,8 +119,7 @@ BIND_EXTEND(SkeletonAnimation, setBlendFunc) {
 BIND_EXTEND(SkeletonAnimation, addAnimation) {
     auto* node = binding::self_as<SkeletonAnimation>(L, "sp.SkeletonAnimation", "sp.SkeletonAnimation:addAnimation");
     int argc = binding::arg_count(L);
-    if (argc != 3 && argc != 4)
-        return luaL_error(L, kManualMemberCount, "addAnimation", argc, 3);
+    if (argc != 3 && argc != 4) return luaL_error(L, kManualMemberCount, "addAnimation", argc, 3);
     int track = 0;
     std::string name;
     bool loop = false;

@@ -1,10 +1,12 @@
 // Module "sp": the bindings of sp.SkeletonRenderer and sp.SkeletonAnimation.
-#include "bindings/skeleton/lua_cc_skeleton_module.h"
-
-#include "binding_templates/Manual.h"
-#include "script_runtime/conversions/ObjectConversions.h"
 #include "skeleton/SkeletonAnimation.h"
 #include "skeleton/SkeletonRenderer.h"
+
+#include "script_runtime/conversions/ObjectConversions.h"
+
+#include "binding_templates/Manual.h"
+
+#include "bindings/skeleton/lua_cc_skeleton_module.h"
 
 namespace {
 
@@ -47,8 +49,7 @@ BIND_MANUAL(SkeletonRenderer, getSkeleton) {
     const char* name = "sp.SkeletonRenderer:getSkeleton";
     binding::self_as<SkeletonRenderer>(L, "sp.SkeletonRenderer", name);
     int argc = binding::arg_count(L);
-    if (argc != 0)
-        return luaL_error(L, binding::messages::kMemberCount, "sp.SkeletonRenderer", "getSkeleton", argc, 0);
+    if (argc != 0) return luaL_error(L, binding::messages::kMemberCount, "sp.SkeletonRenderer", "getSkeleton", argc, 0);
     return 1;
 }
 BIND(SkeletonRenderer, getDebugBonesEnabled, Member, F<&SkeletonRenderer::getDebugBonesEnabled>)

@@ -1,11 +1,11 @@
 // The registration of module "sp" ("sp.SkeletonRenderer", then
 // "sp.SkeletonAnimation"), and lua_cc_skeleton_extend_all with the
 // hand-written additions.
-#include "bindings/skeleton/lua_cc_skeleton_module.h"
-
 #include "skeleton/AnimationState.h"
 #include "skeleton/SkeletonAnimation.h"
 #include "skeleton/SkeletonRenderer.h"
+
+#include "bindings/skeleton/lua_cc_skeleton_module.h"
 
 // An expansion's includes stay in their order: the opener, the list, end.h.
 // clang-format off

@@ -2,18 +2,20 @@
 // nodes, billboards and 3D animations, and the hand-written additions to
 // cc.Sprite3D. cc.Bone3D is registered without methods so that bone results
 // reach scripts as objects.
-#include "bindings/threed/lua_cc_3d_module.h"
-
 #include "3d/Animation3D.h"
 #include "3d/BillBoard.h"
 #include "3d/Mesh.h"
 #include "3d/Skeleton3D.h"
 #include "3d/Sprite3D.h"
 #include "renderer/Texture2D.h"
-#include "binding_templates/Manual.h"
-#include "binding_templates/Messages.h"
+
 #include "script_runtime/conversions/Conversions.h"
 #include "script_runtime/conversions/TableFields.h"
+
+#include "binding_templates/Manual.h"
+#include "binding_templates/Messages.h"
+
+#include "bindings/threed/lua_cc_3d_module.h"
 
 using binding::messages::kManualMemberCount;
 
@@ -36,7 +38,9 @@ BB* bbFile(const std::string& f) { return BB::create(f); }
 BB* bbMode(int m) { return BB::create(static_cast<BB::Mode>(m)); }
 BB* bbFileMode(const std::string& f, int m) { return BB::create(f, static_cast<BB::Mode>(m)); }
 BB* bbFileRect(const std::string& f, const cc::Rect& r) { return BB::create(f, r); }
-BB* bbFileRectMode(const std::string& f, const cc::Rect& r, int m) { return BB::create(f, r, static_cast<BB::Mode>(m)); }
+BB* bbFileRectMode(const std::string& f, const cc::Rect& r, int m) {
+    return BB::create(f, r, static_cast<BB::Mode>(m));
+}
 BB* bbTex1(cc::Texture2D* t) { return BB::createWithTexture(t); }
 BB* bbTex2(cc::Texture2D* t, int m) { return BB::createWithTexture(t, static_cast<BB::Mode>(m)); }
 int bbGetMode(BB* b) { return int(b->getMode()); }
@@ -116,8 +120,7 @@ namespace {
 int sprite_setBlendFunc(lua_State* L) {
     int argc = lua_gettop(L) - 1;
     auto* s = binding::silent_self<cc::Sprite3D>(L, "cc.Sprite3D");
-    if (argc != 2)
-        return luaL_error(L, kManualMemberCount, "cc.Sprite3D:setBlendFunc", argc, 2);
+    if (argc != 2) return luaL_error(L, kManualMemberCount, "cc.Sprite3D:setBlendFunc", argc, 2);
     int src = 0, dst = 0;
     if (!s || !luaconv_read_int32(L, 2, &src) || !luaconv_read_int32(L, 3, &dst)) return 0;
     s->setBlendFunc(cc::BlendFunc{GLenum(src), GLenum(dst)});
@@ -127,8 +130,7 @@ int sprite_setBlendFunc(lua_State* L) {
 int sprite_getAABB(lua_State* L) {
     int argc = lua_gettop(L) - 1;
     auto* s = binding::silent_self<cc::Sprite3D>(L, "cc.Sprite3D");
-    if (argc != 0)
-        return luaL_error(L, kManualMemberCount, "cc.Sprite3D:getAABB", argc, 0);
+    if (argc != 0) return luaL_error(L, kManualMemberCount, "cc.Sprite3D:getAABB", argc, 0);
     if (!s) return 0;
     // The sprite's own box: plain userdata, cleared when the sprite goes.
     bridge_pushusertype(L, const_cast<cc::AABB*>(&s->getAABB()), "cc.AABB");

@@ -7,8 +7,6 @@
 // No module registers a point type, so the functions that take engine points
 // (AABB:getCorners, AABB:updateMinMax, OBB.new with points) take a Lua array
 // of {x, y, z} tables instead; a nil never reaches the engine.
-#include "bindings/threed/lua_cc_3d_module.h"
-
 #include <lua.hpp>
 
 #include <cstddef>
@@ -18,11 +16,16 @@
 #include "3d/AABB.h"
 #include "3d/OBB.h"
 #include "3d/Ray.h"
-#include "binding_templates/Manual.h"
-#include "binding_templates/Messages.h"
+
 #include "bridge/bridge.h"
+
 #include "script_runtime/conversions/ObjectConversions.h"
 #include "script_runtime/conversions/ValueConversions.h"
+
+#include "binding_templates/Manual.h"
+#include "binding_templates/Messages.h"
+
+#include "bindings/threed/lua_cc_3d_module.h"
 
 using binding::messages::kManualMemberCount;
 
@@ -101,7 +104,7 @@ int setField(lua_State* L) {
 
 // A field as a Lua variable, read and written through
 // lua_cc_3d_<Class>_get<field> and lua_cc_3d_<Class>_set<field>.
-#define VEC3_FIELD(Cls, field)                                                                            \
+#define VEC3_FIELD(Cls, field)                                                                           \
     int BINDING_SYMBOL(Cls, get##field)(lua_State * L) { return getField<cc::Cls, &cc::Cls::field>(L); } \
     int BINDING_SYMBOL(Cls, set##field)(lua_State * L) { return setField<cc::Cls, &cc::Cls::field>(L); } \
     BIND_VARIABLE(Cls, #field, BINDING_SYMBOL(Cls, get##field), BINDING_SYMBOL(Cls, set##field))

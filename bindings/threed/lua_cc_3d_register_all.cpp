@@ -1,14 +1,15 @@
 // The registration of the 3D classes of module "cc", in list order, and the
 // module's entry point.
-#include "bindings/threed/lua_cc_3d_module.h"
-#include "bindings/threed/lua_cc_3d.h"
-
 #include "3d/Animation3D.h"
 #include "3d/BillBoard.h"
 #include "3d/Mesh.h"
 #include "3d/Skeleton3D.h"
 #include "3d/Sprite3D.h"
+
 #include "script_runtime/ModuleEntry.h"
+
+#include "bindings/threed/lua_cc_3d.h"
+#include "bindings/threed/lua_cc_3d_module.h"
 
 // An expansion's includes stay in their order: the opener, the list, end.h.
 // clang-format off

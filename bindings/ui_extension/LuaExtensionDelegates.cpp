@@ -8,9 +8,11 @@
 #include <cmath>
 
 #include "base/ScriptSupport.h"
+
+#include "bridge/bridge.h"
+
 #include "script_runtime/ScriptEvents.h"
 #include "script_runtime/ScriptHandlerMgr.h"
-#include "bridge/bridge.h"
 
 using cc::ScriptHandlerKind;
 using cc::extension::TableView;
@@ -103,11 +105,13 @@ void LuaCScrollViewDelegate::scrollViewDidZoom(cc::extension::CScrollView* view)
 // --- table view delegate
 
 void LUA_TableViewDelegate::scrollViewDidScroll(cc::extension::ScrollView* view) {
-    if (auto* table = dynamic_cast<TableView*>(view)) sendTableEvent(table, ScriptHandlerKind::VIEW_CONTENT_MOVED, nullptr);
+    if (auto* table = dynamic_cast<TableView*>(view))
+        sendTableEvent(table, ScriptHandlerKind::VIEW_CONTENT_MOVED, nullptr);
 }
 
 void LUA_TableViewDelegate::scrollViewDidZoom(cc::extension::ScrollView* view) {
-    if (auto* table = dynamic_cast<TableView*>(view)) sendTableEvent(table, ScriptHandlerKind::VIEW_CONTENT_ZOOMED, nullptr);
+    if (auto* table = dynamic_cast<TableView*>(view))
+        sendTableEvent(table, ScriptHandlerKind::VIEW_CONTENT_ZOOMED, nullptr);
 }
 
 void LUA_TableViewDelegate::tableCellTouched(TableView* table, TableViewCell* cell) {
@@ -176,4 +180,6 @@ void LuaAssetsManagerDelegateProtocol::onProgress(int percent) {
     sendAssetsEvent(this, ScriptHandlerKind::ASSETSMANAGER_PROGRESS, percent);
 }
 
-void LuaAssetsManagerDelegateProtocol::onSuccess() { sendAssetsEvent(this, ScriptHandlerKind::ASSETSMANAGER_SUCCESS, 0); }
+void LuaAssetsManagerDelegateProtocol::onSuccess() {
+    sendAssetsEvent(this, ScriptHandlerKind::ASSETSMANAGER_SUCCESS, 0);
+}

@@ -1,7 +1,8 @@
 // The extension classes of module "cc": the bindings of the asset managers,
 // their events and the manifest.
-#include "bindings/ui_extension/lua_cc_extension_module.h"
 #include "extension/AssetsManager.h"
+
+#include "bindings/ui_extension/lua_cc_extension_module.h"
 
 namespace {
 using cc::extension::AssetsManager;

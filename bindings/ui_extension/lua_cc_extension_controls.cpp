@@ -1,7 +1,8 @@
 // The extension classes of module "cc": the bindings of the controls.
-#include "bindings/ui_extension/lua_cc_extension_module.h"
 #include "extension/Control.h"
 #include "ui/Scale9Sprite.h"
+
+#include "bindings/ui_extension/lua_cc_extension_module.h"
 
 namespace {
 using cc::extension::ControlButton;
@@ -134,8 +135,8 @@ BIND(ControlButton, setTitleBMFontForState, Member, F<&ControlButton::setTitleBM
 BIND(ControlButton, getTitleBMFontForState, Member, F<&ControlButton::getTitleBMFontForState>)
 BIND(ControlButton, getZoomOnTouchDown, Member, F<&ControlButton::getZoomOnTouchDown>)
 BIND(ControlButton, getTitleForState, Member, F<&ControlButton::getTitleForState>)
-BIND(ControlButton, create, StaticOverloaded,
-     F<sig<ControlButton*(cc::ui::Scale9Sprite*)>(&ControlButton::create)>, F<sig<ControlButton*()>(&ControlButton::create)>,
+BIND(ControlButton, create, StaticOverloaded, F<sig<ControlButton*(cc::ui::Scale9Sprite*)>(&ControlButton::create)>,
+     F<sig<ControlButton*()>(&ControlButton::create)>,
      F<sig<ControlButton*(cc::Node*, cc::ui::Scale9Sprite*)>(&ControlButton::create)>,
      F<sig<ControlButton*(const std::string&, const std::string&, float)>(&ControlButton::create)>)
 
@@ -167,8 +168,7 @@ BIND(ControlSlider, getThumbSprite, Member, F<&ControlSlider::getThumbSprite>)
 BIND(ControlSlider, getProgressSprite, Member, F<&ControlSlider::getProgressSprite>)
 BIND(ControlSlider, setBackgroundSprite, Member, F<&ControlSlider::setBackgroundSprite>)
 BIND(ControlSlider, setMaximumAllowedValue, Member, F<&ControlSlider::setMaximumAllowedValue>)
-BIND(ControlSlider, create, StaticOverloaded,
-     F<sig<ControlSlider*(Sprite*, Sprite*, Sprite*)>(&ControlSlider::create)>,
+BIND(ControlSlider, create, StaticOverloaded, F<sig<ControlSlider*(Sprite*, Sprite*, Sprite*)>(&ControlSlider::create)>,
      F<sig<ControlSlider*(const char*, const char*, const char*)>(&ControlSlider::create)>,
      F<sig<ControlSlider*(const char*, const char*, const char*, const char*)>(&ControlSlider::create)>,
      F<sig<ControlSlider*(Sprite*, Sprite*, Sprite*, Sprite*)>(&ControlSlider::create)>)
@@ -176,14 +176,18 @@ BIND(ControlSlider, create, StaticOverloaded,
 // ---------------------------------------------------------------- cc.ControlSaturationBrightnessPicker
 
 BIND_NEW(ControlSaturationBrightnessPicker, New<>)
-BIND(ControlSaturationBrightnessPicker, getShadow, Member, F<&cc::extension::ControlSaturationBrightnessPicker::getShadow>)
+BIND(ControlSaturationBrightnessPicker, getShadow, Member,
+     F<&cc::extension::ControlSaturationBrightnessPicker::getShadow>)
 BIND(ControlSaturationBrightnessPicker, initWithTargetAndPos, Member,
      F<&cc::extension::ControlSaturationBrightnessPicker::initWithTargetAndPos>)
 BIND(ControlSaturationBrightnessPicker, getStartPos, Member,
      F<&cc::extension::ControlSaturationBrightnessPicker::getStartPos>)
-BIND(ControlSaturationBrightnessPicker, getOverlay, Member, F<&cc::extension::ControlSaturationBrightnessPicker::getOverlay>)
-BIND(ControlSaturationBrightnessPicker, setEnabled, Member, F<&cc::extension::ControlSaturationBrightnessPicker::setEnabled>)
-BIND(ControlSaturationBrightnessPicker, getSlider, Member, F<&cc::extension::ControlSaturationBrightnessPicker::getSlider>)
+BIND(ControlSaturationBrightnessPicker, getOverlay, Member,
+     F<&cc::extension::ControlSaturationBrightnessPicker::getOverlay>)
+BIND(ControlSaturationBrightnessPicker, setEnabled, Member,
+     F<&cc::extension::ControlSaturationBrightnessPicker::setEnabled>)
+BIND(ControlSaturationBrightnessPicker, getSlider, Member,
+     F<&cc::extension::ControlSaturationBrightnessPicker::getSlider>)
 BIND(ControlSaturationBrightnessPicker, getBackground, Member,
      F<&cc::extension::ControlSaturationBrightnessPicker::getBackground>)
 BIND(ControlSaturationBrightnessPicker, getSaturation, Member,

@@ -1,7 +1,8 @@
 // The entry point of the extension module: the extension classes of module
 // "cc", then their hand-written additions.
-#include "bindings/ui_extension/lua_cc_ui_extension.h"
 #include "script_runtime/ModuleEntry.h"
+
+#include "bindings/ui_extension/lua_cc_ui_extension.h"
 
 int lua_cc_extension_register_all(lua_State* L);
 int lua_cc_extension_extend_all(lua_State* L);

@@ -8,17 +8,20 @@
 // the others working.
 #include <lua.hpp>
 
-#include "bindings/ui_extension/LuaExtensionDelegates.h"
-#include "bindings/ui_extension/lua_cc_extension_module.h"
 #include "deprecated/Dictionary.h"
 #include "extension/AssetsManager.h"
 #include "extension/Control.h"
 #include "extension/ScrollView.h"
+
 #include "script_runtime/LuaEngine.h"
 #include "script_runtime/LuaStack.h"
 #include "script_runtime/ScriptHandlerMgr.h"
+
 #include "binding_templates/Manual.h"
 #include "binding_templates/Messages.h"
+
+#include "bindings/ui_extension/LuaExtensionDelegates.h"
+#include "bindings/ui_extension/lua_cc_extension_module.h"
 
 namespace {
 
@@ -82,7 +85,8 @@ void unregisterControlEventHandler(cc::extension::Control* control, binding::Any
     int mask = intOf(events);
     for (int i = 0; i < kControlEventBits; ++i) {
         if (!(mask & (1 << i))) continue;
-        handlers()->removeObjectHandler(static_cast<cc::Ref*>(control), int(cc::ScriptHandlerKind::CONTROL_EVENT_0) + i);
+        handlers()->removeObjectHandler(static_cast<cc::Ref*>(control),
+                                        int(cc::ScriptHandlerKind::CONTROL_EVENT_0) + i);
         break;
     }
 }
@@ -90,7 +94,8 @@ void unregisterControlEventHandler(cc::extension::Control* control, binding::Any
 }  // namespace
 
 BIND_EXTEND_FORMS(Control, registerControlEventHandler, Self, FullNameOfClass, F<&registerControlEventHandler>)
-BIND_EXTEND_FORMS(Control, unregisterControlEventHandler, Self, FullNameOfClassTwoSpaces, F<&unregisterControlEventHandler>)
+BIND_EXTEND_FORMS(Control, unregisterControlEventHandler, Self, FullNameOfClassTwoSpaces,
+                  F<&unregisterControlEventHandler>)
 
 // ---------------------------------------------------------------- cc.AssetsManager
 
@@ -195,13 +200,15 @@ binding::OrNothing<TableView> createTableViewIn(binding::LuaValue size, binding:
 
 BIND_EXTEND_FORMS(ScrollView, setDelegate, Self, QuotedOfClassNoHas,
                   F<&setViewDelegate<cc::extension::ScrollView, LuaScrollViewDelegate>>)
-BIND_EXTEND_FORMS(ScrollView, registerScriptHandler, Self, FullNameOfClass, F<&registerViewHandler<cc::extension::ScrollView>>)
+BIND_EXTEND_FORMS(ScrollView, registerScriptHandler, Self, FullNameOfClass,
+                  F<&registerViewHandler<cc::extension::ScrollView>>)
 BIND_EXTEND_FORMS(ScrollView, unregisterScriptHandler, Self, FullNameOfClassTwoSpaces,
                   F<&unregisterViewHandler<cc::extension::ScrollView>>)
 
 BIND_EXTEND_FORMS(CScrollView, setDelegate, Self, QuotedOfClassNoHas,
                   F<&setViewDelegate<cc::extension::CScrollView, LuaCScrollViewDelegate>>)
-BIND_EXTEND_FORMS(CScrollView, registerScriptHandler, Self, FullNameOfClass, F<&registerViewHandler<cc::extension::CScrollView>>)
+BIND_EXTEND_FORMS(CScrollView, registerScriptHandler, Self, FullNameOfClass,
+                  F<&registerViewHandler<cc::extension::CScrollView>>)
 BIND_EXTEND_FORMS(CScrollView, unregisterScriptHandler, Self, FullNameOfClassTwoSpaces,
                   F<&unregisterViewHandler<cc::extension::CScrollView>>)
 

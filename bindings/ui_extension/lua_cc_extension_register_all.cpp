@@ -1,11 +1,11 @@
 // The registration of the extension classes of module "cc", one registration
 // function per class of the list, and lua_cc_extension_extend_all with the
 // hand-written additions.
-#include "bindings/ui_extension/lua_cc_extension_module.h"
-
 #include "extension/AssetsManager.h"
 #include "extension/Control.h"
 #include "extension/ScrollView.h"
+
+#include "bindings/ui_extension/lua_cc_extension_module.h"
 
 // An expansion's includes stay in their order: the opener, the list, end.h.
 // clang-format off

@@ -1,8 +1,9 @@
 // The extension classes of module "cc": the bindings of the scroll view, the
 // engine build's CScrollView (its own copy of every scroll-view method, plus
 // stopScroll), the table view and its cells.
-#include "bindings/ui_extension/lua_cc_extension_module.h"
 #include "extension/ScrollView.h"
+
+#include "bindings/ui_extension/lua_cc_extension_module.h"
 
 namespace {
 using cc::extension::TableView;
@@ -20,48 +21,48 @@ bool tableInitWithViewSize1(TableView* view, cc::Size size) { return view->initW
 
 // The scroll-view methods of both classes, in registration order; stopScroll
 // comes between the two halves on "cc.CScrollView" only.
-#define SCROLL_VIEW_HEAD(Cls)                                                                                       \
-    BIND_NEW(Cls, New<>)                                                                                            \
-    BIND(Cls, isClippingToBounds, Member, F<&cc::extension::Cls::isClippingToBounds>)                              \
-    BIND(Cls, setContainer, Member, F<&cc::extension::Cls::setContainer>)                                          \
-    BIND(Cls, onTouchEnded, Member, F<&cc::extension::Cls::onTouchEnded>)                                          \
-    BIND(Cls, setContentOffsetInDuration, Member, F<&cc::extension::Cls::setContentOffsetInDuration>)              \
-    BIND(Cls, setZoomScaleInDuration, Member, F<&cc::extension::Cls::setZoomScaleInDuration>)                      \
-    BIND(Cls, updateTweenAction, Member, F<&cc::extension::Cls::updateTweenAction>)                                \
-    BIND(Cls, setMaxScale, Member, F<&cc::extension::Cls::setMaxScale>)                                            \
-    BIND(Cls, hasVisibleParents, Member, F<&cc::extension::Cls::hasVisibleParents>)                                \
-    BIND(Cls, getDirection, Member, F<&cc::extension::Cls::getDirection>)                                          \
-    BIND(Cls, getContainer, Member, F<&cc::extension::Cls::getContainer>)                                          \
-    BIND(Cls, setMinScale, Member, F<&cc::extension::Cls::setMinScale>)                                            \
-    BIND(Cls, getZoomScale, Member, F<&cc::extension::Cls::getZoomScale>)                                          \
+#define SCROLL_VIEW_HEAD(Cls)                                                                         \
+    BIND_NEW(Cls, New<>)                                                                              \
+    BIND(Cls, isClippingToBounds, Member, F<&cc::extension::Cls::isClippingToBounds>)                 \
+    BIND(Cls, setContainer, Member, F<&cc::extension::Cls::setContainer>)                             \
+    BIND(Cls, onTouchEnded, Member, F<&cc::extension::Cls::onTouchEnded>)                             \
+    BIND(Cls, setContentOffsetInDuration, Member, F<&cc::extension::Cls::setContentOffsetInDuration>) \
+    BIND(Cls, setZoomScaleInDuration, Member, F<&cc::extension::Cls::setZoomScaleInDuration>)         \
+    BIND(Cls, updateTweenAction, Member, F<&cc::extension::Cls::updateTweenAction>)                   \
+    BIND(Cls, setMaxScale, Member, F<&cc::extension::Cls::setMaxScale>)                               \
+    BIND(Cls, hasVisibleParents, Member, F<&cc::extension::Cls::hasVisibleParents>)                   \
+    BIND(Cls, getDirection, Member, F<&cc::extension::Cls::getDirection>)                             \
+    BIND(Cls, getContainer, Member, F<&cc::extension::Cls::getContainer>)                             \
+    BIND(Cls, setMinScale, Member, F<&cc::extension::Cls::setMinScale>)                               \
+    BIND(Cls, getZoomScale, Member, F<&cc::extension::Cls::getZoomScale>)                             \
     BIND(Cls, updateInset, Member, F<&cc::extension::Cls::updateInset>)
 
-#define SCROLL_VIEW_TAIL(Cls, create1)                                                                              \
-    BIND(Cls, initWithViewSize, Member, F<&initWithViewSize1>, F<&cc::extension::Cls::initWithViewSize>)           \
-    BIND(Cls, pause, Member, F<&cc::extension::Cls::pause>)                                                        \
-    BIND(Cls, setDirection, Member, F<&cc::extension::Cls::setDirection>)                                          \
-    BIND(Cls, init, Member, F<&cc::extension::Cls::init>)                                                          \
-    BIND(Cls, setContentOffset, Member, F<&setContentOffset1>, F<&cc::extension::Cls::setContentOffset>)           \
-    BIND(Cls, isDragging, Member, F<&cc::extension::Cls::isDragging>)                                              \
-    BIND(Cls, isTouchEnabled, Member, F<&cc::extension::Cls::isTouchEnabled>)                                      \
-    BIND(Cls, isBounceable, Member, F<&cc::extension::Cls::isBounceable>)                                          \
-    BIND(Cls, setTouchEnabled, Member, F<&cc::extension::Cls::setTouchEnabled>)                                    \
-    BIND(Cls, onTouchMoved, Member, F<&cc::extension::Cls::onTouchMoved>)                                          \
-    BIND(Cls, getContentOffset, Member, F<&cc::extension::Cls::getContentOffset>)                                  \
-    BIND(Cls, resume, Member, F<&cc::extension::Cls::resume>)                                                      \
-    BIND(Cls, setClippingToBounds, Member, F<&cc::extension::Cls::setClippingToBounds>)                            \
-    BIND(Cls, setViewSize, Member, F<&cc::extension::Cls::setViewSize>)                                            \
-    BIND(Cls, onTouchCancelled, Member, F<&cc::extension::Cls::onTouchCancelled>)                                  \
-    BIND(Cls, getViewSize, Member, F<&cc::extension::Cls::getViewSize>)                                            \
-    BIND(Cls, maxContainerOffset, Member, F<&cc::extension::Cls::maxContainerOffset>)                              \
-    BIND(Cls, setBounceable, Member, F<&cc::extension::Cls::setBounceable>)                                        \
-    BIND(Cls, onTouchBegan, Member, F<&cc::extension::Cls::onTouchBegan>)                                          \
-    BIND(Cls, isTouchMoved, Member, F<&cc::extension::Cls::isTouchMoved>)                                          \
-    BIND(Cls, isNodeVisible, Member, F<&cc::extension::Cls::isNodeVisible>)                                        \
-    BIND(Cls, minContainerOffset, Member, F<&cc::extension::Cls::minContainerOffset>)                              \
-    BIND(Cls, setZoomScale, MemberOverloaded, F<sig<void(float, bool)>(&cc::extension::Cls::setZoomScale)>,        \
-         F<sig<void(float)>(&cc::extension::Cls::setZoomScale)>)                                                   \
-    BIND(Cls, create, StaticOverloaded, F<sig<cc::extension::Cls*()>(&cc::extension::Cls::create)>, F<&create1>,  \
+#define SCROLL_VIEW_TAIL(Cls, create1)                                                                           \
+    BIND(Cls, initWithViewSize, Member, F<&initWithViewSize1>, F<&cc::extension::Cls::initWithViewSize>)         \
+    BIND(Cls, pause, Member, F<&cc::extension::Cls::pause>)                                                      \
+    BIND(Cls, setDirection, Member, F<&cc::extension::Cls::setDirection>)                                        \
+    BIND(Cls, init, Member, F<&cc::extension::Cls::init>)                                                        \
+    BIND(Cls, setContentOffset, Member, F<&setContentOffset1>, F<&cc::extension::Cls::setContentOffset>)         \
+    BIND(Cls, isDragging, Member, F<&cc::extension::Cls::isDragging>)                                            \
+    BIND(Cls, isTouchEnabled, Member, F<&cc::extension::Cls::isTouchEnabled>)                                    \
+    BIND(Cls, isBounceable, Member, F<&cc::extension::Cls::isBounceable>)                                        \
+    BIND(Cls, setTouchEnabled, Member, F<&cc::extension::Cls::setTouchEnabled>)                                  \
+    BIND(Cls, onTouchMoved, Member, F<&cc::extension::Cls::onTouchMoved>)                                        \
+    BIND(Cls, getContentOffset, Member, F<&cc::extension::Cls::getContentOffset>)                                \
+    BIND(Cls, resume, Member, F<&cc::extension::Cls::resume>)                                                    \
+    BIND(Cls, setClippingToBounds, Member, F<&cc::extension::Cls::setClippingToBounds>)                          \
+    BIND(Cls, setViewSize, Member, F<&cc::extension::Cls::setViewSize>)                                          \
+    BIND(Cls, onTouchCancelled, Member, F<&cc::extension::Cls::onTouchCancelled>)                                \
+    BIND(Cls, getViewSize, Member, F<&cc::extension::Cls::getViewSize>)                                          \
+    BIND(Cls, maxContainerOffset, Member, F<&cc::extension::Cls::maxContainerOffset>)                            \
+    BIND(Cls, setBounceable, Member, F<&cc::extension::Cls::setBounceable>)                                      \
+    BIND(Cls, onTouchBegan, Member, F<&cc::extension::Cls::onTouchBegan>)                                        \
+    BIND(Cls, isTouchMoved, Member, F<&cc::extension::Cls::isTouchMoved>)                                        \
+    BIND(Cls, isNodeVisible, Member, F<&cc::extension::Cls::isNodeVisible>)                                      \
+    BIND(Cls, minContainerOffset, Member, F<&cc::extension::Cls::minContainerOffset>)                            \
+    BIND(Cls, setZoomScale, MemberOverloaded, F<sig<void(float, bool)>(&cc::extension::Cls::setZoomScale)>,      \
+         F<sig<void(float)>(&cc::extension::Cls::setZoomScale)>)                                                 \
+    BIND(Cls, create, StaticOverloaded, F<sig<cc::extension::Cls*()>(&cc::extension::Cls::create)>, F<&create1>, \
          F<sig<cc::extension::Cls*(cc::Size, cc::Node*)>(&cc::extension::Cls::create)>, Expect<1>)
 
 // ---------------------------------------------------------------- cc.ScrollView

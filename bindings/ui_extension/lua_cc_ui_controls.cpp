@@ -1,10 +1,9 @@
 // Module "ccui": the bindings of the buttons, check boxes, image views,
 // loading bars and sliders. An omitted texture type is the local one.
-#include "bindings/ui_extension/lua_cc_ui_module.h"
-
 #include "2d/Label.h"
 #include "ui/Controls.h"
 
+#include "bindings/ui_extension/lua_cc_ui_module.h"
 
 namespace {
 namespace ui = cc::ui;
@@ -97,10 +96,10 @@ BIND(Button, create, StaticOverloaded, F<&button0>, F<&button1>, F<&button2>, F<
 BIND(Button, createInstance, Static, F<&Button::createInstance>)
 
 BIND_NEW(CheckBox, New<>)
-BIND(CheckBox, loadTextureBackGroundSelected, Member,
-     F<&loadLocal<CheckBox, &CheckBox::loadTextureBackGroundSelected>>, F<&CheckBox::loadTextureBackGroundSelected>)
-BIND(CheckBox, loadTextureBackGroundDisabled, Member,
-     F<&loadLocal<CheckBox, &CheckBox::loadTextureBackGroundDisabled>>, F<&CheckBox::loadTextureBackGroundDisabled>)
+BIND(CheckBox, loadTextureBackGroundSelected, Member, F<&loadLocal<CheckBox, &CheckBox::loadTextureBackGroundSelected>>,
+     F<&CheckBox::loadTextureBackGroundSelected>)
+BIND(CheckBox, loadTextureBackGroundDisabled, Member, F<&loadLocal<CheckBox, &CheckBox::loadTextureBackGroundDisabled>>,
+     F<&CheckBox::loadTextureBackGroundDisabled>)
 BIND(CheckBox, setSelected, Member, F<&CheckBox::setSelected>)
 BIND(CheckBox, addEventListener, Member, F<&CheckBox::addEventListener>)
 BIND(CheckBox, loadTextureFrontCross, Member, F<&loadLocal<CheckBox, &CheckBox::loadTextureFrontCross>>,
@@ -109,8 +108,8 @@ BIND(CheckBox, isSelected, Member, F<&CheckBox::isSelected>)
 BIND(CheckBox, loadTextures, Member, F<&boxTextures5>, F<&CheckBox::loadTextures>)
 BIND(CheckBox, loadTextureBackGround, Member, F<&loadLocal<CheckBox, &CheckBox::loadTextureBackGround>>,
      F<&CheckBox::loadTextureBackGround>)
-BIND(CheckBox, loadTextureFrontCrossDisabled, Member,
-     F<&loadLocal<CheckBox, &CheckBox::loadTextureFrontCrossDisabled>>, F<&CheckBox::loadTextureFrontCrossDisabled>)
+BIND(CheckBox, loadTextureFrontCrossDisabled, Member, F<&loadLocal<CheckBox, &CheckBox::loadTextureFrontCrossDisabled>>,
+     F<&CheckBox::loadTextureFrontCrossDisabled>)
 BIND(CheckBox, create, StaticOverloaded, F<&box0>, F<&box5>, F<&box6>, Expect<0>)
 BIND(CheckBox, createInstance, Static, F<&CheckBox::createInstance>)
 
@@ -126,8 +125,7 @@ BIND(ImageView, createInstance, Static, F<&ImageView::createInstance>)
 
 BIND_NEW(LoadingBar, New<>)
 BIND(LoadingBar, setPercent, Member, F<&LoadingBar::setPercent>)
-BIND(LoadingBar, loadTexture, Member, F<&loadLocal<LoadingBar, &LoadingBar::loadTexture>>,
-     F<&LoadingBar::loadTexture>)
+BIND(LoadingBar, loadTexture, Member, F<&loadLocal<LoadingBar, &LoadingBar::loadTexture>>, F<&LoadingBar::loadTexture>)
 BIND(LoadingBar, setDirection, Member, F<&LoadingBar::setDirection>)
 BIND(LoadingBar, setScale9Enabled, Member, F<&LoadingBar::setScale9Enabled>)
 BIND(LoadingBar, setCapInsets, Member, F<&LoadingBar::setCapInsets>)

@@ -1,8 +1,9 @@
 // The entry points of the ui and extension modules.
 #include <lua.hpp>
 
-#include "bindings/ui_extension/lua_cc_ui_extension.h"
 #include "script_runtime/ModuleEntry.h"
+
+#include "bindings/ui_extension/lua_cc_ui_extension.h"
 
 int lua_cc_ui_module_open(lua_State* L) {
     return lua_cc_module_entry(L, [](lua_State* s) {

@@ -1,11 +1,10 @@
 // Module "ccui": the bindings of the layouts, the boxes, the scroll, list and
 // page views and the layout parameters.
-#include "bindings/ui_extension/lua_cc_ui_module.h"
-
 #include "ui/Layout.h"
 #include "ui/LayoutParameter.h"
 #include "ui/ScrollView.h"
 
+#include "bindings/ui_extension/lua_cc_ui_module.h"
 
 namespace {
 namespace ui = cc::ui;
@@ -131,8 +130,7 @@ BIND(ListView, setItemsMargin, Member, F<&ListView::setItemsMargin>)
 BIND(ListView, refreshView, Member, F<&ListView::refreshView>)
 BIND(ListView, removeLastItem, Member, F<&ListView::removeLastItem>)
 BIND(ListView, getItemsMargin, Member, F<&ListView::getItemsMargin>)
-BIND(ListView, addEventListener, Member,
-     F<sig<void(const ListView::ccListViewCallback&)>(&ListView::addEventListener)>)
+BIND(ListView, addEventListener, Member, F<sig<void(const ListView::ccListViewCallback&)>(&ListView::addEventListener)>)
 BIND(ListView, getItem, Member, F<&ListView::getItem>)
 BIND(ListView, setItemModel, Member, F<&ListView::setItemModel>)
 BIND(ListView, doLayout, Member, F<&listDoLayout>)

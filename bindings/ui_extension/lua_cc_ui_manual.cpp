@@ -11,19 +11,21 @@
 #include <lua.hpp>
 
 #include "base/ScriptSupport.h"
-#include "bindings/ui_extension/lua_cc_ui_module.h"
 #include "events/EventListener.h"
-#include "script_runtime/LuaEngine.h"
-#include "script_runtime/LuaRef.h"
-#include "script_runtime/LuaStack.h"
-#include "script_runtime/ScriptHandlerMgr.h"
-#include "binding_templates/Manual.h"
-#include "script_runtime/conversions/RecordFields.h"
 #include "ui/Controls.h"
 #include "ui/LayoutParameter.h"
 #include "ui/ScrollView.h"
 #include "ui/Text.h"
 
+#include "script_runtime/LuaEngine.h"
+#include "script_runtime/LuaRef.h"
+#include "script_runtime/LuaStack.h"
+#include "script_runtime/ScriptHandlerMgr.h"
+#include "script_runtime/conversions/RecordFields.h"
+
+#include "binding_templates/Manual.h"
+
+#include "bindings/ui_extension/lua_cc_ui_module.h"
 
 // The focus listener is a class of module "cc"; its additions live here.
 namespace binding_module_cc_ui {
@@ -65,7 +67,9 @@ void addTouchListener(cc::ui::Widget* w, binding::SlotHandler<TOUCH_SLOT> h) {
 // The click listener calls its function as fn(sender).
 void addClickListener(cc::ui::Widget* w, binding::SlotHandler<CLICK_SLOT> h) {
     int handler = h.id;
-    w->addClickEventListener([handler](cc::Ref* sender) { cc::callScriptHandler(handler, cc::LuaObject{sender, "cc.Ref"}); });
+    w->addClickEventListener([handler](cc::Ref* sender) {
+        cc::callScriptHandler(handler, cc::LuaObject{sender, "cc.Ref"});
+    });
 }
 
 // The editor-event listener calls its function as fn(sender, event).
@@ -137,8 +141,7 @@ BIND_EXTEND_FORMS(ListView, addScrollViewEventListener, Self, QuotedOfClass, F<&
 BIND_EXTEND(LayoutParameter, setMargin) {
     auto* self = binding::self_as<cc::ui::LayoutParameter>(L, "ccui.LayoutParameter", "ccui.LayoutParameter:setMargin");
     int argc = lua_gettop(L) - 1;
-    if (argc != 1)
-        return luaL_error(L, BINDING_COUNT_OF("'setMargin'", "LayoutParameter"), argc, 1);
+    if (argc != 1) return luaL_error(L, BINDING_COUNT_OF("'setMargin'", "LayoutParameter"), argc, 1);
     // Indexed as it is: a value that is no table raises Lua's index error.
     cc::ui::Margin margin;
     luaconv_table::readFields(L, 2, margin, kMarginFields);
@@ -149,8 +152,7 @@ BIND_EXTEND(LayoutParameter, setMargin) {
 BIND_EXTEND(LayoutParameter, getMargin) {
     auto* self = binding::self_as<cc::ui::LayoutParameter>(L, "ccui.LayoutParameter", "ccui.LayoutParameter:getMargin");
     int argc = lua_gettop(L) - 1;
-    if (argc != 0)
-        return luaL_error(L, BINDING_COUNT_OF("'getMargin'", "LayoutParameter"), argc, 0);
+    if (argc != 0) return luaL_error(L, BINDING_COUNT_OF("'getMargin'", "LayoutParameter"), argc, 0);
     lua_newtable(L);
     luaconv_table::writeFields(L, self->getMargin(), kMarginFields);
     return 1;

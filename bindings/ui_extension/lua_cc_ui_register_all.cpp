@@ -1,7 +1,5 @@
 // The registration of module "ccui": one registration function per class of
 // its list and lua_cc_ui_register_all, which runs them in list order.
-#include "bindings/ui_extension/lua_cc_ui_module.h"
-
 #include "ui/Controls.h"
 #include "ui/Layout.h"
 #include "ui/LayoutParameter.h"
@@ -10,6 +8,8 @@
 #include "ui/ScrollView.h"
 #include "ui/Text.h"
 #include "ui/Widget.h"
+
+#include "bindings/ui_extension/lua_cc_ui_module.h"
 
 // An expansion's includes stay in their order: the opener, the list, end.h.
 // clang-format off

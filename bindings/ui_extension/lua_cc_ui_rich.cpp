@@ -1,11 +1,10 @@
 // Module "ccui": the bindings of the rich text with its elements, and of the
 // nine-slice sprite.
-#include "bindings/ui_extension/lua_cc_ui_module.h"
-
 #include "2d/Sprite.h"
 #include "ui/RichText.h"
 #include "ui/Scale9Sprite.h"
 
+#include "bindings/ui_extension/lua_cc_ui_module.h"
 
 namespace {
 namespace ui = cc::ui;

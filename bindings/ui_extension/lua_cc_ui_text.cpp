@@ -1,10 +1,9 @@
 // Module "ccui": the bindings of the text widgets (system and TrueType text,
 // character-map text, bitmap-font text), the text field and the edit box.
-#include "bindings/ui_extension/lua_cc_ui_module.h"
-
 #include "ui/Scale9Sprite.h"
 #include "ui/Text.h"
 
+#include "bindings/ui_extension/lua_cc_ui_module.h"
 
 namespace binding {
 // The keyboard geometry of the edit box's keyboard notifications has no Lua

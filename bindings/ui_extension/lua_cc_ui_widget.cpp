@@ -1,10 +1,9 @@
 // Module "ccui": the bindings of ccui.Widget and ccui.Helper.
-#include "bindings/ui_extension/lua_cc_ui_module.h"
-
 #include "ui/LayoutParameter.h"
 #include "ui/RichText.h"
 #include "ui/Widget.h"
 
+#include "bindings/ui_extension/lua_cc_ui_module.h"
 
 namespace {
 using cc::ui::Widget;
@@ -64,8 +63,8 @@ BIND(Widget, isPropagateTouchEvents, Member, F<&Widget::isPropagateTouchEvents>)
 BIND(Widget, getCurrentFocusedWidget, Member, F<&currentFocused>)
 BIND(Widget, hitTest, Member, F<&Widget::hitTest>)
 BIND(Widget, requestFocus, Member, F<&Widget::requestFocus>)
-BIND(Widget, updateSizeAndPosition, MemberOverloaded,
-     F<sig<void(const cc::Size&)>(&Widget::updateSizeAndPosition)>, F<&updateSizeAndPositionNow>, Expect<0>)
+BIND(Widget, updateSizeAndPosition, MemberOverloaded, F<sig<void(const cc::Size&)>(&Widget::updateSizeAndPosition)>,
+     F<&updateSizeAndPositionNow>, Expect<0>)
 BIND(Widget, getTouchMovePosition, Member, F<&Widget::getTouchMovePosition>)
 BIND(Widget, getSizeType, Member, F<&Widget::getSizeType>)
 BIND(Widget, getCallbackType, Member, F<&Widget::getCallbackType>)

@@ -11,10 +11,12 @@
 #include "deprecated/Array.h"
 #include "deprecated/Boxes.h"
 #include "deprecated/Dictionary.h"
+
+#include "bridge/bridge.h"
+
 #include "script_runtime/LuaRef.h"
 #include "script_runtime/LuaTypeMaps.h"
 #include "script_runtime/NumberConv.h"
-#include "bridge/bridge.h"
 #include "script_runtime/conversions/TableFields.h"
 #include "script_runtime/conversions/ValueConversions.h"
 
@@ -257,8 +259,8 @@ bool readArray(lua_State* L, int lo, cc::__Array** out, Path& path) {
     size_t n = lua_objlen(L, lo);
     if (n == 0) return true;
     if (!path.enter(L, lua_topointer(L, lo))) return false;
-    cc::__Array* array =
-        cc::__Array::createWithCapacity(static_cast<ptrdiff_t>(n < kMaxReservedCapacity ? n : kMaxReservedCapacity));
+    cc::__Array* array = cc::__Array::createWithCapacity(
+        static_cast<ptrdiff_t>(n < kMaxReservedCapacity ? n : kMaxReservedCapacity));
     if (!array) {
         path.leave();
         return false;

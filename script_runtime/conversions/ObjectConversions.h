@@ -14,9 +14,11 @@
 #include <typeinfo>
 
 #include "base/Ref.h"
+
+#include "bridge/bridge.h"
+
 #include "script_runtime/LuaRef.h"
 #include "script_runtime/LuaTypeMaps.h"
-#include "bridge/bridge.h"
 #include "script_runtime/conversions/TableFields.h"
 
 // The engine containers; a binding that uses a collection template includes

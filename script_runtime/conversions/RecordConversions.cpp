@@ -8,9 +8,11 @@
 #include "physics/PhysicsShape.h"
 #include "physics/PhysicsTypes.h"
 #include "renderer/GLProgramTypes.h"
+
+#include "bridge/bridge.h"
+
 #include "script_runtime/LuaRef.h"
 #include "script_runtime/NumberConv.h"
-#include "bridge/bridge.h"
 #include "script_runtime/conversions/RecordFields.h"
 #include "script_runtime/conversions/TableFields.h"
 #include "script_runtime/conversions/ValueConversions.h"

@@ -25,6 +25,7 @@
 
 #include "base/Types.h"
 #include "math/Size.h"
+
 #include "script_runtime/NumberConv.h"
 #include "script_runtime/conversions/TableFields.h"
 #include "script_runtime/conversions/ValueConversions.h"
@@ -73,7 +74,7 @@ using RecordOf = typename MemberOf<decltype(Member)>::Record;
 // The member at the end of the path from a record: record.*Member.*Inner...
 template <auto Member, auto... Inner, class Record>
 constexpr auto& memberAt(Record& record) {
-    return ((record.*Member) .* ... .* Inner);
+    return ((record.*Member).*....*Inner);
 }
 
 template <auto Member, auto... Inner>
@@ -82,8 +83,7 @@ using TypeOf = std::remove_reference_t<decltype(memberAt<Member, Inner...>(std::
 template <class M>
 constexpr bool isSigned = std::is_enum<M>::value || (std::is_integral<M>::value && std::is_signed<M>::value);
 template <class M>
-constexpr bool isUnsigned =
-    std::is_integral<M>::value && std::is_unsigned<M>::value && !std::is_same<M, bool>::value;
+constexpr bool isUnsigned = std::is_integral<M>::value&& std::is_unsigned<M>::value && !std::is_same<M, bool>::value;
 template <class M>
 constexpr bool isText = std::is_assignable<M&, const std::string&>::value && !std::is_arithmetic<M>::value;
 

@@ -12,8 +12,9 @@
 #include <cstddef>
 #include <string>
 
-#include "script_runtime/NumberConv.h"
 #include "bridge/bridge.h"
+
+#include "script_runtime/NumberConv.h"
 
 namespace luaconv_table {
 

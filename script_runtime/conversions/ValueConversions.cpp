@@ -13,8 +13,10 @@
 #include "math/Vec2.h"
 #include "math/Vec3.h"
 #include "math/Vec4.h"
-#include "script_runtime/NumberConv.h"
+
 #include "bridge/bridge.h"
+
+#include "script_runtime/NumberConv.h"
 #include "script_runtime/conversions/RecordFields.h"
 #include "script_runtime/conversions/TableFields.h"
 

@@ -86,10 +86,8 @@ void luaconv_push_mat4(lua_State* L, const cc::Mat4& m);
 // right kind are appended (the vector is not cleared); others are skipped.
 bool luaconv_read_std_vector_float(lua_State* L, int lo, std::vector<float>* out, const char* funcName = "");
 bool luaconv_read_std_vector_int(lua_State* L, int lo, std::vector<int>* out, const char* funcName = "");
-bool luaconv_read_std_vector_ushort(lua_State* L, int lo, std::vector<unsigned short>* out,
-                                    const char* funcName = "");
-bool luaconv_read_std_vector_string(lua_State* L, int lo, std::vector<std::string>* out,
-                                    const char* funcName = "");
+bool luaconv_read_std_vector_ushort(lua_State* L, int lo, std::vector<unsigned short>* out, const char* funcName = "");
+bool luaconv_read_std_vector_string(lua_State* L, int lo, std::vector<std::string>* out, const char* funcName = "");
 void luaconv_push_std_vector_float(lua_State* L, const std::vector<float>& v);
 void luaconv_push_std_vector_int(lua_State* L, const std::vector<int>& v);
 void luaconv_push_std_vector_ushort(lua_State* L, const std::vector<unsigned short>& v);

@@ -1,22 +1,26 @@
 #include <gtest/gtest.h>
-
 #include <lua.hpp>
+
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
-#include "app/AppDelegate.h"
+#include "xxtea.h"
+
 #include "audio/SimpleAudioEngine.h"
 #include "base/Director.h"
 #include "platform/FileUtils.h"
 #include "platform/GLView.h"
 #include "platform/KVRResEncrypt.h"
+
 #include "script_runtime/LuaEngine.h"
+
+#include "app/AppDelegate.h"
 #include "app/Registrations.h"
+
 #include "tests/support/launched.h"
-#include "xxtea.h"
 
 TEST(App, ContextAttributesAndBackgroundMoves) {
     AppDelegate app;

@@ -3,7 +3,6 @@
 // records are built from pointers to the most-derived classes, and handlers
 // are kept under the Ref address, as the scripts register them.
 #include <gtest/gtest.h>
-
 #include <lua.hpp>
 
 #include <cstdio>
@@ -17,13 +16,16 @@
 #include "base/Acceleration.h"
 #include "base/Director.h"
 #include "base/ScriptSupport.h"
-#include "bindings/ui_extension/lua_cc_ui_extension.h"
 #include "events/Event.h"
 #include "events/Touch.h"
 #include "extension/ScrollView.h"
+
 #include "script_runtime/LuaEngine.h"
 #include "script_runtime/LuaRef.h"
 #include "script_runtime/ScriptHandlerMgr.h"
+
+#include "bindings/ui_extension/lua_cc_ui_extension.h"
+
 #include "tests/support/launched.h"
 
 using cc::ScriptHandlerKind;

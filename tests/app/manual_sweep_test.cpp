@@ -5,7 +5,6 @@
 // engine freed. Each call must return or raise a Lua error with a message;
 // under the sanitizers a crash, a bad read or a leak fails the test.
 #include <gtest/gtest.h>
-
 #include <lua.hpp>
 
 #include <cmath>
@@ -15,7 +14,9 @@
 #include <vector>
 
 #include "base/AutoreleasePool.h"
+
 #include "bridge/bridge.h"
+
 #include "sweep_support.h"
 
 namespace {
@@ -49,7 +50,8 @@ struct ManualSweep : sweep::Launched {
             {"not a number", n(2, [this] { lua_pushnumber(L, std::nan("")); })},
             {"strings", n(3, [this] { lua_pushstring(L, ""); })},
             {"empty tables", n(5, [this] { lua_newtable(L); })},
-            {"a table of a huge length", [this] {
+            {"a table of a huge length",
+             [this] {
                  lua_newtable(L);
                  lua_pushnumber(L, 1);
                  lua_rawseti(L, -2, 1);

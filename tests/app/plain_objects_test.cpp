@@ -1,13 +1,11 @@
 // Engine objects that are not reference counted: when one goes, the userdata
 // scripts hold for it become dead objects.
 #include <gtest/gtest.h>
-
 #include <lua.hpp>
 
 #include <string>
 
 #include "2d/Scene.h"
-#include "app/Registrations.h"
 #include "base/AutoreleasePool.h"
 #include "base/Director.h"
 #include "base/ScriptSupport.h"
@@ -15,8 +13,13 @@
 #include "physics/PhysicsContact.h"
 #include "physics/PhysicsShape.h"
 #include "physics/PhysicsWorld.h"
+
 #include "bridge/bridge.h"
+
 #include "script_runtime/LuaEngine.h"
+
+#include "app/Registrations.h"
+
 #include "tests/support/launched.h"
 
 namespace {
@@ -109,7 +112,8 @@ TEST_F(PlainObjects, ContactsThatShareAQuickSlotEachGetTheirOwnUserdata) {
             if name ~= expected or not rawequal(first[name], c) then wrong = wrong + 1 end
             return true
         end, 53)
-    )"), "");
+    )"),
+              "");
     auto* listener = global<cc::EventListenerPhysicsContact>("l");
     ASSERT_NE(listener, nullptr);
     cc::PhysicsContact* one = cc::PhysicsContact::construct(shapes[0], shapes[1]);

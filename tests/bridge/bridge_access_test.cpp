@@ -104,7 +104,7 @@ TEST_F(AccessTest, AbsentArgumentsFollowTheDefaultFlag) {
     lua_settop(L, 0);
     lua_pushnumber(L, 1);
     for (Check t : {Check::Boolean, Check::Number, Check::String, Check::Table, Check::Userdata, Check::Usertype,
-                   Check::Usertable, Check::Value}) {
+                    Check::Usertable, Check::Value}) {
         bridge_Error err{0, 0, nullptr};
         EXPECT_EQ(apply(L, t, 2, 1, &err), 1) << static_cast<int>(t);
         EXPECT_EQ(apply(L, t, 2, 0, &err), 0) << static_cast<int>(t);

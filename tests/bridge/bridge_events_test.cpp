@@ -83,7 +83,8 @@ TEST_F(EventsTest, FieldsGoToThePeerOfOneObject) {
         assert(a:setPosition() == "own")
         assert(b.setPosition == t.Node.setPosition)
         assert(bridge.getpeer(a).x == 5)
-    )"), "");
+    )"),
+              "");
 }
 
 TEST_F(EventsTest, ReplacingAClassMemberKeepsTheNativeInBackup) {
@@ -99,7 +100,8 @@ TEST_F(EventsTest, ReplacingAClassMemberKeepsTheNativeInBackup) {
         assert(rawget(reg["t.Node"], ".backup").setPosition == native)
         assert(bridge.getcfunction(t.Node, "setPosition") == native)
         assert(c:setPosition() == "g")
-    )"), "");
+    )"),
+              "");
 }
 
 TEST_F(EventsTest, ReplacingAnInheritedMemberOnASubclass) {
@@ -116,7 +118,8 @@ TEST_F(EventsTest, ReplacingAnInheritedMemberOnASubclass) {
         t.Node.LIMIT = 9
         assert(rawget(reg["t.Node"], ".backup").LIMIT == nil)
         assert(a.LIMIT == 9 and c.LIMIT == 9 and t.Sprite.LIMIT == 9)
-    )"), "");
+    )"),
+              "");
 }
 
 TEST_F(EventsTest, NumericKeysUseOnlyIndexOperators) {

@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "bridge_test_util.h"
 #include "bridge/bridge_internal.h"
+
+#include "bridge_test_util.h"
 
 namespace {
 
@@ -26,7 +27,10 @@ protected:
         lua_pop(L, 1);
         return live;
     }
-    void collect() { lua_gc(L, LUA_GCCOLLECT, 0); lua_gc(L, LUA_GCCOLLECT, 0); }
+    void collect() {
+        lua_gc(L, LUA_GCCOLLECT, 0);
+        lua_gc(L, LUA_GCCOLLECT, 0);
+    }
 };
 
 // One step of a case: push the object under a global as a type, or drop
@@ -51,9 +55,7 @@ TEST_F(ForgetTest, AClearReachesEveryLiveUserdataOfThePointer) {
         {"two families, the first collected and pushed again",
          {{"a", "t.Node"}, {"b", "t.Other"}, {"a", nullptr}, {"c", "t.Base"}},
          {"b", "c"}},
-        {"two families, the second collected",
-         {{"a", "t.Node"}, {"b", "t.Other"}, {"b", nullptr}},
-         {"a"}},
+        {"two families, the second collected", {{"a", "t.Node"}, {"b", "t.Other"}, {"b", nullptr}}, {"a"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

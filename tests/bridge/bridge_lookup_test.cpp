@@ -73,7 +73,8 @@ TEST_F(LookupTest, ScriptChangesOfClassTablesShowAtOnce) {
         assert(a:getValue() == "sprite" and n:getValue() == "script")
         t.Sprite.getValue = nil
         assert(a:getValue() == "script")
-    )"), "");
+    )"),
+              "");
 }
 
 TEST_F(LookupTest, PeerFieldsShadowRememberedMethods) {
@@ -85,7 +86,8 @@ TEST_F(LookupTest, PeerFieldsShadowRememberedMethods) {
         assert(a:getValue() == 7)
         bridge.setpeer(b, {getValue = function() return "set" end})
         assert(b:getValue() == "set")
-    )"), "");
+    )"),
+              "");
 }
 
 TEST_F(LookupTest, AChangedBaseChangesLookupAtOnce) {
@@ -115,7 +117,8 @@ TEST_F(LookupTest, InheritedTablesAndSelfChecks) {
         assert(a:getValue() == 7)
         bridge.inherit(T, n)
         assert(t.Base.getValue(T) == 9)
-    )"), "");
+    )"),
+              "");
 }
 
 TEST_F(LookupTest, ARememberedSelfCheckIsTiedToTheNameNotOnlyItsAddress) {
@@ -163,7 +166,8 @@ TEST_F(LookupTest, APeerComingAndGoingKeepsTheClassAndTheOrder) {
         local asNode = bridge.cast(a, "t.Node")
         assert(asNode == a and asNode:getValue() == "p")
         assert(bridge.type(asNode) == "t.Sprite")
-    )"), "");
+    )"),
+              "");
 }
 
 TEST_F(LookupTest, VariablesAddedLaterAreReadOnEveryAccess) {
@@ -226,5 +230,6 @@ TEST_F(LookupTest, AScriptThatEmptiesClassMetatablesBreaksNoObject) {
     EXPECT_EQ(eval("n:getValue()"), "9");
     setGlobalObject("again", &sprite, "t.Sprite");
     EXPECT_EQ(eval("tostring(rawequal(again, a)) .. again.extra"), "true4") << "one userdata per object, peer kept";
-    EXPECT_EQ(eval("(function() a, b, n, f, again = nil; collectgarbage(); collectgarbage(); return true end)()"), "true");
+    EXPECT_EQ(eval("(function() a, b, n, f, again = nil; collectgarbage(); collectgarbage(); return true end)()"),
+              "true");
 }

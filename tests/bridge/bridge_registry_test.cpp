@@ -69,7 +69,8 @@ TEST_F(RegistryTest, SuperEntriesChainAndSharedBox) {
         end
         assert(rawget(reg["t.Other"], "bridge_ubox") ~= box)
         assert(rawget(reg.bridge_commonclass, "bridge_ubox") == nil)
-    )"), "");
+    )"),
+              "");
 }
 
 TEST_F(RegistryTest, ClassTableIsAProxyMarkedIsClass) {
@@ -86,7 +87,8 @@ TEST_F(RegistryTest, ClassTableIsAProxyMarkedIsClass) {
         -- methods of the bases are found through the class table
         assert(t.Sprite.getValue == rawget(reg["t.Base"], "getValue"))
         assert(t.Node.spriteOnly == nil)
-    )"), "");
+    )"),
+              "");
 }
 
 TEST_F(RegistryTest, BeginmoduleEntersTheClassMetatable) {
@@ -237,7 +239,8 @@ TEST_F(RegistryTest, PeersThroughSetpeerAndGetpeer) {
         bridge.setpeer(o)  -- a missing peer removes it too
         assert(bridge.getpeer(o) == nil)
         assert(bridge.getpeer(5) == nil)
-    )"), "");
+    )"),
+              "");
     struct Case {
         const char* code;
         const char* message;
@@ -264,7 +267,8 @@ TEST_F(RegistryTest, GetcfunctionFindsTheBackup) {
         assert(bridge.getcfunction(t.Sprite, "setPosition") == native)
         assert(bridge.getcfunction(o, "setPosition") == native)
         assert(o:setPosition() == "lua")
-    )"), "");
+    )"),
+              "");
 }
 
 TEST_F(RegistryTest, IsnullTypeAndCast) {

@@ -6,9 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "app/AppDelegate.h"
 #include "base/Director.h"
+
 #include "script_runtime/LuaEngine.h"
+
+#include "app/AppDelegate.h"
+
 #include "testhost_module.h"
 
 namespace {

@@ -8,7 +8,6 @@
 
 #include "audio/AudioEngine.h"
 #include "base/Acceleration.h"
-#include "binding_templates/Binding.h"
 #include "base/AutoreleasePool.h"
 #include "base/Director.h"
 #include "base/Log.h"
@@ -18,6 +17,8 @@
 #include "platform/FileUtils.h"
 #include "platform/GLView.h"
 #include "platform/IMEDispatcher.h"
+
+#include "binding_templates/Binding.h"
 
 namespace {
 
@@ -178,7 +179,6 @@ int th_audio_mix(lua_State* L) {
     if (lua_toboolean(L, 1)) AudioEngine::resetMixStats();
     return 1;
 }
-
 
 // testhost.classes(): every registered class as binding-dump lists it, in
 // registration order: {name =, lua =, base =, methods = {{name =, kind =,

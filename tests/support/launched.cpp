@@ -3,6 +3,7 @@
 #include "base/AutoreleasePool.h"
 #include "base/Director.h"
 #include "base/ScriptSupport.h"
+
 #include "script_runtime/LuaEngine.h"
 
 namespace test_support {

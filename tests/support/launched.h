@@ -3,13 +3,14 @@
 // test and the autorelease pool drained after it.
 #pragma once
 #include <gtest/gtest.h>
-
 #include <lua.hpp>
 
 #include <string>
 
 #include "base/Ref.h"
+
 #include "bridge/bridge.h"
+
 #include "script_runtime/conversions/ObjectConversions.h"
 
 namespace test_support {

@@ -1,11 +1,12 @@
 // The launched-state fixture itself: what run, eval and global<T> give back,
 // and the stack and pool that each test starts and ends with.
+#include "tests/support/launched.h"
+
 #include <gtest/gtest.h>
 
 #include "2d/Node.h"
 #include "2d/Sprite.h"
 #include "base/AutoreleasePool.h"
-#include "tests/support/launched.h"
 
 namespace {
 
@@ -59,9 +60,8 @@ TEST_F(LaunchedFixture, EvalGivesTheValueAsTextOrTheError) {
         const char* value;  // the whole text, or the start of it
         bool whole;
     } cases[] = {
-        {"#t", "3", true},          {"1 + 1.5", "2.5", true},     {"nil", "nil", true},
-        {"'a' .. 'b'", "ab", true}, {"t[1] == 1", "true", true},  {"t.x.y", "error: ", false},
-        {"1 +", "error: ", false},
+        {"#t", "3", true},           {"1 + 1.5", "2.5", true},    {"nil", "nil", true},      {"'a' .. 'b'", "ab", true},
+        {"t[1] == 1", "true", true}, {"t.x.y", "error: ", false}, {"1 +", "error: ", false},
     };
     lua_pushinteger(L, 42);  // under the evaluation: stays where it is
     for (const auto& c : cases) {
@@ -95,7 +95,7 @@ TEST(Launched, EndsWith) {
         const char* tail;
         bool expected;
     } cases[] = {
-        {"abc", "bc", true}, {"abc", "", true}, {"abc", "abc", true},
+        {"abc", "bc", true},    {"abc", "", true},    {"abc", "abc", true},
         {"abc", "xabc", false}, {"abc", "ab", false}, {"", "a", false},
     };
     for (const auto& c : cases)

@@ -1,11 +1,11 @@
+#include "xxtea.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
-
-#include "xxtea.h"
 
 namespace {
 
@@ -119,11 +119,23 @@ TEST(Xxtea, LengthWordBounds) {
         uint32_t m;
         bool accepted;
     } cases[] = {
-        {1, 0, false}, {1, 1, false}, {1, 4, false},
-        {2, 0, false}, {2, 1, true},  {2, 4, true},  {2, 5, false},
-        {3, 4, false}, {3, 5, true},  {3, 8, true},  {3, 9, false},
-        {8, 25, true}, {8, 28, true}, {8, 24, false}, {8, 29, false},
-        {4, 0xFFFFFFFFu, false}, {4, 0x80000000u, false},
+        {1, 0, false},
+        {1, 1, false},
+        {1, 4, false},
+        {2, 0, false},
+        {2, 1, true},
+        {2, 4, true},
+        {2, 5, false},
+        {3, 4, false},
+        {3, 5, true},
+        {3, 8, true},
+        {3, 9, false},
+        {8, 25, true},
+        {8, 28, true},
+        {8, 24, false},
+        {8, 29, false},
+        {4, 0xFFFFFFFFu, false},
+        {4, 0x80000000u, false},
     };
     unsigned char key16[16] = {7, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
     uint32_t k[4];
@@ -133,8 +145,8 @@ TEST(Xxtea, LengthWordBounds) {
         v[c.n - 1] = c.m;
         xxtea_encrypt_words(v.data(), c.n, k);
         unsigned int len = 99;
-        unsigned char* out = xxtea_decrypt_with_key16(reinterpret_cast<const unsigned char*>(v.data()), c.n * 4,
-                                                      key16, &len);
+        unsigned char* out = xxtea_decrypt_with_key16(reinterpret_cast<const unsigned char*>(v.data()), c.n * 4, key16,
+                                                      &len);
         EXPECT_EQ(out != nullptr, c.accepted) << "n=" << c.n << " m=" << c.m;
         EXPECT_EQ(len, c.accepted ? c.m : 0u);
         free(out);

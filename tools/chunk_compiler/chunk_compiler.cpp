@@ -69,7 +69,8 @@ int main(int argc, char** argv) {
         for (size_t b = 0; b < bytes.size(); ++b)
             out << (b % 20 == 0 ? "\n" : "") << static_cast<unsigned>(static_cast<unsigned char>(bytes[b])) << ",";
         out << "\n};\n\n";
-        table << "    {\"" << name << "\", reinterpret_cast<const char*>(kChunk" << i << "), sizeof kChunk" << i << "},\n";
+        table << "    {\"" << name << "\", reinterpret_cast<const char*>(kChunk" << i << "), sizeof kChunk" << i
+              << "},\n";
     }
     out << "const EmbeddedScript kEmbeddedSocketScripts[] = {\n" << table.str() << "    {nullptr, nullptr, 0},\n};\n";
     std::ofstream file(argv[1], std::ios::binary);

@@ -1,13 +1,14 @@
 // Nodes drawn from a fixed grid of tiles in one texture: the atlas node, the
 // label made of character tiles and the tile-map atlas.
 #pragma once
-#include <string>
 #include <sys/types.h>
+
+#include <string>
 #include <vector>
 
 #include "2d/Node.h"
-#include "renderer/Renderer.h"
 #include "math/Rect.h"
+#include "renderer/Renderer.h"
 
 namespace cc {
 
@@ -89,15 +90,14 @@ public:
         object->autorelease();
         return object;
     }
-    static LabelAtlas* create(const std::string& string, const std::string& charMapFile, int itemWidth,
-                              int itemHeight, int startCharMap);
+    static LabelAtlas* create(const std::string& string, const std::string& charMapFile, int itemWidth, int itemHeight,
+                              int startCharMap);
     static LabelAtlas* create(const std::string& string, const std::string& fntFile);
 
     bool initWithString(const std::string& string, const std::string& fntFile);
     bool initWithString(const std::string& string, const std::string& charMapFile, int itemWidth, int itemHeight,
                         int startCharMap);
-    bool initWithString(const std::string& string, Texture2D* texture, int itemWidth, int itemHeight,
-                        int startCharMap);
+    bool initWithString(const std::string& string, Texture2D* texture, int itemWidth, int itemHeight, int startCharMap);
 
     // Sets the text, sizes the node to one tile per byte and refills the quads.
     void setString(const std::string& label);

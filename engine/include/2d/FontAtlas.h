@@ -88,7 +88,7 @@ public:
         const unsigned char* pixels = nullptr;  // the first byte; valid until the next glyph is asked for
         int stride = 0;
         int x = 0, y = 0, width = 0, height = 0;  // where it lies in its page, rows from the top
-        int dx = 0, dy = 0;  // its top left from the glyph image's top left, x right and y down
+        int dx = 0, dy = 0;                       // its top left from the glyph image's top left, x right and y down
     };
     // False for other sources, a glyph without an image, a size below 1 or above 256.
     // With `upload` the page is on the GPU (texture set); without it only the pixels are.

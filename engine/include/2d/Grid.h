@@ -9,10 +9,10 @@
 #include "2d/Node.h"
 #include "base/Ref.h"
 #include "base/Types.h"
-#include "renderer/Renderer.h"
 #include "math/Size.h"
 #include "math/Vec2.h"
 #include "math/Vec3.h"
+#include "renderer/Renderer.h"
 
 namespace cc {
 

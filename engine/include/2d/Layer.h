@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "2d/Node.h"
-#include "renderer/Renderer.h"
 #include "base/Acceleration.h"
 #include "events/Event.h"
 #include "events/Touch.h"
+#include "renderer/Renderer.h"
 
 namespace cc {
 

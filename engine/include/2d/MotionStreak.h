@@ -4,8 +4,8 @@
 // stroke's width, fading from opaque at the newest point.
 #pragma once
 #include <deque>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "2d/Node.h"
 #include "renderer/Renderer.h"
@@ -27,8 +27,7 @@ public:
     static MotionStreak* create(float fade, float minSeg, float stroke, const Color3B& color, Texture2D* texture);
     // The texture of the file, through the texture cache; a missing file gives
     // an untextured streak.
-    static MotionStreak* create(float fade, float minSeg, float stroke, const Color3B& color,
-                                const std::string& path);
+    static MotionStreak* create(float fade, float minSeg, float stroke, const Color3B& color, const std::string& path);
     virtual bool initWithFade(float fade, float minSeg, float stroke, const Color3B& color, Texture2D* texture);
 
     void tintWithColor(const Color3B& colors);

@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "2d/Node.h"
-#include "renderer/Renderer.h"
 #include "base/Types.h"
 #include "base/Value.h"
 #include "math/Rect.h"
+#include "renderer/Renderer.h"
 
 namespace cc {
 
@@ -325,17 +325,17 @@ protected:
 };
 
 // The preset emitters: each initialises itself with its own look.
-#define CC_PARTICLE_PRESET(Name)                                         \
-    class Name : public ParticleSystemQuad {                             \
-    public:                                                              \
-        static Name* create();                                           \
-        static Name* createWithTotalParticles(int numberOfParticles);    \
+#define CC_PARTICLE_PRESET(Name)                                                \
+    class Name : public ParticleSystemQuad {                                    \
+    public:                                                                     \
+        static Name* create();                                                  \
+        static Name* createWithTotalParticles(int numberOfParticles);           \
         bool init() override { return initWithTotalParticles(defaultTotal()); } \
-        bool initWithTotalParticles(int numberOfParticles) override;     \
-        static int defaultTotal();                                       \
-                                                                         \
-    protected:                                                           \
-        Name() = default;                                                \
+        bool initWithTotalParticles(int numberOfParticles) override;            \
+        static int defaultTotal();                                              \
+                                                                                \
+    protected:                                                                  \
+        Name() = default;                                                       \
     };
 
 CC_PARTICLE_PRESET(ParticleFire)

@@ -10,6 +10,4 @@
 #include "2d/ProtectedNode.h"
 #include "2d/RenderTexture.h"
 
-namespace cc {
-
-}  // namespace cc
+namespace cc {}  // namespace cc

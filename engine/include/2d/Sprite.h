@@ -4,17 +4,18 @@
 // white. A batch node draws every sprite it lists, in atlas-index order, in one
 // command of its texture; its sprites do not draw themselves.
 #pragma once
+#include <sys/types.h>
+
 #include <map>
 #include <string>
-#include <sys/types.h>
 #include <vector>
 
 #include "2d/Node.h"
 #include "base/Ref.h"
 #include "math/Rect.h"
-#include "renderer/Renderer.h"
 #include "math/Size.h"
 #include "math/Vec2.h"
+#include "renderer/Renderer.h"
 
 namespace cc {
 
@@ -41,17 +42,35 @@ public:
     SpriteFrame* clone() const;
 
     const Rect& getRect() const { return _rect; }
-    void setRect(const Rect& rect) { _rect = rect; _rectInPixels = rect; }
+    void setRect(const Rect& rect) {
+        _rect = rect;
+        _rectInPixels = rect;
+    }
     const Rect& getRectInPixels() const { return _rectInPixels; }
-    void setRectInPixels(const Rect& rect) { _rectInPixels = rect; _rect = rect; }
+    void setRectInPixels(const Rect& rect) {
+        _rectInPixels = rect;
+        _rect = rect;
+    }
     const Vec2& getOffset() const { return _offset; }
-    void setOffset(const Vec2& offset) { _offset = offset; _offsetInPixels = offset; }
+    void setOffset(const Vec2& offset) {
+        _offset = offset;
+        _offsetInPixels = offset;
+    }
     const Vec2& getOffsetInPixels() const { return _offsetInPixels; }
-    void setOffsetInPixels(const Vec2& offset) { _offsetInPixels = offset; _offset = offset; }
+    void setOffsetInPixels(const Vec2& offset) {
+        _offsetInPixels = offset;
+        _offset = offset;
+    }
     const Size& getOriginalSize() const { return _originalSize; }
-    void setOriginalSize(const Size& size) { _originalSize = size; _originalSizeInPixels = size; }
+    void setOriginalSize(const Size& size) {
+        _originalSize = size;
+        _originalSizeInPixels = size;
+    }
     const Size& getOriginalSizeInPixels() const { return _originalSizeInPixels; }
-    void setOriginalSizeInPixels(const Size& size) { _originalSizeInPixels = size; _originalSize = size; }
+    void setOriginalSizeInPixels(const Size& size) {
+        _originalSizeInPixels = size;
+        _originalSize = size;
+    }
     bool isRotated() const { return _rotated; }
     void setRotated(bool rotated) { _rotated = rotated; }
     Texture2D* getTexture();
@@ -172,7 +191,10 @@ public:
     void removeAllChildrenWithCleanup(bool cleanup) override;
 
     // The default follows the texture: premultiplied alpha or not.
-    void setBlendFunc(const BlendFunc& blendFunc) { _blendFunc = blendFunc; _blendFuncSet = true; }
+    void setBlendFunc(const BlendFunc& blendFunc) {
+        _blendFunc = blendFunc;
+        _blendFuncSet = true;
+    }
     const BlendFunc& getBlendFunc() const;
     void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
     using Node::draw;
@@ -251,7 +273,10 @@ public:
     ssize_t getCapacity() const;
     const std::vector<Sprite*>& getDescendants() const { return _descendants; }
 
-    void setBlendFunc(const BlendFunc& blendFunc) { _blendFunc = blendFunc; _blendFuncSet = true; }
+    void setBlendFunc(const BlendFunc& blendFunc) {
+        _blendFunc = blendFunc;
+        _blendFuncSet = true;
+    }
     const BlendFunc& getBlendFunc() const;
     // Draws every listed sprite in one command; the children are not visited.
     void visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) override;

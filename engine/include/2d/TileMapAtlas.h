@@ -47,7 +47,7 @@ private:
     long indexOf(const Vec2& position) const;
     V3F_C4B_T2F_Quad tileQuad(int x, int y, const Color3B& tile) const;
 
-    std::vector<Color3B> _map;  // row by row from the bottom
+    std::vector<Color3B> _map;         // row by row from the bottom
     std::vector<ssize_t> _atlasIndex;  // per map cell: its quad, or -1 (kept after releaseMap)
     Size _mapSize;
     int _itemsToRender = 0;

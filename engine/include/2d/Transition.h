@@ -84,8 +84,8 @@ protected:
     // grid actions on them reshape the scenes.
     void makeProxies();
 
-    Scene* _inScene = nullptr;   // retained
-    Scene* _outScene = nullptr;  // retained
+    Scene* _inScene = nullptr;           // retained
+    Scene* _outScene = nullptr;          // retained
     NodeGrid* _inSceneProxy = nullptr;   // retained
     NodeGrid* _outSceneProxy = nullptr;  // retained
     float _duration = 0.f;
@@ -106,13 +106,13 @@ protected:
 };
 
 // Transitions with one creator (duration, incoming scene).
-#define ENGINE_TRANSITION_BEGIN(Name, Base)             \
-    class Name : public Base {                          \
-    public:                                             \
-        static Name* create(float t, Scene* scene);     \
-                                                        \
-    protected:                                          \
-        Name() = default;                               \
+#define ENGINE_TRANSITION_BEGIN(Name, Base)         \
+    class Name : public Base {                      \
+    public:                                         \
+        static Name* create(float t, Scene* scene); \
+                                                    \
+    protected:                                      \
+        Name() = default;                           \
         void startEffect() override;
 
 #define ENGINE_TRANSITION_END() \
@@ -182,14 +182,14 @@ protected:
     void startEffect() override;
 };
 
-#define ENGINE_MOVE_IN(Name)                            \
-    class Name : public TransitionMoveInL {             \
-    public:                                             \
-        static Name* create(float t, Scene* scene);     \
-                                                        \
-    protected:                                          \
-        Name() = default;                               \
-        void initScenes() override;                     \
+#define ENGINE_MOVE_IN(Name)                        \
+    class Name : public TransitionMoveInL {         \
+    public:                                         \
+        static Name* create(float t, Scene* scene); \
+                                                    \
+    protected:                                      \
+        Name() = default;                           \
+        void initScenes() override;                 \
     };
 
 ENGINE_MOVE_IN(TransitionMoveInR)
@@ -212,15 +212,15 @@ protected:
     void startEffect() override;
 };
 
-#define ENGINE_SLIDE_IN(Name)                           \
-    class Name : public TransitionSlideInL {            \
-    public:                                             \
-        static Name* create(float t, Scene* scene);     \
-        ActionInterval* action() override;              \
-                                                        \
-    protected:                                          \
-        Name() = default;                               \
-        void initScenes() override;                     \
+#define ENGINE_SLIDE_IN(Name)                       \
+    class Name : public TransitionSlideInL {        \
+    public:                                         \
+        static Name* create(float t, Scene* scene); \
+        ActionInterval* action() override;          \
+                                                    \
+    protected:                                      \
+        Name() = default;                           \
+        void initScenes() override;                 \
     };
 
 ENGINE_SLIDE_IN(TransitionSlideInR)
@@ -272,14 +272,14 @@ protected:
     void startEffect() override;
 };
 
-#define ENGINE_FADE_TILES(Name)                                   \
-    class Name : public TransitionFadeTR {                        \
-    public:                                                       \
-        static Name* create(float t, Scene* scene);               \
+#define ENGINE_FADE_TILES(Name)                                    \
+    class Name : public TransitionFadeTR {                         \
+    public:                                                        \
+        static Name* create(float t, Scene* scene);                \
         ActionInterval* actionWithSize(const Size& size) override; \
-                                                                  \
-    protected:                                                    \
-        Name() = default;                                         \
+                                                                   \
+    protected:                                                     \
+        Name() = default;                                          \
     };
 
 ENGINE_FADE_TILES(TransitionFadeBL)
@@ -350,15 +350,15 @@ protected:
     ProgressTimer* _timer = nullptr;    // retained
 };
 
-#define ENGINE_PROGRESS(Name)                               \
-    class Name : public TransitionProgress {                \
-    public:                                                 \
-        static Name* create(float t, Scene* scene);         \
-                                                            \
-    protected:                                              \
-        Name() = default;                                   \
-        void shapeTimer(ProgressTimer* timer) override;     \
-        ENGINE_PROGRESS_EXTRA                               \
+#define ENGINE_PROGRESS(Name)                           \
+    class Name : public TransitionProgress {            \
+    public:                                             \
+        static Name* create(float t, Scene* scene);     \
+                                                        \
+    protected:                                          \
+        Name() = default;                               \
+        void shapeTimer(ProgressTimer* timer) override; \
+        ENGINE_PROGRESS_EXTRA                           \
     };
 
 #define ENGINE_PROGRESS_EXTRA
@@ -373,7 +373,7 @@ ENGINE_PROGRESS(TransitionProgressVertical)
 // The outgoing scene's box shrinks to its middle.
 ENGINE_PROGRESS(TransitionProgressOutIn)
 #undef ENGINE_PROGRESS_EXTRA
-#define ENGINE_PROGRESS_EXTRA                                 \
+#define ENGINE_PROGRESS_EXTRA                               \
     void sceneOrder() override { _isInSceneOnTop = false; } \
     void setupTransition() override;
 // The incoming scene's box grows from the middle.
@@ -383,15 +383,15 @@ ENGINE_PROGRESS(TransitionProgressInOut)
 
 // Flips: the outgoing scene turns away around the camera's orbit, then the
 // incoming one turns in; the zoom flips also scale the scenes.
-#define ENGINE_FLIP(Name)                                                       \
-    class Name : public TransitionSceneOriented {                               \
-    public:                                                                     \
-        static Name* create(float t, Scene* scene, Orientation o);              \
-        static Name* create(float t, Scene* scene);                             \
-                                                                                \
-    protected:                                                                  \
-        Name() = default;                                                       \
-        void startEffect() override;                                            \
+#define ENGINE_FLIP(Name)                                          \
+    class Name : public TransitionSceneOriented {                  \
+    public:                                                        \
+        static Name* create(float t, Scene* scene, Orientation o); \
+        static Name* create(float t, Scene* scene);                \
+                                                                   \
+    protected:                                                     \
+        Name() = default;                                          \
+        void startEffect() override;                               \
     };
 
 ENGINE_FLIP(TransitionFlipX)

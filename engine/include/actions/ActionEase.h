@@ -107,17 +107,17 @@ protected:
         Name() = default;                                        \
     };
 
-#define ENGINE_EASE_ELASTIC(Name)                                            \
-    class Name : public EaseElastic {                                        \
-    public:                                                                  \
-        static Name* create(ActionInterval* action);                         \
-        static Name* create(ActionInterval* action, float period);           \
-        Name* clone() const override;                                        \
-        EaseElastic* reverse() const override;                               \
-        void update(float time) override;                                    \
-                                                                             \
-    protected:                                                               \
-        Name() = default;                                                    \
+#define ENGINE_EASE_ELASTIC(Name)                                  \
+    class Name : public EaseElastic {                              \
+    public:                                                        \
+        static Name* create(ActionInterval* action);               \
+        static Name* create(ActionInterval* action, float period); \
+        Name* clone() const override;                              \
+        EaseElastic* reverse() const override;                     \
+        void update(float time) override;                          \
+                                                                   \
+    protected:                                                     \
+        Name() = default;                                          \
     };
 
 #define ENGINE_EASE(Name, Base)                      \

@@ -73,8 +73,8 @@ protected:
     void setTile(const Vec2& pos, const Quad3& coords);
 };
 
-#define CC_GRID_EFFECT_COMMON(Name)       \
-    Name* clone() const override;         \
+#define CC_GRID_EFFECT_COMMON(Name) \
+    Name* clone() const override;   \
     void update(float time) override;
 
 class Waves3D : public Grid3DAction {

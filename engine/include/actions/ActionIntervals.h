@@ -668,8 +668,8 @@ protected:
 // Orbits the camera around its centre in spherical coordinates.
 class OrbitCamera : public ActionCamera {
 public:
-    static OrbitCamera* create(float t, float radius, float deltaRadius, float angleZ, float deltaAngleZ,
-                               float angleX, float deltaAngleX);
+    static OrbitCamera* create(float t, float radius, float deltaRadius, float angleZ, float deltaAngleZ, float angleX,
+                               float deltaAngleX);
     // The spherical coordinates of the current eye around the centre.
     void sphericalRadius(float* r, float* zenith, float* azimuth);
 
@@ -722,9 +722,9 @@ protected:
     ~Animate() override;
     void computeSplitTimes();
 
-    Animation* _animation = nullptr;     // retained
+    Animation* _animation = nullptr;        // retained
     SpriteFrame* _originalFrame = nullptr;  // retained while running
-    std::vector<float> _splitTimes;      // the start of each frame, as a fraction of one loop
+    std::vector<float> _splitTimes;         // the start of each frame, as a fraction of one loop
     int _nextFrame = 0;
     unsigned int _executedLoops = 0;
 };

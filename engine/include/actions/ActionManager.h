@@ -33,7 +33,7 @@ public:
 
 private:
     struct Element {
-        Node* target;  // retained while it has actions
+        Node* target;                  // retained while it has actions
         std::vector<Action*> actions;  // retained
         bool paused = false;
     };

@@ -86,9 +86,9 @@ public:
 
     // --- measurements of the loopback output, for tests
     struct MixStats {
-        uint64_t frames = 0;           // stereo frames mixed
-        uint64_t audibleFrames = 0;    // frames with a sample above 1/1000
-        float peak = 0.f;              // largest absolute sample
+        uint64_t frames = 0;         // stereo frames mixed
+        uint64_t audibleFrames = 0;  // frames with a sample above 1/1000
+        float peak = 0.f;            // largest absolute sample
     };
     static MixStats getMixStats();
     static void resetMixStats();

@@ -2,13 +2,11 @@
 // scene stack, the view and its sizes, and the matrix stacks.
 #pragma once
 #include <functional>
-#include <vector>
 #include <string>
 #include <vector>
 
-#include "base/Types.h"
-
 #include "base/Ref.h"
+#include "base/Types.h"
 #include "base/Vector.h"
 #include "math/Mat4.h"
 #include "math/Size.h"

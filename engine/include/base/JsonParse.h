@@ -2,10 +2,10 @@
 // file the engine reads (editor files, asset manifests) goes through here, so
 // a deeply nested file is refused instead of exhausting the native stack.
 #pragma once
+#include <rapidjson/document.h>
+
 #include <cstddef>
 #include <string>
-
-#include <rapidjson/document.h>
 
 namespace cc {
 namespace json {

@@ -161,7 +161,7 @@ private:
     const UpdateEntry* findUpdate(void* target) const;
 
     float _timeScale = 1.f;
-    std::vector<UpdateEntry> _updates;  // sorted by priority, then order of scheduling
+    std::vector<UpdateEntry> _updates;         // sorted by priority, then order of scheduling
     std::vector<UpdateEntry> _pendingUpdates;  // scheduled during an update
     unsigned long _updateOrder = 0;
     std::unordered_map<void*, TargetTimers> _timers;

@@ -146,8 +146,7 @@ struct CommonEventData {
     Ref* eventSource;
     char eventSourceClassName[64];
 
-    CommonEventData(int h = 0, const char* name = nullptr, Ref* source = nullptr,
-                    const char* className = nullptr)
+    CommonEventData(int h = 0, const char* name = nullptr, Ref* source = nullptr, const char* className = nullptr)
         : handler(h), eventSource(source) {
         copyName(eventName, name);
         copyName(eventSourceClassName, className);
@@ -236,7 +235,9 @@ public:
     virtual int executeAccelerometerEvent(Layer* layer, Acceleration* acceleration) { return 0; }
     virtual int executeEvent(int handler, const char* eventName, Ref* source, const char* sourceClassName) { return 0; }
     virtual int handleEvent(ScriptHandlerKind kind, void* data, int numResults,
-                            const std::function<void(lua_State*, int)>& reader) { return 0; }
+                            const std::function<void(lua_State*, int)>& reader) {
+        return 0;
+    }
     virtual int handleEvent(ScriptHandlerKind kind, void* data) { return 0; }
 
 protected:

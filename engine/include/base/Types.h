@@ -68,8 +68,7 @@ struct Color4F {
 };
 
 inline Color3B::Color3B(const Color4B& c) : r(c.r), g(c.g), b(c.b) {}
-inline Color3B::Color3B(const Color4F& c)
-    : r(GLubyte(c.r * 255.f)), g(GLubyte(c.g * 255.f)), b(GLubyte(c.b * 255.f)) {}
+inline Color3B::Color3B(const Color4F& c) : r(GLubyte(c.r * 255.f)), g(GLubyte(c.g * 255.f)), b(GLubyte(c.b * 255.f)) {}
 inline Color4B::Color4B(const Color4F& c)
     : r(GLubyte(c.r * 255.f)), g(GLubyte(c.g * 255.f)), b(GLubyte(c.b * 255.f)), a(GLubyte(c.a * 255.f)) {}
 

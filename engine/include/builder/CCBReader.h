@@ -142,10 +142,16 @@ public:
     // The content size of a node's parent, or the root container size.
     const cc::Size& getContainerSize(cc::Node* node);
 
-    void addDocumentCallbackNode(cc::Node* node) { if (node) _documentCallbackNodes.pushBack(node); }
+    void addDocumentCallbackNode(cc::Node* node) {
+        if (node) _documentCallbackNodes.pushBack(node);
+    }
     void addDocumentCallbackName(std::string name) { _documentCallbackNames.push_back(cc::Value(name)); }
-    void addDocumentCallbackControlEvents(int eventType) { _documentCallbackControlEvents.push_back(cc::Value(eventType)); }
-    void addDocumentOutletNode(cc::Node* node) { if (node) _documentOutletNodes.pushBack(node); }
+    void addDocumentCallbackControlEvents(int eventType) {
+        _documentCallbackControlEvents.push_back(cc::Value(eventType));
+    }
+    void addDocumentOutletNode(cc::Node* node) {
+        if (node) _documentOutletNodes.pushBack(node);
+    }
     void addDocumentOutletName(std::string name) { _documentOutletNames.push_back(cc::Value(name)); }
     cc::ValueVector& getDocumentCallbackNames() { return _documentCallbackNames; }
     cc::Vector<cc::Node*>& getDocumentCallbackNodes() { return _documentCallbackNodes; }
@@ -233,7 +239,9 @@ public:
     cc::Vector<cc::Node*>& getNodesWithAnimationManagers() { return _nodesWithAnimationManagers; }
 
     void addOwnerOutletName(std::string name) { _ownerOutletNames.push_back(cc::Value(name)); }
-    void addOwnerOutletNode(cc::Node* node) { if (node) _ownerOutletNodes.pushBack(node); }
+    void addOwnerOutletNode(cc::Node* node) {
+        if (node) _ownerOutletNodes.pushBack(node);
+    }
     void addOwnerCallbackControlEvents(int type) { _ownerCallbackControlEvents.push_back(cc::Value(type)); }
     void addDocumentCallbackControlEvents(int eventType);
     cc::ValueVector getOwnerCallbackNames() { return _ownerCallbackNames; }

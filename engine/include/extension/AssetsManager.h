@@ -170,8 +170,8 @@ public:
         ERROR_DECOMPRESS,
     };
     EventAssetsManagerEx(const std::string& eventName, AssetsManagerEx* manager, EventCode code, float percent,
-                         float percentByFile, const std::string& assetId, const std::string& message,
-                         int curleCode, int curlmCode);
+                         float percentByFile, const std::string& assetId, const std::string& message, int curleCode,
+                         int curlmCode);
     EventCode getEventCode() const { return _code; }
     int getCURLECode() const { return _curleCode; }
     int getCURLMCode() const { return _curlmCode; }
@@ -278,8 +278,7 @@ namespace assets {
 // Fetches a URL (http, https or file only) into bytes; false with a message on
 // failure. A stop flag that turns true ends the transfer as a failure.
 bool fetch(const std::string& url, unsigned int connectTimeout, std::vector<char>& out, std::string& error,
-           const std::function<void(double now, double total)>& progress = {},
-           const std::atomic<bool>* stop = nullptr);
+           const std::function<void(double now, double total)>& progress = {}, const std::atomic<bool>* stop = nullptr);
 
 // One URL fetched on a thread of its own. The thread touches nothing but this
 // record; the main thread polls it and takes the progress and the result.

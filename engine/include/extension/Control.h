@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "2d/Layer.h"
 #include "2d/Label.h"
+#include "2d/Layer.h"
 #include "2d/ProgressTimer.h"
 #include "2d/Sprite.h"
 
@@ -174,7 +174,7 @@ protected:
     int _marginV = 12;
     std::map<int, std::string> _titles;
     std::map<int, Color3B> _titleColors;
-    std::map<int, Node*> _titleLabels;                   // retained
+    std::map<int, Node*> _titleLabels;                    // retained
     std::map<int, ui::Scale9Sprite*> _backgroundSprites;  // retained
 };
 
@@ -391,7 +391,7 @@ protected:
     float _minimumValue = 0.f;
     float _maximumValue = 1.f;
     Vec2 _previousLocation;
-    Sprite* _thumbSprite = nullptr;          // retained
+    Sprite* _thumbSprite = nullptr;           // retained
     ProgressTimer* _progressTimer = nullptr;  // retained
 };
 
@@ -504,7 +504,7 @@ protected:
     float _hue = 0.f;
     float _saturation = 0.f;
     float _valueHsv = 0.f;
-    ControlHuePicker* _huePicker = nullptr;                     // retained
+    ControlHuePicker* _huePicker = nullptr;                      // retained
     ControlSaturationBrightnessPicker* _colourPicker = nullptr;  // retained
     Sprite* _background = nullptr;                               // retained
 };

@@ -358,8 +358,8 @@ protected:
     struct PositionRun {
         ssize_t first;
         double start;
-        float size;            // of each cell of a run
-        ssize_t sizes = -1;    // a block: where its sizes start in _blockSizes
+        float size;          // of each cell of a run
+        ssize_t sizes = -1;  // a block: where its sizes start in _blockSizes
     };
     std::vector<PositionRun> _positionRuns;
     std::vector<float> _blockSizes;

@@ -13,8 +13,8 @@ public:
     float m[16];
 
     Mat4();
-    Mat4(float m11, float m12, float m13, float m14, float m21, float m22, float m23, float m24, float m31,
-         float m32, float m33, float m34, float m41, float m42, float m43, float m44);
+    Mat4(float m11, float m12, float m13, float m14, float m21, float m22, float m23, float m24, float m31, float m32,
+         float m33, float m34, float m41, float m42, float m43, float m44);
     explicit Mat4(const float* column_major);
 
     void set(const float* column_major);
@@ -30,8 +30,8 @@ public:
     static void createRotationZ(float angle, Mat4* dst);
     static void createRotation(const Quaternion& q, Mat4* dst);
     static void createRotation(const Vec3& axis, float angle, Mat4* dst);
-    static void createOrthographicOffCenter(float left, float right, float bottom, float top, float zNear,
-                                            float zFar, Mat4* dst);
+    static void createOrthographicOffCenter(float left, float right, float bottom, float top, float zNear, float zFar,
+                                            Mat4* dst);
     static void createPerspective(float fieldOfView, float aspectRatio, float zNear, float zFar, Mat4* dst);
     static void createLookAt(const Vec3& eye, const Vec3& target, const Vec3& up, Mat4* dst);
 
@@ -45,7 +45,10 @@ public:
     void multiply(const Mat4& o) { *this = *this * o; }
     static void multiply(const Mat4& a, const Mat4& b, Mat4* dst);
     Mat4 operator*(const Mat4& o) const;
-    Mat4& operator*=(const Mat4& o) { *this = *this * o; return *this; }
+    Mat4& operator*=(const Mat4& o) {
+        *this = *this * o;
+        return *this;
+    }
     bool operator==(const Mat4& o) const;
     bool operator!=(const Mat4& o) const { return !(*this == o); }
 

@@ -20,12 +20,24 @@ public:
     static void createFromRotationMatrix(const Mat4& m, Quaternion* dst);
     // Returns the angle in radians and stores the unit axis.
     float toAxisAngle(Vec3* axis) const;
-    void conjugate() { x = -x; y = -y; z = -z; }
+    void conjugate() {
+        x = -x;
+        y = -y;
+        z = -z;
+    }
     Quaternion getConjugated() const { return Quaternion(-x, -y, -z, w); }
     bool inverse();
-    Quaternion getInversed() const { Quaternion q(*this); q.inverse(); return q; }
+    Quaternion getInversed() const {
+        Quaternion q(*this);
+        q.inverse();
+        return q;
+    }
     void normalize();
-    Quaternion getNormalized() const { Quaternion q(*this); q.normalize(); return q; }
+    Quaternion getNormalized() const {
+        Quaternion q(*this);
+        q.normalize();
+        return q;
+    }
     void multiply(const Quaternion& q) { *this = *this * q; }
     Quaternion operator*(const Quaternion& q) const;
     Vec3 operator*(const Vec3& v) const;

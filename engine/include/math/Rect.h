@@ -11,7 +11,10 @@ public:
     Rect() = default;
     Rect(float x, float y, float w, float h) : origin(x, y), size(w, h) {}
     Rect(const Vec2& o, const Size& s) : origin(o), size(s) {}
-    void setRect(float x, float y, float w, float h) { origin.set(x, y); size.setSize(w, h); }
+    void setRect(float x, float y, float w, float h) {
+        origin.set(x, y);
+        size.setSize(w, h);
+    }
     float getMinX() const { return origin.x; }
     float getMidX() const { return origin.x + size.width * 0.5f; }
     float getMaxX() const { return origin.x + size.width; }

@@ -17,7 +17,10 @@ public:
     Size operator-(const Size& o) const { return Size(width - o.width, height - o.height); }
     Size operator*(float s) const { return Size(width * s, height * s); }
     Size operator/(float s) const { return Size(width / s, height / s); }
-    void setSize(float w, float h) { width = w; height = h; }
+    void setSize(float w, float h) {
+        width = w;
+        height = h;
+    }
     static const Size ZERO;
 };
 

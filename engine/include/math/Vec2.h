@@ -13,9 +13,21 @@ public:
     Vec2 operator-() const { return Vec2(-x, -y); }
     Vec2 operator*(float s) const { return Vec2(x * s, y * s); }
     Vec2 operator/(float s) const { return Vec2(x / s, y / s); }
-    Vec2& operator+=(const Vec2& o) { x += o.x; y += o.y; return *this; }
-    Vec2& operator-=(const Vec2& o) { x -= o.x; y -= o.y; return *this; }
-    Vec2& operator*=(float s) { x *= s; y *= s; return *this; }
+    Vec2& operator+=(const Vec2& o) {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
+    Vec2& operator-=(const Vec2& o) {
+        x -= o.x;
+        y -= o.y;
+        return *this;
+    }
+    Vec2& operator*=(float s) {
+        x *= s;
+        y *= s;
+        return *this;
+    }
     bool operator==(const Vec2& o) const { return x == o.x && y == o.y; }
     bool operator!=(const Vec2& o) const { return !(*this == o); }
     bool operator<(const Vec2& o) const { return x < o.x || (x == o.x && y < o.y); }
@@ -24,12 +36,18 @@ public:
         return std::fabs(x - o.x) <= variance && std::fabs(y - o.y) <= variance;
     }
     bool isZero() const { return x == 0.f && y == 0.f; }
-    void set(float ax, float ay) { x = ax; y = ay; }
+    void set(float ax, float ay) {
+        x = ax;
+        y = ay;
+    }
     void setZero() { x = y = 0.f; }
     void add(const Vec2& o) { *this += o; }
     void subtract(const Vec2& o) { *this -= o; }
     void scale(float s) { *this *= s; }
-    void negate() { x = -x; y = -y; }
+    void negate() {
+        x = -x;
+        y = -y;
+    }
     float length() const { return std::sqrt(x * x + y * y); }
     float lengthSquared() const { return x * x + y * y; }
     float distance(const Vec2& o) const { return (*this - o).length(); }

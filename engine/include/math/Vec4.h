@@ -13,7 +13,12 @@ public:
     Vec4 operator*(float s) const { return Vec4(x * s, y * s, z * s, w * s); }
     bool operator==(const Vec4& o) const { return x == o.x && y == o.y && z == o.z && w == o.w; }
     bool operator!=(const Vec4& o) const { return !(*this == o); }
-    void set(float ax, float ay, float az, float aw) { x = ax; y = ay; z = az; w = aw; }
+    void set(float ax, float ay, float az, float aw) {
+        x = ax;
+        y = ay;
+        z = az;
+        w = aw;
+    }
     float dot(const Vec4& o) const { return x * o.x + y * o.y + z * o.z + w * o.w; }
     float length() const { return std::sqrt(dot(*this)); }
     static const Vec4 ZERO;

@@ -46,7 +46,8 @@ public:
     static PhysicsBody* createEdgeSegment(const Vec2& a, const Vec2& b,
                                           const PhysicsMaterial& material = PhysicsMaterial(0.1f, 0.5f, 0.5f),
                                           float border = 1.f);
-    static PhysicsBody* createEdgeBox(const Size& size, const PhysicsMaterial& material = PhysicsMaterial(0.1f, 0.5f, 0.5f),
+    static PhysicsBody* createEdgeBox(const Size& size,
+                                      const PhysicsMaterial& material = PhysicsMaterial(0.1f, 0.5f, 0.5f),
                                       float border = 1.f, const Vec2& offset = Vec2::ZERO);
     static PhysicsBody* createEdgePolygon(const Vec2* points, int count,
                                           const PhysicsMaterial& material = PhysicsMaterial(0.1f, 0.5f, 0.5f),

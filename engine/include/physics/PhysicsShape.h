@@ -79,8 +79,8 @@ protected:
     void applyMaterial();
     void updateMassFromDensity();
     // Segments along the points (closing the outline when closed); false for too few.
-    bool initEdges(Type type, const Vec2* points, int count, const PhysicsMaterial& material, float border,
-                   bool closed, std::vector<Vec2>& kept);
+    bool initEdges(Type type, const Vec2* points, int count, const PhysicsMaterial& material, float border, bool closed,
+                   std::vector<Vec2>& kept);
 
     Type _type = Type::UNKNOWN;
     PhysicsBody* _body = nullptr;  // not retained: the body owns its shapes

@@ -1,8 +1,9 @@
 // File access through search paths. Files that begin with the resource sign
 // given to KVRResEncrypt are decrypted as they are read.
 #pragma once
-#include <string>
 #include <sys/types.h>
+
+#include <string>
 #include <vector>
 
 #include "base/Value.h"

@@ -48,7 +48,9 @@ public:
 
     virtual const Size& getFrameSize() const { return _screenSize; }
     virtual void setFrameSize(float width, float height);
-    virtual void setFrameZoomFactor(float zoom) { if (zoom > 0.f) _frameZoomFactor = zoom; }
+    virtual void setFrameZoomFactor(float zoom) {
+        if (zoom > 0.f) _frameZoomFactor = zoom;
+    }
     virtual float getFrameZoomFactor() const { return _frameZoomFactor; }
     virtual bool setContentScaleFactor(float scale);
     virtual float getContentScaleFactor() const { return _contentScaleFactor; }

@@ -6,8 +6,9 @@
 // are premultiplied on load (colour times alpha), as the default blend
 // function expects. Saving writes PNG files with straight alpha.
 #pragma once
-#include <string>
 #include <sys/types.h>
+
+#include <string>
 #include <vector>
 
 #include "base/Ref.h"

@@ -1,7 +1,8 @@
 // A zip archive read from memory.
 #pragma once
-#include <string>
 #include <sys/types.h>
+
+#include <string>
 
 namespace cc {
 

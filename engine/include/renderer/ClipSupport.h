@@ -4,8 +4,8 @@
 // only the part inside the one it nests in, and each stencil level adds one
 // bit that content must have together with every outer level's bit.
 #pragma once
-#include "math/Rect.h"
 #include "math/Mat4.h"
+#include "math/Rect.h"
 
 namespace cc {
 

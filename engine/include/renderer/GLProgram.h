@@ -199,13 +199,13 @@ public:
     // One bit per attribute index whose pointer was set.
     uint32_t getVertexAttribsFlags() const { return _vertexAttribsFlags; }
     // Enables the attribute: false for an unknown name.
-    bool setVertexAttribPointer(const std::string& name, GLint size, GLenum type, GLboolean normalized,
-                                GLsizei stride, const void* pointer);
+    bool setVertexAttribPointer(const std::string& name, GLint size, GLenum type, GLboolean normalized, GLsizei stride,
+                                const void* pointer);
     // The same with vertex values kept by the state (client-side data the
     // drawing reads later): they stay until the attribute's next values or
     // the state's end.
-    bool setVertexAttribPointer(const std::string& name, GLint size, GLenum type, GLboolean normalized,
-                                GLsizei stride, std::vector<float> values);
+    bool setVertexAttribPointer(const std::string& name, GLint size, GLenum type, GLboolean normalized, GLsizei stride,
+                                std::vector<float> values);
     // The values kept for an attribute, or null.
     const std::vector<float>* getVertexAttribValues(const std::string& name) const;
 

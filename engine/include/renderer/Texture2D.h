@@ -63,7 +63,10 @@ public:
     int getPixelsWide() const { return _pixelsWide; }
     int getPixelsHigh() const { return _pixelsHigh; }
     Size getContentSize() const { return Size(static_cast<float>(_pixelsWide), static_cast<float>(_pixelsHigh)); }
-    const Size& getContentSizeInPixels() { _contentSizeInPixels = getContentSize(); return _contentSizeInPixels; }
+    const Size& getContentSizeInPixels() {
+        _contentSizeInPixels = getContentSize();
+        return _contentSizeInPixels;
+    }
     PixelFormat getPixelFormat() const { return _pixelFormat; }
     const std::string& getFileName() const { return _fileName; }
     const std::string& getText() const { return _text; }

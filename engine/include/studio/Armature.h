@@ -44,7 +44,9 @@ public:
     virtual float getCurrentFrame() const { return _currentFrame; }
     virtual int getCurrentFrameIndex() const { return int(_currentFrame); }
     virtual int getRawDuration() const { return _rawDuration; }
-    void setAnimationInternal(float interval) { if (interval > 0.f) _animationInternal = interval; }
+    void setAnimationInternal(float interval) {
+        if (interval > 0.f) _animationInternal = interval;
+    }
     float getAnimationInternal() const { return _animationInternal; }
 
 protected:
@@ -68,8 +70,7 @@ public:
     virtual bool init(Bone* bone);
     // Starts the bone's frames; a null data stops the tween. durationTo,
     // durationTween, loop and tweenEasing are kept as given.
-    virtual void play(MovementBoneData* movementBoneData, int durationTo, int durationTween, int loop,
-                      int tweenEasing);
+    virtual void play(MovementBoneData* movementBoneData, int durationTo, int durationTween, int loop, int tweenEasing);
     void gotoAndPlay(int frameIndex) override;
     void gotoAndPause(int frameIndex) override;
     virtual void setAnimation(ArmatureAnimation* animation) { _animation = animation; }
@@ -88,11 +89,10 @@ public:
     void fireBetween(int from, int to, int current);
 
 protected:
-
     Bone* _bone = nullptr;  // not held: the bone holds the tween
     ArmatureAnimation* _animation = nullptr;
     MovementBoneData* _movementBoneData = nullptr;  // held
-    FrameData* _currentKeyFrame = nullptr;         // not held; one of the data's frames
+    FrameData* _currentKeyFrame = nullptr;          // not held; one of the data's frames
     FrameData _blendFrom;
     int _durationTo = 0, _durationTween = 0, _loop = 0, _tweenEasing = 0;
 };
@@ -109,7 +109,7 @@ public:
     virtual DisplayData* getDisplayData() const { return _displayData; }
 
 protected:
-    cc::Node* _display = nullptr;        // held
+    cc::Node* _display = nullptr;         // held
     DisplayData* _displayData = nullptr;  // held
 };
 
@@ -262,14 +262,14 @@ public:
     cc::Mat4 getNodeToArmatureTransform() const;
 
 protected:
-    BoneData* _boneData = nullptr;  // held
-    Armature* _armature = nullptr;  // not held
+    BoneData* _boneData = nullptr;       // held
+    Armature* _armature = nullptr;       // not held
     Armature* _childArmature = nullptr;  // held
     DisplayManager* _displayManager = nullptr;
     Tween* _tween = nullptr;
     FrameData* _tweenData = nullptr;
     BaseData* _worldInfo = nullptr;
-    Bone* _parentBone = nullptr;  // not held
+    Bone* _parentBone = nullptr;       // not held
     cc::Vector<Bone*> _children_bone;  // each held
     bool _ignoreMovementBoneData = false;
     bool _boneTransformDirty = true;
@@ -418,11 +418,11 @@ public:
 protected:
     void buildFromData(ArmatureData* data);
 
-    ArmatureData* _armatureData = nullptr;  // held
+    ArmatureData* _armatureData = nullptr;    // held
     ArmatureAnimation* _animation = nullptr;  // held
     cc::Map<std::string, Bone*> _boneDic;
     cc::Vector<Bone*> _topBoneList;
-    Bone* _parentBone = nullptr;    // not held
+    Bone* _parentBone = nullptr;      // not held
     BatchNode* _batchNode = nullptr;  // not held
     float _version = 0.f;
     bool _armatureTransformDirty = true;

@@ -2,10 +2,10 @@
 // name, the object and the callback that parse the custom options of widgets
 // that scripts or games define themselves.
 #pragma once
+#include <rapidjson/document.h>
+
 #include <map>
 #include <string>
-
-#include <rapidjson/document.h>
 
 #include "base/Ref.h"
 #include "studio/ObjectFactory.h"

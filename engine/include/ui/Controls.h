@@ -28,8 +28,8 @@ public:
                           const std::string& disableImage = "", TextureResType texType = TextureResType::LOCAL);
     static Ref* createInstance();
     bool init() override;
-    virtual bool init(const std::string& normalImage, const std::string& selectedImage,
-                      const std::string& disableImage, TextureResType texType);
+    virtual bool init(const std::string& normalImage, const std::string& selectedImage, const std::string& disableImage,
+                      TextureResType texType);
     std::string getDescription() const override { return "Button"; }
 
     void loadTextures(const std::string& normal, const std::string& selected, const std::string& disabled = "",
@@ -146,8 +146,8 @@ protected:
     Scale9Sprite* _frontCrossRenderer = nullptr;
     Scale9Sprite* _backGroundBoxDisabledRenderer = nullptr;
     Scale9Sprite* _frontCrossDisabledRenderer = nullptr;
-    std::string _backGroundFileName, _backGroundSelectedFileName, _frontCrossFileName,
-        _backGroundDisabledFileName, _frontCrossDisabledFileName;
+    std::string _backGroundFileName, _backGroundSelectedFileName, _frontCrossFileName, _backGroundDisabledFileName,
+        _frontCrossDisabledFileName;
     TextureResType _texType = TextureResType::LOCAL;
     bool _isSelected = false;
     ccCheckBoxCallback _checkBoxEventCallback;

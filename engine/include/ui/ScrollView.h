@@ -127,7 +127,7 @@ protected:
 
     bool _dragging = false;
     Vec2 _lastTouch;
-    float _time = 0.f;              // time this view has run, from its updates
+    float _time = 0.f;  // time this view has run, from its updates
     float _lastMoveTime = 0.f;
     std::vector<std::pair<Vec2, float>> _recentMoves;  // displacement and time of each recent move
     bool _inertiaScrolling = false;

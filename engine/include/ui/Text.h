@@ -194,9 +194,15 @@ public:
     int getFontSize() const { return _fontSize; }
     void setFontName(const std::string& name);
     const std::string& getFontName() const { return _fontName; }
-    void setMaxLengthEnabled(bool enable) { _maxLengthEnabled = enable; setString(_text); }
+    void setMaxLengthEnabled(bool enable) {
+        _maxLengthEnabled = enable;
+        setString(_text);
+    }
     bool isMaxLengthEnabled() const { return _maxLengthEnabled; }
-    void setMaxLength(int length) { _maxLength = std::max(0, length); setString(_text); }
+    void setMaxLength(int length) {
+        _maxLength = std::max(0, length);
+        setString(_text);
+    }
     int getMaxLength() const { return _maxLength; }
     // Shows one style character per character of the text.
     void setPasswordEnabled(bool enable);
@@ -209,7 +215,10 @@ public:
     void setLineBreakWithoutSpace(bool lineBreakWithoutSpace);
     // A touch area of its own size, from the widget's origin.
     void setTouchAreaEnabled(bool enable) { _useTouchArea = enable; }
-    void setTouchSize(const Size& size) { _touchWidth = size.width; _touchHeight = size.height; }
+    void setTouchSize(const Size& size) {
+        _touchWidth = size.width;
+        _touchHeight = size.height;
+    }
     Size getTouchSize() const { return Size(_touchWidth, _touchHeight); }
     bool hitTest(const Vec2& pt) override;
 
@@ -303,8 +312,22 @@ private:
 class EditBox : public Widget {
 public:
     enum class KeyboardReturnType { DEFAULT = 0, DONE = 1, SEND = 2, SEARCH = 3, GO = 4 };
-    enum class InputMode { ANY = 0, EMAIL_ADDRESS = 1, NUMERIC = 2, PHONE_NUMBER = 3, URL = 4, DECIMAL = 5, SINGLE_LINE = 6 };
-    enum class InputFlag { PASSWORD = 0, SENSITIVE = 1, INITIAL_CAPS_WORD = 2, INITIAL_CAPS_SENTENCE = 3, INITIAL_CAPS_ALL_CHARACTERS = 4 };
+    enum class InputMode {
+        ANY = 0,
+        EMAIL_ADDRESS = 1,
+        NUMERIC = 2,
+        PHONE_NUMBER = 3,
+        URL = 4,
+        DECIMAL = 5,
+        SINGLE_LINE = 6
+    };
+    enum class InputFlag {
+        PASSWORD = 0,
+        SENSITIVE = 1,
+        INITIAL_CAPS_WORD = 2,
+        INITIAL_CAPS_SENTENCE = 3,
+        INITIAL_CAPS_ALL_CHARACTERS = 4
+    };
 
     EditBox();
     ~EditBox() override;

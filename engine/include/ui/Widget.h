@@ -25,8 +25,15 @@ struct Margin {
     float left = 0.f, top = 0.f, right = 0.f, bottom = 0.f;
     Margin() = default;
     Margin(float l, float t, float r, float b) : left(l), top(t), right(r), bottom(b) {}
-    bool equals(const Margin& o) const { return left == o.left && top == o.top && right == o.right && bottom == o.bottom; }
-    void setMargin(float l, float t, float r, float b) { left = l; top = t; right = r; bottom = b; }
+    bool equals(const Margin& o) const {
+        return left == o.left && top == o.top && right == o.right && bottom == o.bottom;
+    }
+    void setMargin(float l, float t, float r, float b) {
+        left = l;
+        top = t;
+        right = r;
+        bottom = b;
+    }
     static const Margin ZERO;
 };
 

@@ -75,8 +75,7 @@ Animation* Animation::createWithSpriteFrames(const Vector<SpriteFrame*>& frames,
 
 bool Animation::init() { return initWithSpriteFrames(Vector<SpriteFrame*>(), 0.f, 1); }
 
-bool Animation::initWithAnimationFrames(const Vector<AnimationFrame*>& frames, float delayPerUnit,
-                                        unsigned int loops) {
+bool Animation::initWithAnimationFrames(const Vector<AnimationFrame*>& frames, float delayPerUnit, unsigned int loops) {
     _delayPerUnit = delayPerUnit;
     _loops = loops;
     setFrames(frames);
@@ -240,8 +239,8 @@ void AnimationCache::parseVersion2(const ValueMap& animations) {
         const Value* loops = find(description, "loops");
         const Value* restore = find(description, "restoreOriginalFrame");
         int loopCount = loops ? loops->asInt() : 1;
-        Animation* animation =
-            Animation::create(list, delay ? delay->asFloat() : 0.f, loopCount > 0 ? unsigned(loopCount) : 1u);
+        Animation* animation = Animation::create(list, delay ? delay->asFloat() : 0.f,
+                                                 loopCount > 0 ? unsigned(loopCount) : 1u);
         animation->setRestoreOriginalFrame(restore ? restore->asBool() : false);
         addAnimation(animation, entry.first);
     }

@@ -52,9 +52,7 @@ void AtlasNode::calculateMaxItems() {
     _itemsPerColumn = texture->getPixelsHigh() / _itemHeight;
 }
 
-Texture2D* AtlasNode::getTexture() const {
-    return _textureAtlas ? _textureAtlas->getTexture() : nullptr;
-}
+Texture2D* AtlasNode::getTexture() const { return _textureAtlas ? _textureAtlas->getTexture() : nullptr; }
 
 void AtlasNode::setTexture(Texture2D* texture) {
     if (_textureAtlas) {
@@ -129,8 +127,8 @@ bool readCharMapFile(const std::string& plistFile, CharMapFile* out) {
 
 // --- LabelAtlas ------------------------------------------------------------
 
-LabelAtlas* LabelAtlas::create(const std::string& string, const std::string& charMapFile, int itemWidth,
-                               int itemHeight, int startCharMap) {
+LabelAtlas* LabelAtlas::create(const std::string& string, const std::string& charMapFile, int itemWidth, int itemHeight,
+                               int startCharMap) {
     auto* label = new LabelAtlas();
     if (!label->initWithString(string, charMapFile, itemWidth, itemHeight, startCharMap)) {
         delete label;

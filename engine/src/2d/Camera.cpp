@@ -76,8 +76,8 @@ Camera* Camera::createOrthographic(float zoomX, float zoomY, float nearPlane, fl
 bool Camera::initPerspective(float fieldOfView, float aspectRatio, float nearPlane, float farPlane) {
     if (aspectRatio == 0.f || nearPlane == farPlane || !std::isfinite(fieldOfView) ||
         std::tan(degreesToRadians(fieldOfView) / 2.f) == 0.f) {
-        log("Camera::createPerspective: refused, fov %g, aspect %g, planes %g..%g", fieldOfView, aspectRatio,
-            nearPlane, farPlane);
+        log("Camera::createPerspective: refused, fov %g, aspect %g, planes %g..%g", fieldOfView, aspectRatio, nearPlane,
+            farPlane);
         return false;
     }
     _type = Type::PERSPECTIVE;
@@ -183,7 +183,9 @@ DirectionLight* DirectionLight::create(const Vec3& direction, const Color3B& col
     return light;
 }
 
-void DirectionLight::setDirection(const Vec3& direction) { normalised(direction, &_direction, "DirectionLight::setDirection"); }
+void DirectionLight::setDirection(const Vec3& direction) {
+    normalised(direction, &_direction, "DirectionLight::setDirection");
+}
 Vec3 DirectionLight::getDirectionInWorld() const { return worldDirection(this, _direction); }
 
 PointLight* PointLight::create(const Vec3& position, const Color3B& color, float range) {

@@ -1,15 +1,14 @@
-#include <GL/glew.h>
-
 #include "2d/ClippingNode.h"
+
+#include <GL/glew.h>
 
 #include <algorithm>
 #include <cmath>
 
+#include "2d/RenderTexture.h"
 #include "2d/Transition.h"
 #include "base/Director.h"
-
 #include "base/Log.h"
-#include "2d/RenderTexture.h"
 
 namespace cc {
 

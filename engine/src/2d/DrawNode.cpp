@@ -98,8 +98,8 @@ void DrawNode::drawCatmullRom(PointArray* points, unsigned int segments, const C
     drawCardinalSpline(points, 0.5f, segments, color);
 }
 
-void DrawNode::drawCircle(const Vec2& center, float radius, float angle, unsigned int segments,
-                          bool drawLineToCenter, float scaleX, float scaleY, const Color4F& color) {
+void DrawNode::drawCircle(const Vec2& center, float radius, float angle, unsigned int segments, bool drawLineToCenter,
+                          float scaleX, float scaleY, const Color4F& color) {
     Primitive& p = record(PrimitiveKind::CIRCLE, color);
     p.points = {center};
     p.radius = radius;
@@ -110,20 +110,20 @@ void DrawNode::drawCircle(const Vec2& center, float radius, float angle, unsigne
     p.scaleY = scaleY;
 }
 
-void DrawNode::drawCircle(const Vec2& center, float radius, float angle, unsigned int segments,
-                          bool drawLineToCenter, const Color4F& color) {
+void DrawNode::drawCircle(const Vec2& center, float radius, float angle, unsigned int segments, bool drawLineToCenter,
+                          const Color4F& color) {
     drawCircle(center, radius, angle, segments, drawLineToCenter, 1.f, 1.f, color);
 }
 
-void DrawNode::drawQuadBezier(const Vec2& origin, const Vec2& control, const Vec2& destination,
-                              unsigned int segments, const Color4F& color) {
+void DrawNode::drawQuadBezier(const Vec2& origin, const Vec2& control, const Vec2& destination, unsigned int segments,
+                              const Color4F& color) {
     Primitive& p = record(PrimitiveKind::QUAD_BEZIER, color);
     p.points = {origin, control, destination};
     p.segments = segments;
 }
 
-void DrawNode::drawCubicBezier(const Vec2& origin, const Vec2& control1, const Vec2& control2,
-                               const Vec2& destination, unsigned int segments, const Color4F& color) {
+void DrawNode::drawCubicBezier(const Vec2& origin, const Vec2& control1, const Vec2& control2, const Vec2& destination,
+                               unsigned int segments, const Color4F& color) {
     Primitive& p = record(PrimitiveKind::CUBIC_BEZIER, color);
     p.points = {origin, control1, control2, destination};
     p.segments = segments;

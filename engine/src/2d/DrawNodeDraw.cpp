@@ -1,10 +1,9 @@
 // How a draw node draws: its primitives made into triangles of the white
 // texture, premultiplied colours, one triangles command per frame.
-#include "2d/DrawNode.h"
-
 #include <algorithm>
 #include <cmath>
 
+#include "2d/DrawNode.h"
 #include "renderer/DrawSupport.h"
 #include "renderer/GLContext.h"
 #include "renderer/GLProgram.h"
@@ -100,47 +99,47 @@ void DrawNode::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
     for (const Primitive& p : _primitives) {
         Color4B color = premultiplied(p.color, opacity);
         switch (p.kind) {
-        case K::POINT:
-        case K::POINTS:
-            for (const Vec2& v : p.points) mesh.square(v, p.size, color);
-            break;
-        case K::LINE: mesh.strip(p.points, false, 1.f, color); break;
-        case K::RECT: mesh.strip(p.points, true, 1.f, color); break;
-        case K::POLY: mesh.strip(p.points, p.closed, 1.f, color); break;
-        case K::SOLID_RECT:
-        case K::SOLID_POLY:
-        case K::TRIANGLE: mesh.fan(p.points, color); break;
-        case K::POLYGON:
-            mesh.fan(p.points, color);
-            if (p.size > 0.f) mesh.strip(p.points, true, p.size * 2.f, premultiplied(p.borderColor, opacity));
-            break;
-        case K::CIRCLE: {
-            if (p.points.empty()) break;
-            std::vector<Vec2> ring = ellipse(p.points[0], p.radius, p.angle, p.segments, p.scaleX, p.scaleY);
-            mesh.strip(ring, true, 1.f, color);
-            if (p.lineToCenter) mesh.line(ring[0], p.points[0], 1.f, color);
-            break;
-        }
-        case K::SOLID_CIRCLE:
-        case K::DOT: {
-            if (p.points.empty()) break;
-            bool dot = p.kind == K::DOT;
-            std::vector<Vec2> ring = ellipse(p.points[0], p.radius, dot ? 0.f : p.angle, dot ? 32 : p.segments,
-                                             dot ? 1.f : p.scaleX, dot ? 1.f : p.scaleY);
-            mesh.fan(ring, color);
-            break;
-        }
-        case K::QUAD_BEZIER:
-        case K::CUBIC_BEZIER:
-            if (p.points.size() >= 3) mesh.strip(bezier(p.points, p.segments), false, 1.f, color);
-            break;
-        case K::SEGMENT:
-            if (p.points.size() == 2) {
-                mesh.line(p.points[0], p.points[1], p.radius * 2.f, color);
-                mesh.fan(ellipse(p.points[0], p.radius, 0.f, 16, 1.f, 1.f), color);
-                mesh.fan(ellipse(p.points[1], p.radius, 0.f, 16, 1.f, 1.f), color);
+            case K::POINT:
+            case K::POINTS:
+                for (const Vec2& v : p.points) mesh.square(v, p.size, color);
+                break;
+            case K::LINE: mesh.strip(p.points, false, 1.f, color); break;
+            case K::RECT: mesh.strip(p.points, true, 1.f, color); break;
+            case K::POLY: mesh.strip(p.points, p.closed, 1.f, color); break;
+            case K::SOLID_RECT:
+            case K::SOLID_POLY:
+            case K::TRIANGLE: mesh.fan(p.points, color); break;
+            case K::POLYGON:
+                mesh.fan(p.points, color);
+                if (p.size > 0.f) mesh.strip(p.points, true, p.size * 2.f, premultiplied(p.borderColor, opacity));
+                break;
+            case K::CIRCLE: {
+                if (p.points.empty()) break;
+                std::vector<Vec2> ring = ellipse(p.points[0], p.radius, p.angle, p.segments, p.scaleX, p.scaleY);
+                mesh.strip(ring, true, 1.f, color);
+                if (p.lineToCenter) mesh.line(ring[0], p.points[0], 1.f, color);
+                break;
             }
-            break;
+            case K::SOLID_CIRCLE:
+            case K::DOT: {
+                if (p.points.empty()) break;
+                bool dot = p.kind == K::DOT;
+                std::vector<Vec2> ring = ellipse(p.points[0], p.radius, dot ? 0.f : p.angle, dot ? 32 : p.segments,
+                                                 dot ? 1.f : p.scaleX, dot ? 1.f : p.scaleY);
+                mesh.fan(ring, color);
+                break;
+            }
+            case K::QUAD_BEZIER:
+            case K::CUBIC_BEZIER:
+                if (p.points.size() >= 3) mesh.strip(bezier(p.points, p.segments), false, 1.f, color);
+                break;
+            case K::SEGMENT:
+                if (p.points.size() == 2) {
+                    mesh.line(p.points[0], p.points[1], p.radius * 2.f, color);
+                    mesh.fan(ellipse(p.points[0], p.radius, 0.f, 16, 1.f, 1.f), color);
+                    mesh.fan(ellipse(p.points[1], p.radius, 0.f, 16, 1.f, 1.f), color);
+                }
+                break;
         }
     }
     if (_indices.empty()) return;

@@ -1,10 +1,11 @@
 // The experimental tile map's layers and map node over the shared TMX parser.
 #include "2d/ExperimentalTMX.h"
-#include "TMXLayerInit.h"
 
 #include "base/Director.h"
 #include "base/Log.h"
 #include "renderer/TextureCache.h"
+
+#include "TMXLayerInit.h"
 
 namespace cc {
 namespace experimental {

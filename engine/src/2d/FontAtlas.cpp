@@ -1,7 +1,6 @@
-#include <GL/glew.h>
-
 #include "2d/FontAtlas.h"
 
+#include <GL/glew.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_SIZES_H
@@ -14,8 +13,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <sstream>
 #include <tuple>
@@ -24,9 +23,9 @@
 
 #include "base/Log.h"
 #include "math/Rect.h"
+#include "platform/FileUtils.h"
 #include "renderer/GLContext.h"
 #include "renderer/GLStateCache.h"
-#include "platform/FileUtils.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TextureCache.h"
 
@@ -125,14 +124,14 @@ std::string freetypeError(FT_Error error) {
     const char* text = FT_Error_String(error);
     if (!text) {
         switch (error) {
-        case FT_Err_Unknown_File_Format: text = "its tables cannot be read"; break;
-        case FT_Err_Invalid_File_Format: text = "broken file"; break;
-        case FT_Err_Invalid_Table: text = "broken table"; break;
-        case FT_Err_Invalid_Stream_Operation:
-        case FT_Err_Invalid_Stream_Read: text = "the file ends early"; break;
-        case FT_Err_Invalid_Pixel_Size: text = "no glyphs of that size"; break;
-        case FT_Err_Out_Of_Memory: text = "out of memory"; break;
-        default: break;
+            case FT_Err_Unknown_File_Format: text = "its tables cannot be read"; break;
+            case FT_Err_Invalid_File_Format: text = "broken file"; break;
+            case FT_Err_Invalid_Table: text = "broken table"; break;
+            case FT_Err_Invalid_Stream_Operation:
+            case FT_Err_Invalid_Stream_Read: text = "the file ends early"; break;
+            case FT_Err_Invalid_Pixel_Size: text = "no glyphs of that size"; break;
+            case FT_Err_Out_Of_Memory: text = "out of memory"; break;
+            default: break;
         }
     }
     char code[48];
@@ -144,10 +143,16 @@ std::string freetypeError(FT_Error error) {
 // OpenType, collections, web fonts, Type 1, BDF, PCF): one that then fails
 // to open is damaged rather than of another format.
 bool startsAsFont(const std::vector<unsigned char>& bytes) {
-    auto starts = [&](const char* tag, size_t n) { return bytes.size() >= n && std::memcmp(bytes.data(), tag, n) == 0; };
+    auto starts = [&](const char* tag, size_t n) {
+        return bytes.size() >= n && std::memcmp(bytes.data(), tag, n) == 0;
+    };
     return starts("\x00\x01\x00\x00", 4) || starts("true", 4) || starts("typ1", 4) || starts("OTTO", 4) ||
            starts("ttcf", 4) || starts("wOFF", 4) || starts("wOF2", 4) || starts("\x80\x01", 2) || starts("%!", 2) ||
-           starts("STARTFONT", 9) || starts("\x01" "fcp", 4);
+           starts("STARTFONT", 9) ||
+           starts(
+               "\x01"
+               "fcp",
+               4);
 }
 
 // Opens the font file, or says why not in *reason.
@@ -329,13 +334,13 @@ FontAtlas* FontAtlas::createWithBMFont(const std::string& fntFile, const Vec2& i
             g.offsetY = static_cast<float>(intOf(pairs, "yoffset"));
             g.advance = static_cast<float>(intOf(pairs, "xadvance"));
             d.glyphs[static_cast<char32_t>(id)] = g;
-            d.rects[static_cast<char32_t>(id)] =
-                Rect(float(intOf(pairs, "x")), float(intOf(pairs, "y")), g.width, g.height);
+            d.rects[static_cast<char32_t>(id)] = Rect(float(intOf(pairs, "x")), float(intOf(pairs, "y")), g.width,
+                                                      g.height);
         } else if (tag == "kerning") {
             long first = intOf(pairs, "first", -1), second = intOf(pairs, "second", -1);
             if (first >= 0 && second >= 0)
-                d.kerning[{static_cast<char32_t>(first), static_cast<char32_t>(second)}] =
-                    static_cast<float>(intOf(pairs, "amount"));
+                d.kerning[{static_cast<char32_t>(first), static_cast<char32_t>(second)}] = static_cast<float>(
+                    intOf(pairs, "amount"));
         }
     }
     if (!sawCommon || pagePath.empty()) {
@@ -658,30 +663,30 @@ bool FontAtlas::getGlyphImage(char32_t c, Texture2D** texture, Rect* rect) const
     Impl& d = *_impl;
     if (!texture || !rect) return false;
     switch (d.source) {
-    case Source::BMFONT: {
-        auto it = d.rects.find(c);
-        if (it == d.rects.end() || !d.texture) return false;
-        *texture = d.texture;
-        *rect = it->second;
-        return true;
-    }
-    case Source::CHARMAP: {
-        if (!d.texture) return false;
-        int columns = d.texture->getPixelsWide() / d.itemWidth;
-        int rows = d.texture->getPixelsHigh() / d.itemHeight;
-        long tile = long(c) - d.startChar;
-        if (columns <= 0 || tile < 0 || tile >= long(columns) * rows) return false;
-        *texture = d.texture;
-        *rect = Rect(float((tile % columns) * d.itemWidth), float((tile / columns) * d.itemHeight), float(d.itemWidth),
-                     float(d.itemHeight));
-        return true;
-    }
-    case Source::TTF: {
-        Page* page = nullptr;
-        if (!placedGlyph(d, c, rect, &page) || !uploadPage(*page)) return false;
-        *texture = page->texture;
-        return true;
-    }
+        case Source::BMFONT: {
+            auto it = d.rects.find(c);
+            if (it == d.rects.end() || !d.texture) return false;
+            *texture = d.texture;
+            *rect = it->second;
+            return true;
+        }
+        case Source::CHARMAP: {
+            if (!d.texture) return false;
+            int columns = d.texture->getPixelsWide() / d.itemWidth;
+            int rows = d.texture->getPixelsHigh() / d.itemHeight;
+            long tile = long(c) - d.startChar;
+            if (columns <= 0 || tile < 0 || tile >= long(columns) * rows) return false;
+            *texture = d.texture;
+            *rect = Rect(float((tile % columns) * d.itemWidth), float((tile / columns) * d.itemHeight),
+                         float(d.itemWidth), float(d.itemHeight));
+            return true;
+        }
+        case Source::TTF: {
+            Page* page = nullptr;
+            if (!placedGlyph(d, c, rect, &page) || !uploadPage(*page)) return false;
+            *texture = page->texture;
+            return true;
+        }
     }
     return false;
 }
@@ -691,8 +696,10 @@ bool FontAtlas::placedGlyph(Impl& d, char32_t c, Rect* rect, Page** page) {
     if (it == d.rects.end()) {
         Rect r;
         size_t index = 0;
-        if (!rasterize(d, c, &r, &index)) r = Rect();
-        else d.pageOf[c] = index;
+        if (!rasterize(d, c, &r, &index))
+            r = Rect();
+        else
+            d.pageOf[c] = index;
         it = d.rects.emplace(c, r).first;
     }
     if (!(it->second.size.width > 0.f)) return false;
@@ -701,8 +708,7 @@ bool FontAtlas::placedGlyph(Impl& d, char32_t c, Rect* rect, Page** page) {
     return true;
 }
 
-bool FontAtlas::getGlyphCoverage(char32_t c, const unsigned char** pixels, int* stride, int* width,
-                                 int* height) const {
+bool FontAtlas::getGlyphCoverage(char32_t c, const unsigned char** pixels, int* stride, int* width, int* height) const {
     Impl& d = *_impl;
     if (!pixels || !stride || !width || !height || d.source != Source::TTF) return false;
     Page* page = nullptr;
@@ -784,7 +790,8 @@ bool strokedGlyph(FT_Face face, FT_UInt index, int size, int left, int top, cons
     bool made = false;
     if (FT_Stroker_New(freetype(), &stroker) == 0) {
         FT_Stroker_Set(stroker, FT_Fixed(size) * 64, FT_STROKER_LINECAP_ROUND, FT_STROKER_LINEJOIN_ROUND, 0);
-        if (FT_Glyph_Stroke(&shape, stroker, 1) == 0 && FT_Glyph_To_Bitmap(&shape, FT_RENDER_MODE_NORMAL, nullptr, 1) == 0) {
+        if (FT_Glyph_Stroke(&shape, stroker, 1) == 0 &&
+            FT_Glyph_To_Bitmap(&shape, FT_RENDER_MODE_NORMAL, nullptr, 1) == 0) {
             auto* bitmapGlyph = reinterpret_cast<FT_BitmapGlyph>(shape);
             const FT_Bitmap& bitmap = bitmapGlyph->bitmap;
             // The stroke's box joined with the glyph's, so the glyph always fits.
@@ -799,8 +806,8 @@ bool strokedGlyph(FT_Face face, FT_UInt index, int size, int left, int top, cons
             if (out->w > 0 && out->h > 0 && out->w <= kMaxPageSide && out->h <= kMaxPageSide) {
                 out->pixels.assign(size_t(out->w) * size_t(out->h), 0);
                 for (int row = 0; row < sh; ++row) {
-                    const unsigned char* src =
-                        bitmap.buffer + (bitmap.pitch >= 0 ? row * bitmap.pitch : (sh - 1 - row) * -bitmap.pitch);
+                    const unsigned char* src = bitmap.buffer + (bitmap.pitch >= 0 ? row * bitmap.pitch
+                                                                                  : (sh - 1 - row) * -bitmap.pitch);
                     unsigned char* dst = &out->pixels[size_t(y0 - st + row) * size_t(out->w) + size_t(sl - x0)];
                     memcpy(dst, src, size_t(sw));
                 }
@@ -817,7 +824,8 @@ bool strokedGlyph(FT_Face face, FT_UInt index, int size, int left, int top, cons
                         for (int y = std::max(0, cy - r); y <= std::min(out->h - 1, cy + r); ++y)
                             for (int x = std::max(0, cx - r); x <= std::min(out->w - 1, cx + r); ++x) {
                                 const float dx = float(x - cx), dy = float(y - cy);
-                                if (dx * dx + dy * dy <= reach * reach) out->pixels[size_t(y) * size_t(out->w) + size_t(x)] = 255;
+                                if (dx * dx + dy * dy <= reach * reach)
+                                    out->pixels[size_t(y) * size_t(out->w) + size_t(x)] = 255;
                             }
                     }
                 made = true;
@@ -870,13 +878,15 @@ void blurOf(const unsigned char* glyph, int stride, int gw, int gh, int size, Co
     for (float& k : kernel) k /= sum;
     std::vector<float> wide(size_t(out->w) * size_t(out->h), 0.f), rows(wide.size(), 0.f);
     for (int row = 0; row < gh; ++row)
-        for (int col = 0; col < gw; ++col) wide[size_t(row + size) * size_t(out->w) + size_t(col + size)] = glyph[row * stride + col];
+        for (int col = 0; col < gw; ++col)
+            wide[size_t(row + size) * size_t(out->w) + size_t(col + size)] = glyph[row * stride + col];
     for (int y = 0; y < out->h; ++y)
         for (int x = 0; x < out->w; ++x) {
             float v = 0.f;
             for (int i = -size; i <= size; ++i) {
                 int sx = x + i;
-                if (sx >= 0 && sx < out->w) v += kernel[size_t(i + size)] * wide[size_t(y) * size_t(out->w) + size_t(sx)];
+                if (sx >= 0 && sx < out->w)
+                    v += kernel[size_t(i + size)] * wide[size_t(y) * size_t(out->w) + size_t(sx)];
             }
             rows[size_t(y) * size_t(out->w) + size_t(x)] = v;
         }
@@ -886,10 +896,11 @@ void blurOf(const unsigned char* glyph, int stride, int gw, int gh, int size, Co
             float v = 0.f;
             for (int i = -size; i <= size; ++i) {
                 int sy = y + i;
-                if (sy >= 0 && sy < out->h) v += kernel[size_t(i + size)] * rows[size_t(sy) * size_t(out->w) + size_t(x)];
+                if (sy >= 0 && sy < out->h)
+                    v += kernel[size_t(i + size)] * rows[size_t(sy) * size_t(out->w) + size_t(x)];
             }
-            out->pixels[size_t(y) * size_t(out->w) + size_t(x)] =
-                static_cast<unsigned char>(std::min(255.f, std::max(0.f, std::round(v))));
+            out->pixels[size_t(y) * size_t(out->w) + size_t(x)] = static_cast<unsigned char>(
+                std::min(255.f, std::max(0.f, std::round(v))));
         }
 }
 
@@ -910,7 +921,8 @@ bool FontAtlas::getEffectImage(char32_t c, Effect effect, int size, EffectImage*
         std::vector<unsigned char> glyph(size_t(gw) * size_t(gh));
         for (int row = 0; row < gh; ++row)
             memcpy(&glyph[size_t(row) * size_t(gw)],
-                   &glyphPage->pixels[size_t(glyphRect.origin.y + row) * size_t(glyphPage->side) + size_t(glyphRect.origin.x)],
+                   &glyphPage->pixels[size_t(glyphRect.origin.y + row) * size_t(glyphPage->side) +
+                                      size_t(glyphRect.origin.x)],
                    size_t(gw));
         Coverage made;
         bool ok = false;
@@ -918,7 +930,8 @@ bool FontAtlas::getEffectImage(char32_t c, Effect effect, int size, EffectImage*
             FT_Face face = d.activeFace();
             FT_UInt index = FT_Get_Char_Index(face, static_cast<FT_ULong>(c));
             const auto& bearing = d.bearing[c];
-            ok = index && strokedGlyph(face, index, size, bearing.first, bearing.second, glyph.data(), gw, gw, gh, &made);
+            ok = index &&
+                 strokedGlyph(face, index, size, bearing.first, bearing.second, glyph.data(), gw, gw, gh, &made);
         } else if (effect == Effect::GLOW) {
             glowOf(glyph.data(), gw, gw, gh, size, &made);
             ok = true;

@@ -1,7 +1,7 @@
 #include "2d/Grid.h"
 
-#include "base/Director.h"
 #include "2d/RenderTexture.h"
+#include "base/Director.h"
 #include "base/Log.h"
 #include "renderer/Texture2D.h"
 
@@ -271,7 +271,8 @@ void NodeGrid::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t p
         grabber->beginWithClear(0.f, 0.f, 0.f, 0.f);
     }
     // The target draws in this node's place, through the grid when one is on.
-    if (_gridTarget && renderer) _gridTarget->visit(renderer, parentTransform * getNodeToParentTransform(), parentFlags);
+    if (_gridTarget && renderer)
+        _gridTarget->visit(renderer, parentTransform * getNodeToParentTransform(), parentFlags);
     Node::visit(renderer, parentTransform, parentFlags);
     if (grabber) grabber->end();
     if (drawsThroughGrid) {

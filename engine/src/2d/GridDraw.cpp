@@ -2,10 +2,9 @@
 // texture, which is then drawn as one quad per cell (Grid3D, sharing the moved
 // vertices) or per tile (TiledGrid3D), each showing its place in the grid as
 // first laid out (a reused grid's moved originals keep their texture).
-#include "2d/Grid.h"
-
 #include <cmath>
 
+#include "2d/Grid.h"
 #include "2d/RenderTexture.h"
 #include "2d/Sprite.h"
 #include "base/Log.h"

@@ -12,7 +12,6 @@
 
 namespace cc {
 
-
 // --- Creation and fonts ----------------------------------------------------
 
 Label* Label::createWithBMFont(const std::string& bmfontPath, const std::string& text, TextHAlignment hAlignment,

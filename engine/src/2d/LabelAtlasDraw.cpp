@@ -1,9 +1,8 @@
 // How atlas nodes draw: the quads of their texture atlas; character-map labels
 // draw a quad per byte of the text, showing its tile.
-#include "2d/AtlasNode.h"
-
 #include <algorithm>
 
+#include "2d/AtlasNode.h"
 #include "base/Log.h"
 #include "renderer/DrawSupport.h"
 #include "renderer/GLContext.h"
@@ -37,9 +36,10 @@ void AtlasNode::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) 
         _atlasDrawQuads.push_back(q);
     }
     if (_atlasDrawQuads.empty()) return;
-    BlendFunc blend = texture->hasPremultipliedAlpha() ? BlendFunc::ALPHA_PREMULTIPLIED : BlendFunc::ALPHA_NON_PREMULTIPLIED;
-    _atlasCommand.init(_globalZOrder, name, draw_program_for(this, GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR), blend,
-                       _atlasDrawQuads.data(), ssize_t(_atlasDrawQuads.size()), transform, getGLProgramState());
+    BlendFunc blend = texture->hasPremultipliedAlpha() ? BlendFunc::ALPHA_PREMULTIPLIED
+                                                       : BlendFunc::ALPHA_NON_PREMULTIPLIED;
+    _atlasCommand.init(_globalZOrder, name, draw_program_for(this, GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR),
+                       blend, _atlasDrawQuads.data(), ssize_t(_atlasDrawQuads.size()), transform, getGLProgramState());
     renderer->addCommand(&_atlasCommand);
 }
 
@@ -71,9 +71,10 @@ void LabelAtlas::draw(Renderer* renderer, const Mat4& transform, uint32_t flags)
         q.tr = {Vec3(x2, y2, 0.f), color, Tex2F(rr, t)};
         _drawQuads.push_back(q);
     }
-    BlendFunc blend = texture->hasPremultipliedAlpha() ? BlendFunc::ALPHA_PREMULTIPLIED : BlendFunc::ALPHA_NON_PREMULTIPLIED;
-    _quadCommand.init(_globalZOrder, name, draw_program_for(this, GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR),
-                      blend, _drawQuads.data(), ssize_t(_drawQuads.size()), transform, getGLProgramState());
+    BlendFunc blend = texture->hasPremultipliedAlpha() ? BlendFunc::ALPHA_PREMULTIPLIED
+                                                       : BlendFunc::ALPHA_NON_PREMULTIPLIED;
+    _quadCommand.init(_globalZOrder, name, draw_program_for(this, GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR), blend,
+                      _drawQuads.data(), ssize_t(_drawQuads.size()), transform, getGLProgramState());
     renderer->addCommand(&_quadCommand);
 }
 

@@ -1,13 +1,12 @@
 // How labels draw: one quad per glyph image, placed on the letter boxes of the
 // layout. TrueType and system-font glyphs come from the A8 pages of their
 // shared atlas; a label draws one command for each page its text uses.
-#include "2d/Label.h"
-
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "2d/FontAtlas.h"
+#include "2d/Label.h"
 #include "2d/TextLayout.h"
 #include "base/Log.h"
 #include "math/Rect.h"
@@ -62,7 +61,8 @@ bool Label::isOffScreen(Renderer* renderer, const Mat4& transform, FontAtlas* fo
     float grow = float(std::max(drawnOutlineSize(), 0)) + 2.f;
     if (_currentEffect == LabelEffect::GLOW) grow += float(glowRadius());
     if (_shadowEnabled || _currentEffect == LabelEffect::SHADOW)
-        grow += std::fabs(_shadowOffset.width) + std::fabs(_shadowOffset.height) + float(std::max(_shadowBlurRadius, 0));
+        grow += std::fabs(_shadowOffset.width) + std::fabs(_shadowOffset.height) +
+                float(std::max(_shadowBlurRadius, 0));
     return renderer->isOutsideView(transform, x1 - grow, y1 - grow, x2 - x1 + 2.f * grow, y2 - y1 + 2.f * grow);
 }
 
@@ -92,10 +92,9 @@ void Label::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
         Rect tex;
         if (!font->getGlyphImage(_chars[i], &t, &tex) || !t) continue;
         Size size = font->getSource() == FontAtlas::Source::TTF ? tex.size : letter.size;
-        placed.push_back({t,
-                          Rect(letter.center.x - size.width / 2.f, letter.center.y - size.height / 2.f, size.width,
-                               size.height),
-                          tex, _chars[i]});
+        placed.push_back(
+            {t, Rect(letter.center.x - size.width / 2.f, letter.center.y - size.height / 2.f, size.width, size.height),
+             tex, _chars[i]});
     }
     if (placed.empty()) return;
 
@@ -122,8 +121,7 @@ void Label::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
         if (!font->getEffectImage(p.c, kind, size, &image) || !image.texture) return false;
         float left = p.box.origin.x + float(image.dx) + shift.x;
         float top = p.box.origin.y + p.box.size.height - float(image.dy) + shift.y;
-        quads.push_back({image.texture,
-                         Rect(left, top - float(image.height), float(image.width), float(image.height)),
+        quads.push_back({image.texture, Rect(left, top - float(image.height), float(image.width), float(image.height)),
                          Rect(float(image.x), float(image.y), float(image.width), float(image.height)), color});
         return true;
     };
@@ -143,8 +141,7 @@ void Label::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
     }
     if (outlineSize > 0) {
         for (const Placed& p : placed) {
-            if (derived && addEffect(p, FontAtlas::Effect::OUTLINE, outlineSize, Vec2::ZERO, effect))
-                continue;
+            if (derived && addEffect(p, FontAtlas::Effect::OUTLINE, outlineSize, Vec2::ZERO, effect)) continue;
             // Bitmap fonts and character maps: copies of the glyph around it.
             for (const auto& d : kOutlineDirections) {
                 Rect box = p.box;
@@ -182,10 +179,10 @@ void Label::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
     for (size_t r = 0; r < runs.size(); ++r) {
         const Run& run = runs[r];
         bool coverage = run.texture->getPixelFormat() == Texture2D::PixelFormat::A8;
-        GLProgram* program = draw_program_for(
-            this, coverage ? GLProgram::SHADER_NAME_LABEL_NORMAL : GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR);
+        GLProgram* program = draw_program_for(this, coverage ? GLProgram::SHADER_NAME_LABEL_NORMAL
+                                                             : GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR);
         _glyphCommands[r]->init(_globalZOrder, run.name, program, BlendFunc::ALPHA_NON_PREMULTIPLIED,
-                               _glyphQuads.data() + run.first, ssize_t(run.count), transform, getGLProgramState());
+                                _glyphQuads.data() + run.first, ssize_t(run.count), transform, getGLProgramState());
         renderer->addCommand(_glyphCommands[r].get());
     }
 }

@@ -156,8 +156,8 @@ void Layer::setAccelerometerEnabled(bool enabled) {
         _accelerationListener = nullptr;
     }
     if (!enabled || !_eventDispatcher) return;
-    _accelerationListener =
-        EventListenerAcceleration::create([this](Acceleration* a, Event* e) { onAcceleration(a, e); });
+    _accelerationListener = EventListenerAcceleration::create(
+        [this](Acceleration* a, Event* e) { onAcceleration(a, e); });
     _accelerationListener->retain();
     _eventDispatcher->addEventListenerWithSceneGraphPriority(_accelerationListener, this);
 }

@@ -1,9 +1,8 @@
 // How colour and gradient layers draw: the content rectangle as one quad of the
 // white texture with a colour per corner.
-#include "2d/Layer.h"
-
 #include <cmath>
 
+#include "2d/Layer.h"
 #include "renderer/DrawSupport.h"
 #include "renderer/GLContext.h"
 #include "renderer/GLProgram.h"

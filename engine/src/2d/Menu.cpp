@@ -106,7 +106,8 @@ void Menu::alignItemsInColumnsWithArray(const ValueVector& rows) {
     size_t i = 0;
     for (int n : sizes) {
         float h = 0.f;
-        for (int k = 0; k < n && i < size_t(_children.size()); ++k, ++i) h = std::max(h, _children.at(ssize_t(i))->getContentSize().height);
+        for (int k = 0; k < n && i < size_t(_children.size()); ++k, ++i)
+            h = std::max(h, _children.at(ssize_t(i))->getContentSize().height);
         heights.push_back(h);
         if (i == size_t(_children.size())) break;
     }
@@ -135,7 +136,8 @@ void Menu::alignItemsInRowsWithArray(const ValueVector& columns) {
     size_t i = 0;
     for (int n : sizes) {
         float w = 0.f;
-        for (int k = 0; k < n && i < size_t(_children.size()); ++k, ++i) w = std::max(w, _children.at(ssize_t(i))->getContentSize().width);
+        for (int k = 0; k < n && i < size_t(_children.size()); ++k, ++i)
+            w = std::max(w, _children.at(ssize_t(i))->getContentSize().width);
         widths.push_back(w);
         if (i == size_t(_children.size())) break;
     }

@@ -32,8 +32,8 @@ bool MenuItem::initWithCallback(const Callback& callback) {
 }
 
 Rect MenuItem::rect() const {
-    return Rect(_position.x - _contentSize.width * _anchorPoint.x,
-                _position.y - _contentSize.height * _anchorPoint.y, _contentSize.width, _contentSize.height);
+    return Rect(_position.x - _contentSize.width * _anchorPoint.x, _position.y - _contentSize.height * _anchorPoint.y,
+                _contentSize.width, _contentSize.height);
 }
 
 void MenuItem::activate() {

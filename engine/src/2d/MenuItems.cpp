@@ -271,9 +271,7 @@ void MenuItemImage::keepFrame(SpriteFrame*& slot, SpriteFrame* frame) {
     slot = frame;
 }
 
-Node* MenuItemImage::spriteOf(SpriteFrame* frame) {
-    return frame ? Sprite::createWithSpriteFrame(frame) : nullptr;
-}
+Node* MenuItemImage::spriteOf(SpriteFrame* frame) { return frame ? Sprite::createWithSpriteFrame(frame) : nullptr; }
 
 void MenuItemImage::setNormalSpriteFrame(SpriteFrame* frame) {
     keepFrame(_normalFrame, frame);
@@ -349,8 +347,7 @@ MenuItem* MenuItemToggle::getSelectedItem() const {
 
 void MenuItemToggle::activate() {
     if (!_enabled) return;
-    if (!_subItems.empty())
-        setSelectedIndex((_selectedIndex + 1) % static_cast<unsigned int>(_subItems.size()));
+    if (!_subItems.empty()) setSelectedIndex((_selectedIndex + 1) % static_cast<unsigned int>(_subItems.size()));
     MenuItem::activate();
 }
 

@@ -14,8 +14,7 @@ const size_t kMaxStreakPoints = 4096;
 
 MotionStreak* MotionStreak::create() { return create(0.f, 0.f, 0.f, Color3B::WHITE, static_cast<Texture2D*>(nullptr)); }
 
-MotionStreak* MotionStreak::create(float fade, float minSeg, float stroke, const Color3B& color,
-                                   Texture2D* texture) {
+MotionStreak* MotionStreak::create(float fade, float minSeg, float stroke, const Color3B& color, Texture2D* texture) {
     auto* streak = new MotionStreak();
     if (streak->initWithFade(fade, minSeg, stroke, color, texture)) {
         streak->autorelease();
@@ -31,8 +30,7 @@ MotionStreak* MotionStreak::create(float fade, float minSeg, float stroke, const
     return create(fade, minSeg, stroke, color, texture);
 }
 
-bool MotionStreak::initWithFade(float fade, float minSeg, float stroke, const Color3B& color,
-                                Texture2D* texture) {
+bool MotionStreak::initWithFade(float fade, float minSeg, float stroke, const Color3B& color, Texture2D* texture) {
     if (!Node::init()) return false;
     _ignoreAnchorPointForPosition = true;
     setAnchorPoint(Vec2::ZERO);

@@ -1,9 +1,8 @@
 // How motion streaks draw: a strip of the stroke's width through the points,
 // each pair of neighbours one quad, the alpha falling with the point's age.
-#include "2d/MotionStreak.h"
-
 #include <cmath>
 
+#include "2d/MotionStreak.h"
 #include "base/Log.h"
 #include "renderer/DrawSupport.h"
 #include "renderer/GLContext.h"

@@ -1,7 +1,5 @@
 #include "2d/Node.h"
 
-#include "renderer/Renderer.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -24,6 +22,7 @@
 #include "physics/PhysicsBody.h"
 #include "physics/PhysicsWorld.h"
 #include "renderer/GLProgram.h"
+#include "renderer/Renderer.h"
 
 namespace cc {
 
@@ -289,8 +288,7 @@ bool follow_steps(Node* node, const std::vector<SearchStep>& steps, size_t at,
 
 // "//" searches the first step at every depth: the node's own children
 // first, then the subtree of each child in order.
-bool match_subtree(const Node* node, const std::vector<SearchStep>& steps,
-                   const std::function<bool(Node*)>& callback) {
+bool match_subtree(const Node* node, const std::vector<SearchStep>& steps, const std::function<bool(Node*)>& callback) {
     if (match_children(node, steps, 0, callback)) return true;
     Vector<Node*> copy(node->getChildren());
     for (Node* child : copy)
@@ -437,8 +435,7 @@ void Node::removeAllChildrenWithCleanup(bool cleanup) {
         kept.pushBack(e);
     }
     for (Node* child : gone) child->_detaching = false;
-    if (!again.empty())
-        std::stable_sort(kept.begin(), kept.end(), drawsBefore);
+    if (!again.empty()) std::stable_sort(kept.begin(), kept.end(), drawsBefore);
     _children = std::move(kept);
 }
 
@@ -490,8 +487,10 @@ void Node::setUserObject(Ref* object) {
 }
 
 void Node::setLocalZOrder(int z) {
-    if (_parent) _parent->reorderChild(this, z);
-    else _localZOrder = z;
+    if (_parent)
+        _parent->reorderChild(this, z);
+    else
+        _localZOrder = z;
 }
 
 // ---------------------------------------------------------------- geometry
@@ -538,7 +537,10 @@ void Node::updateNormalizedPosition() const {
     }
 }
 
-void Node::setScale(float scale) { setScale(scale, scale); _scaleZ = scale; }
+void Node::setScale(float scale) {
+    setScale(scale, scale);
+    _scaleZ = scale;
+}
 
 void Node::setScale(float sx, float sy) {
     _scaleX = sx;
@@ -546,16 +548,31 @@ void Node::setScale(float sx, float sy) {
     markTransformDirty();
 }
 
-void Node::setScaleX(float s) { _scaleX = s; markTransformDirty(); }
-void Node::setScaleY(float s) { _scaleY = s; markTransformDirty(); }
-void Node::setScaleZ(float s) { _scaleZ = s; markTransformDirty(); }
+void Node::setScaleX(float s) {
+    _scaleX = s;
+    markTransformDirty();
+}
+void Node::setScaleY(float s) {
+    _scaleY = s;
+    markTransformDirty();
+}
+void Node::setScaleZ(float s) {
+    _scaleZ = s;
+    markTransformDirty();
+}
 
 void Node::setRotation(float degrees) {
     _rotationZ_X = _rotationZ_Y = degrees;
     markTransformDirty();
 }
-void Node::setRotationSkewX(float degrees) { _rotationZ_X = degrees; markTransformDirty(); }
-void Node::setRotationSkewY(float degrees) { _rotationZ_Y = degrees; markTransformDirty(); }
+void Node::setRotationSkewX(float degrees) {
+    _rotationZ_X = degrees;
+    markTransformDirty();
+}
+void Node::setRotationSkewY(float degrees) {
+    _rotationZ_Y = degrees;
+    markTransformDirty();
+}
 
 void Node::setRotation3D(const Vec3& r) {
     _rotationX = r.x;
@@ -564,8 +581,14 @@ void Node::setRotation3D(const Vec3& r) {
     markTransformDirty();
 }
 
-void Node::setSkewX(float d) { _skewX = d; markTransformDirty(); }
-void Node::setSkewY(float d) { _skewY = d; markTransformDirty(); }
+void Node::setSkewX(float d) {
+    _skewX = d;
+    markTransformDirty();
+}
+void Node::setSkewY(float d) {
+    _skewY = d;
+    markTransformDirty();
+}
 
 void Node::setAnchorPoint(const Vec2& anchor) {
     _anchorPoint = anchor;
@@ -864,7 +887,9 @@ void Node::setScheduler(Scheduler* scheduler) {
     _scheduler = scheduler;
 }
 
-bool Node::isScheduled(const std::string& key) const { return _scheduler && _scheduler->isScheduled(key, const_cast<Node*>(this)); }
+bool Node::isScheduled(const std::string& key) const {
+    return _scheduler && _scheduler->isScheduled(key, const_cast<Node*>(this));
+}
 
 void Node::scheduleUpdate() { scheduleUpdateWithPriority(0); }
 
@@ -1025,8 +1050,10 @@ void Node::disableCascadeOpacity() {
 void Node::setCascadeOpacityEnabled(bool enabled) {
     if (_cascadeOpacityEnabled == enabled) return;
     _cascadeOpacityEnabled = enabled;
-    if (enabled) updateCascadeOpacity();
-    else disableCascadeOpacity();
+    if (enabled)
+        updateCascadeOpacity();
+    else
+        disableCascadeOpacity();
 }
 
 void Node::setColor(const Color3B& color) {
@@ -1056,8 +1083,10 @@ void Node::disableCascadeColor() {
 void Node::setCascadeColorEnabled(bool enabled) {
     if (_cascadeColorEnabled == enabled) return;
     _cascadeColorEnabled = enabled;
-    if (enabled) updateCascadeColor();
-    else disableCascadeColor();
+    if (enabled)
+        updateCascadeColor();
+    else
+        disableCascadeColor();
 }
 
 // ---------------------------------------------------------------- components

@@ -29,7 +29,9 @@ void ParallaxNode::addChild(Node* child, int z, const Vec2& ratio, const Vec2& o
 
 void ParallaxNode::addChild(Node*) { log("ParallaxNode::addChild: refused, use addChild(child, z, ratio, offset)"); }
 
-void ParallaxNode::addChild(Node*, int) { log("ParallaxNode::addChild: refused, use addChild(child, z, ratio, offset)"); }
+void ParallaxNode::addChild(Node*, int) {
+    log("ParallaxNode::addChild: refused, use addChild(child, z, ratio, offset)");
+}
 
 void ParallaxNode::addChild(Node*, int, int) {
     log("ParallaxNode::addChild: refused, use addChild(child, z, ratio, offset)");

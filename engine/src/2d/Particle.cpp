@@ -1,12 +1,12 @@
 #include "2d/Particle.h"
 
+#include <tinyxml2.h>
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-
-#include <tinyxml2.h>
 
 #include "2d/Sprite.h"
 #include "base/Director.h"
@@ -203,9 +203,7 @@ bool ParticleSystem::initWithDictionary(const ValueMap& d, const std::string& di
     return true;
 }
 
-float ParticleSystem::random11() {
-    return std::uniform_real_distribution<float>(-1.f, 1.f)(_random);
-}
+float ParticleSystem::random11() { return std::uniform_real_distribution<float>(-1.f, 1.f)(_random); }
 
 bool ParticleSystem::addParticle() {
     if (isFull() || _particleCount >= int(_particles.size())) return false;
@@ -261,9 +259,8 @@ void ParticleSystem::initParticle(Particle& p) {
         float startRadius = _modeB.startRadius + _modeB.startRadiusVar * random11();
         float endRadius = _modeB.endRadius + _modeB.endRadiusVar * random11();
         p.radius = startRadius;
-        p.deltaRadius = _modeB.endRadius == float(START_RADIUS_EQUAL_TO_END_RADIUS)
-                            ? 0.f
-                            : (endRadius - startRadius) / life;
+        p.deltaRadius = _modeB.endRadius == float(START_RADIUS_EQUAL_TO_END_RADIUS) ? 0.f
+                                                                                    : (endRadius - startRadius) / life;
         p.angle = a;
         p.degreesPerSecond = degreesToRadians(_modeB.rotatePerSecond + _modeB.rotatePerSecondVar * random11());
     }
@@ -363,9 +360,7 @@ void ParticleSystem::setScaleY(float scale) {
     Node::setScaleY(scale);
 }
 
-bool ParticleSystem::isBlendAdditive() const {
-    return _blendFunc.src == GL_SRC_ALPHA && _blendFunc.dst == GL_ONE;
-}
+bool ParticleSystem::isBlendAdditive() const { return _blendFunc.src == GL_SRC_ALPHA && _blendFunc.dst == GL_ONE; }
 
 void ParticleSystem::setBlendAdditive(bool additive) {
     _blendFunc = additive ? BlendFunc::ADDITIVE : BlendFunc::ALPHA_PREMULTIPLIED;
@@ -633,7 +628,7 @@ struct Preset {
     float duration;
     Mode mode;
     Vec2 gravity;
-    float speed, speedVar;       // gravity mode
+    float speed, speedVar;  // gravity mode
     float radialAccel, radialAccelVar, tangentialAccel, tangentialAccelVar;
     float startRadius, startRadiusVar, endRadius, rotatePerSecond, rotatePerSecondVar;  // radius mode
     float angle, angleVar;
@@ -718,67 +713,361 @@ bool applyPreset(ParticleSystem* s, const Preset& p, int total) {
 
 const Color4F kNone(0.f, 0.f, 0.f, 0.f);
 
-const Preset kFire{250, kInfinite, Mode::GRAVITY, Vec2(0, 0), 60, 20, 0, 0, 0, 0, 0, 0, 0, 0, 0, 90, 10,
-                   Vec2(40, 20), 3, 0.25f, 54, 10, kSameSize, Color4F(0.76f, 0.25f, 0.12f, 1), kNone,
-                   Color4F(0, 0, 0, 1), kNone, true, 0, false};
-const Preset kFireworks{1500, kInfinite, Mode::GRAVITY, Vec2(0, -90), 180, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0, 90, 20,
-                        Vec2(0, 0), 3.5f, 1, 8, 2, kSameSize, Color4F(0.5f, 0.5f, 0.5f, 1),
-                        Color4F(0.5f, 0.5f, 0.5f, 0.1f), Color4F(0.1f, 0.1f, 0.1f, 0.2f),
-                        Color4F(0.1f, 0.1f, 0.1f, 0.2f), false, 0, false};
-const Preset kSun{350, kInfinite, Mode::GRAVITY, Vec2(0, 0), 20, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 90, 360,
-                  Vec2(0, 0), 1, 0.5f, 30, 10, kSameSize, Color4F(0.76f, 0.25f, 0.12f, 1), kNone,
-                  Color4F(0, 0, 0, 1), kNone, true, 0, false};
-const Preset kGalaxy{200, kInfinite, Mode::GRAVITY, Vec2(0, 0), 60, 10, -80, 0, 80, 0, 0, 0, 0, 0, 0, 90, 360,
-                     Vec2(0, 0), 4, 1, 37, 10, kSameSize, Color4F(0.12f, 0.25f, 0.76f, 1), kNone,
-                     Color4F(0, 0, 0, 1), kNone, true, 0, false};
-const Preset kFlower{250, kInfinite, Mode::GRAVITY, Vec2(0, 0), 80, 10, -60, 0, 15, 0, 0, 0, 0, 0, 0, 90, 360,
-                     Vec2(0, 0), 4, 1, 30, 10, kSameSize, Color4F(0.5f, 0.5f, 0.5f, 1),
-                     Color4F(0.5f, 0.5f, 0.5f, 0.5f), Color4F(0, 0, 0, 1), kNone, true, 0, false};
-const Preset kMeteor{150, kInfinite, Mode::GRAVITY, Vec2(-200, 200), 15, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 90, 360,
-                     Vec2(0, 0), 2, 1, 60, 10, kSameSize, Color4F(0.2f, 0.4f, 0.7f, 1),
-                     Color4F(0, 0, 0.2f, 0.1f), Color4F(0, 0, 0, 1), kNone, true, 0, false};
-const Preset kSpiral{500, kInfinite, Mode::GRAVITY, Vec2(0, 0), 150, 0, -380, 0, 45, 0, 0, 0, 0, 0, 0, 90, 0,
-                     Vec2(0, 0), 12, 0, 20, 0, kSameSize, Color4F(0.5f, 0.5f, 0.5f, 1),
-                     Color4F(0.5f, 0.5f, 0.5f, 0), Color4F(0.5f, 0.5f, 0.5f, 1),
-                     Color4F(0.5f, 0.5f, 0.5f, 0), false, 0, false};
-const Preset kExplosion{700, 0.1f, Mode::GRAVITY, Vec2(0, 0), 70, 40, 0, 0, 0, 0, 0, 0, 0, 0, 0, 90, 360,
-                        Vec2(0, 0), 5, 2, 15, 10, kSameSize, Color4F(0.7f, 0.1f, 0.2f, 1),
-                        Color4F(0.5f, 0.5f, 0.5f, 0), Color4F(0.5f, 0.5f, 0.5f, 0),
-                        Color4F(0.5f, 0.5f, 0.5f, 0), false, 7000, false};
-const Preset kSmoke{200, kInfinite, Mode::GRAVITY, Vec2(0, 0), 25, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 90, 5,
-                    Vec2(20, 0), 4, 1, 60, 10, kSameSize, Color4F(0.8f, 0.8f, 0.8f, 1),
-                    Color4F(0.02f, 0.02f, 0.02f, 0), Color4F(0, 0, 0, 1), kNone, false, 0, false};
-const Preset kSnow{700, kInfinite, Mode::GRAVITY, Vec2(0, -1), 5, 1, 0, 1, 0, 1, 0, 0, 0, 0, 0, -90, 5,
-                   Vec2(0, 0), 45, 15, 10, 5, kSameSize, Color4F(1, 1, 1, 1), Color4F(0, 0, 0, 0),
-                   Color4F(1, 1, 1, 0), kNone, false, 10, true};
-const Preset kRain{1000, kInfinite, Mode::GRAVITY, Vec2(10, -10), 130, 30, 0, 1, 0, 1, 0, 0, 0, 0, 0, -90, 5,
-                   Vec2(0, 0), 4.5f, 0, 4, 2, kSameSize, Color4F(0.7f, 0.8f, 1, 1), kNone,
-                   Color4F(0.7f, 0.8f, 1, 0.5f), kNone, false, 20, true};
+const Preset kFire{250,
+                   kInfinite,
+                   Mode::GRAVITY,
+                   Vec2(0, 0),
+                   60,
+                   20,
+                   0,
+                   0,
+                   0,
+                   0,
+                   0,
+                   0,
+                   0,
+                   0,
+                   0,
+                   90,
+                   10,
+                   Vec2(40, 20),
+                   3,
+                   0.25f,
+                   54,
+                   10,
+                   kSameSize,
+                   Color4F(0.76f, 0.25f, 0.12f, 1),
+                   kNone,
+                   Color4F(0, 0, 0, 1),
+                   kNone,
+                   true,
+                   0,
+                   false};
+const Preset kFireworks{1500,
+                        kInfinite,
+                        Mode::GRAVITY,
+                        Vec2(0, -90),
+                        180,
+                        50,
+                        0,
+                        0,
+                        0,
+                        0,
+                        0,
+                        0,
+                        0,
+                        0,
+                        0,
+                        90,
+                        20,
+                        Vec2(0, 0),
+                        3.5f,
+                        1,
+                        8,
+                        2,
+                        kSameSize,
+                        Color4F(0.5f, 0.5f, 0.5f, 1),
+                        Color4F(0.5f, 0.5f, 0.5f, 0.1f),
+                        Color4F(0.1f, 0.1f, 0.1f, 0.2f),
+                        Color4F(0.1f, 0.1f, 0.1f, 0.2f),
+                        false,
+                        0,
+                        false};
+const Preset kSun{350,
+                  kInfinite,
+                  Mode::GRAVITY,
+                  Vec2(0, 0),
+                  20,
+                  5,
+                  0,
+                  0,
+                  0,
+                  0,
+                  0,
+                  0,
+                  0,
+                  0,
+                  0,
+                  90,
+                  360,
+                  Vec2(0, 0),
+                  1,
+                  0.5f,
+                  30,
+                  10,
+                  kSameSize,
+                  Color4F(0.76f, 0.25f, 0.12f, 1),
+                  kNone,
+                  Color4F(0, 0, 0, 1),
+                  kNone,
+                  true,
+                  0,
+                  false};
+const Preset kGalaxy{200,
+                     kInfinite,
+                     Mode::GRAVITY,
+                     Vec2(0, 0),
+                     60,
+                     10,
+                     -80,
+                     0,
+                     80,
+                     0,
+                     0,
+                     0,
+                     0,
+                     0,
+                     0,
+                     90,
+                     360,
+                     Vec2(0, 0),
+                     4,
+                     1,
+                     37,
+                     10,
+                     kSameSize,
+                     Color4F(0.12f, 0.25f, 0.76f, 1),
+                     kNone,
+                     Color4F(0, 0, 0, 1),
+                     kNone,
+                     true,
+                     0,
+                     false};
+const Preset kFlower{250,
+                     kInfinite,
+                     Mode::GRAVITY,
+                     Vec2(0, 0),
+                     80,
+                     10,
+                     -60,
+                     0,
+                     15,
+                     0,
+                     0,
+                     0,
+                     0,
+                     0,
+                     0,
+                     90,
+                     360,
+                     Vec2(0, 0),
+                     4,
+                     1,
+                     30,
+                     10,
+                     kSameSize,
+                     Color4F(0.5f, 0.5f, 0.5f, 1),
+                     Color4F(0.5f, 0.5f, 0.5f, 0.5f),
+                     Color4F(0, 0, 0, 1),
+                     kNone,
+                     true,
+                     0,
+                     false};
+const Preset kMeteor{150,
+                     kInfinite,
+                     Mode::GRAVITY,
+                     Vec2(-200, 200),
+                     15,
+                     5,
+                     0,
+                     0,
+                     0,
+                     0,
+                     0,
+                     0,
+                     0,
+                     0,
+                     0,
+                     90,
+                     360,
+                     Vec2(0, 0),
+                     2,
+                     1,
+                     60,
+                     10,
+                     kSameSize,
+                     Color4F(0.2f, 0.4f, 0.7f, 1),
+                     Color4F(0, 0, 0.2f, 0.1f),
+                     Color4F(0, 0, 0, 1),
+                     kNone,
+                     true,
+                     0,
+                     false};
+const Preset kSpiral{500,
+                     kInfinite,
+                     Mode::GRAVITY,
+                     Vec2(0, 0),
+                     150,
+                     0,
+                     -380,
+                     0,
+                     45,
+                     0,
+                     0,
+                     0,
+                     0,
+                     0,
+                     0,
+                     90,
+                     0,
+                     Vec2(0, 0),
+                     12,
+                     0,
+                     20,
+                     0,
+                     kSameSize,
+                     Color4F(0.5f, 0.5f, 0.5f, 1),
+                     Color4F(0.5f, 0.5f, 0.5f, 0),
+                     Color4F(0.5f, 0.5f, 0.5f, 1),
+                     Color4F(0.5f, 0.5f, 0.5f, 0),
+                     false,
+                     0,
+                     false};
+const Preset kExplosion{700,
+                        0.1f,
+                        Mode::GRAVITY,
+                        Vec2(0, 0),
+                        70,
+                        40,
+                        0,
+                        0,
+                        0,
+                        0,
+                        0,
+                        0,
+                        0,
+                        0,
+                        0,
+                        90,
+                        360,
+                        Vec2(0, 0),
+                        5,
+                        2,
+                        15,
+                        10,
+                        kSameSize,
+                        Color4F(0.7f, 0.1f, 0.2f, 1),
+                        Color4F(0.5f, 0.5f, 0.5f, 0),
+                        Color4F(0.5f, 0.5f, 0.5f, 0),
+                        Color4F(0.5f, 0.5f, 0.5f, 0),
+                        false,
+                        7000,
+                        false};
+const Preset kSmoke{200,
+                    kInfinite,
+                    Mode::GRAVITY,
+                    Vec2(0, 0),
+                    25,
+                    10,
+                    0,
+                    0,
+                    0,
+                    0,
+                    0,
+                    0,
+                    0,
+                    0,
+                    0,
+                    90,
+                    5,
+                    Vec2(20, 0),
+                    4,
+                    1,
+                    60,
+                    10,
+                    kSameSize,
+                    Color4F(0.8f, 0.8f, 0.8f, 1),
+                    Color4F(0.02f, 0.02f, 0.02f, 0),
+                    Color4F(0, 0, 0, 1),
+                    kNone,
+                    false,
+                    0,
+                    false};
+const Preset kSnow{700,
+                   kInfinite,
+                   Mode::GRAVITY,
+                   Vec2(0, -1),
+                   5,
+                   1,
+                   0,
+                   1,
+                   0,
+                   1,
+                   0,
+                   0,
+                   0,
+                   0,
+                   0,
+                   -90,
+                   5,
+                   Vec2(0, 0),
+                   45,
+                   15,
+                   10,
+                   5,
+                   kSameSize,
+                   Color4F(1, 1, 1, 1),
+                   Color4F(0, 0, 0, 0),
+                   Color4F(1, 1, 1, 0),
+                   kNone,
+                   false,
+                   10,
+                   true};
+const Preset kRain{1000,
+                   kInfinite,
+                   Mode::GRAVITY,
+                   Vec2(10, -10),
+                   130,
+                   30,
+                   0,
+                   1,
+                   0,
+                   1,
+                   0,
+                   0,
+                   0,
+                   0,
+                   0,
+                   -90,
+                   5,
+                   Vec2(0, 0),
+                   4.5f,
+                   0,
+                   4,
+                   2,
+                   kSameSize,
+                   Color4F(0.7f, 0.8f, 1, 1),
+                   kNone,
+                   Color4F(0.7f, 0.8f, 1, 0.5f),
+                   kNone,
+                   false,
+                   20,
+                   true};
 }  // namespace
 
-#define CC_PARTICLE_PRESET_BODY(Name, look)                                           \
-    int Name::defaultTotal() { return look.total; }                                   \
-    Name* Name::create() {                                                            \
-        auto* system = new Name();                                                    \
-        if (system->init()) {                                                         \
-            system->autorelease();                                                    \
-            return system;                                                            \
-        }                                                                             \
-        delete system;                                                                \
-        return nullptr;                                                               \
-    }                                                                                 \
-    Name* Name::createWithTotalParticles(int numberOfParticles) {                     \
-        auto* system = new Name();                                                    \
-        if (system->initWithTotalParticles(numberOfParticles)) {                      \
-            system->autorelease();                                                    \
-            return system;                                                            \
-        }                                                                             \
-        delete system;                                                                \
-        return nullptr;                                                               \
-    }                                                                                 \
-    bool Name::initWithTotalParticles(int numberOfParticles) {                        \
-        return ParticleSystemQuad::initWithTotalParticles(numberOfParticles) &&       \
-               applyPreset(this, look, numberOfParticles);                            \
+#define CC_PARTICLE_PRESET_BODY(Name, look)                                     \
+    int Name::defaultTotal() { return look.total; }                             \
+    Name* Name::create() {                                                      \
+        auto* system = new Name();                                              \
+        if (system->init()) {                                                   \
+            system->autorelease();                                              \
+            return system;                                                      \
+        }                                                                       \
+        delete system;                                                          \
+        return nullptr;                                                         \
+    }                                                                           \
+    Name* Name::createWithTotalParticles(int numberOfParticles) {               \
+        auto* system = new Name();                                              \
+        if (system->initWithTotalParticles(numberOfParticles)) {                \
+            system->autorelease();                                              \
+            return system;                                                      \
+        }                                                                       \
+        delete system;                                                          \
+        return nullptr;                                                         \
+    }                                                                           \
+    bool Name::initWithTotalParticles(int numberOfParticles) {                  \
+        return ParticleSystemQuad::initWithTotalParticles(numberOfParticles) && \
+               applyPreset(this, look, numberOfParticles);                      \
     }
 
 CC_PARTICLE_PRESET_BODY(ParticleFire, kFire)

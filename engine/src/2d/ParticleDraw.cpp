@@ -1,9 +1,8 @@
 // How particle emitters draw: a quad per live particle, in one command of the
 // emitter's texture (white when it has none) and blend function.
-#include "2d/Particle.h"
-
 #include <cmath>
 
+#include "2d/Particle.h"
 #include "base/Log.h"
 #include "renderer/DrawSupport.h"
 #include "renderer/GLContext.h"
@@ -33,13 +32,16 @@ void ParticleSystemQuad::draw(Renderer* renderer, const Mat4& transform, uint32_
     // Free particles stay where they were emitted in the world; relative ones
     // follow the parent; grouped ones move with the emitter.
     Vec2 shift;
-    if (_positionType == PositionType::FREE) shift = convertToWorldSpace(Vec2::ZERO);
-    else if (_positionType == PositionType::RELATIVE) shift = getPosition();
+    if (_positionType == PositionType::FREE)
+        shift = convertToWorldSpace(Vec2::ZERO);
+    else if (_positionType == PositionType::RELATIVE)
+        shift = getPosition();
     _drawQuads.clear();
     for (int i = 0; i < _particleCount && i < int(_particles.size()); ++i) {
         const Particle& p = _particles[size_t(i)];
         Vec2 pos = p.pos;
-        if (_positionType != PositionType::GROUPED) pos = Vec2(p.pos.x - (shift.x - p.startPos.x), p.pos.y - (shift.y - p.startPos.y));
+        if (_positionType != PositionType::GROUPED)
+            pos = Vec2(p.pos.x - (shift.x - p.startPos.x), p.pos.y - (shift.y - p.startPos.y));
         float h = p.size / 2.f;
         float rad = -p.rotation * float(M_PI) / 180.f;
         float c = std::cos(rad), s = std::sin(rad);

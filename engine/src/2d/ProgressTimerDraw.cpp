@@ -1,10 +1,9 @@
 // How progress timers draw: triangles over the part of the sprite's quad that
 // the percentage shows, with the sprite's texture, colour and blend function.
-#include "2d/ProgressTimer.h"
-
 #include <algorithm>
 #include <cmath>
 
+#include "2d/ProgressTimer.h"
 #include "2d/Sprite.h"
 #include "base/Log.h"
 #include "renderer/DrawSupport.h"
@@ -86,10 +85,22 @@ void ProgressTimer::buildBar(const V3F_C4B_T2F_Quad& quad) {
               (1.f - _barChangeRate.y + alpha * _barChangeRate.y) * 0.5f);
     Vec2 lo(_midpoint.x - half.x, _midpoint.y - half.y), hi(_midpoint.x + half.x, _midpoint.y + half.y);
     // Keep the bar inside the sprite, moving it rather than shrinking it.
-    if (lo.x < 0.f) { hi.x -= lo.x; lo.x = 0.f; }
-    if (hi.x > 1.f) { lo.x -= hi.x - 1.f; hi.x = 1.f; }
-    if (lo.y < 0.f) { hi.y -= lo.y; lo.y = 0.f; }
-    if (hi.y > 1.f) { lo.y -= hi.y - 1.f; hi.y = 1.f; }
+    if (lo.x < 0.f) {
+        hi.x -= lo.x;
+        lo.x = 0.f;
+    }
+    if (hi.x > 1.f) {
+        lo.x -= hi.x - 1.f;
+        hi.x = 1.f;
+    }
+    if (lo.y < 0.f) {
+        hi.y -= lo.y;
+        lo.y = 0.f;
+    }
+    if (hi.y > 1.f) {
+        lo.y -= hi.y - 1.f;
+        hi.y = 1.f;
+    }
     auto addQuad = [&](const Vec2& tl, const Vec2& bl, const Vec2& tr, const Vec2& br) {
         unsigned short base = static_cast<unsigned short>(_drawVerts.size());
         addPoint(quad, tl);

@@ -233,15 +233,19 @@ void ProtectedNode::disableCascadeColor() {
 void ProtectedNode::setCascadeOpacityEnabled(bool enabled) {
     if (_cascadeOpacityEnabled == enabled) return;
     _cascadeOpacityEnabled = enabled;
-    if (enabled) updateCascadeOpacity();
-    else disableCascadeOpacity();
+    if (enabled)
+        updateCascadeOpacity();
+    else
+        disableCascadeOpacity();
 }
 
 void ProtectedNode::setCascadeColorEnabled(bool enabled) {
     if (_cascadeColorEnabled == enabled) return;
     _cascadeColorEnabled = enabled;
-    if (enabled) updateCascadeColor();
-    else disableCascadeColor();
+    if (enabled)
+        updateCascadeColor();
+    else
+        disableCascadeColor();
 }
 
 }  // namespace cc

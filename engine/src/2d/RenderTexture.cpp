@@ -1,8 +1,8 @@
 // Render textures: a framebuffer object with a colour texture, drawn into by the
 // commands queued between begin and end.
-#include <GL/glew.h>
-
 #include "2d/RenderTexture.h"
+
+#include <GL/glew.h>
 
 #include <algorithm>
 #include <cmath>
@@ -231,8 +231,7 @@ void RenderTexture::beginWithClear(float r, float g, float b, float a, float dep
 
 void RenderTexture::beginWithClear(float r, float g, float b, float a, float depth, int stencil) {
     begin();
-    queueClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT, Color4F(r, g, b, a), depth,
-               stencil);
+    queueClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT, Color4F(r, g, b, a), depth, stencil);
 }
 
 void RenderTexture::clear(float r, float g, float b, float a) {
@@ -300,7 +299,8 @@ Image* RenderTexture::newImage(bool flipImage) {
         std::vector<unsigned char> rows(topFirst.size());
         for (int y = 0; y < _height; ++y)
             std::copy(topFirst.begin() + long(size_t(_height - 1 - y) * rowBytes),
-                      topFirst.begin() + long(size_t(_height - y) * rowBytes), rows.begin() + long(size_t(y) * rowBytes));
+                      topFirst.begin() + long(size_t(_height - y) * rowBytes),
+                      rows.begin() + long(size_t(y) * rowBytes));
         topFirst.swap(rows);
     }
     auto* image = new Image();

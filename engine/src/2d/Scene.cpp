@@ -6,13 +6,12 @@
 #include <cstdio>
 
 #include "2d/Camera.h"
-#include "renderer/GLContext.h"
-
 #include "base/Director.h"
 #include "base/Log.h"
-#include "renderer/Renderer.h"
 #include "physics/PhysicsBody.h"
 #include "physics/PhysicsWorld.h"
+#include "renderer/GLContext.h"
+#include "renderer/Renderer.h"
 
 namespace cc {
 

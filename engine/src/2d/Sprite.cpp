@@ -22,8 +22,7 @@ Value plistValue(const tinyxml2::XMLElement* e, int depth);
 
 ValueMap plistDict(const tinyxml2::XMLElement* e, int depth) {
     ValueMap map;
-    for (const tinyxml2::XMLElement* key = e->FirstChildElement("key"); key;
-         key = key->NextSiblingElement("key")) {
+    for (const tinyxml2::XMLElement* key = e->FirstChildElement("key"); key; key = key->NextSiblingElement("key")) {
         const tinyxml2::XMLElement* value = key->NextSiblingElement();
         if (!value) break;
         map[key->GetText() ? key->GetText() : ""] = plistValue(value, depth + 1);
@@ -70,7 +69,10 @@ std::vector<float> numbersOf(const std::string& text, size_t count) {
         if ((*p >= '0' && *p <= '9') || *p == '-' || *p == '+' || *p == '.') {
             char* end = nullptr;
             numbers.push_back(strtof(p, &end));
-            if (end == p) ++p; else p = end;
+            if (end == p)
+                ++p;
+            else
+                p = end;
         } else {
             ++p;
         }
@@ -321,7 +323,10 @@ void SpriteFrameCache::removeNames(const std::vector<std::string>& names) {
         _frames.erase(found);
     }
     for (auto it = _aliases.begin(); it != _aliases.end();) {
-        if (_frames.count(it->second)) ++it; else it = _aliases.erase(it);
+        if (_frames.count(it->second))
+            ++it;
+        else
+            it = _aliases.erase(it);
     }
 }
 

@@ -1,7 +1,6 @@
 // How sprites and sprite batch nodes draw: one quad per sprite, queued as a quad
 // command of the sprite's texture, program and blend function.
 #include "2d/Sprite.h"
-
 #include "base/Director.h"
 #include "base/Log.h"
 #include "renderer/DrawSupport.h"
@@ -70,7 +69,7 @@ Texture2D* Sprite::getDrawnTexture() const { return _texture ? _texture : whiteT
 const BlendFunc& Sprite::getBlendFunc() const {
     if (!_blendFuncSet)
         _blendFunc = _texture && !_texture->hasPremultipliedAlpha() ? BlendFunc::ALPHA_NON_PREMULTIPLIED
-                                                                     : BlendFunc::ALPHA_PREMULTIPLIED;
+                                                                    : BlendFunc::ALPHA_PREMULTIPLIED;
     return _blendFunc;
 }
 
@@ -126,8 +125,7 @@ void Sprite::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
     if (_batchNode || !GLContext::available()) return;
     if (!(_rect.size.width > 0.f) || !(_rect.size.height > 0.f)) return;
     // Off screen: nothing queued, so neighbours of another texture still batch.
-    if (renderer->isOutsideView(transform, _offsetPosition.x, _offsetPosition.y, _rect.size.width,
-                                _rect.size.height))
+    if (renderer->isOutsideView(transform, _offsetPosition.x, _offsetPosition.y, _rect.size.width, _rect.size.height))
         return;
     Texture2D* texture = getDrawnTexture();
     GLuint name = texture->getName();
@@ -137,15 +135,15 @@ void Sprite::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
     }
     _quad = computeQuad();
     _quadCommand.init(_globalZOrder, name, programFor(this),
-                      draw_blend_for(getBlendFunc(), !_texture || _texture->hasPremultipliedAlpha()), &_quad, 1, transform,
-                      getGLProgramState());
+                      draw_blend_for(getBlendFunc(), !_texture || _texture->hasPremultipliedAlpha()), &_quad, 1,
+                      transform, getGLProgramState());
     renderer->addCommand(&_quadCommand);
 }
 
 const BlendFunc& SpriteBatchNode::getBlendFunc() const {
     if (!_blendFuncSet)
         _blendFunc = _texture && !_texture->hasPremultipliedAlpha() ? BlendFunc::ALPHA_NON_PREMULTIPLIED
-                                                                     : BlendFunc::ALPHA_PREMULTIPLIED;
+                                                                    : BlendFunc::ALPHA_PREMULTIPLIED;
     return _blendFunc;
 }
 
@@ -181,8 +179,8 @@ void SpriteBatchNode::visit(Renderer* renderer, const Mat4& parentTransform, uin
         return;
     }
     _quadCommand.init(_globalZOrder, name, programFor(this),
-                      draw_blend_for(getBlendFunc(), !_texture || _texture->hasPremultipliedAlpha()), _batchQuads.data(),
-                      ssize_t(_batchQuads.size()), transform, getGLProgramState());
+                      draw_blend_for(getBlendFunc(), !_texture || _texture->hasPremultipliedAlpha()),
+                      _batchQuads.data(), ssize_t(_batchQuads.size()), transform, getGLProgramState());
     renderer->addCommand(&_quadCommand);
 }
 

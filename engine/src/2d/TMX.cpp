@@ -2,13 +2,12 @@
 // data as XML tiles, CSV, or base64 with optional zlib or gzip compression,
 // object groups and properties; the layer and map nodes built from them.
 #include "2d/TMX.h"
-#include "TMXLayerInit.h"
 
 #include <tinyxml2.h>
 #include <zlib.h>
 
-#include <cstdlib>
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <sstream>
 
@@ -16,6 +15,8 @@
 #include "platform/FileUtils.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TextureCache.h"
+
+#include "TMXLayerInit.h"
 
 namespace cc {
 
@@ -28,14 +29,22 @@ bool decodeBase64(const std::string& text, std::vector<unsigned char>& out) {
     int bits = 0;
     for (char ch : text) {
         int v;
-        if (ch >= 'A' && ch <= 'Z') v = ch - 'A';
-        else if (ch >= 'a' && ch <= 'z') v = ch - 'a' + 26;
-        else if (ch >= '0' && ch <= '9') v = ch - '0' + 52;
-        else if (ch == '+') v = 62;
-        else if (ch == '/') v = 63;
-        else if (ch == '=') break;
-        else if (ch == ' ' || ch == '\n' || ch == '\r' || ch == '\t') continue;
-        else return false;
+        if (ch >= 'A' && ch <= 'Z')
+            v = ch - 'A';
+        else if (ch >= 'a' && ch <= 'z')
+            v = ch - 'a' + 26;
+        else if (ch >= '0' && ch <= '9')
+            v = ch - '0' + 52;
+        else if (ch == '+')
+            v = 62;
+        else if (ch == '/')
+            v = 63;
+        else if (ch == '=')
+            break;
+        else if (ch == ' ' || ch == '\n' || ch == '\r' || ch == '\t')
+            continue;
+        else
+            return false;
         buffer = (buffer << 6) | unsigned(v);
         bits += 6;
         if (bits >= 8) {
@@ -146,7 +155,8 @@ int orientationOf(const std::string& name) {
     if (name == "isometric") return TMXOrientationIso;
     if (name == "hexagonal") return TMXOrientationHex;
     if (name == "staggered") return TMXOrientationStaggered;
-    if (name != "orthogonal" && !name.empty()) log("TMX: unsupported orientation '%s', read as orthogonal", name.c_str());
+    if (name != "orthogonal" && !name.empty())
+        log("TMX: unsupported orientation '%s', read as orthogonal", name.c_str());
     return TMXOrientationOrtho;
 }
 
@@ -365,7 +375,8 @@ bool TMXMapInfo::parseTileset(const tinyxml2::XMLElement* e, const std::string& 
                        (tileset->_tileSize.width + float(tileset->_spacing));
         float down = (tileset->_imageSize.height - 2.f * float(tileset->_margin) + float(tileset->_spacing)) /
                      (tileset->_tileSize.height + float(tileset->_spacing));
-        if (across >= 1.f && down >= 1.f && across * down < float(kMaxLayerTiles)) count = uint32_t(across) * uint32_t(down);
+        if (across >= 1.f && down >= 1.f && across * down < float(kMaxLayerTiles))
+            count = uint32_t(across) * uint32_t(down);
     }
     for (auto* tile = source->FirstChildElement("tile"); tile; tile = tile->NextSiblingElement("tile")) {
         _parentElement = TMXPropertyTile;
@@ -540,7 +551,8 @@ void TMXMapInfo::parseObjectGroup(const tinyxml2::XMLElement* e, const Inherited
         if (o->Attribute("gid")) {
             object["gid"] = Value(double(o->UnsignedAttribute("gid")));
         } else if (base && base->Attribute("gid")) {
-            if (uint32_t gid = mapTemplateGid(*from, base->UnsignedAttribute("gid"))) object["gid"] = Value(double(gid));
+            if (uint32_t gid = mapTemplateGid(*from, base->UnsignedAttribute("gid")))
+                object["gid"] = Value(double(gid));
         }
         float width = number("width"), height = number("height");
         // Tiled counts y down from the top; the engine counts up from the bottom.
@@ -645,9 +657,7 @@ void TMXLayer::setTiles(uint32_t* tiles) {
     }
 }
 
-Sprite* TMXLayer::spriteAt(long index) const {
-    return dynamic_cast<Sprite*>(getChildByTag(int(index)));
-}
+Sprite* TMXLayer::spriteAt(long index) const { return dynamic_cast<Sprite*>(getChildByTag(int(index))); }
 
 uint32_t TMXLayer::getTileGIDAt(const Vec2& tileCoordinate, TMXTileFlags* flags) {
     long index = _grid.indexOf(tileCoordinate);
@@ -734,8 +744,8 @@ void TMXLayer::setupTiles() {
         if (index < 0) continue;
         Vec2 at = getPositionAt(Vec2(float(index % width), float(index / width)));
         // A turned tile sprite is anchored at its centre.
-        if (child->getAnchorPoint() == Vec2(0.5f, 0.5f) && index < _grid.count() && _layerOrientation == TMXOrientationHex &&
-            TMXTurnOf(_layerOrientation, _grid.rawAt(index)).turned)
+        if (child->getAnchorPoint() == Vec2(0.5f, 0.5f) && index < _grid.count() &&
+            _layerOrientation == TMXOrientationHex && TMXTurnOf(_layerOrientation, _grid.rawAt(index)).turned)
             at += Vec2(child->getContentSize().width / 2, child->getContentSize().height / 2);
         child->setPosition(at);
     }

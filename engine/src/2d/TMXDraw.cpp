@@ -1,12 +1,11 @@
 // How TMX layers draw: one quad per tile, at the tile's place for the map's
 // orientation, showing the gid's rectangle of the tile set's image with the
 // gid's flips (and on hexagonal maps its turns).
-#include "2d/TMX.h"
-
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
+#include "2d/TMX.h"
 #include "base/Log.h"
 #include "renderer/DrawSupport.h"
 #include "renderer/GLContext.h"
@@ -112,7 +111,8 @@ void TMXLayer::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t p
         long tag = child->getTag();
         auto* sprite = dynamic_cast<Sprite*>(child);
         if (!sprite || !sprite->isVisible()) continue;
-        if (tag >= 0 && tag < _grid.columns() * _grid.rows() && sprites[size_t(tag)] == sprite && (_grid.rawAt(tag) & kTMXFlippedMask) != 0)
+        if (tag >= 0 && tag < _grid.columns() * _grid.rows() && sprites[size_t(tag)] == sprite &&
+            (_grid.rawAt(tag) & kTMXFlippedMask) != 0)
             continue;
         Mat4 local = sprite->getNodeToParentTransform();
         _batchQuads.push_back(sprite->computeQuad(&local));

@@ -1,13 +1,12 @@
 // The shared parts of the tile layers: gid storage, positions, tile sets.
 #include "2d/TMXTileGrid.h"
 
-#include "2d/Sprite.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 
+#include "2d/Sprite.h"
 #include "2d/TMX.h"
 
 namespace cc {
@@ -22,8 +21,7 @@ void TMXTileGrid::adopt(uint32_t* tiles, long columns, long rows) {
 }
 
 bool TMXTileGrid::countsOf(const Size& size, long& columns, long& rows) {
-    if (!(size.width >= 0.f && size.height >= 0.f && size.width <= float(kMaxTiles) &&
-          size.height <= float(kMaxTiles)))
+    if (!(size.width >= 0.f && size.height >= 0.f && size.width <= float(kMaxTiles) && size.height <= float(kMaxTiles)))
         return false;
     columns = long(size.width);
     rows = long(size.height);
@@ -93,8 +91,7 @@ Vec2 TMXTilePosition(int orientation, const TMXStagger& stagger, const Size& lay
     float tw = tileSize.width, th = tileSize.height;
     float w = layerSize.width, h = layerSize.height;
     switch (orientation) {
-        case TMXOrientationIso:
-            return Vec2(tw / 2 * (w + p.x - p.y - 1), th / 2 * ((h * 2 - p.x - p.y) - 2));
+        case TMXOrientationIso: return Vec2(tw / 2 * (w + p.x - p.y - 1), th / 2 * ((h * 2 - p.x - p.y) - 2));
         case TMXOrientationHex:
         case TMXOrientationStaggered: {
             float s = stagger.sideFor(orientation, tileSize);
@@ -107,8 +104,7 @@ Vec2 TMXTilePosition(int orientation, const TMXStagger& stagger, const Size& lay
             float right = stagger.shifted(wholePart(p.y)) ? tw / 2 : 0.f;
             return Vec2(p.x * tw + right, (h - p.y - 1) * (th + s) / 2);
         }
-        default:
-            return Vec2(p.x * tw, (h - p.y - 1) * th);
+        default: return Vec2(p.x * tw, (h - p.y - 1) * th);
     }
 }
 

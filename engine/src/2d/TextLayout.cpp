@@ -132,8 +132,9 @@ TextLayout TextLayout::layOut(const std::u32string& chars, const FontAtlas* font
             const FontAtlas::Glyph& g = glyphs[static_cast<size_t>(p.index)];
             Letter& letter = out.letters[static_cast<size_t>(p.index)];
             letter.size = Size(g.width, g.height);
-            letter.center = Vec2(left + p.x + g.offsetX + g.width / 2.f,
-                                 content.height - top - lineHeight * static_cast<float>(l) - g.offsetY - g.height / 2.f);
+            letter.center = Vec2(left + p.x + g.offsetX + g.width / 2.f, content.height - top -
+                                                                             lineHeight * static_cast<float>(l) -
+                                                                             g.offsetY - g.height / 2.f);
         }
     }
     return out;

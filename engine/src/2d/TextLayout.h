@@ -15,12 +15,12 @@ namespace cc {
 class FontAtlas;
 
 struct TextLayoutOptions {
-    Size dimensions;                 // a side of 0 is what the text needs
-    float maxLineWidth = 0.f;        // the wrap width when dimensions give none (0: no wrapping)
+    Size dimensions;           // a side of 0 is what the text needs
+    float maxLineWidth = 0.f;  // the wrap width when dimensions give none (0: no wrapping)
     float lineHeight = 0.f;
     float additionalKerning = 0.f;
     bool lineBreakWithoutSpace = false;
-    bool wrap = true;                // false: lines break only at "\n"
+    bool wrap = true;  // false: lines break only at "\n"
     TextHAlignment hAlignment = TextHAlignment::LEFT;
     TextVAlignment vAlignment = TextVAlignment::TOP;
 };
@@ -34,7 +34,7 @@ struct TextLayout {
     std::vector<Letter> letters;  // one per code point
     Size contentSize;             // the dimensions where set, else the widest line by the lines
     int numLines = 0;
-    float advanceWidth = 0.f;     // the widest line's pen travel, line-final spaces included
+    float advanceWidth = 0.f;  // the widest line's pen travel, line-final spaces included
 
     // Lays the code points out with the font's advances and kerning; a null font has no glyphs.
     static TextLayout layOut(const std::u32string& chars, const FontAtlas* font, const TextLayoutOptions& options);

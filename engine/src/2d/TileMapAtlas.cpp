@@ -57,8 +57,7 @@ bool readTGA(const unsigned char* data, size_t size, int* width, int* height, st
     return true;
 }
 
-TileMapAtlas* TileMapAtlas::create(const std::string& tile, const std::string& mapFile, int tileWidth,
-                                   int tileHeight) {
+TileMapAtlas* TileMapAtlas::create(const std::string& tile, const std::string& mapFile, int tileWidth, int tileHeight) {
     auto* atlas = new TileMapAtlas();
     if (atlas->initWithTileFile(tile, mapFile, tileWidth, tileHeight)) {
         atlas->autorelease();
@@ -71,7 +70,8 @@ TileMapAtlas* TileMapAtlas::create(const std::string& tile, const std::string& m
 bool TileMapAtlas::loadMap(const std::string& mapFile) {
     FileUtils* files = FileUtils::getInstance();
     ssize_t size = 0;
-    unsigned char* bytes = mapFile.empty() ? nullptr : files->getFileData(files->fullPathForFilename(mapFile), "rb", &size);
+    unsigned char* bytes = mapFile.empty() ? nullptr
+                                           : files->getFileData(files->fullPathForFilename(mapFile), "rb", &size);
     int w = 0, h = 0;
     std::vector<Color3B> pixels;
     bool ok = bytes && readTGA(bytes, size_t(size), &w, &h, &pixels);
@@ -151,8 +151,8 @@ Color3B TileMapAtlas::getTileAt(const Vec2& position) const {
 void TileMapAtlas::setTile(const Color3B& tile, const Vec2& position) {
     long index = indexOf(position);
     if (index < 0) {
-        log("TileMapAtlas::setTile: refused, (%g, %g) is outside the map or the map was released",
-            double(position.x), double(position.y));
+        log("TileMapAtlas::setTile: refused, (%g, %g) is outside the map or the map was released", double(position.x),
+            double(position.y));
         return;
     }
     if (tile.r == 0 || _map[size_t(index)].r == 0) {
@@ -166,8 +166,6 @@ void TileMapAtlas::setTile(const Color3B& tile, const Vec2& position) {
     }
 }
 
-void TileMapAtlas::releaseMap() {
-    std::vector<Color3B>().swap(_map);
-}
+void TileMapAtlas::releaseMap() { std::vector<Color3B>().swap(_map); }
 
 }  // namespace cc

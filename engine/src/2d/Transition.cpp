@@ -11,8 +11,8 @@
 #include "2d/RenderTexture.h"
 #include "2d/Sprite.h"
 #include "actions/ActionCreate.h"
-#include "actions/ActionGrid.h"
 #include "actions/ActionEase.h"
+#include "actions/ActionGrid.h"
 #include "actions/ActionInstant.h"
 #include "actions/ActionInstants.h"
 #include "actions/ActionIntervals.h"
@@ -257,9 +257,9 @@ bool TransitionSceneOriented::initWithDuration(float t, Scene* scene, Orientatio
 
 // ---------------------------------------------------------------- creators
 
-#define SIMPLE_CREATE(Name)                                          \
-    Name* Name::create(float t, Scene* scene) {                      \
-        auto* s = new Name();                                        \
+#define SIMPLE_CREATE(Name)                                             \
+    Name* Name::create(float t, Scene* scene) {                         \
+        auto* s = new Name();                                           \
         return action_created(s, s->initWithDuration(t, scene), #Name); \
     }
 
@@ -299,9 +299,9 @@ void TransitionRotoZoom::startEffect() {
     _outScene->setScale(1.f);
     _inScene->setAnchorPoint(Vec2(0.5f, 0.5f));
     _outScene->setAnchorPoint(Vec2(0.5f, 0.5f));
-    FiniteTimeAction* zoom =
-        seq(Spawn::createWithTwoActions(ScaleBy::create(half, 0.001f), RotateBy::create(half, 360.f * 2.f)),
-            DelayTime::create(half));
+    FiniteTimeAction* zoom = seq(Spawn::createWithTwoActions(ScaleBy::create(half, 0.001f),
+                                                             RotateBy::create(half, 360.f * 2.f)),
+                                 DelayTime::create(half));
     if (zoom) {
         _outScene->runAction(zoom);
         _inScene->runAction(zoom->reverse());
@@ -392,9 +392,7 @@ void TransitionShrinkGrow::startEffect() {
 
 ActionInterval* TransitionMoveInL::action() { return MoveTo::create(_duration, Vec2(0.f, 0.f)); }
 
-ActionInterval* TransitionMoveInL::easeActionWithAction(ActionInterval* action) {
-    return EaseOut::create(action, 2.f);
-}
+ActionInterval* TransitionMoveInL::easeActionWithAction(ActionInterval* action) { return EaseOut::create(action, 2.f); }
 
 void TransitionMoveInL::initScenes() { _inScene->setPosition(-win_size().width, 0.f); }
 void TransitionMoveInR::initScenes() { _inScene->setPosition(win_size().width, 0.f); }
@@ -678,18 +676,16 @@ void run_flip(TransitionScene* t, bool forward, float angleX, bool zoom) {
 
 }  // namespace
 
-#define FLIP(Name, forwardWhen, angleX, zoom)                                            \
-    Name* Name::create(float t, Scene* scene, Orientation o) {                          \
-        auto* s = new Name();                                                           \
-        return action_created(s, s->initWithDuration(t, scene, o), #Name);              \
-    }                                                                                   \
-    Name* Name::create(float t, Scene* scene) {                                         \
-        return create(t, scene, Orientation::forwardWhen);                              \
-    }                                                                                   \
-    void Name::startEffect() {                                                          \
-        bool forward = _orientation == Orientation::forwardWhen;                        \
-        run_flip(this, forward, forward ? (angleX) : -(angleX), zoom);                  \
-        runFinish(false);                                                               \
+#define FLIP(Name, forwardWhen, angleX, zoom)                                                        \
+    Name* Name::create(float t, Scene* scene, Orientation o) {                                       \
+        auto* s = new Name();                                                                        \
+        return action_created(s, s->initWithDuration(t, scene, o), #Name);                           \
+    }                                                                                                \
+    Name* Name::create(float t, Scene* scene) { return create(t, scene, Orientation::forwardWhen); } \
+    void Name::startEffect() {                                                                       \
+        bool forward = _orientation == Orientation::forwardWhen;                                     \
+        run_flip(this, forward, forward ? (angleX) : -(angleX), zoom);                               \
+        runFinish(false);                                                                            \
     }
 
 FLIP(TransitionFlipX, RIGHT_OVER, 0.f, false)

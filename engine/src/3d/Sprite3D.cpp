@@ -77,9 +77,7 @@ Sprite3D* Sprite3D::create(const std::string& modelPath, const std::string& text
 namespace {
 
 // True when the element at index, of the given width, lies inside a flat array of count floats.
-bool inRange(int index, size_t width, size_t count) {
-    return index >= 0 && size_t(index) < count / width;
-}
+bool inRange(int index, size_t width, size_t count) { return index >= 0 && size_t(index) < count / width; }
 
 }  // namespace
 
@@ -203,8 +201,7 @@ void Sprite3D::setBlendFunc(const BlendFunc& blendFunc) {
 
 const AABB& Sprite3D::getAABB() const {
     _aabb.reset();
-    for (Mesh* m : _meshes)
-        _aabb.merge(m->getAABB());
+    for (Mesh* m : _meshes) _aabb.merge(m->getAABB());
     _aabb.transform(getNodeToWorldTransform());
     return _aabb;
 }

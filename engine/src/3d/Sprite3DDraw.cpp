@@ -87,8 +87,7 @@ void Sprite3D::onDraw(const Mat4& transform) {
         const float* v = mesh->getVertices().data();
         glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_POSITION, 3, GL_FLOAT, GL_FALSE, stride, v);
         glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_TEX_COORD, 2, GL_FLOAT, GL_FALSE, stride, v + 6);
-        glDrawElements(GL_TRIANGLES, GLsizei(mesh->getIndices().size()), GL_UNSIGNED_INT,
-                       mesh->getIndices().data());
+        glDrawElements(GL_TRIANGLES, GLsizei(mesh->getIndices().size()), GL_UNSIGNED_INT, mesh->getIndices().data());
         if (renderer) {
             renderer->addDrawnBatches(1);
             renderer->addDrawnVertices(mesh->getVertexCount());

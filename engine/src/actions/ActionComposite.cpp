@@ -176,8 +176,10 @@ bool Spawn::initWithTwoActions(FiniteTimeAction* action1, FiniteTimeAction* acti
     // The shorter one waits out the difference.
     FiniteTimeAction* one = action1;
     FiniteTimeAction* two = action2;
-    if (d1 > d2) two = Sequence::createWithTwoActions(action2, DelayTime::create(d1 - d2));
-    else if (d1 < d2) one = Sequence::createWithTwoActions(action1, DelayTime::create(d2 - d1));
+    if (d1 > d2)
+        two = Sequence::createWithTwoActions(action2, DelayTime::create(d1 - d2));
+    else if (d1 < d2)
+        one = Sequence::createWithTwoActions(action1, DelayTime::create(d2 - d1));
     retain_into(_one, one);
     retain_into(_two, two);
     return _one && _two;

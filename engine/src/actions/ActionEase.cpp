@@ -212,21 +212,21 @@ bool EaseElastic::initWithAction(ActionInterval* action, float period) {
 // The inverse rate of a reversed ease in or out; a rate of 0 stays 0.
 static float inverse_rate(float rate) { return rate == 0.f ? 0.f : 1.f / rate; }
 
-#define RATE_EASE(Name, curve, ReverseName, reverseRate)                                  \
-    Name* Name::create(ActionInterval* action, float rate) {                            \
-        auto* e = new Name();                                                           \
-        return action_created(e, e->initWithAction(action, rate), #Name);               \
-    }                                                                                   \
-    Name* Name::clone() const {                                                         \
-        ActionInterval* inner = _inner ? _inner->clone() : nullptr;                      \
-        return inner ? Name::create(inner, _rate) : nullptr;                            \
-    }                                                                                   \
-    EaseRateAction* Name::reverse() const {                                             \
-        ActionInterval* inner = _inner ? _inner->reverse() : nullptr;                    \
-        return inner ? ReverseName::create(inner, reverseRate) : nullptr;               \
-    }                                                                                   \
-    void Name::update(float time) {                                                     \
-        if (_inner) _inner->update(easing::curve(time, _rate));                          \
+#define RATE_EASE(Name, curve, ReverseName, reverseRate)                  \
+    Name* Name::create(ActionInterval* action, float rate) {              \
+        auto* e = new Name();                                             \
+        return action_created(e, e->initWithAction(action, rate), #Name); \
+    }                                                                     \
+    Name* Name::clone() const {                                           \
+        ActionInterval* inner = _inner ? _inner->clone() : nullptr;       \
+        return inner ? Name::create(inner, _rate) : nullptr;              \
+    }                                                                     \
+    EaseRateAction* Name::reverse() const {                               \
+        ActionInterval* inner = _inner ? _inner->reverse() : nullptr;     \
+        return inner ? ReverseName::create(inner, reverseRate) : nullptr; \
+    }                                                                     \
+    void Name::update(float time) {                                       \
+        if (_inner) _inner->update(easing::curve(time, _rate));           \
     }
 
 RATE_EASE(EaseIn, easeIn, EaseIn, inverse_rate(_rate))
@@ -236,22 +236,22 @@ RATE_EASE(EaseInOut, easeInOut, EaseInOut, _rate)
 
 // ---------------------------------------------------------------- elastic eases
 
-#define ELASTIC_EASE(Name, curve, ReverseName)                                            \
-    Name* Name::create(ActionInterval* action) { return create(action, 0.3f); }         \
-    Name* Name::create(ActionInterval* action, float period) {                          \
-        auto* e = new Name();                                                           \
-        return action_created(e, e->initWithAction(action, period), #Name);             \
-    }                                                                                   \
-    Name* Name::clone() const {                                                         \
-        ActionInterval* inner = _inner ? _inner->clone() : nullptr;                      \
-        return inner ? Name::create(inner, _period) : nullptr;                          \
-    }                                                                                   \
-    EaseElastic* Name::reverse() const {                                                \
-        ActionInterval* inner = _inner ? _inner->reverse() : nullptr;                    \
-        return inner ? ReverseName::create(inner, _period) : nullptr;                   \
-    }                                                                                   \
-    void Name::update(float time) {                                                     \
-        if (_inner) _inner->update(easing::curve(time, _period));                        \
+#define ELASTIC_EASE(Name, curve, ReverseName)                                  \
+    Name* Name::create(ActionInterval* action) { return create(action, 0.3f); } \
+    Name* Name::create(ActionInterval* action, float period) {                  \
+        auto* e = new Name();                                                   \
+        return action_created(e, e->initWithAction(action, period), #Name);     \
+    }                                                                           \
+    Name* Name::clone() const {                                                 \
+        ActionInterval* inner = _inner ? _inner->clone() : nullptr;             \
+        return inner ? Name::create(inner, _period) : nullptr;                  \
+    }                                                                           \
+    EaseElastic* Name::reverse() const {                                        \
+        ActionInterval* inner = _inner ? _inner->reverse() : nullptr;           \
+        return inner ? ReverseName::create(inner, _period) : nullptr;           \
+    }                                                                           \
+    void Name::update(float time) {                                             \
+        if (_inner) _inner->update(easing::curve(time, _period));               \
     }
 
 ELASTIC_EASE(EaseElasticIn, elasticIn, EaseElasticOut)
@@ -262,21 +262,21 @@ ELASTIC_EASE(EaseElasticInOut, elasticInOut, EaseElasticInOut)
 // ---------------------------------------------------------------- plain eases
 
 // A reversed ease plays the mirrored curve on the reversed inner action.
-#define PLAIN_EASE(Name, curve, ReverseName)                                              \
-    Name* Name::create(ActionInterval* action) {                                        \
-        auto* e = new Name();                                                           \
-        return action_created(e, e->initWithAction(action), #Name);                     \
-    }                                                                                   \
-    Name* Name::clone() const {                                                         \
-        ActionInterval* inner = _inner ? _inner->clone() : nullptr;                      \
-        return inner ? Name::create(inner) : nullptr;                                   \
-    }                                                                                   \
-    ActionEase* Name::reverse() const {                                                 \
-        ActionInterval* inner = _inner ? _inner->reverse() : nullptr;                    \
-        return inner ? ReverseName::create(inner) : nullptr;                            \
-    }                                                                                   \
-    void Name::update(float time) {                                                     \
-        if (_inner) _inner->update(easing::curve(time));                                 \
+#define PLAIN_EASE(Name, curve, ReverseName)                          \
+    Name* Name::create(ActionInterval* action) {                      \
+        auto* e = new Name();                                         \
+        return action_created(e, e->initWithAction(action), #Name);   \
+    }                                                                 \
+    Name* Name::clone() const {                                       \
+        ActionInterval* inner = _inner ? _inner->clone() : nullptr;   \
+        return inner ? Name::create(inner) : nullptr;                 \
+    }                                                                 \
+    ActionEase* Name::reverse() const {                               \
+        ActionInterval* inner = _inner ? _inner->reverse() : nullptr; \
+        return inner ? ReverseName::create(inner) : nullptr;          \
+    }                                                                 \
+    void Name::update(float time) {                                   \
+        if (_inner) _inner->update(easing::curve(time));              \
     }
 
 PLAIN_EASE(EaseExponentialIn, expoIn, EaseExponentialOut)

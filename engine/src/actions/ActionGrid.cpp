@@ -150,13 +150,13 @@ void TiledGrid3DAction::setTile(const Vec2& pos, const Quad3& coords) {
 }
 
 // The loops over a grid's vertices and tiles; nothing runs without a grid.
-#define FOR_VERTICES(x, y)                                    \
-    if (!grid()) return;                                      \
-    for (int x = 0; x <= int(_gridSize.width); ++x)           \
+#define FOR_VERTICES(x, y)                          \
+    if (!grid()) return;                            \
+    for (int x = 0; x <= int(_gridSize.width); ++x) \
         for (int y = 0; y <= int(_gridSize.height); ++y)
-#define FOR_TILES(x, y)                                       \
-    if (!grid()) return;                                      \
-    for (int x = 0; x < int(_gridSize.width); ++x)            \
+#define FOR_TILES(x, y)                            \
+    if (!grid()) return;                           \
+    for (int x = 0; x < int(_gridSize.width); ++x) \
         for (int y = 0; y < int(_gridSize.height); ++y)
 
 // ---------------------------------------------------------------- Waves3D
@@ -258,8 +258,8 @@ void Lens3D::update(float time) {
 
 // ---------------------------------------------------------------- Ripple3D
 
-Ripple3D* Ripple3D::create(float duration, const Size& gridSize, const Vec2& position, float radius,
-                           unsigned int waves, float amplitude) {
+Ripple3D* Ripple3D::create(float duration, const Size& gridSize, const Vec2& position, float radius, unsigned int waves,
+                           float amplitude) {
     auto* a = new Ripple3D();
     a->initWithDuration(duration, gridSize);
     a->_position = position;

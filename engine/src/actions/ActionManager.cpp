@@ -52,8 +52,10 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
 void ActionManager::removeActionAt(Element& element, size_t index) {
     Action* action = element.actions[index];
     // While updating, a null slot keeps the other indexes stable.
-    if (_updating) element.actions[index] = nullptr;
-    else element.actions.erase(element.actions.begin() + ssize_t(index));
+    if (_updating)
+        element.actions[index] = nullptr;
+    else
+        element.actions.erase(element.actions.begin() + ssize_t(index));
     action->release();
 }
 

@@ -530,8 +530,8 @@ void TintBy::startWithTarget(Node* target) {
 void TintBy::update(float time) {
     if (!_target) return;
     // Components stay within 0 to 255.
-    _target->setColor(Color3B(to_byte(_fromR + _deltaR * time), to_byte(_fromG + _deltaG * time),
-                              to_byte(_fromB + _deltaB * time)));
+    _target->setColor(
+        Color3B(to_byte(_fromR + _deltaR * time), to_byte(_fromG + _deltaG * time), to_byte(_fromB + _deltaB * time)));
 }
 
 // ---------------------------------------------------------------- progress

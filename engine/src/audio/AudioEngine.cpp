@@ -189,7 +189,8 @@ Play takePlay(int id) {
     s.plays.erase(it);
     alSourceStop(p.source);
     alDeleteSources(1, &p.source);
-    if (ProfileHelper* h = helperFor(p.profileName)) h->ids.erase(std::remove(h->ids.begin(), h->ids.end(), id), h->ids.end());
+    if (ProfileHelper* h = helperFor(p.profileName))
+        h->ids.erase(std::remove(h->ids.begin(), h->ids.end(), id), h->ids.end());
     return p;
 }
 
@@ -241,8 +242,13 @@ bool AudioEngine::lazyInit() {
     if (s.loopback) {
         s.device = alcLoopbackOpenDeviceSOFT(nullptr);
         if (s.device) {
-            ALCint attrs[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
-                              ALC_FREQUENCY, kLoopbackRate, 0};
+            ALCint attrs[] = {ALC_FORMAT_CHANNELS_SOFT,
+                              ALC_STEREO_SOFT,
+                              ALC_FORMAT_TYPE_SOFT,
+                              ALC_FLOAT_SOFT,
+                              ALC_FREQUENCY,
+                              kLoopbackRate,
+                              0};
             s.context = alcCreateContext(s.device, attrs);
         }
     } else {

@@ -6,9 +6,7 @@
 
 namespace cc {
 
-AutoreleasePool::AutoreleasePool(const std::string& name) : _name(name) {
-    _objects.reserve(150);
-}
+AutoreleasePool::AutoreleasePool(const std::string& name) : _name(name) { _objects.reserve(150); }
 
 AutoreleasePool::~AutoreleasePool() { clear(); }
 

@@ -1,13 +1,12 @@
-#include <GL/glew.h>
-
 #include "base/Director.h"
 
-#include "2d/Label.h"
+#include <GL/glew.h>
 
 #include <chrono>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 
+#include "2d/Label.h"
 #include "2d/Scene.h"
 #include "2d/Transition.h"
 #include "actions/ActionManager.h"
@@ -138,8 +137,8 @@ void Director::renderFrame() {
         renderer->clearFrame(_clearColor);
     }
     // The projection follows the win size (the design size a game sets at launch).
-    if (_projection != Projection::CUSTOM && !(_projectionSize.width == _winSizeInPoints.width &&
-                                               _projectionSize.height == _winSizeInPoints.height)) {
+    if (_projection != Projection::CUSTOM &&
+        !(_projectionSize.width == _winSizeInPoints.width && _projectionSize.height == _winSizeInPoints.height)) {
         setProjection(_projection);
         _projectionSize = _winSizeInPoints;
     }
@@ -170,8 +169,8 @@ void Director::renderFrame() {
 // The stats line: drawn batches, vertices and frame time, drawn over the frame.
 void Director::showStats() {
     char text[96];
-    snprintf(text, sizeof text, "GL verts: %zd\nGL calls: %zd\n%.3f / %.1f", _lastDrawnVertices,
-             _lastDrawnBatches, double(_secondsPerFrame), double(_frameRate));
+    snprintf(text, sizeof text, "GL verts: %zd\nGL calls: %zd\n%.3f / %.1f", _lastDrawnVertices, _lastDrawnBatches,
+             double(_secondsPerFrame), double(_frameRate));
     if (!_statsLabel) {
         _statsLabel = Label::createWithSystemFont(text, "", 16.f);
         if (!_statsLabel) return;
@@ -203,8 +202,10 @@ void Director::setNextScene() {
     Scene* broughtIn = runningTransition && !handover ? runningTransition->getInScene() : nullptr;
     if (broughtIn) {
         auto* newTransition = static_cast<TransitionScene*>(newIsTransition ? next : nullptr);
-        if (newTransition && newTransition->getOutScene() == broughtIn) broughtIn = nullptr;
-        else broughtIn->retain();
+        if (newTransition && newTransition->getOutScene() == broughtIn)
+            broughtIn = nullptr;
+        else
+            broughtIn->retain();
     }
     if (old && (!newIsTransition || runningTransition)) {
         old->onExitTransitionDidStart();
@@ -324,8 +325,10 @@ void Director::replaceScene(Scene* scene) {
         }
     }
     _sendCleanupToScene = true;
-    if (_scenesStack.empty()) _scenesStack.pushBack(scene);
-    else _scenesStack.replace(_scenesStack.size() - 1, scene);
+    if (_scenesStack.empty())
+        _scenesStack.pushBack(scene);
+    else
+        _scenesStack.replace(_scenesStack.size() - 1, scene);
     _nextScene = scene;
 }
 
@@ -442,8 +445,7 @@ void Director::setWindowViewport() {
 }
 
 void Director::setViewport() {
-    if (_openGLView)
-        _openGLView->setViewPortInPoints(0.f, 0.f, _winSizeInPoints.width, _winSizeInPoints.height);
+    if (_openGLView) _openGLView->setViewPortInPoints(0.f, 0.f, _winSizeInPoints.width, _winSizeInPoints.height);
 }
 
 void Director::setProjection(Projection projection) {
@@ -468,11 +470,8 @@ void Director::setProjection(Projection projection) {
             loadMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION, perspective * look);
             break;
         }
-        case Projection::CUSTOM:
-            break;
-        default:
-            log("Director::setProjection: refused, unknown projection %d", int(projection));
-            return;
+        case Projection::CUSTOM: break;
+        default: log("Director::setProjection: refused, unknown projection %d", int(projection)); return;
     }
     _projection = projection;
     loadIdentityMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
@@ -516,8 +515,10 @@ void Director::popMatrix(MATRIX_STACK_TYPE type) {
     auto* s = stackFor(type);
     if (!s) return;
     // The bottom matrix always stays.
-    if (s->size() > 1) s->pop_back();
-    else log("Director::popMatrix: refused, the stack holds only its base matrix");
+    if (s->size() > 1)
+        s->pop_back();
+    else
+        log("Director::popMatrix: refused, the stack holds only its base matrix");
 }
 
 void Director::loadIdentityMatrix(MATRIX_STACK_TYPE type) {

@@ -4,8 +4,8 @@
 
 namespace cc {
 
-__NotificationObserver::__NotificationObserver(Ref* target, std::function<void(Ref*)> callback,
-                                               const std::string& name, Ref* sender)
+__NotificationObserver::__NotificationObserver(Ref* target, std::function<void(Ref*)> callback, const std::string& name,
+                                               Ref* sender)
     : _target(target), _callback(std::move(callback)), _name(name), _sender(sender) {}
 
 void __NotificationObserver::performSelector(Ref* sender) {

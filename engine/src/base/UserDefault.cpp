@@ -2,10 +2,11 @@
 
 #include <tinyxml2.h>
 
+#include <strings.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <strings.h>
 
 #include "base/Log.h"
 #include "platform/FileUtils.h"

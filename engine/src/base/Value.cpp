@@ -51,9 +51,7 @@ Value::Value(ValueVector&& v) : _type(Type::VECTOR) { _field.vectorVal = new Val
 Value::Value(const ValueMap& v) : _type(Type::MAP) { _field.mapVal = new ValueMap(v); }
 Value::Value(ValueMap&& v) : _type(Type::MAP) { _field.mapVal = new ValueMap(std::move(v)); }
 Value::Value(const ValueMapIntKey& v) : _type(Type::INT_KEY_MAP) { _field.intKeyMapVal = new ValueMapIntKey(v); }
-Value::Value(ValueMapIntKey&& v) : _type(Type::INT_KEY_MAP) {
-    _field.intKeyMapVal = new ValueMapIntKey(std::move(v));
-}
+Value::Value(ValueMapIntKey&& v) : _type(Type::INT_KEY_MAP) { _field.intKeyMapVal = new ValueMapIntKey(std::move(v)); }
 
 Value::Value(const Value& other) : _type(Type::NONE) { copyFrom(other); }
 
@@ -195,7 +193,10 @@ std::string Value::asString() const {
         case Type::BYTE: out << static_cast<int>(_field.byteVal); break;
         case Type::INTEGER: out << _field.intVal; break;
         case Type::FLOAT: out << _field.floatVal; break;
-        case Type::DOUBLE: out.precision(17); out << _field.doubleVal; break;
+        case Type::DOUBLE:
+            out.precision(17);
+            out << _field.doubleVal;
+            break;
         case Type::BOOLEAN: out << (_field.boolVal ? "true" : "false"); break;
         case Type::STRING: return *_field.strVal;
         default: break;
@@ -207,9 +208,7 @@ ValueVector& Value::asValueVector() {
     if (_type != Type::VECTOR) reset(Type::VECTOR);
     return *_field.vectorVal;
 }
-const ValueVector& Value::asValueVector() const {
-    return _type == Type::VECTOR ? *_field.vectorVal : kEmptyVector;
-}
+const ValueVector& Value::asValueVector() const { return _type == Type::VECTOR ? *_field.vectorVal : kEmptyVector; }
 ValueMap& Value::asValueMap() {
     if (_type != Type::MAP) reset(Type::MAP);
     return *_field.mapVal;

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 
-#include "studio/EditorJson.h"
 #include "2d/MenuItem.h"
 #include "actions/ActionInstants.h"
 #include "actions/ActionIntervals.h"
@@ -13,6 +12,7 @@
 #include "base/Director.h"
 #include "base/Log.h"
 #include "platform/FileUtils.h"
+#include "studio/EditorJson.h"
 
 namespace builder {
 
@@ -159,8 +159,7 @@ const char* CCBAnimationManager::getRunningSequenceName() {
 void CCBAnimationManager::applyValue(cc::Node* node, const std::string& property, const cc::Value& value) {
     if (property == "position" && value.getType() == cc::Value::Type::VECTOR && value.asValueVector().size() == 2) {
         node->setPosition(value.asValueVector()[0].asFloat(), value.asValueVector()[1].asFloat());
-    } else if (property == "scale" && value.getType() == cc::Value::Type::VECTOR &&
-               value.asValueVector().size() == 2) {
+    } else if (property == "scale" && value.getType() == cc::Value::Type::VECTOR && value.asValueVector().size() == 2) {
         node->setScaleX(value.asValueVector()[0].asFloat());
         node->setScaleY(value.asValueVector()[1].asFloat());
     } else if (property == "rotation") {
@@ -463,7 +462,8 @@ bool readKeyframes(Reader& r, Graph& g, cc::Node* node, const Value& obj, const 
                 if (pair) {
                     if (!v.IsArray() || v.Size() != 2 || !v[0].IsNumber() || !v[1].IsNumber())
                         return r.fail(Reader::field(kpath, "value"), "must be an array of 2 numbers");
-                    value = cc::Value(cc::ValueVector{cc::Value(float(v[0].GetDouble())), cc::Value(float(v[1].GetDouble()))});
+                    value = cc::Value(
+                        cc::ValueVector{cc::Value(float(v[0].GetDouble())), cc::Value(float(v[1].GetDouble()))});
                 } else if (property == "visible") {
                     if (!v.IsBool()) return r.fail(Reader::field(kpath, "value"), "must be a boolean");
                     value = cc::Value(v.GetBool());

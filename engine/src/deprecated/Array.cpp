@@ -1,12 +1,12 @@
 #include "deprecated/Array.h"
 
-#include "deprecated/Boxes.h"
-#include "deprecated/Dictionary.h"
-#include "platform/FileUtils.h"
-
 #include <algorithm>
 #include <new>
 #include <stdexcept>
+
+#include "deprecated/Boxes.h"
+#include "deprecated/Dictionary.h"
+#include "platform/FileUtils.h"
 
 namespace cc {
 
@@ -166,9 +166,7 @@ void __Array::removeLastObject(bool releaseObj) {
     if (releaseObj) releaseIf(o);
 }
 
-void __Array::removeObject(Ref* object, bool releaseObj) {
-    removeObjectAtIndex(getIndexOfObject(object), releaseObj);
-}
+void __Array::removeObject(Ref* object, bool releaseObj) { removeObjectAtIndex(getIndexOfObject(object), releaseObj); }
 
 void __Array::removeObjectAtIndex(ptrdiff_t index, bool releaseObj) {
     if (!validIndex(index)) return;

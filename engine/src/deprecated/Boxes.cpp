@@ -1,9 +1,9 @@
 #include "deprecated/Boxes.h"
 
-#include "platform/FileUtils.h"
-
 #include <cstdlib>
 #include <cstring>
+
+#include "platform/FileUtils.h"
 
 namespace cc {
 

@@ -113,8 +113,10 @@ void EventDispatcher::addListener(EventListener* listener) {
     listener->retain();
     listener->setRegistered(true);
     indexNode(listener);
-    if (_inDispatch > 0) _toAdd.push_back(listener);
-    else forceAddListener(listener);
+    if (_inDispatch > 0)
+        _toAdd.push_back(listener);
+    else
+        forceAddListener(listener);
 }
 
 void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node) {
@@ -340,8 +342,7 @@ void EventDispatcher::sortList(ListenerList& list) {
     for (size_t i = 0; i < list.sceneGraph.size(); ++i) list.sceneGraph[i]->setSlot(i);
 }
 
-void EventDispatcher::dispatchToList(ListenerList& list, Event* event,
-                                     const std::function<bool(EventListener*)>& fn) {
+void EventDispatcher::dispatchToList(ListenerList& list, Event* event, const std::function<bool(EventListener*)>& fn) {
     sortList(list);
     // Copies: the lists do not change during a dispatch (changes are deferred),
     // but a nested dispatch may sort them again.
@@ -498,8 +499,10 @@ void EventDispatcher::finishDispatch() {
             placed = (slot < list.fixed.size() && list.fixed[slot] == l) ||
                      (slot < list.sceneGraph.size() && list.sceneGraph[slot] == l);
         }
-        if (placed) _toRelease.push_back(l);
-        else forceAddListener(l);
+        if (placed)
+            _toRelease.push_back(l);
+        else
+            forceAddListener(l);
     }
     std::vector<EventListener*> gone;
     gone.swap(_toRelease);

@@ -67,9 +67,7 @@ EventListenerTouchAllAtOnce* EventListenerTouchAllAtOnce::create() {
     return finish(l, l->init());
 }
 
-bool EventListenerTouchAllAtOnce::init() {
-    return EventListener::init(Type::TOUCH_ALL_AT_ONCE, LISTENER_ID, nullptr);
-}
+bool EventListenerTouchAllAtOnce::init() { return EventListener::init(Type::TOUCH_ALL_AT_ONCE, LISTENER_ID, nullptr); }
 
 bool EventListenerTouchAllAtOnce::checkAvailable() {
     return onTouchesBegan || onTouchesMoved || onTouchesEnded || onTouchesCancelled;
@@ -136,8 +134,7 @@ bool EventListenerMouse::init() {
             case EventMouse::MouseEventType::MOUSE_SCROLL:
                 if (onMouseScroll) onMouseScroll(event);
                 break;
-            default:
-                break;
+            default: break;
         }
     });
 }

@@ -5,6 +5,7 @@
 #include <curl/curl.h>
 #include <minizip/unzip.h>
 #include <rapidjson/document.h>
+
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -115,14 +116,15 @@ Fetch::Fetch(const std::string& url, unsigned int connectTimeout) {
     _thread = std::thread([this, url, connectTimeout] {
         std::vector<char> body;
         std::string error;
-        bool ok = fetch(url, connectTimeout, body, error,
-                        [this](double now, double total) {
-                            std::lock_guard<std::mutex> lock(_mutex);
-                            _now = now;
-                            _total = total;
-                            _fresh = true;
-                        },
-                        &_stop);
+        bool ok = fetch(
+            url, connectTimeout, body, error,
+            [this](double now, double total) {
+                std::lock_guard<std::mutex> lock(_mutex);
+                _now = now;
+                _total = total;
+                _fresh = true;
+            },
+            &_stop);
         if (!ok && _stop.load()) error = "stopped";
         _ok = ok;
         _body = std::move(body);
@@ -793,7 +795,9 @@ EventListenerAssetsManagerEx::~EventListenerAssetsManagerEx() {
     if (_manager) _manager->release();
 }
 
-bool EventListenerAssetsManagerEx::checkAvailable() { return _manager != nullptr && EventListenerCustom::checkAvailable(); }
+bool EventListenerAssetsManagerEx::checkAvailable() {
+    return _manager != nullptr && EventListenerCustom::checkAvailable();
+}
 
 EventListenerAssetsManagerEx* EventListenerAssetsManagerEx::clone() { return create(_manager, _callback); }
 

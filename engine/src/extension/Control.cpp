@@ -232,9 +232,7 @@ void ControlButton::setBackgroundSprite(ui::Scale9Sprite* sprite) {
     needsLayout();
 }
 
-void ControlButton::setEnabled(bool enabled) {
-    Control::setEnabled(enabled);
-}
+void ControlButton::setEnabled(bool enabled) { Control::setEnabled(enabled); }
 
 void ControlButton::setSelected(bool selected) { Control::setSelected(selected); }
 
@@ -412,7 +410,8 @@ void ControlButton::needsLayout() {
     Size titleSize = _titleLabel ? _titleLabel->getBoundingBox().size : Size::ZERO;
     if (_backgroundSprite) {
         if (_doesAdjustBackgroundImage) {
-            _backgroundSprite->setContentSize(Size(titleSize.width + _marginH * 2.f, titleSize.height + _marginV * 2.f));
+            _backgroundSprite->setContentSize(
+                Size(titleSize.width + _marginH * 2.f, titleSize.height + _marginV * 2.f));
         } else if (_preferredSize.width > 0 || _preferredSize.height > 0) {
             _backgroundSprite->setContentSize(_preferredSize);
         }

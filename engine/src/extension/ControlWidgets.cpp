@@ -267,9 +267,8 @@ ControlSwitch* ControlSwitch::create(Sprite* mask, Sprite* on, Sprite* off, Spri
 
 ControlSwitch* ControlSwitch::create(Sprite* mask, Sprite* on, Sprite* off, Sprite* thumb, Label* onLabel,
                                      Label* offLabel) {
-    return made(new ControlSwitch(), [&](ControlSwitch* s) {
-        return s->initWithMaskSprite(mask, on, off, thumb, onLabel, offLabel);
-    });
+    return made(new ControlSwitch(),
+                [&](ControlSwitch* s) { return s->initWithMaskSprite(mask, on, off, thumb, onLabel, offLabel); });
 }
 
 bool ControlSwitch::initWithMaskSprite(Sprite* mask, Sprite* on, Sprite* off, Sprite* thumb) {
@@ -676,7 +675,7 @@ float ControlPotentiometer::distanceBetweenPointAndPoint(Vec2 a, Vec2 b) {
 }
 
 float ControlPotentiometer::angleInDegreesBetweenLineFromPoint_toPoint_toLineFromPoint_toPoint(Vec2 beginA, Vec2 endA,
-                                                                                            Vec2 beginB, Vec2 endB) {
+                                                                                               Vec2 beginB, Vec2 endB) {
     float a = endA.x - beginA.x, b = endA.y - beginA.y;
     float c = endB.x - beginB.x, d = endB.y - beginB.y;
     float atanA = std::atan2(a, b), atanB = std::atan2(c, d);
@@ -738,8 +737,10 @@ bool ControlHuePicker::initWithTargetAndPos(Node* target, Vec2 pos) {
     setBackground(background);
     setSlider(slider);
     _startPos = pos;
-    if (background->getContentSize().width <= 0) setContentSize(Size(100, 100));
-    else setContentSize(background->getContentSize());
+    if (background->getContentSize().width <= 0)
+        setContentSize(Size(100, 100));
+    else
+        setContentSize(background->getContentSize());
     setPosition(pos);
     _hue = 0.f;
     _huePercentage = 0.f;
@@ -919,8 +920,8 @@ bool ControlColourPicker::init() {
     Vec2 origin(-size.width / 2, -size.height / 2);
     Vec2 hueOffset(8, 8), colourOffset(28, 28);
     ControlHuePicker* hue = ControlHuePicker::create(this, origin + hueOffset);
-    ControlSaturationBrightnessPicker* colour =
-        ControlSaturationBrightnessPicker::create(this, origin + hueOffset + colourOffset);
+    ControlSaturationBrightnessPicker* colour = ControlSaturationBrightnessPicker::create(this, origin + hueOffset +
+                                                                                                    colourOffset);
     if (!hue || !colour) return false;
     setHuePicker(hue);
     setcolourPicker(colour);

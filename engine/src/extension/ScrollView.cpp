@@ -303,7 +303,8 @@ void ScrollLayer::setZoomScale(float scale, bool animated) {
 void ScrollLayer::setZoomScaleInDuration(float scale, float duration) {
     if (!_container) return;
     if (duration > 0.f) {
-        if (_container->getScale() != scale) runAction(ActionTween::create(duration, "zoomScale", getZoomScale(), scale));
+        if (_container->getScale() != scale)
+            runAction(ActionTween::create(duration, "zoomScale", getZoomScale(), scale));
     } else {
         setZoomScale(scale);
     }
@@ -394,7 +395,8 @@ bool ScrollLayer::onTouchBegan(Touch* touch, Event*) {
     } else if (_touches.size() == 2) {
         Vec2 a = touchPointOf(_touches[0]), b = touchPointOf(_touches[1]);
         _touchPoint = Vec2((a.x + b.x) / 2, (a.y + b.y) / 2);
-        Vec2 ca = _container->convertTouchToNodeSpace(_touches[0]), cb = _container->convertTouchToNodeSpace(_touches[1]);
+        Vec2 ca = _container->convertTouchToNodeSpace(_touches[0]),
+             cb = _container->convertTouchToNodeSpace(_touches[1]);
         _touchLength = std::sqrt((ca.x - cb.x) * (ca.x - cb.x) + (ca.y - cb.y) * (ca.y - cb.y));
         _dragging = false;
     }
@@ -428,7 +430,8 @@ void ScrollLayer::onTouchMoved(Touch* touch, Event*) {
             setContentOffset(Vec2(p.x + move.x, p.y + move.y));
         }
     } else if (_touches.size() == 2 && !_dragging) {
-        Vec2 ca = _container->convertTouchToNodeSpace(_touches[0]), cb = _container->convertTouchToNodeSpace(_touches[1]);
+        Vec2 ca = _container->convertTouchToNodeSpace(_touches[0]),
+             cb = _container->convertTouchToNodeSpace(_touches[1]);
         float len = std::sqrt((ca.x - cb.x) * (ca.x - cb.x) + (ca.y - cb.y) * (ca.y - cb.y));
         if (_touchLength > 0) setZoomScale(getZoomScale() * len / _touchLength);
     }

@@ -282,7 +282,8 @@ long TableView::indexAtPosition(double search) {
 long TableView::indexFromOffset(Vec2 offset) {
     long maxIdx = long(_positionCount) - 1;
     if (maxIdx < 0) return -1;
-    if (_vordering == VerticalFillOrder::TOP_DOWN && _container) offset.y = _container->getContentSize().height - offset.y;
+    if (_vordering == VerticalFillOrder::TOP_DOWN && _container)
+        offset.y = _container->getContentSize().height - offset.y;
     long index = rawIndexFromOffset(offset);
     if (index != -1) {
         index = std::max(0L, index);
@@ -423,7 +424,8 @@ double TableView::viewEndPosition() {
     float scaleY = _container->getScaleY() != 0 ? _container->getScaleY() : 1.f;
     if (_direction == Direction::HORIZONTAL) return -double(offset.x) + double(_viewSize.width / scaleX);
     // Top down, the view's bottom edge shows the farthest cell.
-    if (_vordering == VerticalFillOrder::TOP_DOWN) return double(_container->getContentSize().height) + double(offset.y);
+    if (_vordering == VerticalFillOrder::TOP_DOWN)
+        return double(_container->getContentSize().height) + double(offset.y);
     return -double(offset.y) + double(_viewSize.height / scaleY);
 }
 

@@ -9,7 +9,12 @@ const AffineTransform AffineTransform::IDENTITY = {1.f, 0.f, 0.f, 1.f, 0.f, 0.f}
 
 AffineTransform AffineTransformMake(float a, float b, float c, float d, float tx, float ty) {
     AffineTransform t;
-    t.a = a; t.b = b; t.c = c; t.d = d; t.tx = tx; t.ty = ty;
+    t.a = a;
+    t.b = b;
+    t.c = c;
+    t.d = d;
+    t.tx = tx;
+    t.ty = ty;
     return t;
 }
 
@@ -30,8 +35,10 @@ Rect RectApplyAffineTransform(const Rect& r, const AffineTransform& t) {
                  PointApplyAffineTransform(Vec2(r.getMaxX(), r.getMaxY()), t)};
     float minX = p[0].x, maxX = p[0].x, minY = p[0].y, maxY = p[0].y;
     for (const Vec2& q : p) {
-        minX = std::min(minX, q.x); maxX = std::max(maxX, q.x);
-        minY = std::min(minY, q.y); maxY = std::max(maxY, q.y);
+        minX = std::min(minX, q.x);
+        maxX = std::max(maxX, q.x);
+        minY = std::min(minY, q.y);
+        maxY = std::max(maxY, q.y);
     }
     return Rect(minX, minY, maxX - minX, maxY - minY);
 }
@@ -45,8 +52,7 @@ AffineTransform AffineTransformTranslate(const AffineTransform& t, float tx, flo
 
 AffineTransform AffineTransformRotate(const AffineTransform& t, float angle) {
     float s = std::sin(angle), c = std::cos(angle);
-    return AffineTransformMake(t.a * c + t.c * s, t.b * c + t.d * s, t.c * c - t.a * s, t.d * c - t.b * s, t.tx,
-                               t.ty);
+    return AffineTransformMake(t.a * c + t.c * s, t.b * c + t.d * s, t.c * c - t.a * s, t.d * c - t.b * s, t.tx, t.ty);
 }
 
 AffineTransform AffineTransformScale(const AffineTransform& t, float sx, float sy) {
@@ -75,14 +81,22 @@ void CGAffineToGL(const AffineTransform& t, float* m) {
     if (!m) return;
     m[2] = m[3] = m[6] = m[7] = m[8] = m[9] = m[11] = m[14] = 0.f;
     m[10] = m[15] = 1.f;
-    m[0] = t.a; m[4] = t.c; m[12] = t.tx;
-    m[1] = t.b; m[5] = t.d; m[13] = t.ty;
+    m[0] = t.a;
+    m[4] = t.c;
+    m[12] = t.tx;
+    m[1] = t.b;
+    m[5] = t.d;
+    m[13] = t.ty;
 }
 
 void GLToCGAffine(const float* m, AffineTransform* t) {
     if (!m || !t) return;
-    t->a = m[0]; t->c = m[4]; t->tx = m[12];
-    t->b = m[1]; t->d = m[5]; t->ty = m[13];
+    t->a = m[0];
+    t->c = m[4];
+    t->tx = m[12];
+    t->b = m[1];
+    t->d = m[5];
+    t->ty = m[13];
 }
 
 Mat4 AffineToMat4(const AffineTransform& t) {

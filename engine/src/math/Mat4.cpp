@@ -17,19 +17,33 @@ const Mat4 Mat4::ZERO(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
 Mat4::Mat4() { std::memcpy(m, kIdentity, sizeof m); }
 
 // Arguments in row order (mRC), stored by columns.
-Mat4::Mat4(float m11, float m12, float m13, float m14, float m21, float m22, float m23, float m24, float m31,
-           float m32, float m33, float m34, float m41, float m42, float m43, float m44) {
-    m[0] = m11; m[1] = m21; m[2] = m31; m[3] = m41;
-    m[4] = m12; m[5] = m22; m[6] = m32; m[7] = m42;
-    m[8] = m13; m[9] = m23; m[10] = m33; m[11] = m43;
-    m[12] = m14; m[13] = m24; m[14] = m34; m[15] = m44;
+Mat4::Mat4(float m11, float m12, float m13, float m14, float m21, float m22, float m23, float m24, float m31, float m32,
+           float m33, float m34, float m41, float m42, float m43, float m44) {
+    m[0] = m11;
+    m[1] = m21;
+    m[2] = m31;
+    m[3] = m41;
+    m[4] = m12;
+    m[5] = m22;
+    m[6] = m32;
+    m[7] = m42;
+    m[8] = m13;
+    m[9] = m23;
+    m[10] = m33;
+    m[11] = m43;
+    m[12] = m14;
+    m[13] = m24;
+    m[14] = m34;
+    m[15] = m44;
 }
 
 Mat4::Mat4(const float* column_major) { set(column_major); }
 
 void Mat4::set(const float* column_major) {
-    if (column_major) std::memcpy(m, column_major, sizeof m);
-    else setIdentity();
+    if (column_major)
+        std::memcpy(m, column_major, sizeof m);
+    else
+        setIdentity();
 }
 void Mat4::setIdentity() { std::memcpy(m, kIdentity, sizeof m); }
 void Mat4::setZero() { std::memset(m, 0, sizeof m); }
@@ -38,30 +52,43 @@ bool Mat4::isIdentity() const { return std::memcmp(m, kIdentity, sizeof m) == 0;
 void Mat4::createTranslation(float x, float y, float z, Mat4* dst) {
     if (!dst) return;
     dst->setIdentity();
-    dst->m[12] = x; dst->m[13] = y; dst->m[14] = z;
+    dst->m[12] = x;
+    dst->m[13] = y;
+    dst->m[14] = z;
 }
 void Mat4::createScale(float x, float y, float z, Mat4* dst) {
     if (!dst) return;
     dst->setIdentity();
-    dst->m[0] = x; dst->m[5] = y; dst->m[10] = z;
+    dst->m[0] = x;
+    dst->m[5] = y;
+    dst->m[10] = z;
 }
 void Mat4::createRotationX(float a, Mat4* dst) {
     if (!dst) return;
     dst->setIdentity();
     float c = std::cos(a), s = std::sin(a);
-    dst->m[5] = c; dst->m[6] = s; dst->m[9] = -s; dst->m[10] = c;
+    dst->m[5] = c;
+    dst->m[6] = s;
+    dst->m[9] = -s;
+    dst->m[10] = c;
 }
 void Mat4::createRotationY(float a, Mat4* dst) {
     if (!dst) return;
     dst->setIdentity();
     float c = std::cos(a), s = std::sin(a);
-    dst->m[0] = c; dst->m[2] = -s; dst->m[8] = s; dst->m[10] = c;
+    dst->m[0] = c;
+    dst->m[2] = -s;
+    dst->m[8] = s;
+    dst->m[10] = c;
 }
 void Mat4::createRotationZ(float a, Mat4* dst) {
     if (!dst) return;
     dst->setIdentity();
     float c = std::cos(a), s = std::sin(a);
-    dst->m[0] = c; dst->m[1] = s; dst->m[4] = -s; dst->m[5] = c;
+    dst->m[0] = c;
+    dst->m[1] = s;
+    dst->m[4] = -s;
+    dst->m[5] = c;
 }
 void Mat4::createRotation(const Quaternion& q, Mat4* dst) {
     if (!dst) return;
@@ -70,10 +97,22 @@ void Mat4::createRotation(const Quaternion& q, Mat4* dst) {
     float xy = q.x * y2, xz = q.x * z2, yz = q.y * z2;
     float wx = q.w * x2, wy = q.w * y2, wz = q.w * z2;
     float* o = dst->m;
-    o[0] = 1.f - yy - zz; o[1] = xy + wz; o[2] = xz - wy; o[3] = 0.f;
-    o[4] = xy - wz; o[5] = 1.f - xx - zz; o[6] = yz + wx; o[7] = 0.f;
-    o[8] = xz + wy; o[9] = yz - wx; o[10] = 1.f - xx - yy; o[11] = 0.f;
-    o[12] = 0.f; o[13] = 0.f; o[14] = 0.f; o[15] = 1.f;
+    o[0] = 1.f - yy - zz;
+    o[1] = xy + wz;
+    o[2] = xz - wy;
+    o[3] = 0.f;
+    o[4] = xy - wz;
+    o[5] = 1.f - xx - zz;
+    o[6] = yz + wx;
+    o[7] = 0.f;
+    o[8] = xz + wy;
+    o[9] = yz - wx;
+    o[10] = 1.f - xx - yy;
+    o[11] = 0.f;
+    o[12] = 0.f;
+    o[13] = 0.f;
+    o[14] = 0.f;
+    o[15] = 1.f;
 }
 void Mat4::createRotation(const Vec3& axis, float angle, Mat4* dst) {
     Quaternion q;
@@ -113,10 +152,22 @@ void Mat4::createLookAt(const Vec3& eye, const Vec3& target, const Vec3& up, Mat
     Vec3 xaxis = up.cross(zaxis).getNormalized();
     Vec3 yaxis = zaxis.cross(xaxis).getNormalized();
     float* o = dst->m;
-    o[0] = xaxis.x; o[1] = yaxis.x; o[2] = zaxis.x; o[3] = 0.f;
-    o[4] = xaxis.y; o[5] = yaxis.y; o[6] = zaxis.y; o[7] = 0.f;
-    o[8] = xaxis.z; o[9] = yaxis.z; o[10] = zaxis.z; o[11] = 0.f;
-    o[12] = -xaxis.dot(eye); o[13] = -yaxis.dot(eye); o[14] = -zaxis.dot(eye); o[15] = 1.f;
+    o[0] = xaxis.x;
+    o[1] = yaxis.x;
+    o[2] = zaxis.x;
+    o[3] = 0.f;
+    o[4] = xaxis.y;
+    o[5] = yaxis.y;
+    o[6] = zaxis.y;
+    o[7] = 0.f;
+    o[8] = xaxis.z;
+    o[9] = yaxis.z;
+    o[10] = zaxis.z;
+    o[11] = 0.f;
+    o[12] = -xaxis.dot(eye);
+    o[13] = -yaxis.dot(eye);
+    o[14] = -zaxis.dot(eye);
+    o[15] = 1.f;
 }
 
 float Mat4::determinant() const {
@@ -226,10 +277,16 @@ void Mat4::transformVector(float x, float y, float z, float w, Vec3* dst) const 
     dst->y = x * m[1] + y * m[5] + z * m[9] + w * m[13];
     dst->z = x * m[2] + y * m[6] + z * m[10] + w * m[14];
 }
-void Mat4::transformPoint(Vec3* p) const { if (p) transformVector(p->x, p->y, p->z, 1.f, p); }
+void Mat4::transformPoint(Vec3* p) const {
+    if (p) transformVector(p->x, p->y, p->z, 1.f, p);
+}
 void Mat4::transformPoint(const Vec3& p, Vec3* dst) const { transformVector(p.x, p.y, p.z, 1.f, dst); }
-void Mat4::transformVector(Vec3* v) const { if (v) transformVector(v->x, v->y, v->z, 0.f, v); }
-void Mat4::transformVector(Vec4* v) const { if (v) transformVector(*v, v); }
+void Mat4::transformVector(Vec3* v) const {
+    if (v) transformVector(v->x, v->y, v->z, 0.f, v);
+}
+void Mat4::transformVector(Vec4* v) const {
+    if (v) transformVector(*v, v);
+}
 void Mat4::transformVector(const Vec4& v, Vec4* dst) const {
     if (!dst) return;
     Vec4 r(v.x * m[0] + v.y * m[4] + v.z * m[8] + v.w * m[12], v.x * m[1] + v.y * m[5] + v.z * m[9] + v.w * m[13],
@@ -256,9 +313,15 @@ bool Mat4::decompose(Vec3* scale, Quaternion* rotation, Vec3* translation) const
     if (!rotation) return true;
     if (std::fabs(sx) < 1e-7f || std::fabs(sy) < 1e-7f || std::fabs(sz) < 1e-7f) return false;
     Mat4 r;
-    r.m[0] = m[0] / sx; r.m[1] = m[1] / sx; r.m[2] = m[2] / sx;
-    r.m[4] = m[4] / sy; r.m[5] = m[5] / sy; r.m[6] = m[6] / sy;
-    r.m[8] = m[8] / sz; r.m[9] = m[9] / sz; r.m[10] = m[10] / sz;
+    r.m[0] = m[0] / sx;
+    r.m[1] = m[1] / sx;
+    r.m[2] = m[2] / sx;
+    r.m[4] = m[4] / sy;
+    r.m[5] = m[5] / sy;
+    r.m[6] = m[6] / sy;
+    r.m[8] = m[8] / sz;
+    r.m[9] = m[9] / sz;
+    r.m[10] = m[10] / sz;
     Quaternion::createFromRotationMatrix(r, rotation);
     return true;
 }

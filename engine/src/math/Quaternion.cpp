@@ -51,8 +51,10 @@ float Quaternion::toAxisAngle(Vec3* axis) const {
     Quaternion q = getNormalized();
     float s = std::sqrt(1.f - q.w * q.w);
     if (axis) {
-        if (s < 1e-6f) axis->set(1.f, 0.f, 0.f);
-        else axis->set(q.x / s, q.y / s, q.z / s);
+        if (s < 1e-6f)
+            axis->set(1.f, 0.f, 0.f);
+        else
+            axis->set(q.x / s, q.y / s, q.z / s);
     }
     return 2.f * std::acos(q.w < -1.f ? -1.f : (q.w > 1.f ? 1.f : q.w));
 }
@@ -60,14 +62,20 @@ float Quaternion::toAxisAngle(Vec3* axis) const {
 bool Quaternion::inverse() {
     float n = x * x + y * y + z * z + w * w;
     if (n == 0.f) return false;
-    x = -x / n; y = -y / n; z = -z / n; w = w / n;
+    x = -x / n;
+    y = -y / n;
+    z = -z / n;
+    w = w / n;
     return true;
 }
 
 void Quaternion::normalize() {
     float n = std::sqrt(x * x + y * y + z * z + w * w);
     if (n == 0.f) return;
-    x /= n; y /= n; z /= n; w /= n;
+    x /= n;
+    y /= n;
+    z /= n;
+    w /= n;
 }
 
 Quaternion Quaternion::operator*(const Quaternion& q) const {

@@ -1,10 +1,10 @@
+#include <algorithm>
+
 #include "math/Rect.h"
 #include "math/Size.h"
 #include "math/Vec2.h"
 #include "math/Vec3.h"
 #include "math/Vec4.h"
-
-#include <algorithm>
 
 namespace cc {
 

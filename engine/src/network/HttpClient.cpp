@@ -122,12 +122,8 @@ void perform(HttpClient::Job& job) {
             curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, long(job.data.size()));
             curl_easy_setopt(curl, CURLOPT_POSTFIELDS, job.data.data());
             break;
-        case HttpRequest::Type::DELETE:
-            curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, "DELETE");
-            break;
-        default:
-            curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
-            break;
+        case HttpRequest::Type::DELETE: curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, "DELETE"); break;
+        default: curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L); break;
     }
     CURLcode result = curl_easy_perform(curl);
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &job.code);

@@ -7,9 +7,10 @@
 #include <cmath>
 
 #include "2d/Node.h"
-#include "PhysicsHelper.h"
 #include "physics/PhysicsJoint.h"
 #include "physics/PhysicsWorld.h"
+
+#include "PhysicsHelper.h"
 
 namespace cc {
 
@@ -179,9 +180,7 @@ void PhysicsBody::doRemoveShape(PhysicsShape* shape, bool reduceMassAndMoment) {
     _shapes.eraseObject(shape);
 }
 
-void PhysicsBody::removeShape(int tag, bool reduceMassAndMoment) {
-    removeShape(getShape(tag), reduceMassAndMoment);
-}
+void PhysicsBody::removeShape(int tag, bool reduceMassAndMoment) { removeShape(getShape(tag), reduceMassAndMoment); }
 
 void PhysicsBody::removeAllShapes(bool reduceMassAndMoment) {
     std::vector<PhysicsShape*> all(_shapes.begin(), _shapes.end());

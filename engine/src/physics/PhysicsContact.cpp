@@ -1,9 +1,10 @@
 // Contacts, their solve records and the contact listeners.
 #include "physics/PhysicsContact.h"
 
-#include "PhysicsHelper.h"
 #include "physics/PhysicsBody.h"
 #include "physics/PhysicsShape.h"
+
+#include "PhysicsHelper.h"
 
 namespace cc {
 
@@ -113,8 +114,7 @@ void EventListenerPhysicsContact::onEvent(EventCustom* event) {
         case PhysicsContact::EventCode::SEPARATE:
             if (onContactSeparate) onContactSeparate(*contact);
             break;
-        default:
-            break;
+        default: break;
     }
     release();
 }

@@ -4,10 +4,11 @@
 
 #include <cmath>
 
-#include "PhysicsHelper.h"
 #include "base/PlainObjects.h"
 #include "physics/PhysicsBody.h"
 #include "physics/PhysicsWorld.h"
+
+#include "PhysicsHelper.h"
 
 namespace cc {
 
@@ -100,11 +101,11 @@ bool finite2(const Vec2& a, const Vec2& b) { return physics::finite(a) && physic
 }  // namespace
 
 // Makes the joint j of class T between bodies a and b, or returns null.
-#define MAKE_JOINT(T)        \
-    auto* j = new T();       \
-    if (!j->init(a, b)) {    \
-        delete j;            \
-        return nullptr;      \
+#define MAKE_JOINT(T)     \
+    auto* j = new T();    \
+    if (!j->init(a, b)) { \
+        delete j;         \
+        return nullptr;   \
     }
 
 PhysicsJointFixed* PhysicsJointFixed::construct(PhysicsBody* a, PhysicsBody* b, const Vec2& anchr) {
@@ -124,8 +125,8 @@ PhysicsJointLimit* PhysicsJointLimit::construct(PhysicsBody* a, PhysicsBody* b, 
     return construct(a, b, anchr1, anchr2, 0.f, max);
 }
 
-PhysicsJointLimit* PhysicsJointLimit::construct(PhysicsBody* a, PhysicsBody* b, const Vec2& anchr1,
-                                                const Vec2& anchr2, float min, float max) {
+PhysicsJointLimit* PhysicsJointLimit::construct(PhysicsBody* a, PhysicsBody* b, const Vec2& anchr1, const Vec2& anchr2,
+                                                float min, float max) {
     if (!finite2(anchr1, anchr2) || !physics::finite(min) || !physics::finite(max)) return nullptr;
     syncBodies(a, b);
     MAKE_JOINT(PhysicsJointLimit)
@@ -182,15 +183,11 @@ PhysicsJointSpring* PhysicsJointSpring::construct(PhysicsBody* a, PhysicsBody* b
     return j;
 }
 
-Vec2 PhysicsJointSpring::getAnchr1() const {
-    return first(this) ? vec(cpDampedSpringGetAnchorA(first(this))) : Vec2();
-}
+Vec2 PhysicsJointSpring::getAnchr1() const { return first(this) ? vec(cpDampedSpringGetAnchorA(first(this))) : Vec2(); }
 void PhysicsJointSpring::setAnchr1(const Vec2& anchr) {
     if (first(this) && physics::finite(anchr)) cpDampedSpringSetAnchorA(first(this), cpv(anchr));
 }
-Vec2 PhysicsJointSpring::getAnchr2() const {
-    return first(this) ? vec(cpDampedSpringGetAnchorB(first(this))) : Vec2();
-}
+Vec2 PhysicsJointSpring::getAnchr2() const { return first(this) ? vec(cpDampedSpringGetAnchorB(first(this))) : Vec2(); }
 void PhysicsJointSpring::setAnchr2(const Vec2& anchr) {
     if (first(this) && physics::finite(anchr)) cpDampedSpringSetAnchorB(first(this), cpv(anchr));
 }

@@ -4,9 +4,10 @@
 
 #include <algorithm>
 
-#include "PhysicsHelper.h"
 #include "physics/PhysicsBody.h"
 #include "physics/PhysicsWorld.h"
+
+#include "PhysicsHelper.h"
 
 namespace cc {
 
@@ -70,7 +71,7 @@ void PhysicsShape::applyMaterial() {
 // mass = density x area; the moment follows the mass.
 void PhysicsShape::updateMassFromDensity() {
     float mass = _material.density >= PHYSICS_INFINITY ? PHYSICS_INFINITY
-                                                        : physics::clampInf(double(_material.density) * _area);
+                                                       : physics::clampInf(double(_material.density) * _area);
     float oldMass = _mass, oldMoment = _moment;
     _mass = mass;
     _moment = calculateDefaultMoment();
@@ -309,8 +310,8 @@ bool PhysicsShape::initEdges(Type type, const Vec2* points, int count, const Phy
     return true;
 }
 
-PhysicsShapeEdgeSegment* PhysicsShapeEdgeSegment::create(const Vec2& a, const Vec2& b,
-                                                         const PhysicsMaterial& material, float border) {
+PhysicsShapeEdgeSegment* PhysicsShapeEdgeSegment::create(const Vec2& a, const Vec2& b, const PhysicsMaterial& material,
+                                                         float border) {
     Vec2 points[2] = {a, b};
     auto* s = new PhysicsShapeEdgeSegment();
     std::vector<Vec2> kept;
@@ -325,8 +326,8 @@ PhysicsShapeEdgeSegment* PhysicsShapeEdgeSegment::create(const Vec2& a, const Ve
     return s;
 }
 
-PhysicsShapeEdgePolygon* PhysicsShapeEdgePolygon::create(const Vec2* points, int count,
-                                                         const PhysicsMaterial& material, float border) {
+PhysicsShapeEdgePolygon* PhysicsShapeEdgePolygon::create(const Vec2* points, int count, const PhysicsMaterial& material,
+                                                         float border) {
     auto* s = new PhysicsShapeEdgePolygon();
     if (!s->initEdges(Type::EDGEPOLYGEN, points, count, material, border, true, s->_points)) {
         log("PhysicsShapeEdgePolygon::create: refused, %d points", count);

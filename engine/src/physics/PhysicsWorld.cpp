@@ -10,13 +10,14 @@
 #include "2d/Transition.h"
 #include "base/Director.h"
 #include "base/Log.h"
-#include "PhysicsHelper.h"
 #include "base/PlainObjects.h"
 #include "events/EventDispatcher.h"
 #include "physics/PhysicsBody.h"
 #include "physics/PhysicsContact.h"
 #include "physics/PhysicsJoint.h"
 #include "physics/PhysicsShape.h"
+
+#include "PhysicsHelper.h"
 
 namespace cc {
 
@@ -325,7 +326,7 @@ void PhysicsWorld::setDebugDrawMask(int mask) {
 void PhysicsWorld::update(float delta) {
     if (!_autoStep || _destroying || isLocked() || !(delta > 0.f) || !std::isfinite(delta)) return;
     if (isInTransition()) return;  // no time passes for it until the transition ends
-    Held scene(_scene);  // a callback may let the scene go: it goes after the step
+    Held scene(_scene);            // a callback may let the scene go: it goes after the step
     _updateTime += delta * _speed;
     if (++_updateRateCount < _updateRate) return;
     _updateRateCount = 0;
@@ -467,8 +468,7 @@ void PhysicsWorld::collisionSeparate(cpArbiter* arbiter) {
 
 // --- queries
 
-void PhysicsWorld::rayCast(const PhysicsRayCastCallbackFunc& func, const Vec2& point1, const Vec2& point2,
-                           void* data) {
+void PhysicsWorld::rayCast(const PhysicsRayCastCallbackFunc& func, const Vec2& point1, const Vec2& point2, void* data) {
     if (!func || !physics::finite(point1) || !physics::finite(point2) || point1 == point2) return;
     Held scene(_scene);
     if (!isLocked()) syncBodiesFromNodes();
@@ -514,8 +514,7 @@ void collectShape(cpShape* shape, std::vector<PhysicsShape*>* out) {
 }  // namespace
 
 void PhysicsWorld::queryRect(const PhysicsQueryRectCallbackFunc& func, const Rect& rect, void* data) {
-    if (!func || !physics::finite(rect.origin) || !std::isfinite(rect.size.width) ||
-        !std::isfinite(rect.size.height))
+    if (!func || !physics::finite(rect.origin) || !std::isfinite(rect.size.width) || !std::isfinite(rect.size.height))
         return;
     Held scene(_scene);
     if (!isLocked()) syncBodiesFromNodes();
@@ -523,8 +522,7 @@ void PhysicsWorld::queryRect(const PhysicsQueryRectCallbackFunc& func, const Rec
     cpBB bb = cpBBNew(rect.getMinX(), rect.getMinY(), rect.getMaxX(), rect.getMaxY());
     cpSpaceBBQuery(
         _space, bb, CP_SHAPE_FILTER_ALL,
-        [](cpShape* shape, void* out) { collectShape(shape, static_cast<std::vector<PhysicsShape*>*>(out)); },
-        &found);
+        [](cpShape* shape, void* out) { collectShape(shape, static_cast<std::vector<PhysicsShape*>*>(out)); }, &found);
     std::vector<Held> held;
     held.reserve(found.size());
     for (PhysicsShape* s : found) held.emplace_back(s);
@@ -606,8 +604,7 @@ void PhysicsDebugDraw::draw(int mask) {
                             auto* circle = static_cast<PhysicsShapeCircle*>(shape);
                             Vec2 c = vec(cpBodyLocalToWorld(b, cpCircleShapeGetOffset(s)));
                             _drawNode->drawSolidCircle(c, circle->getRadius(), float(-cpBodyGetAngle(b)), 24, fill);
-                            _drawNode->drawCircle(c, circle->getRadius(), float(-cpBodyGetAngle(b)), 24, true,
-                                                  line);
+                            _drawNode->drawCircle(c, circle->getRadius(), float(-cpBodyGetAngle(b)), 24, true, line);
                             break;
                         }
                         case PhysicsShape::Type::POLYGEN:

@@ -1,14 +1,13 @@
 #include "platform/Application.h"
 
 #include <chrono>
+#include <cstdio>
 #include <thread>
 
 #include "base/Director.h"
 #include "base/Log.h"
 #include "platform/GLView.h"
 #include "renderer/GLContext.h"
-
-#include <cstdio>
 
 namespace cc {
 
@@ -72,8 +71,8 @@ int Application::run() {
         }
         if (GLContext::shouldClose()) director->end();
         if (director->getFixedDeltaTime() <= 0.f) {
-            auto next = start + std::chrono::duration_cast<clock::duration>(
-                                    std::chrono::duration<double>(_animationInterval));
+            auto next = start +
+                        std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(_animationInterval));
             std::this_thread::sleep_until(next);
         }
     }

@@ -1,5 +1,7 @@
 #include "platform/FileUtils.h"
 
+#include <tinyxml2.h>
+
 #include <ftw.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -8,14 +10,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
-
-#include <tinyxml2.h>
 
 #include "base/Log.h"
 #include "platform/KVRResEncrypt.h"
@@ -399,7 +398,9 @@ bool FileUtils::removeFile(const std::string& requested) const {
 }
 
 bool FileUtils::renameFile(const std::string& path, const std::string& oldname, const std::string& name) const {
-    auto plain = [](const std::string& n) { return !n.empty() && n != "." && n != ".." && n.find('/') == std::string::npos; };
+    auto plain = [](const std::string& n) {
+        return !n.empty() && n != "." && n != ".." && n.find('/') == std::string::npos;
+    };
     if (!plain(oldname) || !plain(name)) {
         log("FileUtils::renameFile: refused names '%s' -> '%s'", oldname.c_str(), name.c_str());
         return false;
@@ -432,7 +433,8 @@ ValueMap plist_dict(const XMLElement* dict) {
 
 ValueVector plist_array(const XMLElement* array) {
     ValueVector out;
-    for (const XMLElement* v = array->FirstChildElement(); v; v = v->NextSiblingElement()) out.push_back(plist_value(v));
+    for (const XMLElement* v = array->FirstChildElement(); v; v = v->NextSiblingElement())
+        out.push_back(plist_value(v));
     return out;
 }
 

@@ -54,8 +54,10 @@ void GLView::setFrameSize(float width, float height) {
         return;
     }
     _screenSize = Size(width, height);
-    if (_resolutionPolicy != ResolutionPolicy::UNKNOWN) updateDesignResolutionSize();
-    else _designResolutionSize = _screenSize;
+    if (_resolutionPolicy != ResolutionPolicy::UNKNOWN)
+        updateDesignResolutionSize();
+    else
+        _designResolutionSize = _screenSize;
 }
 
 bool GLView::setContentScaleFactor(float scale) {
@@ -81,12 +83,8 @@ void GLView::updateDesignResolutionSize() {
     _scaleX = _screenSize.width / _designResolutionSize.width;
     _scaleY = _screenSize.height / _designResolutionSize.height;
     switch (_resolutionPolicy) {
-        case ResolutionPolicy::NO_BORDER:
-            _scaleX = _scaleY = std::max(_scaleX, _scaleY);
-            break;
-        case ResolutionPolicy::SHOW_ALL:
-            _scaleX = _scaleY = std::min(_scaleX, _scaleY);
-            break;
+        case ResolutionPolicy::NO_BORDER: _scaleX = _scaleY = std::max(_scaleX, _scaleY); break;
+        case ResolutionPolicy::SHOW_ALL: _scaleX = _scaleY = std::min(_scaleX, _scaleY); break;
         case ResolutionPolicy::FIXED_HEIGHT:
             _scaleX = _scaleY;
             _designResolutionSize.width = std::ceil(_screenSize.width / _scaleX);
@@ -95,8 +93,7 @@ void GLView::updateDesignResolutionSize() {
             _scaleY = _scaleX;
             _designResolutionSize.height = std::ceil(_screenSize.height / _scaleY);
             break;
-        default:
-            break;
+        default: break;
     }
     float vw = _designResolutionSize.width * _scaleX, vh = _designResolutionSize.height * _scaleY;
     _viewPortRect.setRect((_screenSize.width - vw) / 2, (_screenSize.height - vh) / 2, vw, vh);
@@ -253,7 +250,8 @@ void GLViewImpl::setFrameSize(float width, float height) {
         // size: sides from 1 pixel up to the largest viewport (and the largest
         // surface the context makes).
         auto bound = [](int viewport) {
-            return long(viewport > 0 ? std::min(viewport, int(GLContext::kMaxSurfaceSide)) : GLContext::kMaxSurfaceSide);
+            return long(viewport > 0 ? std::min(viewport, int(GLContext::kMaxSurfaceSide))
+                                     : GLContext::kMaxSurfaceSide);
         };
         long maxW = bound(GLContext::maxViewportWidth()), maxH = bound(GLContext::maxViewportHeight());
         long w = std::lround(width), h = std::lround(height);
@@ -287,8 +285,10 @@ void GLViewImpl::endMouseTouch(bool cancelled) {
     _mouseTouchDown = false;
     intptr_t id = 0;
     float x = _cursorX, y = _cursorY;
-    if (cancelled) handleTouchesCancel(1, &id, &x, &y);
-    else handleTouchesEnd(1, &id, &x, &y);
+    if (cancelled)
+        handleTouchesCancel(1, &id, &x, &y);
+    else
+        handleTouchesEnd(1, &id, &x, &y);
 }
 
 void GLViewImpl::onWindowMouseButton(int button, bool pressed) {
@@ -307,8 +307,8 @@ void GLViewImpl::onWindowMouseButton(int button, bool pressed) {
             endMouseTouch(false);
         }
     }
-    dispatchMouse(int(pressed ? EventMouse::MouseEventType::MOUSE_DOWN : EventMouse::MouseEventType::MOUSE_UP),
-                  button, 0.f, 0.f);
+    dispatchMouse(int(pressed ? EventMouse::MouseEventType::MOUSE_DOWN : EventMouse::MouseEventType::MOUSE_UP), button,
+                  0.f, 0.f);
     release();
 }
 

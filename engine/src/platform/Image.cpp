@@ -13,8 +13,8 @@
 #include "renderer/Texture2D.h"
 
 // libjpeg's headers need FILE and size_t declared before them.
-#include <jpeglib.h>
 #include <jerror.h>
+#include <jpeglib.h>
 
 namespace cc {
 
@@ -172,7 +172,8 @@ bool Image::decodePng(const unsigned char* data, ssize_t size) {
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_read_struct(&png, &info, nullptr);
         _lastError = "damaged: " + messages.error;
-        if (!messages.warning.empty() && messages.warning != messages.error) _lastError += " (" + messages.warning + ")";
+        if (!messages.warning.empty() && messages.warning != messages.error)
+            _lastError += " (" + messages.warning + ")";
         return false;
     }
     png_set_read_fn(png, &src, read_png_bytes);

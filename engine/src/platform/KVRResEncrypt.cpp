@@ -27,8 +27,8 @@ unsigned char* KVRResEncrypt::decrypt(const unsigned char* data, size_t length, 
     if (!isEncrypted(data, length) || length - _sign.size() > UINT_MAX) return nullptr;
     unsigned int plainLength = 0;
     unsigned char* plain = xxtea_decrypt(data + _sign.size(), unsigned(length - _sign.size()),
-                                         reinterpret_cast<const unsigned char*>(_key.data()),
-                                         unsigned(_key.size()), &plainLength);
+                                         reinterpret_cast<const unsigned char*>(_key.data()), unsigned(_key.size()),
+                                         &plainLength);
     if (plain) *outLength = plainLength;
     return plain;
 }

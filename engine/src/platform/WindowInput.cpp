@@ -64,8 +64,10 @@ void onKey(GLFWwindow*, int key, int, int action, int) {
         if (GLViewImpl* v = view()) v->onWindowKey(code, action == GLFW_PRESS);
     if (action == GLFW_RELEASE) return;
     IMEDispatcher* ime = IMEDispatcher::getInstance();
-    if (key == GLFW_KEY_BACKSPACE) ime->dispatchDeleteBackward();
-    else if (key == GLFW_KEY_ENTER || key == GLFW_KEY_KP_ENTER) ime->dispatchInsertText("\n", 1);
+    if (key == GLFW_KEY_BACKSPACE)
+        ime->dispatchDeleteBackward();
+    else if (key == GLFW_KEY_ENTER || key == GLFW_KEY_KP_ENTER)
+        ime->dispatchInsertText("\n", 1);
 }
 
 void appendUtf8(std::string& out, unsigned int c) {

@@ -1,7 +1,7 @@
 // Scissor and stencil clipping for the nodes that clip (see ClipSupport.h).
-#include <GL/glew.h>
-
 #include "renderer/ClipSupport.h"
+
+#include <GL/glew.h>
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,9 @@
 // Immediate-mode primitives: each call turns its shape into vertices and draws
 // them at once with client-side arrays, the position-colour program and the
 // director's current matrices.
-#include <GL/glew.h>
-
 #include "renderer/DrawPrimitives.h"
+
+#include <GL/glew.h>
 
 #include <cmath>
 #include <vector>
@@ -127,8 +127,7 @@ void drawCircle(const Vec2& center, float radius, float angle, unsigned int segm
     drawCircle(center, radius, angle, segments, drawLineToCenter, 1.f, 1.f);
 }
 
-void drawSolidCircle(const Vec2& center, float radius, float angle, unsigned int segments, float scaleX,
-                     float scaleY) {
+void drawSolidCircle(const Vec2& center, float radius, float angle, unsigned int segments, float scaleX, float scaleY) {
     if (!segmentsAllowed("drawSolidCircle", segments)) return;
     std::vector<Vec2> points = circlePoints(center, radius, angle, segments, scaleX, scaleY);
     points.insert(points.begin(), center);
@@ -201,7 +200,9 @@ void drawCardinalSpline(PointArray* config, float tension, unsigned int segments
     cardinalSpline("drawCardinalSpline", config, tension, segments);
 }
 
-void drawCatmullRom(PointArray* points, unsigned int segments) { cardinalSpline("drawCatmullRom", points, 0.5f, segments); }
+void drawCatmullRom(PointArray* points, unsigned int segments) {
+    cardinalSpline("drawCatmullRom", points, 0.5f, segments);
+}
 
 void setDrawColor4B(GLubyte r, GLubyte g, GLubyte b, GLubyte a) {
     state().color = Color4F(r / 255.f, g / 255.f, b / 255.f, a / 255.f);

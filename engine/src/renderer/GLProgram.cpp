@@ -1,10 +1,10 @@
-#include <GL/glew.h>
-
 #include "renderer/GLProgram.h"
 
+#include <GL/glew.h>
+
 #include <cctype>
-#include <set>
 #include <cstring>
+#include <set>
 #include <sstream>
 
 #include "base/Director.h"
@@ -41,10 +41,9 @@ const char* const kNoContext = "no GL context: the shader was not compiled";
 // GL type numbers of the GLSL types a declaration may name.
 GLenum glTypeOf(const std::string& t) {
     static const std::unordered_map<std::string, GLenum> types = {
-        {"float", 0x1406}, {"int", 0x1404},       {"bool", 0x8B56},      {"vec2", 0x8B50},
-        {"vec3", 0x8B51},  {"vec4", 0x8B52},      {"ivec2", 0x8B53},     {"ivec3", 0x8B54},
-        {"ivec4", 0x8B55}, {"mat2", 0x8B5A},      {"mat3", 0x8B5B},      {"mat4", 0x8B5C},
-        {"sampler2D", 0x8B5E}, {"samplerCube", 0x8B60},
+        {"float", 0x1406}, {"int", 0x1404},   {"bool", 0x8B56},      {"vec2", 0x8B50},        {"vec3", 0x8B51},
+        {"vec4", 0x8B52},  {"ivec2", 0x8B53}, {"ivec3", 0x8B54},     {"ivec4", 0x8B55},       {"mat2", 0x8B5A},
+        {"mat3", 0x8B5B},  {"mat4", 0x8B5C},  {"sampler2D", 0x8B5E}, {"samplerCube", 0x8B60},
     };
     auto it = types.find(t);
     return it == types.end() ? 0 : it->second;
@@ -66,8 +65,10 @@ std::string stripped(const std::string& src) {
             while (i < src.size() && src[i] != '\n') ++i;
         } else {
             char c = src[i++];
-            if (c == '\n') lineStart = true;
-            else if (!std::isspace(static_cast<unsigned char>(c))) lineStart = false;
+            if (c == '\n')
+                lineStart = true;
+            else if (!std::isspace(static_cast<unsigned char>(c)))
+                lineStart = false;
             out += c;
         }
     }
@@ -125,10 +126,10 @@ namespace {
 // The engine's built-in uniforms, declared for a shader that uses one without
 // declaring it.
 const char* const kBuiltins[][2] = {
-    {"CC_PMatrix", "mat4"},        {"CC_MVMatrix", "mat4"},     {"CC_MVPMatrix", "mat4"},
-    {"CC_Time", "vec4"},           {"CC_SinTime", "vec4"},      {"CC_CosTime", "vec4"},
-    {"CC_Random01", "vec4"},       {"CC_Texture0", "sampler2D"}, {"CC_Texture1", "sampler2D"},
-    {"CC_Texture2", "sampler2D"},  {"CC_Texture3", "sampler2D"}, {"CC_alpha_value", "float"},
+    {"CC_PMatrix", "mat4"},       {"CC_MVMatrix", "mat4"},      {"CC_MVPMatrix", "mat4"},
+    {"CC_Time", "vec4"},          {"CC_SinTime", "vec4"},       {"CC_CosTime", "vec4"},
+    {"CC_Random01", "vec4"},      {"CC_Texture0", "sampler2D"}, {"CC_Texture1", "sampler2D"},
+    {"CC_Texture2", "sampler2D"}, {"CC_Texture3", "sampler2D"}, {"CC_alpha_value", "float"},
 };
 
 bool mentions(const std::string& text, const std::string& word) {
@@ -154,8 +155,8 @@ std::string desktopSource(const std::string& source) {
     std::string body = source;
     // Precision statements are an ES form: they are dropped.
     for (size_t at = body.find("precision"); at != std::string::npos; at = body.find("precision", at + 1)) {
-        bool word = (at == 0 || !std::isalnum(static_cast<unsigned char>(body[at - 1]))) &&
-                    at + 9 < body.size() && std::isspace(static_cast<unsigned char>(body[at + 9]));
+        bool word = (at == 0 || !std::isalnum(static_cast<unsigned char>(body[at - 1]))) && at + 9 < body.size() &&
+                    std::isspace(static_cast<unsigned char>(body[at + 9]));
         size_t end = body.find(';', at);
         if (!word || end == std::string::npos) continue;
         for (size_t i = at; i <= end; ++i)
@@ -167,7 +168,8 @@ std::string desktopSource(const std::string& source) {
     if (!hasVersion) header += "#version 120\n";
     header += "#define lowp\n#define mediump\n#define highp\n";
     for (const auto& b : kBuiltins)
-        if (mentions(text, b[0]) && !declares(text, b[0])) header += std::string("uniform ") + b[1] + " " + b[0] + ";\n";
+        if (mentions(text, b[0]) && !declares(text, b[0]))
+            header += std::string("uniform ") + b[1] + " " + b[0] + ";\n";
     if (hasVersion) {
         size_t eol = body.find('\n');
         std::string version = body.substr(0, eol == std::string::npos ? body.size() : eol + 1);
@@ -284,17 +286,24 @@ void GLProgram::parseDeclarations(const std::string& source) {
         std::string rest, token;
         std::getline(words, rest);
         for (size_t i = 0; i < rest.size();) {
-            if (std::isspace(static_cast<unsigned char>(rest[i]))) { ++i; continue; }
+            if (std::isspace(static_cast<unsigned char>(rest[i]))) {
+                ++i;
+                continue;
+            }
             if (rest[i] == '[') {
                 size_t end = rest.find(']', i);
-                int n = std::atoi(rest.substr(i + 1, end == std::string::npos ? std::string::npos : end - i - 1).c_str());
+                int n = std::atoi(
+                    rest.substr(i + 1, end == std::string::npos ? std::string::npos : end - i - 1).c_str());
                 if (!names.empty() && n > 0) names.back().second = n;
                 i = end == std::string::npos ? rest.size() : end + 1;
                 continue;
             }
             size_t j = i;
             while (j < rest.size() && (std::isalnum(static_cast<unsigned char>(rest[j])) || rest[j] == '_')) ++j;
-            if (j == i) { ++i; continue; }
+            if (j == i) {
+                ++i;
+                continue;
+            }
             names.emplace_back(rest.substr(i, j - i), 1);
             i = j;
         }
@@ -486,13 +495,16 @@ void GLProgram::setUniformLocationWith4iv(GLint location, const GLint* v, unsign
     if (v && beginUpload(location, "setUniformLocationWith4iv")) glUniform4iv(location, GLsizei(n), v);
 }
 void GLProgram::setUniformLocationWithMatrix2fv(GLint location, const GLfloat* m, unsigned int n) {
-    if (m && beginUpload(location, "setUniformLocationWithMatrix2fv")) glUniformMatrix2fv(location, GLsizei(n), GL_FALSE, m);
+    if (m && beginUpload(location, "setUniformLocationWithMatrix2fv"))
+        glUniformMatrix2fv(location, GLsizei(n), GL_FALSE, m);
 }
 void GLProgram::setUniformLocationWithMatrix3fv(GLint location, const GLfloat* m, unsigned int n) {
-    if (m && beginUpload(location, "setUniformLocationWithMatrix3fv")) glUniformMatrix3fv(location, GLsizei(n), GL_FALSE, m);
+    if (m && beginUpload(location, "setUniformLocationWithMatrix3fv"))
+        glUniformMatrix3fv(location, GLsizei(n), GL_FALSE, m);
 }
 void GLProgram::setUniformLocationWithMatrix4fv(GLint location, const GLfloat* m, unsigned int n) {
-    if (m && beginUpload(location, "setUniformLocationWithMatrix4fv")) glUniformMatrix4fv(location, GLsizei(n), GL_FALSE, m);
+    if (m && beginUpload(location, "setUniformLocationWithMatrix4fv"))
+        glUniformMatrix4fv(location, GLsizei(n), GL_FALSE, m);
 }
 
 bool GLProgram::getUniformLocationValue(GLint location, float* out) const {
@@ -567,7 +579,8 @@ void defaultSources(const DefaultProgram& d, std::string* vs, std::string* fs) {
         f += "uniform sampler2D CC_Texture0;\nuniform vec4 u_effectColor;\n";
         f += "void main() {\n    vec4 s = texture2D(CC_Texture0, v_texCoord);\n";
         f += "    float a = max(s.a * v_color.a, s.r * u_effectColor.a);\n";
-        f += "    vec3 rgb = a > 0.0 ? (v_color.rgb * s.a * v_color.a + u_effectColor.rgb * (a - s.a * v_color.a)) / a : "
+        f += "    vec3 rgb = a > 0.0 ? (v_color.rgb * s.a * v_color.a + u_effectColor.rgb * (a - s.a * v_color.a)) / a "
+             ": "
              "vec3(0.0);\n";
         f += "    gl_FragColor = vec4(rgb, a);\n}\n";
         *vs = v;
@@ -579,7 +592,8 @@ void defaultSources(const DefaultProgram& d, std::string* vs, std::string* fs) {
         d.name == &GLProgram::SHADER_NAME_LABEL_DISTANCEFIELD_GLOW) {
         // Coverage in the texture's alpha, colour from the vertices.
         f += "uniform sampler2D CC_Texture0;\n";
-        f += "void main() {\n    gl_FragColor = vec4(v_color.rgb, v_color.a * texture2D(CC_Texture0, v_texCoord).a);\n}\n";
+        f += "void main() {\n    gl_FragColor = vec4(v_color.rgb, v_color.a * texture2D(CC_Texture0, "
+             "v_texCoord).a);\n}\n";
         *vs = v;
         *fs = f;
         return;
@@ -751,27 +765,26 @@ void GLProgramState::applyUniforms() {
         if (location < 0) continue;
         const UniformValue& v = kv.second;
         switch (v.type) {
-        case UniformValue::Type::INT: glUniform1i(location, v.intValue); break;
-        case UniformValue::Type::FLOAT: glUniform1f(location, v.floats[0]); break;
-        case UniformValue::Type::VEC2: glUniform2fv(location, 1, v.floats); break;
-        case UniformValue::Type::VEC3: glUniform3fv(location, 1, v.floats); break;
-        case UniformValue::Type::VEC4: glUniform4fv(location, 1, v.floats); break;
-        case UniformValue::Type::MAT4: glUniformMatrix4fv(location, 1, GL_FALSE, v.floats); break;
-        case UniformValue::Type::TEXTURE:
-            if (unit < 16) {
-                GL::bindTexture2DN(unit, v.texture ? v.texture->getName() : v.textureId);
-                glUniform1i(location, GLint(unit));
-                ++unit;
-            }
-            break;
-        default: break;
+            case UniformValue::Type::INT: glUniform1i(location, v.intValue); break;
+            case UniformValue::Type::FLOAT: glUniform1f(location, v.floats[0]); break;
+            case UniformValue::Type::VEC2: glUniform2fv(location, 1, v.floats); break;
+            case UniformValue::Type::VEC3: glUniform3fv(location, 1, v.floats); break;
+            case UniformValue::Type::VEC4: glUniform4fv(location, 1, v.floats); break;
+            case UniformValue::Type::MAT4: glUniformMatrix4fv(location, 1, GL_FALSE, v.floats); break;
+            case UniformValue::Type::TEXTURE:
+                if (unit < 16) {
+                    GL::bindTexture2DN(unit, v.texture ? v.texture->getName() : v.textureId);
+                    glUniform1i(location, GLint(unit));
+                    ++unit;
+                }
+                break;
+            default: break;
         }
     }
     GL::activeTexture(GL_TEXTURE0);
 }
 
-bool GLProgramState::setVertexAttribPointer(const std::string& name, GLint, GLenum, GLboolean, GLsizei,
-                                            const void*) {
+bool GLProgramState::setVertexAttribPointer(const std::string& name, GLint, GLenum, GLboolean, GLsizei, const void*) {
     VertexAttrib* a = _program ? _program->getVertexAttrib(name) : nullptr;
     if (!a) {
         log("GLProgramState::setVertexAttribPointer: refused, unknown attribute '%s'", name.c_str());
@@ -832,7 +845,9 @@ void setInt(UniformValue* v, int value) {
 }
 }  // namespace
 
-void GLProgramState::setUniformInt(const std::string& name, int value) { setInt(valueFor(name, "setUniformInt"), value); }
+void GLProgramState::setUniformInt(const std::string& name, int value) {
+    setInt(valueFor(name, "setUniformInt"), value);
+}
 void GLProgramState::setUniformInt(GLint location, int value) { setInt(valueFor(location, "setUniformInt"), value); }
 void GLProgramState::setUniformFloat(const std::string& name, float value) {
     setFloats(valueFor(name, "setUniformFloat"), UniformValue::Type::FLOAT, &value, 1);

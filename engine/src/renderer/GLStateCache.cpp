@@ -1,7 +1,7 @@
 // The GL state cache. Every call is a no-op without a GL context.
-#include <GL/glew.h>
-
 #include "renderer/GLStateCache.h"
+
+#include <GL/glew.h>
 
 #include "renderer/GLContext.h"
 
@@ -18,7 +18,9 @@ struct Cache {
     GLuint vao = ~0u;
     uint32_t attribs = ~0u;
     unsigned long skipped = 0;
-    Cache() { for (GLuint& t : textures) t = ~0u; }
+    Cache() {
+        for (GLuint& t : textures) t = ~0u;
+    }
 };
 Cache& cache() {
     static Cache c;
@@ -130,8 +132,10 @@ void enableVertexAttribs(uint32_t flags) {
         uint32_t bit = 1u << i;
         bool on = (flags & bit) != 0;
         if (c.attribs != ~0u && ((c.attribs & bit) != 0) == on) continue;
-        if (on) glEnableVertexAttribArray(GLuint(i));
-        else glDisableVertexAttribArray(GLuint(i));
+        if (on)
+            glEnableVertexAttribArray(GLuint(i));
+        else
+            glDisableVertexAttribArray(GLuint(i));
     }
     c.attribs = flags;
 }

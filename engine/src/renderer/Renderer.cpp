@@ -1,8 +1,8 @@
 // The renderer: queues of commands, sorted by global Z and executed each frame,
 // with quads of one material gathered into one vertex buffer and one draw call.
-#include <GL/glew.h>
-
 #include "renderer/Renderer.h"
+
+#include <GL/glew.h>
 
 #include <algorithm>
 #include <cstring>
@@ -30,7 +30,7 @@ Vec3 transformed(const Mat4& m, const Vec3& v) {
 const unsigned short* quadIndices(ssize_t quads) {
     // Reserved once at its largest: commands keep pointers into it, so it must
     // never move.
-    static std::vector<unsigned short>& indices = [] () -> std::vector<unsigned short>& {
+    static std::vector<unsigned short>& indices = []() -> std::vector<unsigned short>& {
         static std::vector<unsigned short> v;
         v.reserve(size_t(Renderer::VBO_SIZE / 4) * 6);
         return v;
@@ -39,8 +39,11 @@ const unsigned short* quadIndices(ssize_t quads) {
     size_t have = indices.size() / 6;
     for (size_t q = have; q < size_t(quads); ++q) {
         unsigned short b = static_cast<unsigned short>(q * 4);
-        unsigned short six[6] = {b, static_cast<unsigned short>(b + 1), static_cast<unsigned short>(b + 2),
-                                 static_cast<unsigned short>(b + 3), static_cast<unsigned short>(b + 2),
+        unsigned short six[6] = {b,
+                                 static_cast<unsigned short>(b + 1),
+                                 static_cast<unsigned short>(b + 2),
+                                 static_cast<unsigned short>(b + 3),
+                                 static_cast<unsigned short>(b + 2),
                                  static_cast<unsigned short>(b + 1)};
         indices.insert(indices.end(), six, six + 6);
     }
@@ -279,20 +282,20 @@ void Renderer::processQueue(int queueId, int depth) {
         RenderCommand* command = _queues[size_t(queueId)][i];
         if (!command) continue;
         switch (command->_type) {
-        case RenderCommand::Type::TRIANGLES_COMMAND:
-            appendTriangles(static_cast<TrianglesCommand*>(command));
-            break;
-        case RenderCommand::Type::CUSTOM_COMMAND:
-            flush();
-            static_cast<CustomCommand*>(command)->execute();
-            break;
-        case RenderCommand::Type::GROUP_COMMAND: {
-            flush();
-            int inner = static_cast<GroupCommand*>(command)->getRenderQueueID();
-            if (inner != queueId && inner > 0 && size_t(inner) < _queues.size()) processQueue(inner, depth + 1);
-            break;
-        }
-        default: break;
+            case RenderCommand::Type::TRIANGLES_COMMAND:
+                appendTriangles(static_cast<TrianglesCommand*>(command));
+                break;
+            case RenderCommand::Type::CUSTOM_COMMAND:
+                flush();
+                static_cast<CustomCommand*>(command)->execute();
+                break;
+            case RenderCommand::Type::GROUP_COMMAND: {
+                flush();
+                int inner = static_cast<GroupCommand*>(command)->getRenderQueueID();
+                if (inner != queueId && inner > 0 && size_t(inner) < _queues.size()) processQueue(inner, depth + 1);
+                break;
+            }
+            default: break;
         }
     }
 }
@@ -300,7 +303,8 @@ void Renderer::processQueue(int queueId, int depth) {
 void Renderer::appendTriangles(TrianglesCommand* command) {
     GLProgram* program = command->getProgram();
     if (!program || !program->isLinked()) {
-        if (firstReport(program)) log("Renderer: a draw with %s was skipped", program ? "a program that is not linked" : "no program");
+        if (firstReport(program))
+            log("Renderer: a draw with %s was skipped", program ? "a program that is not linked" : "no program");
         return;
     }
     const TrianglesCommand::Triangles& t = command->getTriangles();

@@ -1,6 +1,6 @@
-#include <GL/glew.h>
-
 #include "renderer/Texture2D.h"
+
+#include <GL/glew.h>
 
 #include <algorithm>
 #include <cmath>
@@ -46,15 +46,29 @@ std::vector<unsigned char> convertPixels(const unsigned char* src, int channels,
         unsigned char* o = out.data() + i * bytesPerPixel(f);
         uint16_t packed = 0;
         switch (f) {
-        case PF::RGBA8888: o[0] = r; o[1] = g; o[2] = b; o[3] = a; break;
-        case PF::RGB888: o[0] = r; o[1] = g; o[2] = b; break;
-        case PF::A8: o[0] = a; break;
-        case PF::I8: o[0] = grey; break;
-        case PF::AI88: o[0] = grey; o[1] = a; break;
-        case PF::RGB565: packed = uint16_t(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3)); break;
-        case PF::RGBA4444: packed = uint16_t(((r >> 4) << 12) | ((g >> 4) << 8) | ((b >> 4) << 4) | (a >> 4)); break;
-        case PF::RGB5A1: packed = uint16_t(((r >> 3) << 11) | ((g >> 3) << 6) | ((b >> 3) << 1) | (a >> 7)); break;
-        default: break;
+            case PF::RGBA8888:
+                o[0] = r;
+                o[1] = g;
+                o[2] = b;
+                o[3] = a;
+                break;
+            case PF::RGB888:
+                o[0] = r;
+                o[1] = g;
+                o[2] = b;
+                break;
+            case PF::A8: o[0] = a; break;
+            case PF::I8: o[0] = grey; break;
+            case PF::AI88:
+                o[0] = grey;
+                o[1] = a;
+                break;
+            case PF::RGB565: packed = uint16_t(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3)); break;
+            case PF::RGBA4444:
+                packed = uint16_t(((r >> 4) << 12) | ((g >> 4) << 8) | ((b >> 4) << 4) | (a >> 4));
+                break;
+            case PF::RGB5A1: packed = uint16_t(((r >> 3) << 11) | ((g >> 3) << 6) | ((b >> 3) << 1) | (a >> 7)); break;
+            default: break;
         }
         if (f == PF::RGB565 || f == PF::RGBA4444 || f == PF::RGB5A1) memcpy(o, &packed, 2);
     }
@@ -68,14 +82,14 @@ struct GLFormat {
 GLFormat glFormatOf(Texture2D::PixelFormat f) {
     using PF = Texture2D::PixelFormat;
     switch (f) {
-    case PF::RGB888: return {GL_RGB, GL_RGB, GL_UNSIGNED_BYTE};
-    case PF::A8: return {GL_ALPHA, GL_ALPHA, GL_UNSIGNED_BYTE};
-    case PF::I8: return {GL_LUMINANCE, GL_LUMINANCE, GL_UNSIGNED_BYTE};
-    case PF::AI88: return {GL_LUMINANCE_ALPHA, GL_LUMINANCE_ALPHA, GL_UNSIGNED_BYTE};
-    case PF::RGB565: return {GL_RGB, GL_RGB, GL_UNSIGNED_SHORT_5_6_5};
-    case PF::RGBA4444: return {GL_RGBA, GL_RGBA, GL_UNSIGNED_SHORT_4_4_4_4};
-    case PF::RGB5A1: return {GL_RGBA, GL_RGBA, GL_UNSIGNED_SHORT_5_5_5_1};
-    default: return {GL_RGBA, GL_RGBA, GL_UNSIGNED_BYTE};
+        case PF::RGB888: return {GL_RGB, GL_RGB, GL_UNSIGNED_BYTE};
+        case PF::A8: return {GL_ALPHA, GL_ALPHA, GL_UNSIGNED_BYTE};
+        case PF::I8: return {GL_LUMINANCE, GL_LUMINANCE, GL_UNSIGNED_BYTE};
+        case PF::AI88: return {GL_LUMINANCE_ALPHA, GL_LUMINANCE_ALPHA, GL_UNSIGNED_BYTE};
+        case PF::RGB565: return {GL_RGB, GL_RGB, GL_UNSIGNED_SHORT_5_6_5};
+        case PF::RGBA4444: return {GL_RGBA, GL_RGBA, GL_UNSIGNED_SHORT_4_4_4_4};
+        case PF::RGB5A1: return {GL_RGBA, GL_RGBA, GL_UNSIGNED_SHORT_5_5_5_1};
+        default: return {GL_RGBA, GL_RGBA, GL_UNSIGNED_BYTE};
     }
 }
 
@@ -210,8 +224,8 @@ bool Texture2D::initWithFileData(const unsigned char* data, size_t size, const s
     // A grey PNG file stays grey in the texture; everything else keeps its alpha or is RGB.
     const bool alpha = image->hasAlpha();
     const PixelFormat format = image->isGreySource() ? (alpha ? PixelFormat::AI88 : PixelFormat::I8)
-                               : alpha             ? PixelFormat::RGBA8888
-                                                   : PixelFormat::RGB888;
+                               : alpha               ? PixelFormat::RGBA8888
+                                                     : PixelFormat::RGB888;
     deleteGL();
     _pixelsWide = image->getWidth();
     _pixelsHigh = image->getHeight();
@@ -219,8 +233,8 @@ bool Texture2D::initWithFileData(const unsigned char* data, size_t size, const s
     _fileName = fileName;
     _premultipliedAlpha = image->hasPremultipliedAlpha();
     _text.clear();
-    std::vector<unsigned char> pixels =
-        convertPixels(image->getData(), image->getChannels(), _pixelsWide, _pixelsHigh, format);
+    std::vector<unsigned char> pixels = convertPixels(image->getData(), image->getChannels(), _pixelsWide, _pixelsHigh,
+                                                      format);
     image->release();
     return upload(pixels.data(), format);
 }
@@ -240,8 +254,8 @@ bool Texture2D::initWithImage(Image* image, PixelFormat format) {
     _pixelFormat = format == PixelFormat::NONE ? static_cast<PixelFormat>(image->getRenderFormat()) : format;
     _premultipliedAlpha = image->hasPremultipliedAlpha();
     _text.clear();
-    std::vector<unsigned char> pixels =
-        convertPixels(image->getData(), image->getChannels(), _pixelsWide, _pixelsHigh, _pixelFormat);
+    std::vector<unsigned char> pixels = convertPixels(image->getData(), image->getChannels(), _pixelsWide, _pixelsHigh,
+                                                      _pixelFormat);
     return upload(pixels.data(), _pixelFormat);
 }
 
@@ -277,9 +291,9 @@ std::vector<TextPass> passesOf(const FontDefinition& def) {
     std::vector<TextPass> passes;
     if (def._shadow._shadowEnabled)
         passes.push_back({Color4B(0, 0, 0, shadowOpacityByte(def._shadow._shadowOpacity)),
-                          wholeOffset(def._shadow._shadowOffset.width), -wholeOffset(def._shadow._shadowOffset.height)});
-    if (strokeOf(def) > 0)
-        passes.push_back({Color4B(def._stroke._strokeColor, def._stroke._strokeAlpha), 0, 0, true});
+                          wholeOffset(def._shadow._shadowOffset.width),
+                          -wholeOffset(def._shadow._shadowOffset.height)});
+    if (strokeOf(def) > 0) passes.push_back({Color4B(def._stroke._strokeColor, def._stroke._strokeAlpha), 0, 0, true});
     passes.push_back({Color4B(def._fontFillColor, def._fontAlpha), 0, 0});
     return passes;
 }
@@ -415,29 +429,29 @@ std::string Texture2D::getDescription() const {
 
 const char* Texture2D::getStringForFormat() const {
     switch (_pixelFormat) {
-    case PixelFormat::I8: return "I8";
-    case PixelFormat::AI88: return "AI88";
-    case PixelFormat::RGB888: return "RGB888";
-    case PixelFormat::RGBA8888: return "RGBA8888";
-    case PixelFormat::RGB565: return "RGB565";
-    case PixelFormat::A8: return "A8";
-    case PixelFormat::RGBA4444: return "RGBA4444";
-    case PixelFormat::RGB5A1: return "RGB5A1";
-    default: return "NONE";
+        case PixelFormat::I8: return "I8";
+        case PixelFormat::AI88: return "AI88";
+        case PixelFormat::RGB888: return "RGB888";
+        case PixelFormat::RGBA8888: return "RGBA8888";
+        case PixelFormat::RGB565: return "RGB565";
+        case PixelFormat::A8: return "A8";
+        case PixelFormat::RGBA4444: return "RGBA4444";
+        case PixelFormat::RGB5A1: return "RGB5A1";
+        default: return "NONE";
     }
 }
 
 unsigned int Texture2D::getBitsPerPixelForFormat(PixelFormat format) {
     switch (format) {
-    case PixelFormat::I8:
-    case PixelFormat::A8: return 8;
-    case PixelFormat::AI88:
-    case PixelFormat::RGB565:
-    case PixelFormat::RGBA4444:
-    case PixelFormat::RGB5A1: return 16;
-    case PixelFormat::RGB888: return 24;
-    case PixelFormat::RGBA8888: return 32;
-    default: return 0;
+        case PixelFormat::I8:
+        case PixelFormat::A8: return 8;
+        case PixelFormat::AI88:
+        case PixelFormat::RGB565:
+        case PixelFormat::RGBA4444:
+        case PixelFormat::RGB5A1: return 16;
+        case PixelFormat::RGB888: return 24;
+        case PixelFormat::RGBA8888: return 32;
+        default: return 0;
     }
 }
 

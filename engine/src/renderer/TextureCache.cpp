@@ -1,9 +1,8 @@
 #include "renderer/TextureCache.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
-
-#include <atomic>
 #include <thread>
 
 #include "base/Director.h"
@@ -245,7 +244,8 @@ std::string TextureCache::getCachedTextureInfo() const {
     for (const auto& entry : _textures) {
         Texture2D* t = entry.second;
         unsigned int bpp = t->getBitsPerPixelForFormat();
-        unsigned long long bytes = (unsigned long long)t->getPixelsWide() * (unsigned long long)t->getPixelsHigh() * bpp / 8;
+        unsigned long long bytes = (unsigned long long)t->getPixelsWide() * (unsigned long long)t->getPixelsHigh() *
+                                   bpp / 8;
         totalBytes += bytes;
         snprintf(line, sizeof line, "\"%s\" rc=%u id=%u %d x %d @ %u bpp => %llu KB\n", entry.first.c_str(),
                  t->getReferenceCount(), t->getName(), t->getPixelsWide(), t->getPixelsHigh(), bpp, bytes / 1024);

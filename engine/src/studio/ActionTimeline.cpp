@@ -2,16 +2,16 @@
 // reader of the "timeline" object of node and timeline files.
 #include "studio/ActionTimeline.h"
 
-#include "base/PlainObjects.h"
-
 #include <algorithm>
 #include <cmath>
 #include <functional>
 
 #include "2d/Node.h"
 #include "2d/Sprite.h"
-#include "EditorJson.h"
 #include "base/Log.h"
+#include "base/PlainObjects.h"
+
+#include "EditorJson.h"
 
 namespace studio {
 namespace timeline {
@@ -195,7 +195,9 @@ ColorFrameBetween ColorProperty::between(const ColorFrameValue& to, const ColorF
             int(to.color.b) - int(from.color.b)};
 }
 void ColorProperty::move(cc::Node* n, const ColorFrameValue& from, const ColorFrameBetween& b, float percent) {
-    auto mix = [percent](int base, int between) { return GLubyte(std::lround(float(base) + float(between) * percent)); };
+    auto mix = [percent](int base, int between) {
+        return GLubyte(std::lround(float(base) + float(between) * percent));
+    };
     put(n, {mix(from.alpha, b.alpha),
             cc::Color3B(mix(from.color.r, b.red), mix(from.color.g, b.green), mix(from.color.b, b.blue))});
 }
@@ -695,8 +697,8 @@ Frame* readFrame(Reader& r, const std::string& property, const Value& obj, const
 }
 
 bool knownProperty(const std::string& p) {
-    static const char* const names[] = {"position", "scale",  "rotation", "skew",    "rotationSkew", "anchorPoint",
-                                        "color",    "visible", "zOrder",  "texture", "event",        "innerAction"};
+    static const char* const names[] = {"position", "scale",   "rotation", "skew",    "rotationSkew", "anchorPoint",
+                                        "color",    "visible", "zOrder",   "texture", "event",        "innerAction"};
     for (const char* n : names)
         if (p == n) return true;
     return false;

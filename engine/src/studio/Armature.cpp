@@ -135,7 +135,8 @@ cc::Node* DisplayManager::makeDisplayNode(DisplayData* data) {
             if (!data->displayName.empty()) {
                 skin = Skin::createWithSpriteFrameName(data->displayName);
                 if (!skin) skin = Skin::create(data->displayName);
-                if (!skin) cc::log("armature: display '%s' is neither a sprite frame nor an image", data->displayName.c_str());
+                if (!skin)
+                    cc::log("armature: display '%s' is neither a sprite frame nor an image", data->displayName.c_str());
             }
             if (!skin) skin = Skin::create();
             skin->setBone(_bone);
@@ -152,8 +153,7 @@ cc::Node* DisplayManager::makeDisplayNode(DisplayData* data) {
             if (!particles) cc::log("armature: particle display '%s' cannot be loaded", data->displayName.c_str());
             return particles;
         }
-        default:
-            return nullptr;
+        default: return nullptr;
     }
 }
 
@@ -210,8 +210,7 @@ void DisplayManager::removeDisplay(int index) {
 
 void DisplayManager::changeDisplayWithIndex(int index, bool force) {
     if (index < -1 || index >= _decoDisplayList.size()) {
-        cc::log("armature: display index %d is out of range (bone has %zd displays)", index,
-                _decoDisplayList.size());
+        cc::log("armature: display index %d is out of range (bone has %zd displays)", index, _decoDisplayList.size());
         return;
     }
     _forceChangeDisplay = force;

@@ -270,8 +270,7 @@ void ArmatureAnimation::startMovement(MovementData* movement, int durationTo, in
         Tween* tween = kv.second->getTween();
         tween->setAnimation(this);
         if (_transitionFrames > 0) tween->beginBlend();
-        tween->play(movement->getMovementBoneData(kv.first), _durationTo, movement->durationTween, _loop ? 1 : 0,
-                    0);
+        tween->play(movement->getMovementBoneData(kv.first), _durationTo, movement->durationTween, _loop ? 1 : 0, 0);
         // A transition starts from the pose the bone had.
         if (_transitionFrames > 0) tween->poseBlend(0.f);
     }

@@ -109,9 +109,7 @@ MovementData* MovementData::create() { return make<MovementData>(); }
 void MovementData::addMovementBoneData(MovementBoneData* movBoneData) {
     if (movBoneData) movBoneDataDic.insert(movBoneData->name, movBoneData);
 }
-MovementBoneData* MovementData::getMovementBoneData(const std::string& boneName) {
-    return movBoneDataDic.at(boneName);
-}
+MovementBoneData* MovementData::getMovementBoneData(const std::string& boneName) { return movBoneDataDic.at(boneName); }
 
 AnimationData* AnimationData::create() { return make<AnimationData>(); }
 void AnimationData::addMovement(MovementData* movData) {
@@ -119,9 +117,7 @@ void AnimationData::addMovement(MovementData* movData) {
     if (!movementDataDic.contains(movData->name)) movementNames.push_back(movData->name);
     movementDataDic.insert(movData->name, movData);
 }
-MovementData* AnimationData::getMovement(const std::string& movementName) {
-    return movementDataDic.at(movementName);
-}
+MovementData* AnimationData::getMovement(const std::string& movementName) { return movementDataDic.at(movementName); }
 ssize_t AnimationData::getMovementCount() { return movementDataDic.size(); }
 
 ContourData* ContourData::create() { return make<ContourData>(); }

@@ -4,10 +4,11 @@
 #include "studio/ArmatureDataManager.h"
 
 #include "2d/Sprite.h"
-#include "EditorJson.h"
 #include "base/Director.h"
 #include "base/Log.h"
 #include "base/Scheduler.h"
+
+#include "EditorJson.h"
 
 namespace studio {
 
@@ -83,7 +84,8 @@ ArmatureData* readArmature(Reader& r, const Value& obj, const std::string& path)
             !readPose(r, b, at, *bone))
             return false;
         if (bone->name.empty()) return r.fail(Reader::field(at, "name"), "must not be empty");
-        if (armature->getBoneData(bone->name)) return r.fail(Reader::field(at, "name"), "repeats bone '" + bone->name + "'");
+        if (armature->getBoneData(bone->name))
+            return r.fail(Reader::field(at, "name"), "repeats bone '" + bone->name + "'");
         if (!bone->parentName.empty() && !armature->getBoneData(bone->parentName))
             return r.fail(Reader::field(at, "parent"), "names no earlier bone ('" + bone->parentName + "')");
         bool displaysOk = eachObject(r, b, at, "displays", [&](const Value& d, const std::string& dat) {
@@ -246,21 +248,24 @@ bool ArmatureDataManager::loadFile(const std::string& config, bool autoLoadSprit
     cc::Vector<AnimationData*> animations;
     cc::Vector<TextureData*> textures;
     std::vector<std::pair<std::string, std::string>> sheets;
-    bool ok = eachObject(r, *doc, "", "armatures", [&](const Value& v, const std::string& at) {
-                  ArmatureData* a = readArmature(r, v, at);
-                  if (a) armatures.pushBack(a);
-                  return a != nullptr;
-              }) &&
-              eachObject(r, *doc, "", "animations", [&](const Value& v, const std::string& at) {
-                  AnimationData* a = readAnimation(r, v, at);
-                  if (a) animations.pushBack(a);
-                  return a != nullptr;
-              }) &&
-              eachObject(r, *doc, "", "textures", [&](const Value& v, const std::string& at) {
-                  TextureData* t = readTexture(r, v, at);
-                  if (t) textures.pushBack(t);
-                  return t != nullptr;
-              }) &&
+    bool ok = eachObject(r, *doc, "", "armatures",
+                         [&](const Value& v, const std::string& at) {
+                             ArmatureData* a = readArmature(r, v, at);
+                             if (a) armatures.pushBack(a);
+                             return a != nullptr;
+                         }) &&
+              eachObject(r, *doc, "", "animations",
+                         [&](const Value& v, const std::string& at) {
+                             AnimationData* a = readAnimation(r, v, at);
+                             if (a) animations.pushBack(a);
+                             return a != nullptr;
+                         }) &&
+              eachObject(r, *doc, "", "textures",
+                         [&](const Value& v, const std::string& at) {
+                             TextureData* t = readTexture(r, v, at);
+                             if (t) textures.pushBack(t);
+                             return t != nullptr;
+                         }) &&
               eachObject(r, *doc, "", "spriteSheets", [&](const Value& v, const std::string& at) {
                   std::string plist, image;
                   if (!r.needStr(v, at, "plist", plist) || !r.str(v, at, "image", image)) return false;

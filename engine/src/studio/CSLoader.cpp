@@ -5,11 +5,12 @@
 #include "studio/CSLoader.h"
 
 #include "2d/Node.h"
-#include "EditorJson.h"
 #include "base/Log.h"
 #include "base/PlainObjects.h"
 #include "platform/FileUtils.h"
 #include "studio/ActionTimeline.h"
+
+#include "EditorJson.h"
 
 namespace cc {
 
@@ -47,8 +48,8 @@ void CSLoader::init() {}
 
 Node* CSLoader::loadDocument(const std::string& name, const std::string& fullPath, const std::string& text,
                              bool fromText) {
-    std::unique_ptr<editorfile::Document> doc =
-        fromText ? editorfile::parseText(name, text, {"node"}) : editorfile::readFile(name, {"node"});
+    std::unique_ptr<editorfile::Document> doc = fromText ? editorfile::parseText(name, text, {"node"})
+                                                         : editorfile::readFile(name, {"node"});
     if (!doc) return nullptr;
     editorfile::NestGuard guard(fullPath);
     Reader r(name);

@@ -2,9 +2,10 @@
 #include "studio/Components.h"
 
 #include "2d/Node.h"
-#include "EditorJson.h"
 #include "audio/AudioEngine.h"
 #include "audio/SimpleAudioEngine.h"
+
+#include "EditorJson.h"
 
 namespace studio {
 

@@ -98,8 +98,7 @@ bool Reader::needStr(const Value& obj, const std::string& path, const char* key,
 bool Reader::num(const Value& obj, const std::string& path, const char* key, float& out) {
     const Value* v = member(obj, key);
     if (!v) return true;
-    if (!v->IsNumber() || !std::isfinite(v->GetDouble()))
-        return wrongType(*this, field(path, key), "a number", *v);
+    if (!v->IsNumber() || !std::isfinite(v->GetDouble())) return wrongType(*this, field(path, key), "a number", *v);
     out = float(v->GetDouble());
     return true;
 }
@@ -208,10 +207,9 @@ NestGuard::NestGuard(const std::string& fullPath) {
 NestGuard::~NestGuard() { loadingFiles().pop_back(); }
 
 bool isWidgetKind(const std::string& kind) {
-    static const char* const widgets[] = {"Widget",    "Button",     "CheckBox",  "ImageView", "Text",
-                                          "TextAtlas", "TextBMFont", "TextField", "LoadingBar", "Slider",
-                                          "Layout",    "Panel",      "ScrollView", "ListView",  "PageView",
-                                          "RichText"};
+    static const char* const widgets[] = {"Widget",     "Button",    "CheckBox",   "ImageView", "Text",   "TextAtlas",
+                                          "TextBMFont", "TextField", "LoadingBar", "Slider",    "Layout", "Panel",
+                                          "ScrollView", "ListView",  "PageView",   "RichText"};
     for (const char* w : widgets)
         if (kind == w) return true;
     return false;
@@ -342,7 +340,8 @@ bool applyNodeProperties(Reader& reader, cc::Node* node, const Value& obj, const
         !reader.color3(obj, path, "color", color) || !reader.integer(obj, path, "zOrder", z))
         return false;
     if (opacity < 0 || opacity > 255) return reader.fail(Reader::field(path, "opacity"), "must be from 0 to 255");
-    if (w < 0.f || h < 0.f) return reader.fail(Reader::field(path, w < 0.f ? "width" : "height"), "must not be negative");
+    if (w < 0.f || h < 0.f)
+        return reader.fail(Reader::field(path, w < 0.f ? "width" : "height"), "must not be negative");
     node->setName(name);
     node->setTag(tag);
     node->setPosition(x, y);

@@ -3,11 +3,11 @@
 // node kinds and node properties, and the guard against nested-file cycles.
 // Every refusal logs exactly one line naming the file and the field.
 #pragma once
+#include <rapidjson/document.h>
+
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <rapidjson/document.h>
 
 #include "base/Types.h"
 
@@ -34,7 +34,10 @@ public:
     // Logs "editor file <file>: field '<field>': <problem>"; returns false.
     bool fail(const std::string& field, const std::string& problem);
     // Fails without a line of its own (a nested file already logged one).
-    bool failQuietly() { _failed = true; return false; }
+    bool failQuietly() {
+        _failed = true;
+        return false;
+    }
 
     // Optional members: absent leaves out unchanged and succeeds; present with
     // the wrong type fails. path names the object holding the member.
@@ -94,8 +97,7 @@ private:
 bool isWidgetKind(const std::string& kind);
 // Creates a widget of a widget kind with its members read (autoreleased).
 // known is false for other kinds. Null with a logged refusal when a member is wrong.
-cc::Node* createWidget(Reader& reader, const std::string& kind, const Value& obj, const std::string& path,
-                       bool& known);
+cc::Node* createWidget(Reader& reader, const std::string& kind, const Value& obj, const std::string& path, bool& known);
 
 // Creates a node of one of the kinds every node file knows (Node, Sprite,
 // Layer, LayerColor, LayerGradient, Label, ParticleSystemQuad, Menu,

@@ -1,13 +1,14 @@
 // The widget kinds of node and UI files, built over the ui widgets: each
 // kind's own members (images, texts, percentages, colours), then the members
 // every widget shares (touch, enabled, callback names).
-#include "EditorJson.h"
 #include "ui/Controls.h"
 #include "ui/Layout.h"
 #include "ui/RichText.h"
 #include "ui/ScrollView.h"
 #include "ui/Text.h"
 #include "ui/Widget.h"
+
+#include "EditorJson.h"
 
 namespace studio {
 namespace editorfile {
@@ -98,7 +99,8 @@ bool readScroll(Reader& r, cc::ui::ScrollView* s, const Value& obj, const std::s
     if (!r.num(obj, path, "innerWidth", w) || !r.num(obj, path, "innerHeight", h) ||
         !r.integer(obj, path, "direction", direction))
         return false;
-    if (w < 0.f || h < 0.f) return r.fail(Reader::field(path, w < 0.f ? "innerWidth" : "innerHeight"), "must not be negative");
+    if (w < 0.f || h < 0.f)
+        return r.fail(Reader::field(path, w < 0.f ? "innerWidth" : "innerHeight"), "must not be negative");
     if (direction < 0 || direction > 3) return r.fail(Reader::field(path, "direction"), "must be 0 to 3");
     if (obj.HasMember("direction")) s->setDirection(static_cast<cc::ui::ScrollView::Direction>(direction));
     if (obj.HasMember("innerWidth") || obj.HasMember("innerHeight")) s->setInnerContainerSize(cc::Size(w, h));

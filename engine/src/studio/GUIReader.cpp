@@ -6,10 +6,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "EditorJson.h"
 #include "base/Log.h"
 #include "platform/FileUtils.h"
 #include "ui/Widget.h"
+
+#include "EditorJson.h"
 
 namespace studio {
 
@@ -84,8 +85,8 @@ int GUIReader::getVersionInteger(const char* str) {
     return int(std::max<long long>(INT_MIN, std::min<long long>(INT_MAX, total)));
 }
 
-void GUIReader::registerTypeAndCallBack(const std::string& classType, cc::ObjectFactory::Instance ins,
-                                        cc::Ref* object, SEL_ParseEvent callBack) {
+void GUIReader::registerTypeAndCallBack(const std::string& classType, cc::ObjectFactory::Instance ins, cc::Ref* object,
+                                        SEL_ParseEvent callBack) {
     cc::ObjectFactory::getInstance()->registerType(cc::ObjectFactory::TInfo(classType, ins));
     _mapObject[classType] = object;
     _mapParseSelector[classType] = callBack;

@@ -1,15 +1,15 @@
 // The scene-file reader: nodes as in node files, each with a list of components.
 #include "studio/SceneReader.h"
 
-#include "base/PlainObjects.h"
-
 #include <functional>
 
 #include "2d/Node.h"
 #include "2d/Sprite.h"
-#include "EditorJson.h"
+#include "base/PlainObjects.h"
 #include "studio/CSLoader.h"
 #include "studio/Components.h"
+
+#include "EditorJson.h"
 
 namespace studio {
 
@@ -31,10 +31,14 @@ cc::Component* readComponent(Reader& r, const Value& c, const std::string& at) {
         for (auto it = values ? values->MemberBegin() : c.MemberEnd(); values && it != values->MemberEnd(); ++it) {
             std::string key(it->name.GetString(), it->name.GetStringLength());
             const Value& v = it->value;
-            if (v.IsBool()) a->setBool(key, v.GetBool());
-            else if (v.IsInt()) a->setInt(key, v.GetInt());
-            else if (v.IsNumber()) a->setFloat(key, float(v.GetDouble()));
-            else if (v.IsString()) a->setString(key, std::string(v.GetString(), v.GetStringLength()));
+            if (v.IsBool())
+                a->setBool(key, v.GetBool());
+            else if (v.IsInt())
+                a->setInt(key, v.GetInt());
+            else if (v.IsNumber())
+                a->setFloat(key, float(v.GetDouble()));
+            else if (v.IsString())
+                a->setString(key, std::string(v.GetString(), v.GetStringLength()));
             else {
                 r.fail(Reader::field(at, "values") + "." + key, "must be a boolean, a number or a string");
                 return nullptr;

@@ -9,7 +9,6 @@
 #include <functional>
 
 #include "2d/Node.h"
-#include "EditorJson.h"
 #include "actions/ActionEase.h"
 #include "actions/ActionInstants.h"
 #include "actions/ActionIntervals.h"
@@ -18,6 +17,8 @@
 #include "base/Log.h"
 #include "base/Scheduler.h"
 #include "studio/ActionTimeline.h"
+
+#include "EditorJson.h"
 
 namespace studio {
 
@@ -35,12 +36,14 @@ float elasticOutCurve(float t) { return cc::easing::elasticOut(t, 0.3f); }
 float elasticInOutCurve(float t) { return cc::easing::elasticInOut(t, 0.3f); }
 
 const Curve kCurves[] = {
-    cc::easing::sineIn,   cc::easing::sineOut,   cc::easing::sineInOut,  cc::easing::quadIn,    cc::easing::quadOut,
-    cc::easing::quadInOut, cc::easing::cubicIn,  cc::easing::cubicOut,   cc::easing::cubicInOut, cc::easing::quartIn,
-    cc::easing::quartOut, cc::easing::quartInOut, cc::easing::quintIn,   cc::easing::quintOut,  cc::easing::quintInOut,
-    cc::easing::expoIn,   cc::easing::expoOut,   cc::easing::expoInOut,  cc::easing::circIn,    cc::easing::circOut,
-    cc::easing::circInOut, elasticInCurve,       elasticOutCurve,        elasticInOutCurve,     cc::easing::backIn,
-    cc::easing::backOut,  cc::easing::backInOut, cc::easing::bounceIn,   cc::easing::bounceOut, cc::easing::bounceInOut,
+    cc::easing::sineIn,     cc::easing::sineOut,     cc::easing::sineInOut,  cc::easing::quadIn,
+    cc::easing::quadOut,    cc::easing::quadInOut,   cc::easing::cubicIn,    cc::easing::cubicOut,
+    cc::easing::cubicInOut, cc::easing::quartIn,     cc::easing::quartOut,   cc::easing::quartInOut,
+    cc::easing::quintIn,    cc::easing::quintOut,    cc::easing::quintInOut, cc::easing::expoIn,
+    cc::easing::expoOut,    cc::easing::expoInOut,   cc::easing::circIn,     cc::easing::circOut,
+    cc::easing::circInOut,  elasticInCurve,          elasticOutCurve,        elasticInOutCurve,
+    cc::easing::backIn,     cc::easing::backOut,     cc::easing::backInOut,  cc::easing::bounceIn,
+    cc::easing::bounceOut,  cc::easing::bounceInOut,
 };
 constexpr int kCurveCount = int(sizeof kCurves / sizeof kCurves[0]);
 
@@ -50,16 +53,36 @@ cc::ActionInterval* wrap(cc::ActionInterval* a) {
     return Ease::create(a);
 }
 const Wrap kWraps[kCurveCount] = {
-    wrap<cc::EaseSineIn>,           wrap<cc::EaseSineOut>,           wrap<cc::EaseSineInOut>,
-    wrap<cc::EaseQuadraticActionIn>, wrap<cc::EaseQuadraticActionOut>, wrap<cc::EaseQuadraticActionInOut>,
-    wrap<cc::EaseCubicActionIn>,    wrap<cc::EaseCubicActionOut>,    wrap<cc::EaseCubicActionInOut>,
-    wrap<cc::EaseQuarticActionIn>,  wrap<cc::EaseQuarticActionOut>,  wrap<cc::EaseQuarticActionInOut>,
-    wrap<cc::EaseQuinticActionIn>,  wrap<cc::EaseQuinticActionOut>,  wrap<cc::EaseQuinticActionInOut>,
-    wrap<cc::EaseExponentialIn>,    wrap<cc::EaseExponentialOut>,    wrap<cc::EaseExponentialInOut>,
-    wrap<cc::EaseCircleActionIn>,   wrap<cc::EaseCircleActionOut>,   wrap<cc::EaseCircleActionInOut>,
-    wrap<cc::EaseElasticIn>,        wrap<cc::EaseElasticOut>,        wrap<cc::EaseElasticInOut>,
-    wrap<cc::EaseBackIn>,           wrap<cc::EaseBackOut>,           wrap<cc::EaseBackInOut>,
-    wrap<cc::EaseBounceIn>,         wrap<cc::EaseBounceOut>,         wrap<cc::EaseBounceInOut>,
+    wrap<cc::EaseSineIn>,
+    wrap<cc::EaseSineOut>,
+    wrap<cc::EaseSineInOut>,
+    wrap<cc::EaseQuadraticActionIn>,
+    wrap<cc::EaseQuadraticActionOut>,
+    wrap<cc::EaseQuadraticActionInOut>,
+    wrap<cc::EaseCubicActionIn>,
+    wrap<cc::EaseCubicActionOut>,
+    wrap<cc::EaseCubicActionInOut>,
+    wrap<cc::EaseQuarticActionIn>,
+    wrap<cc::EaseQuarticActionOut>,
+    wrap<cc::EaseQuarticActionInOut>,
+    wrap<cc::EaseQuinticActionIn>,
+    wrap<cc::EaseQuinticActionOut>,
+    wrap<cc::EaseQuinticActionInOut>,
+    wrap<cc::EaseExponentialIn>,
+    wrap<cc::EaseExponentialOut>,
+    wrap<cc::EaseExponentialInOut>,
+    wrap<cc::EaseCircleActionIn>,
+    wrap<cc::EaseCircleActionOut>,
+    wrap<cc::EaseCircleActionInOut>,
+    wrap<cc::EaseElasticIn>,
+    wrap<cc::EaseElasticOut>,
+    wrap<cc::EaseElasticInOut>,
+    wrap<cc::EaseBackIn>,
+    wrap<cc::EaseBackOut>,
+    wrap<cc::EaseBackInOut>,
+    wrap<cc::EaseBounceIn>,
+    wrap<cc::EaseBounceOut>,
+    wrap<cc::EaseBounceInOut>,
 };
 
 }  // namespace
@@ -79,8 +102,9 @@ cc::ActionInterval* ActionFrame::getEasingAction(cc::ActionInterval* action) {
 
 float ActionFrame::easedPercent(float percent) const {
     if (_easingType == -1)
-        return _parameter.size() < 4 ? percent
-                                     : cc::easing::bezier(_parameter[0], _parameter[1], _parameter[2], _parameter[3], percent);
+        return _parameter.size() < 4
+                   ? percent
+                   : cc::easing::bezier(_parameter[0], _parameter[1], _parameter[2], _parameter[3], percent);
     if (_easingType < 1 || _easingType > kCurveCount) return percent;
     return kCurves[_easingType - 1](percent);
 }
@@ -118,7 +142,9 @@ void ActionScaleProperty::move(cc::Node* node, const cc::Vec2& a, const cc::Vec2
 }
 
 float ActionRotationProperty::get(ActionRotationFrame& f) { return f.getRotation(); }
-cc::ActionInterval* ActionRotationProperty::action(float duration, float v) { return cc::RotateTo::create(duration, v); }
+cc::ActionInterval* ActionRotationProperty::action(float duration, float v) {
+    return cc::RotateTo::create(duration, v);
+}
 void ActionRotationProperty::move(cc::Node* node, float a, float v, float p) { node->setRotation(a + (v - a) * p); }
 
 cc::ActionInterval* ActionRotationFrame::getAction(float duration, ActionFrame* srcFrame) {
@@ -186,7 +212,8 @@ void ActionNode::clearAllFrame() {
 int ActionNode::getFirstFrameIndex() {
     int first = -1;
     for (auto& list : _frames)
-        if (!list.empty() && (first < 0 || list.front()->getFrameIndex() < first)) first = list.front()->getFrameIndex();
+        if (!list.empty() && (first < 0 || list.front()->getFrameIndex() < first))
+            first = list.front()->getFrameIndex();
     return first < 0 ? 0 : first;
 }
 
@@ -257,7 +284,8 @@ bool ActionNode::updateActionToTimeLine(float time) {
         if (to) {
             inside = true;
             float span = float(to->getFrameIndex() - from->getFrameIndex());
-            to->applyBetween(_object, from, to->easedPercent(span > 0.f ? (frameAt - float(from->getFrameIndex())) / span : 1.f));
+            to->applyBetween(_object, from,
+                             to->easedPercent(span > 0.f ? (frameAt - float(from->getFrameIndex())) / span : 1.f));
         } else {
             from->applyBetween(_object, from, 1.f);
         }
@@ -564,7 +592,8 @@ bool readFileActions(Reader& r, const std::string& file, const Value& doc, cc::N
             int tag = 0;
             if (!r.integer(n, nat, "actionTag", tag)) return false;
             Node* target = findByActionTag(root, tag);
-            if (!target) return r.fail(Reader::field(nat, "actionTag"), "no node has action tag " + std::to_string(tag));
+            if (!target)
+                return r.fail(Reader::field(nat, "actionTag"), "no node has action tag " + std::to_string(tag));
             auto* actionNode = new studio::ActionNode();
             actionNode->autorelease();
             actionNode->setActionTag(tag);

@@ -1,6 +1,5 @@
 // Buttons, check boxes, image views, loading bars and sliders.
 #include "ui/Controls.h"
-#include "Made.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +10,8 @@
 #include "renderer/Texture2D.h"
 #include "renderer/TextureCache.h"
 #include "ui/Scale9Sprite.h"
+
+#include "Made.h"
 
 namespace cc {
 namespace ui {
@@ -78,8 +79,8 @@ bool Button::init() {
     return true;
 }
 
-bool Button::init(const std::string& normalImage, const std::string& selectedImage,
-                  const std::string& disableImage, TextureResType texType) {
+bool Button::init(const std::string& normalImage, const std::string& selectedImage, const std::string& disableImage,
+                  TextureResType texType) {
     if (!init()) return false;
     loadTextures(normalImage, selectedImage, disableImage, texType);
     return true;
@@ -680,8 +681,8 @@ void Slider::loadProgressBarTexture(const std::string& fileName, TextureResType 
     layoutRenderers();
 }
 
-void Slider::loadSlidBallTextures(const std::string& normal, const std::string& pressed,
-                                  const std::string& disabled, TextureResType texType) {
+void Slider::loadSlidBallTextures(const std::string& normal, const std::string& pressed, const std::string& disabled,
+                                  TextureResType texType) {
     loadSlidBallTextureNormal(normal, texType);
     loadSlidBallTexturePressed(pressed, texType);
     loadSlidBallTextureDisabled(disabled, texType);

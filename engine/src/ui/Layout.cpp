@@ -1,7 +1,6 @@
 // Layouts: the background nodes, clipping state, the four placement rules and
 // focus moves between children.
 #include "ui/Layout.h"
-#include "Made.h"
 
 #include <cmath>
 #include <limits>
@@ -13,6 +12,8 @@
 #include "renderer/Renderer.h"
 #include "renderer/Texture2D.h"
 #include "ui/Scale9Sprite.h"
+
+#include "Made.h"
 
 namespace cc {
 namespace ui {
@@ -193,7 +194,9 @@ void Layout::onSizeChanged() {
 
 // ------------------------------------------------------------------ children
 
-void Layout::addChild(Node* child) { addChild(child, child ? child->getLocalZOrder() : 0, child ? child->getTag() : -1); }
+void Layout::addChild(Node* child) {
+    addChild(child, child ? child->getLocalZOrder() : 0, child ? child->getTag() : -1);
+}
 void Layout::addChild(Node* child, int localZOrder) { addChild(child, localZOrder, child ? child->getTag() : -1); }
 
 void Layout::addChild(Node* child, int localZOrder, int tag) {
@@ -233,8 +236,10 @@ void Layout::visit() {
 
 void Layout::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) {
     if (_visible && _doLayoutDirty) doLayout();
-    if (renderer && _visible && _clippingEnabled) visitClipped(renderer, parentTransform, parentFlags);
-    else Widget::visit(renderer, parentTransform, parentFlags);
+    if (renderer && _visible && _clippingEnabled)
+        visitClipped(renderer, parentTransform, parentFlags);
+    else
+        Widget::visit(renderer, parentTransform, parentFlags);
 }
 
 void Layout::visitClipped(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) {
@@ -426,39 +431,90 @@ void Layout::doRelative() {
             float rw = rr - rl, rh = rt - rb;
             switch (align) {
                 case Align::NONE:
-                case Align::PARENT_TOP_LEFT: x = left + mg.left; y = top - mg.top; break;
-                case Align::PARENT_TOP_CENTER_HORIZONTAL: x = centreX; y = top - mg.top; break;
-                case Align::PARENT_TOP_RIGHT: x = right - mg.right; y = top - mg.top; break;
-                case Align::PARENT_LEFT_CENTER_VERTICAL: x = left + mg.left; y = centreY; break;
-                case Align::CENTER_IN_PARENT: x = centreX; y = centreY; break;
-                case Align::PARENT_RIGHT_CENTER_VERTICAL: x = right - mg.right; y = centreY; break;
-                case Align::PARENT_LEFT_BOTTOM: x = left + mg.left; y = bottom + mg.bottom; break;
-                case Align::PARENT_BOTTOM_CENTER_HORIZONTAL: x = centreX; y = bottom + mg.bottom; break;
-                case Align::PARENT_RIGHT_BOTTOM: x = right - mg.right; y = bottom + mg.bottom; break;
+                case Align::PARENT_TOP_LEFT:
+                    x = left + mg.left;
+                    y = top - mg.top;
+                    break;
+                case Align::PARENT_TOP_CENTER_HORIZONTAL:
+                    x = centreX;
+                    y = top - mg.top;
+                    break;
+                case Align::PARENT_TOP_RIGHT:
+                    x = right - mg.right;
+                    y = top - mg.top;
+                    break;
+                case Align::PARENT_LEFT_CENTER_VERTICAL:
+                    x = left + mg.left;
+                    y = centreY;
+                    break;
+                case Align::CENTER_IN_PARENT:
+                    x = centreX;
+                    y = centreY;
+                    break;
+                case Align::PARENT_RIGHT_CENTER_VERTICAL:
+                    x = right - mg.right;
+                    y = centreY;
+                    break;
+                case Align::PARENT_LEFT_BOTTOM:
+                    x = left + mg.left;
+                    y = bottom + mg.bottom;
+                    break;
+                case Align::PARENT_BOTTOM_CENTER_HORIZONTAL:
+                    x = centreX;
+                    y = bottom + mg.bottom;
+                    break;
+                case Align::PARENT_RIGHT_BOTTOM:
+                    x = right - mg.right;
+                    y = bottom + mg.bottom;
+                    break;
                 case Align::LOCATION_ABOVE_LEFTALIGN:
-                    y = rt + ap.y * cs.height + mg.bottom; x = rl + ap.x * cs.width + mg.left; break;
+                    y = rt + ap.y * cs.height + mg.bottom;
+                    x = rl + ap.x * cs.width + mg.left;
+                    break;
                 case Align::LOCATION_ABOVE_CENTER:
-                    y = rt + ap.y * cs.height + mg.bottom; x = rl + rw * 0.5f + ap.x * cs.width - cs.width * 0.5f; break;
+                    y = rt + ap.y * cs.height + mg.bottom;
+                    x = rl + rw * 0.5f + ap.x * cs.width - cs.width * 0.5f;
+                    break;
                 case Align::LOCATION_ABOVE_RIGHTALIGN:
-                    y = rt + ap.y * cs.height + mg.bottom; x = rr - (1.f - ap.x) * cs.width - mg.right; break;
+                    y = rt + ap.y * cs.height + mg.bottom;
+                    x = rr - (1.f - ap.x) * cs.width - mg.right;
+                    break;
                 case Align::LOCATION_LEFT_OF_TOPALIGN:
-                    x = rl - (1.f - ap.x) * cs.width - mg.right; y = rt - (1.f - ap.y) * cs.height - mg.top; break;
+                    x = rl - (1.f - ap.x) * cs.width - mg.right;
+                    y = rt - (1.f - ap.y) * cs.height - mg.top;
+                    break;
                 case Align::LOCATION_LEFT_OF_CENTER:
-                    x = rl - (1.f - ap.x) * cs.width - mg.right; y = rb + rh * 0.5f + ap.y * cs.height - cs.height * 0.5f; break;
+                    x = rl - (1.f - ap.x) * cs.width - mg.right;
+                    y = rb + rh * 0.5f + ap.y * cs.height - cs.height * 0.5f;
+                    break;
                 case Align::LOCATION_LEFT_OF_BOTTOMALIGN:
-                    x = rl - (1.f - ap.x) * cs.width - mg.right; y = rb + ap.y * cs.height + mg.bottom; break;
+                    x = rl - (1.f - ap.x) * cs.width - mg.right;
+                    y = rb + ap.y * cs.height + mg.bottom;
+                    break;
                 case Align::LOCATION_RIGHT_OF_TOPALIGN:
-                    x = rr + ap.x * cs.width + mg.left; y = rt - (1.f - ap.y) * cs.height - mg.top; break;
+                    x = rr + ap.x * cs.width + mg.left;
+                    y = rt - (1.f - ap.y) * cs.height - mg.top;
+                    break;
                 case Align::LOCATION_RIGHT_OF_CENTER:
-                    x = rr + ap.x * cs.width + mg.left; y = rb + rh * 0.5f + ap.y * cs.height - cs.height * 0.5f; break;
+                    x = rr + ap.x * cs.width + mg.left;
+                    y = rb + rh * 0.5f + ap.y * cs.height - cs.height * 0.5f;
+                    break;
                 case Align::LOCATION_RIGHT_OF_BOTTOMALIGN:
-                    x = rr + ap.x * cs.width + mg.left; y = rb + ap.y * cs.height + mg.bottom; break;
+                    x = rr + ap.x * cs.width + mg.left;
+                    y = rb + ap.y * cs.height + mg.bottom;
+                    break;
                 case Align::LOCATION_BELOW_LEFTALIGN:
-                    y = rb - (1.f - ap.y) * cs.height - mg.top; x = rl + ap.x * cs.width + mg.left; break;
+                    y = rb - (1.f - ap.y) * cs.height - mg.top;
+                    x = rl + ap.x * cs.width + mg.left;
+                    break;
                 case Align::LOCATION_BELOW_CENTER:
-                    y = rb - (1.f - ap.y) * cs.height - mg.top; x = rl + rw * 0.5f + ap.x * cs.width - cs.width * 0.5f; break;
+                    y = rb - (1.f - ap.y) * cs.height - mg.top;
+                    x = rl + rw * 0.5f + ap.x * cs.width - cs.width * 0.5f;
+                    break;
                 case Align::LOCATION_BELOW_RIGHTALIGN:
-                    y = rb - (1.f - ap.y) * cs.height - mg.top; x = rr - (1.f - ap.x) * cs.width - mg.right; break;
+                    y = rb - (1.f - ap.y) * cs.height - mg.top;
+                    x = rr - (1.f - ap.x) * cs.width - mg.right;
+                    break;
             }
             child->setPosition(Vec2(x, y));
             if (p) p->_put = true;
@@ -579,17 +635,17 @@ void Layout::copySpecialProperties(Widget* widget) {
 
 // ------------------------------------------------------------------ boxes
 
-#define BOX_CREATORS(Box, LayoutKind)                  \
-    Box* Box::create() { return made(new Box()); }     \
-    Box* Box::create(const Size& size) {               \
-        Box* box = create();                           \
-        if (box) box->setContentSize(size);            \
-        return box;                                    \
-    }                                                  \
-    bool Box::init() {                                 \
-        if (!Layout::init()) return false;             \
-        setLayoutType(Type::LayoutKind);               \
-        return true;                                   \
+#define BOX_CREATORS(Box, LayoutKind)              \
+    Box* Box::create() { return made(new Box()); } \
+    Box* Box::create(const Size& size) {           \
+        Box* box = create();                       \
+        if (box) box->setContentSize(size);        \
+        return box;                                \
+    }                                              \
+    bool Box::init() {                             \
+        if (!Layout::init()) return false;         \
+        setLayoutType(Type::LayoutKind);           \
+        return true;                               \
     }
 BOX_CREATORS(HBox, HORIZONTAL)
 BOX_CREATORS(VBox, VERTICAL)

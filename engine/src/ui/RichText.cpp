@@ -70,8 +70,7 @@ RichElementCustomNode::~RichElementCustomNode() {
     if (_customNode) _customNode->release();
 }
 
-RichElementCustomNode* RichElementCustomNode::create(int tag, const Color3B& color, GLubyte opacity,
-                                                     Node* customNode) {
+RichElementCustomNode* RichElementCustomNode::create(int tag, const Color3B& color, GLubyte opacity, Node* customNode) {
     auto* e = new RichElementCustomNode();
     return finish(e, e->init(tag, color, opacity, customNode));
 }
@@ -100,9 +99,7 @@ RichText* RichText::create() {
     return finish(r, r->init());
 }
 
-bool RichText::init() {
-    return Widget::init();
-}
+bool RichText::init() { return Widget::init(); }
 
 void RichText::insertElement(RichElement* element, int index) {
     if (!element || index < 0 || index > int(_richElements.size())) return;
@@ -229,7 +226,7 @@ void RichText::formatText() {
                         ends.push_back(i);
                     }
                     if (ends.empty()) ends.push_back(n);  // spaces alone
-                    size_t fit = 0;  // whole words that fit, their spaces aside
+                    size_t fit = 0;                       // whole words that fit, their spaces aside
                     while (fit < ends.size() &&
                            textWidth(rest.substr(0, ends[fit]), font, size) <= _leftSpaceWidth + 0.001f)
                         ++fit;
@@ -326,8 +323,8 @@ void RichText::placeLines() {
     _elementRenderersContainer->setContentSize(size);
     Widget::setContentSize(_ignoreSize ? size : Size(_customSize.width, std::max(total, _customSize.height)));
     // The lines hang from the top of a box taller than they are.
-    _elementRenderersContainer->setPosition(Vec2(_contentSize.width * _anchorPoint.x,
-                                                 _contentSize.height - total + total * _anchorPoint.y));
+    _elementRenderersContainer->setPosition(
+        Vec2(_contentSize.width * _anchorPoint.x, _contentSize.height - total + total * _anchorPoint.y));
 }
 
 void RichText::visit() {

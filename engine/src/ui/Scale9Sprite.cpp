@@ -27,8 +27,14 @@ Scale9Sprite::~Scale9Sprite() {
     if (_scale9Image) _scale9Image->release();
 }
 
-Scale9Sprite* Scale9Sprite::create() { auto* s = new Scale9Sprite(); return finish(s, s->init()); }
-Scale9Sprite* Scale9Sprite::create(const std::string& file) { auto* s = new Scale9Sprite(); return finish(s, s->initWithFile(file)); }
+Scale9Sprite* Scale9Sprite::create() {
+    auto* s = new Scale9Sprite();
+    return finish(s, s->init());
+}
+Scale9Sprite* Scale9Sprite::create(const std::string& file) {
+    auto* s = new Scale9Sprite();
+    return finish(s, s->initWithFile(file));
+}
 Scale9Sprite* Scale9Sprite::create(const Rect& capInsets, const std::string& file) {
     auto* s = new Scale9Sprite();
     return finish(s, s->initWithFile(capInsets, file));
@@ -114,15 +120,17 @@ bool Scale9Sprite::init(Sprite* sprite, const Rect& rect, bool rotated, const Re
     return init(sprite, rect, rotated, Vec2::ZERO, rect.size, capInsets);
 }
 
-bool Scale9Sprite::init(Sprite* sprite, const Rect& rect, bool rotated, const Vec2& offset,
-                        const Size& originalSize, const Rect& capInsets) {
+bool Scale9Sprite::init(Sprite* sprite, const Rect& rect, bool rotated, const Vec2& offset, const Size& originalSize,
+                        const Rect& capInsets) {
     init();
     if (!sprite) return true;  // an empty nine-slice sprite
     return updateWithSprite(sprite, rect, rotated, offset, originalSize, capInsets);
 }
 
 bool Scale9Sprite::initWithFile(const std::string& file) { return initWithFile(file, Rect::ZERO, Rect::ZERO); }
-bool Scale9Sprite::initWithFile(const std::string& file, const Rect& rect) { return initWithFile(file, rect, Rect::ZERO); }
+bool Scale9Sprite::initWithFile(const std::string& file, const Rect& rect) {
+    return initWithFile(file, rect, Rect::ZERO);
+}
 bool Scale9Sprite::initWithFile(const Rect& capInsets, const std::string& file) {
     return initWithFile(file, Rect::ZERO, capInsets);
 }
@@ -141,7 +149,9 @@ bool Scale9Sprite::initWithSpriteFrame(SpriteFrame* frame, const Rect& capInsets
     return setSource(frame->getTexture(), frame->getRect(), capInsets);
 }
 
-bool Scale9Sprite::initWithSpriteFrameName(const std::string& name) { return initWithSpriteFrameName(name, Rect::ZERO); }
+bool Scale9Sprite::initWithSpriteFrameName(const std::string& name) {
+    return initWithSpriteFrameName(name, Rect::ZERO);
+}
 
 bool Scale9Sprite::initWithSpriteFrameName(const std::string& name, const Rect& capInsets) {
     init();
@@ -271,7 +281,8 @@ void Scale9Sprite::rebuildSlices() {
     }
     const Rect& c = _capInsetsInternal;
     float srcCols[3] = {c.origin.x, c.size.width, _originalSize.width - c.origin.x - c.size.width};
-    float srcRows[3] = {c.origin.y, c.size.height, _originalSize.height - c.origin.y - c.size.height};  // top, middle, bottom
+    float srcRows[3] = {c.origin.y, c.size.height,
+                        _originalSize.height - c.origin.y - c.size.height};  // top, middle, bottom
     float dstCols[3], dstRows[3];
     auto fit = [](const float src[3], float total, float out[3]) {
         float caps = src[0] + src[2];

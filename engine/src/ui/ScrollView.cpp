@@ -1,11 +1,12 @@
 // Scroll views, list views and page views.
 #include "ui/ScrollView.h"
-#include "Made.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "events/Touch.h"
+
+#include "Made.h"
 
 namespace cc {
 namespace ui {
@@ -57,9 +58,7 @@ const Size& ScrollView::getInnerContainerSize() const { return _innerContainer->
 float ScrollView::minX() const { return std::min(0.f, _contentSize.width - _innerContainer->getContentSize().width); }
 float ScrollView::minY() const { return std::min(0.f, _contentSize.height - _innerContainer->getContentSize().height); }
 
-Vec2 ScrollView::clampToRange(const Vec2& p) const {
-    return Vec2(clampf(p.x, minX(), 0.f), clampf(p.y, minY(), 0.f));
-}
+Vec2 ScrollView::clampToRange(const Vec2& p) const { return Vec2(clampf(p.x, minX(), 0.f), clampf(p.y, minY(), 0.f)); }
 
 void ScrollView::setInnerContainerSize(const Size& size) {
     if (!_innerContainer) return;
@@ -100,7 +99,9 @@ const Vector<Node*>& ScrollView::getChildren() const {
     return inner ? inner->getChildren() : _children;
 }
 ssize_t ScrollView::getChildrenCount() const { return _innerContainer ? _innerContainer->getChildrenCount() : 0; }
-Node* ScrollView::getChildByTag(int tag) const { return _innerContainer ? _innerContainer->getChildByTag(tag) : nullptr; }
+Node* ScrollView::getChildByTag(int tag) const {
+    return _innerContainer ? _innerContainer->getChildByTag(tag) : nullptr;
+}
 Node* ScrollView::getChildByName(const std::string& name) const {
     return _innerContainer ? _innerContainer->getChildByName(name) : nullptr;
 }
@@ -182,7 +183,9 @@ void ScrollView::startAutoScroll(const Vec2& destination, float time, bool atten
 void ScrollView::scrollToTop(float t, bool a) { startAutoScroll(Vec2(_innerContainer->getPositionX(), minY()), t, a); }
 void ScrollView::scrollToBottom(float t, bool a) { startAutoScroll(Vec2(_innerContainer->getPositionX(), 0.f), t, a); }
 void ScrollView::scrollToLeft(float t, bool a) { startAutoScroll(Vec2(0.f, _innerContainer->getPositionY()), t, a); }
-void ScrollView::scrollToRight(float t, bool a) { startAutoScroll(Vec2(minX(), _innerContainer->getPositionY()), t, a); }
+void ScrollView::scrollToRight(float t, bool a) {
+    startAutoScroll(Vec2(minX(), _innerContainer->getPositionY()), t, a);
+}
 void ScrollView::scrollToTopLeft(float t, bool a) { startAutoScroll(Vec2(0.f, minY()), t, a); }
 void ScrollView::scrollToTopRight(float t, bool a) { startAutoScroll(Vec2(minX(), minY()), t, a); }
 void ScrollView::scrollToBottomLeft(float t, bool a) { startAutoScroll(Vec2(0.f, 0.f), t, a); }
@@ -480,8 +483,10 @@ Vector<Node*> ListView::layoutChildren() {
 void ListView::pruneItems() {
     for (ssize_t i = _items.size() - 1; i >= 0; --i)
         if (_items.at(i)->getParent() != _innerContainer) {
-            if (_curSelectedIndex == i) _curSelectedIndex = -1;
-            else if (_curSelectedIndex > i) --_curSelectedIndex;
+            if (_curSelectedIndex == i)
+                _curSelectedIndex = -1;
+            else if (_curSelectedIndex > i)
+                --_curSelectedIndex;
             _items.erase(i);
         }
 }
@@ -505,7 +510,9 @@ void ListView::doLayout() {
     release();
 }
 
-void ListView::addChild(Node* child) { addChild(child, child ? child->getLocalZOrder() : 0, child ? child->getTag() : -1); }
+void ListView::addChild(Node* child) {
+    addChild(child, child ? child->getLocalZOrder() : 0, child ? child->getTag() : -1);
+}
 void ListView::addChild(Node* child, int localZOrder) { addChild(child, localZOrder, child ? child->getTag() : -1); }
 
 void ListView::addChild(Node* child, int localZOrder, int tag) {
@@ -529,8 +536,10 @@ void ListView::removeChild(Node* child, bool cleanup) {
     auto* w = dynamic_cast<Widget*>(child);
     if (w && _items.contains(w)) {
         ssize_t index = _items.getIndex(w);
-        if (_curSelectedIndex == index) _curSelectedIndex = -1;
-        else if (_curSelectedIndex > index) --_curSelectedIndex;
+        if (_curSelectedIndex == index)
+            _curSelectedIndex = -1;
+        else if (_curSelectedIndex > index)
+            --_curSelectedIndex;
         w->retain();
         _items.eraseObject(w);
         ScrollView::removeChild(child, cleanup);
@@ -551,7 +560,8 @@ void ListView::removeAllChildrenWithCleanup(bool cleanup) {
 }
 
 void ListView::selectedItemEvent(TouchEventType event) {
-    EventType type = event == TouchEventType::BEGAN ? EventType::ON_SELECTED_ITEM_START : EventType::ON_SELECTED_ITEM_END;
+    EventType type = event == TouchEventType::BEGAN ? EventType::ON_SELECTED_ITEM_START
+                                                    : EventType::ON_SELECTED_ITEM_END;
     retain();
     if (_listViewEventListener) {
         ccListViewCallback callback = _listViewEventListener;

@@ -1,6 +1,5 @@
 // Text widgets, the text field and the edit box.
 #include "ui/Text.h"
-#include "Made.h"
 
 #include <algorithm>
 
@@ -11,6 +10,8 @@
 #include "platform/FileUtils.h"
 #include "ui/Controls.h"
 #include "ui/Scale9Sprite.h"
+
+#include "Made.h"
 
 namespace cc {
 namespace ui {
@@ -339,7 +340,8 @@ Node* TextBMFont::getVirtualRenderer() { return _labelBMFontRenderer; }
 
 void TextBMFont::onSizeChanged() {
     Widget::onSizeChanged();
-    if (_labelBMFontRenderer) _labelBMFontRenderer->setPosition(Vec2(_contentSize.width / 2.f, _contentSize.height / 2.f));
+    if (_labelBMFontRenderer)
+        _labelBMFontRenderer->setPosition(Vec2(_contentSize.width / 2.f, _contentSize.height / 2.f));
 }
 
 Widget* TextBMFont::createCloneInstance() { return create(); }

@@ -1,7 +1,6 @@
 // The binding shapes on a few engine members, declared as a module of their
 // own that registers a test class under the program's cc.Node.
 #include <gtest/gtest.h>
-
 #include <lua.hpp>
 
 #include <string>
@@ -11,7 +10,9 @@
 #include "2d/Node.h"
 #include "base/AutoreleasePool.h"
 #include "events/Touch.h"
+
 #include "script_runtime/LuaRef.h"
+
 #include "tests/support/launched.h"
 
 namespace test_binding {
@@ -107,14 +108,15 @@ TEST_F(BindingTest, FloatParametersTakeNumbersAndNumericStringsOnly) {
         const char* x;
         const char* expected;  // the x read back, or null where the value is refused
     } cases[] = {
-        {"2.5", "2.5"}, {"0", "0"}, {"-0.0", "0"}, {"'0'", "0"}, {"' 7 '", "7"}, {"'0x10'", "16"},
-        {"0/0", "nan"}, {"'abc'", nullptr}, {"''", nullptr}, {"{}", nullptr}, {"true", nullptr},
-        {"nil", nullptr}, {"w", nullptr},
+        {"2.5", "2.5"},    {"0", "0"},       {"-0.0", "0"},      {"'0'", "0"},    {"' 7 '", "7"},
+        {"'0x10'", "16"},  {"0/0", "nan"},   {"'abc'", nullptr}, {"''", nullptr}, {"{}", nullptr},
+        {"true", nullptr}, {"nil", nullptr}, {"w", nullptr},
     };
     for (const Case& c : cases) {
-        std::string code = "local expect = ...; w:setPosition(-1, -1); w:setPosition(" + std::string(c.x) +
-               ", 1); local x = w:getPosition().x; local got = x ~= x and 'nan' or (x == 0 and '0' or tostring(x));"
-               "if got ~= expect then error('read ' .. got) end";
+        std::string code =
+            "local expect = ...; w:setPosition(-1, -1); w:setPosition(" + std::string(c.x) +
+            ", 1); local x = w:getPosition().x; local got = x ~= x and 'nan' or (x == 0 and '0' or tostring(x));"
+            "if got ~= expect then error('read ' .. got) end";
         ASSERT_EQ(luaL_loadstring(L, code.c_str()), 0) << c.x;
         if (c.expected)
             lua_pushstring(L, c.expected);
@@ -136,13 +138,17 @@ TEST_F(BindingTest, CountAndConversionMessages) {
         const char* code;
         const char* tail;
     } cases[] = {
-        {"cc.Widget:create():setPosition(3)", "cc.Widget:setPosition has wrong number of arguments: 1, was expecting 1 \n"},
-        {"cc.Widget:create():setPosition('a', 2)", "cc.Widget:setPosition has wrong number of arguments: 2, was expecting 1 \n"},
-        {"cc.Widget:create():removeChild()", "cc.Widget:removeChild has wrong number of arguments: 0, was expecting 1 \n"},
+        {"cc.Widget:create():setPosition(3)",
+         "cc.Widget:setPosition has wrong number of arguments: 1, was expecting 1 \n"},
+        {"cc.Widget:create():setPosition('a', 2)",
+         "cc.Widget:setPosition has wrong number of arguments: 2, was expecting 1 \n"},
+        {"cc.Widget:create():removeChild()",
+         "cc.Widget:removeChild has wrong number of arguments: 0, was expecting 1 \n"},
         {"cc.Widget.create()", "cc.Widget:create has wrong number of arguments: -1, was expecting 0\n "},
         {"cc.Widget:make(1, 2)", "cc.Widget:make has wrong number of arguments: 2, was expecting 0"},
         {"cc.Touch:new(1)", "cc.Touch:Touch has wrong number of arguments: 1, was expecting 0 \n"},
-        {"local w = cc.Widget:create(); w:addChild(cc.Widget:create(), 0, {})", "cc.Widget:addChild has wrong number of arguments: 3, was expecting 3 \n"},
+        {"local w = cc.Widget:create(); w:addChild(cc.Widget:create(), 0, {})",
+         "cc.Widget:addChild has wrong number of arguments: 3, was expecting 3 \n"},
         {"cc.Widget:create():addChild()", "cc.Widget:addChild has wrong number of arguments: 0, was expecting 3 \n"},
         {"cc.Widget:create():setTag('x')", "invalid arguments in function 'lua_shapes_Widget_setTag'"},
     };
@@ -196,8 +202,7 @@ int register_a_again(lua_State* L) {
                                    binding::TypeMaps::ClassTypesOnly);
 }
 int register_b(lua_State* L) {
-    return binding::register_class(L, "B", "t.B", "t.A", typeid(Listed), kNoMethods,
-                                   binding::TypeMaps::ClassTypesOnly);
+    return binding::register_class(L, "B", "t.B", "t.A", typeid(Listed), kNoMethods, binding::TypeMaps::ClassTypesOnly);
 }
 
 std::vector<std::string> listed_names() {

@@ -3,7 +3,6 @@
 // a test module registered into a state without any other binding; and the
 // check that docs/bindings.md lists the words Declare.h defines.
 #include <gtest/gtest.h>
-
 #include <lua.hpp>
 
 #include <fstream>
@@ -14,9 +13,12 @@
 #include <typeinfo>
 
 #include "base/Ref.h"
+
 #include "script_runtime/LuaRef.h"
 #include "script_runtime/LuaTypeMaps.h"
+
 #include "binding_templates/Binding.h"
+
 #include "tests/support/launched.h"
 
 namespace test_module {
@@ -255,8 +257,8 @@ TEST_F(DeclareTest, ClassTablesHoldTheStatementsInOrderWithTheListedBase) {
 TEST_F(DeclareTest, BoundMethodsCallTheEngineAndInheritThroughTheListedBase) {
     EXPECT_EQ(run("local c = test.Counter:new(5); c:add(2); assert(c:get() == 7)"), "");
     EXPECT_EQ(run("local c = test.Counter:create(); assert(c:get() == 0)"), "");
-    EXPECT_EQ(run("local t = test.Twice:new(); t:add(1); t:twice(2); assert(t:get() == 5); assert(t:name() == 'twice')"),
-              "");
+    EXPECT_EQ(
+        run("local t = test.Twice:new(); t:add(1); t:twice(2); assert(t:get() == 5); assert(t:name() == 'twice')"), "");
 }
 
 TEST_F(DeclareTest, StatementsRaiseTheMessagesOfTheirShape) {
@@ -389,7 +391,7 @@ TEST_F(DeclareTest, ExtensionsJoinTheirClassTableWhenTheModuleExtends) {
     EXPECT_EQ(lua_test_extend_all(L), 0);
     EXPECT_EQ(run("local c = test.Counter:new(3); c:reset(); assert(c:get() == 0)"), "");
     EXPECT_TRUE(endsWith(run("test.Counter:new(3):reset(1)"),
-                          "test.Counter:reset has wrong number of arguments: 1, was expecting 0\n"));
+                         "test.Counter:reset has wrong number of arguments: 1, was expecting 0\n"));
     EXPECT_EQ(lua_test_extend_all(nullptr), 0) << "no state: nothing to extend";
 
     // An addition under the name of a generated method replaces it in the
@@ -535,10 +537,10 @@ TEST_F(DeclareTest, ASlotHandlerIsKeptUnderSelfReplacedAndDroppedByAnyOtherValue
 
     struct Step {
         const char* code;
-        bool kept;     // a function is kept under the slot
-        int value;     // what the call set
+        bool kept;  // a function is kept under the slot
+        int value;  // what the call set
     } steps[] = {
-        {"counter:slot(function() end, 2)", true, 2},   // replaces, releasing the first
+        {"counter:slot(function() end, 2)", true, 2},    // replaces, releasing the first
         {"counter:slot(function() end, 'x')", true, 2},  // a failed read keeps nothing new
         {"counter:slot(5, 3)", false, 3},                // no function: the slot is emptied
         {"counter:slot(function() end, 4)", true, 4},
@@ -550,7 +552,8 @@ TEST_F(DeclareTest, ASlotHandlerIsKeptUnderSelfReplacedAndDroppedByAnyOtherValue
         int now = handlers->getObjectHandler(c, kTestSlot);
         EXPECT_EQ(now != 0, step.kept) << step.code;
         EXPECT_EQ(c->value, step.value) << step.code;
-        if (now != previous && previous) EXPECT_FALSE(heldFunction(previous)) << step.code << ": the old id is released";
+        if (now != previous && previous)
+            EXPECT_FALSE(heldFunction(previous)) << step.code << ": the old id is released";
         if (now) EXPECT_TRUE(heldFunction(now)) << step.code;
         previous = now;
     }
@@ -597,8 +600,7 @@ TEST(Vocabulary, TheDocumentedWordsAreThoseDeclareDefines) {
     std::set<std::string> defined;
     for (const std::string& name : matches(declare, R"(#define ([A-Z][A-Z0-9_]*)[ (])"))
         if (name.back() != '_') defined.insert(name);
-    for (const std::string& word : matches(declare, R"(#define BINDING_MESSAGE_([A-Za-z]+)_\()"))
-        defined.insert(word);
+    for (const std::string& word : matches(declare, R"(#define BINDING_MESSAGE_([A-Za-z]+)_\()")) defined.insert(word);
     for (const std::string& word : matches(declare, R"(using ::binding::(\w+);)")) defined.insert(word);
     std::smatch orders;
     ASSERT_TRUE(std::regex_search(manual, orders, std::regex(R"(enum class SelfOrder \{([^}]*)\})")));

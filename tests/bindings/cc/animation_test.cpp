@@ -1,25 +1,27 @@
 // Frame animations as scripts see them: creators with their defaults and
 // messages, the cache with its property-list formats, and Animate showing the
 // frames of an animation on a sprite over time.
+#include "2d/Animation.h"
+
 #include <gtest/gtest.h>
-
-#include "tests/support/launched.h"
-
 #include <lua.hpp>
+
+#include <unistd.h>
 
 #include <cstdio>
 #include <string>
-#include <unistd.h>
 
-#include "2d/Animation.h"
 #include "2d/Scene.h"
 #include "2d/Sprite.h"
 #include "actions/ActionIntervals.h"
 #include "base/AutoreleasePool.h"
 #include "base/Director.h"
 #include "renderer/Texture2D.h"
+
 #include "script_runtime/LuaEngine.h"
 #include "script_runtime/conversions/ObjectConversions.h"
+
+#include "tests/support/launched.h"
 
 int lua_cc_Animation_createWithSpriteFrames(lua_State* L);
 
@@ -100,7 +102,8 @@ TEST_F(AnimationBindings, MessagesFollowEachShape) {
         {"cache:addAnimations()",
          "cc.AnimationCache:addAnimationsWithFile has wrong number of arguments: 0, was expecting 1 \n"},
         {"cache:addAnimations({})", "invalid arguments in function 'lua_cc_AnimationCache_addAnimationsWithFile'"},
-        {"cc.AnimationCache:new(1)", "cc.AnimationCache:AnimationCache has wrong number of arguments: 1, was expecting 0 \n"},
+        {"cc.AnimationCache:new(1)",
+         "cc.AnimationCache:AnimationCache has wrong number of arguments: 1, was expecting 0 \n"},
         {"cc.AnimationFrame:create(f1, 1)",
          "cc.AnimationFrame:create has wrong number of arguments: 2, was expecting 3\n "},
         {"cc.Animate:create(f1)", "invalid arguments in function 'lua_cc_Animate_create'"},
@@ -234,8 +237,8 @@ TEST_F(AnimationBindings, AnimateShowsEachFrameForItsShareOfTheLoop) {
         float t;
         cc::SpriteFrame* shown;
     } points[] = {
-        {0.f, frames[0]},    {0.1f, frames[0]}, {0.2f, frames[1]}, {0.4f, frames[2]},
-        {0.55f, frames[0]},  {0.7f, frames[1]}, {0.9f, frames[2]}, {1.f, frames[2]},
+        {0.f, frames[0]},   {0.1f, frames[0]}, {0.2f, frames[1]}, {0.4f, frames[2]},
+        {0.55f, frames[0]}, {0.7f, frames[1]}, {0.9f, frames[2]}, {1.f, frames[2]},
     };
     for (const Point& p : points) {
         copy->update(p.t);

@@ -1,9 +1,6 @@
 // The node, scene and special-node bindings, seen from both sides: Lua calls
 // them, the test reads the engine objects they reached.
 #include <gtest/gtest.h>
-
-#include "tests/support/launched.h"
-
 #include <lua.hpp>
 
 #include <string>
@@ -16,8 +13,11 @@
 #include "2d/Sprite.h"
 #include "base/AutoreleasePool.h"
 #include "renderer/Texture2D.h"
+
 #include "script_runtime/LuaEngine.h"
 #include "script_runtime/conversions/ObjectConversions.h"
+
+#include "tests/support/launched.h"
 
 namespace {
 
@@ -141,8 +141,10 @@ TEST_F(NodeBindings, ProgressTimerOnARealSprite) {
         const char* code;
         const char* tail;
     } cases[] = {
-        {"timer:setReverseDirection(1)", "cc.ProgressTimer:setReverseProgress has wrong number of arguments: 1, was expecting 1 \n"},
-        {"timer:setReverseDirection(true, 1)", "cc.ProgressTimer:setReverseProgress has wrong number of arguments: 2, was expecting 1 \n"},
+        {"timer:setReverseDirection(1)",
+         "cc.ProgressTimer:setReverseProgress has wrong number of arguments: 1, was expecting 1 \n"},
+        {"timer:setReverseDirection(true, 1)",
+         "cc.ProgressTimer:setReverseProgress has wrong number of arguments: 2, was expecting 1 \n"},
         {"cc.ProgressTimer:create(cc.Node:create())", "invalid arguments in function 'lua_cc_ProgressTimer_create'"},
     };
     for (const Case& c : cases) {
@@ -168,7 +170,8 @@ TEST_F(NodeBindings, LayerMultiplexRefusesIndexesOutsideItsLayers) {
     EXPECT_EQ(m->getLayerCount(), 2);
     EXPECT_EQ(m->getEnabledLayer(), 0);
     EXPECT_EQ(m->getLayerAt(1), nullptr);
-    EXPECT_TRUE(endsWith(run("m:switchTo()"), "cc.LayerMultiplex:switchTo has wrong number of arguments: 0, was expecting 1 \n"));
+    EXPECT_TRUE(endsWith(run("m:switchTo()"),
+                         "cc.LayerMultiplex:switchTo has wrong number of arguments: 0, was expecting 1 \n"));
     EXPECT_TRUE(endsWith(run("m:addLayer(cc.Node:create())"),
                          "invalid arguments in function 'lua_cc_LayerMultiplex_addLayer'"));
 }

@@ -103,4 +103,3 @@
     X(ShatteredTiles3D, "cc.TiledGrid3DAction") X(LocalStorage, "") X(HugeAnimeNode, "cc.Node") \
     X(HugeAnimManager, "") X(ScrollMenu, "cc.Menu")
 // clang-format on
-

@@ -1,8 +1,9 @@
 // The console over a socketpair: commands that arrive on the connection run
 // their Lua functions at the start of a frame, console:send writes raw bytes,
 // and a peer that has gone never kills the process with SIGPIPE.
-#include <gtest/gtest.h>
+#include "base/Console.h"
 
+#include <gtest/gtest.h>
 #include <lua.hpp>
 
 #include <arpa/inet.h>
@@ -13,8 +14,8 @@
 
 #include <string>
 
-#include "base/Console.h"
 #include "base/Director.h"
+
 #include "support/launched.h"
 
 namespace {
@@ -38,7 +39,9 @@ struct ConsoleOverSocketpair : test_support::Launched {
             if (fd >= 0) close(fd);
         Launched::TearDown();
     }
-    void peerWrites(const std::string& text) { ASSERT_EQ(write(fds[1], text.data(), text.size()), ssize_t(text.size())); }
+    void peerWrites(const std::string& text) {
+        ASSERT_EQ(write(fds[1], text.data(), text.size()), ssize_t(text.size()));
+    }
     std::string peerReads() {
         char buf[256];
         ssize_t n = read(fds[1], buf, sizeof buf);

@@ -2,7 +2,6 @@
 // engine, with engine listeners that hand their events to Lua functions, and
 // input injected through the test host module.
 #include <gtest/gtest.h>
-
 #include <lua.hpp>
 
 #include <string>
@@ -17,9 +16,10 @@
 #include "events/EventDispatcher.h"
 #include "events/EventListener.h"
 #include "events/Touch.h"
-#include "host/testhost_module.h"
 #include "platform/GLView.h"
 #include "platform/IMEDispatcher.h"
+
+#include "host/testhost_module.h"
 #include "tests/support/launched.h"
 
 namespace {

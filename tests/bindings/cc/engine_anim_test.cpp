@@ -1,7 +1,6 @@
 // The engine-build animation bindings reach the engine with the arguments in
 // their order, and refused calls never do.
 #include <gtest/gtest.h>
-
 #include <lua.hpp>
 
 #include <string>
@@ -9,6 +8,7 @@
 #include "2d/HugeAnim.h"
 #include "2d/Scene.h"
 #include "base/Director.h"
+
 #include "tests/support/launched.h"
 
 namespace {
@@ -51,12 +51,9 @@ TEST_F(EngineAnimTest, PlayTakesTwoOrFourArgumentsInOrder) {
 
 TEST_F(EngineAnimTest, RefusedCallsNeverReachTheEngine) {
     const char* refused[] = {
-        "node:play('walk')",
-        "node:play('walk', 1, 'next')",
-        "node:play('walk', 'x')",
-        "node:play('walk', 1, 'next', 'x')",
-        "node:play('walk', 1, {}, 1)",
-        "cc.HugeAnimeNode.play(m, 'walk', 1)",
+        "node:play('walk')",           "node:play('walk', 1, 'next')",
+        "node:play('walk', 'x')",      "node:play('walk', 1, 'next', 'x')",
+        "node:play('walk', 1, {}, 1)", "cc.HugeAnimeNode.play(m, 'walk', 1)",
     };
     for (const char* code : refused) {
         EXPECT_EQ(run(code), "") << code;

@@ -1,11 +1,11 @@
 // The extension classes of module "cc" as scripts must see them, each with a
 // way to make a live object for the sweep (asset managers without storage,
 // so that the sweep writes nothing).
-#include "sweep_support.h"
-
 #include "extension/AssetsManager.h"
 #include "extension/Control.h"
 #include "extension/ScrollView.h"
+
+#include "sweep_support.h"
 
 namespace sweep {
 namespace {
@@ -26,8 +26,8 @@ Sample constructed() {
 }
 
 Sample makeEvent() {
-    auto* event = new EventAssetsManagerEx("sweep", nullptr, EventAssetsManagerEx::EventCode::UPDATE_PROGRESSION, 0,
-                                           0, "", "", 0, 0);
+    auto* event = new EventAssetsManagerEx("sweep", nullptr, EventAssetsManagerEx::EventCode::UPDATE_PROGRESSION, 0, 0,
+                                           "", "", 0, 0);
     event->autorelease();
     return fresh(event);
 }
@@ -40,7 +40,8 @@ Sample makeListener() {
 }  // namespace
 
 const std::vector<CcClass>& extension_classes() {
-#define EXT(Cls, base, make) CcClass{#Cls, "cc." #Cls, base, &typeid(Cls), make}
+#define EXT(Cls, base, make) \
+    CcClass { #Cls, "cc." #Cls, base, &typeid(Cls), make }
     static const std::vector<CcClass> classes{
         EXT(AssetsManagerEx, "cc.Ref", [] { return fresh(AssetsManagerEx::create("", "", "")); }),
         EXT(Control, "cc.Layer", [] { return fresh(Control::create()); }),

@@ -1,17 +1,17 @@
 // Labels, label atlases and atlas nodes: the engine's layout over small font
 // files written by the test, and the bindings seen from both sides.
 #include <gtest/gtest.h>
+#include <lua.hpp>
 #include <png.h>
 
-#include <lua.hpp>
+#include <unistd.h>
 
 #include <cstdio>
-#include <map>
-#include <vector>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <string>
-#include <unistd.h>
+#include <vector>
 
 #include "2d/AtlasNode.h"
 #include "2d/FontAtlas.h"
@@ -22,6 +22,7 @@
 #include "renderer/Texture2D.h"
 #include "renderer/TextureAtlas.h"
 #include "renderer/TextureCache.h"
+
 #include "tests/support/launched.h"
 
 namespace {
@@ -42,9 +43,7 @@ void writePng(const std::string& path, int width, int height) {
     std::fclose(file);
 }
 
-void writeText(const std::string& path, const std::string& text) {
-    std::ofstream(path) << text;
-}
+void writeText(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
 
 // A bitmap font: 'A' 10 wide, 'B' 20 wide, space 5, lines of 16; A then B
 // kerned by -2.
@@ -101,12 +100,12 @@ TEST_F(Labels, BitmapFontLayoutMeasuresKernsWrapsAndAligns) {
         float width, height;
         int lines;
     } cases[] = {
-        {"AB", 0, false, 28, 16, 1},            // 10 - 2 kerning + 20
-        {"AA\nB", 0, false, 20, 32, 2},         // explicit break
-        {"AA AA", 25, false, 20, 32, 2},        // wraps at the space
-        {"AAAA", 25, false, 20, 32, 2},         // a word wider than the line breaks inside
-        {"A AA", 25, false, 20, 32, 2},         // the last word moves down whole
-        {"A AA", 25, true, 25, 32, 2},          // breaks wherever the line is full
+        {"AB", 0, false, 28, 16, 1},      // 10 - 2 kerning + 20
+        {"AA\nB", 0, false, 20, 32, 2},   // explicit break
+        {"AA AA", 25, false, 20, 32, 2},  // wraps at the space
+        {"AAAA", 25, false, 20, 32, 2},   // a word wider than the line breaks inside
+        {"A AA", 25, false, 20, 32, 2},   // the last word moves down whole
+        {"A AA", 25, true, 25, 32, 2},    // breaks wherever the line is full
         {"", 0, false, 0, 0, 0},
     };
     for (const Case& c : cases) {
@@ -220,7 +219,7 @@ TEST_F(Labels, SystemFontsMeasureAsTheirFontFile) {
         float size;
         const char* text;
     } cases[] = {
-        {"Arial", 32, "wrapPed"},      {"Helvetica", 24, "AVAWay gypsy"}, {"", 16, "one two\nthree"},
+        {"Arial", 32, "wrapPed"},          {"Helvetica", 24, "AVAWay gypsy"}, {"", 16, "one two\nthree"},
         {"Marker Felt", 20, "Score: 100"}, {"DejaVu Sans", 48, "iiiiWWWW"},
     };
     for (const Case& c : cases) {
@@ -281,7 +280,8 @@ TEST_F(Labels, FontsThatDoNotLoadLogOneLineWithTheFileAndTheReason) {
     };
     for (const Case& c : cases) {
         cc::LogSink::getInstance()->clear();
-        cc::Label* label = c.bitmapFont ? cc::Label::createWithBMFont(c.file, "A") : cc::Label::createWithTTF("A", c.file, 20);
+        cc::Label* label = c.bitmapFont ? cc::Label::createWithBMFont(c.file, "A")
+                                        : cc::Label::createWithTTF("A", c.file, 20);
         EXPECT_EQ(label, nullptr) << c.file;
         const auto& lines = cc::LogSink::getInstance()->lines();
         ASSERT_EQ(lines.size(), 1u) << c.file;
@@ -294,7 +294,8 @@ TEST_F(Labels, FontsThatDoNotLoadLogOneLineWithTheFileAndTheReason) {
         cc::LogSink::getInstance()->clear();
         EXPECT_EQ(cc::Label::createWithTTF("A", emoji, 20), nullptr);
         ASSERT_EQ(cc::LogSink::getInstance()->lines().size(), 1u);
-        EXPECT_NE(cc::LogSink::getInstance()->lines()[0].find("no outlines, only colour bitmap glyphs"), std::string::npos);
+        EXPECT_NE(cc::LogSink::getInstance()->lines()[0].find("no outlines, only colour bitmap glyphs"),
+                  std::string::npos);
     }
 }
 
@@ -475,18 +476,27 @@ TEST_F(Labels, CountAndConversionMessages) {
         const char* code;
         std::string message;
     } cases[] = {
-        {"cc.Label:createWithBMFont('font.fnt')", "cc.Label:createWithBMFont has wrong number of arguments: 1, was expecting 2\n "},
-        {"cc.Label:createWithSystemFont('a', 'Arial', 'big')", "invalid arguments in function 'lua_cc_Label_createWithSystemFont'"},
-        {"cc.Label:createWithCharMap('a', 1)", "cc.Label:createWithCharMap has wrong number of arguments: 2, was expecting 1"},
+        {"cc.Label:createWithBMFont('font.fnt')",
+         "cc.Label:createWithBMFont has wrong number of arguments: 1, was expecting 2\n "},
+        {"cc.Label:createWithSystemFont('a', 'Arial', 'big')",
+         "invalid arguments in function 'lua_cc_Label_createWithSystemFont'"},
+        {"cc.Label:createWithCharMap('a', 1)",
+         "cc.Label:createWithCharMap has wrong number of arguments: 2, was expecting 1"},
         {"cc.LabelAtlas:_create('a')", "cc.LabelAtlas:create has wrong number of arguments: 1, was expecting 2"},
         {"cc.AtlasNode:create('a', 1, 2)", "cc.AtlasNode:create has wrong number of arguments: 3, was expecting 4\n "},
         {"cc.Label:create():setTTFConfig('x')", "invalid arguments in function 'lua_cc_Label_setTTFConfig'"},
-        {"cc.Label:create():enableShadow(1, 2, 3, 4)", "cc.Label:enableShadow has wrong number of arguments: 4, was expecting 0 \n"},
-        {"cc.Label:create():enableOutline()", "cc.Label:enableOutline has wrong number of arguments: 0, was expecting 1 \n"},
-        {"cc.Label:create():setAlignment()", "cc.Label:setAlignment has wrong number of arguments: 0, was expecting 1 \n"},
-        {"cc.Label:create():setCharMap('a', 'b')", "cc.Label:setCharMap has wrong number of arguments: 2, was expecting 1 \n"},
-        {"cc.LabelAtlas:_create():initWithString('a')", "cc.LabelAtlas:initWithString has wrong number of arguments: 1, was expecting 5 \n"},
-        {"cc.AtlasNode:create('digits.png', 8, 10, 1):setQuadsToDraw('x')", "invalid arguments in function 'lua_cc_AtlasNode_setQuadsToDraw'"},
+        {"cc.Label:create():enableShadow(1, 2, 3, 4)",
+         "cc.Label:enableShadow has wrong number of arguments: 4, was expecting 0 \n"},
+        {"cc.Label:create():enableOutline()",
+         "cc.Label:enableOutline has wrong number of arguments: 0, was expecting 1 \n"},
+        {"cc.Label:create():setAlignment()",
+         "cc.Label:setAlignment has wrong number of arguments: 0, was expecting 1 \n"},
+        {"cc.Label:create():setCharMap('a', 'b')",
+         "cc.Label:setCharMap has wrong number of arguments: 2, was expecting 1 \n"},
+        {"cc.LabelAtlas:_create():initWithString('a')",
+         "cc.LabelAtlas:initWithString has wrong number of arguments: 1, was expecting 5 \n"},
+        {"cc.AtlasNode:create('digits.png', 8, 10, 1):setQuadsToDraw('x')",
+         "invalid arguments in function 'lua_cc_AtlasNode_setQuadsToDraw'"},
     };
     for (const Case& c : cases) {
         std::string message = run(c.code);

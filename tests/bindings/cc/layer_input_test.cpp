@@ -1,7 +1,6 @@
 // The layer input dictionary and the listeners it holds, read from the engine
 // side after Lua set them up; menu item taps reaching Lua.
 #include <gtest/gtest.h>
-
 #include <lua.hpp>
 
 #include <string>
@@ -14,8 +13,10 @@
 #include "deprecated/Dictionary.h"
 #include "events/EventDispatcher.h"
 #include "events/EventListener.h"
-#include "bindings/cc/lua_cc_extend.h"
 #include "platform/Device.h"
+
+#include "bindings/cc/lua_cc_extend.h"
+
 #include "tests/support/launched.h"
 
 namespace {
@@ -180,7 +181,8 @@ TEST_F(LayerInput, AForeignUserObjectIsNeitherReadNorReplaced) {
     cc::Node* other = cc::Node::create();
     layer->setUserObject(other);
     const std::string err = run("layer:setTouchEnabled(true)");
-    EXPECT_NE(std::string::npos, err.find("cc.Layer:setTouchEnabled: the layer's user object is not its input dictionary"))
+    EXPECT_NE(std::string::npos,
+              err.find("cc.Layer:setTouchEnabled: the layer's user object is not its input dictionary"))
         << err;
     EXPECT_EQ(other, layer->getUserObject());
     EXPECT_EQ("", run("assert(layer:isTouchEnabled() == nil and layer:getTouchMode() == nil)"));

@@ -4,7 +4,6 @@
 // lists it where launch registers it, with its functions, variables, base,
 // collector and type-map entries as scripts see them.
 #include <gtest/gtest.h>
-
 #include <lua.hpp>
 
 #include <string>
@@ -14,13 +13,16 @@
 #include "3d/AABB.h"
 #include "3d/OBB.h"
 #include "3d/Ray.h"
+#include "deprecated/Array.h"
+#include "deprecated/Boxes.h"
+
+#include "script_runtime/LuaTypeMaps.h"
+
 #include "bindings/editor_files/CCBProxy.h"
 #include "bindings/editor_files/CustomGUIReader.h"
 #include "bindings/gl/GLNode.h"
 #include "bindings/network/LuaMinXmlHttpRequest.h"
-#include "deprecated/Array.h"
-#include "deprecated/Boxes.h"
-#include "script_runtime/LuaTypeMaps.h"
+
 #include "sweep_support.h"
 
 namespace {
@@ -31,7 +33,7 @@ enum Maps { kNone, kTypeNameOnly, kBoth };
 
 struct Listed {
     const char* luaName;
-    const char* name;  // the class table's name in its module
+    const char* name;    // the class table's name in its module
     const char* module;  // the global that holds the class table ("" for the globals)
     const char* base;
     const std::type_info& type;
@@ -46,45 +48,138 @@ const Names kValueNew = {"new", "new_local", ".call", "new", "new_local", ".call
 
 const std::vector<Listed>& listed() {
     static const std::vector<Listed> classes = {
-        {"cc.GLNode", "GLNode", "cc", "cc.Node", typeid(GLNode), kNone, true, {"create", "setShaderProgram"}, {},
+        {"cc.GLNode",
+         "GLNode",
+         "cc",
+         "cc.Node",
+         typeid(GLNode),
+         kNone,
+         true,
+         {"create", "setShaderProgram"},
+         {},
          "cc.ScrollMenu"},
-        {"CCPoint", "CCPoint", "", "", typeid(void), kNone, false, kValueNew, {}, "cc.EventListenerPhysicsContactWithShapes"},
+        {"CCPoint",
+         "CCPoint",
+         "",
+         "",
+         typeid(void),
+         kNone,
+         false,
+         kValueNew,
+         {},
+         "cc.EventListenerPhysicsContactWithShapes"},
         {"CCRect", "CCRect", "", "", typeid(void), kNone, false, kValueNew, {}, "CCPoint"},
         {"CCSize", "CCSize", "", "", typeid(void), kNone, false, kValueNew, {}, "CCRect"},
-        {"CCArray", "CCArray", "", "CCObject", typeid(cc::__Array), kNone, false,
-         {"create", "createWithObject", "createWithArray", "createWithCapacity", "createWithContentsOfFile", "count",
-          "capacity", "indexOfObject", "objectAtIndex", "lastObject", "randomObject", "isEqualToArray",
-          "containsObject", "addObject", "addObjectsFromArray", "insertObject", "removeLastObject", "removeObject",
-          "removeObjectAtIndex", "removeObjectsInArray", "removeAllObjects", "fastRemoveObject",
-          "fastRemoveObjectAtIndex", "exchangeObject", "exchangeObjectAtIndex", "reverseObjects",
-          "reduceMemoryFootprint", "replaceObjectAtIndex"},
+        {"CCArray",
+         "CCArray",
+         "",
+         "CCObject",
+         typeid(cc::__Array),
+         kNone,
+         false,
+         {"create",
+          "createWithObject",
+          "createWithArray",
+          "createWithCapacity",
+          "createWithContentsOfFile",
+          "count",
+          "capacity",
+          "indexOfObject",
+          "objectAtIndex",
+          "lastObject",
+          "randomObject",
+          "isEqualToArray",
+          "containsObject",
+          "addObject",
+          "addObjectsFromArray",
+          "insertObject",
+          "removeLastObject",
+          "removeObject",
+          "removeObjectAtIndex",
+          "removeObjectsInArray",
+          "removeAllObjects",
+          "fastRemoveObject",
+          "fastRemoveObjectAtIndex",
+          "exchangeObject",
+          "exchangeObjectAtIndex",
+          "reverseObjects",
+          "reduceMemoryFootprint",
+          "replaceObjectAtIndex"},
          {},
          "CCSize"},
-        {"CCString", "CCString", "", "cc.Ref", typeid(cc::__String), kNone, false,
+        {"CCString",
+         "CCString",
+         "",
+         "cc.Ref",
+         typeid(cc::__String),
+         kNone,
+         false,
          {"intValue", "uintValue", "floatValue", "doubleValue", "boolValue", "getCString", "length", "compare",
           "isEqual", "create", "createWithData", "createWithContentsOfFile"},
          {},
          "CCArray"},
-        {"cc.XMLHttpRequest", "XMLHttpRequest", "cc", "cc.Ref", typeid(LuaMinXmlHttpRequest), kNone, true,
+        {"cc.XMLHttpRequest",
+         "XMLHttpRequest",
+         "cc",
+         "cc.Ref",
+         typeid(LuaMinXmlHttpRequest),
+         kNone,
+         true,
          {"new", "open", "send", "abort", "setRequestHeader", "getAllResponseHeaders", "getResponseHeader",
           "registerScriptHandler", "unregisterScriptHandler"},
          {"responseType", "withCredentials", "timeout", "readyState", "status", "statusText", "responseText",
           "response"},
          "cc.SimpleAudioEngine"},
-        {"cc.CCBProxy", "CCBProxy", "cc", "cc.Layer", typeid(CCBProxy), kTypeNameOnly, false,
-         {"create", "createCCBReader", "readCCBFromFile", "getNodeTypeName", "setCallback"}, {}, "cc.CCBReader"},
-        {"ccs.CustomGUIReader", "CustomGUIReader", "ccs", "cc.Ref", typeid(studio::CustomGUIReader), kBoth, false,
-         {"create"}, {}, "cc.CSLoader"},
-        {"cc.AABB", "AABB", "cc", "", typeid(cc::AABB), kBoth, true,
+        {"cc.CCBProxy",
+         "CCBProxy",
+         "cc",
+         "cc.Layer",
+         typeid(CCBProxy),
+         kTypeNameOnly,
+         false,
+         {"create", "createCCBReader", "readCCBFromFile", "getNodeTypeName", "setCallback"},
+         {},
+         "cc.CCBReader"},
+        {"ccs.CustomGUIReader",
+         "CustomGUIReader",
+         "ccs",
+         "cc.Ref",
+         typeid(studio::CustomGUIReader),
+         kBoth,
+         false,
+         {"create"},
+         {},
+         "cc.CSLoader"},
+        {"cc.AABB",
+         "AABB",
+         "cc",
+         "",
+         typeid(cc::AABB),
+         kBoth,
+         true,
          {"new", "reset", "set", "transform", "getCenter", "isEmpty", "getCorners", "updateMinMax", "containPoint"},
          {"_min", "_max"},
          "cc.Bone3D"},
-        {"cc.OBB", "OBB", "cc", "", typeid(cc::OBB), kBoth, true,
+        {"cc.OBB",
+         "OBB",
+         "cc",
+         "",
+         typeid(cc::OBB),
+         kBoth,
+         true,
          {"new", "reset", "set", "transform", "containPoint", "intersects", "getCorners"},
          {"_center", "_xAxis", "_yAxis", "_zAxis", "_extents"},
          "cc.AABB"},
-        {"cc.Ray", "Ray", "cc", "", typeid(cc::Ray), kBoth, true, {"new", "set", "transform", "intersects"},
-         {"_origin", "_direction"}, "cc.OBB"},
+        {"cc.Ray",
+         "Ray",
+         "cc",
+         "",
+         typeid(cc::Ray),
+         kBoth,
+         true,
+         {"new", "set", "transform", "intersects"},
+         {"_origin", "_direction"},
+         "cc.OBB"},
     };
     return classes;
 }

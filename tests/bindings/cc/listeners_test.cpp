@@ -1,7 +1,6 @@
 // The class additions mechanism on states with and without the classes, and
 // the listener callbacks fed with payloads the dispatcher never sends.
 #include <gtest/gtest.h>
-
 #include <lua.hpp>
 
 #include <cstdlib>
@@ -12,7 +11,9 @@
 #include "events/Event.h"
 #include "events/EventListener.h"
 #include "events/Touch.h"
+
 #include "bindings/cc/lua_cc_extend.h"
+
 #include "tests/support/launched.h"
 
 namespace {

@@ -1,9 +1,6 @@
 // Menus and menu items as scripts see them: Lua calls the bindings, the test
 // reads the engine objects they reached, and touches go through the view.
 #include <gtest/gtest.h>
-
-#include "tests/support/launched.h"
-
 #include <lua.hpp>
 
 #include <string>
@@ -15,15 +12,17 @@
 #include "2d/Sprite.h"
 #include "base/AutoreleasePool.h"
 #include "base/Director.h"
-#include "renderer/Texture2D.h"
 #include "platform/GLView.h"
+#include "renderer/Texture2D.h"
+
 #include "script_runtime/LuaEngine.h"
 #include "script_runtime/conversions/ObjectConversions.h"
+
+#include "tests/support/launched.h"
 
 namespace {
 
 struct MenuBindings : test_support::Launched {
-
     static cc::MenuItem* sized(cc::MenuItem* item, float w, float h) {
         item->setContentSize(cc::Size(w, h));
         return item;
@@ -349,7 +348,7 @@ TEST_F(MenuTouches, AScrollMenuTakesOnlyTouchesInsideItsViewFrame) {
     cc::Director::getInstance()->runWithScene(scene);
     step();
     menu->setViewFrame(cc::Rect(240, 0, 240, 320));  // the right half of the screen
-    touch("began", 200, 160);  // on the item, outside the frame
+    touch("began", 200, 160);                        // on the item, outside the frame
     EXPECT_FALSE(item->isSelected());
     touch("ended", 200, 160);
     touch("began", 280, 160);

@@ -1,15 +1,16 @@
 // The user-default bindings, on the engine's one store pushed into the Lua
 // state of the script engine (scripts reach it through a hand-written entry).
 #include <gtest/gtest.h>
-
 #include <lua.hpp>
 
 #include <cstdlib>
 #include <string>
 
 #include "base/UserDefault.h"
-#include "bindings/cc/lua_cc_module.h"
 #include "platform/FileUtils.h"
+
+#include "bindings/cc/lua_cc_module.h"
+
 #include "tests/support/launched.h"
 
 namespace {
@@ -39,7 +40,8 @@ TEST_F(UserDefaultBindings, TypedValuesReachTheFile) {
                   "ud:setStringForKey('name', 'hero'); ud:setStringForKey('n', 42); ud:flush()"),
               "");
     EXPECT_EQ(run("assert(cc.UserDefault:isXMLFileExist() == true)"
-                  "assert(cc.UserDefault:getXMLFilePath() == '" + dir + "UserDefault.xml')"),
+                  "assert(cc.UserDefault:getXMLFilePath() == '" +
+                  dir + "UserDefault.xml')"),
               "");
     cc::UserDefault::destroyInstance();  // read back from the file
     luaconv_push_object<cc::UserDefault>(L, "cc.UserDefault", cc::UserDefault::getInstance());
@@ -64,12 +66,15 @@ TEST_F(UserDefaultBindings, FailedGettersReportTheCountMessageWithOne) {
         {"ud:getIntegerForKey('level', 'not a number')",
          "cc.UserDefault:getIntegerForKey has wrong number of arguments: 2, was expecting 1 \n"},
         {"ud:getFloatForKey()", "cc.UserDefault:getFloatForKey has wrong number of arguments: 0, was expecting 1 \n"},
-        {"ud:getStringForKey({})", "cc.UserDefault:getStringForKey has wrong number of arguments: 1, was expecting 1 \n"},
-        {"ud:getBoolForKey('a', {})", "cc.UserDefault:getBoolForKey has wrong number of arguments: 2, was expecting 1 \n"},
+        {"ud:getStringForKey({})",
+         "cc.UserDefault:getStringForKey has wrong number of arguments: 1, was expecting 1 \n"},
+        {"ud:getBoolForKey('a', {})",
+         "cc.UserDefault:getBoolForKey has wrong number of arguments: 2, was expecting 1 \n"},
         {"ud:getDoubleForKey('a', 1, 2)",
          "cc.UserDefault:getDoubleForKey has wrong number of arguments: 3, was expecting 1 \n"},
         {"ud:setIntegerForKey('k', 'x')", "invalid arguments in function 'lua_cc_UserDefault_setIntegerForKey'"},
-        {"ud:setStringForKey('k')", "cc.UserDefault:setStringForKey has wrong number of arguments: 1, was expecting 2 \n"},
+        {"ud:setStringForKey('k')",
+         "cc.UserDefault:setStringForKey has wrong number of arguments: 1, was expecting 2 \n"},
         {"cc.UserDefault:getXMLFilePath(1)",
          "cc.UserDefault:getXMLFilePath has wrong number of arguments: 1, was expecting 0\n "},
         {"cc.UserDefault.flush(cc.FileUtils:getInstance())", "flush"},

@@ -1,7 +1,6 @@
 // The registration of module "cc": its classes in their fixed order with their
 // bases, their class tables and the two type-name maps.
 #include <gtest/gtest.h>
-
 #include <lua.hpp>
 
 #include <map>
@@ -14,26 +13,40 @@
 #include "2d/TMX.h"
 #include "audio/AudioEngine.h"
 #include "audio/SimpleAudioEngine.h"
+
 #include "script_runtime/LuaRef.h"
 #include "script_runtime/LuaTypeMaps.h"
+
 #include "binding_templates/Binding.h"
-#include "app/Registrations.h"
+
 #include "bindings/cc/lua_cc_module.h"
+
+#include "app/Registrations.h"
+
 #include "sweep_support.h"
 
 namespace {
 
 // The classes that enter only the class-name map, and those without base.
 const std::set<std::string> kClassTypesOnly = {"LocalStorage", "HugeAnimeNode", "HugeAnimManager", "ScrollMenu"};
-const std::set<std::string> kWithoutBase = {"Ref",         "TransitionEaseScene", "Director", "Application",
-                                            "Device",      "UserDefault",         "TMXMapInfo", "FileUtils",
+const std::set<std::string> kWithoutBase = {"Ref",          "TransitionEaseScene", "Director",   "Application",
+                                            "Device",       "UserDefault",         "TMXMapInfo", "FileUtils",
                                             "LocalStorage", "HugeAnimManager"};
 // The classes whose registration enters no method.
-const std::set<std::string> kWithoutMethods = {
-    "ActionInstant",       "EventListenerKeyboard",       "EventListenerMouse", "EventListenerCustom",
-    "EaseBounce",          "EventAcceleration",           "EventListenerAcceleration",
-    "EventListenerTouchAllAtOnce", "EventListenerFocus",  "BezierBy",           "BezierTo",
-    "Spawn",               "MenuItemAtlasFont",           "Sequence"};
+const std::set<std::string> kWithoutMethods = {"ActionInstant",
+                                               "EventListenerKeyboard",
+                                               "EventListenerMouse",
+                                               "EventListenerCustom",
+                                               "EaseBounce",
+                                               "EventAcceleration",
+                                               "EventListenerAcceleration",
+                                               "EventListenerTouchAllAtOnce",
+                                               "EventListenerFocus",
+                                               "BezierBy",
+                                               "BezierTo",
+                                               "Spawn",
+                                               "MenuItemAtlasFont",
+                                               "Sequence"};
 
 // Pushes registry[name] (a class metatable) and returns whether it is a table.
 bool push_metatable(lua_State* L, const std::string& luaName) {

@@ -2,7 +2,6 @@
 // state: built-in matrices, uniform values by name and location, textures;
 // and the camera the engine draws through is the one scripts get back.
 #include <gtest/gtest.h>
-
 #include <lua.hpp>
 
 #include <string>
@@ -12,6 +11,7 @@
 #include "base/Director.h"
 #include "renderer/GLProgram.h"
 #include "renderer/Texture2D.h"
+
 #include "tests/support/launched.h"
 
 namespace {
@@ -101,8 +101,8 @@ TEST_F(ShaderStateTest, BuiltinsTakeTheGivenOrTheDirectorsMatrices) {
 TEST_F(ShaderStateTest, UniformSettersKeepTheValueOfTheFormTheyReach) {
     ASSERT_EQ(run("p = cc.GLProgram:createWithByteArrays([[" + std::string(kVertex) + "]], [[" + kFragment +
                   "]])\ns = cc.GLProgramState:create(p)\n"
-                  "s:setUniformFloat(1, 0.5)\n"            // location form
-                  "s:setUniformInt('5', 6)\n"              // a numeric string takes the location form
+                  "s:setUniformFloat(1, 0.5)\n"              // location form
+                  "s:setUniformInt('5', 6)\n"                // a numeric string takes the location form
                   "s:setUniformVec2('u_offset', {x = 1})\n"  // y reads as 0
                   "s:setUniformVec4(4, {x = 1, y = 2, z = 3, w = 4})\n"
                   "s:setUniformTexture('u_mask', 9)\n"

@@ -8,6 +8,7 @@
 #include "2d/AtlasNode.h"
 #include "2d/Camera.h"
 #include "2d/Component.h"
+#include "2d/ExperimentalTMX.h"
 #include "2d/Grid.h"
 #include "2d/HugeAnim.h"
 #include "2d/Label.h"
@@ -20,9 +21,13 @@
 #include "2d/Scene.h"
 #include "2d/SpecialNodes.h"
 #include "2d/Sprite.h"
-#include "2d/ExperimentalTMX.h"
 #include "2d/TMX.h"
 #include "2d/Transition.h"
+#include "3d/Animation3D.h"
+#include "3d/BillBoard.h"
+#include "3d/Mesh.h"
+#include "3d/Skeleton3D.h"
+#include "3d/Sprite3D.h"
 #include "actions/Action.h"
 #include "actions/ActionEase.h"
 #include "actions/ActionGrid.h"
@@ -48,6 +53,11 @@
 #include "events/EventDispatcher.h"
 #include "events/EventListener.h"
 #include "events/Touch.h"
+#include "physics/PhysicsBody.h"
+#include "physics/PhysicsContact.h"
+#include "physics/PhysicsJoint.h"
+#include "physics/PhysicsShape.h"
+#include "physics/PhysicsWorld.h"
 #include "platform/Application.h"
 #include "platform/Device.h"
 #include "platform/FileUtils.h"
@@ -57,22 +67,17 @@
 #include "renderer/Texture2D.h"
 #include "renderer/TextureCache.h"
 #include "storage/LocalStorage.h"
-#include "bindings/cc/lua_cc_module.h"
-#include "app/Registrations.h"
+
 #include "bridge/bridge.h"
+
 #include "script_runtime/conversions/ObjectConversions.h"
+
+#include "bindings/cc/lua_cc_module.h"
+
+#include "app/Registrations.h"
+
 #include "tests/bindings/cc/cc_classes.h"
 #include "tests/bindings/cc/module_classes.h"
-#include "3d/Animation3D.h"
-#include "3d/BillBoard.h"
-#include "3d/Mesh.h"
-#include "3d/Skeleton3D.h"
-#include "3d/Sprite3D.h"
-#include "physics/PhysicsBody.h"
-#include "physics/PhysicsContact.h"
-#include "physics/PhysicsJoint.h"
-#include "physics/PhysicsShape.h"
-#include "physics/PhysicsWorld.h"
 
 namespace sweep {
 namespace {
@@ -220,11 +225,11 @@ Sample autoreleased(T* object) {
 }
 
 // The classes whose objects take constructor or creator arguments.
-#define SWEEP_MAKER(Cls, expr)                          \
-    template <>                                         \
-    struct Maker<cc::Cls> {                             \
-        static constexpr bool exists = true;            \
-        static Sample make() { return expr; }           \
+#define SWEEP_MAKER(Cls, expr)                \
+    template <>                               \
+    struct Maker<cc::Cls> {                   \
+        static constexpr bool exists = true;  \
+        static Sample make() { return expr; } \
     };
 
 SWEEP_MAKER(EventMouse, autoreleased(new cc::EventMouse(cc::EventMouse::MouseEventType::MOUSE_NONE)))
@@ -233,16 +238,17 @@ SWEEP_MAKER(EventKeyboard, autoreleased(new cc::EventKeyboard(cc::EventKeyboard:
 SWEEP_MAKER(EventFocus, autoreleased(new cc::EventFocus(nullptr, nullptr)))
 SWEEP_MAKER(EventCustom, autoreleased(new cc::EventCustom("sweep")))
 SWEEP_MAKER(Timer, autoreleased(new cc::TimerTargetCallback(cc::Director::getInstance()->getScheduler(), nullptr,
-                                                             nullptr, "sweep", 1.0f, 0, 0.0f)))
+                                                            nullptr, "sweep", 1.0f, 0, 0.0f)))
 SWEEP_MAKER(GLProgram, wrap(cc::GLProgram::createWithByteArrays("uniform float u;", "uniform float v;"), true))
-SWEEP_MAKER(GLProgramState, wrap(cc::GLProgramState::create(static_cast<cc::GLProgram*>(
-                                     Maker<cc::GLProgram>::make().ref)),
-                                 true))
+SWEEP_MAKER(GLProgramState,
+            wrap(cc::GLProgramState::create(static_cast<cc::GLProgram*>(Maker<cc::GLProgram>::make().ref)), true))
 SWEEP_MAKER(CallFunc, wrap(cc::CallFunc::create(nullptr), true))
 SWEEP_MAKER(EventListenerCustom, wrap(cc::EventListenerCustom::create("sweep", nullptr), true))
 SWEEP_MAKER(EventListenerAcceleration, wrap(cc::EventListenerAcceleration::create(nullptr), true))
 SWEEP_MAKER(GLViewImpl, wrap(cc::GLViewImpl::create("sweep"), true))
-SWEEP_MAKER(TMXTiledMap, wrap(cc::TMXTiledMap::createWithXML("<map width=\"1\" height=\"1\" tilewidth=\"1\" tileheight=\"1\"/>", ""), true))
+SWEEP_MAKER(TMXTiledMap,
+            wrap(cc::TMXTiledMap::createWithXML("<map width=\"1\" height=\"1\" tilewidth=\"1\" tileheight=\"1\"/>", ""),
+                 true))
 SWEEP_MAKER(ParticleBatchNode, wrap(cc::ParticleBatchNode::createWithTexture(nullptr, 10), true))
 SWEEP_MAKER(Texture2D, autoreleased(new cc::Texture2D()))
 
@@ -285,11 +291,15 @@ SWEEP_JOINT(PhysicsJointMotor, 1.f)
 SWEEP_MAKER(PhysicsWorld, wrap(keptWorld(), false))
 SWEEP_MAKER(PhysicsShapeCircle, wrap(cc::PhysicsShapeCircle::create(5.f), true))
 SWEEP_MAKER(PhysicsShapeBox, wrap(cc::PhysicsShapeBox::create(cc::Size(4.f, 4.f)), true))
-SWEEP_MAKER(PhysicsShapePolygon, wrap(cc::PhysicsShapePolygon::create(std::vector<cc::Vec2>{kP, kQ, cc::Vec2(1.f, 6.f)}.data(), 3), true))
+SWEEP_MAKER(PhysicsShapePolygon,
+            wrap(cc::PhysicsShapePolygon::create(std::vector<cc::Vec2>{kP, kQ, cc::Vec2(1.f, 6.f)}.data(), 3), true))
 SWEEP_MAKER(PhysicsShapeEdgeSegment, wrap(cc::PhysicsShapeEdgeSegment::create(kP, kQ), true))
 SWEEP_MAKER(PhysicsShapeEdgeBox, wrap(cc::PhysicsShapeEdgeBox::create(cc::Size(4.f, 4.f)), true))
-SWEEP_MAKER(PhysicsShapeEdgePolygon, wrap(cc::PhysicsShapeEdgePolygon::create(std::vector<cc::Vec2>{kP, kQ, cc::Vec2(1.f, 6.f)}.data(), 3), true))
-SWEEP_MAKER(PhysicsShapeEdgeChain, wrap(cc::PhysicsShapeEdgeChain::create(std::vector<cc::Vec2>{kP, kQ}.data(), 2), true))
+SWEEP_MAKER(PhysicsShapeEdgePolygon,
+            wrap(cc::PhysicsShapeEdgePolygon::create(std::vector<cc::Vec2>{kP, kQ, cc::Vec2(1.f, 6.f)}.data(), 3),
+                 true))
+SWEEP_MAKER(PhysicsShapeEdgeChain,
+            wrap(cc::PhysicsShapeEdgeChain::create(std::vector<cc::Vec2>{kP, kQ}.data(), 2), true))
 SWEEP_MAKER(PhysicsContact, autoreleased(cc::PhysicsContact::construct(keptShape(0), keptShape(1))))
 SWEEP_MAKER(EventListenerPhysicsContactWithBodies,
             wrap(cc::EventListenerPhysicsContactWithBodies::create(keptBody(0), keptBody(1)), true))

@@ -3,7 +3,6 @@
 // Lua state.
 #pragma once
 #include <gtest/gtest.h>
-
 #include <lua.hpp>
 
 #include <functional>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "binding_templates/Binding.h"
+
 #include "tests/support/launched.h"
 
 namespace cc {
@@ -31,11 +31,11 @@ struct Sample {
 };
 
 struct CcClass {
-    const char* name;  // "Node"
+    const char* name;     // "Node"
     std::string luaName;  // "cc.Node"
     std::string base;     // "cc.Ref" or ""
     const std::type_info* type;
-    Sample (*make)();  // null where the class has no way to make an object of its own
+    Sample (*make)();                // null where the class has no way to make an object of its own
     const char* family = "lua_cc_";  // the symbols' prefix before the class name
     int functions = -1;              // the functions its registration enters (-1: not checked)
 };

@@ -3,7 +3,6 @@
 // state. Each must raise its exact message (or a Lua error for a bad self)
 // and never reach the engine with what it could not read.
 #include <gtest/gtest.h>
-
 #include <lua.hpp>
 
 #include <algorithm>
@@ -11,7 +10,9 @@
 #include <string>
 
 #include "base/AutoreleasePool.h"
+
 #include "bridge/bridge.h"
+
 #include "sweep_support.h"
 
 namespace {

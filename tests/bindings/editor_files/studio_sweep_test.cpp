@@ -4,7 +4,6 @@
 // wrong types, bad and dead selves, and nil for every argument. Each must
 // raise its exact message, or at least never take the host down.
 #include <gtest/gtest.h>
-
 #include <lua.hpp>
 
 #include <algorithm>
@@ -14,12 +13,7 @@
 #include <string>
 
 #include "base/AutoreleasePool.h"
-#include "bindings/cc/sweep_support.h"
-#include "bindings/editor_files/CCBProxy.h"
-#include "bindings/editor_files/CustomGUIReader.h"
 #include "builder/CCBReader.h"
-#include "script_runtime/LuaTypeMaps.h"
-#include "bridge/bridge.h"
 #include "studio/ActionTimeline.h"
 #include "studio/Armature.h"
 #include "studio/ArmatureDataManager.h"
@@ -28,6 +22,14 @@
 #include "studio/GUIReader.h"
 #include "studio/SceneReader.h"
 #include "studio/UIActions.h"
+
+#include "bridge/bridge.h"
+
+#include "script_runtime/LuaTypeMaps.h"
+
+#include "bindings/cc/sweep_support.h"
+#include "bindings/editor_files/CCBProxy.h"
+#include "bindings/editor_files/CustomGUIReader.h"
 
 namespace {
 
@@ -43,32 +45,58 @@ struct Expected {
     int functions;
 };
 const Expected kStudioClasses[] = {
-    {"ccs.ActionFrame", "cc.Ref", 11},          {"ccs.ActionRotationFrame", "ccs.ActionFrame", 4},
-    {"ccs.Frame", "cc.Ref", 11},                {"ccs.ScaleFrame", "ccs.Frame", 7},
-    {"ccs.Tween", "ccs.ProcessBase", 8},        {"ccs.ContourData", "cc.Ref", 4},
-    {"ccs.ComAudio", "cc.Component", 28},       {"ccs.ActionTimeline", "cc.Action", 23},
-    {"ccs.InnerActionFrame", "ccs.Frame", 6},   {"ccs.ActionTimelineData", "cc.Ref", 3},
-    {"ccs.DisplayData", "cc.Ref", 4},           {"ccs.ArmatureDisplayData", "ccs.DisplayData", 2},
-    {"ccs.MovementData", "cc.Ref", 4},          {"ccs.ArmatureDataManager", "cc.Ref", 19},
-    {"ccs.ColorFrame", "ccs.Frame", 6},         {"ccs.BatchNode", "cc.Node", 2},
-    {"ccs.BaseData", "cc.Ref", 4},              {"ccs.FrameData", "ccs.BaseData", 3},
-    {"ccs.Timeline", "cc.Ref", 15},             {"ccs.ComController", "cc.Component", 3},
-    {"ccs.BoneData", "ccs.BaseData", 5},        {"ccs.ComRender", "cc.Component", 4},
-    {"ccs.SkewFrame", "ccs.Frame", 6},          {"ccs.RotationSkewFrame", "ccs.SkewFrame", 2},
-    {"ccs.ParticleDisplayData", "ccs.DisplayData", 2}, {"ccs.ActionFadeFrame", "ccs.ActionFrame", 4},
-    {"ccs.VisibleFrame", "ccs.Frame", 4},       {"ccs.PositionFrame", "ccs.Frame", 8},
-    {"ccs.RotationFrame", "ccs.Frame", 4},      {"ccs.ArmatureData", "cc.Ref", 5},
-    {"ccs.ActionObject", "cc.Ref", 18},         {"ccs.Skin", "cc.Sprite", 10},
-    {"ccs.MovementBoneData", "cc.Ref", 5},      {"ccs.EventFrame", "ccs.Frame", 5},
-    {"ccs.DisplayManager", "cc.Ref", 20},       {"ccs.GUIReader", "cc.Ref", 7},
-    {"ccs.ArmatureAnimation", "ccs.ProcessBase", 19}, {"ccs.Armature", "cc.Node", 22},
-    {"ccs.SpriteDisplayData", "ccs.DisplayData", 3}, {"ccs.ActionManagerEx", "cc.Ref", 5},
-    {"ccs.Bone", "cc.Node", 33},                {"ccs.ZOrderFrame", "ccs.Frame", 4},
-    {"ccs.ActionTintFrame", "ccs.ActionFrame", 4}, {"ccs.TextureData", "cc.Ref", 5},
-    {"ccs.ActionMoveFrame", "ccs.ActionFrame", 4}, {"ccs.SceneReader", "", 7},
-    {"ccs.ActionTimelineCache", "", 11},        {"ccs.AnimationData", "cc.Ref", 5},
-    {"ccs.AnchorPointFrame", "ccs.Frame", 4},   {"ccs.ActionScaleFrame", "ccs.ActionFrame", 6},
-    {"ccs.TextureFrame", "ccs.Frame", 5},       {"ccs.ComAttribute", "cc.Component", 11},
+    {"ccs.ActionFrame", "cc.Ref", 11},
+    {"ccs.ActionRotationFrame", "ccs.ActionFrame", 4},
+    {"ccs.Frame", "cc.Ref", 11},
+    {"ccs.ScaleFrame", "ccs.Frame", 7},
+    {"ccs.Tween", "ccs.ProcessBase", 8},
+    {"ccs.ContourData", "cc.Ref", 4},
+    {"ccs.ComAudio", "cc.Component", 28},
+    {"ccs.ActionTimeline", "cc.Action", 23},
+    {"ccs.InnerActionFrame", "ccs.Frame", 6},
+    {"ccs.ActionTimelineData", "cc.Ref", 3},
+    {"ccs.DisplayData", "cc.Ref", 4},
+    {"ccs.ArmatureDisplayData", "ccs.DisplayData", 2},
+    {"ccs.MovementData", "cc.Ref", 4},
+    {"ccs.ArmatureDataManager", "cc.Ref", 19},
+    {"ccs.ColorFrame", "ccs.Frame", 6},
+    {"ccs.BatchNode", "cc.Node", 2},
+    {"ccs.BaseData", "cc.Ref", 4},
+    {"ccs.FrameData", "ccs.BaseData", 3},
+    {"ccs.Timeline", "cc.Ref", 15},
+    {"ccs.ComController", "cc.Component", 3},
+    {"ccs.BoneData", "ccs.BaseData", 5},
+    {"ccs.ComRender", "cc.Component", 4},
+    {"ccs.SkewFrame", "ccs.Frame", 6},
+    {"ccs.RotationSkewFrame", "ccs.SkewFrame", 2},
+    {"ccs.ParticleDisplayData", "ccs.DisplayData", 2},
+    {"ccs.ActionFadeFrame", "ccs.ActionFrame", 4},
+    {"ccs.VisibleFrame", "ccs.Frame", 4},
+    {"ccs.PositionFrame", "ccs.Frame", 8},
+    {"ccs.RotationFrame", "ccs.Frame", 4},
+    {"ccs.ArmatureData", "cc.Ref", 5},
+    {"ccs.ActionObject", "cc.Ref", 18},
+    {"ccs.Skin", "cc.Sprite", 10},
+    {"ccs.MovementBoneData", "cc.Ref", 5},
+    {"ccs.EventFrame", "ccs.Frame", 5},
+    {"ccs.DisplayManager", "cc.Ref", 20},
+    {"ccs.GUIReader", "cc.Ref", 7},
+    {"ccs.ArmatureAnimation", "ccs.ProcessBase", 19},
+    {"ccs.Armature", "cc.Node", 22},
+    {"ccs.SpriteDisplayData", "ccs.DisplayData", 3},
+    {"ccs.ActionManagerEx", "cc.Ref", 5},
+    {"ccs.Bone", "cc.Node", 33},
+    {"ccs.ZOrderFrame", "ccs.Frame", 4},
+    {"ccs.ActionTintFrame", "ccs.ActionFrame", 4},
+    {"ccs.TextureData", "cc.Ref", 5},
+    {"ccs.ActionMoveFrame", "ccs.ActionFrame", 4},
+    {"ccs.SceneReader", "", 7},
+    {"ccs.ActionTimelineCache", "", 11},
+    {"ccs.AnimationData", "cc.Ref", 5},
+    {"ccs.AnchorPointFrame", "ccs.Frame", 4},
+    {"ccs.ActionScaleFrame", "ccs.ActionFrame", 6},
+    {"ccs.TextureFrame", "ccs.Frame", 5},
+    {"ccs.ComAttribute", "cc.Component", 11},
     // Registered last by the studio entry, after "cc.CSLoader".
     {"ccs.CustomGUIReader", "cc.Ref", 1},
 };

@@ -4,7 +4,6 @@
 // padding of short arrays, which GL state read back shows.
 #include <GL/glew.h>
 #include <gtest/gtest.h>
-
 #include <lua.hpp>
 
 #include <cstdio>
@@ -17,6 +16,7 @@
 #include "renderer/DrawPrimitives.h"
 #include "renderer/GLContext.h"
 #include "renderer/GLStateCache.h"
+
 #include "tests/support/launched.h"
 
 namespace {
@@ -240,10 +240,10 @@ TEST_F(GlModule, WrongCountsAndTypesNameTheGLCommand) {
 }
 
 TEST_F(GlModule, DrawPrimitivesAndTheNodeNameThemselvesInTheirErrors) {
-    const char* const primitives[] = {"drawPoint", "drawPoints", "drawLine", "drawRect", "drawSolidRect",
-                                      "drawPoly", "drawSolidPoly", "drawCircle", "drawSolidCircle",
-                                      "drawQuadBezier", "drawCubicBezier", "drawCatmullRom",
-                                      "drawCardinalSpline", "drawColor4B", "drawColor4F", "setPointSize"};
+    const char* const primitives[] = {"drawPoint",          "drawPoints",     "drawLine",        "drawRect",
+                                      "drawSolidRect",      "drawPoly",       "drawSolidPoly",   "drawCircle",
+                                      "drawSolidCircle",    "drawQuadBezier", "drawCubicBezier", "drawCatmullRom",
+                                      "drawCardinalSpline", "drawColor4B",    "drawColor4F",     "setPointSize"};
     int count = 0;
     for (const char* name : primitives) {
         SCOPED_TRACE(name);
@@ -260,8 +260,8 @@ TEST_F(GlModule, DrawPrimitivesAndTheNodeNameThemselvesInTheirErrors) {
     // A node the engine freed is a dead receiver.
     EXPECT_EQ(run("dead = cc.GLNode:create()"), "");
     cc::PoolManager::getInstance()->getCurrentPool()->clear();
-    for (const char* call : {"dead:setShaderProgram(nil)", "dead:registerScriptDrawHandler(print)",
-                             "dead:unregisterScriptDrawHandler()"})
+    for (const char* call :
+         {"dead:setShaderProgram(nil)", "dead:registerScriptDrawHandler(print)", "dead:unregisterScriptDrawHandler()"})
         EXPECT_NE(run(call).find("invalid 'self' in function"), std::string::npos) << call;
 }
 
@@ -304,7 +304,8 @@ TEST_F(GlWithContext, PlainCallsConvertTheirArguments) {
     EXPECT_EQ(mask[1], GL_TRUE);
     EXPECT_EQ(mask[3], GL_FALSE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    EXPECT_EQ(plain(run("gl.colorMask(true, true, true, false)")).compare(0, 33, "error in function 'glColorMask'.\n"), 0);
+    EXPECT_EQ(plain(run("gl.colorMask(true, true, true, false)")).compare(0, 33, "error in function 'glColorMask'.\n"),
+              0);
 
     // Unsigned parameters take values up to 4294967295 unchanged.
     ok("gl.stencilMask(4294967295)");
@@ -387,7 +388,8 @@ TEST_F(GlWithContext, ArraysOverTheCapRaiseAndNameIt) {
          "glReadPixels: 40000000000 bytes are over the cap of 2^27 bytes"},
         {"gl.readPixels(0, 0, 1, 1, 0x1908, 0x1401, 134217729)",
          "glReadPixels: 134217729 bytes are over the cap of 2^27 bytes"},
-        {"gl.bufferData(0x8892, 134217729, {}, 0x88E4)", "glBufferData: 536870916 bytes are over the cap of 2^27 bytes"},
+        {"gl.bufferData(0x8892, 134217729, {}, 0x88E4)",
+         "glBufferData: 536870916 bytes are over the cap of 2^27 bytes"},
         // 2^25 floats are 2^27 bytes: one more is over.
         {"gl.bufferData(0x8892, 33554433, {}, 0x88E4)", "glBufferData: 134217732 bytes are over the cap of 2^27 bytes"},
         {"gl.bufferSubData(0x8892, 0, 1e9, {})", "glBufferSubData: 4000000000 bytes are over the cap of 2^27 bytes"},
@@ -519,9 +521,14 @@ TEST_F(GlWithContext, SegmentCountsOutsideOneTo65536DrawNothingAndLogOneLine) {
     const struct {
         const char* count;
         const char* logged;  // the count as the line gives it
-    } refused[] = {{"0", "0"},           {"-3", "0"},           {"0.5", "0"},
-                   {"65537", "65537"},   {"2e8", "200000000"},  {"4294967295", "4294967295"},
-                   {"1e10", "4294967295"}, {"4294967296 + 5", "4294967295"}};
+    } refused[] = {{"0", "0"},
+                   {"-3", "0"},
+                   {"0.5", "0"},
+                   {"65537", "65537"},
+                   {"2e8", "200000000"},
+                   {"4294967295", "4294967295"},
+                   {"1e10", "4294967295"},
+                   {"4294967296 + 5", "4294967295"}};
     cc::LogSink* sink = cc::LogSink::getInstance();
     for (const auto& curve : curves) {
         for (const auto& r : refused) {

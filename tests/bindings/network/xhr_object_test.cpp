@@ -2,8 +2,8 @@
 // (started and stopped here): state after 200, 201, 404, 500, failures and abort, the
 // handler call on the main Lua state, header parsing and request headers.
 #include <gtest/gtest.h>
-
 #include <lua.hpp>
+
 #include <signal.h>
 
 #include <cstdio>
@@ -12,11 +12,14 @@
 
 #include "base/Director.h"
 #include "base/ScriptSupport.h"
-#include "bindings/network/LuaMinXmlHttpRequest.h"
 #include "network/HttpClient.h"
+
 #include "script_runtime/LuaEngine.h"
 #include "script_runtime/LuaRef.h"
 #include "script_runtime/ScriptHandlerMgr.h"
+
+#include "bindings/network/LuaMinXmlHttpRequest.h"
+
 #include "tests/support/launched.h"
 
 namespace {
@@ -45,13 +48,15 @@ protected:
         lua_getglobal(L, "onReady");
         int id = luaref_ref_function(L, lua_gettop(L), 0);
         lua_pop(L, 1);
-        cc::ScriptHandlerMgr::getInstance()->addObjectHandler(xhr, id, cc::ScriptHandlerKind::XMLHTTPREQUEST_READY_STATE);
+        cc::ScriptHandlerMgr::getInstance()->addObjectHandler(xhr, id,
+                                                              cc::ScriptHandlerKind::XMLHTTPREQUEST_READY_STATE);
         return xhr;
     }
     int calls() { return std::atoi(eval("#calls").c_str()); }
     std::string firstCall() { return eval("calls[1].n .. ':' .. tostring(calls[1][1])"); }
     void finish(LuaMinXmlHttpRequest* xhr) {
-        cc::ScriptHandlerMgr::getInstance()->removeObjectHandler(xhr, cc::ScriptHandlerKind::XMLHTTPREQUEST_READY_STATE);
+        cc::ScriptHandlerMgr::getInstance()->removeObjectHandler(xhr,
+                                                                 cc::ScriptHandlerKind::XMLHTTPREQUEST_READY_STATE);
         xhr->release();
     }
 
@@ -149,7 +154,8 @@ TEST_F(XhrTest, AbortedOrDestroyedRequestsNeverCallBack) {
     LuaMinXmlHttpRequest* destroyed = make();
     destroyed->open("GET", url("/doc.json"));
     destroyed->send(nullptr, 0);
-    cc::ScriptHandlerMgr::getInstance()->removeObjectHandler(destroyed, cc::ScriptHandlerKind::XMLHTTPREQUEST_READY_STATE);
+    cc::ScriptHandlerMgr::getInstance()->removeObjectHandler(destroyed,
+                                                             cc::ScriptHandlerKind::XMLHTTPREQUEST_READY_STATE);
     delete destroyed;  // as the collector does, whatever the count
     director->mainLoop();
     EXPECT_EQ(calls(), 0);

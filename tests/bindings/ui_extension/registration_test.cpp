@@ -3,7 +3,6 @@
 // the hand-written additions over the generated entries, and the entry point
 // on whatever stack launch leaves.
 #include <gtest/gtest.h>
-
 #include <lua.hpp>
 
 #include <sstream>
@@ -11,17 +10,22 @@
 #include <typeinfo>
 #include <vector>
 
-#include "app/Registrations.h"
-#include "bindings/ui_extension/lua_cc_ui_extension.h"
-#include "script_runtime/LuaTypeMaps.h"
-#include "binding_templates/Binding.h"
-#include "tests/support/launched.h"
 #include "ui/Controls.h"
 #include "ui/Layout.h"
 #include "ui/RichText.h"
 #include "ui/Scale9Sprite.h"
 #include "ui/ScrollView.h"
 #include "ui/Text.h"
+
+#include "script_runtime/LuaTypeMaps.h"
+
+#include "binding_templates/Binding.h"
+
+#include "bindings/ui_extension/lua_cc_ui_extension.h"
+
+#include "app/Registrations.h"
+
+#include "tests/support/launched.h"
 
 namespace {
 
@@ -202,11 +206,16 @@ TEST_F(Ccui, HandWrittenAdditionsReplaceTheGeneratedListeners) {
         const char* cls;
         const char* method;
     } replaced[] = {
-        {"Widget", "addTouchEventListener"},  {"Widget", "addClickEventListener"},
-        {"Widget", "addCCSEventListener"},    {"CheckBox", "addEventListener"},
-        {"Slider", "addEventListener"},       {"TextField", "addEventListener"},
-        {"PageView", "addEventListener"},     {"ScrollView", "addEventListener"},
-        {"ListView", "addEventListener"},     {"EditBox", "registerScriptEditBoxHandler"},
+        {"Widget", "addTouchEventListener"},
+        {"Widget", "addClickEventListener"},
+        {"Widget", "addCCSEventListener"},
+        {"CheckBox", "addEventListener"},
+        {"Slider", "addEventListener"},
+        {"TextField", "addEventListener"},
+        {"PageView", "addEventListener"},
+        {"ScrollView", "addEventListener"},
+        {"ListView", "addEventListener"},
+        {"EditBox", "registerScriptEditBoxHandler"},
         {"EditBox", "unregisterScriptEditBoxHandler"},
     };
     for (const Row& r : replaced) {

@@ -4,6 +4,7 @@
 // in the headless GL context, and the pixels are read back. With
 // GAME_HOST_TEST_PNG_DIR set, every read is also written there as a PNG file.
 #include <gtest/gtest.h>
+
 #include <unistd.h>
 
 #include <cmath>
@@ -58,7 +59,8 @@ public:
         _w = image->getWidth();
         _h = image->getHeight();
         _rgba.assign(image->getData(), image->getData() + image->getDataLen());
-        if (const char* dir = std::getenv("GAME_HOST_TEST_PNG_DIR")) image->saveToFile(std::string(dir) + "/" + name + ".png", false);
+        if (const char* dir = std::getenv("GAME_HOST_TEST_PNG_DIR"))
+            image->saveToFile(std::string(dir) + "/" + name + ".png", false);
         image->release();
     }
     RGBA at(int x, int y) const {
@@ -233,8 +235,8 @@ TEST_F(DrawingNodes, BrokenTGAMapsAreRefusedBeforeAnythingIsAllocated) {
 
 // ------------------------------------------------------------ TMX maps
 
-std::string tmx(const std::string& orientation, int w, int h, int tw, int th, const std::string& csv,
-                int tileW = 4, int tileH = 4) {
+std::string tmx(const std::string& orientation, int w, int h, int tw, int th, const std::string& csv, int tileW = 4,
+                int tileH = 4) {
     return "<?xml version=\"1.0\"?><map version=\"1.0\" orientation=\"" + orientation + "\" width=\"" +
            std::to_string(w) + "\" height=\"" + std::to_string(h) + "\" tilewidth=\"" + std::to_string(tw) +
            "\" tileheight=\"" + std::to_string(th) + "\"><tileset firstgid=\"1\" name=\"q\" tilewidth=\"" +
@@ -371,9 +373,18 @@ TEST_F(DrawingNodes, HexagonalLayersDrawByTheirStaggerAndTurnTheirTiles) {
         Shot shot = draw(node, "tmx-hexagonal-turns", 64, 16);
         // Each quarter's centre, turned clockwise about the tile's centre,
         // shows that quarter's colour.
-        struct { int tile; float degrees; } tiles[] = {{0, 0.f}, {2, 60.f}, {4, 120.f}, {6, 180.f}};
-        struct { float x, y; RGBA colour; const char* name; } quarters[] = {
-            {-1, 1, kRed, "red"}, {1, 1, kGreen, "green"}, {-1, -1, kBlue, "blue"}, {1, -1, kWhite, "white"}};
+        struct {
+            int tile;
+            float degrees;
+        } tiles[] = {{0, 0.f}, {2, 60.f}, {4, 120.f}, {6, 180.f}};
+        struct {
+            float x, y;
+            RGBA colour;
+            const char* name;
+        } quarters[] = {{-1, 1, kRed, "red"},
+                        {1, 1, kGreen, "green"},
+                        {-1, -1, kBlue, "blue"},
+                        {1, -1, kWhite, "white"}};
         for (const auto& t : tiles) {
             float a = t.degrees * 3.14159265f / 180.f;
             for (const auto& q : quarters) {
@@ -427,12 +438,9 @@ TEST_F(DrawingNodes, ARadialTimerSweepsClockwiseFromTheTop) {
         // Quarters of the sprite: top right, bottom right, bottom left, top left.
         bool tr, br, bl, tl;
     } cases[] = {
-        {0, false, false, false, false, false},
-        {25, false, true, false, false, false},
-        {50, false, true, true, false, false},
-        {75, false, true, true, true, false},
-        {100, false, true, true, true, true},
-        {25, true, false, false, false, true},
+        {0, false, false, false, false, false}, {25, false, true, false, false, false},
+        {50, false, true, true, false, false},  {75, false, true, true, true, false},
+        {100, false, true, true, true, true},   {25, true, false, false, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.percentage) + (c.reverse ? " reversed" : ""));
@@ -729,10 +737,10 @@ TEST_F(DrawingNodes, CameraActionsShowTheTargetFromTheirEye) {
         {"orbit-half-turn", [] { return OrbitCamera::create(1.f, 1.f, 0.f, 0.f, 180.f, 0.f, 0.f); }, 1.f, kMirroredX},
         {"orbit-start", [] { return OrbitCamera::create(1.f, 1.f, 0.f, 0.f, 180.f, 0.f, 0.f); }, 0.f, kUpright},
         // The reverse goes back the other way: from behind to the front.
-        {"orbit-reversed-start",
-         [] { return OrbitCamera::create(1.f, 1.f, 0.f, 0.f, 180.f, 0.f, 0.f)->reverse(); }, 0.f, kMirroredX},
-        {"orbit-reversed-end",
-         [] { return OrbitCamera::create(1.f, 1.f, 0.f, 0.f, 180.f, 0.f, 0.f)->reverse(); }, 1.f, kUpright},
+        {"orbit-reversed-start", [] { return OrbitCamera::create(1.f, 1.f, 0.f, 0.f, 180.f, 0.f, 0.f)->reverse(); },
+         0.f, kMirroredX},
+        {"orbit-reversed-end", [] { return OrbitCamera::create(1.f, 1.f, 0.f, 0.f, 180.f, 0.f, 0.f)->reverse(); }, 1.f,
+         kUpright},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -84,9 +84,11 @@ TEST_F(ExperimentalTmx, LayersKeepGidsAndFlagsFromCsvAndZlib) {
         Vec2 at;
         uint32_t gid, flags;
     } cases[] = {
-        {ground, {0, 0}, 1, 0},          {ground, {2, 0}, 0, 0},  {ground, {0, 1}, 4, kFlipH},
-        {ground, {2, 1}, 6, kFlipD | kFlipV}, {sky, {1, 0}, 7, 0}, {sky, {1, 1}, 8, kFlipV},
-        {ground, {3, 0}, 0, 0},          {ground, {-1, 0}, 0, 0}, {ground, {0, 2}, 0, 0},
+        {ground, {0, 0}, 1, 0},      {ground, {2, 0}, 0, 0},
+        {ground, {0, 1}, 4, kFlipH}, {ground, {2, 1}, 6, kFlipD | kFlipV},
+        {sky, {1, 0}, 7, 0},         {sky, {1, 1}, 8, kFlipV},
+        {ground, {3, 0}, 0, 0},      {ground, {-1, 0}, 0, 0},
+        {ground, {0, 2}, 0, 0},
     };
     for (const Case& c : cases) {
         cc::TMXTileFlags flags = static_cast<cc::TMXTileFlags>(123);

@@ -1,7 +1,9 @@
+#include "2d/HugeAnim.h"
+
 #include <gtest/gtest.h>
 
-#include "2d/HugeAnim.h"
 #include "2d/Scene.h"
+
 #include "engine/base/support.h"
 
 using namespace cc;

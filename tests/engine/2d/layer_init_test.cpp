@@ -19,9 +19,13 @@ struct Kind {
 template <class Layer>
 const char* whoOf();
 template <>
-const char* whoOf<cc::TMXLayer>() { return "TMXLayer::initWithTilesetInfo"; }
+const char* whoOf<cc::TMXLayer>() {
+    return "TMXLayer::initWithTilesetInfo";
+}
 template <>
-const char* whoOf<cc::experimental::TMXLayer>() { return "ccexp TMXLayer"; }
+const char* whoOf<cc::experimental::TMXLayer>() {
+    return "ccexp TMXLayer";
+}
 
 // A 3x2 map of 16x8 isometric tiles, one layer with an offset, hidden, with a property.
 const char* kMap =

@@ -1,13 +1,15 @@
+#include "2d/Node.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "2d/Component.h"
-#include "2d/Node.h"
 #include "2d/Scene.h"
 #include "actions/ActionInstant.h"
 #include "base/Director.h"
 #include "base/Log.h"
+
 #include "engine/base/support.h"
 
 using namespace cc;
@@ -27,7 +29,9 @@ void expectVec(const Vec2& got, float x, float y) {
 
 TEST(EngineNode, ChildrenOrderedByZOrderThenArrival) {
     Node* parent = Node::create();
-    struct { int z, tag; } adds[] = {{0, 1}, {-1, 2}, {0, 3}, {5, 4}, {-1, 5}};
+    struct {
+        int z, tag;
+    } adds[] = {{0, 1}, {-1, 2}, {0, 3}, {5, 4}, {-1, 5}};
     for (auto a : adds) parent->addChild(Node::create(), a.z, a.tag);
     EXPECT_EQ(tagsOf(parent), (std::vector<int>{2, 5, 1, 3, 4}));
     // Reordering counts as a new arrival within its z-order.
@@ -92,7 +96,7 @@ TEST(EngineNode, EnumerateChildrenFollowsPathsPatternsAndSubtrees) {
         {b, "..", {1}, false},
         {b, "../..", {Node::INVALID_TAG}, false},  // root
         {b, "../../..", {}, false},                // root has no parent
-        {root, "targ", {}, false},  // the whole name must match
+        {root, "targ", {}, false},                 // the whole name must match
         {root, "tar.et", {5}, false},
         {root, "a/target[", {}, true},
         {root, "a//b", {}, true},

@@ -1,6 +1,5 @@
 // The tile-map atlas over TGA maps written by the test and a PNG tile image.
 #include <gtest/gtest.h>
-
 #include <png.h>
 
 #include <cstdio>

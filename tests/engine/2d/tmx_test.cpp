@@ -1,7 +1,8 @@
 // TMX documents parsed into map infos, the layers and maps built from them,
 // and the parallax node's child placement.
-#include <gtest/gtest.h>
+#include "2d/TMX.h"
 
+#include <gtest/gtest.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -11,7 +12,6 @@
 
 #include "2d/ExperimentalTMX.h"
 #include "2d/ParallaxNode.h"
-#include "2d/TMX.h"
 #include "base/Log.h"
 #include "platform/FileUtils.h"
 
@@ -138,7 +138,10 @@ TEST(TilemapInfo, RectForGidWalksTheImageGridWithSpacingAndMargin) {
     ASSERT_NE(info, nullptr);
     TMXTilesetInfo* terrain = info->getTilesets().at(0);
     // 54 wide with margin 1 and spacing 2: three 16-wide tiles per row.
-    struct { uint32_t gid; float x, y; } cases[] = {
+    struct {
+        uint32_t gid;
+        float x, y;
+    } cases[] = {
         {1, 1, 1}, {2, 19, 1}, {3, 37, 1}, {4, 1, 11}, {1u | kTMXTileVerticalFlag, 1, 1}, {0, 0, 0},
     };
     for (auto c : cases) {
@@ -150,20 +153,22 @@ TEST(TilemapInfo, RectForGidWalksTheImageGridWithSpacingAndMargin) {
 
 TEST(TilemapInfo, RefusesBrokenDocuments) {
     std::vector<uint32_t> four = {1, 2, 3, 4};
-    std::string layerHead = "<map width=\"2\" height=\"2\" tilewidth=\"1\" tileheight=\"1\"><layer name=\"l\" "
-                            "width=\"2\" height=\"2\">";
-    struct { const char* what; std::string text; } cases[] = {
+    std::string layerHead =
+        "<map width=\"2\" height=\"2\" tilewidth=\"1\" tileheight=\"1\"><layer name=\"l\" "
+        "width=\"2\" height=\"2\">";
+    struct {
+        const char* what;
+        std::string text;
+    } cases[] = {
         {"not XML", "<map"},
         {"no map element", "<world/>"},
         {"broken base64", layerHead + "<data encoding=\"base64\">@@@@</data></layer></map>"},
         {"short base64 data",
          layerHead + "<data encoding=\"base64\">" + base64(littleEndian({1, 2})) + "</data></layer></map>"},
-        {"not deflated",
-         layerHead + "<data encoding=\"base64\" compression=\"zlib\">" + base64(littleEndian(four)) +
-             "</data></layer></map>"},
-        {"unknown compression",
-         layerHead + "<data encoding=\"base64\" compression=\"zstd\">" + base64(littleEndian(four)) +
-             "</data></layer></map>"},
+        {"not deflated", layerHead + "<data encoding=\"base64\" compression=\"zlib\">" + base64(littleEndian(four)) +
+                             "</data></layer></map>"},
+        {"unknown compression", layerHead + "<data encoding=\"base64\" compression=\"zstd\">" +
+                                    base64(littleEndian(four)) + "</data></layer></map>"},
         {"missing external tile set", "<map><tileset firstgid=\"1\" source=\"nowhere.tsx\"/></map>"},
     };
     for (const auto& c : cases) {
@@ -186,12 +191,14 @@ TEST(TilemapInfo, ReadsMapFilesAndExternalTileSetsBesideThem) {
         std::fwrite(text.data(), 1, text.size(), f);
         std::fclose(f);
     };
-    write("tiles.tsx", "<tileset name=\"ext\" tilewidth=\"4\" tileheight=\"4\"><image source=\"ext.png\" width=\"8\" "
-                       "height=\"8\"/><tile id=\"1\"><properties><property name=\"k\" value=\"v\"/></properties>"
-                       "</tile></tileset>");
-    write("level.tmx", "<map orientation=\"isometric\" width=\"1\" height=\"1\" tilewidth=\"4\" tileheight=\"4\">"
-                       "<tileset firstgid=\"7\" source=\"tiles.tsx\"/><layer name=\"a\" width=\"1\" height=\"1\">"
-                       "<data encoding=\"csv\">8</data></layer></map>");
+    write("tiles.tsx",
+          "<tileset name=\"ext\" tilewidth=\"4\" tileheight=\"4\"><image source=\"ext.png\" width=\"8\" "
+          "height=\"8\"/><tile id=\"1\"><properties><property name=\"k\" value=\"v\"/></properties>"
+          "</tile></tileset>");
+    write("level.tmx",
+          "<map orientation=\"isometric\" width=\"1\" height=\"1\" tilewidth=\"4\" tileheight=\"4\">"
+          "<tileset firstgid=\"7\" source=\"tiles.tsx\"/><layer name=\"a\" width=\"1\" height=\"1\">"
+          "<data encoding=\"csv\">8</data></layer></map>");
     TMXMapInfo* info = TMXMapInfo::create(dir + "/level.tmx");
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(info->getTMXFileName(), dir + "/level.tmx");
@@ -239,7 +246,7 @@ TEST(TilemapLayer, TilesAreSpritesAtTheirPositionsAndCanBeChangedOrRemoved) {
     ASSERT_NE(tile, nullptr);
     EXPECT_EQ(ground->getTileAt(Vec2(1, 0)), tile);  // made once
     EXPECT_EQ(tile->getParent(), ground);
-    EXPECT_EQ(tile->getPosition(), Vec2(16, 8));  // row 0 is the top row
+    EXPECT_EQ(tile->getPosition(), Vec2(16, 8));        // row 0 is the top row
     EXPECT_EQ(ground->getTileAt(Vec2(1, 1)), nullptr);  // empty tile
     for (Vec2 outside : {Vec2(-1, 0), Vec2(3, 0), Vec2(0, 2), Vec2(0.f, -0.5f)}) {
         EXPECT_EQ(ground->getTileAt(outside), nullptr);
@@ -275,20 +282,20 @@ TEST(TilemapLayer, PositionsFollowTheOrientation) {
     layer->autorelease();
     layer->setLayerSize(Size(4, 3));
     layer->setMapTileSize(Size(16, 8));
-    struct { int orientation; Vec2 at; Vec2 expected; } cases[] = {
-        {TMXOrientationOrtho, Vec2(0, 0), Vec2(0, 16)},
-        {TMXOrientationOrtho, Vec2(3, 2), Vec2(48, 0)},
-        {TMXOrientationIso, Vec2(0, 0), Vec2(24, 16)},
-        {TMXOrientationIso, Vec2(1, 2), Vec2(16, 4)},
-        {TMXOrientationHex, Vec2(1, 0), Vec2(12, 12)},
-        {TMXOrientationHex, Vec2(2, 1), Vec2(24, 8)},
-        {TMXOrientationStaggered, Vec2(1, 1), Vec2(24, 4)},
-        {TMXOrientationStaggered, Vec2(1, 2), Vec2(16, 0)},
+    struct {
+        int orientation;
+        Vec2 at;
+        Vec2 expected;
+    } cases[] = {
+        {TMXOrientationOrtho, Vec2(0, 0), Vec2(0, 16)},     {TMXOrientationOrtho, Vec2(3, 2), Vec2(48, 0)},
+        {TMXOrientationIso, Vec2(0, 0), Vec2(24, 16)},      {TMXOrientationIso, Vec2(1, 2), Vec2(16, 4)},
+        {TMXOrientationHex, Vec2(1, 0), Vec2(12, 12)},      {TMXOrientationHex, Vec2(2, 1), Vec2(24, 8)},
+        {TMXOrientationStaggered, Vec2(1, 1), Vec2(24, 4)}, {TMXOrientationStaggered, Vec2(1, 2), Vec2(16, 0)},
     };
     for (const auto& c : cases) {
         layer->setLayerOrientation(c.orientation);
-        EXPECT_EQ(layer->getPositionAt(c.at), c.expected) << "orientation " << c.orientation << " at " << c.at.x
-                                                           << "," << c.at.y;
+        EXPECT_EQ(layer->getPositionAt(c.at), c.expected)
+            << "orientation " << c.orientation << " at " << c.at.x << "," << c.at.y;
     }
 }
 
@@ -389,12 +396,14 @@ TEST(TilemapInfo, ObjectGidsKeepTheirFlagBitsUnsigned) {
 TEST(TilemapInfo, ObjectTemplatesFillWhatTheObjectLeavesOut) {
     std::string dir = testing::TempDir() + "tilemap_templates";
     // objs.tsx: 4 tiles, used by the map from gid 5; more.tsx: not in the map.
-    writeMapFile(dir, "objs.tsx", "<tileset name=\"objs\" tilewidth=\"8\" tileheight=\"8\" tilecount=\"4\">"
-                                  "<image source=\"objs.png\" width=\"32\" height=\"8\"/></tileset>");
-    writeMapFile(dir, "more.tsx", "<tileset name=\"more\" tilewidth=\"8\" tileheight=\"8\" tilecount=\"2\">"
-                                  "<image source=\"more.png\" width=\"16\" height=\"8\"/>"
-                                  "<tile id=\"1\"><properties><property name=\"kind\" value=\"gem\"/></properties>"
-                                  "</tile></tileset>");
+    writeMapFile(dir, "objs.tsx",
+                 "<tileset name=\"objs\" tilewidth=\"8\" tileheight=\"8\" tilecount=\"4\">"
+                 "<image source=\"objs.png\" width=\"32\" height=\"8\"/></tileset>");
+    writeMapFile(dir, "more.tsx",
+                 "<tileset name=\"more\" tilewidth=\"8\" tileheight=\"8\" tilecount=\"2\">"
+                 "<image source=\"more.png\" width=\"16\" height=\"8\"/>"
+                 "<tile id=\"1\"><properties><property name=\"kind\" value=\"gem\"/></properties>"
+                 "</tile></tileset>");
     writeMapFile(dir, "templates/hero.tx",
                  "<?xml version=\"1.0\"?><template><tileset firstgid=\"1\" source=\"../objs.tsx\"/>"
                  "<object name=\"hero\" type=\"player\" gid=\"3\" width=\"20\" height=\"10\" rotation=\"90\">"
@@ -469,9 +478,10 @@ TEST(TilemapInfo, ObjectTemplatesFillWhatTheObjectLeavesOut) {
 
 TEST(TilemapInfo, InfiniteMapsAreRefusedWithOneLineSayingSo) {
     std::string dir = testing::TempDir() + "tilemap_infinite";
-    std::string chunked = "<map orientation=\"orthogonal\" width=\"4\" height=\"4\" tilewidth=\"8\" tileheight=\"8\" "
-                          "infinite=\"1\"><layer name=\"g\" width=\"4\" height=\"4\"><data encoding=\"csv\">"
-                          "<chunk x=\"0\" y=\"0\" width=\"16\" height=\"16\">1,2</chunk></data></layer></map>";
+    std::string chunked =
+        "<map orientation=\"orthogonal\" width=\"4\" height=\"4\" tilewidth=\"8\" tileheight=\"8\" "
+        "infinite=\"1\"><layer name=\"g\" width=\"4\" height=\"4\"><data encoding=\"csv\">"
+        "<chunk x=\"0\" y=\"0\" width=\"16\" height=\"16\">1,2</chunk></data></layer></map>";
     std::string path = writeMapFile(dir, "endless.tmx", chunked);
     std::string line = "TMX: '" + path + "' is an infinite map (chunked layers), which is not read";
     LogSink::getInstance()->clear();
@@ -665,7 +675,10 @@ TEST(TilemapLayer, EveryFlagBitIsMaskedFromTheGid) {
 
     // Hexagonal turns: diagonal 60, 120 bit 120, both 180, clockwise about the
     // centre; a horizontal flip after a 60 degree turn is a flip and 300.
-    struct { int column; float rotation; } turns[] = {{0, 120.f}, {1, 60.f}, {2, 180.f}, {3, 300.f}};
+    struct {
+        int column;
+        float rotation;
+    } turns[] = {{0, 120.f}, {1, 60.f}, {2, 180.f}, {3, 300.f}};
     Sprite* again = layer->getTileAt(Vec2(1, 0));
     layer->setTileGID(2, Vec2(1, 0), TMXTileFlags(D));
     EXPECT_EQ(again->getRotation(), 60.f);
@@ -701,10 +714,11 @@ TEST(TilemapLayer, LayersStaggeredAlongXDrawTheLoweredColumnsOverTheRaisedOnes) 
     EXPECT_EQ(order, (std::vector<long>{0, 1, 2, 3}));
 
     // The experimental layer's tile sprites draw in that order by their z.
-    std::string text = "<map orientation=\"hexagonal\" width=\"3\" height=\"2\" tilewidth=\"8\" tileheight=\"8\" "
-                       "staggeraxis=\"x\" staggerindex=\"odd\" hexsidelength=\"4\"><tileset firstgid=\"1\" "
-                       "name=\"t\" tilewidth=\"8\" tileheight=\"8\"/><layer name=\"g\" width=\"3\" height=\"2\">"
-                       "<data encoding=\"csv\">1,1,1,1,1,1</data></layer></map>";
+    std::string text =
+        "<map orientation=\"hexagonal\" width=\"3\" height=\"2\" tilewidth=\"8\" tileheight=\"8\" "
+        "staggeraxis=\"x\" staggerindex=\"odd\" hexsidelength=\"4\"><tileset firstgid=\"1\" "
+        "name=\"t\" tilewidth=\"8\" tileheight=\"8\"/><layer name=\"g\" width=\"3\" height=\"2\">"
+        "<data encoding=\"csv\">1,1,1,1,1,1</data></layer></map>";
     experimental::TMXTiledMap* ex = experimental::TMXTiledMap::createWithXML(text, "");
     ASSERT_NE(ex, nullptr);
     std::vector<std::pair<int, int>> zAndTag;

@@ -5,6 +5,7 @@
 // folder, or GAME_HOST_TEST_PNG_DIR) and compared with what the transition's
 // name promises.
 #include <gtest/gtest.h>
+
 #include <unistd.h>
 
 #include <cmath>
@@ -156,9 +157,9 @@ Check blended(std::function<RGB(int)> a, std::function<RGB(int)> b, std::functio
         double k = w(q);
         RGB want{int(std::lround(ca.r * k + cb.r * (1 - k))), int(std::lround(ca.g * k + cb.g * (1 - k))),
                  int(std::lround(ca.b * k + cb.b * (1 - k)))};
-        EXPECT_GT(f.share(want, 4), 0.99) << "want " << want.r << " " << want.g << " " << want.b << ", centre "
-                                          << f.at(kW / 2, kH / 2).r << " " << f.at(kW / 2, kH / 2).g << " "
-                                          << f.at(kW / 2, kH / 2).b;
+        EXPECT_GT(f.share(want, 4), 0.99)
+            << "want " << want.r << " " << want.g << " " << want.b << ", centre " << f.at(kW / 2, kH / 2).r << " "
+            << f.at(kW / 2, kH / 2).g << " " << f.at(kW / 2, kH / 2).b;
     };
 }
 
@@ -232,8 +233,7 @@ Check flip() {
 TEST_F(Transitions, FadesShowTheirColourAndCrossFadesBlendTheScenes) {
     const RGB green{0, 255, 0};
     std::vector<Case> cases = {
-        {"fade-green",
-         [&](float t, Scene* s) { return TransitionFade::create(t, s, Color3B(0, 255, 0)); },
+        {"fade-green", [&](float t, Scene* s) { return TransitionFade::create(t, s, Color3B(0, 255, 0)); },
          // The colour comes over the red scene, covers all at the half, then
          // leaves the blue one.
          blended([&](int) { return green; }, [](int q) { return q < 2 ? kOut : kIn; },
@@ -259,15 +259,16 @@ TEST_F(Transitions, ProgressWipesUncoverTheIncomingSceneByTheirShape) {
         {"vertical", [](float t, Scene* s) { return TransitionProgressVertical::create(t, s); },
          wipe([](float, float y, float t) { return y > (1.f - t) * kH; })},
         {"in-out", [](float t, Scene* s) { return TransitionProgressInOut::create(t, s); },
-         wipe([](float x, float y, float t) {
-             return std::abs(x - kW / 2.f) < t * kW / 2.f && std::abs(y - kH / 2.f) < t * kH / 2.f;
-         },
+         wipe([](float x, float y,
+                 float t) { return std::abs(x - kW / 2.f) < t * kW / 2.f && std::abs(y - kH / 2.f) < t * kH / 2.f; },
               [](double t) { return t * t; })},
         {"out-in", [](float t, Scene* s) { return TransitionProgressOutIn::create(t, s); },
-         wipe([](float x, float y, float t) {
-             return !(std::abs(x - kW / 2.f) < (1.f - t) * kW / 2.f && std::abs(y - kH / 2.f) < (1.f - t) * kH / 2.f);
-         },
-              [](double t) { return 1 - (1 - t) * (1 - t); })},
+         wipe(
+             [](float x, float y, float t) {
+                 return !(std::abs(x - kW / 2.f) < (1.f - t) * kW / 2.f &&
+                          std::abs(y - kH / 2.f) < (1.f - t) * kH / 2.f);
+             },
+             [](double t) { return 1 - (1 - t) * (1 - t); })},
     };
     for (const Case& c : cases) runCase(c);
 }

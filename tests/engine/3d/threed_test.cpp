@@ -14,6 +14,7 @@
 #include "3d/Ray.h"
 #include "3d/Sprite3D.h"
 #include "base/PlainObjects.h"
+
 #include "engine/base/support.h"
 
 using namespace cc;

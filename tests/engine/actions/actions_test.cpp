@@ -93,8 +93,8 @@ TEST(EngineActions, SequenceRunsEachPartInItsShareOfTime) {
 
 TEST(EngineActions, ALargeStepStillRunsEveryPartWhole) {
     int calls = 0;
-    Runner r(Sequence::create(list({MoveBy::create(1.f, Vec2(10, 0)), CallFunc::create([&] { ++calls; }),
-                                    MoveBy::create(1.f, Vec2(0, 10))})));
+    Runner r(Sequence::create(list(
+        {MoveBy::create(1.f, Vec2(10, 0)), CallFunc::create([&] { ++calls; }), MoveBy::create(1.f, Vec2(0, 10))})));
     r.steps(1, 0.f);
     r.steps(1, 5.f);
     EXPECT_TRUE(r.action->isDone());
@@ -147,8 +147,7 @@ TEST(EngineActions, NullPartsAndZeroDurationsAreSafe) {
 
 TEST(EngineActions, SpeedAndTargetedActionSteerTheirInnerAction) {
     Node* other = Node::create();
-    Runner r(Speed::create(static_cast<ActionInterval*>(
-                               TargetedAction::create(other, MoveBy::create(1.f, Vec2(8, 0)))),
+    Runner r(Speed::create(static_cast<ActionInterval*>(TargetedAction::create(other, MoveBy::create(1.f, Vec2(8, 0)))),
                            4.f));
     r.steps(2, 0.125f);  // 0.5 s of inner time
     EXPECT_FLOAT_EQ(other->getPositionX(), 4.f);

@@ -4,6 +4,7 @@
 // sequences.
 #include <gtest/gtest.h>
 #include <sndfile.h>
+
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -332,7 +333,8 @@ TEST_F(AudioTest, BuilderSoundKeyFramesPlayTheirEffectsAtTheirTimes) {
     std::string file = dir + "/sounds.json";
     cc::FileUtils::getInstance()->writeStringToFile(
         builderWithSounds(R"({"time": 0.1, "file": ")" + low + R"(", "pitch": 1.5, "pan": -0.5, "gain": 0.25},
-                             {"time": 0.3, "file": ")" + high + R"(", "pitch": 0.75, "pan": 1, "gain": 0.5})",
+                             {"time": 0.3, "file": ")" +
+                              high + R"(", "pitch": 0.75, "pan": 1, "gain": 0.5})",
                           R"({"time": 0.2, "target": "root", "name": "between"})"),
         file);
     auto* reader = new builder::CCBReader();

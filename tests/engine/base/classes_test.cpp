@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <type_traits>
-#include <typeinfo>
 #include <set>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 
 #include "2d/Animation.h"
 #include "2d/AtlasNode.h"
@@ -574,8 +574,7 @@ namespace {
 template <class T, class = void>
 struct HasBareCreate : std::false_type {};
 template <class T>
-struct HasBareCreate<T, std::void_t<decltype(T::create())>>
-    : std::is_convertible<decltype(T::create()), T*> {};
+struct HasBareCreate<T, std::void_t<decltype(T::create())>> : std::is_convertible<decltype(T::create()), T*> {};
 
 template <class T>
 bool refComesFirst() {

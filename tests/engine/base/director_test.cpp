@@ -8,6 +8,7 @@
 #include "base/Scheduler.h"
 #include "events/EventDispatcher.h"
 #include "platform/GLView.h"
+
 #include "support.h"
 
 using namespace cc;
@@ -259,8 +260,10 @@ TEST(EngineDirector, ASceneChangeDuringATransitionTakesOverFromIt) {
     for (Case c : {Case{"fade over a fade", false}, Case{"plain scene over a fade", true}}) {
         SCOPED_TRACE(c.name);
         Scene* a = Scene::create();
-        if (d->getRunningScene()) d->replaceScene(a);
-        else d->runWithScene(a);
+        if (d->getRunningScene())
+            d->replaceScene(a);
+        else
+            d->runWithScene(a);
         frames(1);
         Scene* b = Scene::create();
         Scene* sc = Scene::create();
@@ -297,8 +300,10 @@ TEST(EngineDirector, ASceneChangeDuringATransitionTakesOverFromIt) {
 TEST(EngineDirector, ATransitionEndingDoesNotUndoANewerChange) {
     Director* d = Director::getInstance();
     Scene* a = Scene::create();
-    if (d->getRunningScene()) d->replaceScene(a);
-    else d->runWithScene(a);
+    if (d->getRunningScene())
+        d->replaceScene(a);
+    else
+        d->runWithScene(a);
     frames(1);
     Scene* b = Scene::create();
     Scene* sc = Scene::create();
@@ -368,7 +373,8 @@ TEST(EngineLayer, KeypadAndAccelerometerEventsGoToTheScript) {
     layer->setKeyboardEnabled(true);
     layer->setAccelerometerEnabled(true);
     EventDispatcher* d = Director::getInstance()->getEventDispatcher();
-    for (auto code : {EventKeyboard::KeyCode::KEY_BACK, EventKeyboard::KeyCode::KEY_MENU, EventKeyboard::KeyCode::KEY_A}) {
+    for (auto code :
+         {EventKeyboard::KeyCode::KEY_BACK, EventKeyboard::KeyCode::KEY_MENU, EventKeyboard::KeyCode::KEY_A}) {
         EventKeyboard e(code, false);
         d->dispatchEvent(&e);
     }

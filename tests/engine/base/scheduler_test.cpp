@@ -1,9 +1,10 @@
+#include "base/Scheduler.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "base/Scheduler.h"
 #include "support.h"
 
 using namespace cc;
@@ -31,11 +32,11 @@ TEST_F(EngineScheduler, TimersHonourIntervalRepeatAndDelay) {
         int frames;
         int expectedCalls;
     } cases[] = {
-        {0.f, CC_REPEAT_FOREVER, 0.f, 5, 5},      // every frame
-        {0.25f, CC_REPEAT_FOREVER, 0.f, 10, 5},   // 1.25 s at 1/8 s a frame
-        {0.25f, 2, 0.f, 20, 3},                   // first run and two repeats
-        {0.25f, 0, 0.5f, 20, 1},                  // once, after the delay
-        {0.25f, 1, 0.5f, 5, 1},                   // only the delay has passed
+        {0.f, CC_REPEAT_FOREVER, 0.f, 5, 5},     // every frame
+        {0.25f, CC_REPEAT_FOREVER, 0.f, 10, 5},  // 1.25 s at 1/8 s a frame
+        {0.25f, 2, 0.f, 20, 3},                  // first run and two repeats
+        {0.25f, 0, 0.5f, 20, 1},                 // once, after the delay
+        {0.25f, 1, 0.5f, 5, 1},                  // only the delay has passed
     };
     for (const Case& c : cases) {
         int calls = 0;
@@ -72,7 +73,12 @@ TEST_F(EngineScheduler, RepeatedScheduleOfAKeyChangesTheIntervalOnly) {
 TEST_F(EngineScheduler, UpdatesRunByPriorityAndTimeScaleApplies) {
     std::string order;
     std::vector<float> dts;
-    s->schedulePerFrame([&](float dt) { order += "b"; dts.push_back(dt); }, &b, 5, false);
+    s->schedulePerFrame(
+        [&](float dt) {
+            order += "b";
+            dts.push_back(dt);
+        },
+        &b, 5, false);
     s->schedulePerFrame([&](float) { order += "a"; }, &a, -5, false);
     s->setTimeScale(2.f);
     run(1, 0.1f);

@@ -41,9 +41,7 @@ public:
                 s.action = *static_cast<int*>(d->value);
                 break;
             }
-            case cc::MENU_CLICKED_EVENT:
-                s.object = static_cast<cc::ScriptEventData*>(event->data)->object;
-                break;
+            case cc::MENU_CLICKED_EVENT: s.object = static_cast<cc::ScriptEventData*>(event->data)->object; break;
             case cc::SCHEDULE_EVENT: {
                 auto* d = static_cast<cc::ScheduleEventData*>(event->data);
                 s.handler = d->handler;
@@ -72,11 +70,8 @@ public:
                 s.action = d->keyCode;
                 break;
             }
-            case cc::ACCELEROMETER_EVENT:
-                s.object = static_cast<cc::ScriptEventData*>(event->data)->object;
-                break;
-            default:
-                break;
+            case cc::ACCELEROMETER_EVENT: s.object = static_cast<cc::ScriptEventData*>(event->data)->object; break;
+            default: break;
         }
         sent.push_back(s);
         return result;

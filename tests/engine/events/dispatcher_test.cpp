@@ -6,6 +6,7 @@
 #include "2d/Scene.h"
 #include "events/EventDispatcher.h"
 #include "events/Touch.h"
+
 #include "engine/base/support.h"
 
 using namespace cc;
@@ -103,7 +104,9 @@ TEST_F(EngineDispatcher, UnswallowedTouchesReachAllAtOnceListeners) {
 
 TEST_F(EngineDispatcher, StopPropagationEndsTheDispatch) {
     int later = 0;
-    d->addEventListenerWithFixedPriority(EventListenerCustom::create("ev", [](EventCustom* e) { e->stopPropagation(); }), -1);
+    d->addEventListenerWithFixedPriority(EventListenerCustom::create("ev",
+                                                                     [](EventCustom* e) { e->stopPropagation(); }),
+                                         -1);
     d->addEventListenerWithFixedPriority(EventListenerCustom::create("ev", [&](EventCustom*) { ++later; }), 1);
     EventCustom e("ev");
     d->dispatchEvent(&e);
@@ -143,13 +146,17 @@ TEST_F(EngineDispatcher, RemovalInANestedDispatchIsSweptWhenTheOuterEnds) {
     c->retain();
     d->addEventListenerWithFixedPriority(c, 1);
     d->addEventListenerWithFixedPriority(EventListenerCustom::create("c", [&](EventCustom*) { ++keptCalls; }), 2);
-    d->addEventListenerWithFixedPriority(EventListenerCustom::create("b", [&](EventCustom*) {
-        d->removeEventListener(c);
-    }), 1);
-    d->addEventListenerWithFixedPriority(EventListenerCustom::create("a", [&](EventCustom*) {
-        d->dispatchCustomEvent("b");
-        EXPECT_EQ(c->getReferenceCount(), 2u);  // still held until the outer dispatch ends
-    }), 1);
+    d->addEventListenerWithFixedPriority(EventListenerCustom::create("b",
+                                                                     [&](EventCustom*) { d->removeEventListener(c); }),
+                                         1);
+    d->addEventListenerWithFixedPriority(
+        EventListenerCustom::create("a",
+                                    [&](EventCustom*) {
+                                        d->dispatchCustomEvent("b");
+                                        EXPECT_EQ(c->getReferenceCount(),
+                                                  2u);  // still held until the outer dispatch ends
+                                    }),
+        1);
     enginetest::drain();
     d->dispatchCustomEvent("a");
     EXPECT_EQ(c->getReferenceCount(), 1u);
@@ -167,10 +174,14 @@ TEST_F(EngineDispatcher, KeyboardMouseAccelerationAndCustomByName) {
     k->onKeyReleased = [&](EventKeyboard::KeyCode code, Event*) { got.push_back("key" + std::to_string(int(code))); };
     d->addEventListenerWithFixedPriority(k, 1);
     auto* m = EventListenerMouse::create();
-    m->onMouseScroll = [&](Event* e) { got.push_back("scroll" + std::to_string(int(static_cast<EventMouse*>(e)->getScrollY()))); };
+    m->onMouseScroll = [&](Event* e) {
+        got.push_back("scroll" + std::to_string(int(static_cast<EventMouse*>(e)->getScrollY())));
+    };
     d->addEventListenerWithFixedPriority(m, 1);
-    d->addEventListenerWithFixedPriority(
-        EventListenerAcceleration::create([&](Acceleration* a, Event*) { got.push_back("acc" + std::to_string(int(a->x))); }), 1);
+    d->addEventListenerWithFixedPriority(EventListenerAcceleration::create([&](Acceleration* a, Event*) {
+                                             got.push_back("acc" + std::to_string(int(a->x)));
+                                         }),
+                                         1);
     d->addCustomEventListener("a", [&](EventCustom*) { got.push_back("a"); });
     d->addCustomEventListener("b", [&](EventCustom*) { got.push_back("b"); });
 

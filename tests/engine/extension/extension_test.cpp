@@ -15,7 +15,6 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
-#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -24,9 +23,9 @@
 #include "2d/Sprite.h"
 #include "base/Director.h"
 #include "base/Log.h"
+#include "base/ScriptSupport.h"
 #include "base/UserDefault.h"
 #include "events/EventDispatcher.h"
-#include "base/ScriptSupport.h"
 #include "extension/AssetsManager.h"
 #include "extension/Control.h"
 #include "extension/ScrollView.h"
@@ -60,7 +59,8 @@ public:
     bool handleAssert(const char*) override { return false; }
     bool parseConfig(int, const std::string&) override { return false; }
     int sendEvent(ScriptEvent* event) override {
-        if (event->type == CONTROL_EVENT) masks.push_back(*static_cast<int*>(static_cast<ScriptEventData*>(event->data)->value));
+        if (event->type == CONTROL_EVENT)
+            masks.push_back(*static_cast<int*>(static_cast<ScriptEventData*>(event->data)->value));
         return 0;
     }
     std::vector<int> masks;
@@ -113,12 +113,24 @@ TEST(PackageEntries, OnlyRelativeNamesInsideTheDirectoryPass) {
     struct Case {
         std::string name;
         bool ok;
-    } cases[] = {{"a.txt", true},       {"sub/b.txt", true},  {"sub/", true},       {"a..b", true},
-                 {"../evil.txt", false}, {"sub/../../x", false}, {"/etc/passwd", false}, {"", false},
-                 {"..", false},          {"c:\\x", false},     {"sub\\..\\x", false},
+    } cases[] = {{"a.txt", true},
+                 {"sub/b.txt", true},
+                 {"sub/", true},
+                 {"a..b", true},
+                 {"../evil.txt", false},
+                 {"sub/../../x", false},
+                 {"/etc/passwd", false},
+                 {"", false},
+                 {"..", false},
+                 {"c:\\x", false},
+                 {"sub\\..\\x", false},
                  // the staging directory is emptied after each unpacking
-                 {".staging/x", false},  {".staging", false}, {"./.staging/x", false}, {".staging/", false},
-                 {"sub/.staging/x", true}, {".stagingx", true},
+                 {".staging/x", false},
+                 {".staging", false},
+                 {"./.staging/x", false},
+                 {".staging/", false},
+                 {"sub/.staging/x", true},
+                 {".stagingx", true},
                  {std::string("a\0b", 3), false}};
     for (const Case& c : cases) EXPECT_EQ(assets::safeEntryName(c.name), c.ok) << c.name;
 }
@@ -229,10 +241,11 @@ TEST_F(Packages, UpdatesReportOnTheMainThreadInLaterFrames) {
         seen.push_back(what);
     };
     std::string url = "file://" + dir + "srv/";
-    AssetsManager* am = AssetsManager::create(
-        (url + "good.zip").c_str(), (url + "v3.txt").c_str(), (dir + "am-store").c_str(),
-        [&](int code) { note("error " + std::to_string(code)); }, [&](int p) { note("progress " + std::to_string(p)); },
-        [&] { note("success"); });
+    AssetsManager* am = AssetsManager::create((url + "good.zip").c_str(), (url + "v3.txt").c_str(),
+                                              (dir + "am-store").c_str(),
+                                              [&](int code) { note("error " + std::to_string(code)); },
+                                              [&](int p) { note("progress " + std::to_string(p)); },
+                                              [&] { note("success"); });
     ASSERT_NE(am, nullptr);
     UserDefault::getInstance()->setStringForKey(("current-version-code:" + url + "good.zip").c_str(), "");
     am->update();  // the pool's reference goes at the end of the first frame; the update holds its own
@@ -251,7 +264,8 @@ TEST_F(Packages, UpdatesReportOnTheMainThreadInLaterFrames) {
     std::ofstream(dir + "srv/remote.manifest")
         << "{\"packageUrl\": \"" << url << "\", \"version\": \"2\", \"assets\": {\"plain.txt\": {}, "
         << "\"good.zip\": {\"compressed\": true}, \"../out.txt\": {}}}";
-    std::ofstream(dir + "local.manifest") << "{\"remoteManifestUrl\": \"" << url << "remote.manifest\", \"version\": \"1\"}";
+    std::ofstream(dir + "local.manifest")
+        << "{\"remoteManifestUrl\": \"" << url << "remote.manifest\", \"version\": \"1\"}";
     AssetsManagerEx* ex = AssetsManagerEx::create(dir + "local.manifest", dir + "ex-store", "ex-test");
     ASSERT_NE(ex, nullptr);
     ex->retain();
@@ -268,8 +282,10 @@ TEST_F(Packages, UpdatesReportOnTheMainThreadInLaterFrames) {
     EXPECT_EQ(codes, (std::vector<int>{int(Code::NEW_VERSION_FOUND)}));
     codes.clear();
     ex->update();
-    framesUntil([&] { return !codes.empty() && (codes.back() == int(Code::UPDATE_FINISHED) ||
-                                                codes.back() == int(Code::UPDATE_FAILED)); });
+    framesUntil([&] {
+        return !codes.empty() &&
+               (codes.back() == int(Code::UPDATE_FINISHED) || codes.back() == int(Code::UPDATE_FAILED));
+    });
     // the refused path fails without a transfer; the others land
     EXPECT_EQ(codes.back(), int(Code::UPDATE_FAILED));
     EXPECT_EQ(std::count(codes.begin(), codes.end(), int(Code::ASSET_UPDATED)), 2);
@@ -381,11 +397,11 @@ TEST_F(Extension, TableViewAsksNoCellOfNoSizeAndKeepsNoEntryPerCell) {
         {"negative and NaN sizes take no room", 1000, [](ssize_t i) { return Size(0, i % 2 ? -40.f : NAN); }, 0, 0, 1},
         {"infinite sizes take no room", 1000, [](ssize_t i) { return Size(0, i % 2 ? INFINITY : -INFINITY); }, 0, 0, 1},
         // The cells around an infinite one are laid out as if it had no size.
-        {"one infinite cell among real ones", 1000,
-         [](ssize_t i) { return Size(100, i == 3 ? INFINITY : 40.f); }, 3, 3, 3},
+        {"one infinite cell among real ones", 1000, [](ssize_t i) { return Size(100, i == 3 ? INFINITY : 40.f); }, 3, 3,
+         3},
         // Only cell 5000 has a height: the one cell in view.
-        {"one real cell among empty ones", 1000000,
-         [](ssize_t i) { return i == 5000 ? Size(100, 30) : Size(0, 0); }, 1, 1, 3},
+        {"one real cell among empty ones", 1000000, [](ssize_t i) { return i == 5000 ? Size(100, 30) : Size(0, 0); }, 1,
+         1, 3},
         {"equal cells", 1000000, [](ssize_t) { return Size(100, 40); }, 3, 3, 1},
     };
     for (const auto& c : cases) {
@@ -495,60 +511,63 @@ TEST_F(Extension, TableViewOfVaryingCellsKeepsItsLayoutAndItsQuestions) {
         std::vector<std::string> layouts;  // after reloadData, then after each offset
         std::vector<std::string> questions;
     } cases[] = {
-        {"three heights, top down", 12, [](ssize_t i) { return Size(100, float(20 + 10 * (i % 3) + (i % 3 == 2 ? 10 : 0))); },
-         Dir::VERTICAL, Order::TOP_DOWN, Size(100, 90), {Vec2(0, -50), Vec2(0, -300), Vec2(0, 30), Vec2(0, -137.5f)},
-         {"100x400: 0@0,380 1@0,350 2@0,300",
-          "100x400: 8@0,100 9@0,80 10@0,50",
-          "100x400: 0@0,380 1@0,350 2@0,300",
-          "100x400: 10@0,50 11@0,0",
-          "100x400: 5@0,200 6@0,180 7@0,150 8@0,100"},
-         {"r0 r1 r2 n s0-11 n n n c0 s0 n c1 s1 n c2 s2 n n",
-          "n r0 r1 r2 n c8 s8 n c9 s9 n c10 s10",
-          "n r10 r9 r8 n c0 s0 n c1 s1 n c2 s2",
-          "n r0 r1 r2 n c10 s10 n c11 s11",
+        {"three heights, top down",
+         12,
+         [](ssize_t i) { return Size(100, float(20 + 10 * (i % 3) + (i % 3 == 2 ? 10 : 0))); },
+         Dir::VERTICAL,
+         Order::TOP_DOWN,
+         Size(100, 90),
+         {Vec2(0, -50), Vec2(0, -300), Vec2(0, 30), Vec2(0, -137.5f)},
+         {"100x400: 0@0,380 1@0,350 2@0,300", "100x400: 8@0,100 9@0,80 10@0,50", "100x400: 0@0,380 1@0,350 2@0,300",
+          "100x400: 10@0,50 11@0,0", "100x400: 5@0,200 6@0,180 7@0,150 8@0,100"},
+         {"r0 r1 r2 n s0-11 n n n c0 s0 n c1 s1 n c2 s2 n n", "n r0 r1 r2 n c8 s8 n c9 s9 n c10 s10",
+          "n r10 r9 r8 n c0 s0 n c1 s1 n c2 s2", "n r0 r1 r2 n c10 s10 n c11 s11",
           "n r11 r10 n c5 s5 n c6 s6 n c7 s7 n c8 s8"}},
-        {"three heights, bottom up", 12, [](ssize_t i) { return Size(100, float(20 + 10 * (i % 3) + (i % 3 == 2 ? 10 : 0))); },
-         Dir::VERTICAL, Order::BOTTOM_UP, Size(100, 90), {Vec2(0, -50), Vec2(0, -300), Vec2(0, 30), Vec2(0, -137.5f)},
-         {"100x400: 9@0,300 10@0,320 11@0,350",
-          "100x400: 2@0,50 3@0,100 4@0,120",
-          "100x400: 8@0,250 9@0,300 10@0,320 11@0,350",
-          "100x400: 0@0,0 1@0,20 2@0,50",
+        {"three heights, bottom up",
+         12,
+         [](ssize_t i) { return Size(100, float(20 + 10 * (i % 3) + (i % 3 == 2 ? 10 : 0))); },
+         Dir::VERTICAL,
+         Order::BOTTOM_UP,
+         Size(100, 90),
+         {Vec2(0, -50), Vec2(0, -300), Vec2(0, 30), Vec2(0, -137.5f)},
+         {"100x400: 9@0,300 10@0,320 11@0,350", "100x400: 2@0,50 3@0,100 4@0,120",
+          "100x400: 8@0,250 9@0,300 10@0,320 11@0,350", "100x400: 0@0,0 1@0,20 2@0,50",
           "100x400: 4@0,120 5@0,150 6@0,200 7@0,220"},
-         {"r9 r10 r11 n s0-11 n n n c9 n c10 n c11 n n",
-          "n r11 r10 r9 n c2 n c3 n c4",
-          "n r2 r3 r4 n c8 n c9 n c10 n c11",
-          "n r11 r10 r9 r8 n c0 n c1 n c2",
-          "n r0 r1 r2 n c4 n c5 n c6 n c7"}},
-        {"widths across", 20, [](ssize_t i) { return Size(float(10 + (i * 7) % 25), 40); }, Dir::HORIZONTAL,
-         Order::TOP_DOWN, Size(60, 40), {Vec2(-35, 0), Vec2(-200, 0), Vec2(-1000, 0), Vec2(12, 0)},
-         {"430x40: 0@0,0 1@10,0 2@27,0 3@51,0",
-          "430x40: 2@27,0 3@51,0 4@82,0",
-          "430x40: 9@192,0 10@215,0 11@245,0 12@257,0",
-          "430x40: 19@412,0",
-          "430x40: 0@0,0 1@10,0 2@27,0"},
-         {"r0 r1 r2 r3 n s0-19 n n n c0 s0 n c1 s1 n c2 s2 n c3 s3 n n",
-          "n r0 r1 n c4 s4",
-          "n r2 r3 r4 n c9 s9 n c10 s10 n c11 s11 n c12 s12",
-          "n r9 r10 r11 r12 n c19 s19",
+         {"r9 r10 r11 n s0-11 n n n c9 n c10 n c11 n n", "n r11 r10 r9 n c2 n c3 n c4",
+          "n r2 r3 r4 n c8 n c9 n c10 n c11", "n r11 r10 r9 r8 n c0 n c1 n c2", "n r0 r1 r2 n c4 n c5 n c6 n c7"}},
+        {"widths across",
+         20,
+         [](ssize_t i) { return Size(float(10 + (i * 7) % 25), 40); },
+         Dir::HORIZONTAL,
+         Order::TOP_DOWN,
+         Size(60, 40),
+         {Vec2(-35, 0), Vec2(-200, 0), Vec2(-1000, 0), Vec2(12, 0)},
+         {"430x40: 0@0,0 1@10,0 2@27,0 3@51,0", "430x40: 2@27,0 3@51,0 4@82,0",
+          "430x40: 9@192,0 10@215,0 11@245,0 12@257,0", "430x40: 19@412,0", "430x40: 0@0,0 1@10,0 2@27,0"},
+         {"r0 r1 r2 r3 n s0-19 n n n c0 s0 n c1 s1 n c2 s2 n c3 s3 n n", "n r0 r1 n c4 s4",
+          "n r2 r3 r4 n c9 s9 n c10 s10 n c11 s11 n c12 s12", "n r9 r10 r11 r12 n c19 s19",
           "n r19 n c0 s0 n c1 s1 n c2 s2"}},
-        {"empty, negative and NaN cells among real ones", 9,
+        {"empty, negative and NaN cells among real ones",
+         9,
          [](ssize_t i) {
              const float h[] = {0, 25, 0, -5, 40, NAN, 25, 25, 10};
              return Size(100, h[i]);
          },
-         Dir::VERTICAL, Order::TOP_DOWN, Size(100, 50), {Vec2(0, -25), Vec2(0, -65), Vec2(0, -80), Vec2(0, 0)},
-         {"100x125: 1@0,100 4@0,60",
-          "100x125: 4@0,60 6@0,35 7@0,10",
-          "100x125: 4@0,60 1@0,100",
-          "100x125: 1@0,100 4@0,60",
-          "100x125: 6@0,35 7@0,10 8@0,0"},
-         {"r1 r4 n s0-8 n n n c1 s1 n c4 s4 n n",
-          "n r1 n c6 s6 n c7 s7",
-          "n r7 r6 n c1 s1",
-          "n",
+         Dir::VERTICAL,
+         Order::TOP_DOWN,
+         Size(100, 50),
+         {Vec2(0, -25), Vec2(0, -65), Vec2(0, -80), Vec2(0, 0)},
+         {"100x125: 1@0,100 4@0,60", "100x125: 4@0,60 6@0,35 7@0,10", "100x125: 4@0,60 1@0,100",
+          "100x125: 1@0,100 4@0,60", "100x125: 6@0,35 7@0,10 8@0,0"},
+         {"r1 r4 n s0-8 n n n c1 s1 n c4 s4 n n", "n r1 n c6 s6 n c7 s7", "n r7 r6 n c1 s1", "n",
           "n r1 r4 n c6 s6 n c7 s7 n c8 s8"}},
-        {"fractional heights", 30, [](ssize_t i) { return Size(100, i % 4 == 0 ? 12.5f : 7.25f); }, Dir::VERTICAL,
-         Order::TOP_DOWN, Size(100, 33), {Vec2(0, -100.75f), Vec2(0, -200), Vec2(0, -45.5f)},
+        {"fractional heights",
+         30,
+         [](ssize_t i) { return Size(100, i % 4 == 0 ? 12.5f : 7.25f); },
+         Dir::VERTICAL,
+         Order::TOP_DOWN,
+         Size(100, 33),
+         {Vec2(0, -100.75f), Vec2(0, -200), Vec2(0, -45.5f)},
          {"100x259.5: 0@0,247 1@0,239.75 2@0,232.5 3@0,225.25",
           "100x259.5: 14@0,129.75 15@0,122.5 16@0,110 17@0,102.75 18@0,95.5",
           "100x259.5: 2@0,232.5 3@0,225.25 4@0,212.75 5@0,205.5 6@0,198.25",
@@ -606,13 +625,23 @@ TEST_F(Extension, TableViewOfABillionCellsReloadsWithinAFrameAndKeepsNoEntryPerC
         // 4096: the view's top edge falls on cell 0, which alone shows.
         {"one size", [](ssize_t) { return Size(100, 40); }, billion, 4e10f, 1, {0}},
         // Sizes that change: only the first batch is laid out at first.
-        {"two sizes in turn", [](ssize_t i) { return Size(100, i % 2 ? 50.f : 30.f); }, TableView::SIZE_BATCH,
-         float(TableView::SIZE_BATCH / 2 * 80), size_t(TableView::SIZE_BATCH / TableView::SIZE_BLOCK), {0, 1, 2}},
-        {"a header, then rows of one size", [](ssize_t i) { return Size(100, i ? 40.f : 70.f); }, TableView::SIZE_BATCH,
-         float(70 + (TableView::SIZE_BATCH - 1) * 40), 2, {0, 1}},
+        {"two sizes in turn",
+         [](ssize_t i) { return Size(100, i % 2 ? 50.f : 30.f); },
+         TableView::SIZE_BATCH,
+         float(TableView::SIZE_BATCH / 2 * 80),
+         size_t(TableView::SIZE_BATCH / TableView::SIZE_BLOCK),
+         {0, 1, 2}},
+        {"a header, then rows of one size",
+         [](ssize_t i) { return Size(100, i ? 40.f : 70.f); },
+         TableView::SIZE_BATCH,
+         float(70 + (TableView::SIZE_BATCH - 1) * 40),
+         2,
+         {0, 1}},
         // A million cells of a 10,000th of a point fit the view: no more than
         // MAX_CELLS_IN_VIEW of them are made, the first ones.
-        {"cells too small to tell apart", [](ssize_t) { return Size(100, 1e-4f); }, billion, float(1e9 * double(1e-4f)), 1, [] {
+        {"cells too small to tell apart", [](ssize_t) { return Size(100, 1e-4f); }, billion, float(1e9 * double(1e-4f)),
+         1,
+         [] {
              std::vector<ssize_t> first(TableView::MAX_CELLS_IN_VIEW);
              for (ssize_t i = 0; i < TableView::MAX_CELLS_IN_VIEW; ++i) first[size_t(i)] = i;
              return first;
@@ -659,16 +688,37 @@ TEST_F(Extension, TableViewOfABillionEqualCellsShowsTheCellsAtAnyOffset) {
         std::vector<ssize_t> used;
         std::vector<float> along;  // where the first cells of `used` sit, when a float tells them apart
     } cases[] = {
-        {"top down, the middle", Dir::VERTICAL, Order::TOP_DOWN, Vec2(0, -(2e10f + 2048)),
-         {499999946, 499999947, 499999948}, {}},
-        {"top down, the end", Dir::VERTICAL, Order::TOP_DOWN, Vec2(0, 0), {999999997, 999999998, 999999999}, {80, 40, 0}},
+        {"top down, the middle",
+         Dir::VERTICAL,
+         Order::TOP_DOWN,
+         Vec2(0, -(2e10f + 2048)),
+         {499999946, 499999947, 499999948},
+         {}},
+        {"top down, the end",
+         Dir::VERTICAL,
+         Order::TOP_DOWN,
+         Vec2(0, 0),
+         {999999997, 999999998, 999999999},
+         {80, 40, 0}},
         {"bottom up, the start", Dir::VERTICAL, Order::BOTTOM_UP, Vec2(0, 0), {0, 1, 2}, {0, 40, 80}},
-        {"bottom up, the middle", Dir::VERTICAL, Order::BOTTOM_UP, Vec2(0, -(2e10f + 2048)),
-         {500000051, 500000052, 500000053}, {}},
-        {"bottom up, near the end", Dir::VERTICAL, Order::BOTTOM_UP, Vec2(0, -(4e10f - 4096)),
-         {999999897, 999999898, 999999899, 999999900}, {}},
-        {"across, the middle", Dir::HORIZONTAL, Order::TOP_DOWN, Vec2(-(2e10f + 2048), 0),
-         {500000051, 500000052, 500000053}, {}},
+        {"bottom up, the middle",
+         Dir::VERTICAL,
+         Order::BOTTOM_UP,
+         Vec2(0, -(2e10f + 2048)),
+         {500000051, 500000052, 500000053},
+         {}},
+        {"bottom up, near the end",
+         Dir::VERTICAL,
+         Order::BOTTOM_UP,
+         Vec2(0, -(4e10f - 4096)),
+         {999999897, 999999898, 999999899, 999999900},
+         {}},
+        {"across, the middle",
+         Dir::HORIZONTAL,
+         Order::TOP_DOWN,
+         Vec2(-(2e10f + 2048), 0),
+         {500000051, 500000052, 500000053},
+         {}},
         {"across, the start", Dir::HORIZONTAL, Order::TOP_DOWN, Vec2(-1, 0), {0, 1, 2}, {0, 40, 80}},
     };
     for (const auto& c : cases) {

@@ -87,7 +87,8 @@ TEST(EngineMath, RectBoundsContainsIntersectsAndUnion) {
     EXPECT_TRUE(r.intersectsRect(Rect(9, 19, 5, 5)));
     EXPECT_FALSE(r.intersectsRect(Rect(11, 0, 5, 5)));
     EXPECT_EQ(r.unionWithRect(Rect(-5, 5, 2, 30)), Rect(-5, 0, 15, 35));
-    Rect rotated = RectApplyAffineTransform(Rect(0, 0, 2, 1), AffineTransformRotate(AffineTransform::IDENTITY, kPi / 2));
+    Rect rotated = RectApplyAffineTransform(Rect(0, 0, 2, 1),
+                                            AffineTransformRotate(AffineTransform::IDENTITY, kPi / 2));
     EXPECT_NEAR(rotated.size.width, 1, 1e-5);
     EXPECT_NEAR(rotated.size.height, 2, 1e-5);
 }

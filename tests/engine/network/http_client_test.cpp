@@ -96,7 +96,9 @@ TEST_F(HttpClientTest, CompletedTransfersKeepTheirHttpCode) {
     EXPECT_TRUE(missing.succeed);
     EXPECT_EQ(missing.code, 404);
     EXPECT_EQ(missing.body, "no such page");
-    EXPECT_EQ(bytes.body, std::string("\0\xff" "A", 3));
+    EXPECT_EQ(bytes.body, std::string("\0\xff"
+                                      "A",
+                                      3));
 }
 
 TEST_F(HttpClientTest, MethodsBodiesAndHeaders) {

@@ -12,12 +12,13 @@
 #include "2d/Transition.h"
 #include "base/Log.h"
 #include "base/PlainObjects.h"
-#include "engine/base/support.h"
 #include "events/EventDispatcher.h"
 #include "physics/PhysicsBody.h"
 #include "physics/PhysicsContact.h"
 #include "physics/PhysicsJoint.h"
 #include "physics/PhysicsWorld.h"
+
+#include "engine/base/support.h"
 
 using namespace cc;
 using enginetest::frames;
@@ -591,7 +592,7 @@ TEST(Physics, BadMaterialValuesAreRefusedAndThePreviousOnesKept) {
     World w;
     struct Case {
         const char* what;
-        PhysicsMaterial material;  // at creation
+        PhysicsMaterial material;              // at creation
         float density, restitution, friction;  // what the shape keeps
     } created[] = {
         {"negative friction", PhysicsMaterial(1, 0, -1), 1, 0, 0.5f},
@@ -678,8 +679,8 @@ TEST(Physics, EachJointKindHoldsWhatItPromises) {
     w.world->addJoint(PhysicsJointRotaryLimit::construct(rotary.first, rotary.second));
     rotary.second->applyTorque(5000);
     auto groove = pair(30);
-    w.world->addJoint(PhysicsJointGroove::construct(groove.first, groove.second, Vec2(-50, 0), Vec2(50, 0),
-                                                   Vec2::ZERO));
+    w.world->addJoint(
+        PhysicsJointGroove::construct(groove.first, groove.second, Vec2(-50, 0), Vec2(50, 0), Vec2::ZERO));
     auto gear = pair(40);
     gear.first->setDynamic(true);
     gear.first->setGravityEnable(false);
@@ -692,7 +693,7 @@ TEST(Physics, EachJointKindHoldsWhatItPromises) {
 
     EXPECT_NEAR(pin.second->getPosition().distance(pivot), 100.f, 1.f);
     EXPECT_GT(pin.second->getPosition().distance(pivot + Vec2(100, 0)), 10.f);  // it swung
-    EXPECT_NEAR(fixed.second->getPosition().distance(fixedAt), 0.f, 1.f);  // held: no fall
+    EXPECT_NEAR(fixed.second->getPosition().distance(fixedAt), 0.f, 1.f);       // held: no fall
     Vec2 limitAnchor = limit.first->getPosition();
     EXPECT_LE(limit.second->getPosition().distance(limitAnchor), 81.f);
     EXPECT_GT(limit.second->getPosition().distance(limitAnchor), 70.f);  // fell to the limit

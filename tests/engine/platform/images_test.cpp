@@ -76,7 +76,8 @@ bool readNetpbm(const std::string& path, int* w, int* h, std::vector<unsigned ch
     if (data.size() < n * channels) return false;
     rgb->resize(n * 3);
     for (size_t i = 0; i < n; ++i)
-        for (size_t c = 0; c < 3; ++c) (*rgb)[i * 3 + c] = static_cast<unsigned char>(data[i * channels + (channels == 3 ? c : 0)]);
+        for (size_t c = 0; c < 3; ++c)
+            (*rgb)[i * 3 + c] = static_cast<unsigned char>(data[i * channels + (channels == 3 ? c : 0)]);
     return true;
 }
 
@@ -101,7 +102,8 @@ void expectSameAsDjpeg(const std::string& jpeg, const std::string& label) {
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
             for (int c = 0; c < 3; ++c)
-                if (image->getRGB(x, y, c) != expected[(size_t(y) * size_t(w) + size_t(x)) * 3 + size_t(c)]) ++differing;
+                if (image->getRGB(x, y, c) != expected[(size_t(y) * size_t(w) + size_t(x)) * 3 + size_t(c)])
+                    ++differing;
     EXPECT_EQ(0, differing) << label << ": channels that differ from djpeg";
     EXPECT_EQ(255, image->getRGB(3, 3, 3)) << label << ": opaque";
     image->release();
@@ -206,11 +208,8 @@ TEST(JpegImages, CmykAndYcckBecomeRgb) {
         unsigned char ink[4];
         unsigned char rgb[3];
     } solids[] = {
-        {{255, 0, 0, 0}, {0, 255, 255}},
-        {{0, 0, 0, 255}, {0, 0, 0}},
-        {{0, 0, 0, 0}, {255, 255, 255}},
-        {{0, 255, 255, 0}, {255, 0, 0}},
-        {{0, 0, 0, 128}, {127, 127, 127}},
+        {{255, 0, 0, 0}, {0, 255, 255}}, {{0, 0, 0, 255}, {0, 0, 0}},       {{0, 0, 0, 0}, {255, 255, 255}},
+        {{0, 255, 255, 0}, {255, 0, 0}}, {{0, 0, 0, 128}, {127, 127, 127}},
     };
     for (const Solid& s : solids) {
         std::vector<unsigned char> plain(size_t(8) * 8 * 4);

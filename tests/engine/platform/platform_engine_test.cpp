@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
-#include <netinet/in.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -107,8 +107,11 @@ TEST_F(PlatformTest, FileOperationsAndTheirRefusals) {
 TEST_F(PlatformTest, PropertyListsRoundTripAndRefuseBadInput) {
     cc::ValueVector list{cc::Value(1), cc::Value("two"), cc::Value(false)};
     cc::ValueMap inner{{"scale", cc::Value(0.5)}};
-    cc::ValueMap map{{"name", cc::Value("hero")}, {"hp", cc::Value(42)}, {"alive", cc::Value(true)},
-                     {"items", cc::Value(list)}, {"inner", cc::Value(inner)}};
+    cc::ValueMap map{{"name", cc::Value("hero")},
+                     {"hp", cc::Value(42)},
+                     {"alive", cc::Value(true)},
+                     {"items", cc::Value(list)},
+                     {"inner", cc::Value(inner)}};
     ASSERT_TRUE(fu->writeToFile(map, dir + "m.plist"));
     cc::ValueMap back = fu->getValueMapFromFile(dir + "m.plist");
     EXPECT_EQ(back, map);

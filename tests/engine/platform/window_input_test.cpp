@@ -1,8 +1,7 @@
 // The desktop view's window entry points, called as the window's callbacks
 // call them: the mouse as touch 0 and as mouse events, keys, focus and resize.
-#include <gtest/gtest.h>
-
 #include <GLFW/glfw3.h>
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
@@ -17,6 +16,7 @@
 #include "events/EventListener.h"
 #include "events/Touch.h"
 #include "platform/GLView.h"
+
 #include "engine/base/support.h"
 
 using namespace cc;
@@ -63,7 +63,8 @@ struct WindowView : ::testing::Test {
                 auto* m = static_cast<EventMouse*>(e);
                 std::string line = std::string(kind) + " " + std::to_string(m->getMouseButton()) + " " +
                                    at(Vec2(m->getCursorX(), m->getCursorY()));
-                if (m->getLocation() != Vec2(m->getCursorX(), m->getCursorY())) line += " location " + at(m->getLocation());
+                if (m->getLocation() != Vec2(m->getCursorX(), m->getCursorY()))
+                    line += " location " + at(m->getLocation());
                 if (m->getMouseEventType() == EventMouse::MouseEventType::MOUSE_SCROLL)
                     line += " " + at(Vec2(m->getScrollX(), m->getScrollY()));
                 got.push_back(line);
@@ -75,8 +76,12 @@ struct WindowView : ::testing::Test {
         mouse->onMouseScroll = note("scroll");
         events->addEventListenerWithFixedPriority(mouse, 2);
         keys = EventListenerKeyboard::create();
-        keys->onKeyPressed = [this](EventKeyboard::KeyCode c, Event*) { got.push_back("pressed " + std::to_string(int(c))); };
-        keys->onKeyReleased = [this](EventKeyboard::KeyCode c, Event*) { got.push_back("released " + std::to_string(int(c))); };
+        keys->onKeyPressed = [this](EventKeyboard::KeyCode c, Event*) {
+            got.push_back("pressed " + std::to_string(int(c)));
+        };
+        keys->onKeyReleased = [this](EventKeyboard::KeyCode c, Event*) {
+            got.push_back("released " + std::to_string(int(c)));
+        };
         events->addEventListenerWithFixedPriority(keys, 3);
     }
 
@@ -121,7 +126,7 @@ TEST_F(WindowView, OtherButtonsAndTheWheelAreMouseEventsOnly) {
     view->onWindowScroll(0, -2);  // two notches towards
     view->onWindowScroll(1, 0);
     std::vector<std::string> want = {
-        "down 1 0 320", "up 1 0 320", "down 2 0 320", "up 2 0 320",
+        "down 1 0 320",         "up 1 0 320",          "down 2 0 320",        "up 2 0 320",
         "scroll -1 0 320 0 -1", "scroll -1 0 320 0 2", "scroll -1 0 320 1 0",
     };
     EXPECT_EQ(got, want);
@@ -137,7 +142,7 @@ TEST_F(WindowView, APressOrReleaseIsGivenOnceAndFocusLossCancelsTheDrag) {
     view->onWindowMouseButton(EventMouse::BUTTON_LEFT, false);
     view->onWindowFocus(true);
     std::vector<std::string> want = {
-        "move -1 100 280", "began 0 100 280", "down 0 100 280", "moved 120 280",
+        "move -1 100 280", "began 0 100 280",   "down 0 100 280", "moved 120 280",
         "move -1 120 280", "cancelled 120 280", "up 0 120 280",
     };
     EXPECT_EQ(got, want);
@@ -157,14 +162,28 @@ TEST(WindowKeys, GLFWKeysMapToTheEngineCodes) {
         int glfw;
         K engine;
     } cases[] = {
-        {GLFW_KEY_A, K::KEY_A},           {GLFW_KEY_Z, K::KEY_Z},           {GLFW_KEY_0, K::KEY_0},
-        {GLFW_KEY_9, K::KEY_9},           {GLFW_KEY_KP_7, K::KEY_7},        {GLFW_KEY_F1, K::KEY_F1},
-        {GLFW_KEY_F12, K::KEY_F12},       {GLFW_KEY_LEFT, K::KEY_LEFT_ARROW}, {GLFW_KEY_DOWN, K::KEY_DOWN_ARROW},
-        {GLFW_KEY_LEFT_SHIFT, K::KEY_LEFT_SHIFT}, {GLFW_KEY_RIGHT_CONTROL, K::KEY_RIGHT_CTRL},
-        {GLFW_KEY_LEFT_ALT, K::KEY_LEFT_ALT}, {GLFW_KEY_ENTER, K::KEY_ENTER}, {GLFW_KEY_KP_ENTER, K::KEY_KP_ENTER},
-        {GLFW_KEY_ESCAPE, K::KEY_ESCAPE}, {GLFW_KEY_BACKSPACE, K::KEY_BACKSPACE}, {GLFW_KEY_TAB, K::KEY_TAB},
-        {GLFW_KEY_SPACE, K::KEY_SPACE},   {GLFW_KEY_MENU, K::KEY_MENU},     {GLFW_KEY_GRAVE_ACCENT, K::KEY_GRAVE},
-        {GLFW_KEY_F13, K::KEY_NONE},      {GLFW_KEY_UNKNOWN, K::KEY_NONE},
+        {GLFW_KEY_A, K::KEY_A},
+        {GLFW_KEY_Z, K::KEY_Z},
+        {GLFW_KEY_0, K::KEY_0},
+        {GLFW_KEY_9, K::KEY_9},
+        {GLFW_KEY_KP_7, K::KEY_7},
+        {GLFW_KEY_F1, K::KEY_F1},
+        {GLFW_KEY_F12, K::KEY_F12},
+        {GLFW_KEY_LEFT, K::KEY_LEFT_ARROW},
+        {GLFW_KEY_DOWN, K::KEY_DOWN_ARROW},
+        {GLFW_KEY_LEFT_SHIFT, K::KEY_LEFT_SHIFT},
+        {GLFW_KEY_RIGHT_CONTROL, K::KEY_RIGHT_CTRL},
+        {GLFW_KEY_LEFT_ALT, K::KEY_LEFT_ALT},
+        {GLFW_KEY_ENTER, K::KEY_ENTER},
+        {GLFW_KEY_KP_ENTER, K::KEY_KP_ENTER},
+        {GLFW_KEY_ESCAPE, K::KEY_ESCAPE},
+        {GLFW_KEY_BACKSPACE, K::KEY_BACKSPACE},
+        {GLFW_KEY_TAB, K::KEY_TAB},
+        {GLFW_KEY_SPACE, K::KEY_SPACE},
+        {GLFW_KEY_MENU, K::KEY_MENU},
+        {GLFW_KEY_GRAVE_ACCENT, K::KEY_GRAVE},
+        {GLFW_KEY_F13, K::KEY_NONE},
+        {GLFW_KEY_UNKNOWN, K::KEY_NONE},
     };
     for (const Case& c : cases) EXPECT_EQ(engineKeyCode(c.glfw), int(c.engine)) << "GLFW key " << c.glfw;
 }
@@ -230,8 +249,8 @@ TEST_F(WindowView, NonFiniteFrameSizesAreRefused) {
             v->setFrameSize(c.w, c.h);
             EXPECT_EQ(v->getFrameSize(), frame) << c.w << " x " << c.h;
             EXPECT_EQ(v->getDesignResolutionSize(), Size(480, 320));
-            EXPECT_FLOAT_EQ(v->getScaleX(), frame.width / 480 < frame.height / 320 ? frame.width / 480
-                                                                                   : frame.height / 320);
+            EXPECT_FLOAT_EQ(v->getScaleX(),
+                            frame.width / 480 < frame.height / 320 ? frame.width / 480 : frame.height / 320);
             ASSERT_EQ(LogSink::getInstance()->lines().size(), 1u) << c.w << " x " << c.h;
             EXPECT_NE(LogSink::getInstance()->lines()[0].find("GLView::setFrameSize: refused"), std::string::npos);
         }

@@ -2,23 +2,25 @@
 // pixels are read back; batching counts; shader logs; refusals.
 #include <GL/glew.h>
 #include <gtest/gtest.h>
+
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "2d/AtlasNode.h"
+#include "2d/Camera.h"
 #include "2d/ClippingNode.h"
 #include "2d/DrawNode.h"
 #include "2d/FontAtlas.h"
 #include "2d/Label.h"
-#include "2d/Particle.h"
-#include "2d/Scene.h"
 #include "2d/Layer.h"
+#include "2d/Particle.h"
 #include "2d/RenderTexture.h"
+#include "2d/Scene.h"
 #include "2d/Sprite.h"
 #include "3d/Sprite3D.h"
 #include "base/AutoreleasePool.h"
@@ -33,7 +35,6 @@
 #include "ui/RichText.h"
 #include "ui/Scale9Sprite.h"
 #include "ui/Text.h"
-#include "2d/Camera.h"
 
 using namespace cc;
 
@@ -213,7 +214,9 @@ TEST_F(Drawing, AClippingNodeInARenderTextureWithoutStencilSaysOnceThatItIsNotCl
     const std::string line =
         "RenderTexture: a ClippingNode drawn into this 16 x 16 render texture is not clipped, it has no stencil "
         "buffer; made with the depth-stencil format 0x88F0 (GL_DEPTH24_STENCIL8) it clips";
-    auto count = [&] { return std::count(LogSink::getInstance()->lines().begin(), LogSink::getInstance()->lines().end(), line); };
+    auto count = [&] {
+        return std::count(LogSink::getInstance()->lines().begin(), LogSink::getInstance()->lines().end(), line);
+    };
     for (unsigned int format : {0u, 0x88F0u}) {
         SCOPED_TRACE(format);
         LogSink::getInstance()->clear();
@@ -338,7 +341,8 @@ TEST_F(Drawing, ShaderCompileAndLinkFailuresKeepTheirLogs) {
 
     // Both compile, but the fragment shader reads a varying the vertex shader never writes.
     auto* unlinked = new GLProgram();
-    ASSERT_TRUE(unlinked->initWithByteArrays(vs, "varying vec4 v_only_here; void main() { gl_FragColor = v_only_here; }"));
+    ASSERT_TRUE(
+        unlinked->initWithByteArrays(vs, "varying vec4 v_only_here; void main() { gl_FragColor = v_only_here; }"));
     bool linked = unlinked->link();
     if (!linked) EXPECT_FALSE(unlinked->getProgramLog().empty());
     unlinked->release();
@@ -438,7 +442,8 @@ TEST_F(Drawing, ImagesArePremultipliedOnLoadAndSavedWithStraightAlpha) {
         ASSERT_TRUE(image->saveToFile(again, false));
         Image* reloaded = new Image();
         ASSERT_TRUE(reloaded->initWithImageFile(again));
-        for (int ch = 0; ch < 4; ++ch) EXPECT_NEAR(reloaded->getRGB(0, 0, ch), c.loaded[ch], 1) << name << " again, " << ch;
+        for (int ch = 0; ch < 4; ++ch)
+            EXPECT_NEAR(reloaded->getRGB(0, 0, ch), c.loaded[ch], 1) << name << " again, " << ch;
         reloaded->release();
         auto* texture = new Texture2D();
         ASSERT_TRUE(texture->initWithImage(image));
@@ -612,7 +617,8 @@ TEST_F(Drawing, AnOutlineIsASolidRingAndWidensTheContent) {
         for (int size = 1; size <= 8; ++size) {
             SCOPED_TRACE((system ? "system font, size " : "TrueType, size ") + std::to_string(size));
             auto make = [&] {
-                return system ? Label::createWithSystemFont("Ring 8", "Helvetica", 40) : Label::createWithTTF("Ring 8", ttf, 40);
+                return system ? Label::createWithSystemFont("Ring 8", "Helvetica", 40)
+                              : Label::createWithTTF("Ring 8", ttf, 40);
             };
             Label* plain = make();
             Label* outlined = make();
@@ -850,8 +856,10 @@ TEST_F(Drawing, AnEditBoxPadsAndClipsItsText) {
         box->setFontSize(30);
         box->setPlaceholderFontSize(30);
         box->setPlaceholderFontColor(Color3B::WHITE);
-        if (placeholder) box->setPlaceHolder("WWWWWWWWWW");
-        else box->setText("WWWWWWWWWW");
+        if (placeholder)
+            box->setPlaceHolder("WWWWWWWWWW");
+        else
+            box->setText("WWWWWWWWWW");
         drawInto(rt, box);
         Pixels p = read(rt);
         Spread ink = spreadOf(p, [](const Pixel& q) { return q.a > 0; });
@@ -914,7 +922,8 @@ TEST_F(Drawing, TheDirectorsStatsShowTheLastFramesBatchesAndVertices) {
     director->drawScene();
     EXPECT_EQ(director->getDrawnBatches(), 3);  // three textures
     EXPECT_EQ(director->getDrawnVertices(), 12);
-    EXPECT_NE(director->getStatsText().find("GL verts: 12\nGL calls: 3"), std::string::npos) << director->getStatsText();
+    EXPECT_NE(director->getStatsText().find("GL verts: 12\nGL calls: 3"), std::string::npos)
+        << director->getStatsText();
 }
 
 // Rows of a label and a sprite, some on screen and some off it, in the child
@@ -947,8 +956,10 @@ TEST_F(Drawing, NodesOffScreenQueueNothingAndBreakNoBatch) {
     last->setPosition(160.f, 90.f);
     scene->addChild(last);
     visibleQuads += 2;
-    if (director->getRunningScene()) director->replaceScene(scene);
-    else director->runWithScene(scene);
+    if (director->getRunningScene())
+        director->replaceScene(scene);
+    else
+        director->runWithScene(scene);
     director->drawScene();
     director->drawScene();
     // Five shown rows switch texture ten times; the last two labels make one more.
@@ -963,8 +974,8 @@ TEST_F(Drawing, NodesOffScreenQueueNothingAndBreakNoBatch) {
         ssize_t batches;
     };
     const Case cases[] = {
-        {"left", Vec2(-300.f, 50.f), false, 0},   {"right", Vec2(500.f, 50.f), false, 0},
-        {"below", Vec2(100.f, -300.f), false, 0}, {"above", Vec2(100.f, 400.f), false, 0},
+        {"left", Vec2(-300.f, 50.f), false, 0},     {"right", Vec2(500.f, 50.f), false, 0},
+        {"below", Vec2(100.f, -300.f), false, 0},   {"above", Vec2(100.f, 400.f), false, 0},
         {"on screen", Vec2(100.f, 50.f), false, 2}, {"its shadow on screen", Vec2(100.f, 150.f), true, 1},
     };
     for (const Case& c : cases) {
@@ -1001,8 +1012,10 @@ TEST_F(Drawing, ARenderTextureDrawsWhatLiesBeyondTheFrame) {
     beyond->setScale(4.f);
     beyond->setPosition(150.f, 50.f);
     rt->addChild(beyond);
-    if (director->getRunningScene()) director->replaceScene(scene);
-    else director->runWithScene(scene);
+    if (director->getRunningScene())
+        director->replaceScene(scene);
+    else
+        director->runWithScene(scene);
     director->drawScene();
     director->drawScene();
     Pixels p = read(rt);
@@ -1102,7 +1115,8 @@ Pixels readFrame() {
     glReadPixels(0, 0, p.w, p.h, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
     p.data.resize(rows.size());
     for (int y = 0; y < p.h; ++y)
-        std::copy_n(&rows[size_t(p.h - 1 - y) * size_t(p.w) * 4], size_t(p.w) * 4, &p.data[size_t(y) * size_t(p.w) * 4]);
+        std::copy_n(&rows[size_t(p.h - 1 - y) * size_t(p.w) * 4], size_t(p.w) * 4,
+                    &p.data[size_t(y) * size_t(p.w) * 4]);
     return p;
 }
 

@@ -204,7 +204,8 @@ TEST_F(TextTexture, BreaksWrapsAndClipsLines) {
     EXPECT_GE(label->getStringNumLines(), 3);
     EXPECT_EQ(wrapped->getPixelsHigh(), label->getStringNumLines() * lineH);
     Pixels w = texels(wrapped);
-    for (int l = 0; l < label->getStringNumLines(); ++l) EXPECT_FALSE(inkOf(w, l * lineH, (l + 1) * lineH).empty()) << l;
+    for (int l = 0; l < label->getStringNumLines(); ++l)
+        EXPECT_FALSE(inkOf(w, l * lineH, (l + 1) * lineH).empty()) << l;
 
     // Too long for its box: the box keeps its size and shows what fits.
     Texture2D* clipped = textTexture("a line much longer than the box", "Arial", 18, Size(30, 12));

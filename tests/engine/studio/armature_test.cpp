@@ -1,13 +1,14 @@
 // Armatures as a player sees them: bones posed between key frames over fixed
 // steps, movement and frame events in the order they happen, callbacks that
 // survive their armature going away, and refused indexes and names.
+#include "studio/Armature.h"
+
 #include <functional>
 #include <memory>
 
 #include "2d/Sprite.h"
-
-#include "studio/Armature.h"
 #include "studio/ArmatureDataManager.h"
+
 #include "studio_support.h"
 
 using namespace studio;
@@ -175,7 +176,7 @@ TEST_F(EditorFiles, BonesAndArmaturesFreedWhileShowingADisplayFreeThemselvesOnce
         const char* what;
         // Makes the owner and shows a display; the owner is left to the pool or put in the scene.
         std::function<cc::Node*(cc::Scene*)> make;
-        bool inScene;  // then it leaves the scene
+        bool inScene;      // then it leaves the scene
         const char* bone;  // whose display is watched
     } cases[] = {
         {"a bone left to the pool",

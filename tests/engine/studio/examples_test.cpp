@@ -7,9 +7,10 @@
 #include "studio/Components.h"
 #include "studio/GUIReader.h"
 #include "studio/ObjectFactory.h"
-#include "ui/Widget.h"
 #include "studio/SceneReader.h"
 #include "studio/UIActions.h"
+#include "ui/Widget.h"
+
 #include "studio_support.h"
 
 namespace {

@@ -298,7 +298,8 @@ TEST_F(KeyFrames, UIActionFramesPoseTheirNodeBetweenFramesAndMakeTheirAction) {
         b->applyBetween(node, nullptr, 0.5f);
         EXPECT_EQ(kind.read(node), kind.atB) << kind.name;
         node = cc::Node::create();
-        b->applyBetween(node, kind.type == studio::kKeyframeMove ? kActionKinds[1].make(true) : kActionKinds[0].make(true),
+        b->applyBetween(node,
+                        kind.type == studio::kKeyframeMove ? kActionKinds[1].make(true) : kActionKinds[0].make(true),
                         0.5f);
         EXPECT_EQ(kind.read(node), kind.atB) << kind.name;
         // The action brings a node from a's pose to b's.

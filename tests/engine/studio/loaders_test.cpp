@@ -12,6 +12,8 @@
 #include "2d/Layer.h"
 #include "2d/MenuItems.h"
 #include "actions/ActionInstants.h"
+#include "audio/SimpleAudioEngine.h"
+#include "base/JsonParse.h"
 #include "builder/CCBReader.h"
 #include "studio/ActionTimeline.h"
 #include "studio/ArmatureDataManager.h"
@@ -21,13 +23,12 @@
 #include "studio/ObjectFactory.h"
 #include "studio/SceneReader.h"
 #include "studio/UIActions.h"
-#include "audio/SimpleAudioEngine.h"
-#include "base/JsonParse.h"
+
 #include "studio_support.h"
 
+using studio::timeline::ActionTimeline;
 using studiotest::contains;
 using studiotest::EditorFiles;
-using studio::timeline::ActionTimeline;
 
 namespace {
 
@@ -109,8 +110,9 @@ TEST_F(EditorFiles, UIActionsMoveTheirNodeAndRunTheCompletion) {
     cc::Node* root = cc::CSLoader::createNode("stage.json");
     scene->addChild(root);
     bool done = false;
-    auto* action = studio::ActionManagerEx::getInstance()->playActionByName(
-        "stage.json", "slide", cc::CallFunc::create([&done] { done = true; }));
+    auto* action = studio::ActionManagerEx::getInstance()->playActionByName("stage.json", "slide",
+                                                                            cc::CallFunc::create(
+                                                                                [&done] { done = true; }));
     ASSERT_NE(action, nullptr);
     EXPECT_FLOAT_EQ(action->getTotalTime(), 0.5f);
     enginetest::frames(15);
@@ -134,8 +136,10 @@ TEST_F(EditorFiles, CustomClassesComeFromTheFactoryWithTheirOptions) {
         }
     };
     auto* parser = new Parser();
-    studio::GUIReader::getInstance()->registerTypeAndCallBack(
-        "StarField", cc::ObjectFactory::InstanceFunc([]() -> cc::Ref* { return cc::Node::create(); }), parser, parseselector(Parser::parse));
+    studio::GUIReader::getInstance()->registerTypeAndCallBack("StarField",
+                                                              cc::ObjectFactory::InstanceFunc(
+                                                                  []() -> cc::Ref* { return cc::Node::create(); }),
+                                                              parser, parseselector(Parser::parse));
     cc::Node* root = cc::CSLoader::createNode("custom.json");
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(parser->seen, "StarField:3:a\"b");
@@ -234,7 +238,8 @@ TEST_F(EditorFiles, ABuilderChannelOfThousandsOfKeyFramesPlaysEachAtItsTime) {
     auto* files = cc::FileUtils::getInstance();
     const std::string path = files->getWritablePath() + "long_channel.json";
     files->writeStringToFile(R"({"kind": "builder", "sequences": [{"name": "long", "id": 0, "duration": 26, )"
-                             R"("callbacks": [)" + callbacks + R"(]}], "root": {"class": "Node"}})",
+                             R"("callbacks": [)" +
+                                 callbacks + R"(]}], "root": {"class": "Node"}})",
                              path);
     auto* reader = new builder::CCBReader();
     cc::Node* root = reader->readNodeGraphFromFile(path.c_str());
@@ -280,7 +285,8 @@ TEST_F(EditorFiles, LoadersRefuseBadFilesWithOneLine) {
     write("t_timeline.json", R"({"kind":"timeline","timeline":{"duration":5,"timelines":[{"actionTag":1,
         "property":"wobble","frames":[]}]}})");
     write("t_ccb.json", R"({"kind":"builder","root":{"class":"Node","memberVar":{"target":"boss","name":"a"}}})");
-    write("t_ccb_loop.json", R"({"kind":"builder","root":{"class":"Node","children":[{"class":"File","file":"t_ccb_loop.json"}]}})");
+    write("t_ccb_loop.json",
+          R"({"kind":"builder","root":{"class":"Node","children":[{"class":"File","file":"t_ccb_loop.json"}]}})");
     write("t_scene.json", R"({"kind":"scene","root":{"components":[{"type":"ComPhysics"}]}})");
     write("t_ui.json", R"({"kind":"ui","root":{"class":"Sprite"}})");
     write("t_wrongkind.json", R"({"kind":"scene","root":{}})");
@@ -435,8 +441,8 @@ TEST_F(EditorFiles, NestedFilesGoNoDeeperThanTheBound) {
     // name1 includes name2 ... up to the last, a plain node.
     auto chain = [files](const std::string& name, const std::string& kind, const std::string& nested, int count) {
         for (int i = 1; i <= count; ++i) {
-            std::string node = i < count ? "{\"class\":\"" + nested + "\",\"file\":\"" + name +
-                                               std::to_string(i + 1) + ".json\"}"
+            std::string node = i < count ? "{\"class\":\"" + nested + "\",\"file\":\"" + name + std::to_string(i + 1) +
+                                               ".json\"}"
                                          : std::string("{\"class\":\"Node\",\"tag\":7}");
             files->writeStringToFile("{\"kind\":\"" + kind + "\",\"root\":" + node + "}",
                                      files->getWritablePath() + name + std::to_string(i) + ".json");
@@ -462,7 +468,8 @@ TEST_F(EditorFiles, NestedFilesGoNoDeeperThanTheBound) {
         EXPECT_EQ(c.load(deep + "1.json"), nullptr) << c.name;
         auto lines = newLines();
         ASSERT_EQ(lines.size(), 1u) << c.name;
-        EXPECT_TRUE(contains(lines[0], "nested file '" + deep + std::to_string(bound + 1) + ".json' is more than 16 files deep"))
+        EXPECT_TRUE(contains(lines[0],
+                             "nested file '" + deep + std::to_string(bound + 1) + ".json' is more than 16 files deep"))
             << lines[0];
     }
     reader->release();
@@ -516,13 +523,13 @@ TEST_F(EditorFiles, UIActionFramesMoveAlongTheirEasingCurve) {
         float atHalf;
     };
     const Case cases[] = {
-        {"n0", 0, 50.f},          // linear
-        {"n1", 4, 25.f},          // quadratic in: t^2
-        {"n2", 5, 75.f},          // quadratic out
-        {"n3", 1, 29.289f},       // sine in: 1 - cos(t pi / 2)
-        {"n4", 9, 50.f},          // cubic in-out
-        {"n5", 29, 76.5625f},     // bounce out
-        {"n6", -1, 12.5f},        // Bezier 0, 0, 0, 1: t^3
+        {"n0", 0, 50.f},       // linear
+        {"n1", 4, 25.f},       // quadratic in: t^2
+        {"n2", 5, 75.f},       // quadratic out
+        {"n3", 1, 29.289f},    // sine in: 1 - cos(t pi / 2)
+        {"n4", 9, 50.f},       // cubic in-out
+        {"n5", 29, 76.5625f},  // bounce out
+        {"n6", -1, 12.5f},     // Bezier 0, 0, 0, 1: t^3
     };
     cc::Node* root = cc::CSLoader::createNode("eased.json");
     ASSERT_NE(root, nullptr);

@@ -9,8 +9,9 @@
 #include "2d/Scene.h"
 #include "base/Director.h"
 #include "base/Log.h"
-#include "engine/base/support.h"
 #include "platform/FileUtils.h"
+
+#include "engine/base/support.h"
 
 namespace studiotest {
 

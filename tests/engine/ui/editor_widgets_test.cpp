@@ -6,6 +6,7 @@
 #include "studio/GUIReader.h"
 #include "ui/Controls.h"
 #include "ui/Layout.h"
+
 #include "ui_support.h"
 
 using namespace cc;
@@ -39,7 +40,7 @@ TEST_F(EditorWidgets, LoadedWidgetsAreFoundByNameAndTakeTouches) {
     frames(1);
     tap(50, 50);
     tap(150, 50);
-    tap(100, 20);  // disabled: no click
+    tap(100, 20);   // disabled: no click
     tap(300, 300);  // outside every widget
     EXPECT_EQ(clicks, "ok ");
     EXPECT_FALSE(sound->isSelected());

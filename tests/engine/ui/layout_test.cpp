@@ -1,10 +1,12 @@
 // Layout placement, margins, gravity, relative alignment, and focus moves.
+#include "ui/Layout.h"
+
 #include <string>
 
 #include "events/EventDispatcher.h"
 #include "events/EventListener.h"
 #include "ui/Controls.h"
-#include "ui/Layout.h"
+
 #include "ui_support.h"
 
 using namespace cc;
@@ -44,7 +46,7 @@ TEST_F(Layouts, VerticalLinesChildrenUpFromTheTopWithMarginsAndGravity) {
     linear(c, Margin(), LinearLayoutParameter::LinearGravity::CENTER_HORIZONTAL);
     frames(1);  // laid out at the visit
     // anchors are at the centre of each widget
-    EXPECT_EQ(a->getPosition(), Vec2(35, 275));  // x 10 + 25, top 300 - 5 - 20
+    EXPECT_EQ(a->getPosition(), Vec2(35, 275));   // x 10 + 25, top 300 - 5 - 20
     EXPECT_EQ(b->getPosition(), Vec2(166, 235));  // right 200 - 4 - 30; below a (bottom 255) - 7 - 3 - 10
     EXPECT_EQ(c->getPosition(), Vec2(100, 210));  // centre; below b (bottom 225) - 15
 }

@@ -1,18 +1,19 @@
 // Text fields and edit boxes fed through the input method, UTF-8 rules, rich
 // text line breaking and nine-slice geometry.
+#include "ui/Text.h"
+
 #include <string>
 #include <vector>
 
 #include "2d/FontAtlas.h"
 #include "2d/Label.h"
 #include "2d/MenuItems.h"
-#include "ui/Controls.h"
-
 #include "2d/Sprite.h"
 #include "platform/IMEDispatcher.h"
+#include "ui/Controls.h"
 #include "ui/RichText.h"
 #include "ui/Scale9Sprite.h"
-#include "ui/Text.h"
+
 #include "ui_support.h"
 
 using namespace cc;
@@ -78,7 +79,9 @@ TEST_F(Texts, TextFieldMaxLengthCountsCharactersAndPasswordHidesThem) {
     f->attachWithIME();
     type("\xE2\x82\xAC\xE2\x82\xAC");
     type("ab");  // only one more fits
-    EXPECT_EQ(f->getString(), "\xE2\x82\xAC\xE2\x82\xAC" "a");
+    EXPECT_EQ(f->getString(),
+              "\xE2\x82\xAC\xE2\x82\xAC"
+              "a");
     f->setPasswordEnabled(true);
     EXPECT_EQ(f->getShownString(), "***");
     f->setPasswordStyleText("\xE2\x97\x8F");
@@ -255,7 +258,8 @@ TEST_F(Texts, SystemFontWidgetsAreAsLargeAsTheirText) {
 TEST_F(Texts, RichTextElementsDrawWithTheirSpaces) {
     Color3B white(255, 255, 255);
     RichText* rich = RichText::create();
-    for (const char* t : {"one ", "two ", "three"}) rich->pushBackElement(RichElementText::create(1, white, 255, t, "", 20));
+    for (const char* t : {"one ", "two ", "three"})
+        rich->pushBackElement(RichElementText::create(1, white, 255, t, "", 20));
     rich->formatText();
     ASSERT_EQ(rich->getLineCount(), 1u);
     Label* whole = Label::createWithSystemFont("one two three", "", 20);

@@ -4,6 +4,7 @@
 
 #include "ui/Controls.h"
 #include "ui/ScrollView.h"
+
 #include "ui_support.h"
 
 using namespace cc;
@@ -18,8 +19,10 @@ struct Views : uitest::UiTest {
         v->setInnerContainerSize(Size(200, 400));
         scene->addChild(v);
         v->addEventListener([this](Ref*, ScrollView::EventType t) {
-            if (t != ScrollView::EventType::SCROLLING) events.push_back(int(t));
-            else ++scrolling;
+            if (t != ScrollView::EventType::SCROLLING)
+                events.push_back(int(t));
+            else
+                ++scrolling;
         });
         return v;
     }

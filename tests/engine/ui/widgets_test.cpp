@@ -4,6 +4,7 @@
 #include "ui/Controls.h"
 #include "ui/Layout.h"
 #include "ui/Scale9Sprite.h"
+
 #include "ui_support.h"
 
 using namespace cc;
@@ -156,7 +157,9 @@ TEST_F(Widgets, SliderPercentFollowsTheDrag) {
 TEST_F(Widgets, LoadingBarKeepsItsPercentInRangeAndFillsFromItsDirection) {
     LoadingBar* bar = LoadingBar::create(png("ui_load.png", 100, 10));
     EXPECT_FLOAT_EQ(bar->getPercent(), 0.f);
-    struct Case { float set, expect; } cases[] = {{40.f, 40.f}, {150.f, 100.f}, {-3.f, 0.f}, {12.5f, 12.5f}};
+    struct Case {
+        float set, expect;
+    } cases[] = {{40.f, 40.f}, {150.f, 100.f}, {-3.f, 0.f}, {12.5f, 12.5f}};
     for (auto c : cases) {
         bar->setPercent(c.set);
         EXPECT_FLOAT_EQ(bar->getPercent(), c.expect) << c.set;

@@ -4,13 +4,12 @@
 // tests' data home.
 #pragma once
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
-
-#include <png.h>
 
 struct GameFolderTest : ::testing::Test {
     std::string dir;

@@ -1,5 +1,6 @@
 // Runs the game executable in a temporary folder, as a player would.
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -9,8 +10,6 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
-
-#include <png.h>
 
 #include "game_folder.h"
 
@@ -92,7 +91,8 @@ TEST_F(GameHostTest, FailedProtectedCallsWithoutATracebackFunctionAreReportedOnS
     const Case cases[] = {
         {"mainEntry.lua", "local function deep() error('entry broke') end deep()", "entry broke", 4},
         {"mainEntry.luac", "\x1bLua junk that is no chunk", "mainEntry", 4},
-        {"mainEntry.lua", "cc.Director:getInstance():getScheduler():scheduleScriptFunc(function() error('tick broke') end, 0, false)",
+        {"mainEntry.lua",
+         "cc.Director:getInstance():getScheduler():scheduleScriptFunc(function() error('tick broke') end, 0, false)",
          "tick broke", 0},
         {"mainEntry.lua",
          "function __G__TRACKBACK__(m) release_print('handled: ' .. tostring(m)) end "
@@ -103,7 +103,8 @@ TEST_F(GameHostTest, FailedProtectedCallsWithoutATracebackFunctionAreReportedOnS
         {"mainEntry.lua", "release_print('handled: ', pcall(error, 'caught'))", nullptr, 0},
         {"mainEntry.lua",
          "local d = cc.Director:getInstance():getEventDispatcher() "
-         "d:addEventListenerWithFixedPriority(cc.EventListenerCustom:create('x', function() error('handler broke') end), 1) "
+         "d:addEventListenerWithFixedPriority(cc.EventListenerCustom:create('x', function() error('handler broke') "
+         "end), 1) "
          "d:dispatchEvent(cc.EventCustom:new('x'))",
          "handler broke", 0},
     };

@@ -2,6 +2,7 @@
 // saved with GAME_HOST_SCREENSHOT and its pixels compared with what the
 // scene asks for. Images are written by the tests with straight alpha.
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,8 +13,6 @@
 #include <functional>
 #include <string>
 #include <vector>
-
-#include <png.h>
 
 #include "game_folder.h"
 
@@ -38,7 +37,8 @@ struct PlayerView : GameFolderTest {
             for (int x = 0; x < w; ++x) {
                 Rgba c = texel(x, y);
                 unsigned char* p = &px[(size_t(y) * size_t(w) + size_t(x)) * 4];
-                p[0] = (unsigned char)c.r, p[1] = (unsigned char)c.g, p[2] = (unsigned char)c.b, p[3] = (unsigned char)c.a;
+                p[0] = (unsigned char)c.r, p[1] = (unsigned char)c.g, p[2] = (unsigned char)c.b,
+                p[3] = (unsigned char)c.a;
             }
         png_image image{};
         image.version = PNG_IMAGE_VERSION;
@@ -49,7 +49,8 @@ struct PlayerView : GameFolderTest {
     }
     // Runs the game in the folder for some frames and loads its screenshot.
     void play(Shot* shot, int frames = 3) {
-        std::string cmd = "cd '" + dir + "' && env XDG_DATA_HOME='" + dir + "/data' GAME_HOST_HEADLESS=1 GAME_HOST_FRAMES=" + std::to_string(frames) +
+        std::string cmd = "cd '" + dir + "' && env XDG_DATA_HOME='" + dir +
+                          "/data' GAME_HOST_HEADLESS=1 GAME_HOST_FRAMES=" + std::to_string(frames) +
                           " GAME_HOST_DT=0.016 GAME_HOST_SCREENSHOT=shot.png '" GAME_HOST_BIN "' > out.txt 2> err.txt";
         int status = system(cmd.c_str());
         out = slurp(dir + "/out.txt");
@@ -114,12 +115,20 @@ director:runWithScene(scene)
         int x, y;
         const char* name;
     };
-    const Place places[] = {{0, 0, "bottom left corner"}, {301, 207, "inside"}, {944, 624, "top right corner"},
+    const Place places[] = {{0, 0, "bottom left corner"},
+                            {301, 207, "inside"},
+                            {944, 624, "top right corner"},
                             {944, 0, "bottom right corner"}};
     for (const Place& p : places)
-        expectArea(s, p.x, p.y, 16, 16, [&](int x, int y) { return checker(x - p.x, 15 - (y - p.y)); }, p.name);
+        expectArea(
+            s, p.x, p.y, 16, 16, [&](int x, int y) { return checker(x - p.x, 15 - (y - p.y)); }, p.name);
     // Beside the sprites the background is untouched.
-    expectArea(s, 317, 207, 4, 16, [](int, int) { return Rgba{90, 90, 90, 255}; }, "right of the inner sprite");
+    expectArea(
+        s, 317, 207, 4, 16,
+        [](int, int) {
+            return Rgba{90, 90, 90, 255};
+        },
+        "right of the inner sprite");
 }
 
 TEST_F(PlayerView, FilteredAlphaEdgesShowNeitherDarkRimsNorLightHalos) {
@@ -177,10 +186,12 @@ cc.Director:getInstance():runWithScene(scene)
     play(&s);
     for (const Case& c : cases) {
         EXPECT_EQ(printed(c.file), "true") << c.file;
-        expectArea(s, c.x + 96, 296, 40, 40, [&](int, int) { return c.background; }, c.name, 2);
+        expectArea(
+            s, c.x + 96, 296, 40, 40, [&](int, int) { return c.background; }, c.name, 2);
     }
     EXPECT_EQ(printed("image"), "true");
-    expectArea(s, 740, 100, 32, 32, [&](int x, int y) { return s.at(x, y + 200); }, "additive glow against normal", 2);
+    expectArea(
+        s, 740, 100, 32, 32, [&](int x, int y) { return s.at(x, y + 200); }, "additive glow against normal", 2);
     EXPECT_GT(s.at(745, 116).r, 150) << "the glow shows";
 }
 
@@ -236,8 +247,10 @@ cc.Director:getInstance():runWithScene(scene)
         int x, y;
         const char* name;
     };
-    const Probe probes[] = {{30, 30, "half-transparent colour"}, {90, 30, "half-transparent texture"},
-                            {150, 30, "translucent layer"}, {30, 90, "translucent over translucent"},
+    const Probe probes[] = {{30, 30, "half-transparent colour"},
+                            {90, 30, "half-transparent texture"},
+                            {150, 30, "translucent layer"},
+                            {30, 90, "translucent over translucent"},
                             {5, 5, "nothing drawn"}};
     for (const Probe& p : probes) {
         Rgba direct = s.at(100 + p.x, 200 + p.y), drawnBack = s.at(500 + p.x, 200 + p.y);
@@ -282,7 +295,8 @@ end, 'captured.png')
         // Black cleared, the layer at half: (100, 20, 20); the white sprite at
         // 100 / 255 over it.
         EXPECT_LE(distance(shot->at(10, 10), Rgba{100, 20, 20, 255}), 2) << which << " " << show(shot->at(10, 10));
-        EXPECT_LE(distance(shot->at(200, 200), Rgba{161, 112, 112, 255}), 2) << which << " " << show(shot->at(200, 200));
+        EXPECT_LE(distance(shot->at(200, 200), Rgba{161, 112, 112, 255}), 2)
+            << which << " " << show(shot->at(200, 200));
     }
 }
 
@@ -339,14 +353,15 @@ cc.Director:getInstance():runWithScene(scene)
 )");
     Shot s;
     play(&s);
-    for (const char* name : {"ParticleFire", "ParticleFireworks", "ParticleSun", "ParticleGalaxy", "ParticleFlower",
-                             "ParticleMeteor", "ParticleSpiral", "ParticleExplosion", "ParticleSmoke", "ParticleSnow",
-                             "ParticleRain"})
+    for (const char* name :
+         {"ParticleFire", "ParticleFireworks", "ParticleSun", "ParticleGalaxy", "ParticleFlower", "ParticleMeteor",
+          "ParticleSpiral", "ParticleExplosion", "ParticleSmoke", "ParticleSnow", "ParticleRain"})
         EXPECT_EQ(printed(name), "32x32 true") << name;
     // The particle covers 448..511 x 288..351.
     EXPECT_GE(s.at(480, 320).r, 245) << "the middle is full: " << show(s.at(480, 320));
     for (int dx : {-30, 29})
-        for (int dy : {-30, 29}) EXPECT_LE(distance(s.at(480 + dx, 320 + dy), kBlack), 1) << "corner " << dx << ", " << dy;
+        for (int dy : {-30, 29})
+            EXPECT_LE(distance(s.at(480 + dx, 320 + dy), kBlack), 1) << "corner " << dx << ", " << dy;
     // Halfway out the dot is partly covered, the same in every direction
     // (pixel centres 16.5 from the middle).
     Rgba right = s.at(496, 320);
@@ -357,7 +372,8 @@ cc.Director:getInstance():runWithScene(scene)
     // Outside its square nothing is drawn.
     EXPECT_LE(distance(s.at(480 + 40, 320), kBlack), 1);
     EXPECT_EQ(printed("additive"), "true");
-    expectArea(s, 448, 88, 64, 64, [&](int x, int y) { return s.at(x, y + 200); }, "additive particle against normal", 2);
+    expectArea(
+        s, 448, 88, 64, 64, [&](int x, int y) { return s.at(x, y + 200); }, "additive particle against normal", 2);
 }
 
 TEST_F(PlayerView, ClippingLayoutsAndViewsShowTheirChildrenOnlyInsideTheirBounds) {
@@ -447,22 +463,33 @@ cc.Director:getInstance():runWithScene(scene)
         const char* name;
     };
     // The widget's own square is green; a band of 20 pixels around it is not.
-    const Box boxes[] = {{20, 20, "stencil layout"}, {160, 20, "scissor layout"}, {300, 20, "scroll view"},
-                         {440, 20, "list view"}, {580, 20, "page view"}};
+    const Box boxes[] = {{20, 20, "stencil layout"},
+                         {160, 20, "scissor layout"},
+                         {300, 20, "scroll view"},
+                         {440, 20, "list view"},
+                         {580, 20, "page view"}};
     for (const Box& b : boxes) {
-        expectArea(s, b.x, b.y, 100, 100, [&](int, int) { return green; }, b.name);
-        expectArea(s, b.x + 100, b.y, 20, 120, [&](int, int) { return grey; }, std::string(b.name) + ", right of it");
-        expectArea(s, b.x, b.y + 100, 100, 20, [&](int, int) { return grey; }, std::string(b.name) + ", above it");
+        expectArea(
+            s, b.x, b.y, 100, 100, [&](int, int) { return green; }, b.name);
+        expectArea(
+            s, b.x + 100, b.y, 20, 120, [&](int, int) { return grey; }, std::string(b.name) + ", right of it");
+        expectArea(
+            s, b.x, b.y + 100, 100, 20, [&](int, int) { return grey; }, std::string(b.name) + ", above it");
     }
-    expectArea(s, 0, 0, 20, 120, [&](int, int) { return grey; }, "left of the stencil layout");
+    expectArea(
+        s, 0, 0, 20, 120, [&](int, int) { return grey; }, "left of the stencil layout");
     const char* nested[] = {"stencil in stencil", "scissor in stencil", "stencil in scissor", "scissor in scissor"};
     for (int i = 0; i < 4; ++i) {
         int x = 20 + i * 200;
         // Outer: x..x+100, 250..350; inner: x+50..x+150, 300..400.
-        expectArea(s, x + 50, 300, 50, 50, [&](int, int) { return green; }, std::string(nested[i]) + ", overlap");
-        expectArea(s, x, 250, 50, 100, [&](int, int) { return grey; }, std::string(nested[i]) + ", outer only");
-        expectArea(s, x + 100, 300, 50, 100, [&](int, int) { return grey; }, std::string(nested[i]) + ", inner only");
-        expectArea(s, x + 50, 350, 50, 50, [&](int, int) { return grey; }, std::string(nested[i]) + ", above the outer");
+        expectArea(
+            s, x + 50, 300, 50, 50, [&](int, int) { return green; }, std::string(nested[i]) + ", overlap");
+        expectArea(
+            s, x, 250, 50, 100, [&](int, int) { return grey; }, std::string(nested[i]) + ", outer only");
+        expectArea(
+            s, x + 100, 300, 50, 100, [&](int, int) { return grey; }, std::string(nested[i]) + ", inner only");
+        expectArea(
+            s, x + 50, 350, 50, 50, [&](int, int) { return grey; }, std::string(nested[i]) + ", above the outer");
     }
     // The turned square: its middle and the middles of its edges' insides are
     // green, the corners of its bounding box are not.
@@ -473,10 +500,14 @@ cc.Director:getInstance():runWithScene(scene)
         for (int dy : {-60, 60}) EXPECT_EQ(distance(s.at(850 + dx, 100 + dy), grey), 0) << dx << ", " << dy;
     // In the render texture (placed at 700..900 x 450..600) the layout covers
     // 60..160 x 30..130 of its 200 x 150 pixels.
-    expectArea(s, 760, 480, 100, 100, [&](int, int) { return magenta; }, "scissor in a render texture");
-    expectArea(s, 700, 450, 60, 150, [&](int, int) { return navy; }, "render texture, left of the layout");
-    expectArea(s, 860, 450, 40, 150, [&](int, int) { return navy; }, "render texture, right of the layout");
-    expectArea(s, 760, 450, 100, 30, [&](int, int) { return navy; }, "render texture, below the layout");
+    expectArea(
+        s, 760, 480, 100, 100, [&](int, int) { return magenta; }, "scissor in a render texture");
+    expectArea(
+        s, 700, 450, 60, 150, [&](int, int) { return navy; }, "render texture, left of the layout");
+    expectArea(
+        s, 860, 450, 40, 150, [&](int, int) { return navy; }, "render texture, right of the layout");
+    expectArea(
+        s, 760, 450, 100, 30, [&](int, int) { return navy; }, "render texture, below the layout");
     // Clipping turned off again shows the whole child.
     EXPECT_EQ(distance(s.at(12, 552), Rgba{255, 0, 0, 255}), 0) << "unclipped child below its layout";
 }

@@ -4,11 +4,13 @@
 
 #include "base/AutoreleasePool.h"
 #include "base/Value.h"
-#include "conv_test_util.h"
 #include "deprecated/Array.h"
 #include "deprecated/Boxes.h"
 #include "deprecated/Dictionary.h"
+
 #include "script_runtime/conversions/ContainerConversions.h"
+
+#include "conv_test_util.h"
 
 namespace {
 

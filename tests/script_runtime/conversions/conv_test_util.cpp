@@ -15,8 +15,12 @@ void registerClasses(lua_State* L) {
         const char* base;
     };
     static const Entry entries[] = {
-        {"Ref", "cc.Ref", ""},          {"Node", "cc.Node", "cc.Ref"},   {"Sprite", "cc.Sprite", "cc.Node"},
-        {"Label", "cc.Label", "cc.Node"}, {"Layer", "cc.Layer", "cc.Node"}, {"Action", "cc.Action", "cc.Ref"},
+        {"Ref", "cc.Ref", ""},
+        {"Node", "cc.Node", "cc.Ref"},
+        {"Sprite", "cc.Sprite", "cc.Node"},
+        {"Label", "cc.Label", "cc.Node"},
+        {"Layer", "cc.Layer", "cc.Node"},
+        {"Action", "cc.Action", "cc.Ref"},
         {"Plain", "cc.Plain", ""},
     };
     lua_pushvalue(L, LUA_GLOBALSINDEX);

@@ -10,9 +10,11 @@
 
 #include "base/Ref.h"
 #include "base/ScriptSupport.h"
+
+#include "bridge/bridge.h"
+
 #include "script_runtime/LuaRef.h"
 #include "script_runtime/LuaTypeMaps.h"
-#include "bridge/bridge.h"
 
 class TestNode : public cc::Ref {
 public:

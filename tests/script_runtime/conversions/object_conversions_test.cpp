@@ -6,8 +6,10 @@
 #include "base/AutoreleasePool.h"
 #include "base/Map.h"
 #include "base/Vector.h"
-#include "conv_test_util.h"
+
 #include "script_runtime/conversions/ObjectConversions.h"
+
+#include "conv_test_util.h"
 
 namespace {
 
@@ -105,15 +107,9 @@ TEST_F(ObjectConv, ReadObjectAcceptsNilAndObjectsOfTheClassOrBelow) {
         cc::Ref* expected;
     };
     const Case cases[] = {
-        {"nil", true, nullptr},
-        {"sprite", true, sprite},
-        {"{['.c_instance'] = sprite}", true, sprite},
-        {"action", false, nullptr},
-        {"5", false, nullptr},
-        {"'cc.Node'", false, nullptr},
-        {"{}", false, nullptr},
-        {"cc.Node", false, nullptr},
-        {"io.stdout", false, nullptr},
+        {"nil", true, nullptr},     {"sprite", true, sprite},    {"{['.c_instance'] = sprite}", true, sprite},
+        {"action", false, nullptr}, {"5", false, nullptr},       {"'cc.Node'", false, nullptr},
+        {"{}", false, nullptr},     {"cc.Node", false, nullptr}, {"io.stdout", false, nullptr},
     };
     auto* sentinel = reinterpret_cast<TestNode*>(0x10);
     for (const Case& c : cases) {

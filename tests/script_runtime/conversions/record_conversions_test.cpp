@@ -7,11 +7,13 @@
 
 #include "2d/FontTypes.h"
 #include "3d/MeshTypes.h"
-#include "conv_test_util.h"
 #include "physics/PhysicsShape.h"
 #include "physics/PhysicsTypes.h"
 #include "renderer/GLProgramTypes.h"
+
 #include "script_runtime/conversions/RecordConversions.h"
+
+#include "conv_test_util.h"
 
 namespace {
 
@@ -42,8 +44,8 @@ TEST_F(RecordConv, FontDefinitionDefaultsAndEffectFlags) {
         {"{shadowEnabled = 1, shadowBlur = 2}", "", 32, false, 2, 0, false, 0, black},
         {"{strokeEnabled = false, strokeSize = 4}", "", 32, false, 0, 0, false, 0, black},
         {"{strokeEnabled = true}", "", 32, false, 0, 0, true, 1, cc::Color3B::BLUE},
-        {"{strokeEnabled = true, strokeSize = 3, strokeColor = {r = 1, g = 2, b = 300}}", "", 32, false, 0, 0, true,
-         3, cc::Color3B(1, 2, 44)},
+        {"{strokeEnabled = true, strokeSize = 3, strokeColor = {r = 1, g = 2, b = 300}}", "", 32, false, 0, 0, true, 3,
+         cc::Color3B(1, 2, 44)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expr);
@@ -126,8 +128,9 @@ TEST_F(RecordConv, TtfConfigKeepsItsOwnCopyOfTheCustomGlyphs) {
     // The glyph text is built at run time so that only the table holds it;
     // once the table is gone and collected the configuration still has it.
     lua_settop(L, 0);
-    push("{fontFilePath = 'f.ttf', fontSize = '18', glyphs = 3, customGlyphs = ('xyz'):rep(3),"
-         " distanceFieldEnabled = 1, outlineSize = 2.7}");
+    push(
+        "{fontFilePath = 'f.ttf', fontSize = '18', glyphs = 3, customGlyphs = ('xyz'):rep(3),"
+        " distanceFieldEnabled = 1, outlineSize = 2.7}");
     ASSERT_TRUE(luaconv_read_ttf_config(L, 1, &config));
     lua_settop(L, 0);
     lua_gc(L, LUA_GCCOLLECT, 0);
@@ -306,8 +309,9 @@ TEST_F(RecordConv, ReadersAskForTheRecordKeysInOrderAndPushersWriteThem) {
         c.push(L);
         EXPECT_EQ(lua_gettop(L), 1);
         lua_setglobal(L, "pushed");
-        push("(function() local k = {} for key in pairs(pushed) do k[#k + 1] = key end table.sort(k)"
-             " return table.concat(k, ',') end)()");
+        push(
+            "(function() local k = {} for key in pairs(pushed) do k[#k + 1] = key end table.sort(k)"
+            " return table.concat(k, ',') end)()");
         std::vector<std::string> expected;
         std::stringstream keys(c.keys);
         for (std::string key; std::getline(keys, key, ',');) expected.push_back(key);
@@ -345,9 +349,10 @@ TEST_F(RecordConv, ANonNumberGivesTheDefaultOnlyWhereTheRecordSaysSo) {
         return static_cast<int>(m.size);
     };
     const Case cases[] = {
-        {"{glyphs = true}", glyphs, 1},      {"{glyphs = 'x'}", glyphs, 1},     {"{glyphs = '2'}", glyphs, 2},
-        {"{fontSize = true}", fontSize, 0},  {"{fontSize = 'x'}", fontSize, 0}, {"{}", fontSize, 32},
-        {"{size = true}", meshSize, 0},      {"{}", meshSize, 0},
+        {"{glyphs = true}", glyphs, 1},    {"{glyphs = 'x'}", glyphs, 1},
+        {"{glyphs = '2'}", glyphs, 2},     {"{fontSize = true}", fontSize, 0},
+        {"{fontSize = 'x'}", fontSize, 0}, {"{}", fontSize, 32},
+        {"{size = true}", meshSize, 0},    {"{}", meshSize, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expr);

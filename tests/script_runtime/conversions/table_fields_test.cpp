@@ -4,9 +4,11 @@
 #include <string>
 
 #include "2d/FontTypes.h"
-#include "conv_test_util.h"
+
 #include "script_runtime/conversions/RecordFields.h"
 #include "script_runtime/conversions/TableFields.h"
+
+#include "conv_test_util.h"
 
 namespace {
 
@@ -78,8 +80,7 @@ TEST_F(TableFields, EachKindReadsEveryKindOfValue) {
         // nil: the defaults, and the *IfSet members untouched.
         {"nil", "", 5, 6, false, 32, 9, Mode::Off, 0.5f, -7, kept, keptSize},
         // A number: Int truncates toward zero, Uint keeps the low 32 bits.
-        {"-2.9", "-2.9", -2, 4294967294u, false, -2, 4294967294u, static_cast<Mode>(-2), -2.9f, -2.9f, kept,
-         keptSize},
+        {"-2.9", "-2.9", -2, 4294967294u, false, -2, 4294967294u, static_cast<Mode>(-2), -2.9f, -2.9f, kept, keptSize},
         {"4", "4", 4, 4, false, 4, 4, Mode::On, 4, 4, kept, keptSize},
         // A numeric string passes as a number and as a text.
         {"'12'", "12", 12, 12, false, 12, 12, static_cast<Mode>(12), 12, 12, kept, keptSize},
@@ -159,8 +160,7 @@ TEST_F(TableFields, KindsSuitOnlyTheirMemberTypes) {
     static_assert(!suits<bool>(FieldKind::Uint) && !suits<bool>(FieldKind::Int), "");
     static_assert(!suits<double>(FieldKind::FloatOrNil) && !suits<int>(FieldKind::FloatIfSet), "");
     static_assert(!suits<cc::Size>(FieldKind::Color3BIfSet) && !suits<cc::Color3B>(FieldKind::SizeIfSet), "");
-    static_assert(!record_detail::hasDefault(FieldKind::FloatIfSet) && record_detail::hasDefault(FieldKind::Uint),
-                  "");
+    static_assert(!record_detail::hasDefault(FieldKind::FloatIfSet) && record_detail::hasDefault(FieldKind::Uint), "");
     // The same checks at run time, so that a change to them shows here too.
     EXPECT_TRUE(suits<float>(FieldKind::FloatIfSet));
     EXPECT_FALSE(suits<float>(FieldKind::Int));
@@ -207,7 +207,14 @@ TEST_F(TableFields, PresenceOfIndexes) {
         bool present;
     };
     const Case cases[] = {
-        {1, true},  {2, true},  {3, false}, {-1, true}, {-2, true}, {-3, false}, {0, true}, {LUA_REGISTRYINDEX, true},
+        {1, true},
+        {2, true},
+        {3, false},
+        {-1, true},
+        {-2, true},
+        {-3, false},
+        {0, true},
+        {LUA_REGISTRYINDEX, true},
         {LUA_GLOBALSINDEX, true},
     };
     for (const Case& c : cases) {

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "base/Types.h"
-#include "conv_test_util.h"
 #include "math/AffineTransform.h"
 #include "math/Mat4.h"
 #include "math/Quaternion.h"
@@ -14,7 +13,10 @@
 #include "math/Vec2.h"
 #include "math/Vec3.h"
 #include "math/Vec4.h"
+
 #include "script_runtime/conversions/ValueConversions.h"
+
+#include "conv_test_util.h"
 
 namespace {
 
@@ -111,7 +113,7 @@ TEST_F(ValueConv, NumberBoolAndStringReaders) {
         bool ok;
         bool value;
     };
-    const BoolCase bools[] = {{"nil", true, false}, {"false", true, false}, {"true", true, true},
+    const BoolCase bools[] = {{"nil", true, false}, {"false", true, false},   {"true", true, true},
                               {"0", false, false},  {"'true'", false, false}, {"{}", false, false}};
     for (const BoolCase& c : bools) {
         SCOPED_TRACE(c.expr);
@@ -222,8 +224,10 @@ TEST_F(ValueConv, VectorQuaternionAndSizeReadersReadEveryKeyOrNothing) {
         {"{}", true, {0, 0, 0, 0}, {0, 0}},
         {"{x = 'a', y = true, z = '4', w = {}, width = '2.5', height = false}", true, {0, 0, 4, 0}, {2.5f, 0}},
         {"setmetatable({}, {__index = function(t, k) return #k end})", true, {1, 1, 1, 1}, {5, 6}},
-        {"{x = 1e300, y = -1e300, z = -0.5, w = 2.75, width = -1, height = 1e300}", true,
-         {inf, -inf, -0.5f, 2.75f}, {-1, inf}},
+        {"{x = 1e300, y = -1e300, z = -0.5, w = 2.75, width = -1, height = 1e300}",
+         true,
+         {inf, -inf, -0.5f, 2.75f},
+         {-1, inf}},
         {"nil", false, {}, {}},
         {"5", false, {}, {}},
         {"'x'", false, {}, {}},
@@ -307,20 +311,32 @@ TEST_F(ValueConv, RectColourAndBlendReadersReadEveryKeyOrNothing) {
     struct Case {
         const char* expr;
         bool ok;
-        float rect[4];  // x, y, width, height
+        float rect[4];           // x, y, width, height
         unsigned char bytes[4];  // r, g, b, a as Color4B (Color3B: the first three)
-        float floats[4];  // r, g, b, a as Color4F
-        unsigned blend[2];  // src, dst
+        float floats[4];         // r, g, b, a as Color4F
+        unsigned blend[2];       // src, dst
     };
     const Case cases[] = {
         {"{}", true, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0}},
         {"{x = 'a', y = true, width = {}, height = '4', r = '7', g = 'z', b = false, a = 300, src = '1', dst = {}}",
-         true, {0, 0, 0, 4}, {7, 0, 0, 44}, {7, 0, 0, 300}, {1, 0}},
-        {"setmetatable({}, {__index = function(t, k) return #k end})", true, {1, 1, 5, 6}, {1, 1, 1, 1},
-         {1, 1, 1, 1}, {3, 3}},
+         true,
+         {0, 0, 0, 4},
+         {7, 0, 0, 44},
+         {7, 0, 0, 300},
+         {1, 0}},
+        {"setmetatable({}, {__index = function(t, k) return #k end})",
+         true,
+         {1, 1, 5, 6},
+         {1, 1, 1, 1},
+         {1, 1, 1, 1},
+         {3, 3}},
         {"{x = 1e300, y = -1e300, width = -0.5, height = 2.75, r = -1, g = 256.9, b = 2^40 + 3, a = 12.5,"
          " src = -1, dst = 2^32 + 5}",
-         true, {inf, -inf, -0.5f, 2.75f}, {255, 0, 3, 12}, {-1, 256.9f, 1099511627779.f, 12.5f}, {4294967295u, 5}},
+         true,
+         {inf, -inf, -0.5f, 2.75f},
+         {255, 0, 3, 12},
+         {-1, 256.9f, 1099511627779.f, 12.5f},
+         {4294967295u, 5}},
         {"nil", false, {}, {}, {}, {}},
         {"5", false, {}, {}, {}, {}},
         {"'x'", false, {}, {}, {}, {}},

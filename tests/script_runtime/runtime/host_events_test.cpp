@@ -9,9 +9,11 @@
 #include "base/Acceleration.h"
 #include "events/Event.h"
 #include "events/Touch.h"
-#include "host_test_util.h"
+
 #include "script_runtime/LuaRef.h"
 #include "script_runtime/ScriptHandlerMgr.h"
+
+#include "host_test_util.h"
 
 using cc::ScriptHandlerKind;
 using cc::ScriptHandlerMgr;
@@ -27,8 +29,8 @@ public:
 
 struct Case {
     const char* name;
-    void* owner;       // the handler's owner (null: the handler travels in the record)
-    int kind;          // the kind it is registered under
+    void* owner;  // the handler's owner (null: the handler travels in the record)
+    int kind;     // the kind it is registered under
     std::function<int(int handler)> fire;
     std::string calls;  // what the handler received
     int result;
@@ -216,7 +218,8 @@ TEST_F(EventsTest, DataSourceKindsReturnThroughTheReader) {
             calls[#calls + 1] = describe({...})
             return 30, 40
         end
-    )"), "");
+    )"),
+              "");
     lua_getglobal(L, "source");
     int handler = luaref_ref_function(L, lua_gettop(L), 0);
     lua_settop(L, 0);

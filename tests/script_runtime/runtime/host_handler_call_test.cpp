@@ -8,10 +8,12 @@
 
 #include "events/Event.h"
 #include "events/Touch.h"
-#include "host_test_util.h"
+
 #include "script_runtime/LuaRef.h"
 #include "script_runtime/ScriptEvents.h"
 #include "script_runtime/ScriptHandlerMgr.h"
+
+#include "host_test_util.h"
 
 using cc::ScriptHandlerKind;
 
@@ -43,7 +45,8 @@ protected:
                 if type(v) == "string" then return '"' .. (v:gsub("%z", "\\0")) .. '"' end
                 return plain(v)
             end
-        )"), "");
+        )"),
+                  "");
         touch = new cc::Touch();
         event = new cc::EventCustom("e");
         plain = new Plain();
@@ -79,20 +82,32 @@ TEST_F(HandlerCallTest, EachArgumentIsPushedByItsType) {
          "(\"a\")"},
         {"string keeps its bytes", [&](int h) { return stack->callHandler(h, std::string(zeroInside, 3)); },
          "(\"a\\0b\")"},
-        {"bytes", [&](int h) { return stack->callHandler(h, LuaBytes{"xyz", 2}, LuaBytes{nullptr, 4}); },
+        {"bytes",
+         [&](int h) {
+             return stack->callHandler(h, LuaBytes{"xyz", 2}, LuaBytes{nullptr, 4});
+         },
          "(\"xy\" nil)"},
-        {"objects", [&](int h) { return stack->callHandler(h, LuaObject{touch, "cc.Ref"}, LuaObject{nullptr, "cc.Touch"}); },
+        {"objects",
+         [&](int h) {
+             return stack->callHandler(h, LuaObject{touch, "cc.Ref"}, LuaObject{nullptr, "cc.Touch"});
+         },
          "(cc.Touch nil)"},
         {"an unknown class takes the given type",
-         [&](int h) { return stack->callHandler(h, LuaObject{plain, "cc.Layer"}); }, "(cc.Layer)"},
+         [&](int h) {
+             return stack->callHandler(h, LuaObject{plain, "cc.Layer"});
+         },
+         "(cc.Layer)"},
         {"nil", [&](int h) { return stack->callHandler(h, cc::LuaNil{}, 1); }, "(nil 1)"},
-        {"a pushed table", [&](int h) {
+        {"a pushed table",
+         [&](int h) {
              return stack->callHandler(h, cc::luaPush([](lua_State* S) {
-                 lua_newtable(S);
-                 lua_pushinteger(S, 8);
-                 lua_rawseti(S, -2, 1);
-             }), "after");
-         }, "({8} \"after\")"},
+                                           lua_newtable(S);
+                                           lua_pushinteger(S, 8);
+                                           lua_rawseti(S, -2, 1);
+                                       }),
+                                       "after");
+         },
+         "({8} \"after\")"},
         {"tagged values", [&](int h) { return stack->callHandler(h, dict, 2); }, "({} 2)"},
     };
     int handler = recorder("7");
@@ -116,8 +131,8 @@ TEST_F(HandlerCallTest, TheFirstResultBecomesTheEnginesInt) {
         const char* result;
         int expected;
     } cases[] = {
-        {"7", 7}, {"7.9", 7}, {"-7.9", -7}, {"'12'", 12}, {"true", 1}, {"false", 0},
-        {"'x'", 0}, {"{}", 0}, {"nil", 0}, {"0/0", 0}, {"2^32 + 5", 5},
+        {"7", 7},   {"7.9", 7}, {"-7.9", -7}, {"'12'", 12}, {"true", 1},     {"false", 0},
+        {"'x'", 0}, {"{}", 0},  {"nil", 0},   {"0/0", 0},   {"2^32 + 5", 5},
     };
     for (const Case& c : cases) {
         int handler = recorder(c.result);
@@ -240,7 +255,8 @@ TEST_F(HandlerCallTest, TypedEventsGiveWhatTheRecordsGive) {
              return cc::sendListenerTouches(plain, ScriptHandlerKind::EVENT_TOUCHES_MOVED, {touch, nullptr, t2}, event);
          },
          [&] { return handle(45, &touchesRecord); }},
-        {"key", 38, [&] { return cc::sendListenerKeyboard(plain, ScriptHandlerKind::EVENT_KEYBOARD_PRESSED, 9, event); },
+        {"key", 38,
+         [&] { return cc::sendListenerKeyboard(plain, ScriptHandlerKind::EVENT_KEYBOARD_PRESSED, 9, event); },
          [&] { return handle(38, &keyRecord); }},
         {"mouse", 50, [&] { return cc::sendListenerMouse(plain, ScriptHandlerKind::EVENT_MOUSE_MOVE, event); },
          [&] { return handle(50, &mouseRecord); }},

@@ -1,8 +1,10 @@
 // The handler registry, its Lua class and the call-func action.
 #include "2d/Node.h"
-#include "host_test_util.h"
+
 #include "script_runtime/LuaRef.h"
 #include "script_runtime/ScriptHandlerMgr.h"
+
+#include "host_test_util.h"
 
 using cc::ScriptHandlerKind;
 using cc::ScriptHandlerMgr;
@@ -82,7 +84,8 @@ TEST_F(HandlerMgrTest, LuaClassRegistersAndRemoves) {
         assert(m == ScriptHandlerMgr:getInstance())
         assert(select("#", m:registerScriptHandler(node, make_recorder(1), 0)) == 0)
         m:registerScriptHandler(node, make_recorder(2), 5.9)
-    )"), "");
+    )"),
+              "");
     int nodeHandler = mgr->getObjectHandler(node, 0);
     EXPECT_NE(nodeHandler, 0);
     EXPECT_NE(mgr->getObjectHandler(node, 5), 0);  // 5.9 truncated

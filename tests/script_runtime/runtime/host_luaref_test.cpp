@@ -4,11 +4,14 @@
 
 #include "2d/Layer.h"
 #include "2d/Node.h"
-#include "host_test_util.h"
+
+#include "bridge/bridge.h"
+
 #include "script_runtime/LuaRef.h"
 #include "script_runtime/LuaTypeMaps.h"
 #include "script_runtime/ScriptHandlerMgr.h"
-#include "bridge/bridge.h"
+
+#include "host_test_util.h"
 
 using cc::Node;
 
@@ -43,8 +46,7 @@ TEST_F(LuaRefTest, PushesUnderTheMostDerivedRegisteredType) {
     stack->pushObject(layer, "cc.Node");
     EXPECT_STREQ(bridge_typename(L, -1), "cc.Layer");
     lua_settop(L, 0);
-    EXPECT_EQ(eval("debug.getregistry().luaref_refid_type_mapping[" + std::to_string(layer->_luaId) + "]"),
-              "cc.Layer");
+    EXPECT_EQ(eval("debug.getregistry().luaref_refid_type_mapping[" + std::to_string(layer->_luaId) + "]"), "cc.Layer");
     EXPECT_STREQ(luaconv_type_name<cc::Ref>(layer, "x"), "cc.Layer");
     EXPECT_EQ(luaconv_type_name<cc::Ref>(nullptr, "x"), nullptr);
     Unregistered* u = new Unregistered();
@@ -69,13 +71,19 @@ TEST_F(LuaRefTest, PushesOfAKnownObjectKeepItsUserdataClassPeerAndRoot) {
     };
     const std::vector<Case> cases = {
         {"same type", true, {{"cc.Node", nullptr, "cc.Node"}, {"cc.Node", nullptr, "cc.Node"}}},
-        {"a peer", true,
-         {{"cc.Node", "o.extra = 7", "cc.Node"}, {"cc.Node", "assert(o.extra == 7)", "cc.Node"},
+        {"a peer",
+         true,
+         {{"cc.Node", "o.extra = 7", "cc.Node"},
+          {"cc.Node", "assert(o.extra == 7)", "cc.Node"},
           {"cc.Node", "assert(o.extra == 7)", "cc.Node"}}},
-        {"unknown class, wider then narrower then wider", false,
-         {{"cc.Ref", nullptr, "cc.Ref"}, {"cc.Node", nullptr, "cc.Node"}, {"cc.Ref", nullptr, "cc.Node"},
+        {"unknown class, wider then narrower then wider",
+         false,
+         {{"cc.Ref", nullptr, "cc.Ref"},
+          {"cc.Node", nullptr, "cc.Node"},
+          {"cc.Ref", nullptr, "cc.Node"},
           {"cc.Node", nullptr, "cc.Node"}}},
-        {"cast to a base in between", true,
+        {"cast to a base in between",
+         true,
          {{"cc.Node", "b = bridge.cast(o, 'cc.Ref')", "cc.Node"}, {"cc.Node", nullptr, "cc.Node"}}},
     };
     for (const Case& c : cases) {
@@ -141,8 +149,9 @@ TEST_F(LuaRefTest, FreedObjectIsClearedUnrootedAndLosesPeerAndHandlers) {
     int handler = recorder();
     cc::ScriptHandlerMgr::getInstance()->addObjectHandler(node, handler, cc::ScriptHandlerKind::NODE);
     // The object cast to a base dies with it; a cast into another hierarchy is refused.
-    ASSERT_EQ(run("other = bridge.cast(saved, 'cc.Ref'); assert(other); assert(bridge.cast(saved, 'cc.Director') == nil)"),
-              "");
+    ASSERT_EQ(
+        run("other = bridge.cast(saved, 'cc.Ref'); assert(other); assert(bridge.cast(saved, 'cc.Director') == nil)"),
+        "");
     drain();  // the engine frees the node
 
     EXPECT_EQ(eval("bridge.isnull(saved)"), "true");
@@ -150,7 +159,8 @@ TEST_F(LuaRefTest, FreedObjectIsClearedUnrootedAndLosesPeerAndHandlers) {
     EXPECT_EQ(eval("bridge.getpeer(saved)"), "nil");
     EXPECT_EQ(eval("saved.field"), "nil");
     EXPECT_EQ(eval("peer.field"), "1");  // the old peer is just a table now
-    EXPECT_EQ(run("saved:getTag()"), "test:1: invalid self in function 'cc.Node:getTag': the cc.Node object was destroyed");
+    EXPECT_EQ(run("saved:getTag()"),
+              "test:1: invalid self in function 'cc.Node:getTag': the cc.Node object was destroyed");
     EXPECT_EQ(run("cc.Node.getTag(other)"),
               "test:1: invalid self in function 'cc.Node:getTag': the cc.Node object was destroyed");
     EXPECT_EQ(registryTableSize("bridge_value_root"), baseRoot);

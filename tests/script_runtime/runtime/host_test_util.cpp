@@ -9,9 +9,11 @@
 #include "base/AutoreleasePool.h"
 #include "events/Event.h"
 #include "events/Touch.h"
+
+#include "bridge/bridge.h"
+
 #include "script_runtime/LuaRef.h"
 #include "script_runtime/LuaTypeMaps.h"
-#include "bridge/bridge.h"
 
 namespace {
 

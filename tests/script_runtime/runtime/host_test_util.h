@@ -6,6 +6,7 @@
 #include <string>
 
 #include "script_runtime/LuaEngine.h"
+
 #include "tests/support/launched.h"
 
 class HostState : public test_support::Launched {

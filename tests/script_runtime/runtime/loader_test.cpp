@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
-
 #include <lua.hpp>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,10 +8,13 @@
 #include <cstdlib>
 #include <string>
 
-#include "base/Log.h"
-#include "script_runtime/LuaEngine.h"
-#include "tests/support/launched.h"
 #include "xxtea.h"
+
+#include "base/Log.h"
+
+#include "script_runtime/LuaEngine.h"
+
+#include "tests/support/launched.h"
 
 namespace {
 
@@ -175,7 +178,9 @@ TEST_F(LoaderTest, ZipArchivesFillPreload) {
     std::string name = "app/main.lua";
     std::string body = "result = 'from zip'";
     auto le16 = [](uint16_t v) { return std::string{char(v & 0xff), char(v >> 8)}; };
-    auto le32 = [](uint32_t v) { return std::string{char(v & 0xff), char((v >> 8) & 0xff), char((v >> 16) & 0xff), char(v >> 24)}; };
+    auto le32 = [](uint32_t v) {
+        return std::string{char(v & 0xff), char((v >> 8) & 0xff), char((v >> 16) & 0xff), char(v >> 24)};
+    };
     uint32_t crc = 0xffffffffu;
     for (unsigned char c : body) {
         crc ^= c;
@@ -183,8 +188,8 @@ TEST_F(LoaderTest, ZipArchivesFillPreload) {
     }
     crc ^= 0xffffffffu;
     std::string local = le32(0x04034b50) + le16(10) + le16(0) + le16(0) + le16(0) + le16(0) + le32(crc) +
-                        le32(uint32_t(body.size())) + le32(uint32_t(body.size())) + le16(uint16_t(name.size())) + le16(0) +
-                        name + body;
+                        le32(uint32_t(body.size())) + le32(uint32_t(body.size())) + le16(uint16_t(name.size())) +
+                        le16(0) + name + body;
     std::string central = le32(0x02014b50) + le16(20) + le16(10) + le16(0) + le16(0) + le16(0) + le16(0) + le32(crc) +
                           le32(uint32_t(body.size())) + le32(uint32_t(body.size())) + le16(uint16_t(name.size())) +
                           le16(0) + le16(0) + le16(0) + le16(0) + le32(0) + le32(0) + name;
@@ -203,7 +208,9 @@ TEST_F(LoaderTest, ZipArchivesFillPreload) {
 TEST_F(LoaderTest, ZipArchivesWithRepeatedNamesReadEachMemberOnce) {
     // Stored members; the second "dup.lua" is the one left in preload.
     auto le16 = [](uint16_t v) { return std::string{char(v & 0xff), char(v >> 8)}; };
-    auto le32 = [](uint32_t v) { return std::string{char(v & 0xff), char((v >> 8) & 0xff), char((v >> 16) & 0xff), char(v >> 24)}; };
+    auto le32 = [](uint32_t v) {
+        return std::string{char(v & 0xff), char((v >> 8) & 0xff), char((v >> 16) & 0xff), char(v >> 24)};
+    };
     auto crc32 = [](const std::string& bytes) {
         uint32_t crc = 0xffffffffu;
         for (unsigned char c : bytes) {

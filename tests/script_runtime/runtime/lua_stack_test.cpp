@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <lua.hpp>
 
 #include <functional>
@@ -9,8 +8,10 @@
 #include "base/Log.h"
 #include "deprecated/Array.h"
 #include "deprecated/Boxes.h"
+
 #include "script_runtime/LuaEngine.h"
 #include "script_runtime/LuaRef.h"
+
 #include "tests/support/launched.h"
 
 using cc::LuaEngine;
@@ -55,9 +56,9 @@ TEST_F(StackTest, ProtectedCallResults) {
         const char* body;
         int expected;
     } cases[] = {
-        {"return '7'", 7},       {"return 7.9", 7},      {"return -7.9", -7},    {"return true", 1},
-        {"return false", 0},     {"return {}", 0},       {"return nil", 0},      {"", 0},
-        {"error('boom')", 0},    {"return 0/0", 0},      {"return 2^32 + 5", 5}, {"return 1/0", 0},
+        {"return '7'", 7},    {"return 7.9", 7}, {"return -7.9", -7},    {"return true", 1},
+        {"return false", 0},  {"return {}", 0},  {"return nil", 0},      {"", 0},
+        {"error('boom')", 0}, {"return 0/0", 0}, {"return 2^32 + 5", 5}, {"return 1/0", 0},
     };
     for (const Case& c : cases) {
         std::string code = std::string("function f() ") + c.body + " end";
@@ -71,7 +72,9 @@ TEST_F(StackTest, ProtectedCallResults) {
 }
 
 TEST_F(StackTest, ErrorsGoToTheTracebackHandler) {
-    ASSERT_EQ(run("seen = nil; function __G__TRACKBACK__(msg) seen = msg; return msg end; function f(a) error('bad ' .. a) end"), "");
+    ASSERT_EQ(run("seen = nil; function __G__TRACKBACK__(msg) seen = msg; return msg end; function f(a) error('bad ' "
+                  ".. a) end"),
+              "");
     lua_pushstring(L, "arg");
     EXPECT_EQ(call("f", 1), 0);
     EXPECT_EQ(lua_gettop(L), 0);
@@ -241,8 +244,7 @@ TEST_F(StackTest, RecordsLiveOnlyDuringTheirCall) {
     EXPECT_EQ(eval("(function() local t = {} for i = 1, calls do t[i] = record_value(kept[i]) end "
                    "return table.concat(t, ' ') end)()"),
               "dead dead dead dead dead nil nil");
-    EXPECT_EQ(eval("rawequal(kept[1], kept[2]) and rawequal(kept[1], kept[3]) and rawequal(kept[1], kept[5])"),
-              "true");
+    EXPECT_EQ(eval("rawequal(kept[1], kept[2]) and rawequal(kept[1], kept[3]) and rawequal(kept[1], kept[5])"), "true");
     EXPECT_EQ(eval("rawequal(kept[3], kept[4])"), "false");
 
     // An id without a function calls nothing and leaves the kind's userdata dead.
@@ -367,11 +369,16 @@ int g_copiedHandler = 0;
 int engine_op(lua_State* L) {
     std::string name = luaL_checkstring(L, 1);
     LuaEngine* engine = LuaEngine::getInstance();
-    if (name == "reallocateScriptHandler") engine->reallocateScriptHandler(g_copiedHandler);
-    else if (name == "executeString") engine->executeString("return 1");
-    else if (name == "executeScriptFile") engine->executeScriptFile("no_such_script_anywhere");
-    else if (name == "executeGlobalFunction") engine->executeGlobalFunction("tostring");
-    else if (name == "handleAssert") engine->handleAssert("outside");  // raises: a script is running
+    if (name == "reallocateScriptHandler")
+        engine->reallocateScriptHandler(g_copiedHandler);
+    else if (name == "executeString")
+        engine->executeString("return 1");
+    else if (name == "executeScriptFile")
+        engine->executeScriptFile("no_such_script_anywhere");
+    else if (name == "executeGlobalFunction")
+        engine->executeGlobalFunction("tostring");
+    else if (name == "handleAssert")
+        engine->handleAssert("outside");  // raises: a script is running
     return 0;
 }
 }  // namespace
@@ -384,8 +391,8 @@ TEST_F(StackTest, EngineOperationsInANestedCoroutineKeepTheOuterOne) {
     ASSERT_EQ(run("function f() end"), "");
     g_copiedHandler = ref("f");
     lua_register(L, "engine_op", engine_op);
-    for (const char* op : {"reallocateScriptHandler", "executeString", "executeScriptFile", "executeGlobalFunction",
-                           "handleAssert"}) {
+    for (const char* op :
+         {"reallocateScriptHandler", "executeString", "executeScriptFile", "executeGlobalFunction", "handleAssert"}) {
         std::string code = std::string("local op = '") + op + "'\n" + R"(
             local weak = setmetatable({}, {__mode = 'k'})
             local ok, a, b = coroutine.resume(coroutine.create(function(x)

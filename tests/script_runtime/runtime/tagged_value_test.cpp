@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
-
 #include <lua.hpp>
 
 #include "base/Ref.h"
+
 #include "script_runtime/LuaEngine.h"
 #include "script_runtime/LuaTaggedValue.h"
 

@@ -1,21 +1,24 @@
 // The animation node: notification order, queued and mixed entries, the time
 // scale, and callbacks that change the node while they run.
+#include "skeleton/Animation.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "base/Log.h"
-#include "fixture.h"
 #include "2d/Scene.h"
 #include "base/Director.h"
-#include "skeleton/Animation.h"
+#include "base/Log.h"
+
 #include "skeleton/AnimationStateData.h"
 #include "skeleton/Bone.h"
 #include "skeleton/Event.h"
 #include "skeleton/EventData.h"
 #include "skeleton/Skeleton.h"
 #include "skeleton/SkeletonAnimation.h"
+
+#include "fixture.h"
 
 using namespace nodetest;
 using skeleton::SkeletonAnimation;
@@ -29,8 +32,9 @@ struct Journal {
     void listen(SkeletonAnimation* node, const std::string& who = "node") {
         node->setStartListener([this, who](int t) { add(who + " start " + std::to_string(t)); });
         node->setEndListener([this, who](int t) { add(who + " end " + std::to_string(t)); });
-        node->setCompleteListener(
-            [this, who](int t, int loops) { add(who + " complete " + std::to_string(t) + " " + std::to_string(loops)); });
+        node->setCompleteListener([this, who](int t, int loops) {
+            add(who + " complete " + std::to_string(t) + " " + std::to_string(loops));
+        });
         node->setEventListener([this, who](int t, skeleton::Event* e) {
             add(who + " event " + std::to_string(t) + " " + e->data->name + " " + std::to_string(e->intValue));
         });
@@ -38,8 +42,11 @@ struct Journal {
     void listen(SkeletonAnimation* node, TrackEntry* entry, const std::string& who) {
         node->setTrackStartListener(entry, [this, who](int t) { add(who + " start"); });
         node->setTrackEndListener(entry, [this, who](int t) { add(who + " end"); });
-        node->setTrackCompleteListener(entry, [this, who](int, int loops) { add(who + " complete " + std::to_string(loops)); });
-        node->setTrackEventListener(entry, [this, who](int, skeleton::Event* e) { add(who + " event " + e->data->name); });
+        node->setTrackCompleteListener(entry, [this, who](int, int loops) {
+            add(who + " complete " + std::to_string(loops));
+        });
+        node->setTrackEventListener(entry,
+                                    [this, who](int, skeleton::Event* e) { add(who + " event " + e->data->name); });
     }
     void add(const std::string& line) { lines.push_back(line); }
 };

@@ -4,8 +4,9 @@
 #include <vector>
 
 #include "base/Log.h"
-#include "fixture.h"
 #include "renderer/Texture2D.h"
+
+#include "fixture.h"
 
 using skeleton::PolygonBatch;
 
@@ -36,9 +37,9 @@ TEST(PolygonBatch, FlushesBeforeATextureChangeOrWhenFull) {
     };
     const std::vector<Case> cases = {
         {10, {first, first}, {8}},
-        {10, {first, first, first}, {8, 4}},          // 12 vertices do not fit in 10
-        {10, {first, second, first}, {4, 4, 4}},      // a texture change flushes
-        {4, {first, first}, {4, 4}},                  // exactly full, then one more
+        {10, {first, first, first}, {8, 4}},      // 12 vertices do not fit in 10
+        {10, {first, second, first}, {4, 4, 4}},  // a texture change flushes
+        {4, {first, first}, {4, 4}},              // exactly full, then one more
     };
     Quad q;
     for (const Case& c : cases) {

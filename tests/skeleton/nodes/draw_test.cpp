@@ -10,13 +10,15 @@
 #include "2d/RenderTexture.h"
 #include "base/AutoreleasePool.h"
 #include "base/Director.h"
-#include "fixture.h"
 #include "platform/Image.h"
 #include "renderer/GLContext.h"
 #include "renderer/Renderer.h"
 #include "renderer/TextureCache.h"
+
 #include "skeleton/PolygonBatch.h"
 #include "skeleton/SkeletonRenderer.h"
+
+#include "fixture.h"
 
 using skeleton::SkeletonRenderer;
 
@@ -124,6 +126,7 @@ TEST_F(SkeletonDrawing, DebugBonesAndSlotsDrawOverTheAttachments) {
     node->setDebugBonesEnabled(false);
     node->setDebugSlotsEnabled(true);
     p = drawInto(rt, node);
-    EXPECT_TRUE(p.at(11, 16) == (std::vector<int>{0, 0, 255, 255}) || p.at(12, 16) == (std::vector<int>{0, 0, 255, 255}));
+    EXPECT_TRUE(p.at(11, 16) == (std::vector<int>{0, 0, 255, 255}) ||
+                p.at(12, 16) == (std::vector<int>{0, 0, 255, 255}));
     EXPECT_EQ(p.at(16, 16), (std::vector<int>{200, 40, 90, 255}));
 }

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "base/Types.h"
+
 #include "skeleton/PolygonBatch.h"
+
 #include "support.h"
 
 namespace cc {

@@ -6,8 +6,8 @@
 
 #include "base/Director.h"
 #include "base/Log.h"
-#include "fixture.h"
 #include "renderer/Texture2D.h"
+
 #include "skeleton/Atlas.h"
 #include "skeleton/Bone.h"
 #include "skeleton/IkConstraint.h"
@@ -17,6 +17,8 @@
 #include "skeleton/SkeletonRenderer.h"
 #include "skeleton/Slot.h"
 #include "skeleton/skeleton-engine.h"
+
+#include "fixture.h"
 
 using namespace nodetest;
 using skeleton::SkeletonRenderer;
@@ -98,8 +100,8 @@ TEST(SkeletonRendererBatching, VertexColoursFollowThePremultipliedFlag) {
         ASSERT_EQ(recorder.flushes.size(), 1u);
         for (const skeleton::BatchVertex& v : recorder.flushes[0].data) {
             EXPECT_EQ(cc::Color4B(v.r, v.g, v.b, v.a), c.expected)
-                << "premultiplied " << c.premultiplied << " opacity " << int(c.opacity) << " got " << int(v.r)
-                << "," << int(v.g) << "," << int(v.b) << "," << int(v.a);
+                << "premultiplied " << c.premultiplied << " opacity " << int(c.opacity) << " got " << int(v.r) << ","
+                << int(v.g) << "," << int(v.b) << "," << int(v.a);
         }
     }
 }
@@ -237,8 +239,7 @@ TEST(SkeletonRendererBuffers, ALargeMeshGrowsBothBuffers) {
     std::ostringstream json;
     json << "{\"bones\":[{\"name\":\"root\"}],\"slots\":[{\"name\":\"m\",\"bone\":\"root\",\"attachment\":\"m\"}],"
          << "\"skins\":{\"default\":{\"m\":{\"m\":{\"type\":\"mesh\",\"path\":\"a\",\"uvs\":[" << uvs.str()
-         << "],\"vertices\":[" << vertices.str() << "],\"triangles\":[" << triangles.str()
-         << "],\"hull\":4}}}}}";
+         << "],\"vertices\":[" << vertices.str() << "],\"triangles\":[" << triangles.str() << "],\"hull\":4}}}}}";
     pair.dir.write("mesh.json", json.str());
 
     auto* node = SkeletonRenderer::createWithFile(pair.dir.file("mesh.json"), pair.atlas());

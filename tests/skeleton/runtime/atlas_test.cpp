@@ -1,3 +1,5 @@
+#include "skeleton/Atlas.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -5,11 +7,12 @@
 #include "base/Ref.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TextureCache.h"
-#include "skeleton/Atlas.h"
+
 #include "skeleton/AtlasAttachmentLoader.h"
 #include "skeleton/BoundingBoxAttachment.h"
 #include "skeleton/MeshAttachment.h"
 #include "skeleton/RegionAttachment.h"
+
 #include "support.h"
 
 using namespace skeleton;
@@ -133,17 +136,17 @@ TEST_F(SkeletonAtlas, PagesAndRegions) {
 TEST_F(SkeletonAtlas, MalformedTextFailsAndReleasesEverything) {
     const std::string header = "page.png\nformat: RGBA8888\nfilter: Linear,Linear\nrepeat: none\n";
     const std::string cases[] = {
-        "page.png\n",                                                       // no format
-        "page.png\nformat RGBA8888\n",                                      // no ':'
-        "page.png\nformat: RGBA8888\n",                                     // no filter
-        "page.png\nformat: RGBA8888\nfilter: Linear,Linear\n",              // no repeat
-        header + "r\n",                                                      // no rotate
-        header + "r\n rotate: false\n xy: 1\n",                              // one value for xy
-        header + "r\n rotate: false\n xy: 1, 2\n size: 1, 2, 3\n",           // three for size
-        header + "r\n rotate: false\n xy: 1, 2\n size: 1, 2\n",              // no orig
+        "page.png\n",                                               // no format
+        "page.png\nformat RGBA8888\n",                              // no ':'
+        "page.png\nformat: RGBA8888\n",                             // no filter
+        "page.png\nformat: RGBA8888\nfilter: Linear,Linear\n",      // no repeat
+        header + "r\n",                                             // no rotate
+        header + "r\n rotate: false\n xy: 1\n",                     // one value for xy
+        header + "r\n rotate: false\n xy: 1, 2\n size: 1, 2, 3\n",  // three for size
+        header + "r\n rotate: false\n xy: 1, 2\n size: 1, 2\n",     // no orig
         header + "r\n rotate: false\n xy: 1, 2\n size: 1, 2\n split: 1,2,3,4\n",
         header + "r\n rotate: false\n xy: 1, 2\n size: 1, 2\n orig: 1, 2\n offset: 0, 0\n",  // no index
-        "missing.png\nformat: RGBA8888\nfilter: Linear,Linear\nrepeat: none\n",  // image absent
+        "missing.png\nformat: RGBA8888\nfilter: Linear,Linear\nrepeat: none\n",              // image absent
     };
     sktest::AllocationCounter counter;
     for (const std::string& text : cases) {

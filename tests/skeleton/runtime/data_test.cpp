@@ -11,6 +11,7 @@
 #include "skeleton/Skin.h"
 #include "skeleton/SlotData.h"
 #include "skeleton/extension.h"
+
 #include "support.h"
 
 using namespace skeleton;
@@ -32,9 +33,9 @@ TEST(SkeletonData, RegionCornersAndTextureCoordinates) {
     region->regionWidth = 10;
     region->rotation = 90;
     RegionAttachment_updateOffset(region);
-    EXPECT_NEAR(region->offset[REGION_BLX], 3 + 5, 1e-4);   // turned: x = -localY
-    EXPECT_NEAR(region->offset[REGION_BLY], 4 - 5, 1e-4);   // localX -5
-    EXPECT_NEAR(region->offset[REGION_BRY], 4 + 5, 1e-4);   // localX2 5
+    EXPECT_NEAR(region->offset[REGION_BLX], 3 + 5, 1e-4);  // turned: x = -localY
+    EXPECT_NEAR(region->offset[REGION_BLY], 4 - 5, 1e-4);  // localX -5
+    EXPECT_NEAR(region->offset[REGION_BRY], 4 + 5, 1e-4);  // localX2 5
 
     RegionAttachment_setUVs(region, 0.1f, 0.2f, 0.3f, 0.4f, 0);
     const float plain[8] = {0.1f, 0.4f, 0.1f, 0.2f, 0.3f, 0.2f, 0.3f, 0.4f};
@@ -80,7 +81,7 @@ TEST(SkeletonData, SkinEntriesAndLookups) {
     Skin_addAttachment(skin, 0, "a", first);
     Skin_addAttachment(skin, 1, "b", other);
     Skin_addAttachment(skin, 0, "a", second);
-    EXPECT_EQ(Skin_getAttachment(skin, 0, "a"), second);  // added last wins
+    EXPECT_EQ(Skin_getAttachment(skin, 0, "a"), second);   // added last wins
     EXPECT_EQ(Skin_getAttachment(skin, 1, "a"), nullptr);  // other slot
     EXPECT_EQ(Skin_getAttachment(skin, 0, "A"), nullptr);
     EXPECT_STREQ(Skin_getAttachmentName(skin, 0, 0), "a");

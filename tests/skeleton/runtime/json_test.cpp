@@ -1,15 +1,17 @@
+#include "skeleton/Json.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "skeleton/Json.h"
 #include "support.h"
 
 using namespace skeleton;
 
 TEST(SkeletonJsonParser, ScalarsAndContainers) {
-    const char* text = " {\"a\": 1.9, \"b\": -1.9, \"t\": true, \"f\": false, \"n\": null, \"s\": \"x\","
-                       " \"e\": 2e3, \"arr\": [1, [2], {}], \"big\": 1e30, \"o\": {\"k\": 1}} trailing junk";
+    const char* text =
+        " {\"a\": 1.9, \"b\": -1.9, \"t\": true, \"f\": false, \"n\": null, \"s\": \"x\","
+        " \"e\": 2e3, \"arr\": [1, [2], {}], \"big\": 1e30, \"o\": {\"k\": 1}} trailing junk";
     JsonNode* root = jsonParse(text);
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(root->type, JSON_OBJECT);
@@ -51,9 +53,9 @@ TEST(SkeletonJsonParser, StringEscapes) {
         {"\"\\u20AC\"", "\xE2\x82\xAC"},
         {"\"\\ud83d\\ude00\"", "\xF0\x9F\x98\x80"},
         {"\"x\\u0000y\"", "xy"},
-        {"\"x\\udc00y\"", "xy"},          // a lone low surrogate is dropped
-        {"\"x\\ud800y\"", "xy"},          // a high surrogate without its pair is dropped
-        {"\"x\\ud800\\u0041y\"", "xy"},   // and the escape after it too
+        {"\"x\\udc00y\"", "xy"},         // a lone low surrogate is dropped
+        {"\"x\\ud800y\"", "xy"},         // a high surrogate without its pair is dropped
+        {"\"x\\ud800\\u0041y\"", "xy"},  // and the escape after it too
         {"\"unterminated", "unterminated"},
         {"\"ends in backslash\\", "ends in backslash"},
         {"\"short \\u12", "short u12"},
@@ -72,15 +74,8 @@ TEST(SkeletonJsonParser, FailuresReportWhereParsingStopped) {
         const char* json;
         int offset;  // -1: the end of the text
     } cases[] = {
-        {"[1, 2", -1},
-        {"{\"a\" 1}", 5},
-        {"{\"a\": 1,}", 8},
-        {"[1 2]", 3},
-        {"nul", 0},
-        {"@", 0},
-        {"-x", 0},
-        {"", 0},
-        {"{1: 2}", 1},
+        {"[1, 2", -1}, {"{\"a\" 1}", 5}, {"{\"a\": 1,}", 8}, {"[1 2]", 3}, {"nul", 0}, {"@", 0},
+        {"-x", 0},     {"", 0},          {"{1: 2}", 1},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(jsonParse(c.json), nullptr) << c.json;

@@ -14,6 +14,7 @@
 #include "skeleton/Slot.h"
 #include "skeleton/SlotData.h"
 #include "skeleton/extension.h"
+
 #include "support.h"
 
 using namespace skeleton;

@@ -19,6 +19,7 @@
 #include "skeleton/SkinnedMeshAttachment.h"
 #include "skeleton/SlotData.h"
 #include "skeleton/extension.h"
+
 #include "support.h"
 
 using namespace skeleton;
@@ -138,8 +139,9 @@ TEST(SkeletonReader, ReadsEveryTimelineKind) {
     ASSERT_NE(data, nullptr);
     Animation* walk = find_animation(data, "walk");
     ASSERT_NE(walk, nullptr);
-    const TimelineType order[] = {TIMELINE_COLOR, TIMELINE_ATTACHMENT, TIMELINE_ROTATE, TIMELINE_TRANSLATE,
-                                  TIMELINE_SCALE, TIMELINE_IK, TIMELINE_DEFORM, TIMELINE_DRAWORDER, TIMELINE_EVENT};
+    const TimelineType order[] = {TIMELINE_COLOR,     TIMELINE_ATTACHMENT, TIMELINE_ROTATE,
+                                  TIMELINE_TRANSLATE, TIMELINE_SCALE,      TIMELINE_IK,
+                                  TIMELINE_DEFORM,    TIMELINE_DRAWORDER,  TIMELINE_EVENT};
     ASSERT_EQ(walk->timelinesCount, 9);
     for (int i = 0; i < 9; ++i) EXPECT_EQ(walk->timelines[i]->type, order[i]) << i;
     EXPECT_FLOAT_EQ(walk->duration, 2);
@@ -248,13 +250,15 @@ namespace {
 std::string doc(const std::string& ik, const std::string& skins, const std::string& animations) {
     return R"({"bones": [{"name": "root"}, {"name": "a", "parent": "root"}, {"name": "b", "parent": "a"},
                         {"name": "c", "parent": "root"}],
-      "ik": [)" + ik + R"(],
+      "ik": [)" +
+           ik + R"(],
       "slots": [{"name": "s0", "bone": "root"}, {"name": "s1", "bone": "a"}, {"name": "s2", "bone": "b"}],
       "skins": {"default": {"s0": {"m": {"type": "mesh", "path": "arm", "uvs": [0, 0, 1, 0, 1, 1],
-                "vertices": [0, 0, 1, 0, 1, 1], "triangles": [0, 1, 2]}}}, "extra": {)" + skins + R"(}},
+                "vertices": [0, 0, 1, 0, 1, 1], "triangles": [0, 1, 2]}}}, "extra": {)" +
+           skins + R"(}},
       "events": {"e": {}},
-      "animations": {"good": {"bones": {"a": {"rotate": [{"time": 1, "angle": 5}]}}}, "anim": {)" + animations +
-           R"(}}})";
+      "animations": {"good": {"bones": {"a": {"rotate": [{"time": 1, "angle": 5}]}}}, "anim": {)" +
+           animations + R"(}}})";
 }
 
 struct ErrorCase {
@@ -272,14 +276,17 @@ TEST(SkeletonReader, MalformedInputIsRejectedWithBalancedStorage) {
         {R"({"bones": [1 2]})", "Invalid skeleton JSON: 2]}", false},
         {R"({"bones": [{"name": "a", "parent": "ghost"}]})", "Parent bone not found: ghost", false},
         {doc(R"({"name": "ik", "bones": ["a", "ghost"], "target": "c"})", "", ""), "IK bone not found: ghost", false},
-        {doc(R"({"name": "ik", "bones": ["a", "c"], "target": "c"})", "", ""), "IK bones do not form a chain: ik", false},
-        {doc(R"({"name": "ik", "bones": ["b", "a"], "target": "c"})", "", ""), "IK bones do not form a chain: ik", false},
+        {doc(R"({"name": "ik", "bones": ["a", "c"], "target": "c"})", "", ""), "IK bones do not form a chain: ik",
+         false},
+        {doc(R"({"name": "ik", "bones": ["b", "a"], "target": "c"})", "", ""), "IK bones do not form a chain: ik",
+         false},
         {doc(R"({"name": "ik", "bones": ["root", "a", "b"], "target": "c"})", "", ""),
          "IK bones do not form a chain: ik", false},
         {doc(R"({"name": "ik", "bones": [], "target": "c"})", "", ""), "IK bones do not form a chain: ik", false},
         {doc(R"({"name": "ik", "bones": ["root", "b"], "target": "ghost"})", "", ""), "Target bone not found: ghost",
          false},
-        {R"({"bones": [{"name": "a"}], "slots": [{"name": "s", "bone": "ghost"}]})", "Slot bone not found: ghost", false},
+        {R"({"bones": [{"name": "a"}], "slots": [{"name": "s", "bone": "ghost"}]})", "Slot bone not found: ghost",
+         false},
         {doc("", R"("s0": {"x": {"type": "spline"}})", ""), "Unknown attachment type: spline", false},
         {doc("", R"("s0": {"x": {"path": "nowhere"}})", ""), "Region not found: nowhere", false},
         {doc("", mesh + R"("uvs": [0, 0, 1], "vertices": [0, 0, 1, 1], "triangles": []}})", ""),
@@ -317,7 +324,8 @@ TEST(SkeletonReader, MalformedInputIsRejectedWithBalancedStorage) {
          true},
         {doc("", "", R"("draworder": [{"offsets": [{"slot": "ghost", "offset": 1}]}])"), "Slot not found: ghost", true},
         {doc("", "", R"("draworder": [{"offsets": [{"slot": "s1", "offset": 2}]}])"), "Invalid draw order: anim", true},
-        {doc("", "", R"("draworder": [{"offsets": [{"slot": "s0", "offset": -1}]}])"), "Invalid draw order: anim", true},
+        {doc("", "", R"("draworder": [{"offsets": [{"slot": "s0", "offset": -1}]}])"), "Invalid draw order: anim",
+         true},
         {doc("", "", R"("draworder": [{"offsets": [{"slot": "s1", "offset": 0}, {"slot": "s0", "offset": 0}]}])"),
          "Invalid draw order: anim", true},
         {doc("", "", R"("draworder": [{"offsets": [{"slot": "s0", "offset": 1}, {"slot": "s1", "offset": 0}]}])"),

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/Log.h"
+
 #include "skeleton/Animation.h"
 #include "skeleton/AnimationState.h"
 #include "skeleton/AnimationStateData.h"
@@ -14,6 +15,7 @@
 #include "skeleton/Skeleton.h"
 #include "skeleton/SkeletonData.h"
 #include "skeleton/extension.h"
+
 #include "support.h"
 
 using namespace skeleton;
@@ -127,13 +129,11 @@ TEST_F(SkeletonState, NotificationOrderOverFixedSteps) {
     step(0.25f, 5);
     step(0.5f, 3);
     Log expected = {
-        "state 0 start",
-        "entry 0 event hit", "state 0 event hit",        // at 0.5
-        "entry 0 complete 1", "state 0 complete 1",      // at 1.0
-        "entry 0 end", "state 0 end",                    // B's delay is reached
-        "entry 0 start", "state 0 start",
-        "entry 0 complete 1", "state 0 complete 1",      // B at 1.0
-        "entry 0 end", "state 0 end",                    // cleared on the following update
+        "state 0 start",      "entry 0 event hit",  "state 0 event hit",                         // at 0.5
+        "entry 0 complete 1", "state 0 complete 1",                                              // at 1.0
+        "entry 0 end",        "state 0 end",                                                     // B's delay is reached
+        "entry 0 start",      "state 0 start",      "entry 0 complete 1", "state 0 complete 1",  // B at 1.0
+        "entry 0 end",        "state 0 end",  // cleared on the following update
     };
     EXPECT_EQ(g_log, expected);
     EXPECT_EQ(AnimationState_getCurrent(state, 0), nullptr);
@@ -143,14 +143,9 @@ TEST_F(SkeletonState, LoopingEntryCompletesOncePerLoop) {
     set(0, a, 1);
     step(0.5f, 7);
     Log expected = {
-        "state 0 start",
-        "entry 0 event hit", "state 0 event hit",
-        "entry 0 complete 1", "state 0 complete 1",
-        "entry 0 event hit", "state 0 event hit",
-        "entry 0 complete 2", "state 0 complete 2",
-        "entry 0 event hit", "state 0 event hit",
-        "entry 0 complete 3", "state 0 complete 3",
-        "entry 0 event hit", "state 0 event hit",
+        "state 0 start",     "entry 0 event hit",  "state 0 event hit",  "entry 0 complete 1", "state 0 complete 1",
+        "entry 0 event hit", "state 0 event hit",  "entry 0 complete 2", "state 0 complete 2", "entry 0 event hit",
+        "state 0 event hit", "entry 0 complete 3", "state 0 complete 3", "entry 0 event hit",  "state 0 event hit",
     };
     EXPECT_EQ(g_log, expected);
     ASSERT_NE(AnimationState_getCurrent(state, 0), nullptr);
@@ -217,7 +212,9 @@ TEST_F(SkeletonState, ListenerReplacingTheEntryStopsItsEvents) {
     Animation* d = data->animations[3];  // two events at 0.5
     set(0, d, 0);
     g_reactTo = ANIMATION_EVENT;
-    g_reaction = [](AnimationState* s, int track) { setAnimation(s, track, g_state->data->skeletonData->animations[1], 0); };
+    g_reaction = [](AnimationState* s, int track) {
+        setAnimation(s, track, g_state->data->skeletonData->animations[1], 0);
+    };
     step(0.6f);
     Log expected = {"state 0 start", "entry 0 event hit", "entry 0 end", "state 0 end", "state 0 start"};
     EXPECT_EQ(g_log, expected);
@@ -228,7 +225,9 @@ TEST_F(SkeletonState, ListenersMayChangeTheTrackWhileHearingOfAnEnd) {
     // During clearTrack: the animation set by the listener stays.
     set(0, a, 0);
     g_reactTo = ANIMATION_END;
-    g_reaction = [](AnimationState* s, int track) { setAnimation(s, track, g_state->data->skeletonData->animations[2], 0); };
+    g_reaction = [](AnimationState* s, int track) {
+        setAnimation(s, track, g_state->data->skeletonData->animations[2], 0);
+    };
     clearTrack(state, 0);
     ASSERT_NE(AnimationState_getCurrent(state, 0), nullptr);
     EXPECT_EQ(AnimationState_getCurrent(state, 0)->animation, c);

@@ -1,7 +1,8 @@
 #include "support.h"
 
-#include <dirent.h>
 #include <png.h>
+
+#include <dirent.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "renderer/TextureCache.h"
+
 #include "skeleton/Atlas.h"
 #include "skeleton/SkeletonJson.h"
 #include "skeleton/extension.h"

@@ -16,6 +16,7 @@
 #include "skeleton/Slot.h"
 #include "skeleton/SlotData.h"
 #include "skeleton/extension.h"
+
 #include "support.h"
 
 using namespace skeleton;
@@ -32,7 +33,8 @@ struct SkeletonTimeline : ::testing::Test {
         data->bones = SK_NEW_ARRAY(BoneData*, 1);
         data->bones[data->bonesCount++] = BoneData_create("root", nullptr);
         data->slots = SK_NEW_ARRAY(SlotData*, 3);
-        for (const char* name : {"s0", "s1", "s2"}) data->slots[data->slotsCount++] = SlotData_create(name, data->bones[0]);
+        for (const char* name : {"s0", "s1", "s2"})
+            data->slots[data->slotsCount++] = SlotData_create(name, data->bones[0]);
         data->skins = SK_NEW_ARRAY(Skin*, 1);
         data->defaultSkin = data->skins[data->skinsCount++] = Skin_create("default");
         Skin_addAttachment(data->defaultSkin, 0, "a", RegionAttachment_create("a"));
@@ -84,8 +86,14 @@ TEST_F(SkeletonTimeline, HugeAndNonFiniteRotationsAreSafe) {
         float key;
         float expected;  // NaN: anything within -180..180
     } cases[] = {
-        {inf, 10}, {-inf, 10}, {std::nanf(""), 10}, {750, 30}, {-540, -180},
-        {1e30f, std::nanf("")}, {3.4e38f, std::nanf("")}, {-3.4e38f, std::nanf("")},
+        {inf, 10},
+        {-inf, 10},
+        {std::nanf(""), 10},
+        {750, 30},
+        {-540, -180},
+        {1e30f, std::nanf("")},
+        {3.4e38f, std::nanf("")},
+        {-3.4e38f, std::nanf("")},
     };
     for (const Case& c : cases) {
         RotateTimeline* t = rotate({{0, c.key}});
@@ -110,7 +118,7 @@ TEST_F(SkeletonTimeline, CurvesSteppedLinearAndBezier) {
     TranslateTimeline_setFrame(t, 1, 1, 10, 20);
     TranslateTimeline_setFrame(t, 2, 2, 20, 40);
     CurveTimeline_setStepped(t, 0);
-    CurveTimeline_setCurve(t, 1, 0.5f, 0, 0.5f, 1);  // ease in and out
+    CurveTimeline_setCurve(t, 1, 0.5f, 0, 0.5f, 1);        // ease in and out
     CurveTimeline_setCurve(t, 2, 0.1f, 0.1f, 0.9f, 0.9f);  // the last keyframe: ignored
     CurveTimeline_setStepped(t, 7);
     CurveTimeline_setLinear(t, -1);
@@ -195,11 +203,10 @@ TEST_F(SkeletonTimeline, EventsFireOncePerPassAndWrap) {
         float lastTime, time;
         int fired;
     } cases[] = {
-        {0.8f, 1.1f, 3},   // both 0.9 keys, then 0 after the wrap
-        {0.95f, 1.05f, 1}, // only the key at 0 on the wrap
-        {-0.5f, 0.5f, 1},  // from before the start, the key at 0 fires
-        {0.2f, 0.5f, 0},
-        {0.5f, 0.9f, 2},   // equal times fire together
+        {0.8f, 1.1f, 3},                     // both 0.9 keys, then 0 after the wrap
+        {0.95f, 1.05f, 1},                   // only the key at 0 on the wrap
+        {-0.5f, 0.5f, 1},                    // from before the start, the key at 0 fires
+        {0.2f, 0.5f, 0},   {0.5f, 0.9f, 2},  // equal times fire together
         {0.9f, 0.95f, 0},
     };
     for (const Case& c : cases) {
