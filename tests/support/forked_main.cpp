@@ -24,13 +24,9 @@
 
 namespace {
 
-bool hasFilter(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i)
-        if (std::strncmp(argv[i], "--gtest_filter", 14) == 0 || std::strncmp(argv[i], "--gtest_list_tests", 18) == 0)
-            return true;
-    const char* env = std::getenv("GTEST_FILTER");
-    return env && *env;
-}
+// Read after InitGoogleTest, which takes the gtest flags out of argv: the
+// filter holds --gtest_filter or GTEST_FILTER, "*" when neither is given.
+bool hasFilter() { return testing::GTEST_FLAG(filter) != "*" || testing::GTEST_FLAG(list_tests); }
 
 // Whether the case name matches one of the ':'-separated patterns.
 bool matchesAny(const std::string& name, const char* patterns) {
@@ -56,7 +52,7 @@ long envNumber(const char* name, long fallback) {
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     const char* fork = std::getenv("GAME_HOST_TEST_FORK");
-    if (hasFilter(argc, argv) || (fork && std::strcmp(fork, "0") == 0)) return RUN_ALL_TESTS();
+    if (hasFilter() || (fork && std::strcmp(fork, "0") == 0)) return RUN_ALL_TESTS();
 
     long shards = envNumber("GTEST_TOTAL_SHARDS", 1);
     long shard = envNumber("GTEST_SHARD_INDEX", 0);
