@@ -52,38 +52,21 @@ template <class Ease>
 cc::ActionInterval* wrap(cc::ActionInterval* a) {
     return Ease::create(a);
 }
+// One row per curve family: in, out, in and out.
+// clang-format off
 const Wrap kWraps[kCurveCount] = {
-    wrap<cc::EaseSineIn>,
-    wrap<cc::EaseSineOut>,
-    wrap<cc::EaseSineInOut>,
-    wrap<cc::EaseQuadraticActionIn>,
-    wrap<cc::EaseQuadraticActionOut>,
-    wrap<cc::EaseQuadraticActionInOut>,
-    wrap<cc::EaseCubicActionIn>,
-    wrap<cc::EaseCubicActionOut>,
-    wrap<cc::EaseCubicActionInOut>,
-    wrap<cc::EaseQuarticActionIn>,
-    wrap<cc::EaseQuarticActionOut>,
-    wrap<cc::EaseQuarticActionInOut>,
-    wrap<cc::EaseQuinticActionIn>,
-    wrap<cc::EaseQuinticActionOut>,
-    wrap<cc::EaseQuinticActionInOut>,
-    wrap<cc::EaseExponentialIn>,
-    wrap<cc::EaseExponentialOut>,
-    wrap<cc::EaseExponentialInOut>,
-    wrap<cc::EaseCircleActionIn>,
-    wrap<cc::EaseCircleActionOut>,
-    wrap<cc::EaseCircleActionInOut>,
-    wrap<cc::EaseElasticIn>,
-    wrap<cc::EaseElasticOut>,
-    wrap<cc::EaseElasticInOut>,
-    wrap<cc::EaseBackIn>,
-    wrap<cc::EaseBackOut>,
-    wrap<cc::EaseBackInOut>,
-    wrap<cc::EaseBounceIn>,
-    wrap<cc::EaseBounceOut>,
-    wrap<cc::EaseBounceInOut>,
+    wrap<cc::EaseSineIn>,           wrap<cc::EaseSineOut>,           wrap<cc::EaseSineInOut>,
+    wrap<cc::EaseQuadraticActionIn>, wrap<cc::EaseQuadraticActionOut>, wrap<cc::EaseQuadraticActionInOut>,
+    wrap<cc::EaseCubicActionIn>,    wrap<cc::EaseCubicActionOut>,    wrap<cc::EaseCubicActionInOut>,
+    wrap<cc::EaseQuarticActionIn>,  wrap<cc::EaseQuarticActionOut>,  wrap<cc::EaseQuarticActionInOut>,
+    wrap<cc::EaseQuinticActionIn>,  wrap<cc::EaseQuinticActionOut>,  wrap<cc::EaseQuinticActionInOut>,
+    wrap<cc::EaseExponentialIn>,    wrap<cc::EaseExponentialOut>,    wrap<cc::EaseExponentialInOut>,
+    wrap<cc::EaseCircleActionIn>,   wrap<cc::EaseCircleActionOut>,   wrap<cc::EaseCircleActionInOut>,
+    wrap<cc::EaseElasticIn>,        wrap<cc::EaseElasticOut>,        wrap<cc::EaseElasticInOut>,
+    wrap<cc::EaseBackIn>,           wrap<cc::EaseBackOut>,           wrap<cc::EaseBackInOut>,
+    wrap<cc::EaseBounceIn>,         wrap<cc::EaseBounceOut>,         wrap<cc::EaseBounceInOut>,
 };
+// clang-format on
 
 }  // namespace
 
