@@ -505,13 +505,10 @@ void LuaStack::pushRecord(int cache, const LuaRecord& record) {
     }
     if (!record.kind->slot) record.kind->slot = ++g_recordKinds;
     int mtSlot = kCacheFirstRecord + 2 * (record.kind->slot - 1);
-    // The kind's one userdata, when no call running holds it: no garbage per call.
+    // keepArg took the kind's userdata when it was free; one that is there
+    // serves a call still running.
     lua_rawgeti(L, cache, mtSlot + 1);
-    bridge_ObjectBox* box = bridge_sealed_box(L, -1);
-    if (box && !box->object) {
-        box->object = record.object;
-        return;
-    }
+    bool held = lua_type(L, -1) == LUA_TUSERDATA;
     lua_pop(L, 1);
     lua_rawgeti(L, cache, mtSlot);
     if (!lua_istable(L, -1)) {
@@ -526,7 +523,7 @@ void LuaStack::pushRecord(int cache, const LuaRecord& record) {
     lua_remove(L, -2);
     // The first userdata of the kind is kept for the calls after this one;
     // one made while it serves an outer call is not.
-    if (!box && lua_type(L, -1) == LUA_TUSERDATA) {
+    if (!held && lua_type(L, -1) == LUA_TUSERDATA) {
         lua_pushvalue(L, -1);
         lua_rawseti(L, cache, mtSlot + 1);
     }

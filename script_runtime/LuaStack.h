@@ -231,8 +231,9 @@ private:
         }
         pushObjectArg(frame.recent, arg);
     }
-    // The kind's userdata made or taken, or a new one while that one serves
-    // a call still running (a handler called from inside a handler).
+    // A record that keepArg could not give the kind's userdata: the kind's
+    // first one, made and kept, or a new one while that one serves a call
+    // still running (a handler called from inside a handler); nil for none.
     void pushRecord(int cache, const LuaRecord& record);
     // The full push of an object, kept in its recent slot.
     void pushObjectArg(int recent, const LuaObject& object);
