@@ -314,7 +314,7 @@ void RichText::placeLines() {
         for (size_t k = 0; k < _lines[i].size(); ++k) {
             Node* n = _lines[i].at(static_cast<ssize_t>(k));
             n->setPosition(Vec2(x, y));
-            // Made at the first draw: drawn by the cameras of the rich text's mask.
+            // Laid out at a draw, after any mask was set: the elements take the rich text's.
             n->setCameraMask(_elementRenderersContainer->getCameraMask());
             _elementRenderersContainer->addChild(n);
             x += advanceOf(i, k);

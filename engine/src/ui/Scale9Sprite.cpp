@@ -259,7 +259,8 @@ const Vector<Node*>& Scale9Sprite::getSlices() const { return _slices->getChildr
 // Lays the pieces out for the preferred size. Columns and rows are measured
 // in the source (rows from its top); corners keep their size unless the
 // preferred size is smaller than the two caps, which then shrink together.
-// New pieces are drawn by the cameras of the pieces they replace.
+// The new pieces take the camera mask of the node that holds them, so a mask
+// set before the rebuild still holds.
 void Scale9Sprite::rebuildSlices() {
     if (!_slices) return;
     ProtectedNode::setContentSize(_preferredSize);
