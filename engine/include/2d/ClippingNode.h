@@ -6,6 +6,7 @@
 #pragma once
 #include "2d/Node.h"
 #include "renderer/ClipSupport.h"
+#include "renderer/CommandSets.h"
 #include "renderer/Renderer.h"
 
 namespace cc {
@@ -34,6 +35,8 @@ public:
     void onEnterTransitionDidFinish() override;
     void onExitTransitionDidStart() override;
     void onExit() override;
+    // With the children, the stencil takes the mask too.
+    void setCameraMask(unsigned short mask, bool applyChildren = true) override;
     void visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) override;
     using Node::visit;
 
@@ -42,8 +45,16 @@ protected:
     void onBeforeVisit();
     void onAfterDrawStencil();
     void onAfterVisit();
-    GroupCommand _groupCommand;
-    CustomCommand _beforeVisitCommand, _afterDrawStencilCommand, _afterVisitCommand;
+    // The commands of one drawing: a group of the stencil and the content
+    // between the clip's start and end.
+    struct Pass {
+        GroupCommand group;
+        CustomCommand beforeVisit, afterDrawStencil, afterVisit;
+        bool queued() const {
+            return group.isQueued() || beforeVisit.isQueued() || afterDrawStencil.isQueued() || afterVisit.isQueued();
+        }
+    };
+    CommandSets<Pass> _passes;
     // The stencil state found before this node's turn, restored after it.
     StencilClip _stencilClip;
     ~ClippingNode() override;

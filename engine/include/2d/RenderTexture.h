@@ -13,6 +13,7 @@
 #include "base/Types.h"
 #include "math/Rect.h"
 #include "platform/Image.h"
+#include "renderer/CommandSets.h"
 #include "renderer/Renderer.h"
 #include "renderer/Texture2D.h"
 
@@ -101,8 +102,15 @@ private:
     void onBegin();
     void onEnd();
     void deleteGL();
-    GroupCommand _groupCommand;
-    CustomCommand _beginCommand, _endCommand;
+    // The commands of one begin ... end: a frame that draws the texture's
+    // node through several cameras begins it once in each pass.
+    struct Drawing {
+        GroupCommand group;
+        CustomCommand begin, end;
+        bool queued() const { return group.isQueued() || begin.isQueued() || end.isQueued(); }
+    };
+    CommandSets<Drawing> _drawings;
+    Drawing* _current = nullptr;                 // between begin and end
     std::vector<CustomCommand*> _clearCommands;  // one per clear queued this frame
     size_t _clearsUsed = 0;
     GLuint _fbo = 0, _depthStencil = 0;

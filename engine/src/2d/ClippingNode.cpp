@@ -67,6 +67,15 @@ void ClippingNode::setStencil(Node* stencil) {
     }
 }
 
+void ClippingNode::setCameraMask(unsigned short mask, bool applyChildren) {
+    Node::setCameraMask(mask, applyChildren);
+    // The stencil takes the mask with the children: it is drawn by the same cameras.
+    if (!applyChildren || !_stencil || _inStencil) return;
+    _inStencil = true;
+    _stencil->setCameraMask(mask, true);
+    _inStencil = false;
+}
+
 void ClippingNode::passToStencil(void (Node::*call)()) {
     if (!_stencil || _inStencil) return;
     _inStencil = true;
@@ -116,23 +125,26 @@ void ClippingNode::visit(Renderer* renderer, const Mat4& parentTransform, uint32
     }
     retain();
     Mat4 transform = parentTransform * getNodeToParentTransform();
-    _groupCommand.init(_globalZOrder);
-    renderer->addCommand(&_groupCommand);
-    renderer->pushGroup(_groupCommand.getRenderQueueID());
-    _beforeVisitCommand.init(_globalZOrder);
-    _beforeVisitCommand.func = [this] { onBeforeVisit(); };
-    renderer->addCommand(&_beforeVisitCommand);
+    // Each camera's pass clips with commands of its own; the stencil and the
+    // content draw by their own masks.
+    Pass& pass = _passes.take();
+    pass.group.init(_globalZOrder);
+    renderer->addCommand(&pass.group);
+    renderer->pushGroup(pass.group.getRenderQueueID());
+    pass.beforeVisit.init(_globalZOrder);
+    pass.beforeVisit.func = [this] { onBeforeVisit(); };
+    renderer->addCommand(&pass.beforeVisit);
     // The stencil is drawn into the stencil buffer before the content.
     _inStencil = true;
     _stencil->visit(renderer, transform, parentFlags);
     _inStencil = false;
-    _afterDrawStencilCommand.init(_globalZOrder);
-    _afterDrawStencilCommand.func = [this] { onAfterDrawStencil(); };
-    renderer->addCommand(&_afterDrawStencilCommand);
+    pass.afterDrawStencil.init(_globalZOrder);
+    pass.afterDrawStencil.func = [this] { onAfterDrawStencil(); };
+    renderer->addCommand(&pass.afterDrawStencil);
     Node::visit(renderer, parentTransform, parentFlags);
-    _afterVisitCommand.init(_globalZOrder);
-    _afterVisitCommand.func = [this] { onAfterVisit(); };
-    renderer->addCommand(&_afterVisitCommand);
+    pass.afterVisit.init(_globalZOrder);
+    pass.afterVisit.func = [this] { onAfterVisit(); };
+    renderer->addCommand(&pass.afterVisit);
     renderer->popGroup();
     release();
 }

@@ -261,7 +261,9 @@ void NodeGrid::setTarget(Node* target) {
 
 void NodeGrid::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) {
     if (!isVisible()) return;
-    bool drawsThroughGrid = _nodeGrid && _nodeGrid->isActive();
+    // The grid is this node's drawing: a camera its mask does not name draws
+    // the target and the children as they are, each by its own mask.
+    bool drawsThroughGrid = _nodeGrid && _nodeGrid->isActive() && isVisitableByVisitingCamera();
     RenderTexture* grabber = drawsThroughGrid && renderer ? _nodeGrid->getGrabber() : nullptr;
     if (drawsThroughGrid) _nodeGrid->beforeDraw();
     if (grabber) {

@@ -168,25 +168,27 @@ void RenderTexture::begin() {
     if (!_fbo) return;
     retain();  // held until end
     Renderer* renderer = Renderer::getInstance();
-    _groupCommand.init(_globalZOrder);
-    renderer->addCommand(&_groupCommand);
-    renderer->pushGroup(_groupCommand.getRenderQueueID());
+    _current = &_drawings.take();
+    _current->group.init(_globalZOrder);
+    renderer->addCommand(&_current->group);
+    renderer->pushGroup(_current->group.getRenderQueueID());
     // Its commands draw with the texture's own projection: nothing is culled
     // by the frame's until end.
     renderer->pushCullMatrix(nullptr);
-    _beginCommand.init(_globalZOrder);
-    _beginCommand.func = [this] { onBegin(); };
-    renderer->addCommand(&_beginCommand);
+    _current->begin.init(_globalZOrder);
+    _current->begin.func = [this] { onBegin(); };
+    renderer->addCommand(&_current->begin);
 }
 
 void RenderTexture::end() {
     if (!_drawing) return;
     _drawing = false;
-    if (!_fbo) return;
+    if (!_current) return;  // begun without a framebuffer
     Renderer* renderer = Renderer::getInstance();
-    _endCommand.init(_globalZOrder);
-    _endCommand.func = [this] { onEnd(); };
-    renderer->addCommand(&_endCommand);
+    _current->end.init(_globalZOrder);
+    _current->end.func = [this] { onEnd(); };
+    renderer->addCommand(&_current->end);
+    _current = nullptr;
     renderer->popCullMatrix();
     renderer->popGroup();
     // Outside the scene's visit nothing else will render the commands soon:

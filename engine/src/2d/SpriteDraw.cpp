@@ -153,6 +153,8 @@ void SpriteBatchNode::visit(Renderer* renderer, const Mat4& parentTransform, uin
         return;
     }
     if (!_visible) return;
+    // It draws its sprites itself: a camera its mask does not name draws none of them.
+    if (!isVisitableByVisitingCamera()) return;
     ++_drawCount;
     Mat4 transform = parentTransform * getNodeToParentTransform();
     sortAllChildren();

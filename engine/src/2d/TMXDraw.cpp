@@ -86,6 +86,8 @@ void TMXLayer::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t p
         return;
     }
     if (!_visible) return;
+    // It draws its tiles and sprites itself: a camera its mask does not name draws none of them.
+    if (!isVisitableByVisitingCamera()) return;
     ++_drawCount;
     Mat4 transform = parentTransform * getNodeToParentTransform();
     _batchQuads.clear();

@@ -36,6 +36,12 @@ struct LayoutClip {
     Rect area;
     ScissorClip scissor;
     StencilClip stencil;
+    // The set of the next drawing in the same frame (each camera's pass clips
+    // with commands of its own).
+    std::unique_ptr<LayoutClip> next;
+    bool queued() const {
+        return group.isQueued() || begin.isQueued() || afterShape.isQueued() || end.isQueued() || shape.isQueued();
+    }
 };
 
 Layout::Layout() = default;
@@ -61,6 +67,7 @@ void Layout::setBackGroundImage(const std::string& fileName, TextureResType texT
     if (!_backGroundImage) {
         _backGroundImage = Scale9Sprite::create();
         _backGroundImage->setScale9Enabled(_backGroundScale9Enabled);
+        _backGroundImage->setCameraMask(getCameraMask());
         addProtectedChild(_backGroundImage, BACKGROUND_IMAGE_Z, -1);
     }
     _backGroundImageFileName = fileName;
@@ -126,6 +133,7 @@ void Layout::setBackGroundColorType(BackGroundColorType type) {
             _colorRender = LayerColor::create();
             _colorRender->setColor(_color);
             _colorRender->setOpacity(_opacity);
+            _colorRender->setCameraMask(getCameraMask());
             addProtectedChild(_colorRender, BACKGROUND_COLOR_Z, -1);
             break;
         case BackGroundColorType::GRADIENT:
@@ -135,6 +143,7 @@ void Layout::setBackGroundColorType(BackGroundColorType type) {
             _gradientRender->setStartOpacity(_opacity);
             _gradientRender->setEndOpacity(_opacity);
             _gradientRender->setVector(_alongVector);
+            _gradientRender->setCameraMask(getCameraMask());
             addProtectedChild(_gradientRender, BACKGROUND_COLOR_Z, -1);
             break;
         default: break;
@@ -243,8 +252,10 @@ void Layout::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t par
 }
 
 void Layout::visitClipped(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) {
-    if (!_clip) _clip.reset(new LayoutClip());
-    LayoutClip& c = *_clip;
+    std::unique_ptr<LayoutClip>* slot = &_clip;
+    while (*slot && (*slot)->queued()) slot = &(*slot)->next;
+    if (!*slot) slot->reset(new LayoutClip());
+    LayoutClip& c = **slot;
     c.transform = parentTransform * getNodeToParentTransform();
     c.area = Rect(0.f, 0.f, _contentSize.width, _contentSize.height);
     c.group.init(_globalZOrder);

@@ -314,6 +314,8 @@ void RichText::placeLines() {
         for (size_t k = 0; k < _lines[i].size(); ++k) {
             Node* n = _lines[i].at(static_cast<ssize_t>(k));
             n->setPosition(Vec2(x, y));
+            // Laid out at a draw, after any mask was set: the elements take the rich text's.
+            n->setCameraMask(_elementRenderersContainer->getCameraMask());
             _elementRenderersContainer->addChild(n);
             x += advanceOf(i, k);
         }

@@ -259,6 +259,8 @@ const Vector<Node*>& Scale9Sprite::getSlices() const { return _slices->getChildr
 // Lays the pieces out for the preferred size. Columns and rows are measured
 // in the source (rows from its top); corners keep their size unless the
 // preferred size is smaller than the two caps, which then shrink together.
+// The new pieces take the camera mask of the node that holds them, so a mask
+// set before the rebuild still holds.
 void Scale9Sprite::rebuildSlices() {
     if (!_slices) return;
     ProtectedNode::setContentSize(_preferredSize);
@@ -276,6 +278,7 @@ void Scale9Sprite::rebuildSlices() {
         whole->setAnchorPoint(Vec2::ZERO);
         whole->setScale(_originalSize.width > 0 ? P.width / _originalSize.width : 1.f,
                         _originalSize.height > 0 ? P.height / _originalSize.height : 1.f);
+        whole->setCameraMask(_slices->getCameraMask(), false);
         _slices->addChild(whole);
         return;
     }
@@ -315,6 +318,7 @@ void Scale9Sprite::rebuildSlices() {
             s->setAnchorPoint(Vec2::ZERO);
             s->setPosition(Vec2(dstX[col], dstY[row]));
             s->setScale(dw / sw, dh / sh);
+            s->setCameraMask(_slices->getCameraMask(), false);
             _slices->addChild(s);
         }
 }

@@ -253,6 +253,7 @@ void TextAtlas::setProperty(const std::string& stringValue, const std::string& c
     if (_labelAtlasRenderer) {
         _labelAtlasRenderer->setString(stringValue);
         _labelAtlasRenderer->setAnchorPoint(Vec2(0.5f, 0.5f));
+        _labelAtlasRenderer->setCameraMask(getCameraMask());
         addProtectedChild(_labelAtlasRenderer, -1, -1);
     }
     updateContentSizeWithTextureSize(getVirtualRendererSize());
@@ -312,6 +313,7 @@ void TextBMFont::rebuild() {
     if (!_fntFileName.empty()) _labelBMFontRenderer = Label::createWithBMFont(_fntFileName, _stringValue);
     if (_labelBMFontRenderer) {
         _labelBMFontRenderer->setAnchorPoint(Vec2(0.5f, 0.5f));
+        _labelBMFontRenderer->setCameraMask(getCameraMask());
         addProtectedChild(_labelBMFontRenderer, -1, -1);
     }
     updateContentSizeWithTextureSize(getVirtualRendererSize());
