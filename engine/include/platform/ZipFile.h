@@ -8,7 +8,11 @@ namespace cc {
 
 class ZipFile {
 public:
-    // Null when the bytes are not a readable archive. The bytes are copied.
+    // Null when the bytes are not a readable archive, and, with a log line
+    // naming the member and its method, when a member is encrypted or
+    // compressed otherwise than stored, deflate or bzip2. The bytes are copied.
+    // Names without the UTF-8 flag that are no valid UTF-8 read as code page
+    // 437, converted to UTF-8.
     static ZipFile* createWithBuffer(const void* buffer, unsigned long size);
     ~ZipFile();
 

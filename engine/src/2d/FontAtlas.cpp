@@ -309,6 +309,18 @@ FontAtlas* FontAtlas::createWithBMFont(const std::string& fntFile, const Vec2& i
             fullPath.empty() || !files->isFileExist(fullPath) ? "not found" : "it is empty or cannot be read");
         return nullptr;
     }
+    // Generators also write the XML form (their default) and the binary form
+    // ("BMF" and a version byte); only the text form is read.
+    size_t start = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    start = text.find_first_not_of(" \t\r\n", start);
+    const char* form = text.compare(0, 3, "BMF") == 0                     ? "binary"
+                       : start != std::string::npos && text[start] == '<' ? "XML"
+                                                                          : nullptr;
+    if (form) {
+        log("Label: cannot load the bitmap font '%s': the %s form of bitmap fonts is not read, only the text form",
+            fntFile.c_str(), form);
+        return nullptr;
+    }
     auto* atlas = new FontAtlas();
     Impl& d = *atlas->_impl;
     d.source = Source::BMFONT;

@@ -1,10 +1,10 @@
 // The asset managers, their download over libcurl and the checked unpacking
-// of packages with minizip.
+// of packages with libzip.
 #include "extension/AssetsManager.h"
 
 #include <curl/curl.h>
-#include <minizip/unzip.h>
 #include <rapidjson/document.h>
+#include <zip.h>
 
 #include <sys/stat.h>
 
@@ -18,6 +18,7 @@
 #include "base/UserDefault.h"
 #include "events/EventDispatcher.h"
 #include "platform/FileUtils.h"
+#include "platform/ZipEntries.h"
 
 namespace cc {
 namespace extension {
@@ -167,55 +168,61 @@ bool safeEntryName(const std::string& name) {
 }
 
 bool unzipInto(const std::string& zipPath, const std::string& dir, unsigned long maxBytes, std::string& error) {
-    unzFile zip = unzOpen64(zipPath.c_str());
+    int code = 0;
+    zip_t* zip = zip_open(zipPath.c_str(), ZIP_RDONLY, &code);
     if (!zip) {
-        error = "the package is not a zip file";
+        error = "the package is " + zipentries::openError(code);
         return false;
     }
     struct Entry {
+        zip_uint64_t index;
         std::string name;
         bool directory;
     };
     std::vector<Entry> entries;
     unsigned long total = 0;
     // First pass: every entry must be acceptable before anything is written.
-    bool ok = unzGoToFirstFile(zip) == UNZ_OK;
+    zip_int64_t count = zip_get_num_entries(zip, 0);
+    bool ok = count > 0;
     if (!ok) error = "the package holds no entries";
-    while (ok) {
-        char name[MAX_ENTRY_NAME + 1];
-        unz_file_info64 info;
-        if (unzGetCurrentFileInfo64(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK) {
+    for (zip_uint64_t i = 0; ok && i < zip_uint64_t(count); ++i) {
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(zip, i, 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME) || !(st.valid & ZIP_STAT_SIZE)) {
             error = "a broken entry";
             ok = false;
             break;
         }
-        // The header gives the length; the name is not terminated when it fills the buffer.
-        if (info.size_filename > MAX_ENTRY_NAME) {
-            error = "refused entry: a name of " + std::to_string(info.size_filename) + " bytes";
+        // The name as it lands: one without the UTF-8 flag that is no valid
+        // UTF-8 is read as code page 437 and converted to UTF-8.
+        std::string entry = st.name;
+        if (entry.size() > MAX_ENTRY_NAME) {
+            error = "refused entry: a name of " + std::to_string(entry.size()) + " bytes";
             ok = false;
             break;
         }
-        std::string entry(name, size_t(info.size_filename));
-        unsigned long mode = (info.external_fa >> 16) & 0xffff;
-        bool link = (info.version >> 8) == 3 && (mode & S_IFMT) == S_IFLNK;
+        zip_uint8_t system = 0;
+        zip_uint32_t attributes = 0;
+        bool link = zip_file_get_external_attributes(zip, i, 0, &system, &attributes) == 0 &&
+                    system == ZIP_OPSYS_UNIX && ((attributes >> 16) & S_IFMT) == S_IFLNK;
         if (!safeEntryName(entry) || link) {
             error = "refused entry: " + entry;
             ok = false;
             break;
         }
-        total += (unsigned long)info.uncompressed_size;
-        if (info.uncompressed_size > maxBytes || total > maxBytes) {
+        std::string unread = zipentries::unreadForm(st);
+        if (!unread.empty()) {
+            error = "refused entry: " + entry + " is " + unread + ", which is not read";
+            ok = false;
+            break;
+        }
+        if (st.size > maxBytes || total > maxBytes - st.size) {
             error = "the package unpacks to more than the limit";
             ok = false;
             break;
         }
-        entries.push_back(Entry{entry, isDirectoryEntry(entry)});
-        int next = unzGoToNextFile(zip);
-        if (next == UNZ_END_OF_LIST_OF_FILE) break;
-        if (next != UNZ_OK) {
-            error = "a broken entry";
-            ok = false;
-        }
+        total += (unsigned long)st.size;
+        entries.push_back(Entry{i, entry, isDirectoryEntry(entry)});
     }
     FileUtils* files = FileUtils::getInstance();
     std::string staging = dir + STAGING_NAME + "/";
@@ -226,30 +233,40 @@ bool unzipInto(const std::string& zipPath, const std::string& dir, unsigned long
     }
     // Second pass: unpack into the staging directory, counting what really comes out.
     unsigned long written = 0;
-    if (ok) ok = unzGoToFirstFile(zip) == UNZ_OK;
     for (size_t i = 0; ok && i < entries.size(); ++i) {
         const Entry& e = entries[i];
         if (e.directory) {
             ok = files->createDirectory(staging + e.name);
-        } else if (!makeParents(staging, e.name) || unzOpenCurrentFile(zip) != UNZ_OK) {
-            ok = false;
-        } else {
-            FILE* out = std::fopen((staging + e.name).c_str(), "wb");
-            ok = out != nullptr;
-            char buffer[16384];
-            int n = 0;
-            while (ok && (n = unzReadCurrentFile(zip, buffer, sizeof buffer)) > 0) {
-                written += (unsigned long)n;
-                ok = written <= maxBytes && std::fwrite(buffer, 1, size_t(n), out) == size_t(n);
-            }
-            if (n < 0) ok = false;
-            if (out) ok = std::fclose(out) == 0 && ok;
-            if (unzCloseCurrentFile(zip) != UNZ_OK) ok = false;  // a CRC mismatch shows here
+            if (!ok) error = "cannot unpack " + e.name;
+            continue;
         }
-        if (!ok) error = "cannot unpack " + e.name;
-        if (ok && i + 1 < entries.size()) ok = unzGoToNextFile(zip) == UNZ_OK;
+        if (!makeParents(staging, e.name)) {
+            error = "cannot unpack " + e.name;
+            ok = false;
+            break;
+        }
+        zip_file_t* in = zip_fopen_index(zip, e.index, 0);
+        if (!in) {
+            error = "cannot unpack " + e.name + ": " + zip_strerror(zip);
+            ok = false;
+            break;
+        }
+        FILE* out = std::fopen((staging + e.name).c_str(), "wb");
+        ok = out != nullptr;
+        char buffer[16384];
+        zip_int64_t n = 0;
+        while (ok && (n = zip_fread(in, buffer, sizeof buffer)) > 0) {
+            written += (unsigned long)n;
+            ok = written <= maxBytes && std::fwrite(buffer, 1, size_t(n), out) == size_t(n);
+        }
+        // A CRC or length mismatch shows as a failed read.
+        std::string reason = n < 0 ? std::string(": ") + zip_file_strerror(in) : "";
+        if (n < 0) ok = false;
+        if (out) ok = std::fclose(out) == 0 && ok;
+        zip_fclose(in);
+        if (!ok) error = "cannot unpack " + e.name + reason;
     }
-    unzClose(zip);
+    zip_discard(zip);
     // Last: move the files into place.
     for (size_t i = 0; ok && i < entries.size(); ++i) {
         const Entry& e = entries[i];
@@ -719,7 +736,10 @@ void AssetsManagerEx::landAsset(bool fetched, std::vector<char>& body, const std
         std::string unzipError;
         ok = assets::unzipInto(target, _storagePath, AssetsManager::MAX_UNPACKED_BYTES, unzipError);
         std::remove(target.c_str());
-        if (!ok) dispatch(Code::ERROR_DECOMPRESS, asset.path, unzipError);
+        if (!ok) {
+            log("AssetsManagerEx: cannot unpack %s: %s", asset.path.c_str(), unzipError.c_str());
+            dispatch(Code::ERROR_DECOMPRESS, asset.path, unzipError);
+        }
     }
     if (ok) {
         dispatch(Code::ASSET_UPDATED, asset.path);

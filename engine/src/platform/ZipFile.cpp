@@ -1,78 +1,61 @@
 #include "platform/ZipFile.h"
 
-#include <minizip/unzip.h>
+#include <zip.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "base/Log.h"
+#include "platform/ZipEntries.h"
+
 namespace cc {
 
-namespace {
-
-// minizip reads the archive through these callbacks from a memory copy.
-struct MemoryStream {
-    std::string bytes;
-    size_t pos = 0;
-};
-
-voidpf mem_open(voidpf opaque, const char*, int) { return opaque; }
-
-uLong mem_read(voidpf, voidpf stream, void* buf, uLong size) {
-    auto* s = static_cast<MemoryStream*>(stream);
-    size_t left = s->pos < s->bytes.size() ? s->bytes.size() - s->pos : 0;
-    size_t n = size < left ? size : left;
-    memcpy(buf, s->bytes.data() + s->pos, n);
-    s->pos += n;
-    return uLong(n);
-}
-
-uLong mem_write(voidpf, voidpf, const void*, uLong) { return 0; }
-
-long mem_tell(voidpf, voidpf stream) { return long(static_cast<MemoryStream*>(stream)->pos); }
-
-long mem_seek(voidpf, voidpf stream, uLong offset, int origin) {
-    auto* s = static_cast<MemoryStream*>(stream);
-    size_t base = 0;
-    switch (origin) {
-        case ZLIB_FILEFUNC_SEEK_SET: base = 0; break;
-        case ZLIB_FILEFUNC_SEEK_CUR: base = s->pos; break;
-        case ZLIB_FILEFUNC_SEEK_END: base = s->bytes.size(); break;
-        default: return -1;
-    }
-    size_t target = base + offset;
-    if (target > s->bytes.size()) return -1;
-    s->pos = target;
-    return 0;
-}
-
-int mem_close(voidpf, voidpf) { return 0; }
-int mem_error(voidpf, voidpf) { return 0; }
-
-}  // namespace
-
 struct ZipFile::Impl {
-    MemoryStream stream;
-    unzFile zip = nullptr;
+    std::string bytes;  // libzip reads the archive from this copy
+    zip_t* zip = nullptr;
+    zip_uint64_t count = 0;
+    // The member getFirstFilename or getNextFilename gave last (count after the last).
+    zip_uint64_t cursor = 0;
+
+    std::string nameAt(zip_uint64_t index) const {
+        // A name without the UTF-8 flag that is no valid UTF-8 is read as the
+        // DOS code page 437 and comes converted to UTF-8.
+        const char* name = index < count ? zip_get_name(zip, index, ZIP_FL_ENC_GUESS) : nullptr;
+        return name ? name : "";
+    }
 };
 
 ZipFile* ZipFile::createWithBuffer(const void* buffer, unsigned long size) {
     if (!buffer || size == 0) return nullptr;
     auto* impl = new Impl();
-    impl->stream.bytes.assign(static_cast<const char*>(buffer), size);
-    zlib_filefunc_def funcs;
-    funcs.zopen_file = mem_open;
-    funcs.zread_file = mem_read;
-    funcs.zwrite_file = mem_write;
-    funcs.ztell_file = mem_tell;
-    funcs.zseek_file = mem_seek;
-    funcs.zclose_file = mem_close;
-    funcs.zerror_file = mem_error;
-    funcs.opaque = &impl->stream;
-    impl->zip = unzOpen2("memory", &funcs);
+    impl->bytes.assign(static_cast<const char*>(buffer), size);
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_buffer_create(impl->bytes.data(), impl->bytes.size(), 0, &error);
+    if (source) {
+        impl->zip = zip_open_from_source(source, ZIP_RDONLY, &error);
+        if (!impl->zip) zip_source_free(source);
+    }
+    zip_error_fini(&error);
     if (!impl->zip) {
         delete impl;
         return nullptr;
+    }
+    impl->count = zip_uint64_t(zip_get_num_entries(impl->zip, 0));
+    // A member in a compression or an encryption that is not read refuses
+    // the whole archive: scripts are not loaded in part.
+    for (zip_uint64_t i = 0; i < impl->count; ++i) {
+        zip_stat_t st;
+        zip_stat_init(&st);
+        std::string unread = zip_stat_index(impl->zip, i, 0, &st) == 0 ? zipentries::unreadForm(st) : "unreadable";
+        if (!unread.empty()) {
+            log("ZipFile: the archive is not read: its member '%s' is %s, which is not read", impl->nameAt(i).c_str(),
+                unread.c_str());
+            zip_discard(impl->zip);
+            delete impl;
+            return nullptr;
+        }
     }
     auto* zip = new ZipFile();
     zip->_impl = impl;
@@ -81,30 +64,23 @@ ZipFile* ZipFile::createWithBuffer(const void* buffer, unsigned long size) {
 
 ZipFile::~ZipFile() {
     if (_impl) {
-        if (_impl->zip) unzClose(_impl->zip);
+        if (_impl->zip) zip_discard(_impl->zip);
         delete _impl;
     }
 }
 
-static std::string current_name(unzFile zip) {
-    char name[1024];
-    unz_file_info info;
-    if (unzGetCurrentFileInfo(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK) return "";
-    return name;
-}
-
 std::string ZipFile::getFirstFilename() {
-    if (unzGoToFirstFile(_impl->zip) != UNZ_OK) return "";
-    return current_name(_impl->zip);
+    _impl->cursor = 0;
+    return _impl->nameAt(0);
 }
 
 std::string ZipFile::getNextFilename() {
-    if (unzGoToNextFile(_impl->zip) != UNZ_OK) return "";
-    return current_name(_impl->zip);
+    if (_impl->cursor < _impl->count) ++_impl->cursor;
+    return _impl->nameAt(_impl->cursor);
 }
 
 bool ZipFile::fileExists(const std::string& name) const {
-    return !name.empty() && unzLocateFile(_impl->zip, name.c_str(), 1) == UNZ_OK;
+    return !name.empty() && zip_name_locate(_impl->zip, name.c_str(), ZIP_FL_ENC_GUESS) >= 0;
 }
 
 unsigned char* ZipFile::getFileData(const std::string& name, ssize_t* size) {
@@ -113,24 +89,33 @@ unsigned char* ZipFile::getFileData(const std::string& name, ssize_t* size) {
     // The member under the cursor when it has the name: a walk over the members
     // then reads each once, even when names repeat (locating would go back to
     // the first of them).
-    if (current_name(_impl->zip) != name && unzLocateFile(_impl->zip, name.c_str(), 1) != UNZ_OK) return nullptr;
-    unz_file_info info;
-    if (unzGetCurrentFileInfo(_impl->zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) return nullptr;
-    if (unzOpenCurrentFile(_impl->zip) != UNZ_OK) return nullptr;
-    size_t total = info.uncompressed_size;
-    auto* out = static_cast<unsigned char*>(malloc(total + 1));
-    if (!out) {
-        unzCloseCurrentFile(_impl->zip);
-        return nullptr;
-    }
-    size_t got = 0;
-    while (got < total) {
-        unsigned int want = unsigned(total - got > 1u << 30 ? 1u << 30 : total - got);
-        int n = unzReadCurrentFile(_impl->zip, out + got, want);
+    zip_int64_t index = zip_int64_t(_impl->cursor);
+    if (_impl->nameAt(_impl->cursor) != name) index = zip_name_locate(_impl->zip, name.c_str(), ZIP_FL_ENC_GUESS);
+    if (index < 0) return nullptr;
+    zip_file_t* file = zip_fopen_index(_impl->zip, zip_uint64_t(index), 0);
+    if (!file) return nullptr;
+    // Read to the end, whatever size the header gives: libzip checks the
+    // length and the CRC as the data ends.
+    size_t capacity = 1 << 16, total = 0;
+    auto* out = static_cast<unsigned char*>(malloc(capacity + 1));
+    bool ok = out != nullptr;
+    while (ok) {
+        if (total == capacity) {
+            auto* grown = capacity <= SIZE_MAX / 4 ? static_cast<unsigned char*>(realloc(out, capacity * 2 + 1))
+                                                   : nullptr;
+            if (!grown) {
+                ok = false;
+                break;
+            }
+            out = grown;
+            capacity *= 2;
+        }
+        zip_int64_t n = zip_fread(file, out + total, capacity - total);
+        if (n < 0) ok = false;
         if (n <= 0) break;
-        got += size_t(n);
+        total += size_t(n);
     }
-    bool ok = got == total && unzCloseCurrentFile(_impl->zip) == UNZ_OK;
+    if (zip_fclose(file) != 0) ok = false;
     if (!ok) {
         free(out);
         return nullptr;

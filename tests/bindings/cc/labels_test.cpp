@@ -254,6 +254,36 @@ const char* kBitmapFont =
     "STARTCHAR A\nENCODING 65\nSWIDTH 1000 0\nDWIDTH 8 0\nBBX 8 8 0 0\nBITMAP\nFF\n81\n81\n81\n81\n81\n81\nFF\n"
     "ENDCHAR\nENDFONT\n";
 
+// The XML form of a bitmap font, as generators write it by default.
+const char* kXmlFont =
+    "<?xml version=\"1.0\"?>\n<font>\n"
+    "  <info face=\"t\" size=\"16\" bold=\"0\" italic=\"0\" charset=\"\" unicode=\"1\" stretchH=\"100\" "
+    "smooth=\"1\" aa=\"1\" padding=\"0,0,0,0\" spacing=\"1,1\" outline=\"0\"/>\n"
+    "  <common lineHeight=\"16\" base=\"12\" scaleW=\"64\" scaleH=\"64\" pages=\"1\" packed=\"0\"/>\n"
+    "  <pages>\n    <page id=\"0\" file=\"font.png\" />\n  </pages>\n"
+    "  <chars count=\"1\">\n    <char id=\"65\" x=\"0\" y=\"0\" width=\"10\" height=\"12\" xoffset=\"0\" "
+    "yoffset=\"2\" xadvance=\"10\" page=\"0\" chnl=\"15\" />\n  </chars>\n</font>\n";
+
+// The same font in the binary form: "BMF", version 3, then blocks of a type
+// byte and a 32-bit length (info, common, pages, chars), little-endian.
+std::string binaryFont() {
+    auto le = [](unsigned value, int bytes) {
+        std::string out;
+        for (int i = 0; i < bytes; ++i) out += char((value >> (8 * i)) & 0xff);
+        return out;
+    };
+    auto block = [&](int type, const std::string& body) {
+        return std::string(1, char(type)) + le(unsigned(body.size()), 4) + body;
+    };
+    std::string info = le(16, 2) + le(0x02, 1) + le(0, 1) + le(100, 2) + le(1, 1) + le(0, 4) + le(1, 1) + le(1, 1) +
+                       le(0, 1) + std::string("t", 2);
+    std::string common = le(16, 2) + le(12, 2) + le(64, 2) + le(64, 2) + le(1, 2) + le(0, 1) + le(0, 4);
+    std::string pages = std::string("font.png", 9);
+    std::string chars = le(65, 4) + le(0, 2) + le(0, 2) + le(10, 2) + le(12, 2) + le(0, 2) + le(2, 2) + le(10, 2) +
+                        le(0, 1) + le(15, 1);
+    return "BMF" + le(3, 1) + block(1, info) + block(2, common) + block(3, pages) + block(4, chars);
+}
+
 // Each font that does not load: nil as before, and one log line that names
 // the file and says why.
 TEST_F(Labels, FontsThatDoNotLoadLogOneLineWithTheFileAndTheReason) {
@@ -261,6 +291,8 @@ TEST_F(Labels, FontsThatDoNotLoadLogOneLineWithTheFileAndTheReason) {
     writeText(dir + "/bitmap.bdf", kBitmapFont);
     writeText(dir + "/nopage.fnt", "common lineHeight=16\nchar id=65 width=1 xadvance=1\n");
     writeText(dir + "/empty.fnt", "");
+    writeText(dir + "/xml.fnt", kXmlFont);
+    writeText(dir + "/binary.fnt", binaryFont());
     std::ifstream dejavu("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", std::ios::binary);
     std::string head(4096, '\0');
     dejavu.read(&head[0], std::streamsize(head.size()));
@@ -277,6 +309,8 @@ TEST_F(Labels, FontsThatDoNotLoadLogOneLineWithTheFileAndTheReason) {
         {"missing.fnt", true, "not found"},
         {"empty.fnt", true, "empty"},
         {"nopage.fnt", true, "format not supported"},
+        {"xml.fnt", true, "the XML form of bitmap fonts is not read"},
+        {"binary.fnt", true, "the binary form of bitmap fonts is not read"},
     };
     for (const Case& c : cases) {
         cc::LogSink::getInstance()->clear();

@@ -4,6 +4,8 @@
   assets_server.py make DIR    writes the packages into DIR:
       good.zip    a.txt ("alpha") and sub/b.txt ("beta")
       evil.zip    ../evil.txt, /tmp/<DIR name>-abs.txt and ok.txt
+      absolute.zip  ok.txt and /tmp/<DIR name>-abs.txt
+      backslash.zip  ok.txt and sub\\..\\..\\bs.txt
       link.zip    a symbolic link entry
       broken.zip  bytes that are no zip
       longname.zip  ok.txt and an entry whose name is 1024 bytes long
@@ -34,6 +36,12 @@ def make(directory):
         z.writestr("ok.txt", "fine")
         z.writestr(zipfile.ZipInfo("../evil.txt"), "evil")
         z.writestr(zipfile.ZipInfo("/tmp/%s-abs.txt" % os.path.basename(directory)), "evil")
+    with zipfile.ZipFile(os.path.join(directory, "absolute.zip"), "w") as z:
+        z.writestr("ok.txt", "fine")
+        z.writestr(zipfile.ZipInfo("/tmp/%s-abs.txt" % os.path.basename(directory)), "evil")
+    with zipfile.ZipFile(os.path.join(directory, "backslash.zip"), "w") as z:
+        z.writestr("ok.txt", "fine")
+        z.writestr(zipfile.ZipInfo("sub\\..\\..\\bs.txt"), "evil")
     with zipfile.ZipFile(os.path.join(directory, "link.zip"), "w") as z:
         info = zipfile.ZipInfo("link")
         info.create_system = 3

@@ -105,6 +105,11 @@ struct Packages : ::testing::Test {
         store = dir + "store/";
         FileUtils::getInstance()->createDirectory(store);
     }
+    // Archives in the forms common tools write, into "zips/".
+    void makeZips() {
+        std::string cmd = std::string("python3 ") + GAME_HOST_ZIPS_SCRIPT + " " + dir + "zips";
+        ASSERT_EQ(std::system(cmd.c_str()), 0);
+    }
     void TearDown() override { FileUtils::getInstance()->removeDirectory(dir); }
     std::string dir, store;
 };
@@ -145,10 +150,19 @@ TEST_F(Packages, AGoodPackageLandsItsFiles) {
 
 TEST_F(Packages, RefusedPackagesLandNothing) {
     std::ofstream(store + "a.txt") << "old";
-    for (const char* package : {"evil.zip", "link.zip", "broken.zip"}) {
+    std::string absolute = "/tmp/srv-abs.txt";  // the packages' folder is "srv"
+    struct Case {
+        const char* package;
         std::string error;
-        EXPECT_FALSE(assets::unzipInto(dir + "srv/" + package, store, 1 << 20, error)) << package;
-        EXPECT_FALSE(error.empty()) << package;
+    } cases[] = {{"evil.zip", "refused entry: ../evil.txt"},
+                 {"absolute.zip", "refused entry: " + absolute},
+                 {"backslash.zip", "refused entry: sub\\..\\..\\bs.txt"},
+                 {"link.zip", "refused entry: link"},
+                 {"broken.zip", "the package is not a zip file"}};
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(assets::unzipInto(dir + "srv/" + c.package, store, 1 << 20, error)) << c.package;
+        EXPECT_EQ(error, c.error) << c.package;
     }
     EXPECT_FALSE(exists(store + "ok.txt"));
     EXPECT_FALSE(exists(dir + "evil.txt"));
@@ -172,6 +186,67 @@ TEST_F(Packages, LongNamesAndStagingEntriesAreRefusedWholly) {
     std::string deep;
     for (int i = 0; i < 5; ++i) deep += std::string(200, 'd') + "/";
     EXPECT_EQ(readFile(store + deep + "f.txt"), "deep");
+}
+
+// Packages in the forms common tools write: stored, deflate and bzip2 entries
+// (Python's zipfile, Debian's zip -Z bzip2), Zip64 sizes in the extra field
+// (zip -fz), and names without the UTF-8 flag, which read as code page 437
+// unless they are valid UTF-8.
+TEST_F(Packages, PackagesInTheFormsToolsWriteLandTheirFiles) {
+    makeZips();
+    auto chunk = [](const std::string& text) { return "return '" + text + "'\n"; };
+    auto times = [](const std::string& text, int n) {
+        std::string out;
+        for (int i = 0; i < n; ++i) out += text;
+        return out;
+    };
+    struct Case {
+        const char* package;
+        std::vector<std::pair<std::string, std::string>> files;
+    } cases[] = {
+        {"py-forms.zip",
+         {{"stored.lua", "stored"}, {"deflate.lua", times("deflate ", 10)}, {"bzip2.lua", times("bzip2 ", 10)}}},
+        {"zip-bzip2.zip", {{"bzip2.lua", times("bzip2 ", 30)}}},
+        {"zip-fz.zip", {{"ok.lua", "ok"}, {"zip-fz.lua", "zip -fz"}}},
+        {"dos-names.zip",
+         {{"caf\xc3\xa9.lua", "dos"},
+          {"na\xc3\xaf.lua", "utf-8 without the flag"},
+          {"\xe6\x97\xa5\xe6\x9c\xac.lua", "utf-8 with the flag"}}},
+    };
+    for (const Case& c : cases) {
+        std::string to = dir + "land-" + c.package + "/", error;
+        ASSERT_TRUE(FileUtils::getInstance()->createDirectory(to));
+        EXPECT_TRUE(assets::unzipInto(dir + "zips/" + c.package, to, 1 << 20, error)) << c.package << ": " << error;
+        for (const auto& [name, text] : c.files)
+            EXPECT_EQ(readFile(to + name), chunk(text)) << c.package << " " << name;
+    }
+    // The Zip64 sizes are the entries' own: 12 and 17 bytes.
+    std::string error;
+    EXPECT_FALSE(assets::unzipInto(dir + "zips/zip-fz.zip", store, 28, error));
+    EXPECT_EQ(error, "the package unpacks to more than the limit");
+    EXPECT_FALSE(exists(store + "ok.lua"));
+    EXPECT_TRUE(assets::unzipInto(dir + "zips/zip-fz.zip", store, 29, error)) << error;
+}
+
+// An entry in a method or an encryption that is not read refuses the whole
+// package with a line naming the entry and the method: nothing lands, not
+// even the entry before it.
+TEST_F(Packages, EntriesInMethodsNotReadRefuseThePackage) {
+    makeZips();
+    struct Case {
+        const char* package;
+        const char* error;
+    } cases[] = {
+        {"py-lzma.zip", "refused entry: lzma.lua is compressed with LZMA, which is not read"},
+        {"zip-encrypted.zip",
+         "refused entry: secret.lua is encrypted with traditional PKWARE encryption, which is not read"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(assets::unzipInto(dir + "zips/" + c.package, store, 1 << 20, error)) << c.package;
+        EXPECT_EQ(error, c.error);
+        EXPECT_FALSE(exists(store + "ok.lua")) << c.package;
+    }
 }
 
 // A manifest nested deeper than the JSON bound, followed by more than white
@@ -298,6 +373,65 @@ TEST_F(Packages, UpdatesReportOnTheMainThreadInLaterFrames) {
     ex->release();
     int left = 2;
     framesUntil([&] { return left-- == 0; });  // the managers go with the pool
+}
+
+// A package with an entry that is not read fails the update with the line
+// that names it, lands nothing and saves no version: the next start fetches
+// again. A compressed asset of the manifest manager fails the same way.
+TEST_F(Packages, UpdatesWithEntriesNotReadFailAndSaveNothing) {
+    makeZips();
+    std::ofstream(dir + "srv/v3.txt") << "3";
+    std::string zips = "file://" + dir + "zips/", package = zips + "py-lzma.zip";
+    std::string versionKey = "current-version-code:" + package;
+    std::string line = "refused entry: lzma.lua is compressed with LZMA, which is not read";
+    int code = -1;
+    bool success = false;
+    AssetsManager* am = AssetsManager::create(
+        package.c_str(), ("file://" + dir + "srv/v3.txt").c_str(), (dir + "am-store").c_str(), [&](int c) { code = c; },
+        nullptr, [&] { success = true; });
+    ASSERT_NE(am, nullptr);
+    UserDefault::getInstance()->setStringForKey(versionKey.c_str(), "");
+    LogSink::getInstance()->clear();
+    am->update();
+    framesUntil([&] { return code >= 0 || success; });
+    EXPECT_EQ(code, int(AssetsManager::ErrorCode::UNCOMPRESS));
+    EXPECT_FALSE(success);
+    EXPECT_EQ(UserDefault::getInstance()->getStringForKey(versionKey.c_str()), "");
+    EXPECT_FALSE(exists(dir + "am-store/ok.lua"));
+    const std::vector<std::string>& lines = LogSink::getInstance()->lines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "AssetsManager: " + line), lines.end());
+
+    std::ofstream(dir + "srv/remote.manifest")
+        << "{\"packageUrl\": \"" << zips << "\", \"version\": \"2\", \"assets\": {\"py-lzma.zip\": "
+        << "{\"compressed\": true}}}";
+    std::ofstream(dir + "local.manifest")
+        << "{\"remoteManifestUrl\": \"file://" << dir << "srv/remote.manifest\", \"version\": \"1\"}";
+    AssetsManagerEx* ex = AssetsManagerEx::create(dir + "local.manifest", dir + "ex-store", "ex-lzma");
+    ASSERT_NE(ex, nullptr);
+    ex->retain();
+    using Code = EventAssetsManagerEx::EventCode;
+    std::vector<std::pair<int, std::string>> events;
+    auto* listener = EventListenerAssetsManagerEx::create(ex, [&](EventAssetsManagerEx* e) {
+        events.emplace_back(int(e->getEventCode()), e->getMessage());
+    });
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(listener, 1);
+    LogSink::getInstance()->clear();
+    ex->update();
+    framesUntil([&] { return !events.empty() && events.back().first == int(Code::UPDATE_FAILED); });
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back().first, int(Code::UPDATE_FAILED));
+    auto decompress = std::find_if(events.begin(), events.end(),
+                                   [](const auto& e) { return e.first == int(Code::ERROR_DECOMPRESS); });
+    ASSERT_NE(decompress, events.end());
+    EXPECT_EQ(decompress->second, line);
+    EXPECT_EQ(LogSink::getInstance()->lines(),
+              std::vector<std::string>{"AssetsManagerEx: cannot unpack py-lzma.zip: " + line});
+    EXPECT_FALSE(exists(dir + "ex-store/ok.lua"));
+    EXPECT_FALSE(exists(dir + "ex-store/project.manifest"));
+    Director::getInstance()->getEventDispatcher()->removeEventListener(listener);
+    ex->release();
+    int left = 2;
+    framesUntil([&] { return left-- == 0; });
 }
 
 TEST_F(Packages, TheUnpackedSizeIsCapped) {

@@ -122,6 +122,33 @@ describe('cc.AssetsManager', function()
     am:release()
   end)
 
+  it('reads packages in the forms common tools write, and fails on an entry it does not read', function()
+    assert(os.execute('python3 ../support/zips/make_zips.py ' .. root .. '/zips'))
+    write(root .. '/srv/v4.txt', '4')
+    local store = root .. '/forms-store/'
+    -- bzip2 (Debian's zip -Z bzip2) and Zip64 sizes (zip -fz) land unpacked
+    for _, package in ipairs({ 'zip-bzip2.zip', 'zip-fz.zip' }) do
+      local am, seen = manager('file://' .. root .. '/zips/' .. package, 'file://' .. root .. '/srv/v4.txt', store)
+      am:update()
+      frames_until(ended(seen))
+      assert.are.equal('success0', last(seen), package)
+      assert.are.equal('4', am:getVersion(), package)
+      am:release()
+    end
+    assert.are.equal("return '" .. string.rep('bzip2 ', 30) .. "'\n", read(store .. 'bzip2.lua'))
+    assert.are.equal("return 'zip -fz'\n", read(store .. 'zip-fz.lua'))
+    -- an LZMA entry: no file, no version, and the line names the entry and the method
+    local am, seen = manager('file://' .. root .. '/zips/py-lzma.zip', 'file://' .. root .. '/srv/v4.txt',
+      root .. '/lzma-store/')
+    am:update()
+    frames_until(ended(seen))
+    assert.are.equal('error ' .. UNCOMPRESS, last(seen))
+    assert.are.equal('', am:getVersion())
+    assert.is_false(exists(root .. '/lzma-store/ok.lua'))
+    assert.are.equal(1, spec.log_count('AssetsManager: refused entry: lzma.lua is compressed with LZMA, which is not read'))
+    am:release()
+  end)
+
   it('lands nothing outside the storage path and keeps the old version', function()
     write(root .. '/srv/v1.txt', '1')
     write(root .. '/srv/v9.txt', '9')

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "xxtea.h"
 
@@ -202,6 +203,58 @@ TEST_F(LoaderTest, ZipArchivesFillPreload) {
     EXPECT_FALSE(stack->loadChunksFromZip("missing.zip"));
     write("garbage.zip", "not an archive at all");
     EXPECT_FALSE(stack->loadChunksFromZip("garbage.zip"));
+    EXPECT_EQ(lua_gettop(L), 0);
+}
+
+// Script archives in the forms common tools write: stored, deflate and bzip2
+// members (Python's zipfile, Debian's zip -Z bzip2), Zip64 sizes (zip -fz),
+// names without the UTF-8 flag (code page 437 unless valid UTF-8). One with a
+// member that is not read preloads nothing and its line names the member and
+// the method.
+TEST_F(LoaderTest, ZipArchivesInTheFormsToolsWrite) {
+    std::string cmd = std::string("python3 ") + GAME_HOST_ZIPS_SCRIPT + " zips";
+    ASSERT_EQ(system(cmd.c_str()), 0);
+    struct Refused {
+        const char* archive;
+        const char* line;
+    } refused[] = {
+        {"py-lzma.zip",
+         "ZipFile: the archive is not read: its member 'lzma.lua' is compressed with LZMA, which is not "
+         "read"},
+        {"zip-encrypted.zip",
+         "ZipFile: the archive is not read: its member 'secret.lua' is encrypted with "
+         "traditional PKWARE encryption, which is not read"},
+    };
+    for (const Refused& r : refused) {
+        cc::LogSink::getInstance()->clear();
+        EXPECT_FALSE(stack->loadChunksFromZip((std::string("zips/") + r.archive).c_str())) << r.archive;
+        EXPECT_EQ(cc::LogSink::getInstance()->lines(), std::vector<std::string>{r.line});
+        EXPECT_EQ(eval("result = tostring(package.preload['ok.lua'])"), "nil") << r.archive;
+    }
+    auto times = [](const std::string& text, int n) {
+        std::string out;
+        for (int i = 0; i < n; ++i) out += text;
+        return out;
+    };
+    struct Case {
+        const char* archive;
+        std::vector<std::pair<std::string, std::string>> modules;
+    } cases[] = {
+        {"py-forms.zip",
+         {{"stored.lua", "stored"}, {"deflate.lua", times("deflate ", 10)}, {"bzip2.lua", times("bzip2 ", 10)}}},
+        {"zip-bzip2.zip", {{"bzip2.lua", times("bzip2 ", 30)}}},
+        {"zip-fz.zip", {{"ok.lua", "ok"}, {"zip-fz.lua", "zip -fz"}}},
+        {"dos-names.zip",
+         {{"caf\xc3\xa9.lua", "dos"},
+          {"na\xc3\xaf.lua", "utf-8 without the flag"},
+          {"\xe6\x97\xa5\xe6\x9c\xac.lua", "utf-8 with the flag"}}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_TRUE(stack->loadChunksFromZip((std::string("zips/") + c.archive).c_str())) << c.archive;
+        for (const auto& [name, text] : c.modules)
+            EXPECT_EQ(eval("package.loaded['" + name + "'] = nil; result = require '" + name + "'"), text)
+                << c.archive << " " << name;
+    }
     EXPECT_EQ(lua_gettop(L), 0);
 }
 
