@@ -11,6 +11,7 @@
 #include "script_runtime/LuaTypeMaps.h"
 #include "script_runtime/conversions/TableFields.h"
 
+#include "binding_templates/Manual.h"
 #include "binding_templates/Messages.h"
 
 namespace binding {
@@ -113,8 +114,13 @@ void note_callback_dropped(lua_State* L) {
                 name.c_str());
 }
 
-void raise_manual_count(lua_State* L, const char* name, int argc, int expected) {
-    luaL_error(L, messages::kManualCount, name, argc, expected);
+void raise_count(lua_State* L, const CountMessage& message, int argc, int expected) {
+    if (!message.name)
+        luaL_error(L, message.format, argc, expected);
+    else if (!message.second)
+        luaL_error(L, message.format, message.name, argc, expected);
+    else
+        luaL_error(L, message.format, message.name, message.second, argc, expected);
     std::abort();  // not reached: luaL_error raises
 }
 

@@ -14,6 +14,7 @@
 #include <lua.hpp>
 
 #include <functional>
+#include <limits>
 #include <string>
 #include <tuple>
 #include <type_traits>
@@ -362,6 +363,9 @@ struct Drop1<std::tuple<H, T...>> {
 
 // The form result: read failure, or the number of results pushed.
 constexpr int kReadFailed = -1;
+// The argument count of a form that matches no call (binding::Expect): below
+// every count a call can have, a static called with no arguments (-1) too.
+constexpr int kNoCount = std::numeric_limits<int>::min();
 
 // The readers of one parameter list: Arg (generated bindings) or ManualArg.
 template <class Args, class Idx, template <class, class> class ArgOf = Arg>
@@ -373,10 +377,8 @@ struct Reader<std::tuple<A...>, std::index_sequence<I...>, ArgOf> {
     static bool read(lua_State* L, Holders& h) {
         (void)L;
         (void)h;
-        bool ok = true;
         // Reads in order and stops at the first failure.
-        (void)std::initializer_list<int>{(ok = ok && ArgOf<A, void>::read(L, int(I) + 2, std::get<I>(h)), 0)...};
-        return ok;
+        return (true && ... && ArgOf<A, void>::read(L, int(I) + 2, std::get<I>(h)));
     }
 };
 
@@ -534,7 +536,7 @@ struct Expect {
     static constexpr int expected = N;
     template <bool>
     static constexpr int count() {
-        return -1000;  // matches no argument count
+        return kNoCount;
     }
     template <bool>
     static constexpr int callbacks() {
@@ -601,11 +603,11 @@ int dispatch(lua_State* L, const char* method, const char* symbol) {
     bool failedRead = false;
     // Forms of the matching count, in order; a binding of one engine function
     // stops at the first such form.
-    (void)std::initializer_list<int>{
-        ((pushed == kReadFailed && !(failedRead && !overloaded) && Forms::template count<asMember>() == argc)
-             ? (pushed = invoke_form<Forms, C, asMember>(L, self, luaClass, method),
-                failedRead = failedRead || pushed == kReadFailed, 0)
-             : 0)...};
+    ((pushed == kReadFailed && !(failedRead && !overloaded) && Forms::template count<asMember>() == argc
+          ? (void)(pushed = invoke_form<Forms, C, asMember>(L, self, luaClass, method),
+                   failedRead = failedRead || pushed == kReadFailed)
+          : (void)0),
+     ...);
     if (pushed != kReadFailed) return pushed;
     if (failedRead && !overloaded) raise_conversion(L, symbol);
 
@@ -664,7 +666,7 @@ std::vector<int> callbacks_of() {
 template <class... Forms>
 constexpr int reported_of() {
     int reported = -1;
-    (void)std::initializer_list<int>{(ExpectOf<Forms>::value >= 0 ? (reported = ExpectOf<Forms>::value, 0) : 0)...};
+    ((ExpectOf<Forms>::value >= 0 ? (void)(reported = ExpectOf<Forms>::value) : (void)0), ...);
     return reported;
 }
 

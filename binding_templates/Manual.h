@@ -5,7 +5,7 @@
 #include <lua.hpp>
 
 #include <algorithm>
-#include <initializer_list>
+#include <climits>
 #include <string>
 #include <type_traits>
 
@@ -23,17 +23,6 @@ namespace binding {
 
 // The number of arguments after self.
 inline int arg_count(lua_State* L) { return lua_gettop(L) - 1; }
-
-// Raises "<name> has wrong number of arguments: <argc>, was expecting <expected>\n"
-// with the full name ("cc.Node:registerScriptHandler"). Never returns.
-[[noreturn]] void raise_manual_count(lua_State* L, const char* name, int argc, int expected);
-
-// The argument count; raises the hand-made count message unless it is expected.
-inline int check_count(lua_State* L, const char* name, int expected) {
-    int argc = arg_count(L);
-    if (argc != expected) raise_manual_count(L, name, argc, expected);
-    return argc;
-}
 
 // Argument 1 as a live T of the Lua class (or derived), with the same
 // messages as the generated bindings otherwise. method is the full name.
@@ -67,13 +56,51 @@ std::string manual_name(const char* method) {
     return std::string(LuaName<C>::value) + ":" + method;
 }
 
-// The count message of a hand-made addition: format takes a name, then the
-// count and the expected count (a format of Messages.h); name is the name it
-// gives, null for the full name "<Lua class>:<method>".
+// The count message of a hand-made binding: format (a count message of
+// Messages.h) takes the name, then the second string when one is given (the
+// method of kMemberCount, the binding's symbol of kManualCountIn), then the
+// count and the expected count; a format that spells out its names takes the
+// counts alone (name null). A declared form's message leaves name null for
+// the full name "<Lua class>:<method>".
 struct CountMessage {
     const char* format = messages::kManualCount;
     const char* name = nullptr;
+    const char* second = nullptr;
 };
+
+// The argument counts a hand-made body accepts: one count, or a range.
+struct Counts {
+    int least;
+    int most;
+    constexpr Counts(int count) : least(count), most(count) {}
+    constexpr Counts(int from, int to) : least(from), most(to) {}
+    static constexpr Counts at_least(int count) { return Counts(count, INT_MAX); }
+    constexpr bool has(int argc) const { return argc >= least && argc <= most; }
+};
+
+// Raises the count message with the count and the count it expects (which a
+// message may give apart from the counts accepted). Never returns.
+[[noreturn]] void raise_count(lua_State* L, const CountMessage& message, int argc, int expected);
+
+// The argument count after self; raises the count message, expecting the
+// given count, unless the accepted counts have it.
+inline int check_count(lua_State* L, const CountMessage& message, Counts accepted, int expected) {
+    int argc = arg_count(L);
+    if (!accepted.has(argc)) raise_count(L, message, argc, expected);
+    return argc;
+}
+// The same, expecting the least accepted count.
+inline int check_count(lua_State* L, const CountMessage& message, Counts accepted) {
+    return check_count(L, message, accepted, accepted.least);
+}
+// The plain hand-made count message ("<name> has wrong number of arguments:
+// <argc>, was expecting <expected>\n"), for one expected count.
+inline int check_count(lua_State* L, const char* name, int expected) {
+    return check_count(L, CountMessage{messages::kManualCount, name}, expected);
+}
+[[noreturn]] inline void raise_manual_count(lua_State* L, const char* name, int argc, int expected) {
+    raise_count(L, CountMessage{messages::kManualCount, name}, argc, expected);
+}
 
 // Where a hand-made form takes self: before the count (as most bodies do),
 // after it, or not at all (a creator, called on the class table).
@@ -94,14 +121,15 @@ int call_manual_form(lua_State* L, const char* name, const CountMessage& message
     constexpr int counts[] = {Forms::template count<member>()...};
     int at = 0, expected = counts[0];
     while (at < int(sizeof...(Forms)) && counts[at] != argc) expected = std::min(expected, counts[at++]);
-    if (at == int(sizeof...(Forms))) luaL_error(L, message.format, message.name ? message.name : name, argc, expected);
+    if (at == int(sizeof...(Forms)))
+        raise_count(L, {message.format, message.name ? message.name : name, message.second}, argc, expected);
     if constexpr (Order == SelfOrder::CountThenSelf) self = self_as<C>(L, LuaName<C>::value, name);
     int pushed = kReadFailed, form = 0;
-    (void)std::initializer_list<int>{
-        (form++ == at ? ((Forms::template callbacks<member>() > 0 ? (void)(g_callbackSite = CallbackSite{nullptr, name})
-                                                                  : (void)0),
-                         pushed = Forms::template invoke<C, member, ManualArg>(L, self), 0)
-                      : 0)...};
+    ((form++ == at
+          ? ((Forms::template callbacks<member>() > 0 ? (void)(g_callbackSite = CallbackSite{nullptr, name}) : (void)0),
+             (void)(pushed = Forms::template invoke<C, member, ManualArg>(L, self)))
+          : (void)0),
+     ...);
     return pushed == kReadFailed ? 0 : pushed;
 }
 

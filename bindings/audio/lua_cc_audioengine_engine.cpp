@@ -28,8 +28,7 @@ int play2d3(const std::string& path, bool loop, float volume) {
 
 // A new profile that Lua owns: its class's collector deletes it.
 BIND_MANUAL_AS(AudioProfile, constructor, "new") {
-    int argc = binding::arg_count(L);
-    if (argc != 0) return luaL_error(L, binding::messages::kMemberCount, "ccexp.AudioProfile", "AudioProfile", argc, 0);
+    binding::check_count(L, {binding::messages::kMemberCount, "ccexp.AudioProfile", "AudioProfile"}, 0);
     return binding::push_owned(L, new AudioProfile());
 }
 
@@ -68,5 +67,5 @@ BIND_MANUAL(AudioEngine, getProfile) {
         luaconv_push_object<AudioProfile>(L, "ccexp.AudioProfile", AudioEngine::getProfile(name));
         return 1;
     }
-    return luaL_error(L, binding::messages::kOverloadedStaticCount, "ccexp.AudioEngine", "getProfile", argc, 1);
+    binding::raise_count(L, {binding::messages::kOverloadedStaticCount, "ccexp.AudioEngine", "getProfile"}, argc, 1);
 }

@@ -105,7 +105,7 @@ void lua_cc_audioengine_AudioEngine_setFinishCallback_finishCallback(int handler
 int lua_cc_audioengine_AudioEngine_setFinishCallback(lua_State* L) {
     int argc = binding::arg_count(L);
     if (argc != 2)
-        return luaL_error(L, binding::messages::kStaticCount, "ccexp.AudioEngine", "setFinishCallback", argc, 2);
+        binding::raise_count(L, {binding::messages::kStaticCount, "ccexp.AudioEngine", "setFinishCallback"}, argc, 2);
     int audioID = AudioEngine::INVALID_AUDIO_ID;
     luaconv_read_int32(L, 2, &audioID);
     int handler = binding::handler_arg(L, 3);

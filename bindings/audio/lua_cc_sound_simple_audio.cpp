@@ -52,8 +52,7 @@ BIND(SimpleAudioEngine, resumeEffect, Member, F<&Engine::resumeEffect>)
 // are cleared first, so that they see a destroyed object instead of freed
 // memory.
 BIND_MANUAL_AS(SimpleAudioEngine, end, "destroyInstance") {
-    int argc = binding::arg_count(L);
-    if (argc != 0) return luaL_error(L, binding::messages::kStaticCount, "cc.SimpleAudioEngine", "end", argc, 0);
+    binding::check_count(L, {binding::messages::kStaticCount, "cc.SimpleAudioEngine", "end"}, 0);
     bridge_clear_object(L, Engine::getInstance());
     Engine::end();
     return 0;

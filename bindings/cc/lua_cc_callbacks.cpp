@@ -48,8 +48,7 @@ BIND_EXTEND_FORMS(Node, unscheduleUpdate, Self, FullName, F<&cc::Node::unschedul
 BIND_EXTEND(Node, getPosition) {
     const char* name = "cc.Node:getPosition";
     auto* node = binding::self_as<cc::Node>(L, "cc.Node", name);
-    int argc = lua_gettop(L) - 1;
-    if (argc > 2) return luaL_error(L, BINDING_COUNT_IN("%s", "Node"), name, argc, 0);
+    binding::check_count(L, {BINDING_COUNT_IN("%s", "Node"), name}, binding::Counts(0, 2), 0);
     float x = static_cast<float>(bridge_tonumber(L, 2, 0));
     float y = static_cast<float>(bridge_tonumber(L, 3, 0));
     node->getPosition(&x, &y);
@@ -61,37 +60,29 @@ BIND_EXTEND(Node, getPosition) {
 BIND_EXTEND(Node, setContentSize) {
     const char* name = "cc.Node:setContentSize";
     auto* node = binding::self_as<cc::Node>(L, "cc.Node", name);
-    int argc = lua_gettop(L) - 1;
-    if (argc == 1) {
+    if (binding::check_count(L, {kManualMemberCount, name}, binding::Counts(1, 2)) == 1) {
         cc::Size size;
         if (luaconv_read_size(L, 2, &size, name) && lua_istable(L, 2)) node->setContentSize(size);
         return 0;
     }
-    if (argc == 2) {
-        double width = 0, height = 0;
-        if (luaconv_read_number(L, 2, &width, name) && luaconv_read_number(L, 3, &height, name))
-            node->setContentSize(cc::Size(static_cast<float>(width), static_cast<float>(height)));
-        return 0;
-    }
-    return luaL_error(L, kManualMemberCount, name, argc, 1);
+    double width = 0, height = 0;
+    if (luaconv_read_number(L, 2, &width, name) && luaconv_read_number(L, 3, &height, name))
+        node->setContentSize(cc::Size(static_cast<float>(width), static_cast<float>(height)));
+    return 0;
 }
 
 BIND_EXTEND(Node, setAnchorPoint) {
     const char* name = "cc.Node:setAnchorPoint";
     auto* node = binding::self_as<cc::Node>(L, "cc.Node", name);
-    int argc = lua_gettop(L) - 1;
-    if (argc == 1) {
+    if (binding::check_count(L, {kManualMemberCount, name}, binding::Counts(1, 2)) == 1) {
         cc::Vec2 anchor;
         if (luaconv_read_vec2(L, 2, &anchor, name)) node->setAnchorPoint(anchor);
         return 0;
     }
-    if (argc == 2) {
-        double x = 0, y = 0;
-        if (luaconv_read_number(L, 2, &x, name) && luaconv_read_number(L, 3, &y, name))
-            node->setAnchorPoint(cc::Vec2(static_cast<float>(x), static_cast<float>(y)));
-        return 0;
-    }
-    return luaL_error(L, kManualMemberCount, name, argc, 1);
+    double x = 0, y = 0;
+    if (luaconv_read_number(L, 2, &x, name) && luaconv_read_number(L, 3, &y, name))
+        node->setAnchorPoint(cc::Vec2(static_cast<float>(x), static_cast<float>(y)));
+    return 0;
 }
 
 // cc.Node:enumerateChildren(name, fn): the function is released after its
@@ -109,20 +100,19 @@ BIND_EXTEND_FORMS(Node, enumerateChildren, Self, MethodTrailingSpace, F<&enumera
 BIND_EXTEND(Node, setAdditionalTransform) {
     const char* name = "cc.Node:setAdditionalTransform";
     auto* node = binding::self_as<cc::Node>(L, "cc.Node", name);
-    int argc = lua_gettop(L) - 1;
-    if (argc == 1) {
-        cc::AffineTransform affine;
-        if (luaconv_read_affine_transform(L, 2, &affine, name)) {
-            node->setAdditionalTransform(affine);
-            return 0;
-        }
-        cc::Mat4 matrix;
-        if (luaconv_read_mat4(L, 2, &matrix, name)) {
-            node->setAdditionalTransform(&matrix);
-            return 0;
-        }
+    binding::check_count(L, {kManualMemberCount, name}, 1);
+    cc::AffineTransform affine;
+    if (luaconv_read_affine_transform(L, 2, &affine, name)) {
+        node->setAdditionalTransform(affine);
+        return 0;
     }
-    return luaL_error(L, kManualMemberCount, name, argc, 1);
+    cc::Mat4 matrix;
+    if (luaconv_read_mat4(L, 2, &matrix, name)) {
+        node->setAdditionalTransform(&matrix);
+        return 0;
+    }
+    // A single argument that is neither form gets the count message too.
+    binding::raise_count(L, {kManualMemberCount, name}, 1, 1);
 }
 
 // ------------------------------------------------------------------ cc.MenuItem

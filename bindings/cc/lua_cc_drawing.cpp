@@ -111,10 +111,9 @@ BIND_EXTEND(DrawNode, drawPolygon) {
 template <void (cc::DrawNode::*Draw)(const cc::Vec2*, unsigned int, const cc::Color4F&)>
 int drawPointsInColor(lua_State* L, const char* name) {
     auto* node = binding::self_as<cc::DrawNode>(L, "cc.DrawNode", name);
-    int argc = binding::arg_count(L);
-    if (argc != 3) return luaL_error(L, kManualMemberCount, name, argc, 3);
+    int argc = binding::check_count(L, {kManualMemberCount, name}, 3);
     unsigned int count = read_count(L, 3, name);
-    if (count == 0) return luaL_error(L, kManualMemberCount, name, argc, 3);
+    if (count == 0) binding::raise_count(L, {kManualMemberCount, name}, argc, 3);
     Vertices vertices;
     if (!vertices.read(L, 2, count)) return 0;
     cc::Color4F color;
@@ -130,10 +129,9 @@ BIND_EXTEND(DrawNode, drawSolidPoly) {
 BIND_EXTEND(DrawNode, drawPoly) {
     const char* name = "cc.DrawNode:drawPoly";
     auto* node = binding::self_as<cc::DrawNode>(L, "cc.DrawNode", name);
-    int argc = binding::arg_count(L);
-    if (argc != 4) return luaL_error(L, kManualMemberCount, name, argc, 4);
+    int argc = binding::check_count(L, {kManualMemberCount, name}, 4);
     unsigned int count = read_count(L, 3, name);
-    if (count == 0) return luaL_error(L, kManualMemberCount, name, argc, 4);
+    if (count == 0) binding::raise_count(L, {kManualMemberCount, name}, argc, 4);
     Vertices vertices;
     if (!vertices.read(L, 2, count)) return 0;
     bool closed = false;
@@ -146,8 +144,7 @@ BIND_EXTEND(DrawNode, drawPoly) {
 BIND_EXTEND(DrawNode, drawCardinalSpline) {
     const char* name = "cc.DrawNode:drawCardinalSpline";
     auto* node = binding::self_as<cc::DrawNode>(L, "cc.DrawNode", name);
-    int argc = binding::arg_count(L);
-    if (argc != 4) return luaL_error(L, kManualMemberCount, name, argc, 4);
+    binding::check_count(L, {kManualMemberCount, name}, 4);
     cc::PointArray* points = curve_points(L, 2, name);
     if (!points) return 0;
     double tension = 0;
@@ -163,8 +160,7 @@ BIND_EXTEND(DrawNode, drawCardinalSpline) {
 BIND_EXTEND(DrawNode, drawCatmullRom) {
     const char* name = "cc.DrawNode:drawCatmullRom";
     auto* node = binding::self_as<cc::DrawNode>(L, "cc.DrawNode", name);
-    int argc = binding::arg_count(L);
-    if (argc != 3) return luaL_error(L, kManualMemberCount, name, argc, 3);
+    binding::check_count(L, {kManualMemberCount, name}, 3);
     cc::PointArray* points = curve_points(L, 2, name);
     if (!points) return 0;
     unsigned int segments = 0;
@@ -183,8 +179,7 @@ BIND_EXTEND(DrawNode, drawPoints) { return drawPointsInColor<&cc::DrawNode::draw
 template <class T>
 int setBlendFuncWrapper(lua_State* L, const char* luaName, const char* method) {
     auto* object = binding::self_as<T>(L, luaName, method);
-    int argc = binding::arg_count(L);
-    if (argc != 2) return luaL_error(L, kManualCount, "'setBlendFunc'", argc, 2);
+    binding::check_count(L, {kManualCount, "'setBlendFunc'"}, 2);
     int src = 0, dst = 0;
     if (!luaconv_read_int32(L, 2, &src, method) || !luaconv_read_int32(L, 3, &dst, method)) return 0;
     object->setBlendFunc(cc::BlendFunc(static_cast<GLenum>(src), static_cast<GLenum>(dst)));
@@ -215,8 +210,7 @@ BIND_EXTEND(ParticleBatchNode, setBlendFunc) {
 
 BIND_EXTEND(Texture2D, setTexParameters) {
     auto* texture = binding::self_as<cc::Texture2D>(L, "cc.Texture2D", "cc.Texture2D:setTexParameters");
-    int argc = binding::arg_count(L);
-    if (argc != 4) return luaL_error(L, BINDING_SHORT_COUNT_OF("'setTexParameters'", "Texture2D"), argc, 4);
+    binding::check_count(L, binding::CountMessage{BINDING_SHORT_COUNT_OF("'setTexParameters'", "Texture2D")}, 4);
     cc::Texture2D::TexParams params{luaconv_checked_uint32(bridge_tonumber(L, 2, 0)),
                                     luaconv_checked_uint32(bridge_tonumber(L, 3, 0)),
                                     luaconv_checked_uint32(bridge_tonumber(L, 4, 0)),
@@ -233,8 +227,7 @@ BIND_EXTEND(Texture2D, setTexParameters) {
 BIND_EXTEND(SpriteBatchNode, getDescendants) {
     const char* name = "cc.SpriteBatchNode:getDescendants";
     auto* batch = binding::self_as<cc::SpriteBatchNode>(L, "cc.SpriteBatchNode", name);
-    int argc = binding::arg_count(L);
-    if (argc != 0) return luaL_error(L, kManualMemberCount, name, argc, 0);
+    binding::check_count(L, {kManualMemberCount, name}, 0);
     std::vector<cc::Sprite*> sprites = batch->getDescendants();
     lua_newtable(L);
     int position = 1;

@@ -51,8 +51,7 @@ cc::TextVAlignment v_alignment(lua_Number n) {
 BIND_EXTEND(Camera, unproject) {
     const char* name = "cc.Camera:unproject";
     auto* camera = binding::self_as<cc::Camera>(L, "cc.Camera", name);
-    int argc = binding::arg_count(L);
-    if (argc != 3) return luaL_error(L, kManualMemberCount, name, argc, 3);
+    binding::check_count(L, {kManualMemberCount, name}, 3);
     cc::Size viewport;
     cc::Vec3 source, destination;
     if (!lua_istable(L, 2) || !luaconv_read_size(L, 2, &viewport, name) || !luaconv_read_vec3(L, 3, &source, name) ||
@@ -66,8 +65,7 @@ BIND_EXTEND(Camera, unproject) {
 BIND_EXTEND(OrbitCamera, sphericalRadius) {
     const char* name = "cc.OrbitCamera:sphericalRadius";
     auto* camera = binding::self_as<cc::OrbitCamera>(L, "cc.OrbitCamera", name);
-    int argc = binding::arg_count(L);
-    if (argc != 3) return luaL_error(L, kManualMemberCount, name, argc, 3);
+    binding::check_count(L, {kManualMemberCount, name}, 3);
     double values[3] = {0, 0, 0};
     for (int i = 0; i < 3; ++i)
         if (!luaconv_read_number(L, 2 + i, &values[i], name)) return 0;
@@ -83,8 +81,7 @@ BIND_EXTEND(OrbitCamera, sphericalRadius) {
 template <class Action>
 int reverse_action(lua_State* L, const char* luaName, const char* name) {
     auto* action = binding::self_as<Action>(L, luaName, name);
-    int argc = binding::arg_count(L);
-    if (argc != 0) return luaL_error(L, kManualMemberCount, name, argc, 0);
+    binding::check_count(L, {kManualMemberCount, name}, 0);
     luaconv_push_object<Action>(L, luaName, action->reverse());
     return 1;
 }
@@ -100,8 +97,7 @@ BIND_EXTEND(GridAction, reverse) { return reverse_action<cc::GridAction>(L, "cc.
 BIND_EXTEND(GLView, getAllTouches) {
     const char* name = "cc.GLView:getAllTouches";
     auto* view = binding::self_as<cc::GLView>(L, "cc.GLView", name);
-    int argc = binding::arg_count(L);
-    if (argc != 0) return luaL_error(L, kManualMemberCount, name, argc, 0);
+    binding::check_count(L, {kManualMemberCount, name}, 0);
     std::vector<cc::Touch*> touches = view->getAllTouches();
     lua_newtable(L);
     int position = 1;
@@ -119,8 +115,7 @@ BIND_EXTEND(GLView, getAllTouches) {
 // [, alignment [, max line width]]).
 BIND_EXTEND(Label, createWithTTF) {
     const char* name = "cc.Label:createWithTTF";
-    int argc = binding::arg_count(L);
-    if (argc < 2 || argc > 4) return luaL_error(L, kManualStaticCount, name, argc, 2);
+    binding::check_count(L, {kManualStaticCount, name}, binding::Counts(2, 4));
     cc::TTFConfig config;
     std::string text;
     if (!luaconv_read_ttf_config(L, 2, &config, name) || !luaconv_read_string(L, 3, &text, name)) return 0;
@@ -159,8 +154,7 @@ BIND_EXTEND_AS(Label, createWithTTF01, "createWithTTF") {
 BIND_EXTEND(TMXTiledMap, getPropertiesForGID) {
     const char* name = "cc.TMXTiledMap:getPropertiesForGID";
     auto* map = binding::self_as<cc::TMXTiledMap>(L, "cc.TMXTiledMap", name);
-    int argc = binding::arg_count(L);
-    if (argc != 1) return luaL_error(L, kManualMemberCount, name, argc, 1);
+    binding::check_count(L, {kManualMemberCount, name}, 1);
     int gid = 0;
     if (!luaconv_read_int32(L, 2, &gid, name)) return 0;
     cc::Value value = map->getPropertiesForGID(gid);
@@ -175,8 +169,7 @@ BIND_EXTEND(TMXTiledMap, getPropertiesForGID) {
 BIND_EXTEND(TMXLayer, getTileGIDAt) {
     const char* name = "cc.TMXLayer:getTileGIDAt";
     auto* layer = binding::self_as<cc::TMXLayer>(L, "cc.TMXLayer", name);
-    int argc = binding::arg_count(L);
-    if (argc != 1 && argc != 2) return luaL_error(L, kManualMemberCount, name, argc, 1);
+    int argc = binding::check_count(L, {kManualMemberCount, name}, binding::Counts(1, 2));
     cc::Vec2 position;
     if (!luaconv_read_vec2(L, 2, &position, name)) return 0;
     if (argc == 1) {
@@ -198,8 +191,7 @@ BIND_EXTEND(TMXLayer, getTileGIDAt) {
 BIND_EXTEND(TMXLayer, setTiles) {
     const char* name = "cc.TMXLayer:setTiles";
     auto* layer = binding::self_as<cc::TMXLayer>(L, "cc.TMXLayer", name);
-    int argc = binding::arg_count(L);
-    if (argc != 1) return luaL_error(L, kManualMemberCount, name, argc, 1);
+    binding::check_count(L, {kManualMemberCount, name}, 1);
     size_t n = lua_istable(L, 2) ? lua_objlen(L, 2) : 0;
     if (n == 0) return luaL_error(L, "Table's len equal 0");
     size_t count = std::max(n, layer->getTileCount());

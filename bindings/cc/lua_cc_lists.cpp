@@ -211,8 +211,7 @@ BIND_EXTEND(MenuItemToggle, create) {
 // ------------------------------------------------------------------ cc.Menu
 
 BIND_EXTEND(Menu, create) {
-    int argc = binding::arg_count(L);
-    if (argc < 0) return luaL_error(L, kManualShortCount, "create", argc, 0);
+    int argc = binding::check_count(L, {kManualShortCount, "create"}, binding::Counts::at_least(0));
     cc::Menu* menu = nullptr;
     if (argc == 0) {
         menu = cc::Menu::create();
@@ -227,9 +226,8 @@ BIND_EXTEND(Menu, create) {
 
 BIND_EXTEND(Menu, alignItemsInRows) {
     auto* menu = binding::self_as<cc::Menu>(L, "cc.Menu", "cc.Menu:alignItemsInRows");
-    int argc = binding::arg_count(L);
-    if (argc < 1)
-        return luaL_error(L, kManualCountIn, "'alignItemsInRows'", "bridge_cc_Menu_alignItemsInRows", argc, 1);
+    int argc = binding::check_count(L, {kManualCountIn, "'alignItemsInRows'", "bridge_cc_Menu_alignItemsInRows"},
+                                    binding::Counts::at_least(1));
     cc::ValueVector values;
     if (luaconv_read_args_value_vector(L, argc, &values)) menu->alignItemsInRowsWithArray(values);
     return 0;
@@ -237,9 +235,8 @@ BIND_EXTEND(Menu, alignItemsInRows) {
 
 BIND_EXTEND(Menu, alignItemsInColumns) {
     auto* menu = binding::self_as<cc::Menu>(L, "cc.Menu", "cc.Menu:alignItemsInColumns");
-    int argc = binding::arg_count(L);
-    if (argc < 1)
-        return luaL_error(L, kManualCountIn, "'alignItemsInColumns'", "bridge_cc_Menu_alignItemsInColumns", argc, 1);
+    int argc = binding::check_count(L, {kManualCountIn, "'alignItemsInColumns'", "bridge_cc_Menu_alignItemsInColumns"},
+                                    binding::Counts::at_least(1));
     cc::ValueVector values;
     if (luaconv_read_args_value_vector(L, argc, &values)) menu->alignItemsInColumnsWithArray(values);
     return 0;

@@ -60,8 +60,7 @@ BIND(Ref, getReferenceCount, Member, F<&cc::Ref::getReferenceCount>)
 // without a matching retain can never drop one of the engine's own.
 BIND_MANUAL(Ref, release) {
     auto* object = binding::self_as<cc::Ref>(L, "cc.Ref", "cc.Ref:release");
-    int argc = binding::arg_count(L);
-    if (argc != 0) return luaL_error(L, binding::messages::kMemberCount, "cc.Ref", "release", argc, 0);
+    binding::check_count(L, {binding::messages::kMemberCount, "cc.Ref", "release"}, 0);
     if (!luaref_script_take_release(object)) return luaL_error(L, "release without a matching retain");
     object->release();
     return 0;
@@ -69,8 +68,7 @@ BIND_MANUAL(Ref, release) {
 
 BIND_MANUAL(Ref, retain) {
     auto* object = binding::self_as<cc::Ref>(L, "cc.Ref", "cc.Ref:retain");
-    int argc = binding::arg_count(L);
-    if (argc != 0) return luaL_error(L, binding::messages::kMemberCount, "cc.Ref", "retain", argc, 0);
+    binding::check_count(L, {binding::messages::kMemberCount, "cc.Ref", "retain"}, 0);
     object->retain();
     luaref_script_retained(object);
     return 0;

@@ -43,8 +43,7 @@ std::string map_string(const cc::ValueMap& map, const char* key) {
 BIND_EXTEND(Console, wait) {
     const char* name = "cc.Console:wait";
     binding::self_as<cc::Console>(L, "cc.Console", name);
-    int argc = binding::arg_count(L);
-    if (argc != 1) return luaL_error(L, kManualOverloadedCount, name, argc, 1);
+    binding::check_count(L, {kManualOverloadedCount, name}, 1);
     int seconds = 0;
     if (!luaconv_read_int32(L, 2, &seconds, "lua_cc_Console_wait")) return 0;
     long long ms = seconds <= 0 ? 0 : static_cast<long long>(seconds) * 1000;
@@ -58,8 +57,7 @@ BIND_EXTEND(Console, wait) {
 BIND_EXTEND(Console, send) {
     const char* name = "cc.Console:send";
     binding::self_as<cc::Console>(L, "cc.Console", name);
-    int argc = binding::arg_count(L);
-    if (argc != 2) return luaL_error(L, kManualOverloadedCount, name, argc, 2);
+    binding::check_count(L, {kManualOverloadedCount, name}, 2);
     int fd = 0;
     std::string text;
     if (!luaconv_read_int32(L, 2, &fd, "lua_cc_Console_send") ||
@@ -129,8 +127,7 @@ BIND_EXTEND(UserDefault, getInstance) {
 BIND_EXTEND(Application, isIOS64bit) {
     const char* name = "cc.Application:isIOS64bit";
     binding::self_as<cc::Application>(L, "cc.Application", name);
-    int argc = binding::arg_count(L);
-    if (argc != 0) return luaL_error(L, kManualMemberCount, name, argc, 0);
+    binding::check_count(L, {kManualMemberCount, name}, 0);
     if (cc::Application* app = cc::Application::getInstance()) app->getTargetPlatform();
     lua_pushboolean(L, 0);
     return 1;

@@ -45,8 +45,7 @@ template <class Element, void (cc::GLProgram::*Setter)(GLint, const Element*, un
 int set_uniform_array(lua_State* L, const char* method, const char* symbol, unsigned int width, const char* what) {
     std::string full = std::string("cc.GLProgram:") + method;
     auto* program = binding::self_as<cc::GLProgram>(L, "cc.GLProgram", full.c_str());
-    int argc = binding::arg_count(L);
-    if (argc != 3) return luaL_error(L, kManualMemberCount, full.c_str(), argc, 3);
+    binding::check_count(L, {kManualMemberCount, full.c_str()}, 3);
     int location = 0;
     unsigned int count = 0;
     if (!luaconv_read_int32(L, 2, &location, symbol) || !luaconv_read_uint32(L, 4, &count, symbol))
@@ -72,8 +71,7 @@ int set_uniform_array(lua_State* L, const char* method, const char* symbol, unsi
 // even when a file cannot be read (as the initialisation's result is not
 // examined).
 BIND_EXTEND(GLProgram, create) {
-    int argc = binding::arg_count(L);
-    if (argc != 2) return luaL_error(L, kManualShortCount, "cc.GLProgram:create", argc, 2);
+    binding::check_count(L, {kManualShortCount, "cc.GLProgram:create"}, 2);
     std::string vertexFile, fragmentFile;
     luaconv_read_string(L, 2, &vertexFile, "lua_cc_GLProgram_create");
     luaconv_read_string(L, 3, &fragmentFile, "lua_cc_GLProgram_create");
@@ -116,14 +114,13 @@ BIND_EXTEND(GLProgram, setUniformLocationF32) {
         }
         (void)bridge_tonumber(L, 6, 0);  // four values: read, and refused below
     }
-    return luaL_error(L, kManualSpacedCount, name, argc, 2);
+    binding::raise_count(L, {kManualSpacedCount, name}, argc, 2);
 }
 
 BIND_EXTEND(GLProgram, getUniform) {
     const char* name = "cc.GLProgram:getUniform:getUniform";
     auto* program = binding::self_as<cc::GLProgram>(L, "cc.GLProgram", "cc.GLProgram:getUniform");
-    int argc = binding::arg_count(L);
-    if (argc != 1) return luaL_error(L, kManualMemberCount, name, argc, 1);
+    binding::check_count(L, {kManualMemberCount, name}, 1);
     std::string uniform;
     if (!luaconv_read_string(L, 2, &uniform, "lua_cc_GLProgram_getUniform")) return 0;
     if (cc::Uniform* found = program->getUniform(uniform))
@@ -166,8 +163,7 @@ BIND_EXTEND(GLProgram, setUniformLocationWith4iv) {
 BIND_EXTEND(GLProgram, getVertexAttrib) {
     const char* name = "cc.GLProgram:getVertexAttrib";
     auto* program = binding::self_as<cc::GLProgram>(L, "cc.GLProgram", name);
-    int argc = binding::arg_count(L);
-    if (argc != 1) return luaL_error(L, kManualMemberCount, name, argc, 1);
+    binding::check_count(L, {kManualMemberCount, name}, 1);
     std::string attribute;
     if (!luaconv_read_string(L, 2, &attribute, "lua_cc_GLProgram_getVertexAttrib")) return 0;
     if (cc::VertexAttrib* found = program->getVertexAttrib(attribute))
@@ -186,8 +182,7 @@ BIND_EXTEND(GLProgramState, setVertexAttribPointer) {
     const char* name = "cc.GLProgramState:setVertexAttribPointer";
     const char* symbol = "lua_cc_GLProgramState_setVertexAttribPointer";
     auto* state = binding::self_as<cc::GLProgramState>(L, "cc.GLProgramState", name);
-    int argc = binding::arg_count(L);
-    if (argc != 6 && argc != 7) return luaL_error(L, kManualMemberCount, name, argc, 6);
+    int argc = binding::check_count(L, {kManualMemberCount, name}, binding::Counts(6, 7));
     std::string attribute;
     int size = 0, stride = 0;
     unsigned int type = 0;

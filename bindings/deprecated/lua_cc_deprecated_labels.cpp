@@ -33,8 +33,7 @@ constexpr const char* kTTF = "cc.LabelTTF";
 [[noreturn]] void raise_count(lua_State* L, const char* luaClass, const char* method, int argc, int expected,
                               const char* format = kManualMemberCount) {
     std::string name = std::string(luaClass) + ":" + method;
-    luaL_error(L, format, name.c_str(), argc, expected);
-    std::abort();  // not reached: luaL_error raises
+    binding::raise_count(L, {format, name.c_str()}, argc, expected);
 }
 
 int argc_of(lua_State* L) { return lua_gettop(L) - 1; }

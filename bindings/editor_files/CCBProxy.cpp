@@ -118,8 +118,7 @@ void CCBProxy::setCallback(cc::Node* node, int handler, int controlEvents) {
 }
 
 BIND_MANUAL(CCBProxy, create) {
-    int argc = lua_gettop(L) - 1;
-    if (argc != 0) return luaL_error(L, BINDING_COUNT_OF("%s", "CCBProxy"), "cc.CCBProxy:create", argc, 0);
+    binding::check_count(L, {BINDING_COUNT_OF("%s", "CCBProxy"), "cc.CCBProxy:create"}, 0);
     luaconv_push_object<CCBProxy>(L, "cc.CCBProxy", CCBProxy::create());
     return 1;
 }
@@ -128,15 +127,14 @@ BIND_MANUAL(CCBProxy, createCCBReader) {
     auto* proxy = binding::self_as<CCBProxy>(L, "cc.CCBProxy", "cc.CCBProxy:createCCBReader");
     int argc = lua_gettop(L) - 1;
     if (argc != 0)
-        return luaL_error(L, BINDING_COUNT_OF_WIDE("%s", "CCBProxy"), "cc.CCBProxy:createCCBReader", argc, 0);
+        binding::raise_count(L, {BINDING_COUNT_OF_WIDE("%s", "CCBProxy"), "cc.CCBProxy:createCCBReader"}, argc, 0);
     luaconv_push_object<builder::CCBReader>(L, "cc.CCBReader", proxy->createCCBReader());
     return 1;
 }
 
 BIND_MANUAL(CCBProxy, readCCBFromFile) {
     auto* proxy = binding::self_as<CCBProxy>(L, "cc.CCBProxy", "cc.CCBProxy:readCCBFromFile");
-    int argc = lua_gettop(L) - 1;
-    if (argc != 2 && argc != 3) return luaL_error(L, kManualCount, "cc.CCBProxy:readCCBFromFile", argc, 2);
+    int argc = binding::check_count(L, {kManualCount, "cc.CCBProxy:readCCBFromFile"}, binding::Counts(2, 3));
     const char* file = bridge_tostring(L, 2, "");
     // Only a live reader is taken; any other value reads nothing.
     auto* reader = static_cast<builder::CCBReader*>(luaconv_object_of_class(L, 3, "cc.CCBReader"));
@@ -147,8 +145,7 @@ BIND_MANUAL(CCBProxy, readCCBFromFile) {
 
 BIND_MANUAL(CCBProxy, getNodeTypeName) {
     auto* proxy = binding::self_as<CCBProxy>(L, "cc.CCBProxy", "cc.CCBProxy:getNodeTypeName");
-    int argc = lua_gettop(L) - 1;
-    if (argc != 1) return luaL_error(L, kManualSpacedCount, "cc.CCBProxy:getNodeTypeName", argc, 1);
+    binding::check_count(L, {kManualSpacedCount, "cc.CCBProxy:getNodeTypeName"}, 1);
     auto* node = static_cast<cc::Node*>(luaconv_object_of_class(L, 2, "cc.Node"));
     bridge_pushstring(L, proxy->getNodeTypeName(node));
     return 1;
@@ -156,8 +153,7 @@ BIND_MANUAL(CCBProxy, getNodeTypeName) {
 
 BIND_MANUAL(CCBProxy, setCallback) {
     auto* proxy = binding::self_as<CCBProxy>(L, "cc.CCBProxy", "cc.CCBProxy:setCallback");
-    int argc = lua_gettop(L) - 1;
-    if (argc != 2 && argc != 3) return luaL_error(L, kManualSpacedCount, "cc.CCBProxy:setCallback", argc, 2);
+    int argc = binding::check_count(L, {kManualSpacedCount, "cc.CCBProxy:setCallback"}, binding::Counts(2, 3));
     auto* node = static_cast<cc::Node*>(luaconv_object_of_class(L, 2, "cc.Node"));
     int mask = argc == 3 ? luaconv_checked_int32(bridge_tonumber(L, 4, 1)) : 1;
     // No id is taken for a node that keeps no handler.

@@ -113,7 +113,7 @@ BIND_MANUAL(CustomGUIReader, create) {
     int argc = lua_gettop(L) - 1;
     std::string className;
     if (argc != 3 || !luaconv_read_string(L, 2, &className))
-        return luaL_error(L, kManualOverloadedCount, "ccs.CustomGUIReader:create", argc, 3);
+        binding::raise_count(L, {kManualOverloadedCount, "ccs.CustomGUIReader:create"}, argc, 3);
     int createHandler = luaref_ref_function(L, 3, 0);
     int setPropsHandler = luaref_ref_function(L, 4, 0);
     studio::CustomGUIReader* reader = studio::CustomGUIReader::create(className, createHandler, setPropsHandler);

@@ -104,7 +104,7 @@ BIND_MANUAL_AS(CCBReader, constructor, "new") {
             return 1;
         }
     }
-    return luaL_error(L, binding::messages::kMemberCount, "cc.CCBReader", "CCBReader", argc, 0);
+    binding::raise_count(L, {binding::messages::kMemberCount, "cc.CCBReader", "CCBReader"}, argc, 0);
 }
 BIND(CCBReader, addOwnerOutletName, Member, F<&CCBReader::addOwnerOutletName>)
 BIND(CCBReader, getOwnerCallbackNames, Member, F<&CCBReader::getOwnerCallbackNames>)
@@ -132,8 +132,7 @@ BIND(CCBReader, setResolutionScale, Static, F<&CCBReader::setResolutionScale>)
 // that does not read gives no result.
 BIND_EXTEND(CCBReader, load) {
     auto* reader = binding::self_as<CCBReader>(L, "cc.CCBReader", "cc.CCBReader:load");
-    int argc = binding::arg_count(L);
-    if (argc < 1 || argc > 3) return luaL_error(L, binding::messages::kManualCount, "cc.CCBReader:load", argc, 1);
+    int argc = binding::check_count(L, {binding::messages::kManualCount, "cc.CCBReader:load"}, binding::Counts(1, 3));
     std::string file;
     if (!luaconv_read_string(L, 2, &file)) return 0;
     cc::Node* root = nullptr;

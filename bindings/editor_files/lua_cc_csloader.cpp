@@ -15,8 +15,7 @@ using cc::CSLoader;
 
 // "new": the loader is owned by the userdata, which Lua's collector disposes of.
 BIND_MANUAL_AS(CSLoader, constructor, "new") {
-    int argc = binding::arg_count(L);
-    if (argc != 0) return luaL_error(L, binding::messages::kMemberCount, "cc.CSLoader", "CSLoader", argc, 0);
+    binding::check_count(L, {binding::messages::kMemberCount, "cc.CSLoader", "CSLoader"}, 0);
     return binding::push_owned(L, new CSLoader());
 }
 BIND(CSLoader, setJsonPath, Member, F<&CSLoader::setJsonPath>)
@@ -37,8 +36,7 @@ BIND(CSLoader, getInstance, Static, F<&CSLoader::getInstance>)
 
 // A file name that does not read gives no result and no error.
 BIND_EXTEND(CSLoader, createTimeline) {
-    int argc = binding::arg_count(L);
-    if (argc != 1) return luaL_error(L, binding::messages::kStaticCount, "cc.CSLoader", "createTimeline", argc, 1);
+    binding::check_count(L, {binding::messages::kStaticCount, "cc.CSLoader", "createTimeline"}, 1);
     std::string file;
     if (!luaconv_read_string(L, 2, &file)) return 0;
     luaconv_push_object<studio::timeline::ActionTimeline>(L, "ccs.ActionTimeline", CSLoader::createTimeline(file));

@@ -102,16 +102,14 @@ BIND_EXTEND_FORMS(ArmatureDataManager, addArmatureFileInfoAsync, Self, QuotedOfC
 
 BIND_EXTEND(Bone, setIgnoreMovementBoneData) {
     auto* bone = binding::self_as<Bone>(L, "ccs.Bone", "ccs.Bone:setIgnoreMovementBoneData");
-    int argc = binding::arg_count(L);
-    if (argc != 1) return luaL_error(L, BINDING_COUNT_OF_WIDE("'setIgnoreMovementBoneData'", "Bone"), argc, 1);
+    binding::check_count(L, binding::CountMessage{BINDING_COUNT_OF_WIDE("'setIgnoreMovementBoneData'", "Bone")}, 1);
     bone->setIgnoreMovementBoneData(bridge_toboolean(L, 2, 0) != 0);
     return 0;
 }
 
 BIND_EXTEND(Bone, getIgnoreMovementBoneData) {
     auto* bone = binding::self_as<Bone>(L, "ccs.Bone", "ccs.Bone:getIgnoreMovementBoneData");
-    int argc = binding::arg_count(L);
-    if (argc != 0) return luaL_error(L, BINDING_COUNT_OF_WIDE("'getIgnoreMovementBoneData'", "Bone"), argc, 0);
+    binding::check_count(L, binding::CountMessage{BINDING_COUNT_OF_WIDE("'getIgnoreMovementBoneData'", "Bone")}, 0);
     bridge_pushboolean(L, bone->getIgnoreMovementBoneData() ? 1 : 0);
     return 1;
 }
@@ -119,8 +117,7 @@ BIND_EXTEND(Bone, getIgnoreMovementBoneData) {
 // ---------------------------------------------------------------- ccs.ActionTimelineCache
 
 BIND_EXTEND(ActionTimelineCache, getInstance) {
-    int argc = binding::arg_count(L);
-    if (argc != 0) return luaL_error(L, kManualStaticCount, "ccs.ActionTimelineCache:getInstance", argc, 0);
+    binding::check_count(L, {kManualStaticCount, "ccs.ActionTimelineCache:getInstance"}, 0);
     bridge_pushusertype(L, studio::timeline::ActionTimelineCache::getInstance(), "ccs.ActionTimelineCache");
     return 1;
 }

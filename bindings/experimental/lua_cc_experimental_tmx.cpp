@@ -83,5 +83,5 @@ BIND_EXTEND(TMXLayer, getTileGIDAt) {
         lua_pushnumber(L, lua_Number(static_cast<uint32_t>(flags)));
         return 2;
     }
-    return luaL_error(L, binding::messages::kMemberCount, "ccexp.TMXLayer", "getTileGIDAt", argc, 1);
+    binding::raise_count(L, {binding::messages::kMemberCount, "ccexp.TMXLayer", "getTileGIDAt"}, argc, 1);
 }

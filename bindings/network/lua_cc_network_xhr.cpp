@@ -32,9 +32,8 @@ LuaMinXmlHttpRequest* self(lua_State* L) {
 
 int argc(lua_State* L) { return lua_gettop(L) - 1; }
 
-int countError(lua_State* L, const char* name, int count, int expected) {
-    return luaL_error(L, BINDING_SHORT_COUNT_OF("'%s'", "XMLHttpRequest"), name, count, expected);
-}
+// The count message of the object's methods, naming the method.
+binding::CountMessage countOf(const char* method) { return {BINDING_SHORT_COUNT_OF("'%s'", "XMLHttpRequest"), method}; }
 
 }  // namespace
 
@@ -53,7 +52,7 @@ int lua_cc_network_XMLHttpRequest_getResponseType(lua_State* L) {
 
 int lua_cc_network_XMLHttpRequest_setResponseType(lua_State* L) {
     LuaMinXmlHttpRequest* x = self(L);
-    if (argc(L) != 1) return countError(L, "setResponseType", argc(L), 1);
+    binding::check_count(L, countOf("setResponseType"), 1);
     if (x) x->setResponseType(luaconv_checked_int32(bridge_tonumber(L, 2, 0)));
     return 0;
 }
@@ -67,7 +66,7 @@ int lua_cc_network_XMLHttpRequest_getWithCredentials(lua_State* L) {
 
 int lua_cc_network_XMLHttpRequest_setWithCredentials(lua_State* L) {
     LuaMinXmlHttpRequest* x = self(L);
-    if (argc(L) != 1) return countError(L, "setWithCredentials", argc(L), 1);
+    binding::check_count(L, countOf("setWithCredentials"), 1);
     if (x) x->setWithCredentials(bridge_toboolean(L, 2, 0) != 0);
     return 0;
 }
@@ -81,7 +80,7 @@ int lua_cc_network_XMLHttpRequest_getTimeout(lua_State* L) {
 
 int lua_cc_network_XMLHttpRequest_setTimeout(lua_State* L) {
     LuaMinXmlHttpRequest* x = self(L);
-    if (argc(L) != 1) return countError(L, "setTimeout", argc(L), 1);
+    binding::check_count(L, countOf("setTimeout"), 1);
     if (x) x->setTimeout(luaconv_checked_uint32(bridge_tonumber(L, 2, 0)));
     return 0;
 }
@@ -145,7 +144,7 @@ int lua_cc_network_XMLHttpRequest_getResponse(lua_State* L) {
 }
 
 BIND_MANUAL_AS(XMLHttpRequest, constructor, "new") {
-    if (argc(L) != 0) return luaL_error(L, kManualMemberCount, "XMLHttpRequest", argc(L), 0);
+    binding::check_count(L, {kManualMemberCount, "XMLHttpRequest"}, 0);
     auto* x = new LuaMinXmlHttpRequest();
     x->autorelease();
     luaref_push_object(L, x->_objectId, &x->_luaId, static_cast<cc::Ref*>(x), kType);
@@ -154,7 +153,7 @@ BIND_MANUAL_AS(XMLHttpRequest, constructor, "new") {
 
 BIND_MANUAL(XMLHttpRequest, open) {
     LuaMinXmlHttpRequest* x = self(L);
-    if (argc(L) < 2) return countError(L, "open", argc(L), 2);
+    binding::check_count(L, countOf("open"), binding::Counts::at_least(2));
     std::string method = bridge_tostring(L, 2, "");
     std::string url = bridge_tostring(L, 3, "");
     if (argc(L) > 2) bridge_toboolean(L, 4, 0);  // read, without further effect
@@ -181,14 +180,14 @@ BIND_MANUAL(XMLHttpRequest, abort) {
 
 BIND_MANUAL(XMLHttpRequest, setRequestHeader) {
     LuaMinXmlHttpRequest* x = self(L);
-    if (argc(L) != 2) return countError(L, "setRequestHeader", argc(L), 2);
+    binding::check_count(L, countOf("setRequestHeader"), 2);
     if (x) x->addRequestHeader(bridge_tostring(L, 2, ""), bridge_tostring(L, 3, ""));
     return 0;
 }
 
 BIND_MANUAL(XMLHttpRequest, getAllResponseHeaders) {
     LuaMinXmlHttpRequest* x = self(L);
-    if (argc(L) != 0) return countError(L, "getAllResponseHeaders", argc(L), 0);
+    binding::check_count(L, countOf("getAllResponseHeaders"), 0);
     if (!x) return 0;
     std::string all = x->getAllResponseHeaders();
     lua_pushlstring(L, all.data(), all.size());
@@ -197,7 +196,7 @@ BIND_MANUAL(XMLHttpRequest, getAllResponseHeaders) {
 
 BIND_MANUAL(XMLHttpRequest, getResponseHeader) {
     LuaMinXmlHttpRequest* x = self(L);
-    if (argc(L) != 1) return countError(L, "getResponseHeader", argc(L), 1);
+    binding::check_count(L, countOf("getResponseHeader"), 1);
     if (!x) return 0;
     auto headers = x->getResponseHeaders();
     auto it = headers.find(bridge_tostring(L, 2, ""));
@@ -208,7 +207,7 @@ BIND_MANUAL(XMLHttpRequest, getResponseHeader) {
 
 BIND_MANUAL(XMLHttpRequest, registerScriptHandler) {
     LuaMinXmlHttpRequest* x = self(L);
-    if (argc(L) != 1) return countError(L, "registerScriptHandler", argc(L), 1);
+    binding::check_count(L, countOf("registerScriptHandler"), 1);
     if (!x) return 0;
     int handler = luaref_ref_function(L, 2, 0);
     cc::ScriptHandlerMgr::getInstance()->addObjectHandler(x, handler,
@@ -218,7 +217,7 @@ BIND_MANUAL(XMLHttpRequest, registerScriptHandler) {
 
 BIND_MANUAL(XMLHttpRequest, unregisterScriptHandler) {
     LuaMinXmlHttpRequest* x = self(L);
-    if (argc(L) != 0) return countError(L, "unregisterScriptHandler", argc(L), 0);
+    binding::check_count(L, countOf("unregisterScriptHandler"), 0);
     if (x)
         cc::ScriptHandlerMgr::getInstance()->removeObjectHandler(x, cc::ScriptHandlerKind::XMLHTTPREQUEST_READY_STATE);
     return 0;

@@ -65,8 +65,7 @@ T* selfOf(lua_State* L, const char* luaClass) {
 template <class R, class Make>
 int pointCreator(lua_State* L, const char* name, const char* funcName, const char* symbol, const char* luaType,
                  bool offsetForm, const cc::PhysicsMaterial& defaults, Make make) {
-    int argc = lua_gettop(L) - 1;
-    if (argc < 1 || argc > 3) return luaL_error(L, kManualStaticCount, name, argc, 2);
+    int argc = binding::check_count(L, {kManualStaticCount, name}, binding::Counts(1, 3), 2);
     Points points;
     bool ok = readPoints(L, 2, points, funcName, symbol);
     cc::PhysicsMaterial material = defaults;
@@ -82,110 +81,12 @@ int pointCreator(lua_State* L, const char* name, const char* funcName, const cha
     return 1;
 }
 
-int body_createPolygon(lua_State* L) {
-    return pointCreator<cc::PhysicsBody>(L, "createPolygon", "cc.PhysicsBody:createPolygon",
-                                         "lua_cc_physics_PhysicsBody_createPolygon", "cc.PhysicsBody", true,
-                                         kBodyMaterial, [](cc::Vec2* p, int n, auto& m, auto& o, float) {
-                                             return cc::PhysicsBody::createPolygon(p, n, m, o);
-                                         });
-}
-
-int body_createEdgePolygon(lua_State* L) {
-    return pointCreator<cc::PhysicsBody>(L, "createEdgePolygon", "cc.PhysicsBody:createEdgePolygon",
-                                         "lua_cc_physics_PhysicsBody_createEdgePolygon", "cc.PhysicsBody", false,
-                                         kBodyMaterial, [](cc::Vec2* p, int n, auto& m, auto&, float b) {
-                                             return cc::PhysicsBody::createEdgePolygon(p, n, m, b);
-                                         });
-}
-
-int body_createEdgeChain(lua_State* L) {
-    return pointCreator<cc::PhysicsBody>(L, "createEdgeChain", "cc.PhysicsBody:createEdgeChain",
-                                         "lua_cc_physics_PhysicsBody_createEdgeChain", "cc.PhysicsBody", false,
-                                         kBodyMaterial, [](cc::Vec2* p, int n, auto& m, auto&, float b) {
-                                             return cc::PhysicsBody::createEdgeChain(p, n, m, b);
-                                         });
-}
-
-int polygon_create(lua_State* L) {
-    return pointCreator<cc::PhysicsShapePolygon>(L, "create", "cc.PhysicsShapePolygon:create",
-                                                 "lua_cc_physics_PhysicsShapePolygon_create", "cc.PhysicsShapePolygon",
-                                                 true, kShapeMaterial, [](cc::Vec2* p, int n, auto& m, auto& o, float) {
-                                                     return cc::PhysicsShapePolygon::create(p, n, m, o);
-                                                 });
-}
-
-int edgePolygon_create(lua_State* L) {
-    return pointCreator<cc::PhysicsShapeEdgePolygon>(L, "create", "cc.PhysicsShapeEdgePolygon:create",
-                                                     "lua_cc_physics_PhysicsShapeEdgePolygon_create",
-                                                     "cc.PhysicsShapeEdgePolygon", false, kShapeMaterial,
-                                                     [](cc::Vec2* p, int n, auto& m, auto&, float b) {
-                                                         return cc::PhysicsShapeEdgePolygon::create(p, n, m, b);
-                                                     });
-}
-
-int edgeChain_create(lua_State* L) {
-    return pointCreator<cc::PhysicsShapeEdgeChain>(L, "create", "cc.PhysicsShapeEdgeChain:create",
-                                                   "lua_cc_physics_PhysicsShapeEdgeChain_create",
-                                                   "cc.PhysicsShapeEdgeChain", false, kShapeMaterial,
-                                                   [](cc::Vec2* p, int n, auto& m, auto&, float b) {
-                                                       return cc::PhysicsShapeEdgeChain::create(p, n, m, b);
-                                                   });
-}
-
-int polygon_calculateArea(lua_State* L) {
-    int argc = lua_gettop(L) - 1;
-    if (argc != 1) return luaL_error(L, kManualStaticCount, "calculateArea", argc, 2);
-    Points points;
-    if (!readPoints(L, 2, points, "cc.PhysicsShapePolygon:calculateArea",
-                    "lua_cc_physics_PhysicsShapePolygon_calculateArea"))
-        return 0;
-    bridge_pushnumber(L, cc::PhysicsShapePolygon::calculateArea(points.data, points.count));
-    return 1;
-}
-
-int polygon_calculateMoment(lua_State* L) {
-    int argc = lua_gettop(L) - 1;
-    if (argc != 2) return luaL_error(L, kManualStaticCount, "calculateMoment", argc, 3);
-    double mass = 0;
-    if (!luaconv_read_number(L, 2, &mass, "cc.PhysicsShapePolygon:calculateMoment")) return 0;
-    Points points;
-    if (!readPoints(L, 3, points, "cc.PhysicsShapePolygon:calculateMoment",
-                    "lua_cc_physics_PhysicsShapePolygon_calculateMoment"))
-        return 0;
-    bridge_pushnumber(L, cc::PhysicsShapePolygon::calculateMoment(float(mass), points.data, points.count));
-    return 1;
-}
-
-int shape_getPolyonCenter(lua_State* L) {
-    int argc = lua_gettop(L) - 1;
-    if (argc != 1) return luaL_error(L, kManualStaticCount, "getPolyonCenter", argc, 2);
-    Points points;
-    if (!readPoints(L, 2, points, "cc.PhysicsShape:getPolyonCenter", "lua_cc_physics_PhysicsShape_getPolyonCenter"))
-        return 0;
-    luaconv_push_vec2(L, cc::PhysicsShape::getPolyonCenter(points.data, points.count));
-    return 1;
-}
-
-int shape_recenterPoints(lua_State* L) {
-    int argc = lua_gettop(L) - 1;
-    if (argc != 1 && argc != 2) return luaL_error(L, kManualStaticCount, "recenterPoints", argc, 2);
-    Points points;
-    if (!readPoints(L, 2, points, "cc.PhysicsShape:recenterPoints", "lua_cc_physics_PhysicsShape_recenterPoints"))
-        return 0;
-    cc::Vec2 center;
-    if (argc == 2 && !luaconv_read_vec2(L, 3, &center, "cc.PhysicsShape:recenterPoints")) return 0;
-    cc::PhysicsShape::recenterPoints(points.data, points.count, center);
-    luaconv_push_vec2_array(L, points.data, points.count);
-    return 1;
-}
-
 // --- getPoints
 
 template <class T>
 int pushPoints(lua_State* L, const char* luaClass, int fixedCount) {
-    int argc = lua_gettop(L) - 1;
     T* shape = selfOf<T>(L, luaClass);
-    if (argc != 0) return luaL_error(L, kManualMemberCount, "getPoints", argc, 1);
+    binding::check_count(L, {kManualMemberCount, "getPoints"}, 0, 1);
     if (!shape) return 0;
     int n = fixedCount > 0 ? fixedCount : shape->getPointsCount();
     std::vector<cc::Vec2> points(size_t(n > 0 ? n : 0));
@@ -194,47 +95,7 @@ int pushPoints(lua_State* L, const char* luaClass, int fixedCount) {
     return 1;
 }
 
-int box_getPoints(lua_State* L) {
-    // Only a box holds exactly the four points this reads.
-    auto* box = selfOf<cc::PhysicsShapeBox>(L, "cc.PhysicsShapeBox");
-    if (box && box->getPointsCount() != 4) return 0;
-    return pushPoints<cc::PhysicsShapeBox>(L, "cc.PhysicsShapeBox", 4);
-}
-int edgeBox_getPoints(lua_State* L) { return pushPoints<cc::PhysicsShapeEdgeBox>(L, "cc.PhysicsShapeEdgeBox", 0); }
-int polygon_getPoints(lua_State* L) { return pushPoints<cc::PhysicsShapePolygon>(L, "cc.PhysicsShapePolygon", 0); }
-int edgePolygon_getPoints(lua_State* L) {
-    return pushPoints<cc::PhysicsShapeEdgePolygon>(L, "cc.PhysicsShapeEdgePolygon", 0);
-}
-int edgeChain_getPoints(lua_State* L) {
-    return pushPoints<cc::PhysicsShapeEdgeChain>(L, "cc.PhysicsShapeEdgeChain", 0);
-}
-
 // --- body and world
-
-int body_getJoints(lua_State* L) {
-    int argc = lua_gettop(L) - 1;
-    auto* body = selfOf<cc::PhysicsBody>(L, "cc.PhysicsBody");
-    if (argc != 0) return luaL_error(L, kManualMemberCount, "getJoints", argc, 0);
-    if (!body) return 0;
-    lua_newtable(L);
-    int i = 1;
-    for (cc::PhysicsJoint* j : body->getJoints()) {
-        if (!j) continue;
-        bridge_pushusertype(L, j, luaconv_type_name<cc::PhysicsJoint>(j, "cc.PhysicsJoint"));
-        lua_rawseti(L, -2, i++);
-    }
-    return 1;
-}
-
-int world_getScene(lua_State* L) {
-    int argc = lua_gettop(L) - 1;
-    auto* world = selfOf<cc::PhysicsWorld>(L, "cc.PhysicsWorld");
-    if (argc != 0) return luaL_error(L, kManualMemberCount, "getScene", argc, 0);
-    if (!world) return 0;
-    cc::Scene* scene = &world->getScene();
-    luaref_push_object(L, scene->_objectId, &scene->_luaId, scene, luaconv_type_name<cc::Scene>(scene, "cc.Scene"));
-    return 1;
-}
 
 // Calls the query's handler with the world and the value that push pushes;
 // true when it returns non-zero.
@@ -245,9 +106,8 @@ bool callQueryHandler(int handler, cc::PhysicsWorld& world, Push push) {
 }
 
 int runQuery(lua_State* L, const char* method, int expected) {
-    int argc = lua_gettop(L) - 1;
     auto* world = selfOf<cc::PhysicsWorld>(L, "cc.PhysicsWorld");
-    if (argc != expected - 1) return luaL_error(L, kManualMemberCount, method, argc, expected);
+    binding::check_count(L, {kManualMemberCount, method}, expected - 1, expected);
     int handler = luaref_ref_function(L, 2, 0);
     if (world) {
         std::string name = std::string("cc.PhysicsWorld:") + method;
@@ -277,10 +137,6 @@ int runQuery(lua_State* L, const char* method, int expected) {
     return 0;
 }
 
-int world_queryPoint(lua_State* L) { return runQuery(L, "queryPoint", 3); }
-int world_queryRect(lua_State* L) { return runQuery(L, "queryRect", 3); }
-int world_rayCast(lua_State* L) { return runQuery(L, "rayCast", 4); }
-
 // --- contact handlers
 
 // The solve records live only during their callback (LuaRecord).
@@ -289,10 +145,177 @@ cc::LuaRecordKind g_postSolveKind{"cc.PhysicsContactPostSolve"};
 
 cc::LuaObject contactArg(cc::PhysicsContact& contact) { return cc::LuaObject{&contact, "cc.PhysicsContact"}; }
 
-int listener_registerScriptHandler(lua_State* L) {
-    int argc = lua_gettop(L) - 1;
+// The numbers of the debug draw in cc.PhysicsWorld and the global
+// PHYSICS_INFINITY, set after the classes' additions.
+void setNumbers(lua_State* L) {
+    luaconv_table::rawField(L, LUA_REGISTRYINDEX, "cc.PhysicsWorld");
+    if (lua_istable(L, -1)) {
+        const std::pair<const char*, int> numbers[] = {{"DEBUGDRAW_NONE", cc::PhysicsWorld::DEBUGDRAW_NONE},
+                                                       {"DEBUGDRAW_SHAPE", cc::PhysicsWorld::DEBUGDRAW_SHAPE},
+                                                       {"DEBUGDRAW_JOINT", cc::PhysicsWorld::DEBUGDRAW_JOINT},
+                                                       {"DEBUGDRAW_CONTACT", cc::PhysicsWorld::DEBUGDRAW_CONTACT},
+                                                       {"DEBUGDRAW_ALL", cc::PhysicsWorld::DEBUGDRAW_ALL}};
+        for (auto& n : numbers) luaconv_table::setNumber(L, n.first, n.second);
+    }
+    lua_pop(L, 1);
+    lua_pushvalue(L, LUA_GLOBALSINDEX);
+    lua_pushnumber(L, cc::PHYSICS_INFINITY);
+    lua_setfield(L, -2, "PHYSICS_INFINITY");
+    lua_pop(L, 1);
+}
+
+}  // namespace
+
+// The additions, class by class in the order of the extension list and each
+// class's in statement order.
+BIND_EXTEND(PhysicsBody, getJoints) {
+    auto* body = selfOf<cc::PhysicsBody>(L, "cc.PhysicsBody");
+    binding::check_count(L, {kManualMemberCount, "getJoints"}, 0);
+    if (!body) return 0;
+    lua_newtable(L);
+    int i = 1;
+    for (cc::PhysicsJoint* j : body->getJoints()) {
+        if (!j) continue;
+        bridge_pushusertype(L, j, luaconv_type_name<cc::PhysicsJoint>(j, "cc.PhysicsJoint"));
+        lua_rawseti(L, -2, i++);
+    }
+    return 1;
+}
+
+BIND_EXTEND(PhysicsBody, createPolygon) {
+    return pointCreator<cc::PhysicsBody>(L, "createPolygon", "cc.PhysicsBody:createPolygon",
+                                         "lua_cc_physics_PhysicsBody_createPolygon", "cc.PhysicsBody", true,
+                                         kBodyMaterial, [](cc::Vec2* p, int n, auto& m, auto& o, float) {
+                                             return cc::PhysicsBody::createPolygon(p, n, m, o);
+                                         });
+}
+
+BIND_EXTEND(PhysicsBody, createEdgeChain) {
+    return pointCreator<cc::PhysicsBody>(L, "createEdgeChain", "cc.PhysicsBody:createEdgeChain",
+                                         "lua_cc_physics_PhysicsBody_createEdgeChain", "cc.PhysicsBody", false,
+                                         kBodyMaterial, [](cc::Vec2* p, int n, auto& m, auto&, float b) {
+                                             return cc::PhysicsBody::createEdgeChain(p, n, m, b);
+                                         });
+}
+
+BIND_EXTEND(PhysicsBody, createEdgePolygon) {
+    return pointCreator<cc::PhysicsBody>(L, "createEdgePolygon", "cc.PhysicsBody:createEdgePolygon",
+                                         "lua_cc_physics_PhysicsBody_createEdgePolygon", "cc.PhysicsBody", false,
+                                         kBodyMaterial, [](cc::Vec2* p, int n, auto& m, auto&, float b) {
+                                             return cc::PhysicsBody::createEdgePolygon(p, n, m, b);
+                                         });
+}
+
+BIND_EXTEND(PhysicsShape, recenterPoints) {
+    int argc = binding::check_count(L, {kManualStaticCount, "recenterPoints"}, binding::Counts(1, 2), 2);
+    Points points;
+    if (!readPoints(L, 2, points, "cc.PhysicsShape:recenterPoints", "lua_cc_physics_PhysicsShape_recenterPoints"))
+        return 0;
+    cc::Vec2 center;
+    if (argc == 2 && !luaconv_read_vec2(L, 3, &center, "cc.PhysicsShape:recenterPoints")) return 0;
+    cc::PhysicsShape::recenterPoints(points.data, points.count, center);
+    luaconv_push_vec2_array(L, points.data, points.count);
+    return 1;
+}
+
+BIND_EXTEND(PhysicsShape, getPolyonCenter) {
+    binding::check_count(L, {kManualStaticCount, "getPolyonCenter"}, 1, 2);
+    Points points;
+    if (!readPoints(L, 2, points, "cc.PhysicsShape:getPolyonCenter", "lua_cc_physics_PhysicsShape_getPolyonCenter"))
+        return 0;
+    luaconv_push_vec2(L, cc::PhysicsShape::getPolyonCenter(points.data, points.count));
+    return 1;
+}
+
+BIND_EXTEND(PhysicsShapeBox, getPoints) {
+    // Only a box holds exactly the four points this reads.
+    auto* box = selfOf<cc::PhysicsShapeBox>(L, "cc.PhysicsShapeBox");
+    if (box && box->getPointsCount() != 4) return 0;
+    return pushPoints<cc::PhysicsShapeBox>(L, "cc.PhysicsShapeBox", 4);
+}
+
+BIND_EXTEND(PhysicsShapeEdgeBox, getPoints) {
+    return pushPoints<cc::PhysicsShapeEdgeBox>(L, "cc.PhysicsShapeEdgeBox", 0);
+}
+
+BIND_EXTEND(PhysicsShapePolygon, getPoints) {
+    return pushPoints<cc::PhysicsShapePolygon>(L, "cc.PhysicsShapePolygon", 0);
+}
+
+BIND_EXTEND(PhysicsShapePolygon, create) {
+    return pointCreator<cc::PhysicsShapePolygon>(L, "create", "cc.PhysicsShapePolygon:create",
+                                                 "lua_cc_physics_PhysicsShapePolygon_create", "cc.PhysicsShapePolygon",
+                                                 true, kShapeMaterial, [](cc::Vec2* p, int n, auto& m, auto& o, float) {
+                                                     return cc::PhysicsShapePolygon::create(p, n, m, o);
+                                                 });
+}
+
+BIND_EXTEND(PhysicsShapePolygon, calculateArea) {
+    binding::check_count(L, {kManualStaticCount, "calculateArea"}, 1, 2);
+    Points points;
+    if (!readPoints(L, 2, points, "cc.PhysicsShapePolygon:calculateArea",
+                    "lua_cc_physics_PhysicsShapePolygon_calculateArea"))
+        return 0;
+    bridge_pushnumber(L, cc::PhysicsShapePolygon::calculateArea(points.data, points.count));
+    return 1;
+}
+
+BIND_EXTEND(PhysicsShapePolygon, calculateMoment) {
+    binding::check_count(L, {kManualStaticCount, "calculateMoment"}, 2, 3);
+    double mass = 0;
+    if (!luaconv_read_number(L, 2, &mass, "cc.PhysicsShapePolygon:calculateMoment")) return 0;
+    Points points;
+    if (!readPoints(L, 3, points, "cc.PhysicsShapePolygon:calculateMoment",
+                    "lua_cc_physics_PhysicsShapePolygon_calculateMoment"))
+        return 0;
+    bridge_pushnumber(L, cc::PhysicsShapePolygon::calculateMoment(float(mass), points.data, points.count));
+    return 1;
+}
+
+BIND_EXTEND(PhysicsShapeEdgePolygon, getPoints) {
+    return pushPoints<cc::PhysicsShapeEdgePolygon>(L, "cc.PhysicsShapeEdgePolygon", 0);
+}
+
+BIND_EXTEND(PhysicsShapeEdgePolygon, create) {
+    return pointCreator<cc::PhysicsShapeEdgePolygon>(L, "create", "cc.PhysicsShapeEdgePolygon:create",
+                                                     "lua_cc_physics_PhysicsShapeEdgePolygon_create",
+                                                     "cc.PhysicsShapeEdgePolygon", false, kShapeMaterial,
+                                                     [](cc::Vec2* p, int n, auto& m, auto&, float b) {
+                                                         return cc::PhysicsShapeEdgePolygon::create(p, n, m, b);
+                                                     });
+}
+
+BIND_EXTEND(PhysicsShapeEdgeChain, getPoints) {
+    return pushPoints<cc::PhysicsShapeEdgeChain>(L, "cc.PhysicsShapeEdgeChain", 0);
+}
+
+BIND_EXTEND(PhysicsShapeEdgeChain, create) {
+    return pointCreator<cc::PhysicsShapeEdgeChain>(L, "create", "cc.PhysicsShapeEdgeChain:create",
+                                                   "lua_cc_physics_PhysicsShapeEdgeChain_create",
+                                                   "cc.PhysicsShapeEdgeChain", false, kShapeMaterial,
+                                                   [](cc::Vec2* p, int n, auto& m, auto&, float b) {
+                                                       return cc::PhysicsShapeEdgeChain::create(p, n, m, b);
+                                                   });
+}
+
+BIND_EXTEND(PhysicsWorld, getScene) {
+    auto* world = selfOf<cc::PhysicsWorld>(L, "cc.PhysicsWorld");
+    binding::check_count(L, {kManualMemberCount, "getScene"}, 0);
+    if (!world) return 0;
+    cc::Scene* scene = &world->getScene();
+    luaref_push_object(L, scene->_objectId, &scene->_luaId, scene, luaconv_type_name<cc::Scene>(scene, "cc.Scene"));
+    return 1;
+}
+
+BIND_EXTEND(PhysicsWorld, queryPoint) { return runQuery(L, "queryPoint", 3); }
+
+BIND_EXTEND(PhysicsWorld, queryRect) { return runQuery(L, "queryRect", 3); }
+
+BIND_EXTEND(PhysicsWorld, rayCast) { return runQuery(L, "rayCast", 4); }
+
+BIND_EXTEND(EventListenerPhysicsContact, registerScriptHandler) {
     auto* listener = selfOf<cc::EventListenerPhysicsContact>(L, "cc.EventListenerPhysicsContact");
-    if (argc != 2) return luaL_error(L, kManualCount, "'registerScriptHandler'", argc, 2);
+    binding::check_count(L, {kManualCount, "'registerScriptHandler'"}, 2);
     if (!listener) return 0;
     int kind = luaconv_checked_int32(bridge_tonumber(L, 3, 0));
     using K = cc::ScriptHandlerKind;
@@ -326,51 +349,6 @@ int listener_registerScriptHandler(lua_State* L) {
     }
     return 0;
 }
-
-// The numbers of the debug draw in cc.PhysicsWorld and the global
-// PHYSICS_INFINITY, set after the classes' additions.
-void setNumbers(lua_State* L) {
-    luaconv_table::rawField(L, LUA_REGISTRYINDEX, "cc.PhysicsWorld");
-    if (lua_istable(L, -1)) {
-        const std::pair<const char*, int> numbers[] = {{"DEBUGDRAW_NONE", cc::PhysicsWorld::DEBUGDRAW_NONE},
-                                                       {"DEBUGDRAW_SHAPE", cc::PhysicsWorld::DEBUGDRAW_SHAPE},
-                                                       {"DEBUGDRAW_JOINT", cc::PhysicsWorld::DEBUGDRAW_JOINT},
-                                                       {"DEBUGDRAW_CONTACT", cc::PhysicsWorld::DEBUGDRAW_CONTACT},
-                                                       {"DEBUGDRAW_ALL", cc::PhysicsWorld::DEBUGDRAW_ALL}};
-        for (auto& n : numbers) luaconv_table::setNumber(L, n.first, n.second);
-    }
-    lua_pop(L, 1);
-    lua_pushvalue(L, LUA_GLOBALSINDEX);
-    lua_pushnumber(L, cc::PHYSICS_INFINITY);
-    lua_setfield(L, -2, "PHYSICS_INFINITY");
-    lua_pop(L, 1);
-}
-
-}  // namespace
-
-// The additions, class by class in the order of the extension list and each
-// class's in statement order.
-BIND_EXTEND(PhysicsBody, getJoints) { return body_getJoints(L); }
-BIND_EXTEND(PhysicsBody, createPolygon) { return body_createPolygon(L); }
-BIND_EXTEND(PhysicsBody, createEdgeChain) { return body_createEdgeChain(L); }
-BIND_EXTEND(PhysicsBody, createEdgePolygon) { return body_createEdgePolygon(L); }
-BIND_EXTEND(PhysicsShape, recenterPoints) { return shape_recenterPoints(L); }
-BIND_EXTEND(PhysicsShape, getPolyonCenter) { return shape_getPolyonCenter(L); }
-BIND_EXTEND(PhysicsShapeBox, getPoints) { return box_getPoints(L); }
-BIND_EXTEND(PhysicsShapeEdgeBox, getPoints) { return edgeBox_getPoints(L); }
-BIND_EXTEND(PhysicsShapePolygon, getPoints) { return polygon_getPoints(L); }
-BIND_EXTEND(PhysicsShapePolygon, create) { return polygon_create(L); }
-BIND_EXTEND(PhysicsShapePolygon, calculateArea) { return polygon_calculateArea(L); }
-BIND_EXTEND(PhysicsShapePolygon, calculateMoment) { return polygon_calculateMoment(L); }
-BIND_EXTEND(PhysicsShapeEdgePolygon, getPoints) { return edgePolygon_getPoints(L); }
-BIND_EXTEND(PhysicsShapeEdgePolygon, create) { return edgePolygon_create(L); }
-BIND_EXTEND(PhysicsShapeEdgeChain, getPoints) { return edgeChain_getPoints(L); }
-BIND_EXTEND(PhysicsShapeEdgeChain, create) { return edgeChain_create(L); }
-BIND_EXTEND(PhysicsWorld, getScene) { return world_getScene(L); }
-BIND_EXTEND(PhysicsWorld, queryPoint) { return world_queryPoint(L); }
-BIND_EXTEND(PhysicsWorld, queryRect) { return world_queryRect(L); }
-BIND_EXTEND(PhysicsWorld, rayCast) { return world_rayCast(L); }
-BIND_EXTEND(EventListenerPhysicsContact, registerScriptHandler) { return listener_registerScriptHandler(L); }
 
 #include "binding_templates/expand/end.h"
 #include "binding_templates/expand/extensions.h"

@@ -51,7 +51,7 @@ BIND_EXTEND(SkeletonAnimation, create) {
         push_script_node(L, LuaSkeletonAnimation::createWithFile(skeletonFile, atlasFile, scale));
         return 1;
     }
-    return luaL_error(L, BINDING_COUNT_OF("'createWithFile'", "SkeletonAnimation"), argc, 2);
+    binding::raise_count(L, {BINDING_COUNT_OF("'createWithFile'", "SkeletonAnimation")}, argc, 2);
 }
 
 BIND_EXTEND(SkeletonAnimation, createForBalls) {
@@ -66,8 +66,8 @@ BIND_EXTEND(SkeletonAnimation, createForBalls) {
         push_script_node(L, LuaSkeletonAnimation::createForBalls(skeletonFile, atlasFile, scale, balls));
         return 1;
     }
-    return luaL_error(L, BINDING_COUNT_OF("'lua_cc_CCSkeletonAnimation_createForBalls'", "SkeletonAnimation"), argc,
-                      15);
+    binding::raise_count(L, {BINDING_COUNT_OF("'lua_cc_CCSkeletonAnimation_createForBalls'", "SkeletonAnimation")},
+                         argc, 15);
 }
 
 BIND_EXTEND(SkeletonAnimation, registerSkeletonEventHandler) {
@@ -108,8 +108,7 @@ BIND_EXTEND(SkeletonAnimation, unregisterSkeletonEventHandler) {
 
 BIND_EXTEND(SkeletonAnimation, setBlendFunc) {
     auto* node = binding::self_as<SkeletonAnimation>(L, "sp.SkeletonAnimation", "sp.SkeletonAnimation:setBlendFunc");
-    int argc = binding::arg_count(L);
-    if (argc != 2) return luaL_error(L, kManualCount, "'setBlendFunc'", argc, 2);
+    binding::check_count(L, {kManualCount, "'setBlendFunc'"}, 2);
     int src = 0, dst = 0;
     if (luaconv_read_int32(L, 2, &src) && luaconv_read_int32(L, 3, &dst))
         node->setBlendFunc(cc::BlendFunc(static_cast<GLenum>(src), static_cast<GLenum>(dst)));
@@ -118,8 +117,7 @@ BIND_EXTEND(SkeletonAnimation, setBlendFunc) {
 
 BIND_EXTEND(SkeletonAnimation, addAnimation) {
     auto* node = binding::self_as<SkeletonAnimation>(L, "sp.SkeletonAnimation", "sp.SkeletonAnimation:addAnimation");
-    int argc = binding::arg_count(L);
-    if (argc != 3 && argc != 4) return luaL_error(L, kManualMemberCount, "addAnimation", argc, 3);
+    int argc = binding::check_count(L, {kManualMemberCount, "addAnimation"}, binding::Counts(3, 4));
     int track = 0;
     std::string name;
     bool loop = false;
@@ -133,8 +131,7 @@ BIND_EXTEND(SkeletonAnimation, addAnimation) {
 
 BIND_EXTEND(SkeletonAnimation, setAnimation) {
     auto* node = binding::self_as<SkeletonAnimation>(L, "sp.SkeletonAnimation", "sp.SkeletonAnimation:setAnimation");
-    int argc = binding::arg_count(L);
-    if (argc != 3) return luaL_error(L, kManualMemberCount, "setAnimation", argc, 3);
+    binding::check_count(L, {kManualMemberCount, "setAnimation"}, 3);
     int track = 0;
     std::string name;
     bool loop = false;

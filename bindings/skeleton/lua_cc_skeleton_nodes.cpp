@@ -48,8 +48,7 @@ BIND(SkeletonRenderer, setDebugBonesEnabled, Member, F<&SkeletonRenderer::setDeb
 BIND_MANUAL(SkeletonRenderer, getSkeleton) {
     const char* name = "sp.SkeletonRenderer:getSkeleton";
     binding::self_as<SkeletonRenderer>(L, "sp.SkeletonRenderer", name);
-    int argc = binding::arg_count(L);
-    if (argc != 0) return luaL_error(L, binding::messages::kMemberCount, "sp.SkeletonRenderer", "getSkeleton", argc, 0);
+    binding::check_count(L, {binding::messages::kMemberCount, "sp.SkeletonRenderer", "getSkeleton"}, 0);
     return 1;
 }
 BIND(SkeletonRenderer, getDebugBonesEnabled, Member, F<&SkeletonRenderer::getDebugBonesEnabled>)
@@ -65,7 +64,8 @@ BIND_MANUAL(SkeletonRenderer, createWithFile) {
         luaconv_push_object<SkeletonRenderer>(L, "sp.SkeletonRenderer", node);
         return 1;
     }
-    return luaL_error(L, binding::messages::kOverloadedStaticCount, "sp.SkeletonRenderer", "createWithFile", argc, 2);
+    binding::raise_count(L, {binding::messages::kOverloadedStaticCount, "sp.SkeletonRenderer", "createWithFile"}, argc,
+                         2);
 }
 
 // ---------------------------------------------------------------- sp.SkeletonAnimation

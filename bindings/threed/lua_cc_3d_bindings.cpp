@@ -107,7 +107,7 @@ BIND_MANUAL(Mesh, setBlendFunc) {
     // No conversion is defined for the argument: one argument is always refused.
     int argc = lua_gettop(L) - 1;
     if (argc == 1) binding::raise_conversion(L, "lua_cc_3d_Mesh_setBlendFunc");
-    return luaL_error(L, kManualMemberCount, "cc.Mesh:setBlendFunc", argc, 1);
+    binding::raise_count(L, {kManualMemberCount, "cc.Mesh:setBlendFunc"}, argc, 1);
 }
 BIND(Mesh, getBlendFunc, Member, F<&M::getBlendFunc>)
 BIND(Mesh, isVisible, Member, F<&M::isVisible>)
@@ -118,9 +118,8 @@ BIND(Mesh, setVisible, Member, F<&M::setVisible>)
 namespace {
 
 int sprite_setBlendFunc(lua_State* L) {
-    int argc = lua_gettop(L) - 1;
     auto* s = binding::silent_self<cc::Sprite3D>(L, "cc.Sprite3D");
-    if (argc != 2) return luaL_error(L, kManualMemberCount, "cc.Sprite3D:setBlendFunc", argc, 2);
+    binding::check_count(L, {kManualMemberCount, "cc.Sprite3D:setBlendFunc"}, 2);
     int src = 0, dst = 0;
     if (!s || !luaconv_read_int32(L, 2, &src) || !luaconv_read_int32(L, 3, &dst)) return 0;
     s->setBlendFunc(cc::BlendFunc{GLenum(src), GLenum(dst)});
@@ -128,9 +127,8 @@ int sprite_setBlendFunc(lua_State* L) {
 }
 
 int sprite_getAABB(lua_State* L) {
-    int argc = lua_gettop(L) - 1;
     auto* s = binding::silent_self<cc::Sprite3D>(L, "cc.Sprite3D");
-    if (argc != 0) return luaL_error(L, kManualMemberCount, "cc.Sprite3D:getAABB", argc, 0);
+    binding::check_count(L, {kManualMemberCount, "cc.Sprite3D:getAABB"}, 0);
     if (!s) return 0;
     // The sprite's own box: plain userdata, cleared when the sprite goes.
     bridge_pushusertype(L, const_cast<cc::AABB*>(&s->getAABB()), "cc.AABB");

@@ -35,12 +35,6 @@ const char* const kAABB = "cc.AABB";
 const char* const kOBB = "cc.OBB";
 const char* const kRay = "cc.Ray";
 
-int argc(lua_State* L) { return lua_gettop(L) - 1; }
-
-int countError(lua_State* L, const char* name, int count, int expected) {
-    return luaL_error(L, kManualMemberCount, name, count, expected);
-}
-
 template <class T>
 T* self(lua_State* L, const char* luaClass, const char* method) {
     return binding::self_as<T>(L, luaClass, method);
@@ -117,26 +111,26 @@ VEC3_FIELD(AABB, _min)
 VEC3_FIELD(AABB, _max)
 
 BIND_MANUAL(AABB, new) {
-    int n = argc(L);
+    int n = binding::arg_count(L);
     if (n == 0) return binding::push_owned(L, new cc::AABB());
     if (n == 2) {
         cc::Vec3 a, b;
         if (luaconv_read_vec3(L, 2, &a, "cc.AABB:AABB") && luaconv_read_vec3(L, 3, &b, "cc.AABB:AABB"))
             return binding::push_owned(L, new cc::AABB(a, b));
     }
-    return countError(L, "cc.AABB:AABB", n, 0);
+    binding::raise_count(L, {kManualMemberCount, "cc.AABB:AABB"}, n, 0);
 }
 
 BIND_MANUAL(AABB, reset) {
     auto* box = self<cc::AABB>(L, kAABB, "cc.AABB:reset");
-    if (argc(L) != 0) return countError(L, "cc.AABB:reset", argc(L), 0);
+    binding::check_count(L, {kManualMemberCount, "cc.AABB:reset"}, 0);
     box->reset();
     return 0;
 }
 
 BIND_MANUAL(AABB, set) {
     auto* box = self<cc::AABB>(L, kAABB, "cc.AABB:set");
-    if (argc(L) != 2) return countError(L, "cc.AABB:set", argc(L), 2);
+    binding::check_count(L, {kManualMemberCount, "cc.AABB:set"}, 2);
     cc::Vec3 a, b;
     if (luaconv_read_vec3(L, 2, &a, "cc.AABB:set") && luaconv_read_vec3(L, 3, &b, "cc.AABB:set")) box->set(a, b);
     return 0;
@@ -144,7 +138,7 @@ BIND_MANUAL(AABB, set) {
 
 BIND_MANUAL(AABB, transform) {
     auto* box = self<cc::AABB>(L, kAABB, "cc.AABB:transform");
-    if (argc(L) != 1) return countError(L, "cc.AABB:transform", argc(L), 1);
+    binding::check_count(L, {kManualMemberCount, "cc.AABB:transform"}, 1);
     cc::Mat4 m;
     if (luaconv_read_mat4(L, 2, &m, "cc.AABB:transform")) box->transform(m);
     return 0;
@@ -152,14 +146,14 @@ BIND_MANUAL(AABB, transform) {
 
 BIND_MANUAL(AABB, getCenter) {
     auto* box = self<cc::AABB>(L, kAABB, "cc.AABB:getCenter");
-    if (argc(L) != 0) return countError(L, "cc.AABB:getCenter", argc(L), 0);
+    binding::check_count(L, {kManualMemberCount, "cc.AABB:getCenter"}, 0);
     luaconv_push_vec3(L, box->getCenter());
     return 1;
 }
 
 BIND_MANUAL(AABB, isEmpty) {
     auto* box = self<cc::AABB>(L, kAABB, "cc.AABB:isEmpty");
-    if (argc(L) != 0) return countError(L, "cc.AABB:isEmpty", argc(L), 0);
+    binding::check_count(L, {kManualMemberCount, "cc.AABB:isEmpty"}, 0);
     lua_pushboolean(L, box->isEmpty());
     return 1;
 }
@@ -167,7 +161,7 @@ BIND_MANUAL(AABB, isEmpty) {
 // The eight corners are written into the table given, as {x, y, z} at 1 to 8.
 BIND_MANUAL(AABB, getCorners) {
     auto* box = self<cc::AABB>(L, kAABB, "cc.AABB:getCorners");
-    if (argc(L) != 1) return countError(L, "cc.AABB:getCorners", argc(L), 1);
+    binding::check_count(L, {kManualMemberCount, "cc.AABB:getCorners"}, 1);
     if (!lua_istable(L, 2)) return 0;
     cc::Vec3 corners[8];
     box->getCorners(corners);
@@ -181,7 +175,7 @@ BIND_MANUAL(AABB, getCorners) {
 // The first count points of the list; a count beyond the list is refused.
 BIND_MANUAL(AABB, updateMinMax) {
     auto* box = self<cc::AABB>(L, kAABB, "cc.AABB:updateMinMax");
-    if (argc(L) != 2) return countError(L, "cc.AABB:updateMinMax", argc(L), 2);
+    binding::check_count(L, {kManualMemberCount, "cc.AABB:updateMinMax"}, 2);
     std::vector<cc::Vec3> points;
     long count = 0;
     if (readPointsAndCount(L, 2, &points, &count) && count > 0) box->updateMinMax(points.data(), count);
@@ -190,7 +184,7 @@ BIND_MANUAL(AABB, updateMinMax) {
 
 BIND_MANUAL(AABB, containPoint) {
     auto* box = self<cc::AABB>(L, kAABB, "cc.AABB:containPoint");
-    if (argc(L) != 1) return countError(L, "cc.AABB:containPoint", argc(L), 1);
+    binding::check_count(L, {kManualMemberCount, "cc.AABB:containPoint"}, 1);
     cc::Vec3 p;
     if (!luaconv_read_vec3(L, 2, &p, "cc.AABB:containPoint")) return 0;
     lua_pushboolean(L, box->containPoint(p));
@@ -208,7 +202,7 @@ VEC3_FIELD(OBB, _zAxis)
 VEC3_FIELD(OBB, _extents)
 
 BIND_MANUAL(OBB, new) {
-    int n = argc(L);
+    int n = binding::arg_count(L);
     if (n == 0) return binding::push_owned(L, new cc::OBB());
     if (n == 1) {
         cc::AABB* box = nullptr;
@@ -219,19 +213,19 @@ BIND_MANUAL(OBB, new) {
         if (readPointsAndCount(L, 2, &points, &count))
             return binding::push_owned(L, new cc::OBB(points.empty() ? nullptr : points.data(), int(count)));
     }
-    return countError(L, "cc.OBB:OBB", n, 2);
+    binding::raise_count(L, {kManualMemberCount, "cc.OBB:OBB"}, n, 2);
 }
 
 BIND_MANUAL(OBB, reset) {
     auto* box = self<cc::OBB>(L, kOBB, "cc.OBB:reset");
-    if (argc(L) != 0) return countError(L, "cc.OBB:reset", argc(L), 0);
+    binding::check_count(L, {kManualMemberCount, "cc.OBB:reset"}, 0);
     box->reset();
     return 0;
 }
 
 BIND_MANUAL(OBB, set) {
     auto* box = self<cc::OBB>(L, kOBB, "cc.OBB:set");
-    if (argc(L) != 5) return countError(L, "cc.OBB:set", argc(L), 5);
+    binding::check_count(L, {kManualMemberCount, "cc.OBB:set"}, 5);
     cc::Vec3 v[5];
     for (int i = 0; i < 5; ++i)
         if (!luaconv_read_vec3(L, 2 + i, &v[i], "cc.OBB:set")) return 0;
@@ -241,7 +235,7 @@ BIND_MANUAL(OBB, set) {
 
 BIND_MANUAL(OBB, transform) {
     auto* box = self<cc::OBB>(L, kOBB, "cc.OBB:transform");
-    if (argc(L) != 1) return countError(L, "cc.OBB:transform", argc(L), 1);
+    binding::check_count(L, {kManualMemberCount, "cc.OBB:transform"}, 1);
     cc::Mat4 m;
     if (luaconv_read_mat4(L, 2, &m, "cc.OBB:transform")) box->transform(m);
     return 0;
@@ -249,7 +243,7 @@ BIND_MANUAL(OBB, transform) {
 
 BIND_MANUAL(OBB, containPoint) {
     auto* box = self<cc::OBB>(L, kOBB, "cc.OBB:containPoint");
-    if (argc(L) != 1) return countError(L, "cc.OBB:containPoint", argc(L), 1);
+    binding::check_count(L, {kManualMemberCount, "cc.OBB:containPoint"}, 1);
     cc::Vec3 p;
     if (!luaconv_read_vec3(L, 2, &p, "cc.OBB:containPoint")) return 0;
     lua_pushboolean(L, box->containPoint(p));
@@ -258,7 +252,7 @@ BIND_MANUAL(OBB, containPoint) {
 
 BIND_MANUAL(OBB, intersects) {
     auto* box = self<cc::OBB>(L, kOBB, "cc.OBB:intersects");
-    if (argc(L) != 1) return countError(L, "cc.OBB:intersects", argc(L), 1);
+    binding::check_count(L, {kManualMemberCount, "cc.OBB:intersects"}, 1);
     cc::OBB* other = nullptr;
     if (!luaconv_read_object<cc::OBB>(L, 2, kOBB, &other) || !other) return 0;
     lua_pushboolean(L, box->intersects(*other));
@@ -269,7 +263,7 @@ BIND_MANUAL(OBB, intersects) {
 // entries after the eighth are zero.
 BIND_MANUAL(OBB, getCorners) {
     auto* box = self<cc::OBB>(L, kOBB, "cc.OBB:getCorners");
-    if (argc(L) != 1) return countError(L, "cc.OBB:getCorners", argc(L), 1);
+    binding::check_count(L, {kManualMemberCount, "cc.OBB:getCorners"}, 1);
     size_t n = lua_istable(L, 2) ? lua_objlen(L, 2) : 0;
     if (n == 0) return luaL_error(L, "Table's len equal 0");
     std::vector<cc::Vec3> corners;
@@ -291,19 +285,19 @@ VEC3_FIELD(Ray, _origin)
 VEC3_FIELD(Ray, _direction)
 
 BIND_MANUAL(Ray, new) {
-    int n = argc(L);
+    int n = binding::arg_count(L);
     if (n == 0) return binding::push_owned(L, new cc::Ray());
     if (n == 2) {
         cc::Vec3 a, b;
         if (luaconv_read_vec3(L, 2, &a, "cc.Ray:Ray") && luaconv_read_vec3(L, 3, &b, "cc.Ray:Ray"))
             return binding::push_owned(L, new cc::Ray(a, b));
     }
-    return countError(L, "cc.Ray:Ray", n, 0);
+    binding::raise_count(L, {kManualMemberCount, "cc.Ray:Ray"}, n, 0);
 }
 
 BIND_MANUAL(Ray, set) {
     auto* ray = self<cc::Ray>(L, kRay, "cc.Ray:set");
-    if (argc(L) != 2) return countError(L, "cc.Ray:set", argc(L), 2);
+    binding::check_count(L, {kManualMemberCount, "cc.Ray:set"}, 2);
     cc::Vec3 a, b;
     if (luaconv_read_vec3(L, 2, &a, "cc.Ray:set") && luaconv_read_vec3(L, 3, &b, "cc.Ray:set")) ray->set(a, b);
     return 0;
@@ -311,7 +305,7 @@ BIND_MANUAL(Ray, set) {
 
 BIND_MANUAL(Ray, transform) {
     auto* ray = self<cc::Ray>(L, kRay, "cc.Ray:transform");
-    if (argc(L) != 1) return countError(L, "cc.Ray:transform", argc(L), 1);
+    binding::check_count(L, {kManualMemberCount, "cc.Ray:transform"}, 1);
     cc::Mat4 m;
     if (luaconv_read_mat4(L, 2, &m, "cc.Ray:transform")) ray->transform(m);
     return 0;
@@ -319,7 +313,7 @@ BIND_MANUAL(Ray, transform) {
 
 BIND_MANUAL(Ray, intersects) {
     auto* ray = self<cc::Ray>(L, kRay, "cc.Ray:intersects");
-    if (argc(L) != 1) return countError(L, "cc.Ray:intersects", argc(L), 1);
+    binding::check_count(L, {kManualMemberCount, "cc.Ray:intersects"}, 1);
     cc::OBB* box = nullptr;
     if (!luaconv_read_object<cc::OBB>(L, 2, kOBB, &box) || !box) return 0;
     lua_pushboolean(L, ray->intersects(*box));

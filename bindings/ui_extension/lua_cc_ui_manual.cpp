@@ -140,8 +140,7 @@ BIND_EXTEND_FORMS(ListView, addScrollViewEventListener, Self, QuotedOfClass, F<&
 
 BIND_EXTEND(LayoutParameter, setMargin) {
     auto* self = binding::self_as<cc::ui::LayoutParameter>(L, "ccui.LayoutParameter", "ccui.LayoutParameter:setMargin");
-    int argc = lua_gettop(L) - 1;
-    if (argc != 1) return luaL_error(L, BINDING_COUNT_OF("'setMargin'", "LayoutParameter"), argc, 1);
+    binding::check_count(L, binding::CountMessage{BINDING_COUNT_OF("'setMargin'", "LayoutParameter")}, 1);
     // Indexed as it is: a value that is no table raises Lua's index error.
     cc::ui::Margin margin;
     luaconv_table::readFields(L, 2, margin, kMarginFields);
@@ -151,8 +150,7 @@ BIND_EXTEND(LayoutParameter, setMargin) {
 
 BIND_EXTEND(LayoutParameter, getMargin) {
     auto* self = binding::self_as<cc::ui::LayoutParameter>(L, "ccui.LayoutParameter", "ccui.LayoutParameter:getMargin");
-    int argc = lua_gettop(L) - 1;
-    if (argc != 0) return luaL_error(L, BINDING_COUNT_OF("'getMargin'", "LayoutParameter"), argc, 0);
+    binding::check_count(L, binding::CountMessage{BINDING_COUNT_OF("'getMargin'", "LayoutParameter")}, 0);
     lua_newtable(L);
     luaconv_table::writeFields(L, self->getMargin(), kMarginFields);
     return 1;

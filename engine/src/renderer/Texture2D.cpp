@@ -226,17 +226,10 @@ bool Texture2D::initWithFileData(const unsigned char* data, size_t size, const s
     const PixelFormat format = image->isGreySource() ? (alpha ? PixelFormat::AI88 : PixelFormat::I8)
                                : alpha               ? PixelFormat::RGBA8888
                                                      : PixelFormat::RGB888;
-    deleteGL();
-    _pixelsWide = image->getWidth();
-    _pixelsHigh = image->getHeight();
-    _pixelFormat = format;
-    _fileName = fileName;
-    _premultipliedAlpha = image->hasPremultipliedAlpha();
-    _text.clear();
-    std::vector<unsigned char> pixels = convertPixels(image->getData(), image->getChannels(), _pixelsWide, _pixelsHigh,
-                                                      format);
+    bool uploaded = initWithImage(image, format);
     image->release();
-    return upload(pixels.data(), format);
+    if (uploaded) _fileName = fileName;
+    return uploaded;
 }
 
 bool Texture2D::initWithImage(Image* image) {

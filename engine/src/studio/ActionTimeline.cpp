@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <utility>
 
 #include "2d/Node.h"
 #include "2d/Sprite.h"
@@ -597,112 +598,135 @@ using namespace timeline;
 
 namespace {
 
-Frame* readFrame(Reader& r, const std::string& property, const Value& obj, const std::string& path) {
-    if (property == "position") {
-        auto* f = PositionFrame::create();
-        float x = 0, y = 0;
-        if (!r.num(obj, path, "x", x) || !r.num(obj, path, "y", y)) return nullptr;
-        f->setPosition(cc::Vec2(x, y));
-        return f;
-    }
-    if (property == "scale") {
-        auto* f = ScaleFrame::create();
-        float x = 1, y = 1;
-        if (!r.num(obj, path, "scaleX", x) || !r.num(obj, path, "scaleY", y)) return nullptr;
-        f->setScaleX(x);
-        f->setScaleY(y);
-        return f;
-    }
-    if (property == "rotation") {
-        auto* f = RotationFrame::create();
-        float v = 0;
-        if (!r.num(obj, path, "rotation", v)) return nullptr;
-        f->setRotation(v);
-        return f;
-    }
-    if (property == "skew" || property == "rotationSkew") {
-        SkewFrame* f = property == "skew" ? SkewFrame::create() : RotationSkewFrame::create();
-        float x = 0, y = 0;
-        if (!r.num(obj, path, "skewX", x) || !r.num(obj, path, "skewY", y)) return nullptr;
-        f->setSkewX(x);
-        f->setSkewY(y);
-        return f;
-    }
-    if (property == "anchorPoint") {
-        auto* f = AnchorPointFrame::create();
-        float x = 0.5f, y = 0.5f;
-        if (!r.num(obj, path, "x", x) || !r.num(obj, path, "y", y)) return nullptr;
-        f->setAnchorPoint(cc::Vec2(x, y));
-        return f;
-    }
-    if (property == "color") {
-        auto* f = ColorFrame::create();
-        cc::Color3B color(255, 255, 255);
-        int alpha = 255;
-        if (!r.color3(obj, path, "color", color) || !r.integer(obj, path, "alpha", alpha)) return nullptr;
-        if (alpha < 0 || alpha > 255) {
-            r.fail(Reader::field(path, "alpha"), "must be from 0 to 255");
-            return nullptr;
-        }
-        f->setColor(color);
-        f->setAlpha(GLubyte(alpha));
-        return f;
-    }
-    if (property == "visible") {
-        auto* f = VisibleFrame::create();
-        bool v = true;
-        if (!r.boolean(obj, path, "visible", v)) return nullptr;
-        f->setVisible(v);
-        return f;
-    }
-    if (property == "zOrder") {
-        auto* f = ZOrderFrame::create();
-        int z = 0;
-        if (!r.integer(obj, path, "zOrder", z)) return nullptr;
-        f->setZOrder(z);
-        return f;
-    }
-    if (property == "texture") {
-        auto* f = TextureFrame::create();
-        std::string name;
-        if (!r.needStr(obj, path, "texture", name)) return nullptr;
-        f->setTextureName(name);
-        return f;
-    }
-    if (property == "event") {
-        auto* f = EventFrame::create();
-        std::string name;
-        if (!r.str(obj, path, "event", name)) return nullptr;
-        f->setEvent(name);
-        return f;
-    }
-    if (property == "innerAction") {
-        auto* f = InnerActionFrame::create();
-        int type = 0, start = 0;
-        if (!r.integer(obj, path, "innerActionType", type) || !r.integer(obj, path, "startFrame", start))
-            return nullptr;
-        if (type < LoopAction || type > SingleFrame) {
-            r.fail(Reader::field(path, "innerActionType"), "must be 0 (loop), 1 (once) or 2 (single frame)");
-            return nullptr;
-        }
-        if (start < 0) {
-            r.fail(Reader::field(path, "startFrame"), "must not be negative");
-            return nullptr;
-        }
-        f->setInnerActionType(InnerActionType(type));
-        f->setStartFrameIndex(start);
-        return f;
-    }
+// One row per timeline property: its name and the reader of one frame object
+// (null when a field is missing or out of range; the reader says which).
+using FrameRead = Frame* (*)(Reader& r, const Value& obj, const std::string& path);
+
+Frame* readSkew(Reader& r, const Value& obj, const std::string& path, SkewFrame* f) {
+    float x = 0, y = 0;
+    if (!r.num(obj, path, "skewX", x) || !r.num(obj, path, "skewY", y)) return nullptr;
+    f->setSkewX(x);
+    f->setSkewY(y);
+    return f;
+}
+
+const std::pair<const char*, FrameRead> kFrameReaders[] = {
+    {"position",
+     [](Reader& r, const Value& obj, const std::string& path) -> Frame* {
+         auto* f = PositionFrame::create();
+         float x = 0, y = 0;
+         if (!r.num(obj, path, "x", x) || !r.num(obj, path, "y", y)) return nullptr;
+         f->setPosition(cc::Vec2(x, y));
+         return f;
+     }},
+    {"scale",
+     [](Reader& r, const Value& obj, const std::string& path) -> Frame* {
+         auto* f = ScaleFrame::create();
+         float x = 1, y = 1;
+         if (!r.num(obj, path, "scaleX", x) || !r.num(obj, path, "scaleY", y)) return nullptr;
+         f->setScaleX(x);
+         f->setScaleY(y);
+         return f;
+     }},
+    {"rotation",
+     [](Reader& r, const Value& obj, const std::string& path) -> Frame* {
+         auto* f = RotationFrame::create();
+         float v = 0;
+         if (!r.num(obj, path, "rotation", v)) return nullptr;
+         f->setRotation(v);
+         return f;
+     }},
+    {"skew",
+     [](Reader& r, const Value& obj, const std::string& path) { return readSkew(r, obj, path, SkewFrame::create()); }},
+    {"rotationSkew", [](Reader& r, const Value& obj,
+                        const std::string& path) { return readSkew(r, obj, path, RotationSkewFrame::create()); }},
+    {"anchorPoint",
+     [](Reader& r, const Value& obj, const std::string& path) -> Frame* {
+         auto* f = AnchorPointFrame::create();
+         float x = 0.5f, y = 0.5f;
+         if (!r.num(obj, path, "x", x) || !r.num(obj, path, "y", y)) return nullptr;
+         f->setAnchorPoint(cc::Vec2(x, y));
+         return f;
+     }},
+    {"color",
+     [](Reader& r, const Value& obj, const std::string& path) -> Frame* {
+         auto* f = ColorFrame::create();
+         cc::Color3B color(255, 255, 255);
+         int alpha = 255;
+         if (!r.color3(obj, path, "color", color) || !r.integer(obj, path, "alpha", alpha)) return nullptr;
+         if (alpha < 0 || alpha > 255) {
+             r.fail(Reader::field(path, "alpha"), "must be from 0 to 255");
+             return nullptr;
+         }
+         f->setColor(color);
+         f->setAlpha(GLubyte(alpha));
+         return f;
+     }},
+    {"visible",
+     [](Reader& r, const Value& obj, const std::string& path) -> Frame* {
+         auto* f = VisibleFrame::create();
+         bool v = true;
+         if (!r.boolean(obj, path, "visible", v)) return nullptr;
+         f->setVisible(v);
+         return f;
+     }},
+    {"zOrder",
+     [](Reader& r, const Value& obj, const std::string& path) -> Frame* {
+         auto* f = ZOrderFrame::create();
+         int z = 0;
+         if (!r.integer(obj, path, "zOrder", z)) return nullptr;
+         f->setZOrder(z);
+         return f;
+     }},
+    {"texture",
+     [](Reader& r, const Value& obj, const std::string& path) -> Frame* {
+         auto* f = TextureFrame::create();
+         std::string name;
+         if (!r.needStr(obj, path, "texture", name)) return nullptr;
+         f->setTextureName(name);
+         return f;
+     }},
+    {"event",
+     [](Reader& r, const Value& obj, const std::string& path) -> Frame* {
+         auto* f = EventFrame::create();
+         std::string name;
+         if (!r.str(obj, path, "event", name)) return nullptr;
+         f->setEvent(name);
+         return f;
+     }},
+    {"innerAction",
+     [](Reader& r, const Value& obj, const std::string& path) -> Frame* {
+         auto* f = InnerActionFrame::create();
+         int type = 0, start = 0;
+         if (!r.integer(obj, path, "innerActionType", type) || !r.integer(obj, path, "startFrame", start))
+             return nullptr;
+         if (type < LoopAction || type > SingleFrame) {
+             r.fail(Reader::field(path, "innerActionType"), "must be 0 (loop), 1 (once) or 2 (single frame)");
+             return nullptr;
+         }
+         if (start < 0) {
+             r.fail(Reader::field(path, "startFrame"), "must not be negative");
+             return nullptr;
+         }
+         f->setInnerActionType(InnerActionType(type));
+         f->setStartFrameIndex(start);
+         return f;
+     }},
+};
+
+// The reader of a property's frames; null for a property no row names.
+FrameRead frameReader(const std::string& property) {
+    for (const auto& row : kFrameReaders)
+        if (property == row.first) return row.second;
     return nullptr;
 }
 
-bool knownProperty(const std::string& p) {
-    static const char* const names[] = {"position", "scale",   "rotation", "skew",    "rotationSkew", "anchorPoint",
-                                        "color",    "visible", "zOrder",   "texture", "event",        "innerAction"};
-    for (const char* n : names)
-        if (p == n) return true;
-    return false;
+Frame* readFrame(Reader& r, const std::string& property, const Value& obj, const std::string& path) {
+    FrameRead read = frameReader(property);
+    return read ? read(r, obj, path) : nullptr;
 }
+
+bool knownProperty(const std::string& p) { return frameReader(p) != nullptr; }
 
 }  // namespace
 
