@@ -30,8 +30,15 @@ bool setUp() {
         if (!GLContext::createHeadless(960, 640)) return false;
         Director* director = Director::getInstance();
         director->setProjection(Director::Projection::_2D);
-        director->runWithScene(Scene::create());
+        Scene* scene = Scene::create();
+        director->runWithScene(scene);
+        // A label drawn once first: the frames measured compile no shader.
+        Label* warm = Label::createWithTTF("warm", kFont, 12);
+        if (!warm) return false;
+        scene->addChild(warm);
         director->drawScene();
+        glFinish();
+        scene->removeAllChildren();
         return true;
     }();
     return ready;
