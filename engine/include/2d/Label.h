@@ -143,8 +143,13 @@ private:
         Size size;
     };
     void setFontAtlas(FontAtlas* atlas, FontKind kind);
-    // The outline drawn (0 without one), in pixels, at most 256.
+    // The outline drawn (0 without one), in pixels: the size asked for, at
+    // most half the font's own line height (at least 1) and at most 256.
     int drawnOutlineSize() const;
+    // The largest outline drawn with the current font.
+    int outlineLimit() const;
+    // The font's own line height, in pixels (0 without a font).
+    float fontLineHeight() const;
     // How far the glow reaches beyond the glyphs, in pixels.
     int glowRadius() const;
     // Whether everything the label draws lies outside the renderer's view.
@@ -183,6 +188,7 @@ private:
     float _lineHeight = 0.f;  // 0: the font's own
     float _additionalKerning = 0.f;
     bool _clipEnabled = false;
+    bool _outlineClampLogged = false;
     std::vector<std::unique_ptr<QuadCommand>> _glyphCommands;  // one a glyph texture
     std::vector<V3F_C4B_T2F_Quad> _glyphQuads;
 };

@@ -16,7 +16,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <sstream>
+#include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -460,41 +462,64 @@ bool drawsNothing(char32_t c) {
            (c >= 0xE0000 && c <= 0xE0FFF) || (c >= 0xD800 && c <= 0xDFFF);
 }
 
-// The file of the installed outline font that fontconfig ranks first for the
-// family among those with a glyph for the character; empty when none has one.
-std::string fontFileWithCharacter(const std::string& family, char32_t c) {
-    static auto& found = *new std::map<std::pair<std::string, char32_t>, std::string>();
-    auto it = found.find({family, c});
-    if (it != found.end()) return it->second;
-    std::string path;
+// The installed outline fonts in the order fontconfig ranks them for a
+// family, each with its character set (both held by the sorted set).
+struct FamilyFonts {
+    std::string family;
+    FcFontSet* sorted = nullptr;
+    std::vector<std::pair<const char*, const FcCharSet*>> fonts;
+};
+
+// The sorts of the families asked for last, the most recent first: a family
+// is sorted once while it stays among them, so a text of many characters no
+// font has costs one sort and a look into each font's character set for each.
+constexpr size_t kSortedFamilies = 8;
+
+const FamilyFonts& sortedFonts(const std::string& family) {
+    static auto& recent = *new std::vector<std::unique_ptr<FamilyFonts>>();
+    for (size_t i = 0; i < recent.size(); ++i) {
+        if (recent[i]->family != family) continue;
+        std::rotate(recent.begin(), recent.begin() + long(i), recent.begin() + long(i) + 1);
+        return *recent.front();
+    }
+    std::unique_ptr<FamilyFonts> made(new FamilyFonts());
+    made->family = family;
     FcConfig* config = fontconfig();
     FcPattern* pattern = config ? FcPatternCreate() : nullptr;
     if (pattern) {
         FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-        FcCharSet* wanted = FcCharSetCreate();
-        FcCharSetAddChar(wanted, FcChar32(c));
-        FcPatternAddCharSet(pattern, FC_CHARSET, wanted);
-        FcCharSetDestroy(wanted);
         FcConfigSubstitute(config, pattern, FcMatchPattern);
         FcDefaultSubstitute(pattern);
         FcResult result = FcResultNoMatch;
-        FcFontSet* fonts = FcFontSort(config, pattern, FcFalse, nullptr, &result);
-        for (int i = 0; fonts && i < fonts->nfont && path.empty(); ++i) {
-            FcPattern* font = fonts->fonts[i];
+        made->sorted = FcFontSort(config, pattern, FcFalse, nullptr, &result);
+        for (int i = 0; made->sorted && i < made->sorted->nfont; ++i) {
+            FcPattern* font = made->sorted->fonts[i];
             FcCharSet* charset = nullptr;
             FcChar8* file = nullptr;
             FcBool outline = FcFalse;
-            if (FcPatternGetCharSet(font, FC_CHARSET, 0, &charset) != FcResultMatch || !FcCharSetHasChar(charset, c))
-                continue;
+            if (FcPatternGetCharSet(font, FC_CHARSET, 0, &charset) != FcResultMatch || !charset) continue;
             if (FcPatternGetBool(font, FC_OUTLINE, 0, &outline) != FcResultMatch || !outline) continue;
-            if (FcPatternGetString(font, FC_FILE, 0, &file) == FcResultMatch && file)
-                path = reinterpret_cast<const char*>(file);
+            if (FcPatternGetString(font, FC_FILE, 0, &file) != FcResultMatch || !file) continue;
+            made->fonts.emplace_back(reinterpret_cast<const char*>(file), charset);
         }
-        if (fonts) FcFontSetDestroy(fonts);
         FcPatternDestroy(pattern);
     }
-    found[{family, c}] = path;
-    return path;
+    if (recent.size() >= kSortedFamilies) {
+        if (recent.back()->sorted) FcFontSetDestroy(recent.back()->sorted);
+        recent.pop_back();
+    }
+    recent.insert(recent.begin(), std::move(made));
+    return *recent.front();
+}
+
+// The file of the installed outline font that fontconfig ranks first for the
+// family among those with a glyph for the character; empty when none has one.
+// Fonts that have the character rank among themselves as in the family's
+// sort, so the first of the sorted fonts that has it is that font.
+std::string fontFileWithCharacter(const std::string& family, char32_t c) {
+    for (const auto& font : sortedFonts(family).fonts)
+        if (FcCharSetHasChar(font.second, FcChar32(c))) return font.first;
+    return std::string();
 }
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include "2d/AtlasNode.h"
 #include "2d/FontAtlas.h"
 #include "2d/TextLayout.h"
+#include "base/Log.h"
 #include "platform/FileUtils.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TextureCache.h"
@@ -210,8 +211,19 @@ void Label::disableEffect() {
     updateContent();
 }
 
+// The font's own line height, whatever line height the label sets.
+float Label::fontLineHeight() const {
+    FontAtlas* font = _fontKind == FontKind::SYSTEM || !_fontAtlas ? _systemFontFile : _fontAtlas;
+    if (font) return font->getLineHeight();
+    return _fontKind == FontKind::SYSTEM ? std::round(_systemFontSize * 1.2f) : 0.f;
+}
+
+// Each glyph's outline is stroked and filled at a cost that grows with the
+// square of its size, so the ring is held to a size the text can carry.
+int Label::outlineLimit() const { return std::min(256, std::max(1, int(std::lround(fontLineHeight() / 2.f)))); }
+
 int Label::drawnOutlineSize() const {
-    return _currentEffect == LabelEffect::OUTLINE ? std::max(0, std::min(_outlineSize, 256)) : 0;
+    return _currentEffect == LabelEffect::OUTLINE ? std::max(0, std::min(_outlineSize, outlineLimit())) : 0;
 }
 
 int Label::glowRadius() const { return std::max(4, int(std::lround(getLineHeight() / 8.f))); }
@@ -269,7 +281,14 @@ void Label::updateContent() {
     options.vAlignment = _vAlignment;
     TextLayout layout = TextLayout::layOut(_chars, _fontAtlas ? _fontAtlas : _systemFontFile, options);
     // An outline widens the content by its size on every side; the text moves in by as much.
-    const float outline = float(drawnOutlineSize());
+    const int drawnOutline = drawnOutlineSize();
+    if (_currentEffect == LabelEffect::OUTLINE && _outlineSize > drawnOutline && !_outlineClampLogged) {
+        _outlineClampLogged = true;
+        log("Label: an outline of %d px is drawn as %d px, the most for this font (half its line height, at most "
+            "256)",
+            _outlineSize, drawnOutline);
+    }
+    const float outline = float(drawnOutline);
     _letters.resize(layout.letters.size());
     for (size_t i = 0; i < _letters.size(); ++i) {
         _letters[i].valid = layout.letters[i].valid;

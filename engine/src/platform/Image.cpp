@@ -13,8 +13,9 @@
 #include "renderer/Texture2D.h"
 
 // libjpeg's headers need FILE and size_t declared before them.
-#include <jerror.h>
 #include <jpeglib.h>
+// After jpeglib.h, whose configuration decides which messages jerror.h lists.
+#include <jerror.h>
 
 namespace cc {
 
@@ -53,13 +54,19 @@ void png_warning_kept(png_structp png, png_const_charp message) {
 }
 
 // libjpeg's error manager: an error jumps back to the decoder with its text
-// kept; warnings are kept, not printed (a truncated file is one of them).
+// kept; warnings are kept, not printed (a truncated file is one of them). A
+// warning after which libjpeg fills in or skips blocks (the scan data ends at
+// a marker or breaks) is damage and jumps back as an error does, before the
+// rest of the image is decoded from nothing; other warnings (extraneous bytes
+// before a marker, say) lose no image data and the file still loads.
 struct JpegErrors {
     jpeg_error_mgr manager;
     jmp_buf jump;
     std::string error;
     std::string warning;
     bool truncated = false;
+    bool decoding = true;      // false once every row is read
+    bool unsupported = false;  // the error is a limit of this decoder, not damage
 };
 
 void jpeg_error_kept(j_common_ptr info) {
@@ -68,6 +75,11 @@ void jpeg_error_kept(j_common_ptr info) {
     (*info->err->format_message)(info, text);
     errors->error = text;
     longjmp(errors->jump, 1);
+}
+
+bool loses_image_data(int code) {
+    return code == JWRN_HIT_MARKER || code == JWRN_HUFF_BAD_CODE || code == JWRN_ARITH_BAD_CODE ||
+           code == JWRN_MUST_RESYNC;
 }
 
 void jpeg_message_kept(j_common_ptr info, int level) {
@@ -79,6 +91,25 @@ void jpeg_message_kept(j_common_ptr info, int level) {
     if (!errors->truncated) errors->warning = text;
     if (info->err->msg_code == JWRN_JPEG_EOF) errors->truncated = true;
     ++info->err->num_warnings;
+    if (errors->decoding && loses_image_data(info->err->msg_code)) {
+        errors->error = errors->warning;
+        longjmp(errors->jump, 1);
+    }
+}
+
+// A file of more scans than this is refused: every scan of a progressive
+// file walks the whole image again, so a small file of many scans would
+// hold the decoder for as long as it likes. Encoders write about ten.
+constexpr int kMaxJpegScans = 100;
+
+// libjpeg's progress monitor, called while it reads the scans.
+void jpeg_scans_checked(j_common_ptr info) {
+    auto* decoder = reinterpret_cast<j_decompress_ptr>(info);
+    if (decoder->input_scan_number <= kMaxJpegScans) return;
+    auto* errors = reinterpret_cast<JpegErrors*>(info->err);
+    errors->error = "a JPEG file of more than " + std::to_string(kMaxJpegScans) + " scans";
+    errors->unsupported = true;
+    longjmp(errors->jump, 1);
 }
 
 bool has_png_signature(const unsigned char* data, ssize_t size) {
@@ -218,6 +249,7 @@ bool Image::decodeJpeg(const unsigned char* data, ssize_t size) {
     struct State {
         jpeg_decompress_struct info;
         JpegErrors errors;
+        jpeg_progress_mgr progress;
         std::vector<unsigned char> samples;
         std::vector<unsigned char> rgb;
     };
@@ -226,12 +258,15 @@ bool Image::decodeJpeg(const unsigned char* data, ssize_t size) {
     st->info.err = jpeg_std_error(&st->errors.manager);
     st->errors.manager.error_exit = jpeg_error_kept;
     st->errors.manager.emit_message = jpeg_message_kept;
+    st->progress.progress_monitor = jpeg_scans_checked;
     if (setjmp(st->errors.jump)) {
         jpeg_destroy_decompress(&st->info);
-        _lastError = "damaged: " + st->errors.error;
+        _lastError = st->errors.unsupported ? "format not supported (" + st->errors.error + ")"
+                                            : "damaged: " + st->errors.error;
         return false;
     }
     jpeg_create_decompress(&st->info);
+    st->info.progress = &st->progress;
     jpeg_mem_src(&st->info, data, static_cast<unsigned long>(size));
     jpeg_read_header(&st->info, TRUE);
     jpeg_decompress_struct& info = st->info;
@@ -239,6 +274,17 @@ bool Image::decodeJpeg(const unsigned char* data, ssize_t size) {
         info.image_height > unsigned(kMaxSide)) {
         jpeg_destroy_decompress(&info);
         _lastError = "damaged: size out of range";
+        return false;
+    }
+    // Every 8 x 8 block of the image takes at least one bit of a Huffman
+    // coded scan, so a header that claims more blocks than the file has bits
+    // describes an image the file does not hold; it is refused before
+    // anything is allocated for it.
+    const unsigned long long blocks = ((info.image_width + 7ull) / 8) * ((info.image_height + 7ull) / 8);
+    if (blocks > 8ull * static_cast<unsigned long long>(size)) {
+        jpeg_destroy_decompress(&info);
+        _lastError = "damaged: " + std::to_string(info.image_width) + " x " + std::to_string(info.image_height) +
+                     " pixels cannot be coded in " + std::to_string(size) + " bytes";
         return false;
     }
     // Colour and grey come out as they are; four-channel files (CMYK, or YCCK
@@ -267,6 +313,8 @@ bool Image::decodeJpeg(const unsigned char* data, ssize_t size) {
         _lastError = "damaged: " + (st->errors.warning.empty() ? std::string("truncated image") : st->errors.warning);
         return false;
     }
+    // What libjpeg reads after the last row (to the end-of-image marker) loses nothing.
+    st->errors.decoding = false;
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
 

@@ -3,8 +3,10 @@
 // same file; the one log line of every file that does not load.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -86,7 +88,9 @@ int run(const std::string& command) { return std::system((command + " 2>/dev/nul
 // Every pixel of the image against djpeg's decoding of the same file.
 void expectSameAsDjpeg(const std::string& jpeg, const std::string& label) {
     const std::string reference = jpeg + ".ppm";
-    ASSERT_EQ(0, run("djpeg -pnm -outfile '" + reference + "' '" + jpeg + "'")) << label << ": djpeg is needed";
+    // djpeg exits with 2 after warnings that lose no data.
+    const int djpeg = run("djpeg -pnm -outfile '" + reference + "' '" + jpeg + "'");
+    ASSERT_TRUE(djpeg == 0 || (WIFEXITED(djpeg) && WEXITSTATUS(djpeg) == 2)) << label << ": djpeg is needed";
     int w = 0, h = 0;
     std::vector<unsigned char> expected;
     ASSERT_TRUE(readNetpbm(reference, &w, &h, &expected)) << label;
@@ -161,6 +165,100 @@ std::vector<std::string> linesOf(F f) {
 }
 
 bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// A cjpeg file of the pattern with the given options.
+std::string cjpegFile(const std::string& name, const std::string& options) {
+    const std::string ppm = scratch(name + ".ppm"), jpeg = scratch(name);
+    writePpm(ppm, pattern());
+    if (run("cjpeg " + options + " -outfile '" + jpeg + "' '" + ppm + "'") != 0) return std::string();
+    return readBytes(jpeg);
+}
+
+// The offset of the nth (from 0) marker segment of a code in a JPEG file's
+// markers, walking the segments and skipping each scan's entropy-coded data;
+// npos when there is none.
+size_t markerAt(const std::string& jpeg, unsigned char code, int nth = 0) {
+    size_t at = 2;
+    while (at + 4 <= jpeg.size() && static_cast<unsigned char>(jpeg[at]) == 0xFF) {
+        const unsigned char here = static_cast<unsigned char>(jpeg[at + 1]);
+        if (here == code && nth-- == 0) return at;
+        if (here == 0xD9) break;
+        at += 2 + (size_t(static_cast<unsigned char>(jpeg[at + 2])) << 8 | static_cast<unsigned char>(jpeg[at + 3]));
+        if (here != 0xDA) continue;
+        // Entropy-coded data: up to a marker that is neither a stuffed byte nor a restart.
+        while (at + 1 < jpeg.size()) {
+            const unsigned char next = static_cast<unsigned char>(jpeg[at + 1]);
+            if (static_cast<unsigned char>(jpeg[at]) == 0xFF && next != 0x00 && (next < 0xD0 || next > 0xD7)) break;
+            ++at;
+        }
+    }
+    return std::string::npos;
+}
+
+// Where the entropy-coded data of the nth scan starts.
+size_t scanDataAt(const std::string& jpeg, int nth = 0) {
+    const size_t sos = markerAt(jpeg, 0xDA, nth);
+    return sos + 2 +
+           (size_t(static_cast<unsigned char>(jpeg[sos + 2])) << 8 | static_cast<unsigned char>(jpeg[sos + 3]));
+}
+
+// The file with the frame header's height and width replaced.
+std::string withSize(std::string jpeg, unsigned width, unsigned height) {
+    const size_t sof = markerAt(jpeg, 0xC0) != std::string::npos ? markerAt(jpeg, 0xC0) : markerAt(jpeg, 0xC2);
+    jpeg[sof + 5] = static_cast<char>(height >> 8);
+    jpeg[sof + 6] = static_cast<char>(height & 0xFF);
+    jpeg[sof + 7] = static_cast<char>(width >> 8);
+    jpeg[sof + 8] = static_cast<char>(width & 0xFF);
+    return jpeg;
+}
+
+const std::string kEndOfImage = "\xFF\xD9";
+
+// A grey progressive file of the pattern in `scans` scans (66 to 127),
+// written through libjpeg (cjpeg takes scripts of at most 100): every
+// coefficient coded alone with one bit held back, then the refinements in
+// scans - 65 bands.
+std::string progressiveOfScans(int scans) {
+    std::vector<jpeg_scan_info> script;
+    auto add = [&](int ss, int se, int ah, int al) {
+        jpeg_scan_info scan{};
+        scan.comps_in_scan = 1;
+        scan.Ss = ss, scan.Se = se, scan.Ah = ah, scan.Al = al;
+        script.push_back(scan);
+    };
+    for (int i = 0; i <= 63; ++i) add(i, i, 0, 1);
+    add(0, 0, 1, 0);
+    const int bands = scans - 65;
+    for (int i = 1; i < bands; ++i) add(i, i, 1, 0);
+    add(bands, 63, 1, 0);
+    const std::vector<unsigned char> rgb = pattern();
+    std::vector<unsigned char> grey(size_t(kW) * kH);
+    for (size_t i = 0; i < grey.size(); ++i) grey[i] = rgb[i * 3 + 1];
+    const std::string path = scratch("scans-" + std::to_string(scans) + ".jpg");
+    jpeg_compress_struct info;
+    jpeg_error_mgr errors;
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    FILE* file = fopen(path.c_str(), "wb");
+    if (!file) return std::string();
+    jpeg_stdio_dest(&info, file);
+    info.image_width = kW;
+    info.image_height = kH;
+    info.input_components = 1;
+    info.in_color_space = JCS_GRAYSCALE;
+    jpeg_set_defaults(&info);
+    info.scan_info = script.data();
+    info.num_scans = int(script.size());
+    jpeg_start_compress(&info, TRUE);
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW row = &grey[size_t(info.next_scanline) * kW];
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    fclose(file);
+    return readBytes(path);
+}
 
 }  // namespace
 
@@ -260,6 +358,90 @@ TEST(JpegImages, TexturesSpritesAndAsyncLoadsTakeJpegFiles) {
     ASSERT_TRUE(called);
     ASSERT_NE(nullptr, loaded);
     EXPECT_EQ(kW, loaded->getPixelsWide());
+    cc::TextureCache::destroyInstance();
+}
+
+// Scan data that ends at a marker or breaks makes libjpeg fill in or skip
+// blocks: the file is damaged, as a cut one is, and the decoding stops there.
+// Bytes that lose no image data (extraneous ones before a marker) still load.
+// A header claiming more 8 x 8 blocks than the file has bits is refused
+// before anything is allocated for it, and so is a file of more than 100
+// scans; the asynchronous load refuses the same files.
+TEST(JpegImages, DamagedScansAndImpossibleHeadersAreRefused) {
+    const std::string baseline = cjpegFile("base.jpg", "-quality 90");
+    const std::string restarts = cjpegFile("restarts.jpg", "-restart 1");
+    const std::string progressive = cjpegFile("progressive.jpg", "-progressive");
+    ASSERT_FALSE(baseline.empty() || restarts.empty() || progressive.empty()) << "cjpeg is needed";
+    const size_t data = scanDataAt(baseline), rst = markerAt(restarts, 0xDA) + 1;
+    std::string resync = restarts;
+    const size_t firstRestart = resync.find("\xFF\xD0", rst);
+    ASSERT_NE(std::string::npos, firstRestart);
+    resync[firstRestart + 1] = '\xD3';
+    const size_t dht = markerAt(baseline, 0xC4);
+    // A flat grey image of optimized Huffman tables: two bits a block, about
+    // the densest a Huffman-coded file gets, under the bound.
+    const std::string pgm = scratch("flat.pgm"), flat = scratch("flat.jpg");
+    writeBytes(pgm, "P5\n1024 1024\n255\n" + std::string(1024 * 1024, '\x80'));
+    ASSERT_EQ(0, run("cjpeg -grayscale -optimize -outfile '" + flat + "' '" + pgm + "'"));
+    // Grey files of exactly 100 and of 101 scans.
+    const std::string scans100 = progressiveOfScans(100), scans101 = progressiveOfScans(101);
+    ASSERT_NE(std::string::npos, markerAt(scans100, 0xDA, 99));
+    ASSERT_EQ(std::string::npos, markerAt(scans100, 0xDA, 100));
+    ASSERT_NE(std::string::npos, markerAt(scans101, 0xDA, 100));
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string reason;  // empty: it loads, as djpeg decodes it
+    } cases[] = {
+        {"cut at a marker", baseline.substr(0, data + 12) + kEndOfImage,
+         "damaged: Corrupt JPEG data: premature end of data segment"},
+        {"bad Huffman code",
+         baseline.substr(0, data) + std::string("\xFF\x00\xFF\x00\xFF\x00\xFF\x00", 8) + kEndOfImage,
+         "damaged: Corrupt JPEG data: bad Huffman code"},
+        {"restart out of order", resync, "damaged: Corrupt JPEG data: found marker 0xd3 instead of RST0"},
+        {"progressive, a later scan cut", progressive.substr(0, scanDataAt(progressive, 4) + 4) + kEndOfImage,
+         "damaged: Corrupt JPEG data: premature end of data segment"},
+        {"extraneous bytes before a marker", baseline.substr(0, dht) + "\x01\x02\x03" + baseline.substr(dht), ""},
+        {"16384 x 16384 claimed", withSize(baseline, 16384, 16384),
+         "damaged: 16384 x 16384 pixels cannot be coded in " + std::to_string(baseline.size()) + " bytes"},
+        {"2048 x 2048 claimed", withSize(baseline, 2048, 2048), "damaged: 2048 x 2048 pixels cannot be coded in"},
+        {"flat, optimized", readBytes(flat), ""},
+        {"100 scans", scans100, ""},
+        {"101 scans", scans101, "format not supported (a JPEG file of more than 100 scans)"},
+    };
+    cc::TextureCache* cache = cc::TextureCache::getInstance();
+    cc::Director* director = cc::Director::getInstance();
+    director->setFixedDeltaTime(1.f / 60.f);  // a frame waits for the worker
+    int i = 0;
+    for (const Case& c : cases) {
+        const std::string path = scratch("damage-" + std::to_string(i++) + ".jpg");
+        writeBytes(path, c.bytes);
+        if (c.reason.empty()) {
+            expectSameAsDjpeg(path, c.name);
+            continue;
+        }
+        cc::Image* image = new cc::Image();
+        std::vector<std::string> lines = linesOf([&] { EXPECT_FALSE(image->initWithImageFile(path)) << c.name; });
+        EXPECT_TRUE(contains(image->getLastError(), c.reason)) << c.name << ": " << image->getLastError();
+        ASSERT_EQ(1u, lines.size()) << c.name;
+        EXPECT_TRUE(contains(lines[0], path) && contains(lines[0], c.reason)) << lines[0];
+        image->release();
+        // The asynchronous load: null, from the frame after the request.
+        bool called = false;
+        cc::Texture2D* loaded = nullptr;
+        cache->addImageAsync(path, [&](cc::Texture2D* t) {
+            called = true;
+            loaded = t;
+        });
+        lines = linesOf([&] { director->mainLoop(); });
+        EXPECT_TRUE(called) << c.name;
+        EXPECT_EQ(nullptr, loaded) << c.name;
+        lines.erase(std::remove_if(lines.begin(), lines.end(),
+                                   [&](const std::string& l) { return !contains(l, path); }),
+                    lines.end());
+        ASSERT_EQ(1u, lines.size()) << c.name;
+        EXPECT_TRUE(contains(lines[0], "TextureCache: cannot load") && contains(lines[0], c.reason)) << lines[0];
+    }
     cc::TextureCache::destroyInstance();
 }
 

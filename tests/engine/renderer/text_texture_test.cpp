@@ -1,7 +1,11 @@
 // Text textures: the pixels initWithString makes, read back from the texture
 // and from a sprite drawing it, against the labels that lay out the same text.
 #include <GL/glew.h>
+#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
+
+#include <dlfcn.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -21,6 +25,20 @@
 #include "renderer/Texture2D.h"
 
 using namespace cc;
+
+namespace {
+int g_fontSorts = 0;
+}  // namespace
+
+// Every sort of the installed fonts the engine asks fontconfig for passes
+// through here and is counted.
+extern "C" FcFontSet* FcFontSort(FcConfig* config, FcPattern* pattern, FcBool trim, FcCharSet** charset,
+                                 FcResult* result) {
+    using Sort = FcFontSet* (*)(FcConfig*, FcPattern*, FcBool, FcCharSet**, FcResult*);
+    static const auto sort = reinterpret_cast<Sort>(dlsym(RTLD_NEXT, "FcFontSort"));
+    ++g_fontSorts;
+    return sort(config, pattern, trim, charset, result);
+}
 
 namespace {
 
@@ -447,6 +465,90 @@ TEST_F(TextTexture, RefusesSizesPastTheLimitsAndKeepsWhatItHeld) {
     // The cap itself is allowed.
     ASSERT_TRUE(t->initWithString("a", "Arial", 12, Size(2048, 2048)));
     EXPECT_EQ(t->getPixelsWide() * t->getPixelsHigh(), 4194304);
+}
+
+// A character that neither a system font nor its open fallbacks have is
+// looked up in the character sets of the installed fonts, which fontconfig
+// sorts once for the family: a label of a thousand characters no font has
+// costs one sort, and a CJK character among them still comes from the font
+// that has it. The sorts of the last few families are kept, no more.
+TEST_F(TextTexture, FallbackSortsTheInstalledFontsOncePerFamily) {
+    auto utf8 = [](char32_t c) {
+        std::string s;
+        s += char(0xF0 | (c >> 18));
+        s += char(0x80 | ((c >> 12) & 0x3F));
+        s += char(0x80 | ((c >> 6) & 0x3F));
+        s += char(0x80 | (c & 0x3F));
+        return s;
+    };
+    std::string missing;  // plane 15's private use: no installed font has these
+    for (char32_t c = 0xF0000; c < 0xF0000 + 1000; ++c) missing += utf8(c);
+    const std::string family = "Fallback Family " + std::to_string(getpid());
+    Label* one = Label::createWithSystemFont(utf8(0xF0000), family, 20);
+    const int sorts = g_fontSorts;
+    Label* many = Label::createWithSystemFont(missing + "\xE4\xB8\xAD", family, 20);
+    ASSERT_TRUE(one && many);
+    EXPECT_EQ(g_fontSorts, sorts) << "the family was sorted for its first label";
+    Label* cjk = Label::createWithTTF("\xE4\xB8\xAD", "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc", 20);
+    ASSERT_NE(cjk, nullptr);
+    EXPECT_NEAR(many->getContentSize().width, 1000 * one->getContentSize().width + cjk->getContentSize().width,
+                1000 * 0.01f + 1.f);
+    // Other families push the first out of the kept sorts: it is sorted again.
+    for (int i = 0; i < 8; ++i) Label::createWithSystemFont(utf8(0xF0001), family + " other " + std::to_string(i), 20);
+    EXPECT_EQ(g_fontSorts, sorts + 8);
+    Label::createWithSystemFont(utf8(0xF1000), family, 20);
+    EXPECT_EQ(g_fontSorts, sorts + 9);
+}
+
+// The outline drawn is held to half the font's line height: a larger size is
+// drawn, and widens the content, as that size, with one line for the label;
+// the size asked for is kept.
+TEST_F(TextTexture, AnOutlineIsHeldToHalfTheFontsLineHeight) {
+    const std::string ttf = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    for (int system = 0; system < 2; ++system) {
+        SCOPED_TRACE(system ? "system font" : "TrueType");
+        auto make = [&] {
+            return system ? Label::createWithSystemFont("Ab", "DejaVu Sans", 24) : Label::createWithTTF("Ab", ttf, 24);
+        };
+        Label* plain = make();
+        ASSERT_NE(plain, nullptr);
+        const int limit = int(std::lround(plain->getLineHeight() / 2.f));
+        EXPECT_EQ(limit, 14) << "DejaVu Sans at 24 px has lines of 28";
+        const Size base = plain->getContentSize();
+        for (int asked : {4, limit, limit + 1, 300, 1000000000}) {
+            SCOPED_TRACE(asked);
+            Label* label = make();
+            LogSink::getInstance()->clear();
+            label->enableOutline(Color4B(255, 0, 0, 255), asked);
+            // Once for the label: neither another size nor another layout logs again.
+            const int again = asked > limit ? asked + 1 : asked;
+            label->enableOutline(Color4B(255, 0, 0, 255), again);
+            label->setString("Ab");
+            const std::vector<std::string> lines = LogSink::getInstance()->lines();
+            const int drawn = std::min(asked, limit);
+            EXPECT_EQ(label->getOutlineSize(), again);
+            EXPECT_FLOAT_EQ(label->getContentSize().width, base.width + 2.f * float(drawn));
+            EXPECT_FLOAT_EQ(label->getContentSize().height, base.height + 2.f * float(drawn));
+            if (asked <= limit) {
+                EXPECT_TRUE(lines.empty()) << lines.front();
+                continue;
+            }
+            ASSERT_EQ(lines.size(), 1u);
+            EXPECT_NE(lines[0].find("outline of " + std::to_string(asked) + " px is drawn as 14 px"), std::string::npos)
+                << lines[0];
+        }
+        // The ring drawn reaches the clamped size beyond the glyphs.
+        Label* huge = make();
+        huge->enableOutline(Color4B(255, 0, 0, 255), 1000000000);
+        for (Label* l : {plain, huge}) l->setAnchorPoint(Vec2::ZERO);
+        plain->setPosition(float(limit), float(limit));
+        const Ink text = inkOf(drawn(plain, 100, 70)), ring = inkOf(drawn(huge, 100, 70));
+        ASSERT_FALSE(text.empty());
+        EXPECT_NEAR(ring.minX, text.minX - limit, 1);
+        EXPECT_NEAR(ring.maxX, text.maxX + limit, 1);
+        EXPECT_NEAR(ring.minY, text.minY - limit, 1);
+        EXPECT_NEAR(ring.maxY, text.maxY + limit, 1);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,126 @@
+// What text a script controls costs a label, each against the ordinary case
+// beside it. Fallback: a system-font label of 60,000 distinct characters that
+// no installed font has (plane 15's private use), created, against the same
+// label of one such character repeated (ms per label made, each round on an
+// atlas of its own). Outline: a 24 px DejaVu Sans label of the 95 printable
+// ASCII characters with an outline of 4 and of 1e9, created, put in a running
+// scene and drawn once (ms for that first frame; each round a new atlas, so
+// every glyph's outline is stroked again). Run headless from a Release build.
+#include <GL/glew.h>
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <string>
+
+#include "2d/Label.h"
+#include "2d/Scene.h"
+#include "base/AutoreleasePool.h"
+#include "base/Director.h"
+#include "renderer/GLContext.h"
+
+using namespace cc;
+
+namespace {
+
+const char* const kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+const int kCharacters = 60000;
+
+bool setUp() {
+    static bool ready = [] {
+        if (!GLContext::createHeadless(960, 640)) return false;
+        Director* director = Director::getInstance();
+        director->setProjection(Director::Projection::_2D);
+        Scene* scene = Scene::create();
+        director->runWithScene(scene);
+        // A label drawn once first: the frames measured compile no shader.
+        Label* warm = Label::createWithTTF("warm", kFont, 12);
+        if (!warm) return false;
+        scene->addChild(warm);
+        director->drawScene();
+        glFinish();
+        scene->removeAllChildren();
+        return true;
+    }();
+    return ready;
+}
+
+std::string utf8(char32_t c) {
+    std::string s;
+    s += char(0xF0 | (c >> 18));
+    s += char(0x80 | ((c >> 12) & 0x3F));
+    s += char(0x80 | ((c >> 6) & 0x3F));
+    s += char(0x80 | (c & 0x3F));
+    return s;
+}
+
+void runFallback(benchmark::State& state, bool distinct) {
+    if (!setUp()) {
+        state.SkipWithError("no GL context");
+        return;
+    }
+    std::string text;
+    for (int i = 0; i < kCharacters; ++i) text += utf8(char32_t(0xF0000 + (distinct ? i : 0)));
+    double seconds = 0.0;
+    long rounds = 0;
+    for (auto _ : state) {
+        // A size of its own each round: an atlas that has looked up none of the characters.
+        const float size = 20.f + float(rounds);
+        auto start = std::chrono::steady_clock::now();
+        Label* label = Label::createWithSystemFont(text, "DejaVu Sans", size);
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (!label) {
+            state.SkipWithError("the font cannot be read");
+            return;
+        }
+        PoolManager::getInstance()->getCurrentPool()->clear();
+        ++rounds;
+    }
+    if (rounds > 0) state.counters["ms_per_label"] = seconds * 1000.0 / double(rounds);
+}
+
+void runOutline(benchmark::State& state, int outline) {
+    if (!setUp()) {
+        state.SkipWithError("no GL context");
+        return;
+    }
+    std::string text;
+    for (char c = 0x20; c < 0x7F; ++c) text += c;
+    Director* director = Director::getInstance();
+    double seconds = 0.0;
+    long rounds = 0;
+    for (auto _ : state) {
+        Scene* scene = Scene::create();
+        director->replaceScene(scene);
+        director->drawScene();
+        PoolManager::getInstance()->getCurrentPool()->clear();
+        auto start = std::chrono::steady_clock::now();
+        Label* label = Label::createWithTTF(text, kFont, 24);
+        if (!label) {
+            state.SkipWithError("the font cannot be read");
+            return;
+        }
+        label->enableOutline(Color4B::RED, outline);
+        label->setPosition(480.f, 320.f);
+        scene->addChild(label);
+        director->drawScene();
+        glFinish();
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        scene->removeAllChildren();
+        PoolManager::getInstance()->getCurrentPool()->clear();
+        ++rounds;
+    }
+    if (rounds > 0) state.counters["ms_first_frame"] = seconds * 1000.0 / double(rounds);
+}
+
+void BM_FallbackRepeatedMissing(benchmark::State& state) { runFallback(state, false); }
+void BM_FallbackDistinctMissing(benchmark::State& state) { runFallback(state, true); }
+void BM_Outline4(benchmark::State& state) { runOutline(state, 4); }
+void BM_Outline1e9(benchmark::State& state) { runOutline(state, 1000000000); }
+
+}  // namespace
+
+BENCHMARK(BM_FallbackRepeatedMissing)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FallbackDistinctMissing)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Outline4)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Outline1e9)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_MAIN();
