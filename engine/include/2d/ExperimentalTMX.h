@@ -70,6 +70,9 @@ private:
     // The z order of a tile sprite: its index, or on layers staggered along x
     // an order that draws the lowered columns of a row over the raised ones.
     int drawOrderOf(long index) const;
+    // The tile set's image, loaded on the first tile that needs it (null
+    // when it does not load; tried once per image).
+    Texture2D* tileTexture();
 
     std::string _layerName;
     Size _layerSize;
@@ -79,6 +82,8 @@ private:
     int _layerOrientation = TMXOrientationOrtho;
     TMXStagger _stagger;
     ValueMap _properties;
+    std::string _triedImage;            // the tile image tried last
+    Texture2D* _tileTexture = nullptr;  // its texture (retained), null when it did not load
 };
 
 class TMXTiledMap : public Node {

@@ -217,6 +217,7 @@ private:
     std::vector<std::pair<std::string, uint32_t>> _externalTilesets;
     uint32_t _nextFreeGid = 1;
     std::vector<std::shared_ptr<ObjectTemplate>> _templates;
+    bool _animationsNoted = false;  // the line about tile animations was logged
 };
 
 // One layer of a map: its gids, and a sprite child for each tile a script asks for.
@@ -283,7 +284,15 @@ private:
     template <class Layer>
     friend bool ::cc::TMXInitLayer(Layer*, TMXTilesetInfo*, TMXLayerInfo*, TMXMapInfo*, const char*);
 
-    V3F_C4B_T2F_Quad tileQuad(long column, long row, uint32_t gid, const Color4B& color);
+    // A tile's quad; *settled is false when fitTileTexels is to settle its
+    // texture coordinates.
+    V3F_C4B_T2F_Quad tileQuad(long column, long row, uint32_t gid, const Color4B& color, bool* settled);
+    // Moves a quad's texture coordinates towards its centre by du and dv.
+    static void insetTexels(V3F_C4B_T2F_Quad& quad, float du, float dv);
+    // Run by _fitCommand just before the layer's quads draw: the tile quads
+    // keep their rectangles' edges where each texel lands on a pixel, else
+    // they sample from half a texel in.
+    void fitTileTexels();
     void addTile(long index, const Color4B& color, const std::vector<Sprite*>& sprites);
     Sprite* spriteAt(long index) const;
     // Places a tile sprite at its tile's position with the gid's flips and turn.
@@ -299,6 +308,9 @@ private:
     ValueMap _properties;
     Vec2 _offset;
     std::vector<long> _drawOrder;  // scratch for visit
+    CustomCommand _fitCommand;
+    std::vector<size_t> _fitQuads;  // the tile quads of _batchQuads that fitTileTexels settles
+    Mat4 _fitTransform;             // the model-view they draw with
 };
 
 // A map node: one TMXLayer child per layer of the document, in document order.

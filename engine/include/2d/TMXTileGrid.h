@@ -105,6 +105,10 @@ TMXTileTurn TMXTurnOf(int orientation, uint32_t raw);
 // centre of the tile.
 void TMXPlaceTurnedSprite(Sprite* sprite, const Vec2& at, const TMXTileTurn& turn);
 
+// How far a tile set's <tileoffset> moves its drawn tiles in a layer's
+// points: (x, -y), as the editor's y points down; zero without a tile set.
+Vec2 TMXTileShift(const TMXTilesetInfo* tileset);
+
 // A layer's tile set: the last one whose first gid is at or below the
 // layer's first non-empty gid that has one; null for a layer without tiles.
 TMXTilesetInfo* TMXTilesetForLayer(TMXMapInfo* mapInfo, TMXLayerInfo* layerInfo);

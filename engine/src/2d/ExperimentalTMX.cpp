@@ -3,6 +3,7 @@
 
 #include "base/Director.h"
 #include "base/Log.h"
+#include "renderer/Texture2D.h"
 #include "renderer/TextureCache.h"
 
 #include "TMXLayerInit.h"
@@ -22,6 +23,7 @@ TMXLayer* TMXLayer::create(TMXTilesetInfo* tilesetInfo, TMXLayerInfo* layerInfo,
 
 TMXLayer::~TMXLayer() {
     if (_tileSet) _tileSet->release();
+    if (_tileTexture) _tileTexture->release();
 }
 
 bool TMXLayer::initWithTilesetInfo(TMXTilesetInfo* tilesetInfo, TMXLayerInfo* layerInfo, TMXMapInfo* mapInfo) {
@@ -84,9 +86,7 @@ void TMXLayer::refreshTile(long index) {
     Rect rect = _tileSet ? _tileSet->getRectForGID(gid) : Rect(0, 0, _mapTileSize.width, _mapTileSize.height);
     Sprite* tile = existing;
     if (!tile) {
-        Texture2D* texture = nullptr;
-        if (_tileSet && !_tileSet->_sourceImage.empty())
-            texture = Director::getInstance()->getTextureCache()->addImage(_tileSet->_sourceImage);
+        Texture2D* texture = tileTexture();
         tile = texture ? Sprite::createWithTexture(texture, rect) : Sprite::create();
         if (!tile) return;
         addChild(tile, drawOrderOf(index), int(index));
@@ -95,7 +95,25 @@ void TMXLayer::refreshTile(long index) {
     }
     if (!tile->getTexture()) tile->setContentSize(rect.size);
     long width = _grid.columns();
-    setupTileSprite(tile, getPositionAt(Vec2(float(index % width), float(index / width))), int(raw));
+    Vec2 at = getPositionAt(Vec2(float(index % width), float(index / width))) + TMXTileShift(_tileSet);
+    setupTileSprite(tile, at, int(raw));
+}
+
+Texture2D* TMXLayer::tileTexture() {
+    std::string image = _tileSet ? _tileSet->_sourceImage : std::string();
+    if (image.empty()) return nullptr;
+    // One attempt per image: a missing image gives one line, not one per tile.
+    if (image != _triedImage) {
+        _triedImage = image;
+        Texture2D* texture = Director::getInstance()->getTextureCache()->addImage(image);
+        if (texture) texture->retain();
+        if (_tileTexture) _tileTexture->release();
+        _tileTexture = texture;
+        if (!_tileTexture)
+            log("ccexp TMXLayer: the tile image '%s' of layer '%s' cannot be loaded", image.c_str(),
+                _layerName.c_str());
+    }
+    return _tileTexture;
 }
 
 void TMXLayer::setupTiles() {

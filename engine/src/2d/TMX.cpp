@@ -303,6 +303,7 @@ bool TMXMapInfo::parseDocument(const std::string& text) {
     _externalTilesets.clear();
     _nextFreeGid = 1;
     _templates.clear();
+    _animationsNoted = false;
     bool ok = parseChildren(map, Inherited());
     _templates.clear();
     _externalTilesets.clear();
@@ -366,6 +367,15 @@ bool TMXMapInfo::parseTileset(const tinyxml2::XMLElement* e, const std::string& 
     if (auto* image = source->FirstChildElement("image")) {
         tileset->_sourceImage = joinPath(tsxFolder, attr(image, "source"));
         tileset->_imageSize = Size(attrFloat(image, "width"), attrFloat(image, "height"));
+    } else {
+        // A collection of images (one image per tile) has no image of its
+        // own: its gids stay its own, and its tiles draw nothing.
+        for (auto* tile = source->FirstChildElement("tile"); tile; tile = tile->NextSiblingElement("tile")) {
+            if (!tile->FirstChildElement("image")) continue;
+            log("TMX: tile set '%s' of '%s' is a collection of images, which is not read (its tiles draw nothing)",
+                tileset->_name.c_str(), documentName().c_str());
+            break;
+        }
     }
     // The number of gids the set takes: its tilecount, else the tiles its
     // image holds, and at least one past its highest tile id.
@@ -382,6 +392,11 @@ bool TMXMapInfo::parseTileset(const tinyxml2::XMLElement* e, const std::string& 
         _parentElement = TMXPropertyTile;
         uint32_t id = tile->UnsignedAttribute("id");
         count = std::max(count, id + 1);
+        if (tile->FirstChildElement("animation") && !_animationsNoted) {
+            _animationsNoted = true;
+            log("TMX: the tile animations of '%s' are not played (its tiles show their first image)",
+                documentName().c_str());
+        }
         _parentGID = int(tileset->_firstGid + id);
         ValueMap properties;
         readProperties(tile, properties);
@@ -545,7 +560,8 @@ void TMXMapInfo::parseObjectGroup(const tinyxml2::XMLElement* e, const Inherited
         auto number = [&](const char* name) { return holder(name) ? attrFloat(holder(name), name) : 0.f; };
         ValueMap object;
         object["name"] = Value(text("name"));
-        object["type"] = Value(text("type"));
+        // Editor versions from 1.9 on write the object's kind as "class".
+        object["type"] = Value(holder("type") ? text("type") : text("class"));
         if (o->Attribute("id")) object["id"] = Value(o->IntAttribute("id"));
         // Gids are unsigned 32-bit numbers with the flag bits on top: kept whole as a double.
         if (o->Attribute("gid")) {
@@ -555,9 +571,11 @@ void TMXMapInfo::parseObjectGroup(const tinyxml2::XMLElement* e, const Inherited
                 object["gid"] = Value(double(gid));
         }
         float width = number("width"), height = number("height");
-        // Tiled counts y down from the top; the engine counts up from the bottom.
+        // Tiled counts y down from the top; the engine counts up from the
+        // bottom. A tile object's y is its bottom edge, any other's its top.
+        float bottom = object.count("gid") ? 0.f : height;
         object["x"] = Value(number("x") + group->getPositionOffset().x);
-        object["y"] = Value(mapHeight - number("y") - height - group->getPositionOffset().y);
+        object["y"] = Value(mapHeight - number("y") - bottom - group->getPositionOffset().y);
         object["width"] = Value(width);
         object["height"] = Value(height);
         if (holder("rotation")) object["rotation"] = Value(number("rotation"));
@@ -681,7 +699,7 @@ Sprite* TMXLayer::getTileAt(const Vec2& tileCoordinate) {
 }
 
 void TMXLayer::placeTileSprite(Sprite* sprite, const Vec2& tileCoordinate, uint32_t raw) {
-    Vec2 at = getPositionAt(tileCoordinate);
+    Vec2 at = getPositionAt(tileCoordinate) + TMXTileShift(_tileSet);
     TMXTileTurn turn;
     if (_layerOrientation == TMXOrientationHex) {
         turn = TMXTurnOf(_layerOrientation, raw);
@@ -742,7 +760,7 @@ void TMXLayer::setupTiles() {
     for (Node* child : getChildren()) {
         long index = child->getTag();
         if (index < 0) continue;
-        Vec2 at = getPositionAt(Vec2(float(index % width), float(index / width)));
+        Vec2 at = getPositionAt(Vec2(float(index % width), float(index / width))) + TMXTileShift(_tileSet);
         // A turned tile sprite is anchored at its centre.
         if (child->getAnchorPoint() == Vec2(0.5f, 0.5f) && index < _grid.count() &&
             _layerOrientation == TMXOrientationHex && TMXTurnOf(_layerOrientation, _grid.rawAt(index)).turned)

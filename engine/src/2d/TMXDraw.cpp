@@ -1,11 +1,14 @@
 // How TMX layers draw: one quad per tile, at the tile's place for the map's
 // orientation, showing the gid's rectangle of the tile set's image with the
 // gid's flips (and on hexagonal maps its turns).
+#include <GL/glew.h>
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "2d/TMX.h"
+#include "base/Director.h"
 #include "base/Log.h"
 #include "renderer/DrawSupport.h"
 #include "renderer/GLContext.h"
@@ -25,15 +28,15 @@ Corner flipDiagonal(Corner c) { return c == TR ? BL : c == BL ? TR : c; }
 
 }  // namespace
 
-V3F_C4B_T2F_Quad TMXLayer::tileQuad(long column, long row, uint32_t gid, const Color4B& color) {
+V3F_C4B_T2F_Quad TMXLayer::tileQuad(long column, long row, uint32_t gid, const Color4B& color, bool* settled) {
     Rect rect = _tileSet ? _tileSet->getRectForGID(gid) : Rect(Vec2::ZERO, _mapTileSize);
     float tw = float(_texture->getPixelsWide()), th = float(_texture->getPixelsHigh());
     if (!(tw > 0.f)) tw = 1.f;
     if (!(th > 0.f)) th = 1.f;
-    // Half a texel in from the rectangle's edges, so that filtering never
-    // reaches the neighbouring tiles of the image.
-    float l = (rect.origin.x + 0.5f) / tw, r = (rect.origin.x + rect.size.width - 0.5f) / tw;
-    float t = (rect.origin.y + 0.5f) / th, b = (rect.origin.y + rect.size.height - 0.5f) / th;
+    // The rectangle's own edges: where texels land on whole pixels each
+    // pixel shows its texel. Elsewhere fitTileTexels moves them in.
+    float l = rect.origin.x / tw, r = (rect.origin.x + rect.size.width) / tw;
+    float t = rect.origin.y / th, b = (rect.origin.y + rect.size.height) / th;
     const Tex2F original[4] = {Tex2F(l, t), Tex2F(r, t), Tex2F(l, b), Tex2F(r, b)};
     // Tiled flips the image diagonally first, then horizontally, then
     // vertically. On hexagonal maps the diagonal bit and the 120 degree bit
@@ -48,7 +51,7 @@ V3F_C4B_T2F_Quad TMXLayer::tileQuad(long column, long row, uint32_t gid, const C
         if (!hexagonal && (gid & kTMXTileDiagonalFlag)) from = flipDiagonal(from);
         tex[c] = original[from];
     }
-    Vec2 p = getPositionAt(Vec2(float(column), float(row)));
+    Vec2 p = getPositionAt(Vec2(float(column), float(row))) + TMXTileShift(_tileSet);
     Vec2 corner[4] = {Vec2(p.x, p.y + rect.size.height), Vec2(p.x + rect.size.width, p.y + rect.size.height), p,
                       Vec2(p.x + rect.size.width, p.y)};
     if (turn.turned) {
@@ -65,7 +68,73 @@ V3F_C4B_T2F_Quad TMXLayer::tileQuad(long column, long row, uint32_t gid, const C
     q.tr = {Vec3(corner[TR].x, corner[TR].y, 0.f), color, tex[TR]};
     q.bl = {Vec3(corner[BL].x, corner[BL].y, 0.f), color, tex[BL]};
     q.br = {Vec3(corner[BR].x, corner[BR].y, 0.f), color, tex[BR]};
+    // A tile turned by 60 or 120 degrees never has its texels on pixels.
+    *settled = turn.turned && std::fmod(turn.rotation, 90.f) != 0.f;
+    if (*settled) insetTexels(q, 0.5f / tw, 0.5f / th);
     return q;
+}
+
+void TMXLayer::insetTexels(V3F_C4B_T2F_Quad& q, float du, float dv) {
+    V3F_C4B_T2F* corners[4] = {&q.tl, &q.tr, &q.bl, &q.br};
+    float cu = 0.f, cv = 0.f;
+    for (V3F_C4B_T2F* c : corners) {
+        cu += c->texCoords.u / 4;
+        cv += c->texCoords.v / 4;
+    }
+    for (V3F_C4B_T2F* c : corners) {
+        c->texCoords.u += c->texCoords.u < cu ? du : -du;
+        c->texCoords.v += c->texCoords.v < cv ? dv : -dv;
+    }
+}
+
+namespace {
+
+bool nearWhole(float v) { return std::fabs(v - std::round(v)) < 1e-3f; }
+
+// Whether points of that model-view land on the current render target with
+// one point per pixel along its axes (in any quarter turn or flip) and the
+// origin on a pixel corner, so that each texel of a tile fills one pixel.
+bool pointsOnPixels(const Mat4& modelView) {
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    Mat4 toClip = Director::getInstance()->getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION) * modelView;
+    Vec2 pixel[4];
+    const Vec2 corner[4] = {Vec2(0, 0), Vec2(1, 0), Vec2(0, 1), Vec2(1, 1)};
+    for (int i = 0; i < 4; ++i) {
+        Vec4 clip;
+        toClip.transformVector(Vec4(corner[i].x, corner[i].y, 0.f, 1.f), &clip);
+        if (!(std::fabs(clip.w) > 1e-6f)) return false;
+        pixel[i] = Vec2(float(viewport[0]) + (clip.x / clip.w + 1.f) / 2 * float(viewport[2]),
+                        float(viewport[1]) + (clip.y / clip.w + 1.f) / 2 * float(viewport[3]));
+    }
+    Vec2 x = pixel[1] - pixel[0], y = pixel[2] - pixel[0], far = pixel[3] - pixel[0] - x - y;
+    bool axes = nearWhole(x.x) && nearWhole(x.y) && nearWhole(y.x) && nearWhole(y.y) &&
+                std::fabs(std::fabs(x.x) + std::fabs(x.y) - 1.f) < 1e-3f &&
+                std::fabs(std::fabs(y.x) + std::fabs(y.y) - 1.f) < 1e-3f && std::fabs(x.x * y.x + x.y * y.y) < 1e-3f;
+    return axes && std::fabs(far.x) < 1e-3f && std::fabs(far.y) < 1e-3f && nearWhole(pixel[0].x) &&
+           nearWhole(pixel[0].y);
+}
+
+}  // namespace
+
+void TMXLayer::fitTileTexels() {
+    if (_fitQuads.empty() || !_texture) return;
+    // Texels off the pixels: linear filtering of a pixel at a rectangle's
+    // edge would reach the neighbouring tile of the image. Half a texel in,
+    // it never does; the quads still meet, so no seam opens between them.
+    // On pixels, a tile at a fractional point of the layer (an isometric
+    // tile of odd width, a fractional tile offset) is still off them.
+    bool onPixels = pointsOnPixels(_fitTransform);
+    float du = 0.5f / std::max(1.f, float(_texture->getPixelsWide()));
+    float dv = 0.5f / std::max(1.f, float(_texture->getPixelsHigh()));
+    for (size_t index : _fitQuads) {
+        if (index >= _batchQuads.size()) continue;
+        V3F_C4B_T2F_Quad& q = _batchQuads[index];
+        if (onPixels && nearWhole(q.bl.vertices.x) && nearWhole(q.bl.vertices.y) && nearWhole(q.tr.vertices.x) &&
+            nearWhole(q.tr.vertices.y))
+            continue;
+        insetTexels(q, du, dv);
+    }
 }
 
 void TMXLayer::addTile(long index, const Color4B& color, const std::vector<Sprite*>& sprites) {
@@ -77,7 +146,9 @@ void TMXLayer::addTile(long index, const Color4B& color, const std::vector<Sprit
         _batchQuads.push_back(sprite->computeQuad(&local));
         return;
     }
-    _batchQuads.push_back(tileQuad(index % _grid.columns(), index / _grid.columns(), gid, color));
+    bool settled = false;
+    _batchQuads.push_back(tileQuad(index % _grid.columns(), index / _grid.columns(), gid, color, &settled));
+    if (!settled) _fitQuads.push_back(_batchQuads.size() - 1);
 }
 
 void TMXLayer::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) {
@@ -91,6 +162,7 @@ void TMXLayer::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t p
     ++_drawCount;
     Mat4 transform = parentTransform * getNodeToParentTransform();
     _batchQuads.clear();
+    _fitQuads.clear();
     if (!GLContext::available() || !_texture || _grid.empty() || _grid.columns() <= 0 || _grid.rows() <= 0) return;
     GLuint name = _texture->getName();
     if (!name) {
@@ -120,6 +192,14 @@ void TMXLayer::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t p
         _batchQuads.push_back(sprite->computeQuad(&local));
     }
     if (_batchQuads.empty()) return;
+    // The tiles' texture coordinates are settled when the draw runs, under
+    // the projection and viewport it draws with.
+    if (!_fitQuads.empty()) {
+        _fitTransform = transform;
+        _fitCommand.init(_globalZOrder);
+        _fitCommand.func = [this] { fitTileTexels(); };
+        renderer->addCommand(&_fitCommand);
+    }
     _quadCommand.init(_globalZOrder, name, draw_program_for(this, GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR),
                       getBlendFunc(), _batchQuads.data(), ssize_t(_batchQuads.size()), transform, getGLProgramState());
     renderer->addCommand(&_quadCommand);

@@ -179,6 +179,10 @@ TMXTileTurn TMXTurnOf(int orientation, uint32_t raw) {
     return turn;
 }
 
+Vec2 TMXTileShift(const TMXTilesetInfo* tileset) {
+    return tileset ? Vec2(tileset->_tileOffset.x, -tileset->_tileOffset.y) : Vec2::ZERO;
+}
+
 TMXTilesetInfo* TMXTilesetForLayer(TMXMapInfo* mapInfo, TMXLayerInfo* layerInfo) {
     if (!mapInfo || !layerInfo || !layerInfo->_tiles) return nullptr;
     long columns = 0, rows = 0;

@@ -396,6 +396,104 @@ TEST_F(DrawingNodes, HexagonalLayersDrawByTheirStaggerAndTurnTheirTiles) {
     }
 }
 
+// A 16 x 8 tile image of two 8 x 8 tiles, filtered linearly (the default):
+// gid 1 a checker of single black and white texels (white where column + row
+// from the top is even), gid 2 green.
+std::string checkerTilesPng() {
+    std::string path = tempDir() + "checker-tiles.png";
+    std::vector<unsigned char> rgba;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 16; ++x) {
+            RGBA c = x >= 8 ? kGreen : (x + y) % 2 == 0 ? kWhite : RGBA{0, 0, 0, 255};
+            rgba.insert(rgba.end(), {(unsigned char)c.r, (unsigned char)c.g, (unsigned char)c.b, 255});
+        }
+    Image* image = new Image();
+    EXPECT_TRUE(image->initWithRGBAData(rgba.data(), 16, 8));
+    EXPECT_TRUE(image->saveToFile(path, false));
+    image->release();
+    return path;
+}
+
+// An 8 x 8 map of 8 x 8 tiles, every one the checker, in the form the editor writes.
+std::string checkerMap() {
+    std::string csv;
+    for (int i = 0; i < 64; ++i) csv += i ? ",1" : "1";
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<map version=\"1.10\" tiledversion=\"1.10.2\" "
+           "orientation=\"orthogonal\" renderorder=\"right-down\" width=\"8\" height=\"8\" tilewidth=\"8\" "
+           "tileheight=\"8\" infinite=\"0\" nextlayerid=\"2\" nextobjectid=\"1\">\n <tileset firstgid=\"1\" "
+           "name=\"checker\" tilewidth=\"8\" tileheight=\"8\" tilecount=\"2\" columns=\"2\">\n  <image "
+           "source=\"checker-tiles.png\" width=\"16\" height=\"8\"/>\n </tileset>\n <layer id=\"1\" "
+           "name=\"ground\" width=\"8\" height=\"8\">\n  <data encoding=\"csv\">\n" +
+           csv + "\n</data>\n </layer>\n</map>\n";
+}
+
+TEST_F(DrawingNodes, LayerTilesShowEachTexelOnItsPixelAndNeverTheirNeighbours) {
+    checkerTilesPng();
+    TMXTiledMap* core = TMXTiledMap::createWithXML(checkerMap(), tempDir());
+    experimental::TMXTiledMap* ex = experimental::TMXTiledMap::createWithXML(checkerMap(), tempDir());
+    ASSERT_NE(core, nullptr);
+    ASSERT_NE(ex, nullptr);
+    Node* maps[] = {core, ex};
+    for (Node* map : maps) {
+        SCOPED_TRACE(map == core ? "cc map" : "ccexp map");
+        // At a whole-pixel position and scale 1 every pixel is its texel.
+        map->setPosition(30, 30);
+        map->setScale(1.f);
+        Shot shot = draw(map, "tmx-checker", 128, 128);
+        int wrong = 0;
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) {
+                int value = (x % 8 + 7 - y % 8) % 2 == 0 ? 255 : 0;
+                RGBA got = shot.at(30 + x, 30 + y);
+                if (got.r != value || got.g != value || got.b != value || got.a != 255) ++wrong;
+            }
+        EXPECT_EQ(wrong, 0) << "of 4096 pixels";
+    }
+    // At a fractional position and scale, filtered: only greys (no texel of
+    // the green tile beside the checker), and the inside of the layer all
+    // opaque (no seam between tiles).
+    core->setPosition(30.37f, 30.61f);
+    core->setScale(1.3f);
+    Shot shot = draw(core, "tmx-checker-fractional", 128, 128);
+    int greenish = 0, seams = 0;
+    for (int y = 0; y < 128; ++y)
+        for (int x = 0; x < 128; ++x) {
+            RGBA got = shot.at(x, y);
+            if (std::abs(got.g - got.r) > 1 || std::abs(got.g - got.b) > 1) ++greenish;
+            bool inside = x >= 32 && y >= 32 && x < 30 + 83 && y < 30 + 83;  // 64 points by 1.3: 83.2 pixels
+            if (inside && got.a != 255) ++seams;
+        }
+    EXPECT_EQ(greenish, 0);
+    EXPECT_EQ(seams, 0);
+    EXPECT_EQ(shot.at(60, 60).a, 255) << "the layer drew";
+}
+
+TEST_F(DrawingNodes, ATileSetsOffsetMovesEveryTileItDraws) {
+    quartersPng();
+    // 2 x 2 tiles of the quarters image; tile (0, 0) gid 4 (white), its tile
+    // set offset 3 right and 2 down (the editor's y points down).
+    std::string text =
+        "<map version=\"1.10\" orientation=\"orthogonal\" width=\"2\" height=\"1\" tilewidth=\"2\" "
+        "tileheight=\"2\"><tileset firstgid=\"1\" name=\"q\" tilewidth=\"2\" tileheight=\"2\" tilecount=\"4\" "
+        "columns=\"2\"><tileoffset x=\"3\" y=\"2\"/><image source=\"quarters.png\" width=\"4\" height=\"4\"/>"
+        "</tileset><layer id=\"1\" name=\"ground\" width=\"2\" height=\"1\"><data encoding=\"csv\">4,0</data>"
+        "</layer></map>";
+    TMXTiledMap* core = TMXTiledMap::createWithXML(text, tempDir());
+    experimental::TMXTiledMap* ex = experimental::TMXTiledMap::createWithXML(text, tempDir());
+    ASSERT_NE(core, nullptr);
+    ASSERT_NE(ex, nullptr);
+    Node* maps[] = {core, ex};
+    for (Node* map : maps) {
+        SCOPED_TRACE(map == core ? "cc map" : "ccexp map");
+        map->setPosition(8, 16);
+        map->setScale(4.f);
+        Shot shot = draw(map, "tmx-tile-offset");
+        // The cell spans (8..16, 16..24); the tile is drawn at (20..28, 8..16).
+        shot.expect(24, 12, kWhite, "the shifted tile");
+        shot.expect(12, 20, kNone, "the tile's cell");
+    }
+}
+
 // ------------------------------------------------------------ progress timers
 
 TEST_F(DrawingNodes, ABarShowsItsPercentageFromTheMidpoint) {

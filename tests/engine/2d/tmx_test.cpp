@@ -437,8 +437,8 @@ TEST(TilemapInfo, ObjectTemplatesFillWhatTheObjectLeavesOut) {
     const ValueVector& objects = info->getObjectGroups().at(0)->getObjects();
     ASSERT_EQ(objects.size(), 7u);
     // The template's attributes and properties, the instance's winning; its
-    // gid 3 counted in objs.tsx, which the map starts at 5; y with the
-    // template's height: 32 - 30 - 10.
+    // gid 3 counted in objs.tsx, which the map starts at 5; a tile object's
+    // y is its bottom edge: 32 - 30.
     const ValueMap& hero = objects[0].asValueMap();
     EXPECT_EQ(hero.at("name").asString(), "hero");
     EXPECT_EQ(hero.at("type").asString(), "player");
@@ -447,17 +447,18 @@ TEST(TilemapInfo, ObjectTemplatesFillWhatTheObjectLeavesOut) {
     EXPECT_EQ(hero.at("height").asFloat(), 10.f);
     EXPECT_EQ(hero.at("rotation").asFloat(), 90.f);
     EXPECT_EQ(hero.at("x").asFloat(), 10.f);
-    EXPECT_EQ(hero.at("y").asFloat(), -8.f);
+    EXPECT_EQ(hero.at("y").asFloat(), 2.f);
     EXPECT_EQ(hero.at("hp").asString(), "9");
     EXPECT_EQ(hero.at("speed").asString(), "2");
     EXPECT_EQ(hero.at("id").asInt(), 1);
-    // The instance's own gid is the map's; its height wins for y: 32 - 20 - 4.
+    // The instance's own gid is the map's; its height wins: y 32 - 20.
     const ValueMap& twin = objects[1].asValueMap();
     EXPECT_EQ(twin.at("name").asString(), "twin");
     EXPECT_EQ(twin.at("type").asString(), "player");
     EXPECT_EQ(twin.at("gid").asDouble(), 1.0);
     EXPECT_EQ(twin.at("width").asFloat(), 20.f);
-    EXPECT_EQ(twin.at("y").asFloat(), 8.f);
+    EXPECT_EQ(twin.at("y").asFloat(), 12.f);
+    EXPECT_EQ(twin.at("height").asFloat(), 4.f);
     // more.tsx joins the map once, after the gids in use (1 to 8), with its
     // tile properties; the flip bit stays on the mapped gid.
     ASSERT_EQ(info->getTilesets().size(), 3);
@@ -727,4 +728,174 @@ TEST(TilemapLayer, LayersStaggeredAlongXDrawTheLoweredColumnsOverTheRaisedOnes) 
     std::vector<long> tags;
     for (const auto& zt : zAndTag) tags.push_back(zt.second);
     EXPECT_EQ(tags, (std::vector<long>{0, 2, 1, 3, 5, 4}));
+}
+
+// ------------------------------------------------------------ what the editor's 1.9 and 1.10 forms carry
+
+namespace {
+
+// A 4 x 4 map of 16 x 16 tiles as the editor writes it, with the given tile
+// sets and a layer whose tile (1, 0) is gid 1, then the given object groups.
+std::string editorMap(const std::string& tilesets, const std::string& groups, const std::string& gid = "1") {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<map version=\"1.10\" tiledversion=\"1.10.2\" orientation=\"orthogonal\" renderorder=\"right-down\" "
+           "width=\"4\" height=\"4\" tilewidth=\"16\" tileheight=\"16\" infinite=\"0\" nextlayerid=\"3\" "
+           "nextobjectid=\"9\">\n" +
+           tilesets + " <layer id=\"1\" name=\"ground\" width=\"4\" height=\"4\">\n  <data encoding=\"csv\">\n0," +
+           gid + ",0,0,\n0,0,0,0,\n0,0,0,0,\n0,0,0,0\n</data>\n </layer>\n" + groups + "</map>\n";
+}
+
+const char* kTerrain =
+    " <tileset firstgid=\"1\" name=\"terrain\" tilewidth=\"16\" tileheight=\"16\" tilecount=\"4\" columns=\"2\">\n"
+    "  <image source=\"terrain.png\" width=\"32\" height=\"32\"/>\n </tileset>\n";
+
+}  // namespace
+
+TEST(TilemapInfo, TileObjectsStandOnTheirBottomEdgeAndClassNamesTheirType) {
+    // Editor y points down: a tile object's y is its bottom edge, every other
+    // object's y its top. The map is 64 points high.
+    std::string groups =
+        " <objectgroup id=\"2\" name=\"things\">\n"
+        "  <object id=\"1\" name=\"coin\" class=\"pickup\" gid=\"1\" x=\"16\" y=\"32\" width=\"16\" height=\"16\"/>\n"
+        "  <object id=\"2\" name=\"big\" gid=\"2147483649\" x=\"0\" y=\"64\" width=\"32\" height=\"24\"/>\n"
+        "  <object id=\"3\" name=\"door\" class=\"exit\" x=\"8\" y=\"10\" width=\"16\" height=\"20\"/>\n"
+        "  <object id=\"4\" name=\"pond\" x=\"8\" y=\"10\" width=\"16\" height=\"20\">\n   <ellipse/>\n  </object>\n"
+        "  <object id=\"5\" name=\"spot\" x=\"8\" y=\"10\">\n   <point/>\n  </object>\n"
+        "  <object id=\"6\" name=\"wall\" x=\"8\" y=\"10\">\n   <polygon points=\"0,0 4,0 4,4\"/>\n  </object>\n"
+        "  <object id=\"7\" name=\"old\" type=\"enemy\" x=\"0\" y=\"0\" width=\"4\" height=\"4\"/>\n"
+        "  <object id=\"8\" name=\"both\" type=\"enemy\" class=\"ignored\" x=\"0\" y=\"0\"/>\n"
+        " </objectgroup>\n";
+    std::string text = editorMap(kTerrain, groups);
+    struct Case {
+        const char* name;
+        float y;
+        const char* type;
+    } cases[] = {
+        {"coin", 32.f, "pickup"},  // 64 - 32
+        {"big", 0.f, ""},          // 64 - 64, flag bits or not
+        {"door", 34.f, "exit"},    // 64 - 10 - 20
+        {"pond", 34.f, ""},       {"spot", 54.f, ""},      {"wall", 54.f, ""},
+        {"old", 60.f, "enemy"},   {"both", 64.f, "enemy"},
+    };
+    TMXTiledMap* map = TMXTiledMap::createWithXML(text, "");
+    experimental::TMXTiledMap* ex = experimental::TMXTiledMap::createWithXML(text, "");
+    ASSERT_NE(map, nullptr);
+    ASSERT_NE(ex, nullptr);
+    for (TMXObjectGroup* group : {map->getObjectGroup("things"), ex->getObjectGroup("things")}) {
+        ASSERT_NE(group, nullptr);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            ValueMap object = group->getObject(c.name);
+            ASSERT_FALSE(object.empty());
+            EXPECT_EQ(object.at("y").asFloat(), c.y);
+            EXPECT_EQ(object.at("type").asString(), c.type);
+            EXPECT_EQ(object.count("class"), 0u);
+        }
+        EXPECT_EQ(group->getObject("coin").at("height").asFloat(), 16.f);
+        EXPECT_EQ(group->getObject("coin").at("x").asFloat(), 16.f);
+    }
+}
+
+TEST(TilemapInfo, ImageCollectionsAndTileAnimationsAreNamedInOneLineEach) {
+    std::string dir = testing::TempDir() + "tilemap_editor_forms";
+    // An external tile set with an animated tile, as the editor writes it.
+    writeMapFile(dir, "water.tsx",
+                 "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tileset version=\"1.10\" tiledversion=\"1.10.2\" "
+                 "name=\"water\" tilewidth=\"16\" tileheight=\"16\" tilecount=\"4\" columns=\"2\">\n <image "
+                 "source=\"water.png\" width=\"32\" height=\"32\"/>\n <tile id=\"0\">\n  <animation>\n   <frame "
+                 "tileid=\"0\" duration=\"200\"/>\n   <frame tileid=\"1\" duration=\"200\"/>\n  </animation>\n "
+                 "</tile>\n</tileset>\n");
+    std::string tilesets =
+        " <tileset firstgid=\"1\" source=\"water.tsx\"/>\n"
+        " <tileset firstgid=\"5\" name=\"props\" tilewidth=\"48\" tileheight=\"40\" tilecount=\"2\" columns=\"0\">\n"
+        "  <grid orientation=\"orthogonal\" width=\"1\" height=\"1\"/>\n"
+        "  <tile id=\"0\">\n   <image source=\"props/tree.png\" width=\"48\" height=\"40\"/>\n  </tile>\n"
+        "  <tile id=\"1\">\n   <properties>\n    <property name=\"solid\" type=\"bool\" value=\"true\"/>\n"
+        "   </properties>\n   <image source=\"props/rock.png\" width=\"20\" height=\"12\"/>\n"
+        "   <animation>\n    <frame tileid=\"0\" duration=\"100\"/>\n   </animation>\n  </tile>\n"
+        " </tileset>\n"
+        " <tileset firstgid=\"7\" name=\"more\" tilewidth=\"16\" tileheight=\"16\" tilecount=\"1\" columns=\"1\">\n"
+        "  <image source=\"more.png\" width=\"16\" height=\"16\"/>\n"
+        "  <tile id=\"0\">\n   <animation>\n    <frame tileid=\"0\" duration=\"100\"/>\n   </animation>\n  </tile>\n"
+        " </tileset>\n";
+    std::string path = writeMapFile(dir, "island.tmx", editorMap(tilesets, "", "6"));
+    std::string collection = "TMX: tile set 'props' of '" + path +
+                             "' is a collection of images, which is not read (its tiles draw nothing)";
+    std::string animations = "TMX: the tile animations of '" + path +
+                             "' are not played (its tiles show their first image)";
+    for (int kind = 0; kind < 2; ++kind) {
+        SCOPED_TRACE(kind == 0 ? "cc map" : "ccexp map");
+        LogSink::getInstance()->clear();
+        Node* map = kind == 0 ? static_cast<Node*>(TMXTiledMap::create(path))
+                              : static_cast<Node*>(experimental::TMXTiledMap::create(path));
+        ASSERT_NE(map, nullptr);
+        EXPECT_TRUE(logged(collection));
+        EXPECT_EQ(loggedContaining("collection of images"), 1u);
+        EXPECT_TRUE(logged(animations));
+        EXPECT_EQ(loggedContaining("animations"), 1u) << "once per map";
+        EXPECT_EQ(LogSink::getInstance()->lines().size(), 2u) << "the layer of the collection tries no image";
+    }
+    // The collection keeps its gids and tile properties: gid 6 is its tile 1, not another set's.
+    TMXTiledMap* map = TMXTiledMap::create(path);
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->getLayer("ground")->getTileSet()->_name, "props");
+    EXPECT_EQ(map->getPropertiesForGID(6).asValueMap().at("solid").asString(), "true");
+    // A map text is named as such.
+    LogSink::getInstance()->clear();
+    EXPECT_NE(TMXMapInfo::createWithXML(editorMap(tilesets.substr(tilesets.find(" <tileset firstgid=\"5\"")), "", "6"),
+                                        ""),
+              nullptr);
+    EXPECT_EQ(loggedContaining("'props' of '(map text)'"), 1u);
+    EXPECT_EQ(loggedContaining("animations of '(map text)'"), 1u);
+}
+
+TEST(TilemapLayer, ATileOffsetShiftsTheTilesOfItsTileSetButNotTheirCells) {
+    std::string tilesets =
+        " <tileset firstgid=\"1\" name=\"tall\" tilewidth=\"16\" tileheight=\"16\" tilecount=\"4\" columns=\"2\">\n"
+        "  <tileoffset x=\"4\" y=\"6\"/>\n  <image source=\"tall.png\" width=\"32\" height=\"32\"/>\n </tileset>\n";
+    std::string text = editorMap(tilesets, "");
+    TMXTiledMap* map = TMXTiledMap::createWithXML(text, "");
+    experimental::TMXTiledMap* ex = experimental::TMXTiledMap::createWithXML(text, "");
+    ASSERT_NE(map, nullptr);
+    ASSERT_NE(ex, nullptr);
+    // The cell (1, 0) of a 4-row map of 16-point tiles is at (16, 48); the
+    // editor's y points down, so y 6 is 6 points lower.
+    TMXLayer* layer = map->getLayer("ground");
+    experimental::TMXLayer* exLayer = ex->getLayer("ground");
+    EXPECT_EQ(layer->getPositionAt(Vec2(1, 0)), Vec2(16, 48));
+    EXPECT_EQ(exLayer->getPositionAt(Vec2(1, 0)), Vec2(16, 48));
+    ASSERT_NE(layer->getTileAt(Vec2(1, 0)), nullptr);
+    EXPECT_EQ(layer->getTileAt(Vec2(1, 0))->getPosition(), Vec2(20, 42));
+    ASSERT_NE(exLayer->getTileAt(Vec2(1, 0)), nullptr);
+    EXPECT_EQ(exLayer->getTileAt(Vec2(1, 0))->getPosition(), Vec2(20, 42));
+    // Still shifted after a change of gid and a new layout.
+    layer->setTileGID(2, Vec2(1, 0), kTMXTileHorizontalFlag);
+    exLayer->setTileGID(2, Vec2(1, 0), kTMXTileHorizontalFlag);
+    layer->setupTiles();
+    EXPECT_EQ(layer->getTileAt(Vec2(1, 0))->getPosition(), Vec2(20, 42));
+    EXPECT_EQ(exLayer->getTileAt(Vec2(1, 0))->getPosition(), Vec2(20, 42));
+    EXPECT_TRUE(exLayer->getTileAt(Vec2(1, 0))->isFlippedX());
+}
+
+TEST(TilemapLayer, AMissingTileImageIsTriedOnceWithOneLinePerLayerInBothMaps) {
+    // Two 6 x 6 layers full of tiles from an image that is not there.
+    std::string csv;
+    for (int i = 0; i < 36; ++i) csv += i ? ",1" : "1";
+    std::string layer = "<data encoding=\"csv\">" + csv + "</data></layer>";
+    std::string text =
+        "<map width=\"6\" height=\"6\" tilewidth=\"8\" tileheight=\"8\"><tileset firstgid=\"1\" name=\"t\" "
+        "tilewidth=\"8\" tileheight=\"8\"><image source=\"nowhere.png\" width=\"8\" height=\"8\"/></tileset>"
+        "<layer name=\"a\" width=\"6\" height=\"6\">" +
+        layer + "<layer name=\"b\" width=\"6\" height=\"6\">" + layer + "</map>";
+    for (int kind = 0; kind < 2; ++kind) {
+        SCOPED_TRACE(kind == 0 ? "cc map" : "ccexp map");
+        LogSink::getInstance()->clear();
+        Node* map = kind == 0 ? static_cast<Node*>(TMXTiledMap::createWithXML(text, "missing"))
+                              : static_cast<Node*>(experimental::TMXTiledMap::createWithXML(text, "missing"));
+        ASSERT_NE(map, nullptr);
+        EXPECT_EQ(loggedContaining("cannot load 'missing/nowhere.png'"), 2u) << "one attempt per layer";
+        EXPECT_EQ(loggedContaining("the tile image 'missing/nowhere.png' of layer 'a' cannot be loaded"), 1u);
+        EXPECT_EQ(loggedContaining("the tile image 'missing/nowhere.png' of layer 'b' cannot be loaded"), 1u);
+        EXPECT_EQ(LogSink::getInstance()->lines().size(), 4u);
+    }
 }

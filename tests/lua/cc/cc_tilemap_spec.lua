@@ -242,6 +242,30 @@ describe('the map records', function()
   end)
 end)
 
+describe('maps saved by the editor', function()
+  -- fixtures/editor_1_9_level.tmx: 4 x 4 tiles of 16 x 16 points, 64 high.
+  it('keep the editor\'s places of tile objects, tile offsets and kinds in both map classes', function()
+    for _, class in ipairs({ cc.TMXTiledMap, ccexp.TMXTiledMap }) do
+      local map = class:create('fixtures/editor_1_9_level.tmx')
+      assert.is_not_nil(map)
+      local group = map:getObjectGroup('things')
+      -- A tile object stands on its bottom edge (64 - 32), a rectangle hangs
+      -- from its top (64 - 10 - 20); "class" is the object's type.
+      local coin, door = group:getObject('coin'), group:getObject('door')
+      assert.are.same({ 16, 32, 16, 'pickup' }, { coin.x, coin.y, coin.height, coin.type })
+      assert.are.same({ 8, 34, 'exit' }, { door.x, door.y, door.type })
+      assert.is_nil(coin.class)
+      -- The tile set's offset (4, 6) moves its tiles 4 right and 6 down; cells stay.
+      local layer = map:getLayer('ground')
+      assert.are.same({ x = 16, y = 48 }, layer:getPositionAt({ x = 1, y = 0 }))
+      local tile = layer:getTileAt({ x = 1, y = 0 })
+      assert.are.same({ 20, 42 }, { tile:getPositionX(), tile:getPositionY() })
+      tile = layer:getTileAt({ x = 3, y = 3 })
+      assert.are.same({ 52, -6 }, { tile:getPositionX(), tile:getPositionY() })
+    end
+  end)
+end)
+
 describe('cc.ParallaxNode', function()
   it('places each child by its ratio and offset and removes them all', function()
     local parallax = cc.ParallaxNode:create()
