@@ -1,6 +1,7 @@
 #include "app/RunSettings.h"
 
 #include <cerrno>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -24,12 +25,15 @@ bool app_apply_run_settings(cc::Application& app) {
     if (const char* dt = getenv("GAME_HOST_DT")) {
         char* end = nullptr;
         errno = 0;
-        double step = strtod(dt, &end);
-        if (errno || end == dt || *end || !std::isfinite(step) || step <= 0) {
+        double parsed = strtod(dt, &end);
+        // The loop steps by a float: a number beyond the float range would be
+        // infinite there, and one below its smallest step 0 (no fixed step).
+        float step = parsed > double(FLT_MAX) ? INFINITY : parsed < -double(FLT_MAX) ? -INFINITY : float(parsed);
+        if (errno || end == dt || *end || !std::isfinite(step) || !(step > 0.f)) {
             fprintf(stderr, "GAME_HOST_DT must be a positive number of seconds, got '%s'\n", dt);
             ok = false;
         } else {
-            cc::Director::getInstance()->setFixedDeltaTime(float(step));
+            cc::Director::getInstance()->setFixedDeltaTime(step);
         }
     }
     if (const char* shot = getenv("GAME_HOST_SCREENSHOT")) {

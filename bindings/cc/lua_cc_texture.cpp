@@ -4,6 +4,7 @@
 #include "2d/RenderTexture.h"
 #include "2d/SpecialNodes.h"
 #include "2d/Sprite.h"
+#include "platform/FileUtils.h"
 #include "platform/Image.h"
 #include "renderer/GLProgram.h"
 #include "renderer/Texture2D.h"
@@ -38,7 +39,13 @@ bool textureWithString5(Texture2D* t, const char* text, const std::string& font,
 unsigned int bitsForFormat(Texture2D*, PixelFormat format) { return Texture2D::getBitsPerPixelForFormat(format); }
 const char* textureFormatName(Texture2D* t) { return t->getStringForFormat(); }
 
-bool imageSave1(Image* image, const std::string& file) { return image->saveToFile(file, true); }
+// A script's image is written only inside the writable path (a relative path
+// counts from the current folder); anything else is refused with one line.
+bool imageSave2(Image* image, const std::string& file, bool isToRGB) {
+    std::string target = cc::FileUtils::getInstance()->confineToWritablePath(file, "cc.Image:saveToFile", true);
+    return !target.empty() && image->saveToFile(target, isToRGB);
+}
+bool imageSave1(Image* image, const std::string& file) { return imageSave2(image, file, true); }
 
 using SavedCallback = std::function<void(RenderTexture*, const std::string&)>;
 bool rtSaveFormat2(RenderTexture* rt, const std::string& file, Image::Format format) {
@@ -120,7 +127,7 @@ BIND(TextureCache, waitForQuit, Member, F<&TextureCache::waitForQuit>)
 
 BIND_NEW(Image, New<>)
 BIND(Image, hasPremultipliedAlpha, Member, F<&Image::hasPremultipliedAlpha>)
-BIND(Image, saveToFile, Member, F<&imageSave1>, F<&Image::saveToFile>)
+BIND(Image, saveToFile, Member, F<&imageSave1>, F<&imageSave2>)
 BIND(Image, hasAlpha, Member, F<&Image::hasAlpha>)
 BIND(Image, isCompressed, Member, F<&Image::isCompressed>)
 BIND(Image, getHeight, Member, F<&Image::getHeight>)

@@ -1,6 +1,7 @@
 #include "script_runtime/conversions/ValueConversions.h"
 
 #include <climits>
+#include <cmath>
 #include <memory>
 #include <new>
 
@@ -120,17 +121,19 @@ bool luaconv_read_number(lua_State* L, int lo, double* outValue, const char*) {
     return true;
 }
 
+// Signed ints refuse NaN, which names no integer, as they refuse a value that
+// is no number; see luaconv_saturated_int32 for the rest.
 bool luaconv_read_int32(lua_State* L, int lo, int* outValue, const char*) {
     double d;
-    if (!outValue || !readNumberArg(L, lo, &d)) return false;
-    *outValue = luaconv_checked_int32(d);
+    if (!outValue || !readNumberArg(L, lo, &d) || std::isnan(d)) return false;
+    *outValue = luaconv_saturated_int32(d);
     return true;
 }
 
 bool luaconv_read_long(lua_State* L, int lo, long* outValue, const char*) {
     double d;
-    if (!outValue || !readNumberArg(L, lo, &d)) return false;
-    *outValue = luaconv_checked_int32(d);
+    if (!outValue || !readNumberArg(L, lo, &d) || std::isnan(d)) return false;
+    *outValue = luaconv_saturated_int32(d);
     return true;
 }
 

@@ -9,7 +9,9 @@
 //
 // Every integer width is read through the checked helpers of NumberConv.h:
 // truncation toward zero, the low bits of the target width, 0 for NaN and
-// infinities.
+// infinities. Signed ints (luaconv_read_int32, luaconv_read_long and
+// luaconv_read_ssize) keep the low bits from -2^31 up to below 2^32, take the
+// nearest end of the int range beyond it (infinities too) and refuse NaN.
 #pragma once
 #include <lua.hpp>
 

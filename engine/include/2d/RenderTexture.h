@@ -58,7 +58,8 @@ public:
     // without a framebuffer.
     Image* newImage(bool flipImage = true);
     // Writes the pixels as a PNG file under the writable path; only PNG is
-    // written, other formats are refused. The callback, when given, is called
+    // written, other formats are refused, and so is a name that leads out of
+    // the writable path ("..", symbolic links), with one line. The callback, when given, is called
     // after the file was written.
     bool saveToFile(const std::string& filename, Image::Format format, bool isRGBA = true,
                     std::function<void(RenderTexture*, const std::string&)> callback = nullptr);

@@ -150,12 +150,13 @@ private:
     };
     struct ScriptEntry {
         unsigned int id;
-        TimerScriptHandler* timer;
+        TimerScriptHandler* timer;  // null once released ahead of the purge
         bool paused;
         bool markedForDeletion;
     };
 
     void purgeDeleted();
+    void purgeScriptEntries();
     void insertUpdate(const UpdateEntry& entry);
     UpdateEntry* findUpdate(void* target);
     const UpdateEntry* findUpdate(void* target) const;
@@ -166,7 +167,12 @@ private:
     unsigned long _updateOrder = 0;
     std::unordered_map<void*, TargetTimers> _timers;
     std::vector<void*> _timerTargetOrder;  // targets in the order they got their first timer
+    // Script entries in the order of scheduling; the index finds a live
+    // entry's place by its id, and the count says how many removed entries
+    // wait for the purge.
     std::vector<ScriptEntry> _scriptEntries;
+    std::unordered_map<unsigned int, size_t> _scriptIndex;
+    size_t _scriptEntriesMarked = 0;
     unsigned int _nextScriptEntryId = 1;
     std::vector<std::function<void()>> _functionsToPerform;
     bool _updating = false;

@@ -314,10 +314,13 @@ Image* RenderTexture::newImage(bool flipImage) {
 bool RenderTexture::saveToFile(const std::string& filename, Image::Format format, bool isRGBA,
                                std::function<void(RenderTexture*, const std::string&)> callback) {
     if (format != Image::Format::PNG || filename.empty()) return false;
+    // The name counts from the writable path, and the file stays inside it.
+    std::string fullPath = FileUtils::getInstance()->getWritablePath() + filename;
+    std::string target = FileUtils::getInstance()->confineToWritablePath(fullPath, "RenderTexture::saveToFile", true);
+    if (target.empty()) return false;
     Image* image = newImage(true);
     if (!image) return false;
-    std::string fullPath = FileUtils::getInstance()->getWritablePath() + filename;
-    bool ok = image->saveToFile(fullPath, !isRGBA);
+    bool ok = image->saveToFile(target, !isRGBA);
     image->release();
     if (ok && callback) callback(this, fullPath);
     return ok;

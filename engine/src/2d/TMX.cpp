@@ -269,6 +269,7 @@ struct TMXMapInfo::ObjectTemplate {
     tinyxml2::XMLDocument document;
     const tinyxml2::XMLElement* object = nullptr;   // null: the template does not read
     const tinyxml2::XMLElement* tileset = nullptr;  // the template's <tileset>, if any
+    mutable bool gidRefused = false;                // its gid's refusal is logged once, for all its objects
 };
 
 std::string TMXMapInfo::documentName() const { return _TMXFileName.empty() ? "(map text)" : _TMXFileName; }
@@ -402,8 +403,10 @@ bool TMXMapInfo::parseTileset(const tinyxml2::XMLElement* e, const std::string& 
         readProperties(tile, properties);
         _tileProperties[_parentGID] = Value(std::move(properties));
     }
-    uint32_t next = firstGid + std::max(count, 1u);
-    if (next > _nextFreeGid && next <= kTMXFlippedMask) _nextFreeGid = next;
+    // A set that runs past the 28 bits of a gid leaves 2^28 as the next free
+    // gid, where no tile set can start.
+    uint64_t next = uint64_t(firstGid) + std::max(count, 1u);
+    if (next > _nextFreeGid) _nextFreeGid = uint32_t(std::min<uint64_t>(next, uint64_t(kTMXFlippedMask) + 1));
     _tilesets.pushBack(tileset);
     return true;
 }
@@ -521,12 +524,36 @@ uint32_t TMXMapInfo::mapTemplateGid(const ObjectTemplate& objectTemplate, uint32
     uint32_t first = set->UnsignedAttribute("firstgid", 1);
     if (plain < first) return gid;
     std::string path = normalPath(joinPath(objectTemplate.folder, attr(set, "source")));
-    for (const auto& known : _externalTilesets)
-        if (known.first == path) return (known.second + (plain - first)) | flags;
-    // The map lacks the template's tile set: it joins the map after the others.
-    uint32_t added = _nextFreeGid;
-    if (!parseTileset(set, objectTemplate.folder, added, nullptr)) return 0;
-    return (added + (plain - first)) | flags;
+    auto known = std::find_if(_externalTilesets.begin(), _externalTilesets.end(),
+                              [&](const std::pair<std::string, uint32_t>& k) { return k.first == path; });
+    uint64_t start;
+    if (known != _externalTilesets.end()) {
+        start = known->second;
+    } else {
+        // The map lacks the template's tile set: it joins the map after the
+        // others, unless that is past the 28 bits of a gid.
+        start = _nextFreeGid;
+        if (start > kTMXFlippedMask) {
+            if (!objectTemplate.gidRefused)
+                log("TMX: tile set '%s' of object template '%s' would start at gid %llu, past the 28 bits of a "
+                    "tile gid; it is not added and the template's objects have no gid",
+                    path.c_str(), objectTemplate.relativePath.c_str(), (unsigned long long)start);
+            objectTemplate.gidRefused = true;
+            return 0;
+        }
+        if (!parseTileset(set, objectTemplate.folder, uint32_t(start), nullptr)) return 0;
+    }
+    // The gid in the map must leave the flag bits alone.
+    uint64_t mapped = start + (plain - first);
+    if (mapped > kTMXFlippedMask) {
+        if (!objectTemplate.gidRefused)
+            log("TMX: object template '%s' has gid %u, which is %llu in the map, past the 28 bits of a tile gid; "
+                "its objects have no gid",
+                objectTemplate.relativePath.c_str(), plain, (unsigned long long)mapped);
+        objectTemplate.gidRefused = true;
+        return 0;
+    }
+    return uint32_t(mapped) | flags;
 }
 
 namespace {

@@ -109,7 +109,8 @@ Scheduler::Scheduler() = default;
 Scheduler::~Scheduler() {
     for (auto& kv : _timers)
         for (TimerTargetCallback* t : kv.second.timers) t->release();
-    for (ScriptEntry& e : _scriptEntries) e.timer->release();
+    for (ScriptEntry& e : _scriptEntries)
+        if (e.timer) e.timer->release();
 }
 
 Scheduler::UpdateEntry* Scheduler::findUpdate(void* target) {
@@ -225,32 +226,71 @@ void Scheduler::unscheduleAllWithMinPriority(int minPriority) {
     for (auto* list : {&_updates, &_pendingUpdates})
         for (UpdateEntry& e : *list)
             if (e.priority >= minPriority) e.markedForDeletion = true;
-    for (ScriptEntry& e : _scriptEntries) e.markedForDeletion = true;
+    for (ScriptEntry& e : _scriptEntries)
+        if (!e.markedForDeletion) {
+            e.markedForDeletion = true;
+            ++_scriptEntriesMarked;
+        }
+    _scriptIndex.clear();
     _needsPurge = true;
     if (!_updating) purgeDeleted();
 }
 
 unsigned int Scheduler::scheduleScriptFunc(unsigned int handler, float interval, bool paused) {
-    unsigned int id = _nextScriptEntryId++;
-    if (_nextScriptEntryId == 0) _nextScriptEntryId = 1;
+    unsigned int id;
+    do {  // once the ids wrap, one still in use is skipped
+        id = _nextScriptEntryId++;
+        if (_nextScriptEntryId == 0) _nextScriptEntryId = 1;
+    } while (_scriptIndex.count(id));
+    _scriptIndex[id] = _scriptEntries.size();
     _scriptEntries.push_back({id, new TimerScriptHandler(this, int(handler), interval), paused, false});
     return id;
 }
 
+// A removal finds its entry through the index and only marks it, so each one
+// costs the same however many entries there are. Outside an update the entry
+// lets go of its handler at once, and the list is compacted when half of it is
+// removed entries; during an update the list keeps its places until the
+// update's end.
 void Scheduler::unscheduleScriptEntry(unsigned int id) {
-    for (ScriptEntry& e : _scriptEntries)
-        if (e.id == id) {
-            e.markedForDeletion = true;
-            e.timer->cancel();
-            _needsPurge = true;
-        }
-    if (!_updating) purgeDeleted();
+    auto it = _scriptIndex.find(id);
+    if (it == _scriptIndex.end()) return;
+    ScriptEntry& e = _scriptEntries[it->second];
+    _scriptIndex.erase(it);
+    e.markedForDeletion = true;
+    e.timer->cancel();
+    ++_scriptEntriesMarked;
+    if (_updating) return;
+    TimerScriptHandler* timer = e.timer;
+    e.timer = nullptr;
+    timer->release();
+    if (_scriptEntriesMarked * 2 > _scriptEntries.size()) purgeScriptEntries();
 }
 
-size_t Scheduler::getScriptEntryCount() const {
-    size_t n = 0;
-    for (const ScriptEntry& e : _scriptEntries) n += !e.markedForDeletion;
-    return n;
+size_t Scheduler::getScriptEntryCount() const { return _scriptIndex.size(); }
+
+// One pass that keeps the order: many entries removed in one frame cost no
+// more than one, and a frame without removals costs nothing here.
+void Scheduler::purgeScriptEntries() {
+    if (_scriptEntriesMarked == 0) return;
+    size_t kept = 0;
+    for (size_t i = 0; i < _scriptEntries.size(); ++i) {
+        ScriptEntry& e = _scriptEntries[i];
+        if (e.markedForDeletion) {
+            if (TimerScriptHandler* timer = e.timer) {
+                e.timer = nullptr;
+                timer->release();
+            }
+            continue;
+        }
+        if (kept != i) {
+            _scriptEntries[kept] = e;
+            _scriptIndex[e.id] = kept;
+        }
+        ++kept;
+    }
+    _scriptEntries.erase(_scriptEntries.begin() + long(kept), _scriptEntries.end());
+    _scriptEntriesMarked = 0;
 }
 
 void Scheduler::pauseTarget(void* target) {
@@ -330,14 +370,7 @@ void Scheduler::purgeDeleted() {
             ++it;
         }
     }
-    // One pass that keeps the order: many entries removed in one frame cost
-    // no more than one.
-    auto kept = std::remove_if(_scriptEntries.begin(), _scriptEntries.end(), [](const ScriptEntry& e) {
-        if (!e.markedForDeletion && !e.timer->isDone()) return false;
-        e.timer->release();
-        return true;
-    });
-    _scriptEntries.erase(kept, _scriptEntries.end());
+    purgeScriptEntries();
 }
 
 void Scheduler::update(float dt) {

@@ -477,6 +477,59 @@ TEST(TilemapInfo, ObjectTemplatesFillWhatTheObjectLeavesOut) {
     EXPECT_EQ(loggedContaining("templates/missing.tx"), 1u);
 }
 
+// A template's gid moved into the map's numbering stays within the 28 bits
+// below the flags: past them the objects have no gid and the template one
+// line; a tile set that would join the map at 2^28 or beyond is not added.
+TEST(TilemapInfo, TemplateGidsAndAddedTileSetsStayBelowTheFlagBits) {
+    std::string dir = testing::TempDir() + "tilemap_template_bounds";
+    for (const char* set : {"edge.tsx", "extra.tsx"})
+        writeMapFile(dir, set, "<tileset name=\"s\" tilewidth=\"8\" tileheight=\"8\" tilecount=\"4\"/>");
+    auto templateOf = [&](const char* name, const char* set, const char* gid) {
+        writeMapFile(dir, std::string("templates/") + name,
+                     std::string("<template><tileset firstgid=\"1\" source=\"../") + set + "\"/><object name=\"" +
+                         name + "\" gid=\"" + gid + "\" width=\"8\" height=\"8\"/></template>");
+    };
+    templateOf("last.tx", "edge.tsx", "2147483650");  // tile 1 with the horizontal flag
+    templateOf("past.tx", "edge.tsx", "4");           // tile 3
+    templateOf("added.tx", "extra.tsx", "1");
+    // edge.tsx takes gids 0x0FFFFFFE to 0x10000001: tile 1 is the last gid, tile 3 past it.
+    std::string text =
+        "<map width=\"2\" height=\"2\" tilewidth=\"8\" tileheight=\"8\">"
+        "<tileset firstgid=\"268435454\" source=\"edge.tsx\"/><objectgroup name=\"o\">"
+        "<object id=\"1\" template=\"templates/last.tx\"/><object id=\"2\" template=\"templates/past.tx\"/>"
+        "<object id=\"3\" template=\"templates/past.tx\"/><object id=\"4\" template=\"templates/added.tx\"/>"
+        "</objectgroup></map>";
+    std::string map = writeMapFile(dir, "bounds.tmx", text);
+    auto check = [&](TMXObjectGroup* group, const Vector<TMXTilesetInfo*>* tilesets) {
+        ASSERT_NE(group, nullptr);
+        const ValueVector& objects = group->getObjects();
+        ASSERT_EQ(objects.size(), 4u);
+        EXPECT_EQ(objects[0].asValueMap().at("gid").asDouble(), double(0x8FFFFFFFu));
+        for (size_t i = 1; i < 4; ++i) {
+            const ValueMap& o = objects[i].asValueMap();
+            EXPECT_EQ(o.count("gid"), 0u) << "object " << i + 1 << " has gid " << o.at("gid").asDouble();
+            EXPECT_EQ(o.at("width").asFloat(), 8.f);  // the rest of the template still fills the object
+        }
+        if (tilesets) EXPECT_EQ(tilesets->size(), 1);
+        EXPECT_EQ(loggedContaining("'templates/past.tx'"), 1u);
+        EXPECT_EQ(loggedContaining("'templates/added.tx'"), 1u);
+        EXPECT_EQ(loggedContaining("28 bits"), 2u);
+    };
+    LogSink::getInstance()->clear();
+    TMXMapInfo* info = TMXMapInfo::create(map);
+    ASSERT_NE(info, nullptr);
+    check(info->getObjectGroups().at(0), &info->getTilesets());
+    // Both map classes read their objects through the same parser.
+    LogSink::getInstance()->clear();
+    TMXTiledMap* tiled = TMXTiledMap::create(map);
+    ASSERT_NE(tiled, nullptr);
+    check(tiled->getObjectGroup("o"), nullptr);
+    LogSink::getInstance()->clear();
+    experimental::TMXTiledMap* ex = experimental::TMXTiledMap::create(map);
+    ASSERT_NE(ex, nullptr);
+    check(ex->getObjectGroup("o"), nullptr);
+}
+
 TEST(TilemapInfo, InfiniteMapsAreRefusedWithOneLineSayingSo) {
     std::string dir = testing::TempDir() + "tilemap_infinite";
     std::string chunked =

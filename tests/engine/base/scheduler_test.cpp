@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -198,6 +200,51 @@ TEST_F(EngineScheduler, ScriptEntriesKeepTheirOrderAndTheRulesOfAnUpdate) {
     engine.order.clear();
     run(2, 0.1f);
     EXPECT_EQ(engine.order, (std::vector<int>{5}));
+    EXPECT_EQ(s->getScriptEntryCount(), 0u);
+}
+
+// Removing entries one at a time costs the same per entry at 10,000 entries
+// and at 50,000, outside an update and from inside one. The two sizes take
+// turns and each keeps its best round, so a busy machine slows both alike.
+TEST_F(EngineScheduler, RemovingScriptEntriesOneByOneCostsTheSamePerEntry) {
+    auto secondsPerEntry = [&](int count, bool inUpdate) {
+        std::vector<unsigned int> ids;
+        for (int i = 0; i < count; ++i) ids.push_back(s->scheduleScriptFunc(1, 0.f, false));
+        auto removeAll = [&] {
+            for (unsigned int id : ids) s->unscheduleScriptEntry(id);
+        };
+        auto start = std::chrono::steady_clock::now();
+        if (inUpdate) {
+            s->schedulePerFrame([&](float) { removeAll(); }, &a, 0, false);
+            run(1, 0.1f);
+            s->unscheduleUpdate(&a);
+        } else {
+            removeAll();
+        }
+        double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_EQ(s->getScriptEntryCount(), 0u);
+        return seconds / count;
+    };
+    for (bool inUpdate : {false, true}) {
+        double small = 1e9, large = 1e9;
+        for (int round = 0; round < 3; ++round) {
+            small = std::min(small, secondsPerEntry(10000, inUpdate));
+            large = std::min(large, secondsPerEntry(50000, inUpdate));
+        }
+        EXPECT_LT(large, 2 * small) << (inUpdate ? "inside" : "outside") << " an update: " << small * 1e9 << " ns and "
+                                    << large * 1e9 << " ns an entry";
+    }
+    // What is left still runs: a fresh entry fires, a removed one not again.
+    enginetest::RecordingEngine engine;
+    unsigned int kept = s->scheduleScriptFunc(7, 0.f, false);
+    unsigned int gone = s->scheduleScriptFunc(8, 0.f, false);
+    s->unscheduleScriptEntry(gone);
+    run(1, 0.1f);
+    auto events = engine.ofType(SCHEDULE_EVENT);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].handler, 7);
+    EXPECT_EQ(s->getScriptEntryCount(), 1u);
+    s->unscheduleScriptEntry(kept);
     EXPECT_EQ(s->getScriptEntryCount(), 0u);
 }
 

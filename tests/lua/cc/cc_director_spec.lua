@@ -130,6 +130,19 @@ describe('cc.Director', function()
       { function() d:pushScene(a) d:pushScene(b) end, b },
       { function() d:popToSceneStackLevel(99) end, b },
       { function() d:popToSceneStackLevel(-1) end, b },
+      -- Beyond the int range a level is its nearest end: far above the stack,
+      -- or negative; NaN is no level and raises as a non-number does.
+      { function() d:popToSceneStackLevel(2 ^ 32) end, b },
+      { function() d:popToSceneStackLevel(2 ^ 40 + 1) end, b },
+      { function() d:popToSceneStackLevel(math.huge) end, b },
+      { function() d:popToSceneStackLevel(-math.huge) end, b },
+      { function()
+          local refused = "invalid arguments in function 'lua_cc_Director_popToSceneStackLevel'"
+          for _, level in ipairs({ 0 / 0, 'x' }) do
+            local ok, err = pcall(d.popToSceneStackLevel, d, level)
+            assert(not ok and tostring(err):find(refused, 1, true), tostring(level) .. ' gave: ' .. tostring(err))
+          end
+        end, b },
       { function() d:popToRootScene() end, c },
     }
     for i, s in ipairs(steps) do

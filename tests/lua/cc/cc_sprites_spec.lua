@@ -127,6 +127,48 @@ describe('render textures', function()
     local rgb = cc.RenderTexture:create(3, 3, 3)
     assert.are.equal(3, rgb:getSprite():getTexture():getPixelFormat())
   end)
+
+  it('and images are saved only inside the writable path', function()
+    -- A folder outside the writable path, and a link to it from inside.
+    local outside = os.tmpname()
+    os.remove(outside)
+    assert(os.execute("mkdir -p '" .. outside .. "'") == 0)
+    local link = writable .. 'psprites_link'
+    os.remove(link)
+    assert(os.execute("ln -s '" .. outside .. "' '" .. link .. "'") == 0)
+    local above = writable .. '../psprites_above.png'
+    os.remove(above)
+    local rt = cc.RenderTexture:create(2, 2)
+    rt:beginWithClear(0, 1, 0, 1)
+    rt:endToLua()
+    local image = rt:newImage()
+    local refusals = {
+      { function() return rt:saveToFile('../psprites_above.png') end, 'RenderTexture::saveToFile: refused' },
+      { function() return rt:saveToFile('psprites_link/rt.png', 1, true) end, 'RenderTexture::saveToFile: refused' },
+      { function() return image:saveToFile(above) end, 'cc.Image:saveToFile: refused' },
+      { function() return image:saveToFile(link .. '/image.png', false) end, 'cc.Image:saveToFile: refused' },
+      { function() return image:saveToFile(outside .. '/image.png') end, 'cc.Image:saveToFile: refused' },
+    }
+    for i, c in ipairs(refusals) do
+      testhost.clear_log()
+      assert.is_false(c[1](), 'case ' .. i)
+      local lines = testhost.log()
+      assert.are.equal(1, #lines, 'case ' .. i)
+      contains(lines[1], c[2])
+      contains(lines[1], 'outside the writable path')
+    end
+    for _, path in ipairs({ above, outside .. '/rt.png', outside .. '/image.png' }) do
+      assert.is_nil(io.open(path, 'rb'), path .. ' is not written')
+    end
+    -- Inside, through a folder and back, both still write.
+    assert(os.execute("mkdir -p '" .. writable .. "psprites_dir'") == 0)
+    assert.is_true(rt:saveToFile('psprites_dir/../psprites_inside.png'))
+    assert.is_true(image:saveToFile(writable .. 'psprites_dir/../psprites_image.png'))
+    assert.is_not_nil(io.open(writable .. 'psprites_image.png', 'rb'))
+    image:release()
+    os.remove(link)
+    os.execute("rm -rf '" .. outside .. "'")
+  end)
 end)
 
 describe('sprites', function()

@@ -191,9 +191,21 @@ TEST_F(GameHostTest, TheWritablePathIsTheGamesOwnPrivateFolderInTheUsersData) {
 }
 
 TEST_F(GameHostTest, BadRunSettingsAreRefused) {
+    write("mainEntry.lua", "release_print('ran')");
     Outcome r = run("GAME_HOST_FRAMES=lots");
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_NE(r.err.find("GAME_HOST_FRAMES"), std::string::npos);
+    // The step is checked as the float the loop uses: one beyond the float
+    // range is infinite, one below its smallest is 0.
+    for (const char* dt : {"1e39", "1e-50"}) {
+        SCOPED_TRACE(dt);
+        r = run(std::string("GAME_HOST_FRAMES=1 GAME_HOST_DT=") + dt);
+        EXPECT_EQ(r.exitCode, 2) << r.err;
+        EXPECT_NE(r.err.find(std::string("GAME_HOST_DT must be a positive number of seconds, got '") + dt + "'"),
+                  std::string::npos)
+            << r.err;
+        EXPECT_EQ(r.out.find("ran"), std::string::npos) << r.out;
+    }
 }
 
 TEST_F(GameHostTest, RunsTheExampleGame) {

@@ -22,7 +22,11 @@ namespace {
 
 using ValueConv = ConvState;
 
+// The signed int readers (int32, long, ssize) keep the low bits from -2^31 up
+// to below 2^32, take the nearest end of the int range beyond (infinities
+// too) and refuse NaN; the others keep the low bits of their width.
 TEST_F(ValueConv, IntegerReadersTruncateKeepLowBitsAndNeverMisbehave) {
+    const int kMin = std::numeric_limits<int>::min(), kMax = std::numeric_limits<int>::max();
     struct Case {
         const char* expr;
         bool ok;
@@ -30,7 +34,8 @@ TEST_F(ValueConv, IntegerReadersTruncateKeepLowBitsAndNeverMisbehave) {
         long long int64;
         unsigned uint32;
         unsigned short ushort;
-        unsigned short byte;  // luaconv_read_uint16 keeps 8 bits
+        unsigned short byte;         // luaconv_read_uint16 keeps 8 bits
+        bool signedRefused = false;  // the signed readers alone refuse it
     };
     const Case cases[] = {
         {"3.9", true, 3, 3, 3u, 3, 3},
@@ -40,12 +45,18 @@ TEST_F(ValueConv, IntegerReadersTruncateKeepLowBitsAndNeverMisbehave) {
         {"-1", true, -1, -1, 4294967295u, 65535, 255},
         {"'12'", true, 12, 12, 12u, 12, 12},
         {"' 0x10 '", true, 16, 16, 16u, 16, 16},
-        {"2^32 + 5", true, 5, 4294967301LL, 5u, 5, 5},
-        {"2^31", true, -2147483647 - 1, 2147483648LL, 2147483648u, 0, 0},
-        {"2^70 + 2^40", true, 0, 1099511627776LL, 0u, 0, 0},
-        {"0/0", true, 0, 0, 0u, 0, 0},
-        {"1/0", true, 0, 0, 0u, 0, 0},
-        {"-1/0", true, 0, 0, 0u, 0, 0},
+        {"2^32 + 5", true, kMax, 4294967301LL, 5u, 5, 5},
+        {"2^32", true, kMax, 4294967296LL, 0u, 0, 0},
+        {"2^32 - 0.5", true, -1, 4294967295LL, 4294967295u, 65535, 255},
+        {"0xFFFFFFFF", true, -1, 4294967295LL, 4294967295u, 65535, 255},
+        {"2^31", true, kMin, 2147483648LL, 2147483648u, 0, 0},
+        {"-2^31 - 0.5", true, kMin, -2147483648LL, 2147483648u, 0, 0},
+        {"-2^31 - 1", true, kMin, -2147483649LL, 2147483647u, 65535, 255},
+        {"2^70 + 2^40", true, kMax, 1099511627776LL, 0u, 0, 0},
+        {"-2^70", true, kMin, 0, 0u, 0, 0},
+        {"0/0", true, 0, 0, 0u, 0, 0, true},
+        {"1/0", true, kMax, 0, 0u, 0, 0},
+        {"-1/0", true, kMin, 0, 0u, 0, 0},
         {"nil", false, 0, 0, 0u, 0, 0},
         {"'abc'", false, 0, 0, 0u, 0, 0},
         {"true", false, 0, 0, 0u, 0, 0},
@@ -62,9 +73,10 @@ TEST_F(ValueConv, IntegerReadersTruncateKeepLowBitsAndNeverMisbehave) {
         unsigned u32 = 99;
         unsigned long ulng = 99;
         unsigned short u16 = 99, b = 99;
-        EXPECT_EQ(luaconv_read_int32(L, 1, &i32, "t"), c.ok);
-        EXPECT_EQ(luaconv_read_long(L, 1, &lng, "t"), c.ok);
-        EXPECT_EQ(luaconv_read_ssize(L, 1, &ssz, "t"), c.ok);
+        const bool signedOk = c.ok && !c.signedRefused;
+        EXPECT_EQ(luaconv_read_int32(L, 1, &i32, "t"), signedOk);
+        EXPECT_EQ(luaconv_read_long(L, 1, &lng, "t"), signedOk);
+        EXPECT_EQ(luaconv_read_ssize(L, 1, &ssz, "t"), signedOk);
         EXPECT_EQ(luaconv_read_long_long(L, 1, &i64, "t"), c.ok);
         EXPECT_EQ(luaconv_read_uint32(L, 1, &u32, "t"), c.ok);
         EXPECT_EQ(luaconv_read_ulong(L, 1, &ulng, "t"), c.ok);
@@ -75,9 +87,14 @@ TEST_F(ValueConv, IntegerReadersTruncateKeepLowBitsAndNeverMisbehave) {
             EXPECT_EQ(u32, 99u);
             continue;
         }
-        EXPECT_EQ(i32, c.int32);
-        EXPECT_EQ(lng, c.int32);
-        EXPECT_EQ(ssz, c.int32);
+        if (signedOk) {
+            EXPECT_EQ(i32, c.int32);
+            EXPECT_EQ(lng, c.int32);
+            EXPECT_EQ(ssz, c.int32);
+        } else {
+            EXPECT_EQ(i32, 99);
+            EXPECT_EQ(lng, 99);
+        }
         EXPECT_EQ(i64, c.int64);
         EXPECT_EQ(u32, c.uint32);
         EXPECT_EQ(ulng, c.uint32);
