@@ -56,8 +56,8 @@ public:
     // When on: reports the releases and touch ends withheld while off (touch
     // cancellations, then mouse-button releases, then key releases, each in
     // the order they happened) to the listeners registered now. The director
-    // calls it every frame, after that frame's scene change; an event
-    // dispatched before that calls it first.
+    // calls it every frame, after that frame's scene change; a touch, key or
+    // mouse event dispatched before that calls it first.
     void deliverWithheldInput();
 
     // A null event is refused.

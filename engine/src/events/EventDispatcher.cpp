@@ -368,8 +368,11 @@ void EventDispatcher::dispatchEvent(Event* event) {
         followInput(event);
         return;
     }
-    deliverWithheldInput();
-    if (event->getType() == Event::Type::TOUCH) {
+    const Event::Type type = event->getType();
+    // New input comes after the input withheld before it.
+    if (type == Event::Type::TOUCH || type == Event::Type::KEYBOARD || type == Event::Type::MOUSE)
+        deliverWithheldInput();
+    if (type == Event::Type::TOUCH) {
         auto* touchEvent = static_cast<EventTouch*>(event);
         std::vector<Touch*> delivered;
         if (!followTouches(touchEvent, delivered)) {
