@@ -20,6 +20,7 @@ LuaMinXmlHttpRequest::~LuaMinXmlHttpRequest() {
     _requestHeaders.clear();
     _responseHeaders.clear();
     if (_httpRequest) _httpRequest->release();
+    if (_inFlight) _inFlight->release();
 }
 
 void LuaMinXmlHttpRequest::open(const std::string& method, const std::string& url) {
@@ -70,6 +71,14 @@ void LuaMinXmlHttpRequest::send(const char* data, size_t length) {
 void LuaMinXmlHttpRequest::abort() {
     _readyState = 0;
     _aborted = true;
+    if (!_inFlight) return;
+    HttpRequest* request = _inFlight;
+    _inFlight = nullptr;
+    bool dropped = HttpClient::getInstance()->cancel(request);
+    request->release();
+    // Its callback will never run, so the reference send took comes back here;
+    // through the pool, so the script still reads the object after abort.
+    if (dropped) autorelease();
 }
 
 void LuaMinXmlHttpRequest::sendRequest() {
@@ -80,21 +89,30 @@ void LuaMinXmlHttpRequest::sendRequest() {
         if (*alive) onResponse(response, request);
     });
     HttpClient::getInstance()->sendImmediate(_httpRequest);
-    _httpRequest->release();
+    // An earlier request still in flight is ignored when it comes (see open).
+    if (_inFlight) _inFlight->release();
+    _inFlight = _httpRequest;
     _httpRequest = nullptr;
     retain();
 }
 
 void LuaMinXmlHttpRequest::onResponse(HttpResponse* response, unsigned long request) {
+    if (_inFlight == response->getHttpRequest()) {
+        _inFlight->release();
+        _inFlight = nullptr;
+    }
     if (_aborted || request != _request) {
         release();
         return;
     }
     long code = response->getResponseCode();
-    if (code == 0) {
-        // No response arrived (refused, unreachable, refused by the client):
-        // the object stays opened, with the error flag.
+    if (code == 0 || !response->isSucceed()) {
+        // No whole response arrived (refused, unreachable, refused by the
+        // client, or cut off after its status line): the object stays opened,
+        // with the error flag, and keeps nothing of a partial response.
         _errorFlag = true;
+        _responseHeaders.clear();
+        _responseBody.clear();
         _status = 0;
         _statusText.clear();
         callHandler();
@@ -114,15 +132,8 @@ void LuaMinXmlHttpRequest::onResponse(HttpResponse* response, unsigned long requ
     }
     _status = int(code);
     _readyState = 4;
-    if (response->isSucceed()) {
-        const std::vector<char>* body = response->getResponseData();
-        _responseBody.assign(body->begin(), body->end());
-    } else {
-        // The transfer broke after the status line (cut, too large): the
-        // body is lost, which the error flag tells.
-        _errorFlag = true;
-        _responseBody.clear();
-    }
+    const std::vector<char>* body = response->getResponseData();
+    _responseBody.assign(body->begin(), body->end());
     callHandler();
     release();
 }

@@ -24,7 +24,9 @@ public:
     // Sends once per open: the body goes only with POST and PUT; a send with no
     // new open logs one line and sends nothing.
     void send(const char* data, size_t length);
-    // The response of a request in flight is then ignored.
+    // Stops the transfer of the request in flight: no handler is called for
+    // it, and the reference that send took on the object is given back when
+    // the frame ends.
     void abort();
 
     // Hands the request to the client, holds this object until the response.
@@ -67,6 +69,9 @@ private:
     int _responseType = RESPONSE_STRING;
     unsigned int _timeout = 0;
     cc::network::HttpRequest* _httpRequest;
+    // The request sent last, retained until its response arrives or abort
+    // stops it.
+    cc::network::HttpRequest* _inFlight = nullptr;
     bool _withCredentials = true;
     std::map<std::string, std::string> _responseHeaders;
     std::map<std::string, std::string> _requestHeaders;

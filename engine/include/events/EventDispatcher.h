@@ -8,6 +8,7 @@
 
 #include "base/Ref.h"
 #include "events/EventListener.h"
+#include "math/Vec2.h"
 
 namespace cc {
 
@@ -15,6 +16,7 @@ class Event;
 class EventCustom;
 class EventTouch;
 class Node;
+class Touch;
 
 class EventDispatcher : public Ref {
 public:
@@ -42,8 +44,21 @@ public:
     void resumeEventListenersForTarget(Node* target, bool recursive = false);
     // Only for fixed-priority listeners; 0 is refused.
     void setPriority(EventListener* listener, int fixedPriority);
+    // While the dispatcher is off (a scene transition turns it off) events
+    // reach no listener. Presses and releases are still followed: a key or
+    // mouse button the listeners saw pressed and that is released meanwhile
+    // is reported released once, and a touch they saw begin that ends
+    // meanwhile ends as cancelled, when it is on again (deliverWithheldInput).
+    // A key, button or touch pressed while it is off is reported neither
+    // pressed nor released (nor moved).
     void setEnabled(bool enabled) { _isEnabled = enabled; }
     bool isEnabled() const { return _isEnabled; }
+    // When on: reports the releases and touch ends withheld while off (touch
+    // cancellations, then mouse-button releases, then key releases, each in
+    // the order they happened) to the listeners registered now. The director
+    // calls it every frame, after that frame's scene change; a touch, key or
+    // mouse event dispatched before that calls it first.
+    void deliverWithheldInput();
 
     // A null event is refused.
     void dispatchEvent(Event* event);
@@ -69,7 +84,12 @@ private:
     void addListener(EventListener* listener);
     void forceAddListener(EventListener* listener);
     void detachListener(EventListener* listener);
+    void dispatchNow(Event* event);
     void dispatchTouchEvent(EventTouch* event);
+    // Follows the presses and releases the listeners get (enabled) or that
+    // are withheld (disabled); false when the event must not reach them.
+    bool followInput(Event* event);
+    bool followTouches(EventTouch* event, std::vector<Touch*>& delivered);
     // Calls fn on each live listener of the list in dispatch order; stops when fn returns true.
     void dispatchToList(ListenerList& list, Event* event, const std::function<bool(EventListener*)>& fn);
     void sortList(ListenerList& list);
@@ -97,6 +117,20 @@ private:
     // dispatch ends (a dispatch that removed none sweeps nothing).
     bool _sweepPending = false;
     bool _isEnabled = true;
+
+    // Keys (codes) and mouse buttons the listeners saw pressed and not released;
+    // those pressed while off, withheld until released; those of the first
+    // kind released while off, to be reported.
+    struct ButtonUp {
+        int button;
+        Vec2 inView;
+    };
+    std::vector<int> _keysDown, _keysUnseen, _keysUp;
+    std::vector<int> _buttonsDown, _buttonsUnseen;
+    std::vector<ButtonUp> _buttonsUp;
+    // Touches the listeners saw begin (compared, not held), touches begun
+    // while off, and seen touches that ended while off (retained until reported).
+    std::vector<Touch*> _touchesDown, _touchesUnseen, _touchesEnded;
 };
 
 }  // namespace cc

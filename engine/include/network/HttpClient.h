@@ -1,9 +1,10 @@
 // HTTP over libcurl: a request (method, URL, headers, body, callback), its
 // response (completion flag, HTTP code, header and body bytes), and the client
-// that performs requests on one worker thread and hands the responses back on
-// the main thread, in send order, in a frame after the one that sent them.
-// Under a fixed frame step the next frame waits for the transfers sent before
-// it, so a run delivers every response in the same frame each time.
+// that runs up to kMaxTransfers transfers side by side on one worker thread and
+// hands each response back on the main thread in the first frame after its
+// transfer ended (never in the frame that sent it). Under a fixed frame step the
+// next frame waits for the transfers sent before it, so a run delivers every
+// response in the same frame each time.
 #pragma once
 #include <condition_variable>
 #include <cstddef>
@@ -93,6 +94,9 @@ class HttpClient {
 public:
     // Responses whose body grows beyond this fail (their transfer is cut).
     static constexpr size_t kMaxResponseBytes = 16u << 20;
+    // The most transfers that run at once; later requests start in send order
+    // as running ones end.
+    static constexpr size_t kMaxTransfers = 16;
 
     static HttpClient* getInstance();
     // Stops the worker; responses not yet delivered are dropped without callbacks.
@@ -101,6 +105,11 @@ public:
     // Both queue the request (retained until its callback has run); a null request is refused.
     void send(HttpRequest* request);
     void sendImmediate(HttpRequest* request);
+    // Stops the transfers of a request sent and not yet delivered and drops
+    // them: the callback is never called, the client's reference is given back
+    // and a fixed-step frame no longer waits for them. False when the request
+    // has nothing pending (delivered already, never sent, or null).
+    bool cancel(HttpRequest* request);
 
     void setTimeoutForConnect(int seconds);
     int getTimeoutForConnect() const { return _connectTimeout; }
@@ -109,8 +118,10 @@ public:
 
     // Delivers the responses due in this frame; the director's scheduler runs it every frame.
     void dispatchResponses();
-    // Requests sent and not yet delivered.
+    // Requests sent and not yet delivered (nor cancelled).
     size_t pendingCount() const;
+    // Transfers running now (at most kMaxTransfers).
+    size_t runningCount() const;
 
     struct Job;
 
@@ -125,8 +136,10 @@ private:
     int _readTimeout = 60;
     mutable std::mutex _mutex;
     std::condition_variable _changed;
-    std::deque<std::shared_ptr<Job>> _jobs;  // in send order, until delivered
+    std::deque<std::shared_ptr<Job>> _jobs;  // in send order, until delivered or cancelled
     bool _stopping = false;
+    size_t _running = 0;
+    void* _multi = nullptr;  // the worker's libcurl multi handle; woken by the main thread
     std::thread _worker;
     void* _scheduler = nullptr;
 };

@@ -96,6 +96,8 @@ void Director::mainLoop() {
     if (_console) _console->poll();
     if (!_paused && _scheduler) _scheduler->update(_deltaTime);
     if (_nextScene) setNextScene();
+    // Releases made during a scene transition reach the scene now running.
+    if (_eventDispatcher) _eventDispatcher->deliverWithheldInput();
     renderFrame();
     if (_openGLView) _openGLView->swapBuffers();
     GLContext::swapBuffers();

@@ -31,6 +31,7 @@ EventDispatcher::~EventDispatcher() {
             if (l) l->release();
     }
     for (EventListener* l : _toAdd) l->release();
+    for (Touch* t : _touchesEnded) t->release();
 }
 
 void EventDispatcher::dropListenersOfNode(Node* node) {
@@ -363,7 +364,182 @@ void EventDispatcher::dispatchEvent(Event* event) {
         log("EventDispatcher::dispatchEvent: refused, null event");
         return;
     }
-    if (!_isEnabled) return;
+    if (!_isEnabled) {
+        followInput(event);
+        return;
+    }
+    const Event::Type type = event->getType();
+    // New input comes after the input withheld before it.
+    if (type == Event::Type::TOUCH || type == Event::Type::KEYBOARD || type == Event::Type::MOUSE)
+        deliverWithheldInput();
+    if (type == Event::Type::TOUCH) {
+        auto* touchEvent = static_cast<EventTouch*>(event);
+        std::vector<Touch*> delivered;
+        if (!followTouches(touchEvent, delivered)) {
+            // Some of its touches began while the dispatcher was off: the others go alone.
+            if (delivered.empty()) return;
+            EventTouch part;
+            part.setEventCode(touchEvent->getEventCode());
+            part.setTouches(delivered);
+            dispatchNow(&part);
+            return;
+        }
+    } else if (!followInput(event)) {
+        return;
+    }
+    dispatchNow(event);
+}
+
+namespace {
+template <typename T>
+bool holds(const std::vector<T>& list, const T& value) {
+    return std::find(list.begin(), list.end(), value) != list.end();
+}
+template <typename T>
+bool take(std::vector<T>& list, const T& value) {
+    auto it = std::find(list.begin(), list.end(), value);
+    if (it == list.end()) return false;
+    list.erase(it);
+    return true;
+}
+}  // namespace
+
+bool EventDispatcher::followInput(Event* event) {
+    if (event->getType() == Event::Type::TOUCH) {
+        std::vector<Touch*> delivered;
+        return followTouches(static_cast<EventTouch*>(event), delivered);
+    }
+    int code = 0;
+    bool pressed = false;
+    std::vector<int>* down = nullptr;
+    std::vector<int>* unseen = nullptr;
+    if (event->getType() == Event::Type::KEYBOARD) {
+        auto* key = static_cast<EventKeyboard*>(event);
+        code = int(key->getKeyCode());
+        pressed = key->isPressed();
+        down = &_keysDown;
+        unseen = &_keysUnseen;
+    } else if (event->getType() == Event::Type::MOUSE) {
+        auto* mouse = static_cast<EventMouse*>(event);
+        EventMouse::MouseEventType type = mouse->getMouseEventType();
+        if (type != EventMouse::MouseEventType::MOUSE_DOWN && type != EventMouse::MouseEventType::MOUSE_UP)
+            return _isEnabled;
+        code = mouse->getMouseButton();
+        pressed = type == EventMouse::MouseEventType::MOUSE_DOWN;
+        down = &_buttonsDown;
+        unseen = &_buttonsUnseen;
+    } else {
+        return _isEnabled;
+    }
+    if (_isEnabled) {
+        if (pressed) {
+            take(*unseen, code);
+            if (!holds(*down, code)) down->push_back(code);
+            return true;
+        }
+        if (take(*unseen, code)) return false;  // its press was withheld
+        take(*down, code);
+        return true;
+    }
+    // Off: follow the press or release, report nothing now.
+    bool mouse = event->getType() == Event::Type::MOUSE;
+    auto up = std::find_if(_buttonsUp.begin(), _buttonsUp.end(),
+                           [code](const ButtonUp& b) { return b.button == code; });
+    if (pressed) {
+        if (mouse ? up != _buttonsUp.end() : holds(_keysUp, code)) {
+            // Released and pressed again while off: held, as the listeners know it.
+            if (mouse)
+                _buttonsUp.erase(up);
+            else
+                take(_keysUp, code);
+            down->push_back(code);
+        } else if (!holds(*down, code) && !holds(*unseen, code)) {
+            unseen->push_back(code);
+        }
+    } else if (take(*down, code)) {
+        if (mouse)
+            _buttonsUp.push_back({code, static_cast<EventMouse*>(event)->getLocationInView()});
+        else
+            _keysUp.push_back(code);
+    } else {
+        take(*unseen, code);
+    }
+    return false;
+}
+
+bool EventDispatcher::followTouches(EventTouch* event, std::vector<Touch*>& delivered) {
+    const EventTouch::EventCode code = event->getEventCode();
+    const bool ends = code == EventTouch::EventCode::ENDED || code == EventTouch::EventCode::CANCELLED;
+    bool all = true;
+    for (Touch* touch : event->getTouches()) {
+        if (!touch) continue;
+        if (!_isEnabled) {
+            if (code == EventTouch::EventCode::BEGAN) {
+                if (!holds(_touchesUnseen, touch)) _touchesUnseen.push_back(touch);
+            } else if (ends) {
+                if (take(_touchesDown, touch)) {
+                    touch->retain();
+                    _touchesEnded.push_back(touch);
+                } else {
+                    take(_touchesUnseen, touch);
+                }
+            }
+            continue;
+        }
+        if (code == EventTouch::EventCode::BEGAN) {
+            take(_touchesUnseen, touch);
+            if (!holds(_touchesDown, touch)) _touchesDown.push_back(touch);
+        } else if (holds(_touchesUnseen, touch)) {
+            if (ends) take(_touchesUnseen, touch);
+            all = false;
+            continue;
+        } else if (ends) {
+            take(_touchesDown, touch);
+        }
+        delivered.push_back(touch);
+    }
+    return _isEnabled && all;
+}
+
+void EventDispatcher::deliverWithheldInput() {
+    if (!_isEnabled || (_touchesEnded.empty() && _buttonsUp.empty() && _keysUp.empty())) return;
+    std::vector<Touch*> touches;
+    std::vector<ButtonUp> buttons;
+    std::vector<int> keys;
+    touches.swap(_touchesEnded);
+    buttons.swap(_buttonsUp);
+    keys.swap(_keysUp);
+    retain();
+    if (!touches.empty()) {
+        EventTouch event;
+        event.setEventCode(EventTouch::EventCode::CANCELLED);
+        event.setTouches(touches);
+        dispatchNow(&event);
+    }
+    // A listener may turn the dispatcher off again: what is left waits again.
+    for (const ButtonUp& b : buttons) {
+        if (!_isEnabled) {
+            _buttonsUp.push_back(b);
+            continue;
+        }
+        EventMouse event(EventMouse::MouseEventType::MOUSE_UP);
+        event.setCursorInView(b.inView.x, b.inView.y);
+        event.setMouseButton(b.button);
+        dispatchNow(&event);
+    }
+    for (int key : keys) {
+        if (!_isEnabled) {
+            _keysUp.push_back(key);
+            continue;
+        }
+        EventKeyboard event(EventKeyboard::KeyCode(key), false);
+        dispatchNow(&event);
+    }
+    for (Touch* touch : touches) touch->release();
+    release();
+}
+
+void EventDispatcher::dispatchNow(Event* event) {
     retain();
     event->retain();
     ++_inDispatch;

@@ -1,12 +1,12 @@
 // The HTTP client: requests are copied into plain jobs on the main thread, the
-// worker performs them with libcurl without touching any engine object, and the
-// main thread turns finished jobs into responses and runs the callbacks.
+// worker runs their transfers side by side with libcurl's multi interface
+// without touching any engine object, and the main thread turns finished jobs
+// into responses and runs the callbacks.
 #include "network/HttpClient.h"
 
 #include <curl/curl.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cctype>
 #include <cstring>
 
@@ -35,7 +35,7 @@ HttpResponse::~HttpResponse() {
 struct HttpClient::Job {
     HttpRequest* request = nullptr;  // retained; touched on the main thread only
     unsigned int frame = 0;
-    // Copied at send time for the worker.
+    // Copied at send time for the worker; not changed after.
     HttpRequest::Type type = HttpRequest::Type::GET;
     std::string url;
     std::vector<char> data;
@@ -43,8 +43,11 @@ struct HttpClient::Job {
     std::string refusal;  // set when the request is failed without a transfer
     int connectTimeout = 30;
     int readTimeout = 60;
-    // Filled by the worker.
+    // Under the client's mutex.
+    bool started = false;    // taken by the worker
+    bool cancelled = false;  // dropped by cancel; the worker stops its transfer
     bool done = false;
+    // Filled by the worker when it marks the job done.
     bool succeed = false;
     long code = 0;
     std::vector<char> body;
@@ -55,7 +58,6 @@ struct HttpClient::Job {
 namespace {
 
 HttpClient* g_client = nullptr;
-std::atomic<bool> g_abortTransfers{false};
 
 bool startsWithNoCase(const std::string& s, const char* prefix) {
     size_t n = std::strlen(prefix);
@@ -66,51 +68,58 @@ bool startsWithNoCase(const std::string& s, const char* prefix) {
 }
 
 struct Sink {
-    std::vector<char>* bytes;
+    std::vector<char> bytes;
     bool overflow = false;
 };
 
 size_t appendCapped(char* data, size_t size, size_t count, void* user) {
     auto* sink = static_cast<Sink*>(user);
     size_t n = size * count;
-    if (sink->bytes->size() + n > HttpClient::kMaxResponseBytes) {
+    if (sink->bytes.size() + n > HttpClient::kMaxResponseBytes) {
         sink->overflow = true;
         return 0;  // cuts the transfer
     }
-    sink->bytes->insert(sink->bytes->end(), data, data + n);
+    sink->bytes.insert(sink->bytes.end(), data, data + n);
     return n;
 }
 
-int progress(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t) { return g_abortTransfers.load() ? 1 : 0; }
-
-void perform(HttpClient::Job& job) {
-    if (!job.refusal.empty()) {
-        job.error = job.refusal;
-        return;
-    }
-    CURL* curl = curl_easy_init();
-    if (!curl) {
-        job.error = "cannot start a transfer";
-        return;
-    }
-    char errorText[CURL_ERROR_SIZE] = {0};
-    Sink body{&job.body}, header{&job.header};
+// One running transfer, owned by the worker. It keeps the job alive, so the
+// request fields libcurl points into stay valid until the handle is gone.
+struct Transfer {
+    std::shared_ptr<HttpClient::Job> job;
+    CURL* easy = nullptr;
     curl_slist* headers = nullptr;
-    for (const std::string& line : job.headers) headers = curl_slist_append(headers, line.c_str());
+    Sink body, header;
+    char errorText[CURL_ERROR_SIZE] = {0};
+
+    ~Transfer() {
+        if (easy) curl_easy_cleanup(easy);
+        curl_slist_free_all(headers);
+    }
+};
+
+// Sets up the transfer of a job; false (with the job's error) when libcurl cannot.
+bool setUp(Transfer& t, std::string& error) {
+    const HttpClient::Job& job = *t.job;
+    t.easy = curl_easy_init();
+    if (!t.easy) {
+        error = "cannot start a transfer";
+        return false;
+    }
+    CURL* curl = t.easy;
+    for (const std::string& line : job.headers) t.headers = curl_slist_append(t.headers, line.c_str());
     curl_easy_setopt(curl, CURLOPT_URL, job.url.c_str());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, t.errorText);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, long(job.connectTimeout));
     curl_easy_setopt(curl, CURLOPT_TIMEOUT, long(job.readTimeout));
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendCapped);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &t.body);
     curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, appendCapped);
-    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &header);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, progress);
-    if (headers) curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &t.header);
+    if (t.headers) curl_easy_setopt(curl, CURLOPT_HTTPHEADER, t.headers);
     switch (job.type) {
         case HttpRequest::Type::POST:
             curl_easy_setopt(curl, CURLOPT_POST, 1L);
@@ -125,16 +134,7 @@ void perform(HttpClient::Job& job) {
         case HttpRequest::Type::DELETE: curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, "DELETE"); break;
         default: curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L); break;
     }
-    CURLcode result = curl_easy_perform(curl);
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &job.code);
-    job.succeed = result == CURLE_OK;
-    if (body.overflow || header.overflow)
-        job.error = "response larger than " + std::to_string(HttpClient::kMaxResponseBytes) + " bytes";
-    else if (!job.succeed)
-        job.error = errorText[0] ? errorText : curl_easy_strerror(result);
-    if (!job.succeed) job.body.clear();
-    curl_slist_free_all(headers);
-    curl_easy_cleanup(curl);
+    return true;
 }
 
 }  // namespace
@@ -151,7 +151,7 @@ void HttpClient::destroyInstance() {
 
 HttpClient::HttpClient() {
     curl_global_init(CURL_GLOBAL_DEFAULT);
-    g_abortTransfers = false;
+    _multi = curl_multi_init();
     _worker = std::thread([this] { workerLoop(); });
 }
 
@@ -160,9 +160,10 @@ HttpClient::~HttpClient() {
         std::lock_guard<std::mutex> lock(_mutex);
         _stopping = true;
     }
-    g_abortTransfers = true;
     _changed.notify_all();
+    if (_multi) curl_multi_wakeup(static_cast<CURLM*>(_multi));
     if (_worker.joinable()) _worker.join();
+    if (_multi) curl_multi_cleanup(static_cast<CURLM*>(_multi));
     if (_scheduler) {
         Scheduler* scheduler = Director::getInstance()->getScheduler();
         if (scheduler == _scheduler) scheduler->unscheduleUpdate(this);
@@ -214,6 +215,29 @@ void HttpClient::enqueue(HttpRequest* request) {
         _jobs.push_back(job);
     }
     _changed.notify_all();
+    if (_multi) curl_multi_wakeup(static_cast<CURLM*>(_multi));
+}
+
+bool HttpClient::cancel(HttpRequest* request) {
+    if (!request) return false;
+    std::vector<std::shared_ptr<Job>> dropped;
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        for (auto it = _jobs.begin(); it != _jobs.end();) {
+            if ((*it)->request == request) {
+                (*it)->cancelled = true;
+                dropped.push_back(*it);
+                it = _jobs.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    if (dropped.empty()) return false;
+    _changed.notify_all();
+    if (_multi) curl_multi_wakeup(static_cast<CURLM*>(_multi));
+    for (auto& job : dropped) job->request->release();
+    return true;
 }
 
 void HttpClient::ensureScheduled() {
@@ -224,43 +248,100 @@ void HttpClient::ensureScheduled() {
     scheduler->schedulePerFrame([this](float) { dispatchResponses(); }, this, -1000, false);
 }
 
+// The worker: starts the jobs in send order while places are free, drives the
+// running transfers with libcurl's multi interface, marks each job done as its
+// transfer ends and drops the transfers of cancelled jobs. It touches no engine
+// object.
 void HttpClient::workerLoop() {
-    for (;;) {
-        std::shared_ptr<Job> job;
-        {
-            std::unique_lock<std::mutex> lock(_mutex);
-            _changed.wait(lock, [this] {
-                if (_stopping) return true;
-                return std::any_of(_jobs.begin(), _jobs.end(), [](const std::shared_ptr<Job>& j) { return !j->done; });
-            });
-            if (_stopping) return;
-            for (auto& j : _jobs)
-                if (!j->done) {
-                    job = j;
-                    break;
-                }
-        }
-        // The worker owns the job's transfer fields until it marks it done.
-        Job result;
-        result.type = job->type;
-        result.url = job->url;
-        result.data = job->data;
-        result.headers = job->headers;
-        result.refusal = job->refusal;
-        result.connectTimeout = job->connectTimeout;
-        result.readTimeout = job->readTimeout;
-        perform(result);
+    auto* multi = static_cast<CURLM*>(_multi);
+    std::vector<std::unique_ptr<Transfer>> running;
+    auto finish = [this](const std::shared_ptr<Job>& job, bool succeed, long code, std::vector<char> body,
+                         std::vector<char> header, std::string error) {
         {
             std::lock_guard<std::mutex> lock(_mutex);
-            job->succeed = result.succeed;
-            job->code = result.code;
-            job->body = std::move(result.body);
-            job->header = std::move(result.header);
-            job->error = std::move(result.error);
+            job->succeed = succeed;
+            job->code = code;
+            job->body = std::move(body);
+            job->header = std::move(header);
+            job->error = std::move(error);
             job->done = true;
         }
         _changed.notify_all();
+    };
+    auto drop = [&](size_t i) {
+        curl_multi_remove_handle(multi, running[i]->easy);
+        running.erase(running.begin() + long(i));
+    };
+    for (;;) {
+        std::vector<std::shared_ptr<Job>> starting, refused;
+        {
+            std::unique_lock<std::mutex> lock(_mutex);
+            if (running.empty()) {
+                _changed.wait(lock, [this] {
+                    return _stopping || std::any_of(_jobs.begin(), _jobs.end(),
+                                                    [](const std::shared_ptr<Job>& j) { return !j->started; });
+                });
+            }
+            if (_stopping) break;
+            for (size_t i = running.size(); i-- > 0;)
+                if (running[i]->job->cancelled) drop(i);
+            for (auto& j : _jobs) {
+                if (j->started) continue;
+                if (!j->refusal.empty()) {
+                    j->started = true;
+                    refused.push_back(j);
+                } else if (running.size() + starting.size() < kMaxTransfers) {
+                    j->started = true;
+                    starting.push_back(j);
+                }
+            }
+        }
+        for (auto& j : refused) finish(j, false, 0, {}, {}, j->refusal);
+        for (auto& j : starting) {
+            auto t = std::make_unique<Transfer>();
+            t->job = j;
+            std::string error;
+            if (!setUp(*t, error) || curl_multi_add_handle(multi, t->easy) != CURLM_OK) {
+                finish(j, false, 0, {}, {}, error.empty() ? "cannot start a transfer" : error);
+                continue;
+            }
+            running.push_back(std::move(t));
+        }
+        {
+            std::lock_guard<std::mutex> lock(_mutex);
+            _running = running.size();
+        }
+        int active = 0;
+        curl_multi_perform(multi, &active);
+        int left = 0;
+        while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+            if (msg->msg != CURLMSG_DONE) continue;
+            auto it = std::find_if(running.begin(), running.end(),
+                                   [&](const std::unique_ptr<Transfer>& t) { return t->easy == msg->easy_handle; });
+            if (it == running.end()) continue;
+            Transfer& t = **it;
+            CURLcode result = msg->data.result;
+            long code = 0;
+            curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &code);
+            bool succeed = result == CURLE_OK;
+            std::string error;
+            if (t.body.overflow || t.header.overflow)
+                error = "response larger than " + std::to_string(kMaxResponseBytes) + " bytes";
+            else if (!succeed)
+                error = t.errorText[0] ? t.errorText : curl_easy_strerror(result);
+            if (!succeed) t.body.bytes.clear();
+            finish(t.job, succeed, code, std::move(t.body.bytes), std::move(t.header.bytes), std::move(error));
+            drop(size_t(it - running.begin()));
+        }
+        {
+            std::lock_guard<std::mutex> lock(_mutex);
+            _running = running.size();
+        }
+        // Sleeps until a socket is ready, a timeout of libcurl's is due, or the
+        // main thread wakes it (a new job, a cancel, the client stopping).
+        if (!running.empty()) curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
     }
+    while (!running.empty()) drop(running.size() - 1);
 }
 
 void HttpClient::dispatchResponses() {
@@ -269,18 +350,27 @@ void HttpClient::dispatchResponses() {
     std::vector<std::shared_ptr<Job>> due;
     {
         std::unique_lock<std::mutex> lock(_mutex);
-        while (!_jobs.empty() && _jobs.front()->frame < frame) {
-            if (!_jobs.front()->done) {
-                if (!wait) break;
-                // Fixed step: the frame waits for the transfer, bounded by its timeouts.
-                _changed.wait(lock, [this] { return _stopping || _jobs.front()->done; });
-                if (_stopping) return;
-            }
-            due.push_back(_jobs.front());
-            _jobs.pop_front();
+        auto sentBefore = [frame](const std::shared_ptr<Job>& j) { return j->frame < frame; };
+        if (wait) {
+            // Fixed step: the frame waits for the transfers sent before it,
+            // bounded by their timeouts.
+            _changed.wait(lock, [&] {
+                return _stopping || std::all_of(_jobs.begin(), _jobs.end(), [&](const std::shared_ptr<Job>& j) {
+                           return !sentBefore(j) || j->done;
+                       });
+            });
+            if (_stopping) return;
         }
+        for (auto& j : _jobs)
+            if (sentBefore(j) && j->done) due.push_back(j);
     }
+    // In send order; a callback may cancel a response due later in this loop.
     for (auto& job : due) {
+        {
+            std::lock_guard<std::mutex> lock(_mutex);
+            if (job->cancelled) continue;
+            _jobs.erase(std::find(_jobs.begin(), _jobs.end(), job));
+        }
         auto* response = new HttpResponse(job->request);
         response->setSucceed(job->succeed);
         response->setResponseCode(job->code);
@@ -297,6 +387,11 @@ void HttpClient::dispatchResponses() {
 size_t HttpClient::pendingCount() const {
     std::lock_guard<std::mutex> lock(_mutex);
     return _jobs.size();
+}
+
+size_t HttpClient::runningCount() const {
+    std::lock_guard<std::mutex> lock(_mutex);
+    return _running;
 }
 
 }  // namespace network

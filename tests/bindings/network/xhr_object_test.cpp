@@ -1,14 +1,17 @@
 // The request object behind XMLHttpRequest against the loopback server
-// (started and stopped here): state after 200, 201, 404, 500, failures and abort, the
-// handler call on the main Lua state, header parsing and request headers.
+// (started and stopped here): state after 200, 201, 404, 500, failures, cut
+// transfers and abort (which stops the transfer), the handler call on the main
+// Lua state, header parsing and request headers.
 #include <gtest/gtest.h>
 #include <lua.hpp>
 
 #include <signal.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "base/Director.h"
 #include "base/ScriptSupport.h"
@@ -117,17 +120,24 @@ TEST_F(XhrTest, EveryResponseEndsDoneWithItsStatusHeadersAndBody) {
     EXPECT_EQ(calls(), 3);
 }
 
-TEST_F(XhrTest, ABrokenTransferKeepsItsStatusAndSetsTheErrorFlag) {
-    LuaMinXmlHttpRequest* xhr = make();
-    xhr->open("GET", url("/big?n=" + std::to_string(cc::network::HttpClient::kMaxResponseBytes + 1)));
-    xhr->send(nullptr, 0);
-    director->mainLoop();
-    EXPECT_EQ(calls(), 1);
-    EXPECT_EQ(xhr->getStatus(), 200);
-    EXPECT_EQ(xhr->getReadyState(), 4);
-    EXPECT_TRUE(xhr->getErrorFlag());
-    EXPECT_TRUE(xhr->getResponseBody().empty());
-    finish(xhr);
+// Cut off mid-body, or over the client's cap: as if no reply had come.
+TEST_F(XhrTest, ABrokenTransferEndsAsOneThatGotNoReply) {
+    for (const std::string& path :
+         {std::string("/cut"), "/big?n=" + std::to_string(cc::network::HttpClient::kMaxResponseBytes + 1)}) {
+        LuaMinXmlHttpRequest* xhr = make();
+        xhr->open("GET", url(path));
+        xhr->send(nullptr, 0);
+        director->mainLoop();
+        EXPECT_EQ(xhr->getStatus(), 0) << path;
+        EXPECT_EQ(xhr->getStatusText(), "") << path;
+        EXPECT_EQ(xhr->getReadyState(), 1) << path;
+        EXPECT_TRUE(xhr->getErrorFlag()) << path;
+        EXPECT_TRUE(xhr->getResponseBody().empty()) << path;
+        EXPECT_TRUE(xhr->getResponseHeaders().empty()) << path;
+        EXPECT_EQ(xhr->getReferenceCount(), 1u) << path;
+        finish(xhr);
+    }
+    EXPECT_EQ(calls(), 2);
 }
 
 TEST_F(XhrTest, PostEchoesItsBodyAndOtherMethodsSendNone) {
@@ -163,6 +173,46 @@ TEST_F(XhrTest, AbortedOrDestroyedRequestsNeverCallBack) {
     EXPECT_TRUE(aborted->getResponseBody().empty());
     EXPECT_EQ(aborted->getReferenceCount(), 1u);
     finish(aborted);
+}
+
+// abort stops the transfer: a later request is not held up (real time), a
+// fixed-step frame does not wait for it, and the object's reference comes back.
+TEST_F(XhrTest, AbortStopsTheTransferAndFreesItsPlace) {
+    director->setFixedDeltaTime(0.f);
+    LuaMinXmlHttpRequest* slow = make();
+    slow->open("GET", url("/slow?s=2"));
+    slow->send(nullptr, 0);
+    slow->abort();
+    EXPECT_EQ(slow->getReadyState(), 0);
+    LuaMinXmlHttpRequest* fast = make();
+    fast->open("GET", url("/doc.json"));
+    fast->send(nullptr, 0);
+    auto start = std::chrono::steady_clock::now();
+    auto seconds = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
+    while (fast->getReadyState() != 4 && seconds() < 5.0) {
+        director->mainLoop();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_LT(seconds(), 1.0);
+    EXPECT_EQ(fast->getStatus(), 200);
+    EXPECT_EQ(calls(), 1);
+    EXPECT_EQ(slow->getReferenceCount(), 1u);
+    EXPECT_EQ(cc::network::HttpClient::getInstance()->pendingCount(), 0u);
+
+    director->setFixedDeltaTime(1.f / 60.f);
+    slow->open("GET", url("/slow?s=2"));
+    slow->send(nullptr, 0);
+    slow->abort();
+    start = std::chrono::steady_clock::now();
+    director->mainLoop();
+    EXPECT_LT(seconds(), 1.0);
+    EXPECT_EQ(calls(), 1);
+    EXPECT_EQ(slow->getReferenceCount(), 1u);
+    slow->abort();  // nothing in flight: nothing more given back
+    director->mainLoop();
+    EXPECT_EQ(slow->getReferenceCount(), 1u);
+    finish(slow);
+    finish(fast);
 }
 
 TEST_F(XhrTest, FailedTransfersSetTheErrorFlag) {

@@ -1,10 +1,13 @@
 // The HTTP client against the loopback server (started and stopped here):
 // delivery in the next frame on the main thread, codes and completion flags,
-// bodies, headers, methods, refusals and the body cap.
+// bodies, headers, methods, refusals, the body cap, transfers side by side
+// (in real time) and cancelling.
 #include <gtest/gtest.h>
 
 #include <signal.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <thread>
@@ -61,6 +64,18 @@ protected:
     void send(HttpRequest* req) {
         HttpClient::getInstance()->sendImmediate(req);
         req->release();
+    }
+
+    // Runs frames in real time until done() holds or the seconds pass; the seconds it took.
+    template <typename Done>
+    double runUntil(Done done, double seconds) {
+        auto start = std::chrono::steady_clock::now();
+        auto elapsed = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
+        while (!done() && elapsed() < seconds) {
+            director->mainLoop();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return elapsed();
     }
 
     cc::Director* director = nullptr;
@@ -159,6 +174,80 @@ TEST_F(HttpClientTest, BodiesBeyondTheCapFail) {
     EXPECT_FALSE(big.succeed);
     EXPECT_TRUE(big.body.empty());
     EXPECT_NE(big.error.find("larger"), std::string::npos);
+}
+
+TEST_F(HttpClientTest, ACutTransferFailsWithItsCodeAndNoBody) {
+    Result r;
+    send(request(url("/cut"), r));
+    director->mainLoop();
+    EXPECT_EQ(r.calls, 1);
+    EXPECT_FALSE(r.succeed);
+    EXPECT_EQ(r.code, 200);
+    EXPECT_TRUE(r.body.empty());
+    EXPECT_FALSE(r.error.empty());
+}
+
+// Real time: a slow transfer holds up nothing sent after it; each response
+// comes in the first frame after its transfer ends.
+TEST_F(HttpClientTest, ASlowTransferDoesNotHoldUpALaterOne) {
+    director->setFixedDeltaTime(0.f);
+    Result slow, fast;
+    send(request(url("/slow?s=2"), slow));
+    send(request(url("/doc.json"), fast));
+    double fastTook = runUntil([&] { return fast.calls > 0; }, 5.0);
+    EXPECT_EQ(fast.calls, 1);
+    EXPECT_LT(fastTook, 1.0);
+    EXPECT_EQ(slow.calls, 0);
+    runUntil([&] { return slow.calls > 0; }, 5.0);
+    EXPECT_EQ(slow.calls, 1);
+    EXPECT_EQ(slow.body, "slow");
+    EXPECT_EQ(HttpClient::getInstance()->pendingCount(), 0u);
+}
+
+// Beyond kMaxTransfers running transfers a request waits for a free place.
+TEST_F(HttpClientTest, AtMostTheCapRunAtOnce) {
+    director->setFixedDeltaTime(0.f);
+    HttpClient* client = HttpClient::getInstance();
+    std::vector<Result> slow(HttpClient::kMaxTransfers);
+    for (Result& r : slow) send(request(url("/slow?s=1"), r));
+    Result fast;
+    send(request(url("/doc.json"), fast));
+    size_t most = 0;
+    double waited = runUntil(
+        [&] {
+            most = std::max(most, client->runningCount());
+            return fast.calls > 0;
+        },
+        5.0);
+    EXPECT_EQ(most, HttpClient::kMaxTransfers);
+    EXPECT_EQ(fast.calls, 1);
+    EXPECT_GT(waited, 0.8);  // it started once a slow one had ended
+    runUntil([&] { return client->pendingCount() == 0; }, 3.0);
+    for (const Result& r : slow) EXPECT_EQ(r.calls, 1);
+}
+
+// Fixed step: a cancelled transfer is stopped; the next frame does not wait
+// for it and its callback never runs.
+TEST_F(HttpClientTest, CancelDropsARequestAndItsTransfer) {
+    HttpClient* client = HttpClient::getInstance();
+    Result slow, other;
+    HttpRequest* req = request(url("/slow?s=2"), slow);
+    client->sendImmediate(req);
+    send(request(url("/doc.json"), other));
+    EXPECT_EQ(req->getReferenceCount(), 2u);
+    EXPECT_TRUE(client->cancel(req));
+    EXPECT_EQ(req->getReferenceCount(), 1u);  // the client's reference is back
+    EXPECT_FALSE(client->cancel(req));
+    EXPECT_FALSE(client->cancel(nullptr));
+    EXPECT_EQ(client->pendingCount(), 1u);
+    auto start = std::chrono::steady_clock::now();
+    director->mainLoop();
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 1.0);
+    EXPECT_EQ(other.calls, 1);
+    EXPECT_EQ(slow.calls, 0);
+    runUntil([&] { return client->runningCount() == 0; }, 2.0);
+    EXPECT_EQ(client->runningCount(), 0u);
+    req->release();
 }
 
 TEST_F(HttpClientTest, CallbackMaySendAgainAndRequestsLiveUntilDelivered) {

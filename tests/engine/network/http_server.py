@@ -6,11 +6,14 @@ prints the port and its process id on its first line, and serves until GET
 Routes: /doc.json (a JSON document), /echo (POST or PUT: the body back, with the
 method in X-Method), /headers (the request headers as the body), /bytes (three
 bytes 00 FF 41), /big?n=N (N bytes of 'x'), /status?code=N (that code with its
-standard reason phrase, the body "status N"), anything else 404."""
+standard reason phrase, the body "status N"), /slow?s=S (the body "slow" after
+S seconds), /cut (200 with Content-Length 1000, then 20 bytes and the
+connection closed), anything else 404. Requests are served side by side."""
 import http.server
 import os
 import sys
 import threading
+import time
 
 
 class Handler(http.server.BaseHTTPRequestHandler):
@@ -43,6 +46,16 @@ class Handler(http.server.BaseHTTPRequestHandler):
         elif path == "/big":
             n = int(query.partition("=")[2] or "0")
             self.reply(200, b"x" * n)
+        elif path == "/slow":
+            time.sleep(float(query.partition("=")[2] or "1"))
+            self.reply(200, b"slow")
+        elif path == "/cut":
+            self.send_response(200)
+            self.send_header("Content-Length", "1000")
+            self.end_headers()
+            self.wfile.write(b"x" * 20)
+            self.wfile.flush()
+            self.close_connection = True
         elif path == "/status":
             code = int(query.partition("=")[2] or "200")
             self.reply(code, b"status %d" % code)
@@ -61,8 +74,15 @@ class Handler(http.server.BaseHTTPRequestHandler):
     do_PUT = echo
 
 
+class Server(http.server.ThreadingHTTPServer):
+    daemon_threads = True
+
+    def handle_error(self, request, client_address):
+        pass  # a client that stopped its transfer (an aborted request) is no fault here
+
+
 def main():
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+    server = Server(("127.0.0.1", 0), Handler)
     print(server.server_address[1], os.getpid(), flush=True)
     timer = threading.Timer(120, server.shutdown)
     timer.daemon = True

@@ -156,6 +156,49 @@ TEST_F(WindowView, KeysWithACodeArePressedAndReleased) {
     EXPECT_EQ(got, (std::vector<std::string>{"pressed 6", "released 6"}));
 }
 
+// While the dispatcher is off (a scene transition turns it off) the releases
+// of what the listeners saw pressed are withheld and reported once it is on
+// again, in the next frame; what was pressed meanwhile is never reported.
+TEST_F(WindowView, ReleasesWhileTheDispatcherIsOffArriveWhenItIsBack) {
+    using K = EventKeyboard::KeyCode;
+    EventDispatcher* events = Director::getInstance()->getEventDispatcher();
+    view->onWindowCursor(270, 60);
+    view->onWindowKey(int(K::KEY_RIGHT_ARROW), true);
+    view->onWindowKey(int(K::KEY_SHIFT), true);
+    view->onWindowMouseButton(EventMouse::BUTTON_LEFT, true);
+    view->onWindowMouseButton(EventMouse::BUTTON_RIGHT, true);
+    got.clear();
+    events->setEnabled(false);
+    view->onWindowKey(int(K::KEY_RIGHT_ARROW), false);
+    view->onWindowKey(int(K::KEY_A), true);  // pressed meanwhile
+    view->onWindowCursor(300, 90);
+    view->onWindowMouseButton(EventMouse::BUTTON_LEFT, false);
+    view->onWindowMouseButton(EventMouse::BUTTON_RIGHT, false);
+    view->onWindowMouseButton(EventMouse::BUTTON_RIGHT, true);  // and pressed again: held
+    view->onWindowMouseButton(EventMouse::BUTTON_MIDDLE, true);
+    view->onWindowMouseButton(EventMouse::BUTTON_MIDDLE, false);
+    EXPECT_TRUE(got.empty());
+    events->setEnabled(true);
+    Director::getInstance()->mainLoop();
+    EXPECT_EQ(got, (std::vector<std::string>{"cancelled 120 260", "up 0 120 260", "released 27"}));
+    got.clear();
+    Director::getInstance()->mainLoop();  // once only
+    view->onWindowKey(int(K::KEY_A), false);
+    view->onWindowKey(int(K::KEY_SHIFT), false);
+    view->onWindowMouseButton(EventMouse::BUTTON_RIGHT, false);
+    EXPECT_EQ(got, (std::vector<std::string>{"released 12", "up 1 120 260"}));
+    // A left press while off makes a touch no listener hears of, to its end.
+    got.clear();
+    events->setEnabled(false);
+    view->onWindowMouseButton(EventMouse::BUTTON_LEFT, true);
+    events->setEnabled(true);
+    view->onWindowCursor(270, 60);
+    view->onWindowMouseButton(EventMouse::BUTTON_LEFT, false);
+    Director::getInstance()->mainLoop();
+    EXPECT_EQ(got, (std::vector<std::string>{"move -1 100 280"}));
+    EXPECT_TRUE(view->getAllTouches().empty());
+}
+
 TEST(WindowKeys, GLFWKeysMapToTheEngineCodes) {
     using K = EventKeyboard::KeyCode;
     struct Case {

@@ -1,6 +1,6 @@
 -- cc.XMLHttpRequest against the loopback server (started and stopped here):
--- status and status text, bodies by response type, headers, 201, 404, 500, abort and
--- refused connections, and the count messages of the object's functions.
+-- status and status text, bodies by response type, headers, 201, 404, 500, abort,
+-- refused connections and cut transfers, and the count messages of the object's functions.
 local testhost = require 'testhost'
 local spec = require 'spec_support'
 
@@ -122,6 +122,20 @@ describe('cc.XMLHttpRequest', function()
       assert.is_nil(xhr.response)
       xhr:release()
     end
+  end)
+
+  it('ends a transfer cut off mid-body as one that got no reply', function()
+    local xhr, calls = request('GET', '/cut', nil, function(x) x.responseType = 4 end)
+    assert.are.equal(1, #calls)
+    assert.are.equal(0, xhr.status)
+    assert.are.equal('', xhr.statusText)
+    assert.are.equal(1, xhr.readyState)
+    assert.are.equal('', xhr.responseText)
+    assert.is_nil(xhr.response)
+    assert.are.equal('', xhr:getAllResponseHeaders())
+    testhost.step(2)
+    assert.are.equal(1, #calls)
+    xhr:release()
   end)
 
   it('sends once per open, and a send with no new open logs one line', function()

@@ -16,6 +16,24 @@ describe('network preloading', function()
     assert.is_nil(package.loaders[#package.loaders]('socket.other'))
   end)
 
+  it('preloads exactly the names the README lists', function()
+    local readme = assert(io.open('../../README.md')):read('*a'):gsub('\n%s*', ' ')
+    local list = assert(readme:match('the host preloads these names: (.-)%. '))
+    local listed, preloaded = {}, {}
+    for name in list:gmatch('"([^"]+)"') do listed[#listed + 1] = name end
+    for name in pairs(package.preload) do
+      if name ~= 'testhost' then preloaded[#preloaded + 1] = name end -- the test runner's own
+    end
+    table.sort(listed)
+    table.sort(preloaded)
+    assert.are.same(preloaded, listed)
+    -- The names it says are not preloaded are not.
+    for _, name in ipairs({ 'socket.socket', 'socket.ltn12', 'socket.mime' }) do
+      assert.truthy(readme:find('"' .. name .. '"', 1, true), name)
+      assert.is_nil(package.preload[name], name)
+    end
+  end)
+
   it('stores each embedded module compiled from its own text', function()
     for _, name in ipairs({ 'ltn12', 'mime', 'socket.ftp', 'socket.headers', 'socket.http', 'socket.mbox',
                             'socket.smtp', 'socket.tp', 'socket.url', 'socket' }) do
