@@ -17,9 +17,9 @@ using namespace cc;
 using enginetest::RecordingEngine;
 
 namespace {
-std::vector<int> tagsOf(Node* parent) {
+std::vector<int> tagsOf(const Node* parent) {
     std::vector<int> out;
-    for (Node* c : parent->getChildren()) out.push_back(c->getTag());
+    for (const Node* c : parent->getChildren()) out.push_back(c->getTag());
     return out;
 }
 void expectVec(const Vec2& got, float x, float y) {
