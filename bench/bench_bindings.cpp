@@ -8,10 +8,12 @@
 #include <benchmark/benchmark.h>
 #include <lua.hpp>
 
+#include <memory>
 #include <string>
 
 #include "2d/Node.h"
 #include "2d/Scene.h"
+#include "base/AutoreleasePool.h"
 #include "base/Director.h"
 #include "base/Scheduler.h"
 
@@ -196,9 +198,25 @@ struct Launched {
     }
 };
 
-Launched& launched() {
-    static Launched state;
+std::unique_ptr<Launched>& launched_slot() {
+    static std::unique_ptr<Launched> state;
     return state;
+}
+
+Launched& launched() {
+    std::unique_ptr<Launched>& state = launched_slot();
+    if (!state) state.reset(new Launched);
+    return *state;
+}
+
+// A launch as a new process has it: the engine and its state closed (the
+// pool drained, which frees what the old state held), then made again, so
+// the registry's tables start as small as at the first launch.
+Launched& relaunched() {
+    launched_slot().reset();
+    cc::LuaEngine::destroyInstanceForTests();
+    cc::PoolManager::getInstance()->getCurrentPool()->clear();
+    return launched();
 }
 
 void BM_SetPositionX_Method(benchmark::State& s) { launched().loop(s, "node:setPositionX(i)"); }
@@ -278,12 +296,20 @@ void BM_Frame_BareNumbers(benchmark::State& s) {
 // counted): their userdata and the registry's records of them. Once only:
 // the nodes stay rooted while the pool is not drained.
 void BM_MemoryPerHeldNode(benchmark::State& s) {
-    Launched& l = launched();
+    // Each repetition measures from a launched state of its own: nodes held
+    // by an earlier one and the registry tables they grew would count
+    // otherwise, and the figure would change with the repetition. The
+    // registry keys objects by their ids, which only grow: the nodes of a
+    // later repetition have ids far from 1, which the tables keep in their
+    // hash part, as in a game that has run a while. So the first repetition
+    // too measures nodes whose ids lie past as many made and freed before.
+    const int count = 10000;
+    for (int i = 0; i < count; ++i) cc::Node::create();
+    Launched& l = relaunched();
     if (!l.error.empty()) {
         s.SkipWithError(l.error.c_str());
         return;
     }
-    const int count = 10000;
     double perObject = 0;
     for (auto _ : s) {
         if (luaL_loadstring(l.L, "local n = ...; bench_held = {}; for i = 1, n do bench_held[i] = false end") ||

@@ -1,7 +1,8 @@
 // The cost per child of removeAllChildren (with and without cleanup) at
 // 2,000, 20,000 and 100,000 children of a running parent, and of adding
 // them (untimed set-up for the removal). A linear removal costs the same per
-// child at every size.
+// child at every size. And the sort that starts a visit, over 1,000 and
+// 16,000 children that did not change since the last sort.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -64,6 +65,19 @@ void BM_AddChildren(benchmark::State& state) {
 
 }  // namespace
 
+// The sort a visit starts with, over children that did not change since the
+// last one (a still scene).
+void BM_SortStillChildren(benchmark::State& state) {
+    cc::Node* parent = cc::Node::create();
+    parent->retain();
+    for (int i = 0; i < state.range(0); ++i) parent->addChild(cc::Node::create(), i % 7);
+    parent->sortAllChildren();
+    for (auto _ : state) parent->sortAllChildren();
+    parent->release();
+    cc::PoolManager::getInstance()->getCurrentPool()->clear();
+}
+
+BENCHMARK(BM_SortStillChildren)->Arg(1000)->Arg(16000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AddChildren)->Arg(2000)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RemoveAllChildren)->Arg(2000)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RemoveAllChildrenNoCleanup)->Arg(2000)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond);

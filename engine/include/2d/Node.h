@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,25 @@ class Touch;
 
 class NodeWatch;
 
+// What most nodes never use, kept apart from the node and made on its first
+// use: the inverse and additional transforms, the enter and exit callbacks,
+// the components and the watches that name the node.
+struct NodeExtras {
+    NodeExtras();
+    NodeExtras(const NodeExtras&) = delete;
+    NodeExtras& operator=(const NodeExtras&) = delete;
+    ~NodeExtras();  // where a component's type is known
+    Mat4 inverse;
+    Mat4 additionalTransform;
+    bool useAdditionalTransform = false;
+    std::function<void()> onEnter;
+    std::function<void()> onExit;
+    std::function<void()> onEnterTransitionDidFinish;
+    std::function<void()> onExitTransitionDidStart;
+    Map<std::string, Component*> components;
+    std::vector<NodeWatch*> watches;
+};
+
 class Node : public Ref {
 public:
     // Tag of a node that has none.
@@ -49,7 +69,11 @@ public:
     virtual Node* getChildByName(const std::string& name) const;
     // Calls the callback with each child whose name matches until it returns true.
     virtual void enumerateChildren(const std::string& name, const std::function<bool(Node*)>& callback) const;
-    virtual Vector<Node*>& getChildren() { return _children; }
+    // The list may be changed through this reference: the next visit sorts it.
+    virtual Vector<Node*>& getChildren() {
+        _reorderChildDirty = true;
+        return _children;
+    }
     virtual const Vector<Node*>& getChildren() const { return _children; }
     virtual ssize_t getChildrenCount() const { return _children.size(); }
     // Refuses this node and its descendants (they would make a cycle), and a
@@ -83,7 +107,10 @@ public:
     virtual int getLocalZOrder() const { return _localZOrder; }
     virtual void setGlobalZOrder(float z) { _globalZOrder = z; }
     virtual float getGlobalZOrder() const { return _globalZOrder; }
-    virtual void setOrderOfArrival(int order) { _orderOfArrival = order; }
+    virtual void setOrderOfArrival(int order) {
+        _orderOfArrival = order;
+        if (_parent) _parent->_reorderChildDirty = true;
+    }
     virtual int getOrderOfArrival() const { return _orderOfArrival; }
 
     // --- geometry
@@ -179,22 +206,22 @@ public:
     // Stops actions and scheduled work here and in every child.
     virtual void cleanup();
     virtual bool isRunning() const { return _running; }
-    void setOnEnterCallback(const std::function<void()>& callback) { _onEnterCallback = callback; }
-    const std::function<void()>& getOnEnterCallback() const { return _onEnterCallback; }
-    void setOnExitCallback(const std::function<void()>& callback) { _onExitCallback = callback; }
-    const std::function<void()>& getOnExitCallback() const { return _onExitCallback; }
+    void setOnEnterCallback(const std::function<void()>& callback) {
+        if (callback || _extras) extras().onEnter = callback;
+    }
+    const std::function<void()>& getOnEnterCallback() const;
+    void setOnExitCallback(const std::function<void()>& callback) {
+        if (callback || _extras) extras().onExit = callback;
+    }
+    const std::function<void()>& getOnExitCallback() const;
     void setonEnterTransitionDidFinishCallback(const std::function<void()>& callback) {
-        _onEnterTransitionDidFinishCallback = callback;
+        if (callback || _extras) extras().onEnterTransitionDidFinish = callback;
     }
-    const std::function<void()>& getonEnterTransitionDidFinishCallback() const {
-        return _onEnterTransitionDidFinishCallback;
-    }
+    const std::function<void()>& getonEnterTransitionDidFinishCallback() const;
     void setonExitTransitionDidStartCallback(const std::function<void()>& callback) {
-        _onExitTransitionDidStartCallback = callback;
+        if (callback || _extras) extras().onExitTransitionDidStart = callback;
     }
-    const std::function<void()>& getonExitTransitionDidStartCallback() const {
-        return _onExitTransitionDidStartCallback;
-    }
+    const std::function<void()>& getonExitTransitionDidStartCallback() const;
 
     // --- drawing (recorded: without a GL context nothing is drawn)
     virtual void draw();
@@ -304,6 +331,9 @@ protected:
     // Set while the node's removal sends its exit and cleanup events, so a
     // handler that removes the node again does not send them twice.
     bool _detaching = false;
+    // Set when the child list may be out of drawing order; sortAllChildren
+    // does nothing while it is clear.
+    bool _reorderChildDirty = false;
     int _tag = INVALID_TAG;
     std::string _name;
     void* _userData = nullptr;
@@ -329,19 +359,12 @@ protected:
     unsigned short _cameraMask = 1;
 
     mutable Mat4 _transform;
-    mutable Mat4 _inverse;
     mutable bool _transformDirty = true;
     mutable bool _inverseDirty = true;
     bool _transformSet = false;
-    bool _useAdditionalTransform = false;
-    Mat4 _additionalTransform;
 
     bool _running = false;
     bool _transitionFinished = false;
-    std::function<void()> _onEnterCallback;
-    std::function<void()> _onExitCallback;
-    std::function<void()> _onEnterTransitionDidFinishCallback;
-    std::function<void()> _onExitTransitionDidStartCallback;
 
     Scheduler* _scheduler = nullptr;
     int _updateScriptHandler = 0;
@@ -354,7 +377,12 @@ protected:
     bool _cascadeOpacityEnabled = false;
     bool _opacityModifyRGB = false;
 
-    Map<std::string, Component*> _components;
+    // Made on first use (extras()); null for most nodes.
+    mutable std::unique_ptr<NodeExtras> _extras;
+    NodeExtras& extras() const {
+        if (!_extras) _extras.reset(new NodeExtras);
+        return *_extras;
+    }
 
     GLProgram* _glProgram = nullptr;
     GLProgramState* _glProgramState = nullptr;
@@ -364,9 +392,8 @@ protected:
     static int s_globalOrderOfArrival;
 
 private:
+    // The watches that name this node (in its extras) read null once it is freed.
     friend class NodeWatch;
-    // The watches that name this node; each reads null once the node is freed.
-    std::vector<NodeWatch*> _watches;
 };
 
 // A node named without a reference to it (an action's target): it reads as

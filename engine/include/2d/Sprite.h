@@ -7,6 +7,7 @@
 #include <sys/types.h>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -206,7 +207,8 @@ public:
 protected:
     friend class SpriteBatchNode;
     Sprite() { setAnchorPoint(Vec2(0.5f, 0.5f)); }
-    QuadCommand _quadCommand;
+    // Made when the sprite first draws itself (a sprite of a batch node never does).
+    std::unique_ptr<QuadCommand> _quadCommand;
     V3F_C4B_T2F_Quad _quad;
     mutable BlendFunc _blendFunc;
     bool _blendFuncSet = false;

@@ -170,11 +170,31 @@ private:
     void appendTriangles(TrianglesCommand* command);
     void drawBatch();
     bool setupBuffers();
+    // A vertex of the batch, taken to the world by mv unless it is the identity.
+    void pushVertex(const V3F_C4B_T2F& v, const Mat4& mv, bool identity);
+    // The batch gets a vertex that is not flat: its vertices move to _verts.
+    void leaveFlat();
+    // The batch gets indices of its own: the shared quad pattern so far is written out.
+    void leaveQuads();
+    size_t batchVertices() const { return _flatBatch ? _flat.size() : _verts.size(); }
+    size_t batchIndices() const { return _quadBatch ? batchVertices() / 4 * 6 : _indices.size(); }
 
     std::vector<std::vector<RenderCommand*>> _queues;
     std::vector<bool> _queueInUse;
     std::vector<int> _groupStack;
+    // While every vertex of the batch lies at z 0 (2D drawing), the batch is
+    // kept and uploaded in 20 bytes a vertex instead of 24.
+    struct FlatVertex {
+        float x, y;
+        Color4B colors;
+        Tex2F texCoords;
+    };
+    std::vector<FlatVertex> _flat;
+    bool _flatBatch = true;
     std::vector<V3F_C4B_T2F> _verts;
+    // While the batch is whole quads (0 1 2, 3 2 1 each), it draws with the
+    // index buffer of that pattern, uploaded once; _indices stays empty.
+    bool _quadBatch = true;
     std::vector<unsigned short> _indices;
     // The material of the batch being gathered; its program is retained.
     struct Material {
@@ -187,8 +207,10 @@ private:
     void startBatch(const TrianglesCommand& command);
     Material _material;
     bool _haveBatch = false;
-    GLuint _vbo[2] = {0, 0};
+    // Vertices, the batch's own indices, and the shared quad indices.
+    GLuint _vbo[3] = {0, 0, 0};
     size_t _vboCapacity = 0, _indexCapacity = 0;
+    bool _quadIndicesUploaded = false;
     ssize_t _drawnBatches = 0, _drawnVertices = 0;
     bool _rendering = false;
     struct Cull {

@@ -86,7 +86,7 @@ void NodeWatch::reset(Node* node) {
     if (node == _node) return;
     if (_node) {
         // Swap-remove: the last watch takes this one's place.
-        std::vector<NodeWatch*>& list = _node->_watches;
+        std::vector<NodeWatch*>& list = _node->_extras->watches;
         NodeWatch* last = list.back();
         list[_index] = last;
         last->_index = _index;
@@ -94,15 +94,21 @@ void NodeWatch::reset(Node* node) {
     }
     _node = node;
     if (node) {
-        _index = node->_watches.size();
-        node->_watches.push_back(this);
+        std::vector<NodeWatch*>& list = node->extras().watches;
+        _index = list.size();
+        list.push_back(this);
     }
 }
 
+NodeExtras::NodeExtras() = default;
+NodeExtras::~NodeExtras() = default;
+
 Node::~Node() {
     // Whatever still names this node forgets it first.
-    for (NodeWatch* watch : _watches) watch->_node = nullptr;
-    _watches.clear();
+    if (_extras) {
+        for (NodeWatch* watch : _extras->watches) watch->_node = nullptr;
+        _extras->watches.clear();
+    }
     if (_physicsBody) {
         PhysicsBody* body = _physicsBody;
         _physicsBody = nullptr;
@@ -178,6 +184,7 @@ void Node::addChild(Node* child, int localZOrder, const std::string& name) {
 void Node::insertChildSorted(Node* child) {
     auto it = std::upper_bound(_children.begin(), _children.end(), child, drawsBefore);
     _children.insert(ssize_t(it - _children.begin()), child);
+    _reorderChildDirty = true;
 }
 
 void Node::addChildHelper(Node* child, int localZOrder, int tag, const std::string& name, bool setTag) {
@@ -368,6 +375,7 @@ void Node::detachChild(Node* child, ssize_t index, bool doCleanup) {
         child->setParent(nullptr);
         ssize_t at = _children.getIndex(child);
         if (at >= 0) _children.erase(at);
+        _reorderChildDirty = true;
     }
     (void)index;
     child->release();
@@ -437,6 +445,7 @@ void Node::removeAllChildrenWithCleanup(bool cleanup) {
     for (Node* child : gone) child->_detaching = false;
     if (!again.empty()) std::stable_sort(kept.begin(), kept.end(), drawsBefore);
     _children = std::move(kept);
+    _reorderChildDirty = true;
 }
 
 void Node::reorderChild(Node* child, int localZOrder) {
@@ -452,12 +461,12 @@ void Node::reorderChild(Node* child, int localZOrder) {
 }
 
 void Node::sortAllChildren() {
-    std::vector<Node*> order(_children.begin(), _children.end());
-    if (std::is_sorted(order.begin(), order.end(), drawsBefore)) return;
-    std::stable_sort(order.begin(), order.end(), drawsBefore);
-    Vector<Node*> sorted;
-    for (Node* n : order) sorted.pushBack(n);
-    _children = sorted;
+    // Nothing changed the list since the last sort: it is in order.
+    if (!_reorderChildDirty) return;
+    _reorderChildDirty = false;
+    if (std::is_sorted(_children.begin(), _children.end(), drawsBefore)) return;
+    // Only the order of the pointers changes: each child stays retained once.
+    std::stable_sort(_children.begin(), _children.end(), drawsBefore);
 }
 
 Scene* Node::getScene() const {
@@ -670,7 +679,7 @@ const Mat4& Node::getNodeToParentTransform() const {
     m.m[12] = x - (m.m[0] * a.x + m.m[4] * a.y);
     m.m[13] = y - (m.m[1] * a.x + m.m[5] * a.y);
     m.m[14] = _positionZ - (m.m[2] * a.x + m.m[6] * a.y);
-    if (_useAdditionalTransform) m = m * _additionalTransform;
+    if (_extras && _extras->useAdditionalTransform) m = m * _extras->additionalTransform;
     _transform = m;
     return _transform;
 }
@@ -685,11 +694,12 @@ void Node::setNodeToParentTransform(const Mat4& transform) {
 }
 
 const Mat4& Node::getParentToNodeTransform() const {
+    NodeExtras& e = extras();
     if (_inverseDirty || _transformDirty) {
-        _inverse = getNodeToParentTransform().getInversed();
+        e.inverse = getNodeToParentTransform().getInversed();
         _inverseDirty = false;
     }
-    return _inverse;
+    return e.inverse;
 }
 
 AffineTransform Node::getParentToNodeAffineTransform() const { return Mat4ToAffine(getParentToNodeTransform()); }
@@ -706,10 +716,10 @@ AffineTransform Node::getWorldToNodeAffineTransform() const { return Mat4ToAffin
 
 void Node::setAdditionalTransform(const Mat4* additional) {
     if (additional) {
-        _additionalTransform = *additional;
-        _useAdditionalTransform = true;
-    } else {
-        _useAdditionalTransform = false;
+        extras().additionalTransform = *additional;
+        extras().useAdditionalTransform = true;
+    } else if (_extras) {
+        _extras->useAdditionalTransform = false;
     }
     markTransformDirty();
 }
@@ -761,18 +771,19 @@ void Node::sendScriptEvent(int action) {
 
 void Node::onEnter() {
     retain();
-    if (_onEnterCallback) _onEnterCallback();
+    if (_extras && _extras->onEnter) _extras->onEnter();
     _transitionFinished = false;
     Vector<Node*> copy(_children);
     for (Node* child : copy)
         if (child->_parent == this) child->onEnter();
     resume();
     _running = true;
-    for (auto& kv : _components) kv.second->onEnter();
-    if (!_components.empty() && !isScheduled(kComponentUpdateKey)) {
+    if (_extras)
+        for (auto& kv : _extras->components) kv.second->onEnter();
+    if (_extras && !_extras->components.empty() && !isScheduled(kComponentUpdateKey)) {
         schedule(
             [this](float dt) {
-                Map<std::string, Component*> copy(_components);
+                Map<std::string, Component*> copy(extras().components);
                 for (auto& kv : copy)
                     if (kv.second->isEnabled()) kv.second->update(dt);
             },
@@ -784,7 +795,7 @@ void Node::onEnter() {
 
 void Node::onEnterTransitionDidFinish() {
     retain();
-    if (_onEnterTransitionDidFinishCallback) _onEnterTransitionDidFinishCallback();
+    if (_extras && _extras->onEnterTransitionDidFinish) _extras->onEnterTransitionDidFinish();
     _transitionFinished = true;
     Vector<Node*> copy(_children);
     for (Node* child : copy)
@@ -795,7 +806,7 @@ void Node::onEnterTransitionDidFinish() {
 
 void Node::onExitTransitionDidStart() {
     retain();
-    if (_onExitTransitionDidStartCallback) _onExitTransitionDidStartCallback();
+    if (_extras && _extras->onExitTransitionDidStart) _extras->onExitTransitionDidStart();
     Vector<Node*> copy(_children);
     for (Node* child : copy)
         if (child->_parent == this) child->onExitTransitionDidStart();
@@ -805,13 +816,14 @@ void Node::onExitTransitionDidStart() {
 
 void Node::onExit() {
     retain();
-    if (_onExitCallback) _onExitCallback();
+    if (_extras && _extras->onExit) _extras->onExit();
     pause();
     _running = false;
     Vector<Node*> copy(_children);
     for (Node* child : copy)
         if (child->_parent == this) child->onExit();
-    for (auto& kv : _components) kv.second->onExit();
+    if (_extras)
+        for (auto& kv : _extras->components) kv.second->onExit();
     sendScriptEvent(kNodeOnExit);
     release();
 }
@@ -1089,14 +1101,33 @@ void Node::setCascadeColorEnabled(bool enabled) {
         disableCascadeColor();
 }
 
+// ---------------------------------------------------------------- callbacks
+
+namespace {
+const std::function<void()>& noCallback() {
+    static const std::function<void()> none;
+    return none;
+}
+}  // namespace
+
+const std::function<void()>& Node::getOnEnterCallback() const { return _extras ? _extras->onEnter : noCallback(); }
+const std::function<void()>& Node::getOnExitCallback() const { return _extras ? _extras->onExit : noCallback(); }
+const std::function<void()>& Node::getonEnterTransitionDidFinishCallback() const {
+    return _extras ? _extras->onEnterTransitionDidFinish : noCallback();
+}
+const std::function<void()>& Node::getonExitTransitionDidStartCallback() const {
+    return _extras ? _extras->onExitTransitionDidStart : noCallback();
+}
+
 // ---------------------------------------------------------------- components
 
-Component* Node::getComponent(const std::string& name) { return _components.at(name); }
+Component* Node::getComponent(const std::string& name) { return _extras ? _extras->components.at(name) : nullptr; }
 
 bool Node::addComponent(Component* component) {
     if (!component || component->getName().empty() || component->getOwner()) return false;
-    if (_components.contains(component->getName())) return false;
-    _components.insert(component->getName(), component);
+    Map<std::string, Component*>& components = extras().components;
+    if (components.contains(component->getName())) return false;
+    components.insert(component->getName(), component);
     component->setOwner(this);
     component->onAdd();
     if (_running) {
@@ -1104,7 +1135,7 @@ bool Node::addComponent(Component* component) {
         if (!isScheduled(kComponentUpdateKey))
             schedule(
                 [this](float dt) {
-                    Map<std::string, Component*> copy(_components);
+                    Map<std::string, Component*> copy(extras().components);
                     for (auto& kv : copy)
                         if (kv.second->isEnabled()) kv.second->update(dt);
                 },
@@ -1114,25 +1145,26 @@ bool Node::addComponent(Component* component) {
 }
 
 bool Node::removeComponent(const std::string& name) {
-    Component* c = _components.at(name);
+    Component* c = getComponent(name);
     if (!c) return false;
     c->retain();
-    _components.erase(name);
+    _extras->components.erase(name);
     if (_running) c->onExit();
     c->onRemove();
     c->setOwner(nullptr);
     c->release();
-    if (_components.empty()) unschedule(kComponentUpdateKey);
+    if (_extras->components.empty()) unschedule(kComponentUpdateKey);
     return true;
 }
 
 bool Node::removeComponent(Component* component) {
-    if (!component || _components.at(component->getName()) != component) return false;
+    if (!component || getComponent(component->getName()) != component) return false;
     return removeComponent(component->getName());
 }
 
 void Node::removeAllComponents() {
-    for (const std::string& key : _components.keys()) removeComponent(key);
+    if (!_extras) return;
+    for (const std::string& key : _extras->components.keys()) removeComponent(key);
 }
 
 // ---------------------------------------------------------------- state

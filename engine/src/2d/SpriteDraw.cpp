@@ -134,10 +134,11 @@ void Sprite::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
         return;
     }
     _quad = computeQuad();
-    _quadCommand.init(_globalZOrder, name, programFor(this),
-                      draw_blend_for(getBlendFunc(), !_texture || _texture->hasPremultipliedAlpha()), &_quad, 1,
-                      transform, getGLProgramState());
-    renderer->addCommand(&_quadCommand);
+    if (!_quadCommand) _quadCommand.reset(new QuadCommand());
+    _quadCommand->init(_globalZOrder, name, programFor(this),
+                       draw_blend_for(getBlendFunc(), !_texture || _texture->hasPremultipliedAlpha()), &_quad, 1,
+                       transform, getGLProgramState());
+    renderer->addCommand(_quadCommand.get());
 }
 
 const BlendFunc& SpriteBatchNode::getBlendFunc() const {
@@ -160,19 +161,29 @@ void SpriteBatchNode::visit(Renderer* renderer, const Mat4& parentTransform, uin
     sortAllChildren();
     _batchQuads.clear();
     if (!_texture || !GLContext::available()) return;
+    // The quads are made in world space (the renderer then copies them as
+    // they are): one product of matrices per sprite.
+    Mat4 world;
     for (Sprite* sprite : _descendants) {
-        // The sprite's transform up to this node; hidden sprites or ancestors hide it.
-        Mat4 local = Mat4::IDENTITY;
-        bool shown = true;
-        for (Node* n = sprite; n && n != this; n = n->getParent()) {
-            if (!n->isVisible()) {
-                shown = false;
-                break;
+        if (!(sprite->getTextureRect().size.width > 0.f)) continue;
+        if (sprite->getParent() == this) {
+            if (!sprite->isVisible()) continue;
+            world = transform * sprite->getNodeToParentTransform();
+        } else {
+            // The sprite's transform up to this node; hidden sprites or ancestors hide it.
+            Mat4 local = Mat4::IDENTITY;
+            bool shown = true;
+            for (Node* n = sprite; n && n != this; n = n->getParent()) {
+                if (!n->isVisible()) {
+                    shown = false;
+                    break;
+                }
+                local = n->getNodeToParentTransform() * local;
             }
-            local = n->getNodeToParentTransform() * local;
+            if (!shown) continue;
+            world = transform * local;
         }
-        if (!shown || !(sprite->getTextureRect().size.width > 0.f)) continue;
-        _batchQuads.push_back(sprite->computeQuad(&local));
+        _batchQuads.push_back(sprite->computeQuad(&world));
     }
     GLuint name = _texture->getName();
     if (_batchQuads.empty()) return;
@@ -182,7 +193,7 @@ void SpriteBatchNode::visit(Renderer* renderer, const Mat4& parentTransform, uin
     }
     _quadCommand.init(_globalZOrder, name, programFor(this),
                       draw_blend_for(getBlendFunc(), !_texture || _texture->hasPremultipliedAlpha()),
-                      _batchQuads.data(), ssize_t(_batchQuads.size()), transform, getGLProgramState());
+                      _batchQuads.data(), ssize_t(_batchQuads.size()), Mat4::IDENTITY, getGLProgramState());
     renderer->addCommand(&_quadCommand);
 }
 

@@ -6,6 +6,9 @@
 #include <EGL/eglext.h>
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <cstdlib>
 #include <cstring>
@@ -163,6 +166,16 @@ bool createWindow(ContextState& s, const GLContextAttrs& attrs, const std::strin
 }
 
 bool finishCreation(ContextState& s) {
+#ifdef __GLIBC__
+    // Mesa's software rasterizer takes a frame's scene memory from the heap
+    // while the frame draws and frees it when the frame is flushed. That
+    // memory lies at the top of the heap, so the C library would hand it
+    // back to the kernel at every frame's end and the next frame would fault
+    // it in again page by page: a third of the CPU time of a headless frame
+    // of 1,000 sprites, and of a frame of 20,000 batched sprites in a window.
+    // Up to 64 MB freed at the top of the heap stay there for the next frame.
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+#endif
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &s.maxTextureSize);
     glGetIntegerv(GL_MAX_VIEWPORT_DIMS, s.maxViewport);
     glViewport(0, 0, s.width, s.height);

@@ -300,6 +300,37 @@ void Renderer::processQueue(int queueId, int depth) {
     }
 }
 
+void Renderer::pushVertex(const V3F_C4B_T2F& v, const Mat4& mv, bool identity) {
+    Vec3 p = identity ? v.vertices : transformed(mv, v.vertices);
+    if (_flatBatch) {
+        if (p.z == 0.f) {
+            _flat.push_back({p.x, p.y, v.colors, v.texCoords});
+            return;
+        }
+        leaveFlat();
+    }
+    _verts.push_back({p, v.colors, v.texCoords});
+}
+
+void Renderer::leaveFlat() {
+    if (!_flatBatch) return;
+    _verts.clear();
+    _verts.reserve(_flat.size());
+    for (const FlatVertex& f : _flat) _verts.push_back({Vec3(f.x, f.y, 0.f), f.colors, f.texCoords});
+    _flat.clear();
+    _flatBatch = false;
+}
+
+void Renderer::leaveQuads() {
+    if (!_quadBatch) return;
+    size_t quads = batchVertices() / 4;
+    _indices.clear();
+    _indices.reserve(quads * 6);
+    const unsigned short* pattern = quadIndices(ssize_t(quads));
+    _indices.assign(pattern, pattern + quads * 6);
+    _quadBatch = false;
+}
+
 void Renderer::appendTriangles(TrianglesCommand* command) {
     GLProgram* program = command->getProgram();
     if (!program || !program->isLinked()) {
@@ -311,18 +342,21 @@ void Renderer::appendTriangles(TrianglesCommand* command) {
     if (!t.verts || t.vertCount == 0 || t.indexCount == 0) return;
     if (_haveBatch && !sameMaterial(*command)) flush();
     const Mat4& mv = command->getModelView();
+    // A batch node's quads come in world space already.
+    const bool identity = std::memcmp(mv.m, Mat4::IDENTITY.m, sizeof mv.m) == 0;
     bool indexed = t.indices && t.vertCount <= VBO_SIZE;
     if (indexed) {
-        if (_verts.size() + size_t(t.vertCount) > size_t(VBO_SIZE) ||
-            _indices.size() + size_t(t.indexCount) > size_t(INDEX_VBO_SIZE))
+        if (batchVertices() + size_t(t.vertCount) > size_t(VBO_SIZE) ||
+            batchIndices() + size_t(t.indexCount) > size_t(INDEX_VBO_SIZE))
             flush();
         startBatch(*command);
-        unsigned short base = static_cast<unsigned short>(_verts.size());
-        for (ssize_t i = 0; i < t.vertCount; ++i) {
-            V3F_C4B_T2F v = t.verts[i];
-            v.vertices = transformed(mv, v.vertices);
-            _verts.push_back(v);
-        }
+        // The shared quad pattern, over whole quads: nothing to write while the
+        // batch is all quads, since the batch's vertex count is a multiple of 4.
+        const bool quads = t.indices == quadIndices(0) && t.vertCount % 4 == 0 && t.indexCount == t.vertCount / 4 * 6;
+        if (!quads) leaveQuads();
+        unsigned short base = static_cast<unsigned short>(batchVertices());
+        for (ssize_t i = 0; i < t.vertCount; ++i) pushVertex(t.verts[i], mv, identity);
+        if (_quadBatch) return;
         for (ssize_t i = 0; i < t.indexCount; ++i) {
             unsigned short index = t.indices[i];
             if (index >= t.vertCount) index = 0;  // an index past the vertices reads the first
@@ -333,14 +367,11 @@ void Renderer::appendTriangles(TrianglesCommand* command) {
     if (!t.indices) {
         // Quads past the shared indices: quad by quad, in as many batches as it takes.
         for (ssize_t q = 0; q + 1 < t.vertCount / 4 + 1 && q * 4 + 3 < t.vertCount; ++q) {
-            if (_verts.size() + 4 > size_t(VBO_SIZE) || _indices.size() + 6 > size_t(INDEX_VBO_SIZE)) flush();
+            if (batchVertices() + 4 > size_t(VBO_SIZE) || batchIndices() + 6 > size_t(INDEX_VBO_SIZE)) flush();
             startBatch(*command);
-            unsigned short base = static_cast<unsigned short>(_verts.size());
-            for (int k = 0; k < 4; ++k) {
-                V3F_C4B_T2F v = t.verts[q * 4 + k];
-                v.vertices = transformed(mv, v.vertices);
-                _verts.push_back(v);
-            }
+            unsigned short base = static_cast<unsigned short>(batchVertices());
+            for (int k = 0; k < 4; ++k) pushVertex(t.verts[q * 4 + k], mv, identity);
+            if (_quadBatch) continue;
             static const int corner[6] = {0, 1, 2, 3, 2, 1};
             for (int k : corner) _indices.push_back(static_cast<unsigned short>(base + k));
         }
@@ -349,36 +380,31 @@ void Renderer::appendTriangles(TrianglesCommand* command) {
     // More vertices than one buffer holds: triangle by triangle, in as many
     // batches as it takes.
     for (ssize_t tri = 0; tri + 2 < t.indexCount; tri += 3) {
-        if (_verts.size() + 3 > size_t(VBO_SIZE) || _indices.size() + 3 > size_t(INDEX_VBO_SIZE)) flush();
+        if (batchVertices() + 3 > size_t(VBO_SIZE) || batchIndices() + 3 > size_t(INDEX_VBO_SIZE)) flush();
         startBatch(*command);
+        leaveQuads();
         for (int k = 0; k < 3; ++k) {
-            ssize_t index;
-            if (t.indices) {
-                index = t.indices[tri + k];
-            } else {
-                // Quads without shared indices: 0 1 2, 3 2 1 of quad tri / 6.
-                static const int corner[6] = {0, 1, 2, 3, 2, 1};
-                index = (tri + k) / 6 * 4 + corner[(tri + k) % 6];
-            }
+            ssize_t index = t.indices[tri + k];
             if (index >= t.vertCount) index = 0;
-            V3F_C4B_T2F v = t.verts[index];
-            v.vertices = transformed(mv, v.vertices);
-            _indices.push_back(static_cast<unsigned short>(_verts.size()));
-            _verts.push_back(v);
+            _indices.push_back(static_cast<unsigned short>(batchVertices()));
+            pushVertex(t.verts[index], mv, identity);
         }
     }
 }
 
 bool Renderer::setupBuffers() {
-    if (!_vbo[0]) glGenBuffers(2, _vbo);
+    if (!_vbo[0]) glGenBuffers(3, _vbo);
     return _vbo[0] != 0;
 }
 
 void Renderer::flush() {
     if (!_haveBatch) return;
-    if (!_indices.empty()) drawBatch();
+    if (batchIndices() > 0) drawBatch();
+    _flat.clear();
     _verts.clear();
     _indices.clear();
+    _flatBatch = true;
+    _quadBatch = true;
     _haveBatch = false;
     if (_material.state) _material.state->release();
     _material.program->release();
@@ -396,33 +422,57 @@ void Renderer::drawBatch() {
     GL::bindVAO(0);
 
     glBindBuffer(GL_ARRAY_BUFFER, _vbo[0]);
-    size_t vbytes = _verts.size() * sizeof(V3F_C4B_T2F);
+    const size_t vertices = batchVertices();
+    const size_t vbytes = _flatBatch ? vertices * sizeof(FlatVertex) : vertices * sizeof(V3F_C4B_T2F);
     if (vbytes > _vboCapacity) {
         _vboCapacity = std::max(vbytes, _vboCapacity * 2);
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(_vboCapacity), nullptr, GL_DYNAMIC_DRAW);
     }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(vbytes), _verts.data());
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _vbo[1]);
-    size_t ibytes = _indices.size() * sizeof(unsigned short);
-    if (ibytes > _indexCapacity) {
-        _indexCapacity = std::max(ibytes, _indexCapacity * 2);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(_indexCapacity), nullptr, GL_DYNAMIC_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(vbytes),
+                    _flatBatch ? static_cast<const void*>(_flat.data()) : static_cast<const void*>(_verts.data()));
+    const size_t indices = batchIndices();
+    if (_quadBatch) {
+        // The pattern for the most quads one batch holds, uploaded once.
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _vbo[2]);
+        if (!_quadIndicesUploaded) {
+            const ssize_t most = VBO_SIZE / 4;
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(most * 6 * sizeof(unsigned short)), quadIndices(most),
+                         GL_STATIC_DRAW);
+            _quadIndicesUploaded = true;
+        }
+    } else {
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _vbo[1]);
+        size_t ibytes = _indices.size() * sizeof(unsigned short);
+        if (ibytes > _indexCapacity) {
+            _indexCapacity = std::max(ibytes, _indexCapacity * 2);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(_indexCapacity), nullptr, GL_DYNAMIC_DRAW);
+        }
+        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, GLsizeiptr(ibytes), _indices.data());
     }
-    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, GLsizeiptr(ibytes), _indices.data());
 
     GL::enableVertexAttribs(GL::VERTEX_ATTRIB_FLAG_POS_COLOR_TEX);
-    const GLsizei stride = sizeof(V3F_C4B_T2F);
-    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_POSITION, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(V3F_C4B_T2F, vertices)));
-    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                          reinterpret_cast<const void*>(offsetof(V3F_C4B_T2F, colors)));
-    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_TEX_COORD, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(V3F_C4B_T2F, texCoords)));
-    glDrawElements(GL_TRIANGLES, GLsizei(_indices.size()), GL_UNSIGNED_SHORT, nullptr);
+    if (_flatBatch) {
+        const GLsizei stride = sizeof(FlatVertex);
+        glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_POSITION, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offsetof(FlatVertex, x)));
+        glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                              reinterpret_cast<const void*>(offsetof(FlatVertex, colors)));
+        glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_TEX_COORD, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offsetof(FlatVertex, texCoords)));
+    } else {
+        const GLsizei stride = sizeof(V3F_C4B_T2F);
+        glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_POSITION, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offsetof(V3F_C4B_T2F, vertices)));
+        glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                              reinterpret_cast<const void*>(offsetof(V3F_C4B_T2F, colors)));
+        glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_TEX_COORD, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offsetof(V3F_C4B_T2F, texCoords)));
+    }
+    glDrawElements(GL_TRIANGLES, GLsizei(indices), GL_UNSIGNED_SHORT, nullptr);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     ++_drawnBatches;
-    _drawnVertices += ssize_t(_verts.size());
+    _drawnVertices += ssize_t(vertices);
 }
 
 }  // namespace cc

@@ -6,6 +6,7 @@
 
 #include "2d/Component.h"
 #include "2d/Scene.h"
+#include "2d/Sprite.h"
 #include "actions/ActionInstant.h"
 #include "base/Director.h"
 #include "base/Log.h"
@@ -16,9 +17,9 @@ using namespace cc;
 using enginetest::RecordingEngine;
 
 namespace {
-std::vector<int> tagsOf(Node* parent) {
+std::vector<int> tagsOf(const Node* parent) {
     std::vector<int> out;
-    for (Node* c : parent->getChildren()) out.push_back(c->getTag());
+    for (const Node* c : parent->getChildren()) out.push_back(c->getTag());
     return out;
 }
 void expectVec(const Vec2& got, float x, float y) {
@@ -39,6 +40,55 @@ TEST(EngineNode, ChildrenOrderedByZOrderThenArrival) {
     EXPECT_EQ(tagsOf(parent), (std::vector<int>{2, 5, 3, 1, 4}));
     parent->getChildByTag(4)->setLocalZOrder(-2);
     EXPECT_EQ(tagsOf(parent), (std::vector<int>{4, 2, 5, 3, 1}));
+}
+
+// A node that counts how often its z-order is read: sorting reads it in
+// every comparison.
+class ZReadNode : public Node {
+public:
+    static ZReadNode* create() {
+        auto* n = new ZReadNode();
+        n->autorelease();
+        return n;
+    }
+    int getLocalZOrder() const override {
+        ++reads;
+        return Node::getLocalZOrder();
+    }
+    static int reads;
+};
+int ZReadNode::reads = 0;
+
+TEST(EngineNode, SortAllChildrenWorksOnlyAfterAChange) {
+    Node* parent = Node::create();
+    for (int i = 0; i < 6; ++i) parent->addChild(ZReadNode::create(), 0, i);
+    parent->sortAllChildren();
+    ZReadNode::reads = 0;
+    parent->sortAllChildren();
+    EXPECT_EQ(ZReadNode::reads, 0) << "a still child list is compared again";
+    // Each change below puts the list out of order behind the parent's back
+    // or through its own calls; the next sort restores z-order then arrival.
+    parent->getChildByTag(2)->setOrderOfArrival(-1);
+    parent->sortAllChildren();
+    EXPECT_EQ(tagsOf(parent), (std::vector<int>{2, 0, 1, 3, 4, 5}));
+    Vector<Node*>& list = parent->getChildren();
+    std::swap(list.begin()[0], list.begin()[5]);
+    parent->sortAllChildren();
+    EXPECT_EQ(tagsOf(parent), (std::vector<int>{2, 0, 1, 3, 4, 5}));
+    parent->getChildByTag(0)->setLocalZOrder(3);
+    parent->removeChildByTag(4);
+    parent->sortAllChildren();
+    EXPECT_EQ(tagsOf(parent), (std::vector<int>{2, 1, 3, 5, 0}));
+    ZReadNode::reads = 0;
+    parent->sortAllChildren();
+    EXPECT_EQ(ZReadNode::reads, 0);
+}
+
+// What most nodes never use lives apart from them until it is used, and a
+// sprite makes its render command when it first draws.
+TEST(EngineNode, NodesAndSpritesKeepTheirRarelyUsedMembersApart) {
+    EXPECT_LE(sizeof(Node), 400u);
+    EXPECT_LE(sizeof(Sprite), 600u);
 }
 
 TEST(EngineNode, TagsNamesAndParents) {

@@ -280,6 +280,71 @@ TEST_F(Drawing, QuadsOfOneMaterialShareABatch) {
     }
 }
 
+namespace {
+// Bytes handed to GL by glBufferData (with data) and glBufferSubData, by target.
+size_t g_indexBytes = 0, g_vertexBytes = 0;
+PFNGLBUFFERDATAPROC g_bufferData = nullptr;
+PFNGLBUFFERSUBDATAPROC g_bufferSubData = nullptr;
+void GLAPIENTRY countBufferData(GLenum target, GLsizeiptr size, const void* data, GLenum usage) {
+    if (data) (target == GL_ELEMENT_ARRAY_BUFFER ? g_indexBytes : g_vertexBytes) += size_t(size);
+    g_bufferData(target, size, data, usage);
+}
+void GLAPIENTRY countBufferSubData(GLenum target, GLintptr offset, GLsizeiptr size, const void* data) {
+    (target == GL_ELEMENT_ARRAY_BUFFER ? g_indexBytes : g_vertexBytes) += size_t(size);
+    g_bufferSubData(target, offset, size, data);
+}
+}  // namespace
+
+TEST_F(Drawing, QuadBatchesUploadTheirVerticesAloneAndFlatOnesInTwentyBytes) {
+    Texture2D* texture = quarters();
+    SpriteBatchNode* batch = SpriteBatchNode::createWithTexture(texture);
+    Node* plain = Node::create();
+    for (int i = 0; i < 50; ++i) {
+        for (Node* parent : {static_cast<Node*>(batch), plain}) {
+            Sprite* s = Sprite::createWithTexture(texture);
+            s->setPosition(2.f + float(i % 8) * 3.f, 2.f + float(i / 8) * 3.f);
+            parent->addChild(s);
+        }
+    }
+    // A sprite off the plane (z 0.5) after a flat one: the batch is kept in
+    // 24 bytes a vertex from then on, and both still draw.
+    Node* raised = Node::create();
+    Sprite* flat = Sprite::createWithTexture(texture);
+    flat->setPosition(4.f, 4.f);
+    Sprite* lifted = Sprite::createWithTexture(texture);
+    lifted->setPosition(20.f, 20.f);
+    lifted->setPositionZ(0.5f);
+    raised->addChild(flat);
+    raised->addChild(lifted);
+    RenderTexture* rt = RenderTexture::create(32, 32);
+    drawInto(rt, batch);  // the shared quad indices may be uploaded here, once
+    struct Case {
+        const char* name;
+        Node* node;
+        size_t vertexBytes;
+    };
+    const Case cases[] = {
+        {"a batch node", batch, 200 * 20},
+        {"sprites one by one", plain, 200 * 20},
+        {"a sprite off the plane", raised, 8 * 24},
+    };
+    g_bufferData = glBufferData;
+    g_bufferSubData = glBufferSubData;
+    glBufferData = countBufferData;
+    glBufferSubData = countBufferSubData;
+    for (const Case& c : cases) {
+        g_indexBytes = g_vertexBytes = 0;
+        drawInto(rt, c.node);
+        EXPECT_EQ(g_indexBytes, 0u) << c.name;
+        EXPECT_EQ(g_vertexBytes, c.vertexBytes) << c.name;
+    }
+    glBufferData = g_bufferData;
+    glBufferSubData = g_bufferSubData;
+    Pixels p = read(rt);
+    EXPECT_EQ(p.world(4, 4).a, 255);
+    EXPECT_EQ(p.world(20, 20).a, 255);
+}
+
 TEST_F(Drawing, MoreVerticesThanOneBufferHoldsDrawInSeveralBatches) {
     RenderTexture* rt = RenderTexture::create(16, 16);
     // Just past one buffer's quads: 16,400 sprites of four vertices.
