@@ -23,6 +23,8 @@
 #include "script_runtime/LuaRef.h"
 #include "script_runtime/conversions/ValueConversions.h"
 
+#include "harness.h"
+
 namespace {
 
 cc::Node* bare_self(lua_State* L) {
@@ -163,38 +165,19 @@ struct Launched {
     }
     std::string error;
 
-    // Runs body `batch` times per iteration inside one compiled Lua loop.
+    // Runs body in the shared loop, with the benchmark's objects and functions as locals.
     void loop(benchmark::State& state, const char* body) {
         if (!error.empty()) {
             state.SkipWithError(error.c_str());
             return;
         }
-        std::string code =
-            std::string(
-                "local n = ...; local node, sprite, plain, aux = bench_node, bench_sprite, bench_plain, bench_aux;"
-                "local Node = cc.Node;"
-                "local setX, getX, parentOf = Node.setPositionX, Node.getPositionX, Node.getParent;"
-                "local bare_setPositionX, bare_getPositionX, bare_getParent, manual_setPositionX = "
-                "bare_setPositionX, bare_getPositionX, bare_getParent, manual_setPositionX;"
-                "for i = 1, n do ") +
-            body + " end";
-        if (luaL_loadstring(L, code.c_str())) {
-            state.SkipWithError(lua_tostring(L, -1));
-            lua_settop(L, 0);
-            return;
-        }
-        int fn = lua_gettop(L);
-        const int batch = 1000;
-        for (auto _ : state) {
-            lua_pushvalue(L, fn);
-            lua_pushinteger(L, batch);
-            if (lua_pcall(L, 1, 0, 0)) {
-                state.SkipWithError(lua_tostring(L, -1));
-                break;
-            }
-        }
-        state.SetItemsProcessed(state.iterations() * batch);
-        lua_settop(L, 0);
+        bench::lua_loop(state, L,
+                        "local node, sprite, plain, aux = bench_node, bench_sprite, bench_plain, bench_aux;"
+                        "local Node = cc.Node;"
+                        "local setX, getX, parentOf = Node.setPositionX, Node.getPositionX, Node.getParent;"
+                        "local bare_setPositionX, bare_getPositionX, bare_getParent, manual_setPositionX = "
+                        "bare_setPositionX, bare_getPositionX, bare_getParent, manual_setPositionX;",
+                        body);
     }
 };
 

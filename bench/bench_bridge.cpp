@@ -14,6 +14,8 @@
 
 #include "script_runtime/LuaRef.h"
 
+#include "harness.h"
+
 namespace {
 
 class BenchObject : public cc::Ref {
@@ -86,29 +88,12 @@ struct BenchState {
         lua_close(L);
         object._luaId = 0;
     }
-    // Compiles a loop body into a function taking the iteration count.
+    // Runs body in the shared loop, with the object and the getters as locals.
     void loop(benchmark::State& state, const char* body) {
-        std::string code = std::string(
-                               "local n = ...; local obj = obj; local bare_getValue, bridge_getObject, "
-                               "bare_getObject = bare_getValue, bridge_getObject, bare_getObject; "
-                               "for i = 1, n do ") +
-                           body + " end";
-        if (luaL_loadstring(L, code.c_str())) {
-            state.SkipWithError(lua_tostring(L, -1));
-            return;
-        }
-        int fn = lua_gettop(L);
-        const int batch = 1000;
-        for (auto _ : state) {
-            lua_pushvalue(L, fn);
-            lua_pushinteger(L, batch);
-            if (lua_pcall(L, 1, 0, 0)) {
-                state.SkipWithError(lua_tostring(L, -1));
-                break;
-            }
-        }
-        state.SetItemsProcessed(state.iterations() * batch);
-        lua_settop(L, 0);
+        bench::lua_loop(state, L,
+                        "local obj = obj; local bare_getValue, bridge_getObject, bare_getObject = "
+                        "bare_getValue, bridge_getObject, bare_getObject;",
+                        body);
     }
 };
 

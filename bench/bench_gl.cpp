@@ -22,6 +22,8 @@
 #include "script_runtime/conversions/TableFields.h"
 #include "script_runtime/conversions/ValueConversions.h"
 
+#include "harness.h"
+
 namespace {
 
 int bare_clearColor(lua_State* L) {
@@ -107,33 +109,13 @@ struct Launched {
         lua_settop(L, 0);
     }
 
-    // Runs body `batch` times per iteration inside one compiled Lua loop.
+    // Runs body in the shared loop, with gl and the bare function as locals.
     void loop(benchmark::State& state, const char* body) {
         if (!error.empty()) {
             state.SkipWithError(error.c_str());
             return;
         }
-        std::string code = std::string(
-                               "local n = ...; local gl, bare_clearColor = gl, bare_clearColor;"
-                               "for i = 1, n do ") +
-                           body + " end";
-        if (luaL_loadstring(L, code.c_str())) {
-            state.SkipWithError(lua_tostring(L, -1));
-            lua_settop(L, 0);
-            return;
-        }
-        int fn = lua_gettop(L);
-        const int batch = 1000;
-        for (auto _ : state) {
-            lua_pushvalue(L, fn);
-            lua_pushinteger(L, batch);
-            if (lua_pcall(L, 1, 0, 0)) {
-                state.SkipWithError(lua_tostring(L, -1));
-                break;
-            }
-        }
-        state.SetItemsProcessed(state.iterations() * batch);
-        lua_settop(L, 0);
+        bench::lua_loop(state, L, "local gl, bare_clearColor = gl, bare_clearColor;", body);
     }
 
     // Calls read on the table built by code, batch times per iteration.

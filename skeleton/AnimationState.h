@@ -20,7 +20,8 @@ enum TrackEventType {
 using AnimationStateListener = void (*)(AnimationState* state, int trackIndex, TrackEventType type, Event* event,
                                         int loopCount);
 
-struct TrackEntry {
+class TrackEntry {
+public:
     AnimationState* state;
     TrackEntry* next;      // the first queued entry
     TrackEntry* previous;  // the entry being mixed out

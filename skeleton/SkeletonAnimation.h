@@ -19,7 +19,7 @@ namespace skeleton {
 
 struct AnimationStateData;
 struct Event;
-struct TrackEntry;
+class TrackEntry;
 
 using StartListener = std::function<void(int trackIndex)>;
 using EndListener = std::function<void(int trackIndex)>;

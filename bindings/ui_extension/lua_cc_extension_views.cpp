@@ -39,7 +39,7 @@ bool tableInitWithViewSize1(TableView* view, cc::Size size) { return view->initW
 
 #define SCROLL_VIEW_TAIL(Cls, create1)                                                                           \
     BIND(Cls, initWithViewSize, Member, F<&initWithViewSize1>, F<&cc::extension::Cls::initWithViewSize>)         \
-    BIND(Cls, pause, Member, F<&cc::extension::Cls::pause>)                                                      \
+    BIND(Cls, pause, Member, F<sig<void(cc::Ref*)>(&cc::extension::Cls::pause)>)                                 \
     BIND(Cls, setDirection, Member, F<&cc::extension::Cls::setDirection>)                                        \
     BIND(Cls, init, Member, F<&cc::extension::Cls::init>)                                                        \
     BIND(Cls, setContentOffset, Member, F<&setContentOffset1>, F<&cc::extension::Cls::setContentOffset>)         \
@@ -49,7 +49,7 @@ bool tableInitWithViewSize1(TableView* view, cc::Size size) { return view->initW
     BIND(Cls, setTouchEnabled, Member, F<&cc::extension::Cls::setTouchEnabled>)                                  \
     BIND(Cls, onTouchMoved, Member, F<&cc::extension::Cls::onTouchMoved>)                                        \
     BIND(Cls, getContentOffset, Member, F<&cc::extension::Cls::getContentOffset>)                                \
-    BIND(Cls, resume, Member, F<&cc::extension::Cls::resume>)                                                    \
+    BIND(Cls, resume, Member, F<sig<void(cc::Ref*)>(&cc::extension::Cls::resume)>)                               \
     BIND(Cls, setClippingToBounds, Member, F<&cc::extension::Cls::setClippingToBounds>)                          \
     BIND(Cls, setViewSize, Member, F<&cc::extension::Cls::setViewSize>)                                          \
     BIND(Cls, onTouchCancelled, Member, F<&cc::extension::Cls::onTouchCancelled>)                                \

@@ -33,7 +33,7 @@ struct Pusher {
 struct ManualSweep : sweep::Launched {
     // The argument lists every function is given after its first argument.
     std::vector<Pusher> argument_lists() {
-        auto n = [this](int count, std::function<void()> one) {
+        auto n = [](int count, std::function<void()> one) {
             return [count, one] {
                 for (int i = 0; i < count; ++i) one();
             };

@@ -86,44 +86,19 @@ private:
     Texture2D* _tileTexture = nullptr;  // its texture (retained), null when it did not load
 };
 
-class TMXTiledMap : public Node {
+class TMXTiledMap : public TMXMapBase {
 public:
     static TMXTiledMap* create(const std::string& tmxFile);
     static TMXTiledMap* createWithXML(const std::string& tmxString, const std::string& resourcePath);
 
     TMXLayer* getLayer(const std::string& layerName) const;
-    TMXObjectGroup* getObjectGroup(const std::string& groupName) const;
-    Value getProperty(const std::string& propertyName) const;
-    // The properties of a tile gid, or the null value.
-    Value getPropertiesForGID(int gid) const;
-
-    const Size& getMapSize() const { return _mapSize; }
-    void setMapSize(const Size& size) { _mapSize = size; }
-    const Size& getTileSize() const { return _tileSize; }
-    void setTileSize(const Size& size) { _tileSize = size; }
-    int getMapOrientation() const { return _mapOrientation; }
-    void setMapOrientation(int orientation) { _mapOrientation = orientation; }
-    Vector<TMXObjectGroup*>& getObjectGroups() { return _objectGroups; }
-    void setObjectGroups(const Vector<TMXObjectGroup*>& groups) { _objectGroups = groups; }
-    ValueMap& getProperties() { return _properties; }
-    void setProperties(const ValueMap& properties) { _properties = properties; }
 
     std::string getDescription() const override;
 
 protected:
-    template <class Layer, class Map>
-    friend void ::cc::TMXInitMap(Map*, TMXMapInfo*);
-
     TMXTiledMap() = default;
     ~TMXTiledMap() override = default;
     void buildWithMapInfo(TMXMapInfo* mapInfo);
-
-    Size _mapSize;
-    Size _tileSize;
-    int _mapOrientation = TMXOrientationOrtho;
-    Vector<TMXObjectGroup*> _objectGroups;
-    ValueMap _properties;
-    ValueMapIntKey _tileProperties;
 };
 
 }  // namespace experimental

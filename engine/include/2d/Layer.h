@@ -107,6 +107,7 @@ public:
     static LayerGradient* create(const Color4B& start, const Color4B& end);
     static LayerGradient* create(const Color4B& start, const Color4B& end, const Vec2& v);
     bool init() override;
+    using LayerColor::initWithColor;
     virtual bool initWithColor(const Color4B& start, const Color4B& end);
     virtual bool initWithColor(const Color4B& start, const Color4B& end, const Vec2& v);
     void setCompressedInterpolation(bool compressed) { _compressedInterpolation = compressed; }

@@ -154,6 +154,7 @@ public:
     static MenuItemToggle* create();
     static MenuItemToggle* create(MenuItem* item);
     static MenuItemToggle* createWithCallback(const Callback& callback, const Vector<MenuItem*>& items);
+    using MenuItem::initWithCallback;
     virtual bool initWithCallback(const Callback& callback, const Vector<MenuItem*>& items);
 
     void addSubItem(MenuItem* item);

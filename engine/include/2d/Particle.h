@@ -163,8 +163,8 @@ public:
     virtual int getTotalParticles() const { return _totalParticles; }
     virtual void setTotalParticles(int totalParticles);
 
-    bool isOpacityModifyRGB() const { return _opacityModifyRGB; }
-    void setOpacityModifyRGB(bool v) { _opacityModifyRGB = v; }
+    bool isOpacityModifyRGB() const override { return _opacityModifyRGB; }
+    void setOpacityModifyRGB(bool v) override { _opacityModifyRGB = v; }
     PositionType getPositionType() const { return _positionType; }
     void setPositionType(PositionType type) { _positionType = type; }
     bool isAutoRemoveOnFinish() const { return _isAutoRemoveOnFinish; }

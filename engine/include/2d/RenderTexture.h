@@ -113,7 +113,6 @@ private:
     CommandSets<Drawing> _drawings;
     Drawing* _current = nullptr;                 // between begin and end
     std::vector<CustomCommand*> _clearCommands;  // one per clear queued this frame
-    size_t _clearsUsed = 0;
     GLuint _fbo = 0, _depthStencil = 0;
     GLint _oldFbo = 0;
     GLint _oldViewport[4] = {0, 0, 0, 0};

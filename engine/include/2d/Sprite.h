@@ -188,7 +188,7 @@ public:
     virtual bool isDirty() const { return _dirty; }
     virtual void setDirty(bool dirty) { _dirty = dirty; }
     // Brings the sprite's quad up to date: clears the dirty flag.
-    virtual void updateTransform() { _dirty = false; }
+    void updateTransform() override { _dirty = false; }
     void removeAllChildrenWithCleanup(bool cleanup) override;
 
     // The default follows the texture: premultiplied alpha or not.

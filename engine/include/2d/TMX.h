@@ -314,18 +314,16 @@ private:
 };
 
 // A map node: one TMXLayer child per layer of the document, in document order.
-class TMXTiledMap : public Node {
+// What the two map classes (this one and experimental::TMXTiledMap) share:
+// the map's sizes and orientation, its object groups and properties, and the
+// properties of its tiles by gid. Each class adds its own layers.
+class TMXMapBase : public Node {
 public:
-    static TMXTiledMap* create(const std::string& tmxFile);
-    static TMXTiledMap* createWithXML(const std::string& tmxString, const std::string& resourcePath);
-
-    // The layer child of that layer name, or null.
-    TMXLayer* getLayer(const std::string& layerName) const;
     TMXObjectGroup* getObjectGroup(const std::string& groupName) const;
     Value getProperty(const std::string& propertyName) const;
     // The properties of a tile of the map's tilesets as a map value; an empty
     // value when the gid has none.
-    Value getPropertiesForGID(int GID) const;
+    Value getPropertiesForGID(int gid) const;
 
     const Size& getMapSize() const { return _mapSize; }
     void setMapSize(const Size& size) { _mapSize = size; }
@@ -338,17 +336,12 @@ public:
     ValueMap& getProperties() { return _properties; }
     void setProperties(const ValueMap& properties) { _properties = properties; }
 
-    std::string getDescription() const override;
-
 protected:
     template <class Layer, class Map>
     friend void ::cc::TMXInitMap(Map*, TMXMapInfo*);
 
-    TMXTiledMap() = default;
-    ~TMXTiledMap() override = default;
-    bool initWithTMXFile(const std::string& tmxFile);
-    bool initWithXML(const std::string& tmxString, const std::string& resourcePath);
-    void buildWithMapInfo(TMXMapInfo* mapInfo);
+    TMXMapBase() = default;
+    ~TMXMapBase() override = default;
 
     Size _mapSize;
     Size _tileSize;
@@ -356,6 +349,24 @@ protected:
     Vector<TMXObjectGroup*> _objectGroups;
     ValueMap _properties;
     ValueMapIntKey _tileProperties;
+};
+
+class TMXTiledMap : public TMXMapBase {
+public:
+    static TMXTiledMap* create(const std::string& tmxFile);
+    static TMXTiledMap* createWithXML(const std::string& tmxString, const std::string& resourcePath);
+
+    // The layer child of that layer name, or null.
+    TMXLayer* getLayer(const std::string& layerName) const;
+
+    std::string getDescription() const override;
+
+protected:
+    TMXTiledMap() = default;
+    ~TMXTiledMap() override = default;
+    bool initWithTMXFile(const std::string& tmxFile);
+    bool initWithXML(const std::string& tmxString, const std::string& resourcePath);
+    void buildWithMapInfo(TMXMapInfo* mapInfo);
 };
 
 }  // namespace cc

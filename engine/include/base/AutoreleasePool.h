@@ -22,7 +22,6 @@ public:
 private:
     std::vector<Ref*> _objects;
     std::string _name;
-    bool _clearing = false;
 };
 
 class PoolManager {

@@ -68,6 +68,7 @@ public:
     // Starts the update on the worker: the version file when not checked yet,
     // then the package; progress, the unpacking and the result come in later
     // frames. Ignored while an update runs.
+    using Node::update;
     virtual void update();
     // The saved version; "" before the first update.
     std::string getVersion();

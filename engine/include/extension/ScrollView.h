@@ -73,6 +73,8 @@ public:
     Vec2 minContainerOffset();
     Vec2 maxContainerOffset();
     bool isNodeVisible(Node* node);
+    using Layer::pause;
+    using Layer::resume;
     void pause(Ref* sender);
     void resume(Ref* sender);
     void setTouchEnabled(bool enabled) override;

@@ -197,16 +197,6 @@ void TMXTiledMap::buildWithMapInfo(TMXMapInfo* mapInfo) { TMXInitMap<TMXLayer>(t
 
 TMXLayer* TMXTiledMap::getLayer(const std::string& layerName) const { return TMXLayerNamed<TMXLayer>(this, layerName); }
 
-TMXObjectGroup* TMXTiledMap::getObjectGroup(const std::string& groupName) const {
-    return TMXObjectGroupNamed(_objectGroups, groupName);
-}
-
-Value TMXTiledMap::getProperty(const std::string& propertyName) const {
-    return TMXPropertyNamed(_properties, propertyName);
-}
-
-Value TMXTiledMap::getPropertiesForGID(int gid) const { return TMXPropertiesForGID(_tileProperties, gid); }
-
 std::string TMXTiledMap::getDescription() const {
     return "<ccexp.TMXTiledMap | Tag = " + std::to_string(getTag()) +
            ", Layers = " + std::to_string(getChildrenCount()) + ">";

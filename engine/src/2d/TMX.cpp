@@ -842,15 +842,15 @@ void TMXTiledMap::buildWithMapInfo(TMXMapInfo* mapInfo) { TMXInitMap<TMXLayer>(t
 
 TMXLayer* TMXTiledMap::getLayer(const std::string& layerName) const { return TMXLayerNamed<TMXLayer>(this, layerName); }
 
-TMXObjectGroup* TMXTiledMap::getObjectGroup(const std::string& groupName) const {
+TMXObjectGroup* TMXMapBase::getObjectGroup(const std::string& groupName) const {
     return TMXObjectGroupNamed(_objectGroups, groupName);
 }
 
-Value TMXTiledMap::getProperty(const std::string& propertyName) const {
+Value TMXMapBase::getProperty(const std::string& propertyName) const {
     return TMXPropertyNamed(_properties, propertyName);
 }
 
-Value TMXTiledMap::getPropertiesForGID(int GID) const { return TMXPropertiesForGID(_tileProperties, GID); }
+Value TMXMapBase::getPropertiesForGID(int gid) const { return TMXPropertiesForGID(_tileProperties, gid); }
 
 std::string TMXTiledMap::getDescription() const {
     return "<TMXTiledMap | Tag = " + std::to_string(getTag()) + ", Layers = " + std::to_string(getChildrenCount()) +

@@ -296,11 +296,12 @@ void RichText::placeLines() {
     for (size_t l = 0; l < _lines.size(); ++l) {
         float h = 0.f, w = 0.f;
         const Vector<Node*>& line = _lines[l];
-        for (size_t k = 0; k < line.size(); ++k) {
+        const size_t count = static_cast<size_t>(line.size());
+        for (size_t k = 0; k < count; ++k) {
             Node* n = line.at(static_cast<ssize_t>(k));
             h = std::max(h, n->getContentSize().height * n->getScaleY());
             // spaces that end a line take no room
-            w += k + 1 < line.size() ? advanceOf(l, k) : n->getContentSize().width * n->getScaleX();
+            w += k + 1 < count ? advanceOf(l, k) : n->getContentSize().width * n->getScaleX();
         }
         heights.push_back(h);
         total += h;
@@ -311,7 +312,7 @@ void RichText::placeLines() {
     for (size_t i = 0; i < _lines.size(); ++i) {
         y -= heights[i];
         float x = 0.f;
-        for (size_t k = 0; k < _lines[i].size(); ++k) {
+        for (size_t k = 0; k < static_cast<size_t>(_lines[i].size()); ++k) {
             Node* n = _lines[i].at(static_cast<ssize_t>(k));
             n->setPosition(Vec2(x, y));
             // Laid out at a draw, after any mask was set: the elements take the rich text's.

@@ -191,7 +191,6 @@ struct HasInstance<T, std::enable_if_t<std::is_same<decltype(T::getInstance()), 
 // public default constructor.
 template <class T>
 struct Maker {
-    static constexpr bool exists = true;
     static Sample make() {
         if constexpr (HasInstance<T>::value) {
             return wrap(T::getInstance(), false);
@@ -228,7 +227,6 @@ Sample autoreleased(T* object) {
 #define SWEEP_MAKER(Cls, expr)                \
     template <>                               \
     struct Maker<cc::Cls> {                   \
-        static constexpr bool exists = true;  \
         static Sample make() { return expr; } \
     };
 
@@ -336,7 +334,6 @@ struct SweepApplication : cc::Application {
 };
 template <>
 struct Maker<cc::Application> {
-    static constexpr bool exists = true;
     static Sample make() {
         static SweepApplication application;
         return wrap(static_cast<cc::Application*>(&application), false);

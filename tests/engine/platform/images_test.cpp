@@ -283,7 +283,8 @@ TEST(JpegImages, CjpegFilesDecodeAsDjpegDecodesThem) {
     int i = 0;
     for (const Case& c : cases) {
         // Names that say nothing of the contents: the bytes tell the format.
-        const std::string jpeg = scratch("cjpeg-" + std::to_string(i++) + (i % 2 ? ".png" : ".jpg"));
+        const int n = i++;
+        const std::string jpeg = scratch("cjpeg-" + std::to_string(n) + (n % 2 ? ".png" : ".jpg"));
         ASSERT_EQ(0, run(std::string("cjpeg ") + c.options + " -outfile '" + jpeg + "' '" + ppm + "'"))
             << c.label << ": cjpeg is needed";
         expectSameAsDjpeg(jpeg, c.label);

@@ -49,7 +49,8 @@ TEST(TaggedValue, ObjectValuesHoldAReference) {
         EXPECT_EQ(thing->getReferenceCount(), 3u);
         LuaTaggedValue c = LuaTaggedValue::intValue(1);
         c = b;
-        c = c;
+        LuaTaggedValue& same = c;  // assigning a value to itself keeps its one reference
+        c = same;
         EXPECT_EQ(thing->getReferenceCount(), 4u);
         EXPECT_EQ(c.getObjectTypename(), "cc.Ref");
     }
