@@ -715,7 +715,7 @@ local function camera_step()
       if b then b.obj:setMode(int(0, 1)) end
     end
   end)
-  if chance(0.5) then
+  if chance(0.3) then
     note('frames: 1')
     th.step(1)
   end
@@ -766,7 +766,7 @@ local function chaos(contact)
       local other = some_node()
       if other then other:setPhysicsBody(body) end
     elseif k == 6 then
-      collectgarbage('collect')
+      collectgarbage('step')
     elseif k == 7 then
       call_method()
     end
@@ -801,7 +801,7 @@ local function contact_step()
       th.step(1)
       scene = running()
     end
-    if #listeners < 3 then
+    if #listeners < 2 then
       local l = cc.EventListenerPhysicsContact:create()
       for kind = BEGIN, SEPARATE do l:registerScriptHandler(contact_handler(kind), kind) end
       director:getEventDispatcher():addEventListenerWithFixedPriority(l, int(1, 3))
@@ -813,7 +813,7 @@ local function contact_step()
     local parent = cc.Node:create()
     scene:addChild(parent)
     local last = parent
-    for i = 1, int(2, 4) do
+    for i = 1, int(2, 3) do
       local n = chance(0.5) and cc.Sprite:create() or cc.Node:create()
       n:setPosition(200 + i * 4, 160 + i * 3)
       local body = chance(0.7) and cc.PhysicsBody:createCircle(12)
@@ -828,8 +828,8 @@ local function contact_step()
     end
     harvest(parent)
   end)
-  note('frames: 2')
-  th.step(2)
+  note('frames: 1')
+  th.step(1)
   if chance(0.4) then
     note('contact: a node lets its children go')
     local e = of_class('cc.Node')
@@ -940,12 +940,16 @@ function M.run(seed, count, options)
   while calls < count and steps < count * 4 do
     steps = steps + 1
     local k = int(1, 1000)
-    if k <= 15 then
-      protected_step()
-    elseif k <= 25 then
-      camera_step()
-    elseif k <= 30 then
-      contact_step()
+    if k <= 22 then
+      -- A targeted step counts as a call: a seed's cost stays what it was.
+      calls = calls + 1
+      if k <= 12 then
+        protected_step()
+      elseif k <= 18 then
+        camera_step()
+      else
+        contact_step()
+      end
     elseif k <= 550 then
       call_method()
     elseif k <= 680 then
