@@ -464,9 +464,59 @@ int LuaStack::callProtected(int traceback, int numArgs) {
 }
 
 namespace {
-// The record kinds met so far in the process; each numbers its slots in the
+// The record kinds met so far in the process; each numbers its slot in the
 // call cache of every state.
 int g_recordKinds = 0;
+
+// What a function sees of arguments beyond its parameters: all of them.
+constexpr int kEveryArgument = INT_MAX;
+
+// Reads a Lua function's parameter count and vararg flag from the start of
+// its dump: the header (12 bytes), the source name (a size_t length, then
+// its bytes), the first and last line (ints), then one byte each for the
+// upvalue count, the parameter count and the vararg flag.
+struct ParameterProbe {
+    static constexpr size_t kHeader = 12;
+    unsigned char head[kHeader + sizeof(size_t)] = {};
+    size_t offset = 0;        // bytes dumped so far
+    size_t parametersAt = 0;  // the parameter count's offset, once known
+    int parameters = -1, vararg = -1;
+
+    static int write(lua_State*, const void* data, size_t size, void* self) {
+        auto* probe = static_cast<ParameterProbe*>(self);
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        size_t start = probe->offset;
+        probe->offset += size;
+        for (size_t at = start; at < probe->offset && at < sizeof(head); ++at) probe->head[at] = bytes[at - start];
+        if (!probe->parametersAt && probe->offset >= sizeof(head)) {
+            static const unsigned char kSign[] = {0x1b, 'L', 'u', 'a', 0x51};
+            if (std::memcmp(probe->head, kSign, sizeof(kSign)) != 0 || probe->head[7] != sizeof(int) ||
+                probe->head[8] != sizeof(size_t))
+                return 1;  // a dump of another form: read as taking every argument
+            size_t source;
+            std::memcpy(&source, probe->head + kHeader, sizeof(size_t));
+            probe->parametersAt = sizeof(head) + source + 2 * sizeof(int) + 1;
+        }
+        if (!probe->parametersAt) return 0;
+        if (probe->parametersAt >= start && probe->parametersAt < probe->offset)
+            probe->parameters = bytes[probe->parametersAt - start];
+        if (probe->parametersAt + 1 >= start && probe->parametersAt + 1 < probe->offset) {
+            probe->vararg = bytes[probe->parametersAt + 1 - start];
+            return 1;  // read all it needs: the rest of the dump is skipped
+        }
+        return 0;
+    }
+};
+
+int argumentsSeenBy(lua_State* L, int function) {
+    if (lua_type(L, function) != LUA_TFUNCTION || lua_iscfunction(L, function)) return kEveryArgument;
+    ParameterProbe probe;
+    lua_pushvalue(L, function);
+    lua_dump(L, ParameterProbe::write, &probe);
+    lua_pop(L, 1);
+    if (probe.parameters < 0 || probe.vararg != 0) return kEveryArgument;
+    return probe.parameters;
+}
 }  // namespace
 
 int LuaStack::makeCallCache() {
@@ -491,6 +541,12 @@ int LuaStack::makeCallCache() {
     lua_setfield(L, -2, "__mode");
     lua_setmetatable(L, -2);
     lua_rawseti(L, cache, kCacheRecent);
+    lua_newtable(L);
+    lua_createtable(L, 0, 1);
+    lua_pushliteral(L, "k");
+    lua_setfield(L, -2, "__mode");
+    lua_setmetatable(L, -2);
+    lua_rawseti(L, cache, kCacheArgumentsSeen);
     _recentClasses.assign(kRecentSlots, RecentClass{});
     lua_pushvalue(L, cache);
     _callCacheRef = luaL_ref(L, LUA_REGISTRYINDEX);
@@ -504,12 +560,7 @@ void LuaStack::pushRecord(int cache, const LuaRecord& record) {
         return;
     }
     if (!record.kind->slot) record.kind->slot = ++g_recordKinds;
-    int mtSlot = kCacheFirstRecord + 2 * (record.kind->slot - 1);
-    // keepArg took the kind's userdata when it was free; one that is there
-    // serves a call still running.
-    lua_rawgeti(L, cache, mtSlot + 1);
-    bool held = lua_type(L, -1) == LUA_TUSERDATA;
-    lua_pop(L, 1);
+    int mtSlot = kCacheFirstRecord + record.kind->slot - 1;
     lua_rawgeti(L, cache, mtSlot);
     if (!lua_istable(L, -1)) {
         lua_pop(L, 1);
@@ -521,12 +572,25 @@ void LuaStack::pushRecord(int cache, const LuaRecord& record) {
     }
     bridge_push_transient(L, record.object, -1);
     lua_remove(L, -2);
-    // The first userdata of the kind is kept for the calls after this one;
-    // one made while it serves an outer call is not.
-    if (!held && lua_type(L, -1) == LUA_TUSERDATA) {
-        lua_pushvalue(L, -1);
-        lua_rawseti(L, cache, mtSlot + 1);
+}
+
+int LuaStack::argumentsSeen(int cache, int function) {
+    lua_State* L = _state;
+    lua_rawgeti(L, cache, kCacheArgumentsSeen);
+    lua_pushvalue(L, function);
+    lua_rawget(L, -2);
+    if (lua_type(L, -1) == LUA_TNUMBER) {
+        int seen = int(lua_tointeger(L, -1));
+        lua_pop(L, 2);
+        return seen;
     }
+    lua_pop(L, 1);
+    int seen = argumentsSeenBy(L, function);
+    lua_pushvalue(L, function);
+    lua_pushinteger(L, seen);
+    lua_rawset(L, -3);
+    lua_pop(L, 1);
+    return seen;
 }
 
 void LuaStack::pushObjectArg(int recent, const LuaObject& arg) {

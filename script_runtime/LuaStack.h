@@ -65,6 +65,9 @@ public:
     // function, the recent objects' table (for LuaObject arguments), the
     // userdata of the records (LuaRecord), the message handler, the function
     // again and the arguments; the records' userdata are cleared after the call.
+    // A record's userdata is new at every call whose function can see it
+    // (nil for one that takes fewer parameters), so none a script keeps is
+    // ever live again.
     // The frame takes at most 8 slots and 2 per argument, within the 20 free
     // slots Lua guarantees a C function (and a state at rest), so no stack
     // check is paid per call; the argument count keeps it so.
@@ -79,7 +82,7 @@ public:
             return noHandler();
         }
         int function = cache + 2;
-        CallFrame frame{cache, function, 0, 0};
+        CallFrame frame{cache, function, 0, 0, 0};
         (keepArg(frame, args), ...);
         int traceback = pushCallFrame(cache, function);
         int next = function;
@@ -133,7 +136,8 @@ private:
         kCacheTracebackName,   // "__G__TRACKBACK__", interned
         kCacheDefaultHandler,  // the message handler when that global is no function
         kCacheRecent,          // objects handed to handlers lately, by Lua id (weak)
-        kCacheFirstRecord      // per record kind: its class metatable, its userdata
+        kCacheArgumentsSeen,   // function -> the arguments it can see (weak keys)
+        kCacheFirstRecord      // per record kind: its class metatable
     };
     // The slots of the objects handed to handlers lately: a power of two.
     static constexpr int kRecentSlots = 4096;
@@ -171,36 +175,35 @@ private:
         return lua_gettop(_state) - 1;
     }
     // What a call keeps in its frame below the message handler: the top of
-    // that part, the index of the recent objects' table (0 when none) and
-    // that of the first record's userdata (0 when none).
+    // that part, the index of the recent objects' table (0 when none), that
+    // of the first record's userdata (0 when none) and the arguments kept so
+    // far (the position of the one being kept).
     struct CallFrame {
         int cache;
         int kept;
         int recent;
         int firstRecord;
+        int argument;
     };
     // The pushes of a handler call's arguments: a record's userdata is pushed
     // into the frame before the function's copy (keepArg) and its copy as
     // the argument; an object heard lately is found in its recent slot.
     template <class A>
-    void keepArg(CallFrame&, const A&) {}
+    void keepArg(CallFrame& frame, const A&) {
+        ++frame.argument;
+    }
     void keepArg(CallFrame& frame, const LuaRecord& record) {
-        // The kind's one userdata, when no call running holds it: no garbage per call.
-        int slot = record.kind ? record.kind->slot : 0;
-        bridge_ObjectBox* box = nullptr;
-        if (slot && record.object) {
-            lua_rawgeti(_state, frame.cache, kCacheFirstRecord + 2 * slot - 1);
-            box = bridge_sealed_box(_state, -1);
-            if (!box || box->object) lua_pop(_state, 1);
-        }
-        if (box && !box->object)
-            box->object = record.object;
-        else
+        // A function that cannot see the record gets nil: no garbage per call.
+        if (record.object && argumentsSeen(frame.cache, frame.cache + 2) > frame.argument)
             pushRecord(frame.cache, record);
+        else
+            lua_pushnil(_state);
+        ++frame.argument;
         if (!frame.firstRecord) frame.firstRecord = frame.kept + 1;
         ++frame.kept;
     }
     void keepArg(CallFrame& frame, const LuaObject&) {
+        ++frame.argument;
         if (frame.recent) return;
         lua_rawgeti(_state, frame.cache, kCacheRecent);
         frame.recent = ++frame.kept;
@@ -231,10 +234,12 @@ private:
         }
         pushObjectArg(frame.recent, arg);
     }
-    // A record that keepArg could not give the kind's userdata: the kind's
-    // first one, made and kept, or a new one while that one serves a call
-    // still running (a handler called from inside a handler); nil for none.
+    // A new userdata of the record's kind pointed at it; nil for none.
     void pushRecord(int cache, const LuaRecord& record);
+    // How many arguments the function at the index can see: its parameters,
+    // or every argument for a function of variable arguments or a C one.
+    // Found once per function, then kept in the call cache.
+    int argumentsSeen(int cache, int function);
     // The full push of an object, kept in its recent slot.
     void pushObjectArg(int recent, const LuaObject& object);
     // The protected call of the function above the message handler at

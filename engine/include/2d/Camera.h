@@ -53,7 +53,10 @@ public:
     virtual void lookAt(const Vec3& target, const Vec3& up = Vec3(0.f, 1.f, 0.f));
 
     const Mat4& getProjectionMatrix() const { return _projection; }
-    // The inverse of the camera's world transform.
+    // Where the camera is: its world transform through the plain transforms
+    // of the nodes above it (a billboard above it does not turn for it).
+    Mat4 getPlacement() const;
+    // The inverse of the camera's placement.
     const Mat4& getViewMatrix() const;
     // Projection times view.
     const Mat4& getViewProjectionMatrix() const;

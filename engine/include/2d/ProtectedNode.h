@@ -1,7 +1,14 @@
 // A node with a second list of children that the ordinary child calls do not
 // see (a widget's own decorations). Protected children enter, exit, clean up,
 // draw and take the cascaded colour and opacity like ordinary ones.
+//
+// Some of them are the node's own (a widget's renderers, which it keeps by
+// plain pointer and relies on): the removals below leave those in place and
+// take only the others; the node itself takes an own child out with
+// removeOwnProtectedChild.
 #pragma once
+#include <vector>
+
 #include "2d/Node.h"
 
 namespace cc {
@@ -15,10 +22,18 @@ public:
     virtual void addProtectedChild(Node* child, int localZOrder);
     virtual void addProtectedChild(Node* child, int localZOrder, int tag);
     virtual Node* getProtectedChildByTag(int tag);
+    // An own child is refused (with a log line); by tag, the first protected
+    // child of the tag that is not an own one goes.
     virtual void removeProtectedChild(Node* child, bool cleanup = true);
     virtual void removeProtectedChildByTag(int tag, bool cleanup = true);
+    // Every protected child but the own ones.
     virtual void removeAllProtectedChildren();
     virtual void removeAllProtectedChildrenWithCleanup(bool cleanup);
+    // A protected child the node relies on: added as addProtectedChild adds,
+    // and only removeOwnProtectedChild takes it out again.
+    void addOwnProtectedChild(Node* child, int localZOrder, int tag);
+    void removeOwnProtectedChild(Node* child, bool cleanup = true);
+    bool isOwnProtectedChild(const Node* child) const;
     virtual void reorderProtectedChild(Node* child, int localZOrder);
     virtual void sortAllProtectedChildren();
     const Vector<Node*>& getProtectedChildren() const { return _protectedChildren; }
@@ -49,6 +64,8 @@ protected:
     bool holdsChild(const Node* node) const override;
 
     Vector<Node*> _protectedChildren;
+    // The own ones among them (held through _protectedChildren).
+    std::vector<Node*> _ownProtectedChildren;
 };
 
 }  // namespace cc

@@ -137,7 +137,9 @@ public:
     void setGroup(int group);
     int getGroup() const;
 
-    Node* getNode() const { return _node; }
+    // Null from the moment the node starts to be destroyed (its last
+    // reference gone): a contact reported meanwhile never reaches it.
+    Node* getNode() const;
     PhysicsWorld* getWorld() const { return _world; }
     const std::vector<PhysicsJoint*>& getJoints() const { return _joints; }
     void removeFromWorld();
@@ -145,6 +147,8 @@ public:
     // --- the engine's own
     cpBody* cpBodyPtr() const { return _cpBody; }
     void setNode(Node* node);
+    // The node the body is set on, even while that node is being destroyed.
+    Node* getOwner() const { return _node; }
     void setWorld(PhysicsWorld* world) { _world = world; }
     void addJointRecord(PhysicsJoint* joint);
     void removeJointRecord(PhysicsJoint* joint);

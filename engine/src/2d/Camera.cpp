@@ -138,8 +138,17 @@ const Mat4& Camera::getNodeToParentTransform() const {
     return _withOrientation;
 }
 
+Mat4 Camera::getPlacement() const {
+    // Outside a camera's drawing every node keeps its plain transform.
+    Camera* const drawing = _visitingCamera;
+    _visitingCamera = nullptr;
+    Mat4 world = getNodeToWorldTransform();
+    _visitingCamera = drawing;
+    return world;
+}
+
 const Mat4& Camera::getViewMatrix() const {
-    _view = getNodeToWorldTransform().getInversed();
+    _view = getPlacement().getInversed();
     return _view;
 }
 

@@ -110,10 +110,12 @@ Node::~Node() {
         _extras->watches.clear();
     }
     if (_physicsBody) {
+        // The body forgets this node before it leaves the world: the contact
+        // handlers that its leaving runs never see a node half destroyed.
         PhysicsBody* body = _physicsBody;
         _physicsBody = nullptr;
-        body->removeFromWorld();
         body->setNode(nullptr);
+        body->removeFromWorld();
         body->release();
     }
     if (_userObject) _userObject->release();
@@ -1185,7 +1187,7 @@ void Node::setPhysicsBody(PhysicsBody* body) {
     if (body == _physicsBody) return;
     // Held across the move: the old node may hold the body's only reference.
     if (body) body->retain();
-    if (body && body->getNode()) body->getNode()->setPhysicsBody(nullptr);
+    if (body && body->getOwner()) body->getOwner()->setPhysicsBody(nullptr);
     if (_physicsBody) {
         PhysicsBody* old = _physicsBody;
         _physicsBody = nullptr;
@@ -1202,7 +1204,10 @@ void Node::setPhysicsBody(PhysicsBody* body) {
 
 void Node::removeFromPhysicsWorld() {
     if (_physicsBody) _physicsBody->removeFromWorld();
-    for (Node* child : _children) child->removeFromPhysicsWorld();
+    // A contact handler that the removal runs may change the children: each
+    // is held until its turn is over.
+    Vector<Node*> copy(_children);
+    for (Node* child : copy) child->removeFromPhysicsWorld();
 }
 
 }  // namespace cc

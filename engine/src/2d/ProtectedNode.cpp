@@ -94,11 +94,26 @@ void ProtectedNode::detachProtectedChild(Node* child, bool doCleanup) {
 
 void ProtectedNode::removeProtectedChild(Node* child, bool cleanup) {
     if (!child || _protectedChildren.getIndex(child) < 0) return;
+    if (isOwnProtectedChild(child)) {
+        log("ProtectedNode::removeProtectedChild: refused, the node keeps that child for itself");
+        return;
+    }
     detachProtectedChild(child, cleanup);
 }
 
 void ProtectedNode::removeProtectedChildByTag(int tag, bool cleanup) {
-    if (Node* child = getProtectedChildByTag(tag)) detachProtectedChild(child, cleanup);
+    if (tag == INVALID_TAG) return;
+    bool own = false;
+    for (Node* child : _protectedChildren) {
+        if (child->getTag() != tag) continue;
+        if (!isOwnProtectedChild(child)) {
+            detachProtectedChild(child, cleanup);
+            return;
+        }
+        own = true;
+    }
+    if (own)
+        log("ProtectedNode::removeProtectedChildByTag: refused, the node keeps the child of tag %d for itself", tag);
 }
 
 void ProtectedNode::removeAllProtectedChildren() { removeAllProtectedChildrenWithCleanup(true); }
@@ -106,7 +121,25 @@ void ProtectedNode::removeAllProtectedChildren() { removeAllProtectedChildrenWit
 void ProtectedNode::removeAllProtectedChildrenWithCleanup(bool cleanup) {
     Vector<Node*> copy(_protectedChildren);
     for (Node* child : copy)
-        if (_protectedChildren.getIndex(child) >= 0) detachProtectedChild(child, cleanup);
+        if (_protectedChildren.getIndex(child) >= 0 && !isOwnProtectedChild(child))
+            detachProtectedChild(child, cleanup);
+}
+
+void ProtectedNode::addOwnProtectedChild(Node* child, int localZOrder, int tag) {
+    if (!child) return;
+    addProtectedChild(child, localZOrder, tag);
+    if (child->getParent() == this && !isOwnProtectedChild(child)) _ownProtectedChildren.push_back(child);
+}
+
+void ProtectedNode::removeOwnProtectedChild(Node* child, bool cleanup) {
+    auto it = std::find(_ownProtectedChildren.begin(), _ownProtectedChildren.end(), child);
+    if (it == _ownProtectedChildren.end()) return;
+    _ownProtectedChildren.erase(it);
+    if (_protectedChildren.getIndex(child) >= 0) detachProtectedChild(child, cleanup);
+}
+
+bool ProtectedNode::isOwnProtectedChild(const Node* child) const {
+    return std::find(_ownProtectedChildren.begin(), _ownProtectedChildren.end(), child) != _ownProtectedChildren.end();
 }
 
 void ProtectedNode::reorderProtectedChild(Node* child, int localZOrder) {

@@ -38,15 +38,19 @@ BillBoard* BillBoard::createWithTexture(Texture2D* texture, Mode mode) {
 Mat4 BillBoard::calculateBillboardRotation(const Camera* camera) const {
     Mat4 r;
     if (!camera) return r;
-    Mat4 cam = camera->getNodeToWorldTransform();
+    // The camera's place comes from plain transforms, a camera inside this
+    // billboard's too; the billboard's own is its position (the point it
+    // turns about) in its parent's world. Neither asks this billboard's turn.
+    Mat4 cam = camera->getPlacement();
     Vec3 camPos(cam.m[12], cam.m[13], cam.m[14]);
     Vec3 up(cam.m[4], cam.m[5], cam.m[6]);
     Vec3 z;
     if (_mode == Mode::VIEW_PLANE_ORIENTED) {
         z = Vec3(cam.m[8], cam.m[9], cam.m[10]);
     } else {
-        Mat4 me = Node::getNodeToWorldTransform();
-        z = camPos - Vec3(me.m[12], me.m[13], me.m[14]);
+        Vec3 me(_position.x, _position.y, _positionZ);
+        if (_parent) _parent->getNodeToWorldTransform().transformPoint(&me);
+        z = camPos - me;
     }
     if (z.isZero()) return r;
     z.normalize();

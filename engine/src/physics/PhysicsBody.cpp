@@ -499,6 +499,8 @@ void PhysicsBody::removeFromWorld() {
     if (_world) _world->removeBody(this);
 }
 
+Node* PhysicsBody::getNode() const { return _node && _node->getReferenceCount() > 0 ? _node : nullptr; }
+
 void PhysicsBody::setNode(Node* node) {
     _node = node;
     _synced = false;

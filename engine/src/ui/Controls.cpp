@@ -24,7 +24,7 @@ const Color3B DISABLED_TINT{128, 128, 128};
 Scale9Sprite* addRenderer(ProtectedNode* owner, int z) {
     Scale9Sprite* r = Scale9Sprite::create();
     r->setScale9Enabled(false);
-    owner->addProtectedChild(r, z, -1);
+    owner->addOwnProtectedChild(r, z, -1);
     return r;
 }
 
@@ -93,7 +93,7 @@ void Button::initRenderer() {
     _buttonDisabledRenderer = addRenderer(this, -2);
     _titleRenderer = Label::createWithSystemFont("", "", 14.f);
     _titleRenderer->setAnchorPoint(Vec2(0.5f, 0.5f));
-    addProtectedChild(_titleRenderer, -1, -1);
+    addOwnProtectedChild(_titleRenderer, -1, -1);
 }
 
 void Button::loadTextures(const std::string& normal, const std::string& selected, const std::string& disabled,
@@ -661,7 +661,7 @@ void Slider::initRenderer() {
     }
     _slidBallPressedRenderer->setVisible(false);
     _slidBallDisabledRenderer->setVisible(false);
-    addProtectedChild(_slidBallRenderer, -1, -1);
+    addOwnProtectedChild(_slidBallRenderer, -1, -1);
 }
 
 void Slider::loadBarTexture(const std::string& fileName, TextureResType texType) {

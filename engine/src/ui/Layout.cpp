@@ -68,7 +68,7 @@ void Layout::setBackGroundImage(const std::string& fileName, TextureResType texT
         _backGroundImage = Scale9Sprite::create();
         _backGroundImage->setScale9Enabled(_backGroundScale9Enabled);
         _backGroundImage->setCameraMask(getCameraMask());
-        addProtectedChild(_backGroundImage, BACKGROUND_IMAGE_Z, -1);
+        addOwnProtectedChild(_backGroundImage, BACKGROUND_IMAGE_Z, -1);
     }
     _backGroundImageFileName = fileName;
     _backGroundTexType = texType;
@@ -86,7 +86,7 @@ void Layout::setBackGroundImage(const std::string& fileName, TextureResType texT
 
 void Layout::removeBackGroundImage() {
     if (!_backGroundImage) return;
-    removeProtectedChild(_backGroundImage, true);
+    removeOwnProtectedChild(_backGroundImage, true);
     _backGroundImage = nullptr;
     _backGroundImageFileName.clear();
     _backGroundImageTextureSize = Size::ZERO;
@@ -120,11 +120,11 @@ void Layout::setBackGroundImageOpacity(GLubyte opacity) {
 void Layout::setBackGroundColorType(BackGroundColorType type) {
     if (_colorType == type) return;
     if (_colorRender) {
-        removeProtectedChild(_colorRender, true);
+        removeOwnProtectedChild(_colorRender, true);
         _colorRender = nullptr;
     }
     if (_gradientRender) {
-        removeProtectedChild(_gradientRender, true);
+        removeOwnProtectedChild(_gradientRender, true);
         _gradientRender = nullptr;
     }
     _colorType = type;
@@ -134,7 +134,7 @@ void Layout::setBackGroundColorType(BackGroundColorType type) {
             _colorRender->setColor(_color);
             _colorRender->setOpacity(_opacity);
             _colorRender->setCameraMask(getCameraMask());
-            addProtectedChild(_colorRender, BACKGROUND_COLOR_Z, -1);
+            addOwnProtectedChild(_colorRender, BACKGROUND_COLOR_Z, -1);
             break;
         case BackGroundColorType::GRADIENT:
             _gradientRender = LayerGradient::create();
@@ -144,7 +144,7 @@ void Layout::setBackGroundColorType(BackGroundColorType type) {
             _gradientRender->setEndOpacity(_opacity);
             _gradientRender->setVector(_alongVector);
             _gradientRender->setCameraMask(getCameraMask());
-            addProtectedChild(_gradientRender, BACKGROUND_COLOR_Z, -1);
+            addOwnProtectedChild(_gradientRender, BACKGROUND_COLOR_Z, -1);
             break;
         default: break;
     }

@@ -90,7 +90,7 @@ bool RichElementCustomNode::init(int tag, const Color3B& color, GLubyte opacity,
 RichText::RichText() {
     _elementRenderersContainer = Node::create();
     _elementRenderersContainer->setAnchorPoint(Vec2(0.5f, 0.5f));
-    addProtectedChild(_elementRenderersContainer, 0, -1);
+    addOwnProtectedChild(_elementRenderersContainer, 0, -1);
 }
 RichText::~RichText() = default;
 

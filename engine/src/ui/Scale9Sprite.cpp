@@ -68,7 +68,7 @@ bool Scale9Sprite::init() {
     if (!_slices) {
         if (!ProtectedNode::init()) return false;
         _slices = Node::create();
-        addProtectedChild(_slices);
+        addOwnProtectedChild(_slices, 0, INVALID_TAG);
         setAnchorPoint(Vec2(0.5f, 0.5f));
         setCascadeColorEnabled(true);
         setCascadeOpacityEnabled(true);

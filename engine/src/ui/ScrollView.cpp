@@ -34,7 +34,7 @@ float clampf(float v, float lo, float hi) { return std::max(lo, std::min(hi, v))
 // never initialised is still whole.
 ScrollView::ScrollView() {
     _innerContainer = Layout::create();
-    addProtectedChild(_innerContainer, 1, 1);
+    addOwnProtectedChild(_innerContainer, 1, 1);
 }
 ScrollView::~ScrollView() = default;
 

@@ -130,7 +130,7 @@ bool Text::init() { return Widget::init(); }
 void Text::initRenderer() {
     if (_labelRenderer) return;
     _labelRenderer = Label::createWithSystemFont("", _fontName, float(_fontSize));
-    addProtectedChild(_labelRenderer, -1, -1);
+    addOwnProtectedChild(_labelRenderer, -1, -1);
 }
 
 void Text::setString(const std::string& text) {
@@ -245,7 +245,7 @@ void TextAtlas::setProperty(const std::string& stringValue, const std::string& c
     _itemHeight = itemHeight;
     _startCharMap = startCharMap;
     if (_labelAtlasRenderer) {
-        removeProtectedChild(_labelAtlasRenderer, true);
+        removeOwnProtectedChild(_labelAtlasRenderer, true);
         _labelAtlasRenderer = nullptr;
     }
     int start = startCharMap.empty() ? 0 : static_cast<unsigned char>(startCharMap[0]);
@@ -254,7 +254,7 @@ void TextAtlas::setProperty(const std::string& stringValue, const std::string& c
         _labelAtlasRenderer->setString(stringValue);
         _labelAtlasRenderer->setAnchorPoint(Vec2(0.5f, 0.5f));
         _labelAtlasRenderer->setCameraMask(getCameraMask());
-        addProtectedChild(_labelAtlasRenderer, -1, -1);
+        addOwnProtectedChild(_labelAtlasRenderer, -1, -1);
     }
     updateContentSizeWithTextureSize(getVirtualRendererSize());
 }
@@ -307,14 +307,14 @@ Ref* TextBMFont::createInstance() { return create(); }
 
 void TextBMFont::rebuild() {
     if (_labelBMFontRenderer) {
-        removeProtectedChild(_labelBMFontRenderer, true);
+        removeOwnProtectedChild(_labelBMFontRenderer, true);
         _labelBMFontRenderer = nullptr;
     }
     if (!_fntFileName.empty()) _labelBMFontRenderer = Label::createWithBMFont(_fntFileName, _stringValue);
     if (_labelBMFontRenderer) {
         _labelBMFontRenderer->setAnchorPoint(Vec2(0.5f, 0.5f));
         _labelBMFontRenderer->setCameraMask(getCameraMask());
-        addProtectedChild(_labelBMFontRenderer, -1, -1);
+        addOwnProtectedChild(_labelBMFontRenderer, -1, -1);
     }
     updateContentSizeWithTextureSize(getVirtualRendererSize());
 }
@@ -392,7 +392,7 @@ void TextField::initRenderer() {
     if (_textFieldRenderer) return;
     _textFieldRenderer = Label::createWithSystemFont("", _fontName, float(_fontSize));
     _textFieldRenderer->setAnchorPoint(Vec2(0.5f, 0.5f));
-    addProtectedChild(_textFieldRenderer, -1, -1);
+    addOwnProtectedChild(_textFieldRenderer, -1, -1);
 }
 
 void TextField::onEnter() {
@@ -621,7 +621,7 @@ void EditBoxInput::deleteBackward() { _owner->deleteFromInput(); }
 // initialised is still whole.
 EditBox::EditBox() : _input(this) {
     _textClip = ClippingRectangleNode::create(Rect());
-    addProtectedChild(_textClip, 1, -1);
+    addOwnProtectedChild(_textClip, 1, -1);
     _label = Label::createWithSystemFont("", _fontName, float(_fontSize));
     _label->setAnchorPoint(Vec2(0.f, 0.5f));
     _textClip->addChild(_label);
@@ -678,12 +678,12 @@ bool EditBox::initWithSizeAndBackgroundSprite(const Size& size, const std::strin
 bool EditBox::initWithSizeAndBackgroundSprite(const Size& size, Scale9Sprite* normal9SpriteBg) {
     if (!init()) return false;
     if (_background) {
-        removeProtectedChild(_background, true);
+        removeOwnProtectedChild(_background, true);
         _background = nullptr;
     }
     if (normal9SpriteBg && !normal9SpriteBg->getParent()) {
         _background = normal9SpriteBg;
-        addProtectedChild(_background, 0, -1);
+        addOwnProtectedChild(_background, 0, -1);
     }
     ignoreContentAdaptWithSize(false);
     setContentSize(size);

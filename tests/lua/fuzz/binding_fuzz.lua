@@ -4,13 +4,18 @@
 -- objects of right and wrong classes, freed objects, 0, -1, huge numbers, NaN,
 -- inf, strings, record-shaped and malformed tables, handlers that call, remove
 -- and collect, nil), interleaved with tree changes, retain and release,
--- garbage collection, coroutines, autorelease drains and frames.
+-- garbage collection, coroutines, autorelease drains and frames; and steps
+-- aimed at what random calls seldom line up: the protected children of
+-- widgets, billboards and cameras of every flag drawn together, and bodies in
+-- contact whose nodes contact handlers free, with the solve records kept.
 --
 -- The run is a function of the seed alone: the random numbers come from the
 -- fuzz's own generator (the C library's rand is seeded with it too), and no
 -- choice depends on an address or on the order of a table keyed by objects.
 -- The oracle is the process: a crash, a sanitizer report, a hang or a call
 -- that ends the run fails the seed. Errors that bindings raise are expected.
+-- The contact handlers check two things a script must never see: a node
+-- being destroyed, and a solve record kept past its call alive again.
 local th = require 'testhost'
 
 local M = {}
@@ -355,7 +360,15 @@ local function fail(message)
   error(message .. '\nthe last calls:\n' .. table.concat(lines, '\n'), 0)
 end
 
+-- What a handler found wrong (an error there would go to the engine's report).
+local violation
+
 local function check_run()
+  if violation then
+    local v = violation
+    violation = nil
+    fail(v)
+  end
   local ended, paused = th.director_state()
   if ended then fail('the director ended') end
   if paused then fail('the director is paused') end
@@ -570,6 +583,261 @@ local function frame()
 end
 
 ---------------------------------------------------------------------------
+-- Targeted steps.
+
+local function of_class(luaName)
+  local e = pool_pick(luaName)
+  if e and is_a(e.cls, luaName) then return e end
+  return nil
+end
+
+-- A few calls of methods of the object's class with arguments of the kinds
+-- setters take, a new size among them (a widget lays its renderers out again).
+local PLAIN = { 0, 1, 2, 0.5, 40, 'fuzz', 'Arial', true, false, { x = 1, y = 2 }, { width = 30, height = 20 },
+  { r = 10, g = 20, b = 30, a = 255 } }
+local function use_object(e)
+  local obj = e.obj
+  if chance(0.5) then
+    note('use: a new size')
+    pcall(function() obj:setContentSize({ width = int(1, 120), height = int(1, 80) }) end)
+  end
+  for _ = 1, int(1, 4) do
+    local c, m = method_of(e.cls)
+    if m and m.kind ~= 'meta' then
+      local n = #m.counts > 0 and m.counts[int(1, #m.counts)] or int(0, 2)
+      local args = {}
+      for i = 1, n do args[i] = pick(PLAIN) end
+      if steer(c, m.name, args, n) then
+        calls = calls + 1
+        note(string.format('%d use: %s:%s(%d plain arguments)', calls, c.lua, m.name, n))
+        local results = { pcall(m.f, obj, unpack(args, 1, n)) }
+        if results[1] then harvest(unpack(results, 2, table.maxn(results))) end
+      end
+    end
+  end
+end
+
+-- The protected children of a widget (or any protected node) taken away as a
+-- script can: all of them, one renderer, one by tag; then the node is used.
+local WIDGETS = {
+  function() return ccui.Button:create() end, function() return ccui.CheckBox:create() end,
+  function() return ccui.ImageView:create() end, function() return ccui.LoadingBar:create() end,
+  function() return ccui.Slider:create() end, function() return ccui.Text:create('t', 'Arial', 12) end,
+  function() return ccui.TextField:create() end, function() return ccui.Layout:create() end,
+  function() return ccui.ScrollView:create() end, function() return ccui.ListView:create() end,
+  function() return ccui.PageView:create() end, function() return ccui.RichText:create() end,
+  function() return ccui.Scale9Sprite:create() end, function() return ccui.TextBMFont:create() end,
+  function() return ccui.TextAtlas:create() end,
+  function() return ccui.EditBox:create({ width = 80, height = 20 }, ccui.Scale9Sprite:create()) end,
+}
+
+local function protected_step()
+  local e = chance(0.5) and of_class('cc.ProtectedNode')
+  if not e then
+    -- A new widget in the running scene: the pool's may have gone.
+    local ok, w = pcall(pick(WIDGETS))
+    if not ok or not w then return end
+    harvest(w)
+    e = known[w]
+    if not e then return end
+    note(string.format('protected: a new <%s#%d> in the running scene', e.cls.lua, e.id))
+    if chance(0.3) then pcall(function() w:setBackGroundColorType(int(0, 2)) end) end
+    pcall(function() running():addChild(w) end)
+  end
+  local w = e.obj
+  local k = int(1, 6)
+  note(string.format('protected: removal %d on <%s#%d>', k, e.cls.lua, e.id))
+  pcall(function()
+    if k == 1 then
+      w:removeAllProtectedChildren()
+    elseif k == 2 then
+      w:removeAllProtectedChildrenWithCleanup(chance(0.5))
+    elseif k <= 4 then
+      local child = chance(0.5) and w.getVirtualRenderer and w:getVirtualRenderer()
+        or w:getProtectedChildByTag(int(-1, 2)) or some_node()
+      harvest(child)
+      if k == 3 then
+        w:removeProtectedChild(child, chance(0.5))
+      else
+        local tag = int(1, 4)
+        child:setTag(tag)
+        w:removeProtectedChildByTag(tag)
+      end
+    elseif k == 5 then
+      local child = some_node()
+      if child then w:addProtectedChild(child, int(-2, 2), int(-1, 4)) end
+    else
+      running():addChild(w)
+    end
+  end)
+  if chance(0.5) then
+    note('drain')
+    th.drain()
+  end
+  use_object(e)
+end
+
+local FLAGS = { 1, 2, 4, 8, 16, 32, 64, 128, 256 }
+
+-- Billboards of both modes and cameras of every flag, set in the running
+-- scene, inside billboards or other nodes; masks given; then drawn.
+local function camera_step()
+  local k = int(1, 5)
+  note('camera: step ' .. k)
+  pcall(function()
+    if k == 1 then
+      local b = cc.BillBoard:create(pick({ '../../examples/hello/res/snake.png', 'none.png' }), int(0, 1))
+        or cc.BillBoard:create(int(0, 1))
+      harvest(b)
+      b:setPosition3D({ x = int(0, 400), y = int(0, 300), z = int(-100, 100) })
+      local parent = chance(0.6) and running() or some_node()
+      if parent then parent:addChild(b) end
+    elseif k == 2 then
+      local camera = chance(0.7) and cc.Camera:createPerspective(60, 1.5, 1, 1000)
+        or cc.Camera:createOrthographic(480, 320, -1024, 1024)
+      harvest(camera)
+      camera:setCameraFlag(pick(FLAGS))
+      camera:setPosition3D({ x = int(-200, 600), y = int(-200, 500), z = int(-300, 600) })
+      if chance(0.7) then pcall(camera.lookAt, camera, { x = int(0, 400), y = int(0, 300), z = 0 }) end
+      local host = of_class('cc.BillBoard')
+      local parent = (host and chance(0.5) and host.obj) or (chance(0.5) and running()) or some_node()
+      if parent then parent:addChild(camera) end
+    elseif k == 3 then
+      local node = some_node()
+      local mask = 0
+      for _ = 1, int(1, 3) do mask = mask + pick(FLAGS) end
+      if node then node:setCameraMask(math.min(mask, 511), chance(0.7)) end
+    elseif k == 4 then
+      local c = of_class('cc.Camera')
+      if c then c.obj:setCameraFlag(pick(FLAGS)) end
+    else
+      local b = of_class('cc.BillBoard')
+      if b then b.obj:setMode(int(0, 1)) end
+    end
+  end)
+  if chance(0.3) then
+    note('frames: 1')
+    th.step(1)
+  end
+end
+
+-- Contact handlers that free the nodes of the bodies in contact, take bodies
+-- out of the world, move them, and keep what they are handed.
+local BEGIN, SEPARATE = 53, 56
+local PRESOLVE = 54
+local returned = {} -- solve records whose calls have returned
+local listeners = {} -- the contact listeners added
+
+local function check_nodes(contact)
+  for _, get in ipairs({ 'getShapeA', 'getShapeB' }) do
+    local ok, shape = pcall(contact[get], contact)
+    local body = ok and shape and shape:getBody()
+    local node = body and body:getNode()
+    if node then
+      local live, count = pcall(node.getReferenceCount, node)
+      if live and count == 0 then violation = 'a contact handler was handed a node being destroyed' end
+      harvest(shape, body, node)
+    end
+  end
+end
+
+local function check_record(record)
+  for _, r in ipairs(returned) do
+    if rawequal(r, record) then violation = 'a solve record kept past its call is handed out again' end
+    if pcall(r.getFriction, r) then violation = 'a solve record kept past its call is live again' end
+  end
+end
+
+local function chaos(contact)
+  local k = int(1, 8)
+  pcall(function()
+    local shape = chance(0.5) and contact:getShapeA() or contact:getShapeB()
+    local body = shape and shape:getBody()
+    local node = body and body:getNode()
+    if k == 1 and node then
+      node:removeFromParent()
+    elseif k == 2 and node and node:getParent() then
+      node:getParent():removeAllChildren()
+    elseif k == 3 and body then
+      body:removeFromWorld()
+    elseif k == 4 and node then
+      node:setPhysicsBody(nil)
+    elseif k == 5 and body then
+      local other = some_node()
+      if other then other:setPhysicsBody(body) end
+    elseif k == 6 then
+      collectgarbage('step')
+    elseif k == 7 then
+      call_method()
+    end
+  end)
+end
+
+local function contact_handler(kind)
+  return function(contact, record)
+    if handler_depth >= 2 then return true end
+    handler_depth = handler_depth + 1
+    pcall(check_nodes, contact)
+    if record then check_record(record) end
+    harvest(contact, record)
+    chaos(contact)
+    if record then
+      returned[#returned + 1] = record
+      if #returned > 8 then table.remove(returned, 1) end
+    end
+    handler_depth = handler_depth - 1
+    if kind == BEGIN or kind == PRESOLVE then return chance(0.9) end
+  end
+end
+
+local function contact_step()
+  note('contact: bodies in contact')
+  pcall(function()
+    local scene = running()
+    if not scene or not scene:getPhysicsWorld() then
+      scene = cc.Scene:createWithPhysics()
+      harvest(scene)
+      director:replaceScene(scene)
+      th.step(1)
+      scene = running()
+    end
+    if #listeners < 2 then
+      local l = cc.EventListenerPhysicsContact:create()
+      for kind = BEGIN, SEPARATE do l:registerScriptHandler(contact_handler(kind), kind) end
+      director:getEventDispatcher():addEventListenerWithFixedPriority(l, int(1, 3))
+      l:retain()
+      listeners[#listeners + 1] = l
+      harvest(l)
+    end
+    -- Overlapping bodies under one parent, some nested in each other.
+    local parent = cc.Node:create()
+    scene:addChild(parent)
+    local last = parent
+    for i = 1, int(2, 3) do
+      local n = chance(0.5) and cc.Sprite:create() or cc.Node:create()
+      n:setPosition(200 + i * 4, 160 + i * 3)
+      local body = chance(0.7) and cc.PhysicsBody:createCircle(12)
+        or cc.PhysicsBody:createBox({ width = 20, height = 20 })
+      body:setContactTestBitmask(-1)
+      if chance(0.5) then body:setGravityEnable(false) end
+      n:setPhysicsBody(body)
+      local under = chance(0.7) and parent or last
+      under:addChild(n)
+      last = n
+      harvest(n, body)
+    end
+    harvest(parent)
+  end)
+  note('frames: 1')
+  th.step(1)
+  if chance(0.4) then
+    note('contact: a node lets its children go')
+    local e = of_class('cc.Node')
+    if e then pcall(function() e.obj:removeAllChildren() end) end
+  end
+end
+
+---------------------------------------------------------------------------
 -- Seeding the pool.
 
 local SEEDS = {
@@ -671,25 +939,35 @@ function M.run(seed, count, options)
   local steps = 0
   while calls < count and steps < count * 4 do
     steps = steps + 1
-    local k = int(1, 100)
-    if k <= 55 then
+    local k = int(1, 1000)
+    if k <= 22 then
+      -- A targeted step counts as a call: a seed's cost stays what it was.
+      calls = calls + 1
+      if k <= 12 then
+        protected_step()
+      elseif k <= 18 then
+        camera_step()
+      else
+        contact_step()
+      end
+    elseif k <= 550 then
       call_method()
-    elseif k <= 68 then
+    elseif k <= 680 then
       call_static()
-    elseif k <= 71 then
+    elseif k <= 710 then
       call_wrong_self()
-    elseif k <= 81 then
+    elseif k <= 810 then
       tree_change()
-    elseif k <= 83 then
+    elseif k <= 830 then
       frame()
-    elseif k <= 86 then
+    elseif k <= 860 then
       note('collect')
       collectgarbage(chance(0.3) and 'collect' or 'step')
-    elseif k <= 89 then
+    elseif k <= 890 then
       retain_release()
-    elseif k <= 94 then
+    elseif k <= 940 then
       coroutine_step()
-    elseif k <= 97 then
+    elseif k <= 970 then
       note('drain')
       th.drain()
     else
@@ -705,7 +983,13 @@ function M.run(seed, count, options)
   -- Leave the state as the next seed expects: every reference the fuzz took
   -- given back, the tree emptied, everything freed that can be.
   for _, obj in ipairs(retained) do pcall(function() obj:release() end) end
-  retained, coroutines, pool = {}, {}, {}
+  for _, l in ipairs(listeners) do
+    pcall(function()
+      director:getEventDispatcher():removeEventListener(l)
+      l:release()
+    end)
+  end
+  retained, coroutines, pool, returned, listeners = {}, {}, {}, {}, {}
   known = setmetatable({}, { __mode = 'k' })
   pcall(function() director:replaceScene(cc.Scene:create()) end)
   th.step(2)

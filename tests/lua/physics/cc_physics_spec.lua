@@ -167,6 +167,47 @@ describe('contact handlers', function()
     assert.are.equal(1, #scene:getPhysicsWorld():getAllBodies())
   end)
 
+  it('a node being destroyed is nil to the contact handlers its leaving runs', function()
+    -- Three overlapping balls under one parent; separate handlers that remove
+    -- the nodes they are handed; then the parent lets all three go.
+    for _, removal in ipairs({ 'removeAllChildren', 'removeFromParent' }) do
+      local scene = world()
+      local parent = cc.Node:create()
+      scene:addChild(parent)
+      local balls = {}
+      for i = 1, 3 do
+        local n = cc.Node:create()
+        n:setPosition(200 + i * 5, 300)
+        n:setPhysicsBody(cc.PhysicsBody:createCircle(10))
+        n:getPhysicsBody():setGravityEnable(false)
+        parent:addChild(n)
+        balls[i] = n
+      end
+      hear_all(unpack(balls))
+      local separated, handed = 0, {}
+      listen({ [SEPARATE] = function(contact)
+        separated = separated + 1
+        for _, shape in ipairs({ contact:getShapeA(), contact:getShapeB() }) do
+          local node = shape:getBody():getNode()
+          if node then
+            handed[#handed + 1] = node:getReferenceCount()
+            node:removeFromParent()
+          end
+        end
+      end })
+      testhost.step(2)
+      balls = nil
+      if removal == 'removeAllChildren' then parent:removeAllChildren() else parent:removeFromParent() end
+      testhost.drain()
+      collectgarbage('collect')
+      assert.is_true(separated >= 2, removal .. ': ' .. separated .. ' separations')
+      for _, count in ipairs(handed) do
+        assert.is_true(count > 0, removal .. ': a node handed out while it was destroyed')
+      end
+      cc.Director:getInstance():getEventDispatcher():removeAllEventListeners()
+    end
+  end)
+
   it('registerScriptHandler counts its arguments and ignores other kinds', function()
     local l = cc.EventListenerPhysicsContact:create()
     assert.is_true(spec.ends_with(error_of(function() l:registerScriptHandler(function() end) end),

@@ -204,10 +204,13 @@ TEST_F(StackTest, RecordsLiveOnlyDuringTheirCall) {
     bridge_usertype(L, "t.Record");
     lua_register(L, "record_value", recordValue);
     lua_register(L, "call_inner", callInner);
-    ASSERT_EQ(run("kept, seen, after, calls = {}, {}, {}, 0\n"
+    ASSERT_EQ(run("kept, seen, after, earlier, calls = {}, {}, {}, {}, 0\n"
                   "function h(r, nested)\n"
                   "  calls = calls + 1\n"
                   "  local n = calls\n"
+                  "  local e = {}\n"
+                  "  for i = 1, n - 1 do e[i] = record_value(kept[i]) end\n"
+                  "  earlier[n] = table.concat(e, ' ')\n"
                   "  kept[n] = r; seen[n] = record_value(r)\n"
                   "  if nested > 0 then call_inner() end\n"
                   "  after[n] = record_value(r)\n"
@@ -220,15 +223,17 @@ TEST_F(StackTest, RecordsLiveOnlyDuringTheirCall) {
         Record* record;
         cc::LuaRecordKind* kind;
         int nested;
-        const char* seen;   // what the handler read from its record, call by call
-        const char* after;  // the same at the handler's end, after any call made inside it
+        const char* seen;     // what the handler read from its record, call by call
+        const char* after;    // the same at the handler's end, after any call made inside it
+        const char* earlier;  // what the records kept before hold at the start of the last call
     } calls[] = {
-        {&a, &g_recordKind, 0, "1", "1"},
-        {&b, &g_recordKind, 0, "1 2", "1 2"},
-        {&c, &g_recordKind, 1, "1 2 3 4", "1 2 3 4"},  // the outer record lives on past the inner call
-        {&a, &g_recordKind, 0, "1 2 3 4 1", "1 2 3 4 1"},
-        {&b, &g_unknownKind, 0, "1 2 3 4 1 nil", "1 2 3 4 1 nil"},
-        {nullptr, &g_recordKind, 0, "1 2 3 4 1 nil nil", "1 2 3 4 1 nil nil"},
+        {&a, &g_recordKind, 0, "1", "1", ""},
+        {&b, &g_recordKind, 0, "1 2", "1 2", "dead"},
+        // The outer record lives on past the inner call; the inner call sees it live.
+        {&c, &g_recordKind, 1, "1 2 3 4", "1 2 3 4", "dead dead 3"},
+        {&a, &g_recordKind, 0, "1 2 3 4 1", "1 2 3 4 1", "dead dead dead dead"},
+        {&b, &g_unknownKind, 0, "1 2 3 4 1 nil", "1 2 3 4 1 nil", "dead dead dead dead dead"},
+        {nullptr, &g_recordKind, 0, "1 2 3 4 1 nil nil", "1 2 3 4 1 nil nil", "dead dead dead dead dead nil"},
     };
     for (const Call& call : calls) {
         lua_pushinteger(L, 42);  // below the frame: must survive the call
@@ -238,20 +243,40 @@ TEST_F(StackTest, RecordsLiveOnlyDuringTheirCall) {
         lua_settop(L, 0);
         EXPECT_EQ(eval("table.concat(seen, ' ')"), call.seen);
         EXPECT_EQ(eval("table.concat(after, ' ')"), call.after);
+        EXPECT_EQ(eval("earlier[calls]"), call.earlier);
     }
-    // Every record a script kept is dead once its call returned; the kind's
-    // one userdata serves every call but the inner one, which had its own.
+    // Every record a script kept is dead once its call returned, for good:
+    // each call had a userdata of its own.
     EXPECT_EQ(eval("(function() local t = {} for i = 1, calls do t[i] = record_value(kept[i]) end "
                    "return table.concat(t, ' ') end)()"),
               "dead dead dead dead dead nil nil");
-    EXPECT_EQ(eval("rawequal(kept[1], kept[2]) and rawequal(kept[1], kept[3]) and rawequal(kept[1], kept[5])"), "true");
-    EXPECT_EQ(eval("rawequal(kept[3], kept[4])"), "false");
+    EXPECT_EQ(eval("(function() for i = 1, 5 do for j = i + 1, 5 do "
+                   "if rawequal(kept[i], kept[j]) then return i .. ' ' .. j end end end return 'none' end)()"),
+              "none");
 
     // An id without a function calls nothing and leaves the kind's userdata dead.
     EXPECT_EQ(stack->callHandler(999999, cc::LuaRecord{&a, &g_recordKind}, 0), 0);
     EXPECT_EQ(lua_gettop(L), 0);
     EXPECT_EQ(eval("record_value(kept[1])"), "dead");
-    ASSERT_EQ(run("kept, seen, after, h = nil, nil, nil, nil"), "");
+    ASSERT_EQ(run("kept, seen, after, earlier, h = nil, nil, nil, nil, nil"), "");
+
+    // A function of variable arguments sees the record; one without
+    // parameters cannot, and its calls make no garbage.
+    ASSERT_EQ(run("seen, quiet = nil, 0\n"
+                  "function every(...) seen = select('#', ...) .. ' ' .. record_value((...)) end\n"
+                  "function none() quiet = quiet + 1 end"),
+              "");
+    int every = ref("every"), none = ref("none");
+    stack->callHandler(every, cc::LuaRecord{&a, &g_recordKind}, 0);
+    EXPECT_EQ(eval("seen"), "2 1");
+    stack->callHandler(none, cc::LuaRecord{&a, &g_recordKind}, 0);  // its parameters are read once
+    lua_gc(L, LUA_GCSTOP, 0);
+    int before = lua_gc(L, LUA_GCCOUNTB, 0) + 1024 * lua_gc(L, LUA_GCCOUNT, 0);
+    for (int i = 0; i < 200; ++i) stack->callHandler(none, cc::LuaRecord{&a, &g_recordKind}, 0);
+    int grown = lua_gc(L, LUA_GCCOUNTB, 0) + 1024 * lua_gc(L, LUA_GCCOUNT, 0) - before;
+    lua_gc(L, LUA_GCRESTART, 0);
+    EXPECT_EQ(grown, 0) << "bytes for 200 calls";
+    EXPECT_EQ(eval("quiet"), "201");
 }
 
 TEST_F(StackTest, ExecuteFunctionWithReader) {
