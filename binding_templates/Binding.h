@@ -409,7 +409,9 @@ struct Invoke<void> {
 template <class C, bool Guard>
 class KeepSelf {
 public:
-    explicit KeepSelf(C* self) : _ref(self) {
+    // An object whose count is 0 is being destroyed: it is not held, since a
+    // hold and its release would free it a second time.
+    explicit KeepSelf(C* self) : _ref(self && self->_referenceCount > 0 ? self : nullptr) {
         if (_ref) ++_ref->_referenceCount;
     }
     ~KeepSelf() {

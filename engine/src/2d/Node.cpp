@@ -104,11 +104,24 @@ NodeExtras::NodeExtras() = default;
 NodeExtras::~NodeExtras() = default;
 
 Node::~Node() {
-    // Whatever still names this node forgets it first.
+    // Whatever still names this node forgets it first: watches, scripts (its
+    // Lua value is dead from here on, so handlers that the destruction runs
+    // cannot call it) and its children.
     if (_extras) {
         for (NodeWatch* watch : _extras->watches) watch->_node = nullptr;
         _extras->watches.clear();
     }
+    if (_luaId != 0) {
+        if (ScriptEngineProtocol* engine = ScriptEngineManager::getInstance()->getScriptEngine())
+            engine->removeScriptObject(this);
+        _luaId = 0;
+    }
+    for (Node* child : _children) {
+        child->_parent = nullptr;
+        child->retain();
+        g_orphans.push_back(child);
+    }
+    _children.clear();
     if (_physicsBody) {
         // The body forgets this node before it leaves the world: the contact
         // handlers that its leaving runs never see a node half destroyed.
@@ -120,12 +133,6 @@ Node::~Node() {
     }
     if (_userObject) _userObject->release();
     _userObject = nullptr;
-    for (Node* child : _children) {
-        child->_parent = nullptr;
-        child->retain();
-        g_orphans.push_back(child);
-    }
-    _children.clear();
     if (g_destroying == 0) {
         ++g_destroying;
         while (!g_orphans.empty()) {

@@ -208,6 +208,48 @@ describe('contact handlers', function()
     end
   end)
 
+  it('a node being destroyed is dead to the scripts that its leaving runs', function()
+    -- The handlers keep every ball's Lua value and call each one while the
+    -- parent lets them go: a ball being destroyed refuses the call (the call
+    -- used to hold it and free it a second time), and the children of a ball
+    -- being destroyed have no parent.
+    local scene = world()
+    local parent = cc.Node:create()
+    scene:addChild(parent)
+    local kept, children = {}, {}
+    for i = 1, 3 do
+      local n = cc.Node:create()
+      n:setPosition(200 + i * 5, 300)
+      n:setPhysicsBody(cc.PhysicsBody:createCircle(10))
+      n:getPhysicsBody():setGravityEnable(false)
+      local child = cc.Node:create()
+      n:addChild(child)
+      parent:addChild(n)
+      kept[i], children[i] = n, child
+    end
+    hear_all(unpack(kept))
+    local refused, orphans = 0, 0
+    listen({ [SEPARATE] = function()
+      for i = 1, 3 do
+        if pcall(kept[i].setTag, kept[i], 7) then
+          assert.are.equal(kept[i], children[i]:getParent())
+        else
+          refused = refused + 1
+          -- the child is nil to its parent, or already gone with it
+          local ok, p = pcall(children[i].getParent, children[i])
+          if not ok or p == nil then orphans = orphans + 1 end
+        end
+      end
+    end })
+    testhost.step(2)
+    parent:removeAllChildren()
+    testhost.drain()
+    collectgarbage('collect')
+    assert.is_true(refused > 0, 'no call reached a ball being destroyed')
+    assert.are.equal(refused, orphans)
+    cc.Director:getInstance():getEventDispatcher():removeAllEventListeners()
+  end)
+
   it('registerScriptHandler counts its arguments and ignores other kinds', function()
     local l = cc.EventListenerPhysicsContact:create()
     assert.is_true(spec.ends_with(error_of(function() l:registerScriptHandler(function() end) end),
