@@ -41,7 +41,6 @@
 #include "base/Director.h"
 #include "base/Ref.h"
 #include "base/Scheduler.h"
-#include "base/UserDefault.h"
 #include "events/Event.h"
 #include "events/EventDispatcher.h"
 #include "events/EventListener.h"
@@ -56,6 +55,7 @@
 #include "renderer/TextureAtlas.h"
 #include "renderer/TextureCache.h"
 #include "storage/LocalStorage.h"
+#include "storage/UserDefault.h"
 
 #include "bindings/cc/lua_cc_module.h"
 

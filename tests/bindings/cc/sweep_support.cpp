@@ -46,7 +46,6 @@
 #include "base/Ref.h"
 #include "base/Scheduler.h"
 #include "base/ScriptSupport.h"
-#include "base/UserDefault.h"
 #include "base/Value.h"
 #include "base/Vector.h"
 #include "events/Event.h"
@@ -67,6 +66,7 @@
 #include "renderer/Texture2D.h"
 #include "renderer/TextureCache.h"
 #include "storage/LocalStorage.h"
+#include "storage/UserDefault.h"
 
 #include "bridge/bridge.h"
 

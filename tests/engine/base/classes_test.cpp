@@ -35,7 +35,6 @@
 #include "base/Console.h"
 #include "base/Director.h"
 #include "base/Scheduler.h"
-#include "base/UserDefault.h"
 #include "events/Event.h"
 #include "events/EventDispatcher.h"
 #include "events/EventListener.h"
@@ -49,6 +48,7 @@
 #include "renderer/Texture2D.h"
 #include "renderer/TextureCache.h"
 #include "storage/LocalStorage.h"
+#include "storage/UserDefault.h"
 
 using namespace cc;
 
