@@ -6,12 +6,12 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "2d/FontAtlas.h"
-#include "2d/FontTypes.h"
-#include "2d/TextLayout.h"
 #include "base/Log.h"
 #include "renderer/GLContext.h"
 #include "renderer/Texture2D.h"
+#include "text/FontAtlas.h"
+#include "text/FontTypes.h"
+#include "text/TextLayout.h"
 
 namespace cc {
 
