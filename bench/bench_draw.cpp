@@ -16,7 +16,6 @@
 #include <string>
 #include <vector>
 
-#include "2d/Label.h"
 #include "2d/Scene.h"
 #include "2d/Sprite.h"
 #include "base/AutoreleasePool.h"
@@ -27,6 +26,7 @@
 #include "renderer/GLStateCache.h"
 #include "renderer/Renderer.h"
 #include "renderer/Texture2D.h"
+#include "text/Label.h"
 #include "ui/Controls.h"
 #include "ui/Layout.h"
 #include "ui/ScrollView.h"

@@ -18,12 +18,12 @@
 #include <string>
 #include <vector>
 
-#include "2d/Label.h"
 #include "2d/Scene.h"
 #include "base/AutoreleasePool.h"
 #include "base/Director.h"
 #include "platform/Image.h"
 #include "renderer/GLContext.h"
+#include "text/Label.h"
 
 using namespace cc;
 

@@ -12,11 +12,11 @@
 #include <chrono>
 #include <string>
 
-#include "2d/Label.h"
 #include "2d/Scene.h"
 #include "base/AutoreleasePool.h"
 #include "base/Director.h"
 #include "renderer/GLContext.h"
+#include "text/Label.h"
 
 using namespace cc;
 

@@ -1,7 +1,6 @@
 // Readers and pushers of the engine value types, picked by parameter and
 // result type in the binding templates.
 #pragma once
-#include "2d/FontTypes.h"
 #include "base/Types.h"
 #include "base/Value.h"
 #include "base/Vector.h"
@@ -12,6 +11,7 @@
 #include "math/Vec2.h"
 #include "math/Vec3.h"
 #include "math/Vec4.h"
+#include "text/FontTypes.h"
 
 #include "script_runtime/conversions/ContainerConversions.h"
 #include "script_runtime/conversions/RecordConversions.h"

@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "2d/Camera.h"
-#include "2d/Label.h"
-#include "2d/TMX.h"
 #include "actions/ActionGrid.h"
 #include "actions/ActionIntervals.h"
 #include "events/Touch.h"
 #include "platform/GLView.h"
+#include "text/Label.h"
+#include "tilemap/TMX.h"
 
 #include "script_runtime/NumberConv.h"
 #include "script_runtime/conversions/ContainerConversions.h"

@@ -1,9 +1,9 @@
 // Module "cc": the labels and atlas nodes.
 #include "2d/AtlasNode.h"
-#include "2d/FontAtlas.h"
-#include "2d/Label.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TextureAtlas.h"
+#include "text/FontAtlas.h"
+#include "text/Label.h"
 
 #include "bindings/cc/lua_cc_module.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "2d/Node.h"
-#include "base/Utils.h"
+#include "2d/Utils.h"
 #include "math/Mat4.h"
 #include "math/Quaternion.h"
 

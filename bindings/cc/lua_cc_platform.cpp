@@ -1,11 +1,11 @@
 // Module "cc": the application and platform services (application, device,
 // file utility, user defaults, console) and the engine build's key-value store.
 #include "base/Console.h"
-#include "base/UserDefault.h"
 #include "platform/Application.h"
 #include "platform/Device.h"
 #include "platform/FileUtils.h"
 #include "storage/LocalStorage.h"
+#include "storage/UserDefault.h"
 
 #include "bindings/cc/lua_cc_module.h"
 

@@ -11,9 +11,9 @@
 #include <thread>
 
 #include "base/Console.h"
-#include "base/UserDefault.h"
 #include "platform/Application.h"
 #include "platform/FileUtils.h"
+#include "storage/UserDefault.h"
 
 #include "script_runtime/LuaEngine.h"
 #include "script_runtime/ScriptHandlerMgr.h"

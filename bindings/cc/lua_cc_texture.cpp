@@ -1,6 +1,5 @@
 // Module "cc": the bindings of the textures, the texture cache, images and
 // render textures.
-#include "2d/FontTypes.h"
 #include "2d/RenderTexture.h"
 #include "2d/SpecialNodes.h"
 #include "2d/Sprite.h"
@@ -9,6 +8,7 @@
 #include "renderer/GLProgram.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TextureCache.h"
+#include "text/FontTypes.h"
 
 #include "script_runtime/ScriptReferences.h"
 

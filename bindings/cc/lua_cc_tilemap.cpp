@@ -4,8 +4,8 @@
 #include "2d/AtlasNode.h"
 #include "2d/ParallaxNode.h"
 #include "2d/SpecialNodes.h"
-#include "2d/TMX.h"
-#include "2d/TileMapAtlas.h"
+#include "tilemap/TMX.h"
+#include "tilemap/TileMapAtlas.h"
 
 #include "bindings/cc/lua_cc_module.h"
 

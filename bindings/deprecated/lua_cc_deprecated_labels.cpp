@@ -6,11 +6,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "2d/FontTypes.h"
 #include "2d/Sprite.h"
 #include "deprecated/DeprecatedLabels.h"
 #include "math/Size.h"
 #include "math/Vec2.h"
+#include "text/FontTypes.h"
 
 #include "script_runtime/LuaTypeMaps.h"
 #include "script_runtime/conversions/Conversions.h"

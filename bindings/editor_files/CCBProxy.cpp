@@ -1,7 +1,6 @@
 // The builder proxy layer and its Lua class "cc.CCBProxy".
 #include "bindings/editor_files/CCBProxy.h"
 
-#include "2d/Label.h"
 #include "2d/Menu.h"
 #include "2d/MenuItem.h"
 #include "2d/MenuItems.h"
@@ -9,6 +8,7 @@
 #include "2d/Sprite.h"
 #include "builder/CCBReader.h"
 #include "deprecated/Boxes.h"
+#include "text/Label.h"
 #include "ui/Scale9Sprite.h"
 
 #include "bridge/bridge.h"

@@ -3,7 +3,7 @@
 // hand-written getTileGIDAt. Both run inside LuaStack::init, after the math
 // globals. The audio classes of the same module word come later, from the
 // audio entry.
-#include "2d/ExperimentalTMX.h"
+#include "tilemap/ExperimentalTMX.h"
 
 #include "bindings/experimental/lua_cc_experimental.h"
 #include "bindings/experimental/lua_cc_experimental_module.h"

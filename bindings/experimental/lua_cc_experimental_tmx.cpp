@@ -1,6 +1,6 @@
 // Module "ccexp": the bindings of ccexp.TMXTiledMap and ccexp.TMXLayer, and
 // the hand-written getTileGIDAt of ccexp.TMXLayer.
-#include "2d/ExperimentalTMX.h"
+#include "tilemap/ExperimentalTMX.h"
 
 #include "binding_templates/Manual.h"
 

@@ -1,6 +1,6 @@
 // Module "ccui": the bindings of the buttons, check boxes, image views,
 // loading bars and sliders. An omitted texture type is the local one.
-#include "2d/Label.h"
+#include "text/Label.h"
 #include "ui/Controls.h"
 
 #include "bindings/ui_extension/lua_cc_ui_module.h"

@@ -3,11 +3,11 @@
 #include <iterator>
 #include <string>
 
-#include "2d/FontTypes.h"
 #include "3d/MeshTypes.h"
 #include "physics/PhysicsShape.h"
 #include "physics/PhysicsTypes.h"
 #include "renderer/GLProgramTypes.h"
+#include "text/FontTypes.h"
 
 #include "bridge/bridge.h"
 

@@ -124,6 +124,3 @@ private:
 };
 
 }  // namespace cc
-
-// The tile-map atlas derives from the atlas node.
-#include "2d/TileMapAtlas.h"

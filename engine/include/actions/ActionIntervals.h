@@ -6,8 +6,10 @@
 
 #include "actions/Action.h"
 #include "actions/ActionInterval.h"
+#include "base/PointArray.h"
 #include "base/Types.h"
 #include "base/Vector.h"
+#include "math/Spline.h"
 #include "math/Vec2.h"
 #include "math/Vec3.h"
 
@@ -545,31 +547,6 @@ protected:
 };
 
 // ---------------------------------------------------------------- splines
-
-// A list of control points.
-class PointArray : public Ref, public Clonable {
-public:
-    static PointArray* create(ssize_t capacity);
-    void addControlPoint(const Vec2& controlPoint);
-    // Indexes out of range are refused.
-    void insertControlPoint(const Vec2& controlPoint, ssize_t index);
-    void replaceControlPoint(const Vec2& controlPoint, ssize_t index);
-    void removeControlPointAtIndex(ssize_t index);
-    // Clamped to the list; Vec2::ZERO for an empty list.
-    Vec2 getControlPointAtIndex(ssize_t index) const;
-    ssize_t count() const { return ssize_t(_points.size()); }
-    PointArray* reverse() const;
-    void reverseInline();
-    PointArray* clone() const override;
-    const std::vector<Vec2>& getControlPoints() const { return _points; }
-
-protected:
-    PointArray() = default;
-    std::vector<Vec2> _points;
-};
-
-// The point at t (0 to 1) between p1 and p2 of a cardinal spline through p0 to p3.
-Vec2 ccCardinalSplineAt(const Vec2& p0, const Vec2& p1, const Vec2& p2, const Vec2& p3, float tension, float t);
 
 // Moves the target along a cardinal spline through absolute points.
 class CardinalSplineTo : public ActionInterval {

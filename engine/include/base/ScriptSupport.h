@@ -254,7 +254,7 @@ public:
     void removeScriptEngine();
 
     // Sends a node event when a script engine is installed; returns its result.
-    static int sendNodeEvent(Node* node, int action);
+    static int sendNodeEvent(Ref* node, int action);
     // Sends any script event; 0 without a script engine.
     static int sendEventToScript(ScriptEvent& event);
     // Lets the script engine turn an engine assertion into a script error; false

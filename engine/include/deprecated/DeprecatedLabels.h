@@ -4,12 +4,12 @@
 #pragma once
 #include <string>
 
-#include "2d/FontTypes.h"
 #include "2d/Node.h"
 #include "base/Protocols.h"
 #include "base/Types.h"
 #include "math/Size.h"
 #include "math/Vec2.h"
+#include "text/FontTypes.h"
 
 namespace cc {
 

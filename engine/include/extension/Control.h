@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "2d/Label.h"
 #include "2d/Layer.h"
 #include "2d/ProgressTimer.h"
 #include "2d/Sprite.h"
+#include "text/Label.h"
 
 namespace cc {
 

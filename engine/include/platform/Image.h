@@ -58,7 +58,7 @@ public:
     int getBitPerPixel() const { return _channels * 8; }
     Format getFileType() const { return _fileType; }
     int getNumberOfMipmaps() const { return 0; }
-    // The texture pixel format of the data (the integer of Texture2D::PixelFormat).
+    // The texture pixel format of the data (the integer of cc::PixelFormat).
     int getRenderFormat() const;
     const unsigned char* getData() const { return _data.empty() ? nullptr : _data.data(); }
     ssize_t getDataLen() const { return static_cast<ssize_t>(_data.size()); }

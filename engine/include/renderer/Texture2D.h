@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/PixelFormat.h"
 #include "base/Ref.h"
 #include "base/Types.h"
 #include "math/Size.h"
@@ -21,7 +22,7 @@ struct FontDefinition;
 
 class Texture2D : public Ref {
 public:
-    enum class PixelFormat { NONE = 0, I8, AI88, RGB888, RGBA8888, RGB565, A8, RGBA4444, RGB5A1 };
+    using PixelFormat = cc::PixelFormat;
     struct TexParams {
         GLuint minFilter;
         GLuint magFilter;

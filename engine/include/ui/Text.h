@@ -5,8 +5,8 @@
 #include <functional>
 #include <string>
 
-#include "2d/FontTypes.h"
 #include "platform/IMEDispatcher.h"
+#include "text/FontTypes.h"
 #include "ui/Widget.h"
 
 namespace cc {

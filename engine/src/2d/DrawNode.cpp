@@ -1,7 +1,8 @@
 #include "2d/DrawNode.h"
 
-#include "actions/ActionIntervals.h"
 #include "base/Log.h"
+#include "base/PointArray.h"
+#include "math/Spline.h"
 
 namespace cc {
 

@@ -1,7 +1,7 @@
 #include "2d/MenuItems.h"
 
-#include "2d/Label.h"
 #include "2d/Sprite.h"
+#include "text/Label.h"
 
 namespace cc {
 

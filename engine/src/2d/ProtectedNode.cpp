@@ -8,7 +8,7 @@
 namespace cc {
 
 namespace {
-bool drawsBefore(const Node* a, const Node* b) {
+bool protectedDrawsBefore(const Node* a, const Node* b) {
     if (a->getLocalZOrder() != b->getLocalZOrder()) return a->getLocalZOrder() < b->getLocalZOrder();
     return a->getOrderOfArrival() < b->getOrderOfArrival();
 }
@@ -56,7 +56,7 @@ void ProtectedNode::addProtectedChild(Node* child, int localZOrder, int tag) {
     child->setLocalZOrder(localZOrder);
     child->setOrderOfArrival(g_protectedArrival++);
     child->setTag(tag);
-    auto it = std::upper_bound(_protectedChildren.begin(), _protectedChildren.end(), child, drawsBefore);
+    auto it = std::upper_bound(_protectedChildren.begin(), _protectedChildren.end(), child, protectedDrawsBefore);
     _protectedChildren.insert(ssize_t(it - _protectedChildren.begin()), child);
     child->setParent(this);
     if (_running) {
@@ -152,7 +152,7 @@ void ProtectedNode::reorderProtectedChild(Node* child, int localZOrder) {
     child->setParent(nullptr);
     child->setLocalZOrder(localZOrder);
     child->setOrderOfArrival(g_protectedArrival++);
-    auto it = std::upper_bound(_protectedChildren.begin(), _protectedChildren.end(), child, drawsBefore);
+    auto it = std::upper_bound(_protectedChildren.begin(), _protectedChildren.end(), child, protectedDrawsBefore);
     _protectedChildren.insert(ssize_t(it - _protectedChildren.begin()), child);
     child->setParent(this);
     child->release();
@@ -160,8 +160,8 @@ void ProtectedNode::reorderProtectedChild(Node* child, int localZOrder) {
 
 void ProtectedNode::sortAllProtectedChildren() {
     std::vector<Node*> order(_protectedChildren.begin(), _protectedChildren.end());
-    if (std::is_sorted(order.begin(), order.end(), drawsBefore)) return;
-    std::stable_sort(order.begin(), order.end(), drawsBefore);
+    if (std::is_sorted(order.begin(), order.end(), protectedDrawsBefore)) return;
+    std::stable_sort(order.begin(), order.end(), protectedDrawsBefore);
     Vector<Node*> sorted;
     for (Node* n : order) sorted.pushBack(n);
     _protectedChildren = sorted;

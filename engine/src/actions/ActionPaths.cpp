@@ -1,4 +1,4 @@
-// Point arrays, spline paths and the camera actions.
+// Spline paths and the camera actions.
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
@@ -9,73 +9,6 @@
 #include "base/Director.h"
 
 namespace cc {
-
-// ---------------------------------------------------------------- PointArray
-
-PointArray* PointArray::create(ssize_t capacity) {
-    auto* a = new PointArray();
-    if (capacity > 0 && capacity < 1 << 20) a->_points.reserve(size_t(capacity));
-    a->autorelease();
-    return a;
-}
-
-void PointArray::addControlPoint(const Vec2& controlPoint) { _points.push_back(controlPoint); }
-
-void PointArray::insertControlPoint(const Vec2& controlPoint, ssize_t index) {
-    if (index < 0 || index > count()) {
-        log("PointArray::insertControlPoint: refused, index out of range");
-        return;
-    }
-    _points.insert(_points.begin() + index, controlPoint);
-}
-
-void PointArray::replaceControlPoint(const Vec2& controlPoint, ssize_t index) {
-    if (index < 0 || index >= count()) {
-        log("PointArray::replaceControlPoint: refused, index out of range");
-        return;
-    }
-    _points[size_t(index)] = controlPoint;
-}
-
-void PointArray::removeControlPointAtIndex(ssize_t index) {
-    if (index < 0 || index >= count()) {
-        log("PointArray::removeControlPointAtIndex: refused, index out of range");
-        return;
-    }
-    _points.erase(_points.begin() + index);
-}
-
-Vec2 PointArray::getControlPointAtIndex(ssize_t index) const {
-    if (_points.empty()) return Vec2::ZERO;
-    index = std::max<ssize_t>(0, std::min<ssize_t>(count() - 1, index));
-    return _points[size_t(index)];
-}
-
-PointArray* PointArray::reverse() const {
-    PointArray* r = create(count());
-    r->_points.assign(_points.rbegin(), _points.rend());
-    return r;
-}
-
-void PointArray::reverseInline() { std::reverse(_points.begin(), _points.end()); }
-
-PointArray* PointArray::clone() const {
-    PointArray* c = create(count());
-    c->_points = _points;
-    return c;
-}
-
-Vec2 ccCardinalSplineAt(const Vec2& p0, const Vec2& p1, const Vec2& p2, const Vec2& p3, float tension, float t) {
-    float t2 = t * t;
-    float t3 = t2 * t;
-    // The Hermite basis with tangents scaled by (1 - tension) / 2.
-    float s = (1.f - tension) / 2.f;
-    float b1 = s * (-t3 + 2.f * t2 - t);
-    float b2 = s * (-t3 + t2) + (2.f * t3 - 3.f * t2 + 1.f);
-    float b3 = s * (t3 - 2.f * t2 + t) + (-2.f * t3 + 3.f * t2);
-    float b4 = s * (t3 - t2);
-    return Vec2(p0.x * b1 + p1.x * b2 + p2.x * b3 + p3.x * b4, p0.y * b1 + p1.y * b2 + p2.y * b3 + p3.y * b4);
-}
 
 // ---------------------------------------------------------------- CardinalSplineTo
 

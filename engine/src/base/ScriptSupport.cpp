@@ -1,7 +1,5 @@
 #include "base/ScriptSupport.h"
 
-#include "2d/Node.h"
-
 namespace cc {
 
 ScriptEngineManager* ScriptEngineManager::getInstance() {
@@ -15,7 +13,7 @@ void ScriptEngineManager::setScriptEngine(ScriptEngineProtocol* engine) { _scrip
 
 void ScriptEngineManager::removeScriptEngine() { _scriptEngine = nullptr; }
 
-int ScriptEngineManager::sendNodeEvent(Node* node, int action) {
+int ScriptEngineManager::sendNodeEvent(Ref* node, int action) {
     ScriptEngineProtocol* engine = getInstance()->getScriptEngine();
     if (!engine || !node) return 0;
     ScriptEventData data(node, &action);

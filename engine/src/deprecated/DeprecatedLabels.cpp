@@ -4,9 +4,9 @@
 
 #include <cmath>
 
-#include "2d/Label.h"
 #include "2d/Sprite.h"
-#include "2d/TextLayout.h"
+#include "text/Label.h"
+#include "text/TextLayout.h"
 
 namespace cc {
 

@@ -15,10 +15,10 @@
 #include "base/JsonParse.h"
 #include "base/Log.h"
 #include "base/Scheduler.h"
-#include "base/UserDefault.h"
 #include "events/EventDispatcher.h"
 #include "platform/FileUtils.h"
 #include "platform/ZipEntries.h"
+#include "storage/UserDefault.h"
 
 namespace cc {
 namespace extension {

@@ -9,8 +9,8 @@
 #include <memory>
 
 #include "base/Log.h"
+#include "base/PixelFormat.h"
 #include "platform/FileUtils.h"
-#include "renderer/Texture2D.h"
 
 // libjpeg's headers need FILE and size_t declared before them.
 #include <jpeglib.h>
@@ -361,9 +361,9 @@ bool Image::initWithRGBAData(const unsigned char* rgba, int width, int height, b
 }
 
 int Image::getRenderFormat() const {
-    if (_channels == 4) return static_cast<int>(Texture2D::PixelFormat::RGBA8888);
-    if (_channels == 3) return static_cast<int>(Texture2D::PixelFormat::RGB888);
-    return static_cast<int>(Texture2D::PixelFormat::NONE);
+    if (_channels == 4) return static_cast<int>(PixelFormat::RGBA8888);
+    if (_channels == 3) return static_cast<int>(PixelFormat::RGB888);
+    return static_cast<int>(PixelFormat::NONE);
 }
 
 unsigned char Image::getRGB(int x, int y, int c) const {

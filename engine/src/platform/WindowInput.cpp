@@ -4,6 +4,9 @@
 // is not the desktop view (or none) gets nothing.
 #include "WindowInput.h"
 
+// Only the window calls: GL comes through GLEW, which a later source of the
+// same unit may include.
+#define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
 
 #include <string>

@@ -8,9 +8,10 @@
 #include <cmath>
 #include <vector>
 
-#include "actions/ActionIntervals.h"
 #include "base/Director.h"
 #include "base/Log.h"
+#include "base/PointArray.h"
+#include "math/Spline.h"
 #include "renderer/GLContext.h"
 #include "renderer/GLProgram.h"
 #include "renderer/GLStateCache.h"

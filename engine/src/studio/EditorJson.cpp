@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "2d/Label.h"
 #include "2d/Layer.h"
 #include "2d/Menu.h"
 #include "2d/MenuItems.h"
@@ -20,6 +19,7 @@
 #include "studio/ActionTimeline.h"
 #include "studio/GUIReader.h"
 #include "studio/ObjectFactory.h"
+#include "text/Label.h"
 
 namespace studio {
 namespace editorfile {

@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "2d/Label.h"
 #include "2d/Sprite.h"
 #include "events/Touch.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TextureCache.h"
+#include "text/Label.h"
 #include "ui/Scale9Sprite.h"
 
 #include "Made.h"

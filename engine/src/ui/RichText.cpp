@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "2d/Label.h"
 #include "2d/Sprite.h"
+#include "text/Label.h"
 #include "ui/Text.h"
 
 namespace cc {

@@ -4,10 +4,10 @@
 #include <algorithm>
 
 #include "2d/ClippingNode.h"
-#include "2d/Label.h"
 #include "base/ScriptSupport.h"
 #include "events/Touch.h"
 #include "platform/FileUtils.h"
+#include "text/Label.h"
 #include "ui/Controls.h"
 #include "ui/Scale9Sprite.h"
 

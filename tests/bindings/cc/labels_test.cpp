@@ -14,14 +14,14 @@
 #include <vector>
 
 #include "2d/AtlasNode.h"
-#include "2d/FontAtlas.h"
-#include "2d/Label.h"
 #include "base/AutoreleasePool.h"
 #include "base/Log.h"
 #include "platform/FileUtils.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TextureAtlas.h"
 #include "renderer/TextureCache.h"
+#include "text/FontAtlas.h"
+#include "text/Label.h"
 
 #include "tests/support/launched.h"
 

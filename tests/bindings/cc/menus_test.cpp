@@ -5,7 +5,6 @@
 
 #include <string>
 
-#include "2d/Label.h"
 #include "2d/Menu.h"
 #include "2d/MenuItems.h"
 #include "2d/Scene.h"
@@ -14,6 +13,7 @@
 #include "base/Director.h"
 #include "platform/GLView.h"
 #include "renderer/Texture2D.h"
+#include "text/Label.h"
 
 #include "script_runtime/LuaEngine.h"
 #include "script_runtime/conversions/ObjectConversions.h"

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "base/UserDefault.h"
 #include "platform/FileUtils.h"
+#include "storage/UserDefault.h"
 
 #include "bindings/cc/lua_cc_module.h"
 

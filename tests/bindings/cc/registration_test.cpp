@@ -9,10 +9,10 @@
 #include <typeinfo>
 #include <vector>
 
-#include "2d/ExperimentalTMX.h"
-#include "2d/TMX.h"
 #include "audio/AudioEngine.h"
 #include "audio/SimpleAudioEngine.h"
+#include "tilemap/ExperimentalTMX.h"
+#include "tilemap/TMX.h"
 
 #include "script_runtime/LuaRef.h"
 #include "script_runtime/LuaTypeMaps.h"

@@ -15,15 +15,12 @@
 #include <vector>
 
 #include "2d/AtlasNode.h"
-#include "2d/ExperimentalTMX.h"
 #include "2d/Grid.h"
 #include "2d/Layer.h"
 #include "2d/MotionStreak.h"
 #include "2d/ProgressTimer.h"
 #include "2d/RenderTexture.h"
 #include "2d/Sprite.h"
-#include "2d/TMX.h"
-#include "2d/TileMapAtlas.h"
 #include "actions/ActionGrid.h"
 #include "actions/ActionInstants.h"
 #include "actions/ActionIntervals.h"
@@ -35,6 +32,9 @@
 #include "renderer/Texture2D.h"
 #include "renderer/TextureAtlas.h"
 #include "renderer/TextureCache.h"
+#include "tilemap/ExperimentalTMX.h"
+#include "tilemap/TMX.h"
+#include "tilemap/TileMapAtlas.h"
 
 using namespace cc;
 

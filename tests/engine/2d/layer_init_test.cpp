@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "2d/ExperimentalTMX.h"
-#include "2d/TMX.h"
 #include "base/AutoreleasePool.h"
 #include "base/Log.h"
+#include "tilemap/ExperimentalTMX.h"
+#include "tilemap/TMX.h"
 
 namespace {
 

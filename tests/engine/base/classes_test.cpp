@@ -12,7 +12,6 @@
 #include "2d/Component.h"
 #include "2d/Grid.h"
 #include "2d/HugeAnim.h"
-#include "2d/Label.h"
 #include "2d/Layer.h"
 #include "2d/Menu.h"
 #include "2d/MenuItem.h"
@@ -22,7 +21,6 @@
 #include "2d/Scene.h"
 #include "2d/SpecialNodes.h"
 #include "2d/Sprite.h"
-#include "2d/TMX.h"
 #include "2d/Transition.h"
 #include "actions/Action.h"
 #include "actions/ActionEase.h"
@@ -35,7 +33,6 @@
 #include "base/Console.h"
 #include "base/Director.h"
 #include "base/Scheduler.h"
-#include "base/UserDefault.h"
 #include "events/Event.h"
 #include "events/EventDispatcher.h"
 #include "events/EventListener.h"
@@ -49,6 +46,10 @@
 #include "renderer/Texture2D.h"
 #include "renderer/TextureCache.h"
 #include "storage/LocalStorage.h"
+#include "storage/UserDefault.h"
+#include "text/Label.h"
+#include "tilemap/TMX.h"
+#include "tilemap/TileMapAtlas.h"
 
 using namespace cc;
 

@@ -24,13 +24,13 @@
 #include "base/Director.h"
 #include "base/Log.h"
 #include "base/ScriptSupport.h"
-#include "base/UserDefault.h"
 #include "events/EventDispatcher.h"
 #include "extension/AssetsManager.h"
 #include "extension/Control.h"
 #include "extension/ScrollView.h"
 #include "platform/FileUtils.h"
 #include "platform/GLView.h"
+#include "storage/UserDefault.h"
 
 using namespace cc;
 using namespace cc::extension;

@@ -15,9 +15,9 @@
 
 #include "base/Console.h"
 #include "base/Log.h"
-#include "base/UserDefault.h"
 #include "platform/FileUtils.h"
 #include "storage/LocalStorage.h"
+#include "storage/UserDefault.h"
 
 namespace {
 

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "2d/Label.h"
 #include "2d/Layer.h"
 #include "2d/MenuItems.h"
 #include "actions/ActionInstants.h"
@@ -23,6 +22,7 @@
 #include "studio/ObjectFactory.h"
 #include "studio/SceneReader.h"
 #include "studio/UIActions.h"
+#include "text/Label.h"
 
 #include "studio_support.h"
 

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "2d/FontAtlas.h"
-#include "2d/Label.h"
 #include "2d/MenuItems.h"
 #include "2d/Sprite.h"
 #include "platform/IMEDispatcher.h"
+#include "text/FontAtlas.h"
+#include "text/Label.h"
 #include "ui/Controls.h"
 #include "ui/RichText.h"
 #include "ui/Scale9Sprite.h"

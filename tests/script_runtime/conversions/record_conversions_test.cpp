@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "2d/FontTypes.h"
 #include "3d/MeshTypes.h"
 #include "physics/PhysicsShape.h"
 #include "physics/PhysicsTypes.h"
 #include "renderer/GLProgramTypes.h"
+#include "text/FontTypes.h"
 
 #include "script_runtime/conversions/RecordConversions.h"
 

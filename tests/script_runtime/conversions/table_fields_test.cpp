@@ -3,7 +3,7 @@
 // the order in which keys are read and written.
 #include <string>
 
-#include "2d/FontTypes.h"
+#include "text/FontTypes.h"
 
 #include "script_runtime/conversions/RecordFields.h"
 #include "script_runtime/conversions/TableFields.h"

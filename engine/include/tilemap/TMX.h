@@ -9,7 +9,6 @@
 
 #include "2d/Node.h"
 #include "2d/Sprite.h"
-#include "2d/TMXTileGrid.h"
 #include "base/Ref.h"
 #include "base/Types.h"
 #include "base/Value.h"
@@ -17,6 +16,7 @@
 #include "math/Rect.h"
 #include "math/Size.h"
 #include "math/Vec2.h"
+#include "tilemap/TMXTileGrid.h"
 
 namespace tinyxml2 {
 class XMLElement;

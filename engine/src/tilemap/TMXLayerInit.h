@@ -1,9 +1,9 @@
 // What both kinds of tile layer and tile map share (see TMXInitLayer and
-// TMXInitMap in 2d/TMXTileGrid.h); included by the two maps' sources only.
+// TMXInitMap in tilemap/TMXTileGrid.h); included by the two maps' sources only.
 #pragma once
-#include "2d/TMX.h"
-#include "2d/TMXTileGrid.h"
 #include "base/Log.h"
+#include "tilemap/TMX.h"
+#include "tilemap/TMXTileGrid.h"
 
 namespace cc {
 

@@ -1,15 +1,15 @@
-#include "2d/Label.h"
+#include "text/Label.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "2d/AtlasNode.h"
-#include "2d/FontAtlas.h"
-#include "2d/TextLayout.h"
 #include "base/Log.h"
 #include "platform/FileUtils.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TextureCache.h"
+#include "text/FontAtlas.h"
+#include "text/TextLayout.h"
 
 namespace cc {
 

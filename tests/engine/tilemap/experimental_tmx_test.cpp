@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "2d/ExperimentalTMX.h"
 #include "base/AutoreleasePool.h"
+#include "tilemap/ExperimentalTMX.h"
 
 using cc::Vec2;
 namespace ex = cc::experimental;

@@ -1,6 +1,6 @@
 // The tile-map atlas: reads its TGA map, counts the tiles to draw and keeps
 // the map editable until it is released.
-#include "2d/TileMapAtlas.h"
+#include "tilemap/TileMapAtlas.h"
 
 #include <cstdlib>
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "2d/TileMapAtlas.h"
+#include "tilemap/TileMapAtlas.h"
 
 using namespace cc;
 

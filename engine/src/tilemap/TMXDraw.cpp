@@ -7,13 +7,13 @@
 #include <cmath>
 #include <vector>
 
-#include "2d/TMX.h"
 #include "base/Director.h"
 #include "base/Log.h"
 #include "renderer/DrawSupport.h"
 #include "renderer/GLContext.h"
 #include "renderer/GLProgram.h"
 #include "renderer/Texture2D.h"
+#include "tilemap/TMX.h"
 
 namespace cc {
 

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "2d/FontTypes.h"
 #include "2d/Sprite.h"
 #include "base/Types.h"
 #include "math/Size.h"
 #include "math/Vec2.h"
+#include "text/FontTypes.h"
 
 namespace cc {
 

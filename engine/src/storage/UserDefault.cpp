@@ -1,4 +1,4 @@
-#include "base/UserDefault.h"
+#include "storage/UserDefault.h"
 
 #include <tinyxml2.h>
 

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "2d/Label.h"
 #include "2d/Scene.h"
 #include "2d/Transition.h"
 #include "actions/ActionManager.h"
@@ -19,6 +18,7 @@
 #include "renderer/GLContext.h"
 #include "renderer/Renderer.h"
 #include "renderer/TextureCache.h"
+#include "text/Label.h"
 
 namespace cc {
 

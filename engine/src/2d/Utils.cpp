@@ -1,4 +1,4 @@
-#include "base/Utils.h"
+#include "2d/Utils.h"
 
 #include "2d/Node.h"
 #include "base/Director.h"

@@ -1,9 +1,9 @@
-#include "2d/TextLayout.h"
+#include "text/TextLayout.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "2d/FontAtlas.h"
+#include "text/FontAtlas.h"
 
 namespace cc {
 

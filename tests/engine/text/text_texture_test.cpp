@@ -12,9 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "2d/FontAtlas.h"
-#include "2d/FontTypes.h"
-#include "2d/Label.h"
 #include "2d/RenderTexture.h"
 #include "2d/Sprite.h"
 #include "base/AutoreleasePool.h"
@@ -23,6 +20,9 @@
 #include "renderer/GLContext.h"
 #include "renderer/GLStateCache.h"
 #include "renderer/Texture2D.h"
+#include "text/FontAtlas.h"
+#include "text/FontTypes.h"
+#include "text/Label.h"
 
 using namespace cc;
 

@@ -1,6 +1,6 @@
 // TMX documents parsed into map infos, the layers and maps built from them,
 // and the parallax node's child placement.
-#include "2d/TMX.h"
+#include "tilemap/TMX.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "2d/ExperimentalTMX.h"
 #include "2d/ParallaxNode.h"
 #include "base/Log.h"
 #include "platform/FileUtils.h"
+#include "tilemap/ExperimentalTMX.h"
 
 using namespace cc;
 

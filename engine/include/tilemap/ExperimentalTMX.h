@@ -1,4 +1,4 @@
-// The experimental tile map: the same parsed TMX document (2d/TMX.h) shown by a
+// The experimental tile map: the same parsed TMX document (tilemap/TMX.h) shown by a
 // map node whose layers are plain nodes with one sprite child per non-empty
 // tile, placed and flipped by the tile's gid flags.
 #pragma once
@@ -7,8 +7,8 @@
 
 #include "2d/Node.h"
 #include "2d/Sprite.h"
-#include "2d/TMX.h"
-#include "2d/TMXTileGrid.h"
+#include "tilemap/TMX.h"
+#include "tilemap/TMXTileGrid.h"
 
 namespace cc {
 namespace experimental {

@@ -1,7 +1,7 @@
 // TMX map documents read with tinyxml2: tile sets (inline or external), layer
 // data as XML tiles, CSV, or base64 with optional zlib or gzip compression,
 // object groups and properties; the layer and map nodes built from them.
-#include "2d/TMX.h"
+#include "tilemap/TMX.h"
 
 #include <tinyxml2.h>
 #include <zlib.h>

@@ -9,7 +9,7 @@
 #include "events/EventDispatcher.h"
 #include "platform/GLView.h"
 
-#include "support.h"
+#include "engine/base/support.h"
 
 using namespace cc;
 using enginetest::frames;

@@ -1,5 +1,5 @@
 // The shared parts of the tile layers: gid storage, positions, tile sets.
-#include "2d/TMXTileGrid.h"
+#include "tilemap/TMXTileGrid.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "2d/Sprite.h"
-#include "2d/TMX.h"
+#include "tilemap/TMX.h"
 
 namespace cc {
 

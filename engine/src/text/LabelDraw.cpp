@@ -5,15 +5,15 @@
 #include <cmath>
 #include <vector>
 
-#include "2d/FontAtlas.h"
-#include "2d/Label.h"
-#include "2d/TextLayout.h"
 #include "base/Log.h"
 #include "math/Rect.h"
 #include "renderer/DrawSupport.h"
 #include "renderer/GLContext.h"
 #include "renderer/GLProgram.h"
 #include "renderer/Texture2D.h"
+#include "text/FontAtlas.h"
+#include "text/Label.h"
+#include "text/TextLayout.h"
 
 namespace cc {
 

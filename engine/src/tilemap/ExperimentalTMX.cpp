@@ -1,5 +1,5 @@
 // The experimental tile map's layers and map node over the shared TMX parser.
-#include "2d/ExperimentalTMX.h"
+#include "tilemap/ExperimentalTMX.h"
 
 #include "base/Director.h"
 #include "base/Log.h"

@@ -1,4 +1,4 @@
-#include "2d/FontAtlas.h"
+#include "text/FontAtlas.h"
 
 #include <GL/glew.h>
 #include <ft2build.h>
