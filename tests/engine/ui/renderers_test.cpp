@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "2d/Label.h"
+#include "text/Label.h"
 #include "ui/Controls.h"
 #include "ui/Layout.h"
 #include "ui/RichText.h"
