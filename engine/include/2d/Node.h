@@ -172,6 +172,11 @@ public:
     virtual unsigned short getCameraMask() const { return _cameraMask; }
     // True outside a camera's pass and when the mask has the flag of the camera drawing.
     bool isVisitableByVisitingCamera() const;
+    // The start of visit for a node that queues its own drawing: false when
+    // this pass draws nothing of it (no renderer, where Node::visit ran
+    // instead; invisible; or a camera its mask does not name), else true with
+    // the draw counted and *transform its transform for this pass.
+    bool beginOwnVisit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags, Mat4* transform);
 
     // --- transforms
     virtual const Mat4& getNodeToParentTransform() const;

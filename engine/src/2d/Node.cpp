@@ -630,6 +630,17 @@ void Node::setContentSize(const Size& size) {
         }
 }
 
+bool Node::beginOwnVisit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags, Mat4* transform) {
+    if (!renderer) {
+        Node::visit(renderer, parentTransform, parentFlags);
+        return false;
+    }
+    if (!_visible || !isVisitableByVisitingCamera()) return false;
+    ++_drawCount;
+    *transform = parentTransform * getNodeToParentTransform();
+    return true;
+}
+
 bool Node::isVisitableByVisitingCamera() const {
     const Camera* camera = Camera::getVisitingCamera();
     return !camera || (_cameraMask & unsigned(camera->getCameraFlag())) != 0;

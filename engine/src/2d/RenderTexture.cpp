@@ -258,15 +258,9 @@ void RenderTexture::clearStencil(int stencil) {
 }
 
 void RenderTexture::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) {
-    if (!renderer) {
-        Node::visit(renderer, parentTransform, parentFlags);
-        return;
-    }
-    if (!_visible) return;
     // A camera's pass that does not draw the render texture leaves it as it is.
-    if (!isVisitableByVisitingCamera()) return;
-    ++_drawCount;
-    Mat4 transform = parentTransform * getNodeToParentTransform();
+    Mat4 transform;
+    if (!beginOwnVisit(renderer, parentTransform, parentFlags, &transform)) return;
     if (_autoDraw && _fbo && !_drawing) {
         // The children draw into the texture each frame, after the clear flags.
         begin();

@@ -149,15 +149,9 @@ const BlendFunc& SpriteBatchNode::getBlendFunc() const {
 }
 
 void SpriteBatchNode::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) {
-    if (!renderer) {
-        Node::visit(renderer, parentTransform, parentFlags);
-        return;
-    }
-    if (!_visible) return;
     // It draws its sprites itself: a camera its mask does not name draws none of them.
-    if (!isVisitableByVisitingCamera()) return;
-    ++_drawCount;
-    Mat4 transform = parentTransform * getNodeToParentTransform();
+    Mat4 transform;
+    if (!beginOwnVisit(renderer, parentTransform, parentFlags, &transform)) return;
     sortAllChildren();
     _batchQuads.clear();
     if (!_texture || !GLContext::available()) return;

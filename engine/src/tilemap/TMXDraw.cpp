@@ -152,15 +152,9 @@ void TMXLayer::addTile(long index, const Color4B& color, const std::vector<Sprit
 }
 
 void TMXLayer::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) {
-    if (!renderer) {
-        Node::visit(renderer, parentTransform, parentFlags);
-        return;
-    }
-    if (!_visible) return;
     // It draws its tiles and sprites itself: a camera its mask does not name draws none of them.
-    if (!isVisitableByVisitingCamera()) return;
-    ++_drawCount;
-    Mat4 transform = parentTransform * getNodeToParentTransform();
+    Mat4 transform;
+    if (!beginOwnVisit(renderer, parentTransform, parentFlags, &transform)) return;
     _batchQuads.clear();
     _fitQuads.clear();
     if (!GLContext::available() || !_texture || _grid.empty() || _grid.columns() <= 0 || _grid.rows() <= 0) return;
