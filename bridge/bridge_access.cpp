@@ -74,13 +74,12 @@ int push_table_instance(lua_State* L, int lo) {
     return 0;
 }
 
-int lua_isusertype(lua_State* L, int lo, const char* type) {
-    if (!type) return 0;
-    lo = absindex(L, lo);
-    if (!lua_isuserdata(L, lo) && !push_table_instance(L, lo)) return 0;
-    int top = lua_gettop(L);
-    if (!lua_getmetatable(L, lo)) return 0;
+namespace {
+// Whether the class metatable on top of the stack is of type or derives from
+// it; pops it.
+int class_is_type(lua_State* L, const char* type) {
     int mt = lua_gettop(L);
+    int top = mt - 1;
     lua_pushstring(L, type);
     int name = lua_gettop(L);
     lua_pushvalue(L, mt);
@@ -98,6 +97,16 @@ int lua_isusertype(lua_State* L, int lo, const char* type) {
     }
     lua_settop(L, top);
     return accepted;
+}
+}  // namespace
+
+int lua_isusertype(lua_State* L, int lo, const char* type) {
+    if (!type) return 0;
+    lo = absindex(L, lo);
+    if (record_class_at(L, lo)) return class_is_type(L, type);
+    if (!lua_isuserdata(L, lo) && !push_table_instance(L, lo)) return 0;
+    if (!lua_getmetatable(L, lo)) return 0;
+    return class_is_type(L, type);
 }
 
 int lua_isusertable(lua_State* L, int lo, const char* type) {
@@ -155,7 +164,13 @@ const char* bridge_typename(lua_State* L, int lo) {
     }
     lo = absindex(L, lo);
     int tag = lua_type(L, lo);
-    if (tag == LUA_TUSERDATA) {
+    if (record_class_at(L, lo)) {
+        lua_rawget(L, LUA_REGISTRYINDEX);
+        if (!lua_isstring(L, -1)) {
+            lua_pop(L, 1);
+            lua_pushstring(L, "[undefined]");
+        }
+    } else if (tag == LUA_TUSERDATA) {
         if (!lua_getmetatable(L, lo)) {
             lua_pushstring(L, lua_typename(L, tag));
         } else {
@@ -295,6 +310,8 @@ int bridge_toboolean(lua_State* L, int narg, int def) { return absent(L, narg) ?
 
 void* bridge_touserdata(lua_State* L, int narg, void* def) {
     if (absent(L, narg)) return def;
+    void* record = nullptr;
+    if (record_at(L, narg, &record)) return record;
     if (lua_islightuserdata(L, narg)) return lua_touserdata(L, narg);
     return bridge_tousertype(L, narg, def);
 }
@@ -302,6 +319,8 @@ void* bridge_touserdata(lua_State* L, int narg, void* def) {
 void* bridge_tousertype(lua_State* L, int narg, void* def) {
     if (absent(L, narg)) return def;
     narg = absindex(L, narg);
+    void* record = nullptr;
+    if (record_at(L, narg, &record)) return record;
     if (lua_type(L, narg) != LUA_TUSERDATA && !push_table_instance(L, narg)) return nullptr;
     // A light userdata is no object: it gives null, never its raw address.
     return object_pointer(L, narg);
@@ -482,7 +501,8 @@ void* toself(lua_State* L, const char* type, const char* func, bool constant) {
             raise_destroyed(L, func, type);
         }
     } else if (type && lua_isusertype(L, 1, type)) {
-        void* self = object_pointer(L, 1);
+        void* self = nullptr;
+        if (!record_at(L, 1, &self)) self = object_pointer(L, 1);
         if (self) return self;
         raise_destroyed(L, func, type);
     }

@@ -170,6 +170,13 @@ void seal_box(lua_State* L, int ud, int mt);
 // To be called whenever the peer of the userdata at ud was set or dropped.
 void peer_changed(lua_State* L, int ud);
 
+// Whether the value at lo is a record of bridge_push_record; its object
+// (null once the record ended) goes to object when that is given.
+bool record_at(lua_State* L, int lo, void** object);
+// Pushes the class metatable of the record at lo and returns true; false,
+// pushing nothing, for any other value.
+bool record_class_at(lua_State* L, int lo);
+
 // The pointer held by the full userdata at lo; null for anything else.
 
 inline void* object_pointer(lua_State* L, int lo) {

@@ -893,7 +893,10 @@ int bridge_bnd_isnulluserdata(lua_State* L) {
     int lo = lua_gettop(L);
     bool isNull = true;
     if (lo > 0) {
-        if (lua_type(L, lo) == LUA_TUSERDATA)
+        void* record = nullptr;
+        if (record_at(L, lo, &record))
+            isNull = record == nullptr;
+        else if (lua_type(L, lo) == LUA_TUSERDATA)
             isNull = object_pointer(L, lo) == nullptr;
         else if (lua_islightuserdata(L, lo))
             isNull = lua_touserdata(L, lo) == nullptr;

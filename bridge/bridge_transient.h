@@ -1,7 +1,7 @@
 // For callers that hand the same kind of object to scripts again and again
 // (the physics contact callbacks): the rooted userdata of an object looked up
 // directly (also for the object registry's pushes of known objects), and
-// userdata for objects that are valid only during one call.
+// records: values for objects that are valid only during one call.
 #pragma once
 #include <lua.hpp>
 
@@ -24,3 +24,23 @@ void bridge_push_transient(lua_State* L, void* value, int mt);
 // Ends the object userdata at lo: its pointer becomes null (scripts then see
 // a dead object) and it loses its peer.
 void bridge_clear_userdata(lua_State* L, int lo);
+
+// The records of the state (bridge_records.cpp), made on first use; they
+// live as long as the state. A record is a value that stands for an object
+// during one call: a script that keeps it holds a dead object once the call
+// ended, for good, and no later record is the same value. Making one
+// allocates nothing in the Lua heap.
+struct bridge_Records;
+bridge_Records* bridge_records(lua_State* L);
+
+// The kind of the records of the class type in this state (1 or more), the
+// same number for the same class every time; 0 when type names no class.
+int bridge_record_kind(lua_State* L, bridge_Records* records, const char* type);
+
+// Pushes a new record of the kind for value, live until bridge_end_record;
+// nil for a null value or an unknown kind.
+void bridge_push_record(lua_State* L, bridge_Records* records, int kind, void* value);
+
+// Ends the record at lo: scripts that kept it hold a dead object from now
+// on. Anything else at lo stays as it is.
+void bridge_end_record(lua_State* L, bridge_Records* records, int lo);

@@ -53,17 +53,17 @@ struct LuaNil {};
 
 // A kind of record that the engine hands to a handler for the length of one
 // call only (a contact's solve record): one static object per kind, naming
-// the Lua class its records wear. The call cache of each state keeps one
-// userdata per kind (slot numbers the kind there; given on first use).
+// the Lua class its records wear. Each state's stack keeps the bridge's kind
+// of it (slot numbers the kind there; given on first use).
 struct LuaRecordKind {
     const char* type;
     int slot = 0;
 };
 
-// A record of a kind, pushed as the kind's one userdata pointed at it, or as a
-// new userdata while that one serves a call still running (a handler called
-// from inside a handler). When the call returns the userdata is cleared, so a
-// script that keeps the record holds a dead object, never a dangling pointer.
+// A record of a kind, pushed as a new record of the bridge
+// (bridge_push_record) standing for it: a value no record had before, which
+// allocates nothing. When the call returns the record ends, so a script that
+// keeps it holds a dead object for good, never a dangling pointer.
 // Only LuaStack::callHandler pushes it; nil for a null record.
 struct LuaRecord {
     void* object;

@@ -521,7 +521,7 @@ int argumentsSeenBy(lua_State* L, int function) {
 
 int LuaStack::makeCallCache() {
     lua_State* L = _state;
-    lua_createtable(L, kCacheFirstRecord + 3, 0);
+    lua_createtable(L, kCacheSlots, 0);
     int cache = lua_gettop(L);
     // Always a table, so that a call need not check.
     lua_getfield(L, LUA_REGISTRYINDEX, "luaref_refid_function_mapping");
@@ -548,30 +548,26 @@ int LuaStack::makeCallCache() {
     lua_setmetatable(L, -2);
     lua_rawseti(L, cache, kCacheArgumentsSeen);
     _recentClasses.assign(kRecentSlots, RecentClass{});
+    _records = bridge_records(L);
+    _recordKinds.clear();
+    for (SeenByHandler& seen : _seenByHandler) seen = SeenByHandler{};
     lua_pushvalue(L, cache);
     _callCacheRef = luaL_ref(L, LUA_REGISTRYINDEX);
     return cache;
 }
 
-void LuaStack::pushRecord(int cache, const LuaRecord& record) {
+void LuaStack::pushRecord(const LuaRecord& record) {
     lua_State* L = _state;
     if (!record.object || !record.kind || !record.kind->type) {
         lua_pushnil(L);
         return;
     }
     if (!record.kind->slot) record.kind->slot = ++g_recordKinds;
-    int mtSlot = kCacheFirstRecord + record.kind->slot - 1;
-    lua_rawgeti(L, cache, mtSlot);
-    if (!lua_istable(L, -1)) {
-        lua_pop(L, 1);
-        lua_getfield(L, LUA_REGISTRYINDEX, record.kind->type);
-        if (lua_istable(L, -1)) {
-            lua_pushvalue(L, -1);
-            lua_rawseti(L, cache, mtSlot);
-        }
-    }
-    bridge_push_transient(L, record.object, -1);
-    lua_remove(L, -2);
+    size_t slot = size_t(record.kind->slot);
+    if (_recordKinds.size() <= slot) _recordKinds.resize(slot + 1, 0);
+    int& kind = _recordKinds[slot];
+    if (!kind) kind = bridge_record_kind(L, _records, record.kind->type);
+    bridge_push_record(L, _records, kind, record.object);
 }
 
 int LuaStack::argumentsSeen(int cache, int function) {

@@ -63,11 +63,11 @@ public:
     // (held within the int range), a boolean as 1 or 0, anything else 0.
     // The frame: the state's call cache, the table of handler ids, the
     // function, the recent objects' table (for LuaObject arguments), the
-    // userdata of the records (LuaRecord), the message handler, the function
-    // again and the arguments; the records' userdata are cleared after the call.
-    // A record's userdata is new at every call whose function can see it
-    // (nil for one that takes fewer parameters), so none a script keeps is
-    // ever live again.
+    // records (LuaRecord), the message handler, the function again and the
+    // arguments; the records end after the call. A record is a new value at
+    // every call whose function can see it (nil for one that takes fewer
+    // parameters), so none a script keeps is ever live again, and it costs
+    // no allocation (bridge_push_record).
     // The frame takes at most 8 slots and 2 per argument, within the 20 free
     // slots Lua guarantees a C function (and a state at rest), so no stack
     // check is paid per call; the argument count keeps it so.
@@ -82,7 +82,7 @@ public:
             return noHandler();
         }
         int function = cache + 2;
-        CallFrame frame{cache, function, 0, 0, 0};
+        CallFrame frame{cache, function, 0, 0, 0, handler};
         (keepArg(frame, args), ...);
         int traceback = pushCallFrame(cache, function);
         int next = function;
@@ -90,7 +90,7 @@ public:
         int result = callProtected(traceback, int(sizeof...(A)));
         if (frame.firstRecord)
             for (int i = frame.firstRecord; i <= frame.kept; ++i)
-                if (i != frame.recent) bridge_clear_userdata(_state, i);
+                if (i != frame.recent) bridge_end_record(_state, _records, i);
         lua_settop(_state, base);
         _restoreTop = 0;
         return result;
@@ -137,7 +137,7 @@ private:
         kCacheDefaultHandler,  // the message handler when that global is no function
         kCacheRecent,          // objects handed to handlers lately, by Lua id (weak)
         kCacheArgumentsSeen,   // function -> the arguments it can see (weak keys)
-        kCacheFirstRecord      // per record kind: its class metatable
+        kCacheSlots = kCacheArgumentsSeen
     };
     // The slots of the objects handed to handlers lately: a power of two.
     static constexpr int kRecentSlots = 4096;
@@ -184,6 +184,7 @@ private:
         int recent;
         int firstRecord;
         int argument;
+        int handler;
     };
     // The pushes of a handler call's arguments: a record's userdata is pushed
     // into the frame before the function's copy (keepArg) and its copy as
@@ -193,9 +194,9 @@ private:
         ++frame.argument;
     }
     void keepArg(CallFrame& frame, const LuaRecord& record) {
-        // A function that cannot see the record gets nil: no garbage per call.
-        if (record.object && argumentsSeen(frame.cache, frame.cache + 2) > frame.argument)
-            pushRecord(frame.cache, record);
+        // A function that cannot see the record gets nil.
+        if (record.object && handlerSees(frame) > frame.argument)
+            pushRecord(record);
         else
             lua_pushnil(_state);
         ++frame.argument;
@@ -234,8 +235,15 @@ private:
         }
         pushObjectArg(frame.recent, arg);
     }
-    // A new userdata of the record's kind pointed at it; nil for none.
-    void pushRecord(int cache, const LuaRecord& record);
+    // A new record of the record's kind for its object; nil for none.
+    void pushRecord(const LuaRecord& record);
+    // How many arguments the function of the call can see, kept by handler
+    // id: an id names one function for good (ids are never given twice).
+    int handlerSees(const CallFrame& frame) {
+        SeenByHandler& seen = _seenByHandler[size_t(frame.handler) & (kSeenByHandler - 1)];
+        if (seen.handler != frame.handler) seen = {frame.handler, argumentsSeen(frame.cache, frame.cache + 2)};
+        return seen.arguments;
+    }
     // How many arguments the function at the index can see: its parameters,
     // or every argument for a function of variable arguments or a C one.
     // Found once per function, then kept in the call cache.
@@ -295,6 +303,18 @@ private:
         size_t typeNames = 0;
     };
     std::vector<RecentClass> _recentClasses;
+    // The state's records, and the bridge's kind of each LuaRecordKind by its
+    // slot (0 while not looked up).
+    bridge_Records* _records = nullptr;
+    std::vector<int> _recordKinds;
+    // The arguments the function of a handler id can see, for the ids that
+    // handed records lately.
+    struct SeenByHandler {
+        int handler = 0;
+        int arguments = 0;
+    };
+    static constexpr size_t kSeenByHandler = 64;
+    SeenByHandler _seenByHandler[kSeenByHandler];
 
     unsigned _failedOutermostCalls = 0;
     unsigned _decryptFailures = 0;

@@ -1,4 +1,6 @@
 // Argument tests, reads, pushes, the self access and error messages.
+#include "bridge/bridge_transient.h"
+
 #include "bridge_test_util.h"
 
 class AccessTest : public BridgeState {
@@ -379,4 +381,80 @@ TEST_F(AccessTest, ConversionSideUsertypeTest) {
     EXPECT_TRUE(luaconv_is_usertype(L, 4, "t.Node", 1));
     EXPECT_FALSE(luaconv_is_usertype(L, 4, "t.Node", 0));
     EXPECT_EQ(lua_gettop(L), 3);
+}
+
+// Records: values for objects valid during one call. They find the methods
+// of their class and its bases, are typed and tested as their class, are
+// dead once ended and never the same value twice; anything else that is a
+// light userdata still cannot be indexed.
+TEST_F(AccessTest, RecordsAreTheirClassWhileLiveAndDeadForGoodOnceEnded) {
+    bridge_Records* records = bridge_records(L);
+    ASSERT_NE(records, nullptr);
+    EXPECT_EQ(bridge_records(L), records);
+    int kind = bridge_record_kind(L, records, "t.Sprite");
+    ASSERT_GT(kind, 0);
+    EXPECT_EQ(bridge_record_kind(L, records, "t.Sprite"), kind);
+    EXPECT_NE(bridge_record_kind(L, records, "t.Node"), kind);
+    EXPECT_EQ(bridge_record_kind(L, records, "t.NoSuchClass"), 0);
+    lua_settop(L, 0);
+
+    TestObject held{7};
+    bridge_push_record(L, records, kind, &held);
+    lua_setglobal(L, "r");
+    lua_getglobal(L, "r");
+    int r = lua_gettop(L);
+    ASSERT_EQ(lua_type(L, r), LUA_TLIGHTUSERDATA);
+    EXPECT_EQ(bridge_tousertype(L, r, nullptr), &held);
+    EXPECT_EQ(bridge_touserdata(L, r, nullptr), &held);
+    EXPECT_TRUE(lua_isusertype(L, r, "t.Node"));
+    EXPECT_FALSE(lua_isusertype(L, r, "t.Other"));
+    struct Case {
+        const char* expr;
+        const char* live;
+        const char* dead;
+    } cases[] = {
+        {"type(r)", "userdata", "userdata"},
+        {"bridge.type(r)", "t.Sprite", "t.Sprite"},
+        {"r:getValue()", "7", "invalid self in function 't.Base:getValue': the t.Base object was destroyed"},
+        {"(function() r:setValue(9) return r:getValue() end)()", "9",
+         "invalid self in function 't.Base:setValue': the t.Base object was destroyed"},
+        {"r.spriteOnly ~= nil", "true", "true"},
+        {"r.noSuchMember", "nil", "nil"},
+        {"bridge.isnull(r)", "false", "true"},
+        {"(function() r.field = 1 end)()",
+         "a t.Sprite record takes no fields: it is valid only during the call it was handed to",
+         "a t.Sprite record takes no fields: it is valid only during the call it was handed to"},
+        {"node.getValue(r)", "9", "invalid self in function 't.Base:getValue': the t.Base object was destroyed"},
+    };
+    auto message = [](std::string s) {  // an error's text without "error: " and the chunk's place
+        for (const char* prefix : {"error: ", "test:1: "})
+            if (s.rfind(prefix, 0) == 0) s = s.substr(std::string(prefix).size());
+        return s;
+    };
+    for (const Case& c : cases) EXPECT_EQ(message(eval(c.expr)), c.live) << c.expr;
+    bridge_end_record(L, records, r);
+    EXPECT_EQ(bridge_tousertype(L, r, nullptr), nullptr);
+    for (const Case& c : cases) EXPECT_EQ(message(eval(c.expr)), c.dead) << c.expr;
+
+    // The next record of the same object is another value; the kept one stays dead.
+    bridge_push_record(L, records, kind, &held);
+    lua_setglobal(L, "next");
+    EXPECT_EQ(eval("rawequal(r, next)"), "false");
+    EXPECT_EQ(eval("next:getValue()"), "9");
+    EXPECT_EQ(eval("bridge.isnull(r)"), "true");
+    // Nothing pushed for a null object or an unknown kind.
+    bridge_push_record(L, records, kind, nullptr);
+    bridge_push_record(L, records, 0, &held);
+    bridge_push_record(L, records, 200, &held);
+    EXPECT_TRUE(lua_isnil(L, -1) && lua_isnil(L, -2) && lua_isnil(L, -3));
+
+    // A light userdata that is no record is no object, and indexing it fails.
+    lua_pushlightuserdata(L, &held);
+    lua_setglobal(L, "plain");
+    EXPECT_EQ(message(eval("plain.x")), "attempt to index a userdata value");
+    EXPECT_EQ(message(eval("(function() plain.x = 1 end)()")), "attempt to index a userdata value");
+    EXPECT_EQ(message(eval("bridge.type(plain)")), "userdata");
+    lua_getglobal(L, "plain");
+    EXPECT_EQ(bridge_tousertype(L, -1, nullptr), nullptr);
+    EXPECT_FALSE(lua_isusertype(L, -1, "t.Base"));
 }

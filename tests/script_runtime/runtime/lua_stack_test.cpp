@@ -261,22 +261,26 @@ TEST_F(StackTest, RecordsLiveOnlyDuringTheirCall) {
     ASSERT_EQ(run("kept, seen, after, earlier, h = nil, nil, nil, nil, nil"), "");
 
     // A function of variable arguments sees the record; one without
-    // parameters cannot, and its calls make no garbage.
-    ASSERT_EQ(run("seen, quiet = nil, 0\n"
+    // parameters cannot. Neither one's calls nor those of a function that
+    // takes the record make garbage: a record is no allocation.
+    ASSERT_EQ(run("seen, quiet, taken = nil, 0, 0\n"
                   "function every(...) seen = select('#', ...) .. ' ' .. record_value((...)) end\n"
-                  "function none() quiet = quiet + 1 end"),
+                  "function none() quiet = quiet + 1 end\n"
+                  "function takes(r) if r then taken = taken + 1 end end"),
               "");
-    int every = ref("every"), none = ref("none");
+    int every = ref("every"), none = ref("none"), takes = ref("takes");
     stack->callHandler(every, cc::LuaRecord{&a, &g_recordKind}, 0);
     EXPECT_EQ(eval("seen"), "2 1");
-    stack->callHandler(none, cc::LuaRecord{&a, &g_recordKind}, 0);  // its parameters are read once
-    lua_gc(L, LUA_GCSTOP, 0);
-    int before = lua_gc(L, LUA_GCCOUNTB, 0) + 1024 * lua_gc(L, LUA_GCCOUNT, 0);
-    for (int i = 0; i < 200; ++i) stack->callHandler(none, cc::LuaRecord{&a, &g_recordKind}, 0);
-    int grown = lua_gc(L, LUA_GCCOUNTB, 0) + 1024 * lua_gc(L, LUA_GCCOUNT, 0) - before;
-    lua_gc(L, LUA_GCRESTART, 0);
-    EXPECT_EQ(grown, 0) << "bytes for 200 calls";
-    EXPECT_EQ(eval("quiet"), "201");
+    for (int handler : {none, takes}) {
+        stack->callHandler(handler, cc::LuaRecord{&a, &g_recordKind}, 0);  // its parameters are read once
+        lua_gc(L, LUA_GCSTOP, 0);
+        int before = lua_gc(L, LUA_GCCOUNTB, 0) + 1024 * lua_gc(L, LUA_GCCOUNT, 0);
+        for (int i = 0; i < 200; ++i) stack->callHandler(handler, cc::LuaRecord{&a, &g_recordKind}, 0);
+        int grown = lua_gc(L, LUA_GCCOUNTB, 0) + 1024 * lua_gc(L, LUA_GCCOUNT, 0) - before;
+        lua_gc(L, LUA_GCRESTART, 0);
+        EXPECT_EQ(grown, 0) << "bytes for 200 calls of handler " << handler;
+    }
+    EXPECT_EQ(eval("quiet .. ' ' .. taken"), "201 201");
 }
 
 TEST_F(StackTest, ExecuteFunctionWithReader) {
