@@ -170,8 +170,8 @@ private:
     void appendTriangles(TrianglesCommand* command);
     void drawBatch();
     bool setupBuffers();
-    // A vertex of the batch, taken to the world by mv unless it is the identity.
-    void pushVertex(const V3F_C4B_T2F& v, const Mat4& mv, bool identity);
+    // Vertices of the batch, taken to the world by mv unless it is the identity.
+    void pushVertices(const V3F_C4B_T2F* v, size_t count, const Mat4& mv, bool identity);
     // The batch gets a vertex that is not flat: its vertices move to _verts.
     void leaveFlat();
     // The batch gets indices of its own: the shared quad pattern so far is written out.

@@ -50,6 +50,13 @@ const unsigned short* quadIndices(ssize_t quads) {
     return indices.data();
 }
 
+// Room for `more` elements, growing by doubling so that many small runs cost
+// no more than one large one.
+template <typename T>
+void reserveMore(std::vector<T>& v, size_t more) {
+    if (v.size() + more > v.capacity()) v.reserve(std::max(v.size() + more, v.capacity() * 2));
+}
+
 // Programs already reported as unusable: one log line each.
 bool firstReport(const void* key) {
     static std::unordered_set<const void*> reported;
@@ -300,16 +307,30 @@ void Renderer::processQueue(int queueId, int depth) {
     }
 }
 
-void Renderer::pushVertex(const V3F_C4B_T2F& v, const Mat4& mv, bool identity) {
-    Vec3 p = identity ? v.vertices : transformed(mv, v.vertices);
+void Renderer::pushVertices(const V3F_C4B_T2F* v, size_t count, const Mat4& mv, bool identity) {
     if (_flatBatch) {
-        if (p.z == 0.f) {
-            _flat.push_back({p.x, p.y, v.colors, v.texCoords});
-            return;
+        // One pass while the vertices stay at z 0; the first one off the plane
+        // moves the batch to _verts, and the rest follow it there.
+        reserveMore(_flat, count);
+        size_t i = 0;
+        if (identity) {
+            for (; i < count && v[i].vertices.z == 0.f; ++i)
+                _flat.push_back({v[i].vertices.x, v[i].vertices.y, v[i].colors, v[i].texCoords});
+        } else {
+            for (; i < count; ++i) {
+                const Vec3 p = transformed(mv, v[i].vertices);
+                if (p.z != 0.f) break;
+                _flat.push_back({p.x, p.y, v[i].colors, v[i].texCoords});
+            }
         }
+        if (i == count) return;
         leaveFlat();
+        v += i;
+        count -= i;
     }
-    _verts.push_back({p, v.colors, v.texCoords});
+    reserveMore(_verts, count);
+    for (size_t i = 0; i < count; ++i)
+        _verts.push_back({identity ? v[i].vertices : transformed(mv, v[i].vertices), v[i].colors, v[i].texCoords});
 }
 
 void Renderer::leaveFlat() {
@@ -355,7 +376,7 @@ void Renderer::appendTriangles(TrianglesCommand* command) {
         const bool quads = t.indices == quadIndices(0) && t.vertCount % 4 == 0 && t.indexCount == t.vertCount / 4 * 6;
         if (!quads) leaveQuads();
         unsigned short base = static_cast<unsigned short>(batchVertices());
-        for (ssize_t i = 0; i < t.vertCount; ++i) pushVertex(t.verts[i], mv, identity);
+        pushVertices(t.verts, size_t(t.vertCount), mv, identity);
         if (_quadBatch) return;
         for (ssize_t i = 0; i < t.indexCount; ++i) {
             unsigned short index = t.indices[i];
@@ -365,15 +386,26 @@ void Renderer::appendTriangles(TrianglesCommand* command) {
         return;
     }
     if (!t.indices) {
-        // Quads past the shared indices: quad by quad, in as many batches as it takes.
-        for (ssize_t q = 0; q + 1 < t.vertCount / 4 + 1 && q * 4 + 3 < t.vertCount; ++q) {
-            if (batchVertices() + 4 > size_t(VBO_SIZE) || batchIndices() + 6 > size_t(INDEX_VBO_SIZE)) flush();
+        // Quads past the shared indices: as many whole quads as the batch has
+        // room for at a time, in as many batches as it takes.
+        const size_t quads = size_t(t.vertCount / 4);
+        for (size_t q = 0; q < quads;) {
+            size_t room = std::min((size_t(VBO_SIZE) - batchVertices()) / 4,
+                                   (size_t(INDEX_VBO_SIZE) - batchIndices()) / 6);
+            if (room == 0) {
+                flush();
+                continue;
+            }
             startBatch(*command);
+            const size_t take = std::min(room, quads - q);
             unsigned short base = static_cast<unsigned short>(batchVertices());
-            for (int k = 0; k < 4; ++k) pushVertex(t.verts[q * 4 + k], mv, identity);
-            if (_quadBatch) continue;
-            static const int corner[6] = {0, 1, 2, 3, 2, 1};
-            for (int k : corner) _indices.push_back(static_cast<unsigned short>(base + k));
+            pushVertices(t.verts + q * 4, take * 4, mv, identity);
+            if (!_quadBatch) {
+                static const int corner[6] = {0, 1, 2, 3, 2, 1};
+                for (size_t k = 0; k < take; ++k)
+                    for (int c : corner) _indices.push_back(static_cast<unsigned short>(base + k * 4 + c));
+            }
+            q += take;
         }
         return;
     }
@@ -387,7 +419,7 @@ void Renderer::appendTriangles(TrianglesCommand* command) {
             ssize_t index = t.indices[tri + k];
             if (index >= t.vertCount) index = 0;
             _indices.push_back(static_cast<unsigned short>(batchVertices()));
-            pushVertex(t.verts[index], mv, identity);
+            pushVertices(&t.verts[index], 1, mv, identity);
         }
     }
 }

@@ -363,6 +363,45 @@ TEST_F(Drawing, MoreVerticesThanOneBufferHoldsDrawInSeveralBatches) {
     EXPECT_EQ(p.world(13, 13).a, 255);
 }
 
+TEST_F(Drawing, QuadsPastOneBufferLeaveThePlaneAtTheirFirstRaisedSprite) {
+    RenderTexture* rt = RenderTexture::create(32, 32);
+    // One command of 16,400 quads, more than one buffer holds: the first batch
+    // takes 16,384 of them, the second the last 16. Sprite 100 lies off the
+    // plane, so the first batch goes to 24 bytes a vertex from there while the
+    // second, all flat, stays in 20.
+    const int sprites = Renderer::VBO_SIZE / 4 + 16;
+    SpriteBatchNode* batch = SpriteBatchNode::createWithTexture(quarters(), sprites);
+    for (int i = 0; i < sprites; ++i) {
+        Sprite* s = Sprite::createWithTexture(batch->getTexture());
+        if (i == 100) {
+            s->setPosition(24.f, 24.f);
+            s->setPositionZ(0.5f);
+        } else if (i == sprites - 1) {
+            s->setPosition(28.f, 4.f);
+        } else {
+            s->setPosition(2.f + float(i % 12), 2.f + float(i % 12));
+        }
+        batch->addChild(s);
+    }
+    drawInto(rt, batch);  // the shared quad indices may be uploaded here, once
+    g_bufferData = glBufferData;
+    g_bufferSubData = glBufferSubData;
+    glBufferData = countBufferData;
+    glBufferSubData = countBufferSubData;
+    g_indexBytes = g_vertexBytes = 0;
+    drawInto(rt, batch);
+    glBufferData = g_bufferData;
+    glBufferSubData = g_bufferSubData;
+    EXPECT_EQ(g_indexBytes, 0u);
+    EXPECT_EQ(g_vertexBytes, size_t(Renderer::VBO_SIZE) * 24 + 16 * 4 * 20);
+    EXPECT_EQ(Renderer::getInstance()->getDrawnVertices(), sprites * 4);
+    EXPECT_EQ(Renderer::getInstance()->getDrawnBatches(), 2);
+    Pixels p = read(rt);
+    EXPECT_EQ(p.world(24, 24).a, 255);  // the raised sprite
+    EXPECT_EQ(p.world(28, 4).a, 255);   // the last sprite, from the second batch
+    EXPECT_EQ(p.world(28, 28).a, 0);    // where no sprite lies
+}
+
 TEST_F(Drawing, ABatchListsEachSpriteOnceAtItsAtlasIndex) {
     SpriteBatchNode* a = SpriteBatchNode::createWithTexture(quarters(), 4);
     SpriteBatchNode* b = SpriteBatchNode::createWithTexture(quarters(), 4);
