@@ -319,9 +319,11 @@ void* bridge_touserdata(lua_State* L, int narg, void* def) {
 void* bridge_tousertype(lua_State* L, int narg, void* def) {
     if (absent(L, narg)) return def;
     narg = absindex(L, narg);
-    void* record = nullptr;
-    if (record_at(L, narg, &record)) return record;
-    if (lua_type(L, narg) != LUA_TUSERDATA && !push_table_instance(L, narg)) return nullptr;
+    if (lua_type(L, narg) != LUA_TUSERDATA) {
+        void* record = nullptr;
+        if (record_at(L, narg, &record)) return record;
+        if (!push_table_instance(L, narg)) return nullptr;
+    }
     // A light userdata is no object: it gives null, never its raw address.
     return object_pointer(L, narg);
 }

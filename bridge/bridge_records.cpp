@@ -46,10 +46,12 @@ struct bridge_Records {
     std::vector<int> kinds;
     uint64_t lastSerial = 0;
 
-    void* objectOf(uint64_t serial) const {
+    // The place of the live record of the serial in live; live.size() when
+    // it has ended.
+    size_t liveIndex(uint64_t serial) const {
         for (size_t i = live.size(); i-- > 0;)
-            if (live[i].serial == serial) return live[i].object;
-        return nullptr;
+            if (live[i].serial == serial) return i;
+        return live.size();
     }
 };
 
@@ -80,6 +82,14 @@ bool decode(lua_State* L, int lo, uint64_t* serial, int* kind) {
     *serial = uint64_t((v & ~kRecordTag) >> kKindBits);
     *kind = int(v & kKindMask);
     return true;
+}
+
+// The state's records when the value at lo is one of their records (its
+// serial and kind go to serial and kind); null for any other value.
+bridge_Records* records_of(lua_State* L, int lo, uint64_t* serial, int* kind) {
+    if (!decode(L, lo, serial, kind)) return nullptr;
+    bridge_Records* records = find_records(L);
+    return records && size_t(*kind) <= records->kinds.size() ? records : nullptr;
 }
 
 int refuse_index(lua_State* L) { return luaL_error(L, "attempt to index a userdata value"); }
@@ -179,30 +189,25 @@ void bridge_end_record(lua_State* L, bridge_Records* records, int lo) {
         return;
     }
     if (!records) return;
-    auto& live = records->live;
-    for (size_t i = live.size(); i-- > 0;)
-        if (live[i].serial == serial) {
-            live.erase(live.begin() + long(i));
-            return;
-        }
+    size_t at = records->liveIndex(serial);
+    if (at < records->live.size()) records->live.erase(records->live.begin() + long(at));
 }
 
 bool bridge_detail::record_at(lua_State* L, int lo, void** object) {
     uint64_t serial;
     int kind;
-    if (!decode(L, lo, &serial, &kind)) return false;
-    bridge_Records* records = find_records(L);
-    if (!records || size_t(kind) > records->kinds.size()) return false;
-    if (object) *object = records->objectOf(serial);
+    bridge_Records* records = records_of(L, lo, &serial, &kind);
+    if (!records) return false;
+    size_t at = records->liveIndex(serial);
+    if (object) *object = at < records->live.size() ? records->live[at].object : nullptr;
     return true;
 }
 
 bool bridge_detail::record_class_at(lua_State* L, int lo) {
     uint64_t serial;
     int kind;
-    if (!decode(L, lo, &serial, &kind)) return false;
-    bridge_Records* records = find_records(L);
-    if (!records || size_t(kind) > records->kinds.size()) return false;
+    bridge_Records* records = records_of(L, lo, &serial, &kind);
+    if (!records) return false;
     lua_rawgeti(L, LUA_REGISTRYINDEX, records->kinds[size_t(kind) - 1]);
     if (lua_istable(L, -1)) return true;
     lua_pop(L, 1);
