@@ -437,7 +437,6 @@ bool PhysicsWorld::collisionPreSolve(cpArbiter* arbiter) {
     contact->setSolveRecord(&solve);
     dispatch(contact);
     contact->setSolveRecord(nullptr);
-    notifyCallbackRecordGone(&solve);
     return contact->takeResult() ? cpTrue : cpFalse;
 }
 
@@ -449,7 +448,6 @@ void PhysicsWorld::collisionPostSolve(cpArbiter* arbiter) {
     contact->setSolveRecord(&solve);
     dispatch(contact);
     contact->setSolveRecord(nullptr);
-    notifyCallbackRecordGone(&solve);
 }
 
 void PhysicsWorld::collisionSeparate(cpArbiter* arbiter) {
