@@ -8,29 +8,11 @@
 
 #include "platform/FileUtils.h"
 
+#include "engine/platform/writable_folder.h"
+
 namespace {
 
-struct PlatformTest : ::testing::Test {
-    std::string dir;
-    cc::FileUtils* fu = nullptr;
-    void SetUp() override {
-        char pattern[] = "/tmp/platform-test-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = std::string(pattern) + "/";
-        fu = cc::FileUtils::getInstance();
-        fu->setWritablePath(dir);
-    }
-    void TearDown() override {
-        fu->setWritablePath("");  // the default holds the test's folder
-        fu->removeDirectory(dir);
-        cc::FileUtils::destroyInstance();
-    }
-    void write(const std::string& relative, const std::string& text) {
-        std::string path = dir + relative;
-        fu->createDirectory(path.substr(0, path.find_last_of('/')));
-        ASSERT_TRUE(fu->writeStringToFile(text, path)) << path;
-    }
-};
+using PlatformTest = enginetest::WritableFolderTest;
 
 TEST_F(PlatformTest, SearchPathsAndResolutionOrdersResolveInOrder) {
     write("low/img/a.png", "low");

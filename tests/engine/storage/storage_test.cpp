@@ -14,29 +14,16 @@
 #include "storage/LocalStorage.h"
 #include "storage/UserDefault.h"
 
+#include "engine/platform/writable_folder.h"
+
 namespace {
 
-struct StorageTest : ::testing::Test {
-    std::string dir;
-    cc::FileUtils* fu = nullptr;
-    void SetUp() override {
-        char pattern[] = "/tmp/storage-test-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = std::string(pattern) + "/";
-        fu = cc::FileUtils::getInstance();
-        fu->setWritablePath(dir);
-    }
+// The stores close before the folder goes.
+struct StorageTest : enginetest::WritableFolderTest {
     void TearDown() override {
         cc::UserDefault::destroyInstance();
         cc::LocalStorage::localStorageFree();
-        fu->setWritablePath("");  // the default holds the test's folder
-        fu->removeDirectory(dir);
-        cc::FileUtils::destroyInstance();
-    }
-    void write(const std::string& relative, const std::string& text) {
-        std::string path = dir + relative;
-        fu->createDirectory(path.substr(0, path.find_last_of('/')));
-        ASSERT_TRUE(fu->writeStringToFile(text, path)) << path;
+        WritableFolderTest::TearDown();
     }
 };
 
