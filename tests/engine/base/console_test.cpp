@@ -1,4 +1,6 @@
 // The console: where it listens, and the lines it keeps.
+#include "base/Console.h"
+
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -9,8 +11,6 @@
 
 #include <string>
 #include <vector>
-
-#include "base/Console.h"
 
 TEST(Console, ListensOnLoopbackOnly) {
     cc::Console* console = cc::Console::create();
