@@ -5,7 +5,7 @@
 
 #include "audio/AudioEngine.h"
 #include "audio/SimpleAudioEngine.h"
-#include "base/Director.h"
+#include "director/Director.h"
 #include "network/HttpClient.h"
 #include "platform/GLView.h"
 #include "platform/KVRResEncrypt.h"

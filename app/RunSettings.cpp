@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "base/Director.h"
+#include "director/Director.h"
 #include "platform/Application.h"
 
 bool app_apply_run_settings(cc::Application& app) {

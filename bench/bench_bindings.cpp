@@ -14,8 +14,8 @@
 #include "2d/Node.h"
 #include "2d/Scene.h"
 #include "base/AutoreleasePool.h"
-#include "base/Director.h"
 #include "base/Scheduler.h"
+#include "director/Director.h"
 
 #include "bridge/bridge.h"
 

@@ -19,7 +19,7 @@
 #include "2d/Scene.h"
 #include "2d/Sprite.h"
 #include "base/AutoreleasePool.h"
-#include "base/Director.h"
+#include "director/Director.h"
 #include "platform/Image.h"
 #include "renderer/GLContext.h"
 #include "renderer/GLProgram.h"

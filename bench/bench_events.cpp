@@ -13,9 +13,9 @@
 #include <string>
 
 #include "2d/Layer.h"
-#include "base/Director.h"
 #include "base/Scheduler.h"
 #include "base/ScriptSupport.h"
+#include "director/Director.h"
 #include "events/Event.h"
 #include "events/EventDispatcher.h"
 #include "events/EventListener.h"

@@ -19,7 +19,7 @@
 
 #include "script_runtime/LuaEngine.h"
 #include "script_runtime/NumberConv.h"
-#include "script_runtime/conversions/TableFields.h"
+#include "script_runtime/TableFields.h"
 #include "script_runtime/conversions/ValueConversions.h"
 
 #include "harness.h"

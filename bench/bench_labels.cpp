@@ -20,7 +20,7 @@
 
 #include "2d/Scene.h"
 #include "base/AutoreleasePool.h"
-#include "base/Director.h"
+#include "director/Director.h"
 #include "platform/Image.h"
 #include "renderer/GLContext.h"
 #include "text/Label.h"

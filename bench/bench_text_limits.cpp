@@ -14,7 +14,7 @@
 
 #include "2d/Scene.h"
 #include "base/AutoreleasePool.h"
-#include "base/Director.h"
+#include "director/Director.h"
 #include "renderer/GLContext.h"
 #include "text/Label.h"
 

@@ -9,7 +9,7 @@
 #include "base/Log.h"
 
 #include "script_runtime/LuaTypeMaps.h"
-#include "script_runtime/conversions/TableFields.h"
+#include "script_runtime/TableFields.h"
 
 #include "binding_templates/Manual.h"
 #include "binding_templates/Messages.h"

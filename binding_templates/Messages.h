@@ -1,7 +1,9 @@
-// Every count and conversion message that bindings raise, in one place. The
-// generated shapes and the hand-made bindings take their formats from here;
-// the words the runtime's own bindings raise too come from the runtime
-// (script_runtime/RuntimeMessages.h).
+// Every count and conversion message that bindings raise, and every other text
+// that more than one hand-made binding raises, in one place. The generated
+// shapes and the hand-made bindings take their formats from here; the words the
+// runtime's own bindings raise too come from the runtime
+// (script_runtime/RuntimeMessages.h). A text that one binding alone raises
+// stands where it is raised.
 #pragma once
 
 #include "script_runtime/RuntimeMessages.h"
@@ -47,5 +49,11 @@ constexpr const char* kConversionPrefix = "invalid arguments in function '";
 constexpr const char* kConversionSuffix = "'";
 // A failed conversion of a hand-made binding, taking the function's name.
 constexpr const char* kManualConversion = "#ferror in function '%s'.";
+
+// An array argument given as an empty table (or as no table).
+constexpr const char* kEmptyTable = "Table's len equal 0";
+// The array a binding builds from a table could not be allocated: what it
+// holds ("uint32_t array") and the binding's symbol.
+constexpr const char* kArrayAllocation = "Allocate %s in the %s failed!";
 
 }  // namespace binding::messages

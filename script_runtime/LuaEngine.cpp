@@ -44,9 +44,7 @@ LuaEngine::~LuaEngine() {
 bool LuaEngine::init() {
     _stack = LuaStack::create();
     _stack->retain();
-    // The bindings end the userdata of a callback record themselves as its
-    // callback returns, and never index it: the hook need not look for it.
-    setPlainObjectGoneHook(forgetPlainObject, false);
+    setPlainObjectGoneHook(forgetPlainObject);
     return true;
 }
 

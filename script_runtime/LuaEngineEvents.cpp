@@ -15,7 +15,7 @@
 #include "2d/MenuItem.h"
 #include "2d/Node.h"
 #include "base/Acceleration.h"
-#include "base/Director.h"
+#include "director/Director.h"
 #include "events/Event.h"
 #include "events/Touch.h"
 #include "extension/ScrollView.h"

@@ -8,7 +8,7 @@
 #include "bridge/bridge_transient.h"
 
 #include "script_runtime/LuaTypeMaps.h"
-#include "script_runtime/conversions/TableFields.h"
+#include "script_runtime/TableFields.h"
 
 namespace {
 

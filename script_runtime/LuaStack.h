@@ -239,6 +239,11 @@ private:
     void pushRecord(const LuaRecord& record);
     // How many arguments the function of the call can see, kept by handler
     // id: an id names one function for good (ids are never given twice).
+    // The probe pays because a record argument the function cannot see (a
+    // contact handler written function(contact)) is then passed as nil: the
+    // record is neither pushed nor ended after the call, which spares about
+    // 120 instructions a callback for a probe that costs one compare once the
+    // function is known (docs/performance.md).
     int handlerSees(const CallFrame& frame) {
         SeenByHandler& seen = _seenByHandler[size_t(frame.handler) & (kSeenByHandler - 1)];
         if (seen.handler != frame.handler) seen = {frame.handler, argumentsSeen(frame.cache, frame.cache + 2)};

@@ -30,6 +30,8 @@
 
 #include "bindings/cc/lua_cc_module.h"
 
+using binding::messages::kArrayAllocation;
+using binding::messages::kEmptyTable;
 using binding::messages::kManualMemberCount;
 using binding::messages::kManualStaticCount;
 
@@ -193,10 +195,10 @@ BIND_EXTEND(TMXLayer, setTiles) {
     auto* layer = binding::self_as<cc::TMXLayer>(L, "cc.TMXLayer", name);
     binding::check_count(L, {kManualMemberCount, name}, 1);
     size_t n = lua_istable(L, 2) ? lua_objlen(L, 2) : 0;
-    if (n == 0) return luaL_error(L, "Table's len equal 0");
+    if (n == 0) return luaL_error(L, kEmptyTable);
     size_t count = std::max(n, layer->getTileCount());
     auto* tiles = static_cast<uint32_t*>(std::calloc(count, sizeof(uint32_t)));
-    if (!tiles) return luaL_error(L, "Allocate uint32_t array in the lua_cc_TMXLayer_setTiles failed!");
+    if (!tiles) return luaL_error(L, kArrayAllocation, "uint32_t array", "lua_cc_TMXLayer_setTiles");
     for (size_t i = 1; i <= n; ++i) {
         lua_rawgeti(L, 2, static_cast<int>(i));  // raw: no metamethod can raise while the array is ours
         tiles[i - 1] = static_cast<uint32_t>(luaconv_checked_int64(lua_tonumber(L, -1)));

@@ -14,9 +14,9 @@
 #include "2d/MenuItems.h"
 #include "actions/ActionIntervals.h"
 
+#include "script_runtime/TableFields.h"
 #include "script_runtime/conversions/ContainerConversions.h"
 #include "script_runtime/conversions/ObjectConversions.h"
-#include "script_runtime/conversions/TableFields.h"
 #include "script_runtime/conversions/ValueConversions.h"
 
 #include "binding_templates/Manual.h"

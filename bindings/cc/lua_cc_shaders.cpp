@@ -23,6 +23,7 @@
 
 #include "bindings/cc/lua_cc_module.h"
 
+using binding::messages::kArrayAllocation;
 using binding::messages::kManualMemberCount;
 using binding::messages::kManualShortCount;
 using binding::messages::kManualSpacedCount;
@@ -53,7 +54,7 @@ int set_uniform_array(lua_State* L, const char* method, const char* symbol, unsi
     uint64_t numbers = uint64_t(count) * width;
     std::unique_ptr<Element[]> values;
     if (numbers <= kMaxArrayNumbers) values.reset(new (std::nothrow) Element[numbers ? numbers : 1]());
-    if (!values) return luaL_error(L, "Allocate %s in the %s failed!", what, symbol);
+    if (!values) return luaL_error(L, kArrayAllocation, what, symbol);
     for (uint64_t i = 0; i < numbers; ++i) {
         double v = field_number(L, 3, static_cast<int>(i + 1));
         if constexpr (std::is_integral<Element>::value)

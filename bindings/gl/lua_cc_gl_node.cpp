@@ -11,7 +11,7 @@
 
 #include "script_runtime/LuaRef.h"
 #include "script_runtime/ScriptHandlerMgr.h"
-#include "script_runtime/conversions/TableFields.h"
+#include "script_runtime/TableFields.h"
 
 #include "binding_templates/Messages.h"
 

@@ -20,8 +20,8 @@
 #include "script_runtime/LuaTypeMaps.h"
 #include "script_runtime/NumberConv.h"
 #include "script_runtime/ScriptHandlerMgr.h"
+#include "script_runtime/TableFields.h"
 #include "script_runtime/conversions/Conversions.h"
-#include "script_runtime/conversions/TableFields.h"
 
 #include "binding_templates/Declare.h"
 #include "binding_templates/Messages.h"

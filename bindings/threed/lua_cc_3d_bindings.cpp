@@ -9,8 +9,8 @@
 #include "3d/Sprite3D.h"
 #include "renderer/Texture2D.h"
 
+#include "script_runtime/TableFields.h"
 #include "script_runtime/conversions/Conversions.h"
-#include "script_runtime/conversions/TableFields.h"
 
 #include "binding_templates/Manual.h"
 #include "binding_templates/Messages.h"

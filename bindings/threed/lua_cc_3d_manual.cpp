@@ -27,6 +27,8 @@
 
 #include "bindings/threed/lua_cc_3d_module.h"
 
+using binding::messages::kArrayAllocation;
+using binding::messages::kEmptyTable;
 using binding::messages::kManualMemberCount;
 
 namespace {
@@ -265,12 +267,12 @@ BIND_MANUAL(OBB, getCorners) {
     auto* box = self<cc::OBB>(L, kOBB, "cc.OBB:getCorners");
     binding::check_count(L, {kManualMemberCount, "cc.OBB:getCorners"}, 1);
     size_t n = lua_istable(L, 2) ? lua_objlen(L, 2) : 0;
-    if (n == 0) return luaL_error(L, "Table's len equal 0");
+    if (n == 0) return luaL_error(L, kEmptyTable);
     std::vector<cc::Vec3> corners;
     try {
         corners.assign(n < 8 ? 8 : n, cc::Vec3());
     } catch (const std::bad_alloc&) {
-        return luaL_error(L, "Allocate cc::Vec3 array in the lua_cc_3d_OBB_getCorners failed!");
+        return luaL_error(L, kArrayAllocation, "cc::Vec3 array", "lua_cc_3d_OBB_getCorners");
     }
     box->getCorners(corners.data());
     pushVec3Array(L, corners.data(), corners.size());

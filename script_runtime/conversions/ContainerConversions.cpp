@@ -17,7 +17,7 @@
 #include "script_runtime/LuaRef.h"
 #include "script_runtime/LuaTypeMaps.h"
 #include "script_runtime/NumberConv.h"
-#include "script_runtime/conversions/TableFields.h"
+#include "script_runtime/TableFields.h"
 #include "script_runtime/conversions/ValueConversions.h"
 
 using luaconv_detail::kMaxDepth;

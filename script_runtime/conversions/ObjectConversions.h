@@ -19,7 +19,7 @@
 
 #include "script_runtime/LuaRef.h"
 #include "script_runtime/LuaTypeMaps.h"
-#include "script_runtime/conversions/TableFields.h"
+#include "script_runtime/TableFields.h"
 
 // The engine containers; a binding that uses a collection template includes
 // their headers.

@@ -13,8 +13,8 @@
 
 #include "script_runtime/LuaRef.h"
 #include "script_runtime/NumberConv.h"
+#include "script_runtime/TableFields.h"
 #include "script_runtime/conversions/RecordFields.h"
-#include "script_runtime/conversions/TableFields.h"
 #include "script_runtime/conversions/ValueConversions.h"
 
 using namespace luaconv_table;

@@ -27,7 +27,7 @@
 #include "math/Size.h"
 
 #include "script_runtime/NumberConv.h"
-#include "script_runtime/conversions/TableFields.h"
+#include "script_runtime/TableFields.h"
 #include "script_runtime/conversions/ValueConversions.h"
 
 namespace luaconv_table {

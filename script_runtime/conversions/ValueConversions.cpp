@@ -18,8 +18,8 @@
 #include "bridge/bridge.h"
 
 #include "script_runtime/NumberConv.h"
+#include "script_runtime/TableFields.h"
 #include "script_runtime/conversions/RecordFields.h"
-#include "script_runtime/conversions/TableFields.h"
 
 using namespace luaconv_table;
 

@@ -10,7 +10,7 @@
 #include "xxtea.h"
 
 #include "audio/SimpleAudioEngine.h"
-#include "base/Director.h"
+#include "director/Director.h"
 #include "platform/FileUtils.h"
 #include "platform/GLView.h"
 #include "platform/KVRResEncrypt.h"

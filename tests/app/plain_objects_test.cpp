@@ -7,8 +7,8 @@
 
 #include "2d/Scene.h"
 #include "base/AutoreleasePool.h"
-#include "base/Director.h"
 #include "base/ScriptSupport.h"
+#include "director/Director.h"
 #include "events/EventDispatcher.h"
 #include "physics/PhysicsContact.h"
 #include "physics/PhysicsShape.h"

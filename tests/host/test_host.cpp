@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "base/Director.h"
+#include "director/Director.h"
 
 #include "script_runtime/LuaEngine.h"
 

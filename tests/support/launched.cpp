@@ -1,8 +1,8 @@
 #include "tests/support/launched.h"
 
 #include "base/AutoreleasePool.h"
-#include "base/Director.h"
 #include "base/ScriptSupport.h"
+#include "director/Director.h"
 
 #include "script_runtime/LuaEngine.h"
 

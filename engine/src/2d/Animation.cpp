@@ -1,7 +1,6 @@
 #include "2d/Animation.h"
 
 #include "2d/Sprite.h"
-#include "base/Director.h"
 #include "base/Log.h"
 #include "platform/FileUtils.h"
 #include "renderer/Texture2D.h"
@@ -109,7 +108,7 @@ void Animation::addSpriteFrame(SpriteFrame* frame) {
 }
 
 void Animation::addSpriteFrameWithFile(const std::string& filename) {
-    Texture2D* texture = Director::getInstance()->getTextureCache()->addImage(filename);
+    Texture2D* texture = TextureCache::getInstance()->addImage(filename);
     if (!texture) {
         log("Animation: no image '%s' for a frame", filename.c_str());
         return;

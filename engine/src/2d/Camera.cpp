@@ -2,8 +2,9 @@
 
 #include <cmath>
 
-#include "base/Director.h"
 #include "base/Log.h"
+#include "base/Services.h"
+#include "director/Director.h"
 
 namespace cc {
 
@@ -32,7 +33,7 @@ void Camera::onExit() {
 Camera* Camera::create() {
     auto* camera = new Camera();
     Director* director = Director::getInstance();
-    Size size = director->getWinSize();
+    Size size = Services::getWinSize();
     bool ok;
     if (director->getProjection() == Director::Projection::_2D) {
         ok = camera->initOrthographic(size.width, size.height, -1024.f, 1024.f);

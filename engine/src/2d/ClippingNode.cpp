@@ -7,7 +7,6 @@
 
 #include "2d/RenderTexture.h"
 #include "2d/Transition.h"
-#include "base/Director.h"
 #include "base/Log.h"
 
 namespace cc {

@@ -1,8 +1,8 @@
 #include "2d/Grid.h"
 
 #include "2d/RenderTexture.h"
-#include "base/Director.h"
 #include "base/Log.h"
+#include "base/Services.h"
 #include "renderer/Texture2D.h"
 
 namespace cc {
@@ -57,7 +57,7 @@ bool GridBase::initWithSize(const Size& gridSize, Texture2D* texture, bool flipp
     _texture = texture;
     _isTextureFlipped = flipped;
     // The cells span the texture, or the window when there is none.
-    Size area = texture ? texture->getContentSize() : Director::getInstance()->getWinSize();
+    Size area = texture ? texture->getContentSize() : Services::getWinSize();
     _step = Vec2(area.width / _gridSize.width, area.height / _gridSize.height);
     _active = false;
     _reuseGrid = 0;

@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "base/Director.h"
 #include "base/Log.h"
 #include "base/ScriptSupport.h"
+#include "base/Services.h"
 #include "events/EventDispatcher.h"
 #include "events/EventListener.h"
 
@@ -34,7 +34,7 @@ Layer* Layer::create() {
 }
 
 bool Layer::init() {
-    setContentSize(Director::getInstance()->getWinSize());
+    setContentSize(Services::getWinSize());
     return true;
 }
 
@@ -198,12 +198,12 @@ LayerColor* LayerColor::create(const Color4B& color, float width, float height) 
 }
 
 bool LayerColor::init() {
-    Size s = Director::getInstance()->getWinSize();
+    Size s = Services::getWinSize();
     return initWithColor(Color4B(0, 0, 0, 0), s.width, s.height);
 }
 
 bool LayerColor::initWithColor(const Color4B& color) {
-    Size s = Director::getInstance()->getWinSize();
+    Size s = Services::getWinSize();
     return initWithColor(color, s.width, s.height);
 }
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "2d/MenuItem.h"
-#include "base/Director.h"
 #include "base/Log.h"
+#include "base/Services.h"
 
 namespace cc {
 
@@ -113,7 +113,7 @@ void Menu::alignItemsInColumnsWithArray(const ValueVector& rows) {
     }
     float total = -DEFAULT_PADDING;
     for (float h : heights) total += h + DEFAULT_PADDING;
-    float winWidth = Director::getInstance()->getWinSize().width;
+    float winWidth = Services::getWinSize().width;
     float y = total / 2.f;
     i = 0;
     for (size_t row = 0; row < heights.size(); ++row) {
@@ -143,7 +143,7 @@ void Menu::alignItemsInRowsWithArray(const ValueVector& columns) {
     }
     float total = -DEFAULT_PADDING;
     for (float w : widths) total += w + DEFAULT_PADDING;
-    float winHeight = Director::getInstance()->getWinSize().height;
+    float winHeight = Services::getWinSize().height;
     float x = -total / 2.f;
     i = 0;
     for (size_t column = 0; column < widths.size(); ++column) {

@@ -13,15 +13,16 @@
 #include "2d/Transition.h"
 #include "actions/Action.h"
 #include "actions/ActionManager.h"
-#include "base/Director.h"
 #include "base/Log.h"
 #include "base/Scheduler.h"
 #include "base/ScriptSupport.h"
+#include "base/Services.h"
 #include "events/EventDispatcher.h"
 #include "events/Touch.h"
 #include "physics/PhysicsBody.h"
 #include "physics/PhysicsWorld.h"
 #include "renderer/GLProgram.h"
+#include "renderer/MatrixStacks.h"
 #include "renderer/Renderer.h"
 
 namespace cc {
@@ -66,12 +67,11 @@ bool drawsBefore(const Node* a, const Node* b) {
 unsigned long node_draw_calls() { return g_drawCalls; }
 
 Node::Node() {
-    Director* director = Director::getInstance();
-    _scheduler = director->getScheduler();
+    _scheduler = Services::getScheduler();
     if (_scheduler) _scheduler->retain();
-    _actionManager = director->getActionManager();
+    _actionManager = Services::getActionManager();
     if (_actionManager) _actionManager->retain();
-    _eventDispatcher = director->getEventDispatcher();
+    _eventDispatcher = Services::getEventDispatcher();
     if (_eventDispatcher) _eventDispatcher->retain();
 }
 
@@ -872,10 +872,7 @@ void Node::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
     }
 }
 
-void Node::visit() {
-    Director* director = Director::getInstance();
-    visit(Renderer::getInstance(), director->getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW), 0);
-}
+void Node::visit() { visit(Renderer::getInstance(), MatrixStacks::get(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW), 0); }
 
 void Node::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) {
     if (!renderer) {

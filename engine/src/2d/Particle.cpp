@@ -9,8 +9,8 @@
 #include <cstring>
 
 #include "2d/Sprite.h"
-#include "base/Director.h"
 #include "base/Log.h"
+#include "base/Services.h"
 #include "platform/FileUtils.h"
 #include "platform/Image.h"
 #include "renderer/Texture2D.h"
@@ -703,7 +703,7 @@ bool applyPreset(ParticleSystem* s, const Preset& p, int total) {
     s->setEndColorVar(p.endColorVar);
     s->setBlendAdditive(p.additive);
     s->setEmissionRate(p.emissionRate > 0.f ? p.emissionRate : (p.life > 0.f ? float(total) / p.life : 0.f));
-    Size win = Director::getInstance()->getWinSize();
+    Size win = Services::getWinSize();
     s->setPosition(win.width / 2, p.sourceAtScreenTop ? win.height + 10 : win.height / 2);
     // Falling presets start anywhere along the top edge.
     if (p.sourceAtScreenTop) s->setPosVar(Vec2(win.width / 2, 0.f));

@@ -8,11 +8,12 @@
 #include <cmath>
 
 #include "2d/Sprite.h"
-#include "base/Director.h"
 #include "base/Log.h"
+#include "director/Director.h"
 #include "platform/FileUtils.h"
 #include "renderer/GLContext.h"
 #include "renderer/GLStateCache.h"
+#include "renderer/MatrixStacks.h"
 
 namespace cc {
 
@@ -144,11 +145,10 @@ void RenderTexture::onBegin() {
     glGetIntegerv(GL_VIEWPORT, _oldViewport);
     glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
     glViewport(0, 0, _width, _height);
-    Director* director = Director::getInstance();
-    director->pushMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION);
+    MatrixStacks::push(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION);
     Mat4 ortho;
     Mat4::createOrthographicOffCenter(0.f, float(_width), 0.f, float(_height), -1024.f, 1024.f, &ortho);
-    director->loadMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION, ortho);
+    MatrixStacks::load(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION, ortho);
 }
 
 void RenderTexture::onEnd() {
@@ -156,7 +156,7 @@ void RenderTexture::onEnd() {
     _outerTarget = nullptr;
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(_oldFbo));
     glViewport(_oldViewport[0], _oldViewport[1], _oldViewport[2], _oldViewport[3]);
-    Director::getInstance()->popMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION);
+    MatrixStacks::pop(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION);
 }
 
 void RenderTexture::begin() {

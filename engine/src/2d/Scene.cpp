@@ -6,11 +6,13 @@
 #include <cstdio>
 
 #include "2d/Camera.h"
-#include "base/Director.h"
 #include "base/Log.h"
+#include "base/Services.h"
+#include "director/Director.h"
 #include "physics/PhysicsBody.h"
 #include "physics/PhysicsWorld.h"
 #include "renderer/GLContext.h"
+#include "renderer/MatrixStacks.h"
 #include "renderer/Renderer.h"
 
 namespace cc {
@@ -87,7 +89,6 @@ void Scene::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t pare
         Camera::_visitingCamera = outer;
         return;
     }
-    Director* director = Director::getInstance();
     for (size_t i = 0; i < cameras.size(); ++i) {
         Camera* camera = cameras[i];
         CameraPass* pass = nullptr;
@@ -107,14 +108,14 @@ void Scene::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t pare
         renderer->addCommand(&pass->group);
         renderer->pushGroup(pass->group.getRenderQueueID());
         pass->begin.init(_globalZOrder);
-        pass->begin.func = [director, camera, own, clearDepth, viewProjection] {
+        pass->begin.func = [camera, own, clearDepth, viewProjection] {
             Camera::_visitingCamera = camera;
             if (clearDepth && GLContext::available()) {
                 glDepthMask(GL_TRUE);
                 glClear(GL_DEPTH_BUFFER_BIT);
             }
-            director->pushMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION);
-            if (own) director->loadMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION, viewProjection);
+            MatrixStacks::push(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION);
+            if (own) MatrixStacks::load(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION, viewProjection);
         };
         renderer->addCommand(&pass->begin);
         Camera::_visitingCamera = camera;
@@ -126,8 +127,8 @@ void Scene::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t pare
         Node::visit(renderer, parentTransform, parentFlags);
         if (own) renderer->popCullMatrix();
         pass->end.init(_globalZOrder);
-        pass->end.func = [director, outer] {
-            director->popMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION);
+        pass->end.func = [outer] {
+            MatrixStacks::pop(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION);
             Camera::_visitingCamera = outer;
         };
         renderer->addCommand(&pass->end);
@@ -184,7 +185,7 @@ void Scene::addChildToPhysicsWorld(Node* child) {
     for (Node* c : child->getChildren()) addChildToPhysicsWorld(c);
 }
 
-bool Scene::init() { return initWithSize(Director::getInstance()->getWinSize()); }
+bool Scene::init() { return initWithSize(Services::getWinSize()); }
 
 bool Scene::initWithSize(const Size& size) {
     setContentSize(size);
@@ -202,7 +203,7 @@ void Scene::render(Renderer* renderer) {
         log("Scene::render: refused, null renderer");
         return;
     }
-    visit(renderer, Director::getInstance()->getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW), 0);
+    visit(renderer, MatrixStacks::get(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW), 0);
     if (!Director::getInstance()->isVisitingScene()) renderer->render();
 }
 

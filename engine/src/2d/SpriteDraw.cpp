@@ -1,7 +1,6 @@
 // How sprites and sprite batch nodes draw: one quad per sprite, queued as a quad
 // command of the sprite's texture, program and blend function.
 #include "2d/Sprite.h"
-#include "base/Director.h"
 #include "base/Log.h"
 #include "renderer/DrawSupport.h"
 #include "renderer/GLContext.h"

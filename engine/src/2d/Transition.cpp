@@ -16,7 +16,8 @@
 #include "actions/ActionInstant.h"
 #include "actions/ActionInstants.h"
 #include "actions/ActionIntervals.h"
-#include "base/Director.h"
+#include "base/Services.h"
+#include "director/Director.h"
 #include "events/EventDispatcher.h"
 
 namespace cc {
@@ -24,7 +25,7 @@ namespace cc {
 namespace {
 
 // The width and height that the moves of the effects cover.
-Size win_size() { return Director::getInstance()->getWinSize(); }
+Size win_size() { return Services::getWinSize(); }
 
 FiniteTimeAction* seq(FiniteTimeAction* a, FiniteTimeAction* b) {
     return a && b ? Sequence::createWithTwoActions(a, b) : nullptr;

@@ -1,8 +1,8 @@
 #include "2d/Utils.h"
 
 #include "2d/Node.h"
-#include "base/Director.h"
 #include "base/Log.h"
+#include "director/Director.h"
 #include "platform/FileUtils.h"
 #include "renderer/GLContext.h"
 

@@ -10,8 +10,8 @@
 #include "actions/ActionInstant.h"
 #include "actions/ActionInstants.h"
 #include "actions/ActionInterval.h"
-#include "base/Director.h"
 #include "base/Log.h"
+#include "base/Services.h"
 
 namespace cc {
 
@@ -160,7 +160,7 @@ bool Follow::initWithTarget(Node* followedNode, const Rect& rect) {
     _boundarySet = !(rect.size.width == 0.f && rect.size.height == 0.f && rect.origin.x == 0.f && rect.origin.y == 0.f);
     _boundaryFullyCovered = false;
 
-    Size win = Director::getInstance()->getWinSize();
+    Size win = Services::getWinSize();
     _fullScreenSize = Vec2(win.width, win.height);
     _halfScreenSize = _fullScreenSize * 0.5f;
     if (_boundarySet) {

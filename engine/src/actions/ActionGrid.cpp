@@ -4,8 +4,8 @@
 #include <cmath>
 #include <random>
 
-#include "base/Director.h"
 #include "base/Log.h"
+#include "base/Services.h"
 #include "math/MathBase.h"
 
 namespace cc {
@@ -693,7 +693,7 @@ SplitRows* SplitRows::create(float duration, unsigned int rows) {
 SplitRows* SplitRows::clone() const { return create(_duration, _rows); }
 void SplitRows::startWithTarget(Node* target) {
     TiledGrid3DAction::startWithTarget(target);
-    _winSize = Director::getInstance()->getWinSize();
+    _winSize = Services::getWinSize();
 }
 // Even rows leave to the right, odd rows to the left.
 void SplitRows::update(float time) {
@@ -714,7 +714,7 @@ SplitCols* SplitCols::create(float duration, unsigned int cols) {
 SplitCols* SplitCols::clone() const { return create(_duration, _cols); }
 void SplitCols::startWithTarget(Node* target) {
     TiledGrid3DAction::startWithTarget(target);
-    _winSize = Director::getInstance()->getWinSize();
+    _winSize = Services::getWinSize();
 }
 // Even columns leave upward, odd columns downward.
 void SplitCols::update(float time) {

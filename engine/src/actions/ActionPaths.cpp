@@ -6,7 +6,7 @@
 #include "2d/Node.h"
 #include "actions/ActionCreate.h"
 #include "actions/ActionIntervals.h"
-#include "base/Director.h"
+#include "director/Director.h"
 
 namespace cc {
 

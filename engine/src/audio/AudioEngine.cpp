@@ -18,9 +18,9 @@
 #include <memory>
 #include <vector>
 
-#include "base/Director.h"
 #include "base/Log.h"
 #include "base/Scheduler.h"
+#include "base/Services.h"
 #include "platform/FileUtils.h"
 
 namespace cc {
@@ -196,7 +196,7 @@ Play takePlay(int id) {
 
 void ensureScheduled() {
     State& s = state();
-    Scheduler* scheduler = Director::getInstance()->getScheduler();
+    Scheduler* scheduler = Services::getScheduler();
     if (!scheduler) return;
     if (scheduler != s.scheduler || !scheduler->hasUpdate(&s)) {
         if (s.scheduler && s.scheduler != scheduler) s.scheduler->unscheduleUpdate(&s);
@@ -238,7 +238,7 @@ bool AudioEngine::lazyInit() {
     // Stepped runs (a fixed frame step, or GAME_HOST_DT for the whole run) mix
     // into the loopback device, so sound follows the frames.
     const char* stepped = std::getenv("GAME_HOST_DT");
-    s.loopback = Director::getInstance()->getFixedDeltaTime() > 0.f || (stepped && *stepped);
+    s.loopback = Services::getFixedDeltaTime() > 0.f || (stepped && *stepped);
     if (s.loopback) {
         s.device = alcLoopbackOpenDeviceSOFT(nullptr);
         if (s.device) {
@@ -279,7 +279,7 @@ void AudioEngine::end() {
     }
     s.defaultHelper.ids.clear();
     s.defaultHelper.lastPlay = -1e300;
-    if (s.scheduler && Director::getInstance()->getScheduler() == s.scheduler) s.scheduler->unscheduleUpdate(&s);
+    if (s.scheduler && Services::getScheduler() == s.scheduler) s.scheduler->unscheduleUpdate(&s);
     s.scheduler = nullptr;
     if (s.context) {
         alcMakeContextCurrent(nullptr);

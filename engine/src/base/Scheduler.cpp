@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "base/Director.h"
 #include "base/Log.h"
 #include "base/ScriptSupport.h"
+#include "base/Services.h"
 
 namespace cc {
 
@@ -39,7 +39,7 @@ void Timer::update(float dt) {
     // An interval of 0, or one shorter than the frame, fires once per update
     // with the time since the last call: the float arithmetic of a tiny
     // interval would otherwise make no progress.
-    float frame = float(Director::getInstance()->getAnimationInterval());
+    float frame = float(Services::getAnimationInterval());
     if (!(_interval > 0.f) || _interval < frame) {
         if (_interval > 0.f && _elapsed < _interval) return;
         _lastInterval = _elapsed;

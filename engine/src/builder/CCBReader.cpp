@@ -9,8 +9,8 @@
 #include "actions/ActionInstants.h"
 #include "actions/ActionIntervals.h"
 #include "audio/SimpleAudioEngine.h"
-#include "base/Director.h"
 #include "base/Log.h"
+#include "director/Director.h"
 #include "platform/FileUtils.h"
 #include "studio/EditorJson.h"
 

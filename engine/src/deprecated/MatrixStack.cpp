@@ -1,7 +1,7 @@
 #include "deprecated/MatrixStack.h"
 
-#include "base/Director.h"
 #include "base/Log.h"
+#include "director/Director.h"
 
 namespace cc {
 

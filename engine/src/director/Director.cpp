@@ -1,4 +1,4 @@
-#include "base/Director.h"
+#include "director/Director.h"
 
 #include <GL/glew.h>
 
@@ -27,6 +27,14 @@ double now_seconds() {
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
+
+// A lower file that asks the ground for the director's objects before anything
+// made the director gets them made.
+struct DirectorBringUp {
+    DirectorBringUp() {
+        Services::setBringUp([] { Director::getInstance(); });
+    }
+} g_directorBringUp;
 }  // namespace
 
 Director* Director::getInstance() {
@@ -46,25 +54,30 @@ Director::~Director() {
     if (_openGLView) _openGLView->release();
     if (_console) _console->release();
     if (_statsLabel) _statsLabel->release();
-    if (_scheduler) _scheduler->release();
-    if (_actionManager) _actionManager->release();
-    if (_eventDispatcher) _eventDispatcher->release();
+    if (Scheduler* scheduler = Services::getScheduler()) scheduler->release();
+    if (ActionManager* manager = Services::getActionManager()) manager->release();
+    if (EventDispatcher* dispatcher = Services::getEventDispatcher()) dispatcher->release();
 }
 
+// The objects are put on the ground as they are made, so that nothing they do
+// while made asks for the director again.
 bool Director::init() {
-    if (_scheduler) return true;
-    _scheduler = new Scheduler();
-    _actionManager = new ActionManager();
-    _scheduler->scheduleUpdate(_actionManager, Scheduler::PRIORITY_SYSTEM, false);
-    _eventDispatcher = new EventDispatcher();
+    if (_initialized) return true;
+    _initialized = true;
+    auto* scheduler = new Scheduler();
+    Services::setScheduler(scheduler);
+    auto* manager = new ActionManager();
+    Services::setActionManager(manager);
+    scheduler->scheduleUpdate(manager, Scheduler::PRIORITY_SYSTEM, false);
+    Services::setEventDispatcher(new EventDispatcher());
     resetMatrixStack();
     return true;
 }
 
 void Director::calculateDeltaTime() {
     double now = now_seconds();
-    if (_fixedDelta > 0.f) {
-        _deltaTime = _fixedDelta;
+    if (Services::getFixedDeltaTime() > 0.f) {
+        _deltaTime = Services::getFixedDeltaTime();
     } else if (_nextDeltaTimeZero) {
         _deltaTime = 0.f;
     } else {
@@ -86,7 +99,7 @@ void Director::mainLoop() {
     calculateDeltaTime();
     if (_paused) _deltaTime = 0.f;
     _totalTime += _deltaTime;
-    ++_totalFrames;
+    Services::countFrame();
     if (_deltaTime > 0.f) {
         _secondsPerFrame = _deltaTime;
         _frameRate = 1.f / _deltaTime;
@@ -94,10 +107,10 @@ void Director::mainLoop() {
     // Scheduled work does not run while the director is paused.
     // Console commands run at the start of a frame, on the main thread.
     if (_console) _console->poll();
-    if (!_paused && _scheduler) _scheduler->update(_deltaTime);
+    if (Scheduler* scheduler = Services::getScheduler(); scheduler && !_paused) scheduler->update(_deltaTime);
     if (_nextScene) setNextScene();
     // Releases made during a scene transition reach the scene now running.
-    if (_eventDispatcher) _eventDispatcher->deliverWithheldInput();
+    if (EventDispatcher* dispatcher = Services::getEventDispatcher()) dispatcher->deliverWithheldInput();
     renderFrame();
     if (_openGLView) _openGLView->swapBuffers();
     GLContext::swapBuffers();
@@ -139,10 +152,11 @@ void Director::renderFrame() {
         renderer->clearFrame(_clearColor);
     }
     // The projection follows the win size (the design size a game sets at launch).
+    const Size winSize = Services::getWinSize();
     if (_projection != Projection::CUSTOM &&
-        !(_projectionSize.width == _winSizeInPoints.width && _projectionSize.height == _winSizeInPoints.height)) {
+        !(_projectionSize.width == winSize.width && _projectionSize.height == winSize.height)) {
         setProjection(_projection);
-        _projectionSize = _winSizeInPoints;
+        _projectionSize = winSize;
     }
     retain();
     _visitingScene = true;
@@ -276,7 +290,7 @@ void Director::setAnimationInterval(double interval) {
         log("Director::setAnimationInterval: refused, non-positive interval");
         return;
     }
-    _animationInterval = interval;
+    Services::setAnimationInterval(interval);
 }
 
 // ---------------------------------------------------------------- scenes
@@ -403,20 +417,18 @@ void Director::setOpenGLView(GLView* view) {
     if (_openGLView) _openGLView->release();
     _openGLView = view;
     Size design = view->getDesignResolutionSize();
-    _winSizeInPoints = design.width > 0.f && design.height > 0.f ? design : view->getFrameSize();
+    Services::setWinSize(design.width > 0.f && design.height > 0.f ? design : view->getFrameSize());
     setViewport();
 }
 
 Size Director::getWinSizeInPixels() const {
-    return Size(_winSizeInPoints.width * _contentScaleFactor, _winSizeInPoints.height * _contentScaleFactor);
+    const Size points = Services::getWinSize();
+    return Size(points.width * _contentScaleFactor, points.height * _contentScaleFactor);
 }
 
-Size Director::getVisibleSize() const { return _openGLView ? _openGLView->getVisibleSize() : _winSizeInPoints; }
+Size Director::getVisibleSize() const { return _openGLView ? _openGLView->getVisibleSize() : Services::getWinSize(); }
 
 Vec2 Director::getVisibleOrigin() const { return _openGLView ? _openGLView->getVisibleOrigin() : Vec2::ZERO; }
-
-Vec2 Director::convertToGL(const Vec2& p) const { return Vec2(p.x, _winSizeInPoints.height - p.y); }
-Vec2 Director::convertToUI(const Vec2& p) const { return Vec2(p.x, _winSizeInPoints.height - p.y); }
 
 void Director::setContentScaleFactor(float scale) {
     if (!(scale > 0.f)) {
@@ -429,7 +441,7 @@ void Director::setContentScaleFactor(float scale) {
 // The eye distance at which the 60-degree perspective shows the z = 0 plane at
 // exactly one point per pixel: height / (2 tan 30 degrees).
 float Director::getZEye() const {
-    return float(double(_winSizeInPoints.height) / (2.0 * std::tan(30.0 * 3.14159265358979323846 / 180.0)));
+    return float(double(Services::getWinSize().height) / (2.0 * std::tan(30.0 * 3.14159265358979323846 / 180.0)));
 }
 
 // The view's viewport (frame pixels) in the window's framebuffer pixels.
@@ -447,11 +459,12 @@ void Director::setWindowViewport() {
 }
 
 void Director::setViewport() {
-    if (_openGLView) _openGLView->setViewPortInPoints(0.f, 0.f, _winSizeInPoints.width, _winSizeInPoints.height);
+    const Size points = Services::getWinSize();
+    if (_openGLView) _openGLView->setViewPortInPoints(0.f, 0.f, points.width, points.height);
 }
 
 void Director::setProjection(Projection projection) {
-    Size size = _winSizeInPoints;
+    Size size = Services::getWinSize();
     if (!(size.width > 0.f && size.height > 0.f)) return;
     setViewport();
     loadIdentityMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION);
@@ -487,69 +500,11 @@ void Director::setGLDefaultValues() {
 
 void Director::setDefaultValues() {
     _displayStats = false;
-    _animationInterval = 1.0 / 60.0;
+    Services::setAnimationInterval(1.0 / 60.0);
     _projection = Projection::DEFAULT;
 }
 
 void Director::purgeCachedData() {}
-
-// ---------------------------------------------------------------- matrix stacks
-
-std::vector<Mat4>* Director::stackFor(MATRIX_STACK_TYPE type) {
-    switch (type) {
-        case MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW: return &_modelViewStack;
-        case MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION: return &_projectionStack;
-        case MATRIX_STACK_TYPE::MATRIX_STACK_TEXTURE: return &_textureStack;
-    }
-    log("Director: refused, unknown matrix stack type %d", int(type));
-    return nullptr;
-}
-
-const std::vector<Mat4>* Director::stackFor(MATRIX_STACK_TYPE type) const {
-    return const_cast<Director*>(this)->stackFor(type);
-}
-
-void Director::pushMatrix(MATRIX_STACK_TYPE type) {
-    if (auto* s = stackFor(type)) s->push_back(s->back());
-}
-
-void Director::popMatrix(MATRIX_STACK_TYPE type) {
-    auto* s = stackFor(type);
-    if (!s) return;
-    // The bottom matrix always stays.
-    if (s->size() > 1)
-        s->pop_back();
-    else
-        log("Director::popMatrix: refused, the stack holds only its base matrix");
-}
-
-void Director::loadIdentityMatrix(MATRIX_STACK_TYPE type) {
-    if (auto* s = stackFor(type)) s->back().setIdentity();
-}
-
-void Director::loadMatrix(MATRIX_STACK_TYPE type, const Mat4& mat) {
-    if (auto* s = stackFor(type)) s->back() = mat;
-}
-
-void Director::multiplyMatrix(MATRIX_STACK_TYPE type, const Mat4& mat) {
-    if (auto* s = stackFor(type)) s->back() = s->back() * mat;
-}
-
-Mat4 Director::getMatrix(MATRIX_STACK_TYPE type) const {
-    const auto* s = stackFor(type);
-    return s ? s->back() : Mat4::IDENTITY;
-}
-
-void Director::resetMatrixStack() {
-    _modelViewStack.assign(1, Mat4::IDENTITY);
-    _projectionStack.assign(1, Mat4::IDENTITY);
-    _textureStack.assign(1, Mat4::IDENTITY);
-}
-
-size_t Director::getMatrixStackDepth(MATRIX_STACK_TYPE type) const {
-    const auto* s = stackFor(type);
-    return s ? s->size() : 0;
-}
 
 // ---------------------------------------------------------------- services
 
@@ -566,10 +521,11 @@ void Director::setScheduler(Scheduler* scheduler) {
         log("Director::setScheduler: refused, null scheduler");
         return;
     }
-    if (scheduler == _scheduler) return;
+    Scheduler* old = Services::getScheduler();
+    if (scheduler == old) return;
     scheduler->retain();
-    if (_scheduler) _scheduler->release();
-    _scheduler = scheduler;
+    Services::setScheduler(scheduler);
+    if (old) old->release();
 }
 
 void Director::setActionManager(ActionManager* manager) {
@@ -577,10 +533,11 @@ void Director::setActionManager(ActionManager* manager) {
         log("Director::setActionManager: refused, null action manager");
         return;
     }
-    if (manager == _actionManager) return;
+    ActionManager* old = Services::getActionManager();
+    if (manager == old) return;
     manager->retain();
-    if (_actionManager) _actionManager->release();
-    _actionManager = manager;
+    Services::setActionManager(manager);
+    if (old) old->release();
 }
 
 void Director::setEventDispatcher(EventDispatcher* dispatcher) {
@@ -588,10 +545,11 @@ void Director::setEventDispatcher(EventDispatcher* dispatcher) {
         log("Director::setEventDispatcher: refused, null dispatcher");
         return;
     }
-    if (dispatcher == _eventDispatcher) return;
+    EventDispatcher* old = Services::getEventDispatcher();
+    if (dispatcher == old) return;
     dispatcher->retain();
-    if (_eventDispatcher) _eventDispatcher->release();
-    _eventDispatcher = dispatcher;
+    Services::setEventDispatcher(dispatcher);
+    if (old) old->release();
 }
 
 }  // namespace cc

@@ -1,6 +1,6 @@
 #include "events/Event.h"
 
-#include "base/Director.h"
+#include "base/Services.h"
 
 namespace cc {
 
@@ -23,9 +23,9 @@ void EventMouse::setCursorInView(float x, float y) {
     _y = gl.y;
 }
 
-Vec2 EventMouse::getLocation() const { return Director::getInstance()->convertToGL(_point); }
-Vec2 EventMouse::getPreviousLocation() const { return Director::getInstance()->convertToGL(_prevPoint); }
-Vec2 EventMouse::getStartLocation() const { return Director::getInstance()->convertToGL(_startPoint); }
+Vec2 EventMouse::getLocation() const { return Services::convertToGL(_point); }
+Vec2 EventMouse::getPreviousLocation() const { return Services::convertToGL(_prevPoint); }
+Vec2 EventMouse::getStartLocation() const { return Services::convertToGL(_startPoint); }
 Vec2 EventMouse::getDelta() const { return getLocation() - getPreviousLocation(); }
 
 }  // namespace cc

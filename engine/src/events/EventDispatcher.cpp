@@ -4,8 +4,8 @@
 
 #include "2d/Node.h"
 #include "2d/Scene.h"
-#include "base/Director.h"
 #include "base/Log.h"
+#include "director/Director.h"
 #include "events/Event.h"
 #include "events/Touch.h"
 

@@ -1,12 +1,12 @@
 #include "events/Touch.h"
 
-#include "base/Director.h"
+#include "base/Services.h"
 
 namespace cc {
 
-Vec2 Touch::getLocation() const { return Director::getInstance()->convertToGL(_point); }
-Vec2 Touch::getPreviousLocation() const { return Director::getInstance()->convertToGL(_prevPoint); }
-Vec2 Touch::getStartLocation() const { return Director::getInstance()->convertToGL(_startPoint); }
+Vec2 Touch::getLocation() const { return Services::convertToGL(_point); }
+Vec2 Touch::getPreviousLocation() const { return Services::convertToGL(_prevPoint); }
+Vec2 Touch::getStartLocation() const { return Services::convertToGL(_startPoint); }
 Vec2 Touch::getDelta() const { return getLocation() - getPreviousLocation(); }
 
 void Touch::setTouchInfo(int id, float x, float y) {

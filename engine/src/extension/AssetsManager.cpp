@@ -11,10 +11,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "base/Director.h"
 #include "base/JsonParse.h"
 #include "base/Log.h"
 #include "base/Scheduler.h"
+#include "director/Director.h"
 #include "events/EventDispatcher.h"
 #include "platform/FileUtils.h"
 #include "platform/ZipEntries.h"

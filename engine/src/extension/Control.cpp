@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "base/Director.h"
 #include "base/ScriptSupport.h"
 #include "events/EventDispatcher.h"
 #include "events/EventListener.h"

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "base/Director.h"
+#include "director/Director.h"
 #include "events/Touch.h"
 #include "extension/ScrollView.h"
 

@@ -10,9 +10,9 @@
 #include <cctype>
 #include <cstring>
 
-#include "base/Director.h"
 #include "base/Log.h"
 #include "base/Scheduler.h"
+#include "base/Services.h"
 
 namespace cc {
 namespace network {
@@ -165,7 +165,7 @@ HttpClient::~HttpClient() {
     if (_worker.joinable()) _worker.join();
     if (_multi) curl_multi_cleanup(static_cast<CURLM*>(_multi));
     if (_scheduler) {
-        Scheduler* scheduler = Director::getInstance()->getScheduler();
+        Scheduler* scheduler = Services::getScheduler();
         if (scheduler == _scheduler) scheduler->unscheduleUpdate(this);
     }
     for (auto& job : _jobs) job->request->release();
@@ -191,7 +191,7 @@ void HttpClient::enqueue(HttpRequest* request) {
     auto job = std::make_shared<Job>();
     job->request = request;
     request->retain();
-    job->frame = Director::getInstance()->getTotalFrames();
+    job->frame = Services::getTotalFrames();
     job->type = request->getRequestType();
     job->url = request->getUrl();
     job->data = request->getRequestData();
@@ -241,7 +241,7 @@ bool HttpClient::cancel(HttpRequest* request) {
 }
 
 void HttpClient::ensureScheduled() {
-    Scheduler* scheduler = Director::getInstance()->getScheduler();
+    Scheduler* scheduler = Services::getScheduler();
     if (!scheduler) return;
     if (scheduler == _scheduler && scheduler->hasUpdate(this)) return;
     _scheduler = scheduler;
@@ -345,8 +345,8 @@ void HttpClient::workerLoop() {
 }
 
 void HttpClient::dispatchResponses() {
-    unsigned int frame = Director::getInstance()->getTotalFrames();
-    bool wait = Director::getInstance()->getFixedDeltaTime() > 0.f;
+    unsigned int frame = Services::getTotalFrames();
+    bool wait = Services::getFixedDeltaTime() > 0.f;
     std::vector<std::shared_ptr<Job>> due;
     {
         std::unique_lock<std::mutex> lock(_mutex);

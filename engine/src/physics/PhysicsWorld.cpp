@@ -8,9 +8,9 @@
 #include "2d/DrawNode.h"
 #include "2d/Scene.h"
 #include "2d/Transition.h"
-#include "base/Director.h"
 #include "base/Log.h"
 #include "base/PlainObjects.h"
+#include "director/Director.h"
 #include "events/EventDispatcher.h"
 #include "physics/PhysicsBody.h"
 #include "physics/PhysicsContact.h"
@@ -437,7 +437,6 @@ bool PhysicsWorld::collisionPreSolve(cpArbiter* arbiter) {
     contact->setSolveRecord(&solve);
     dispatch(contact);
     contact->setSolveRecord(nullptr);
-    notifyCallbackRecordGone(&solve);
     return contact->takeResult() ? cpTrue : cpFalse;
 }
 
@@ -449,7 +448,6 @@ void PhysicsWorld::collisionPostSolve(cpArbiter* arbiter) {
     contact->setSolveRecord(&solve);
     dispatch(contact);
     contact->setSolveRecord(nullptr);
-    notifyCallbackRecordGone(&solve);
 }
 
 void PhysicsWorld::collisionSeparate(cpArbiter* arbiter) {

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <thread>
 
-#include "base/Director.h"
 #include "base/Log.h"
+#include "director/Director.h"
 #include "platform/GLView.h"
 #include "renderer/GLContext.h"
 

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "base/Director.h"
 #include "base/Log.h"
+#include "base/Services.h"
+#include "director/Director.h"
 #include "events/Event.h"
 #include "events/EventDispatcher.h"
 #include "events/Touch.h"
@@ -137,7 +138,7 @@ void dispatchTouches(EventTouch::EventCode code, const std::vector<Touch*>& touc
     EventTouch event;
     event.setEventCode(code);
     event.setTouches(touches);
-    Director::getInstance()->getEventDispatcher()->dispatchEvent(&event);
+    Services::getEventDispatcher()->dispatchEvent(&event);
 }
 }  // namespace
 
@@ -277,7 +278,7 @@ void GLViewImpl::dispatchMouse(int type, int button, float scrollX, float scroll
     event.setCursorInView(p.x, p.y);
     event.setMouseButton(button);
     event.setScrollData(scrollX, scrollY);
-    Director::getInstance()->getEventDispatcher()->dispatchEvent(&event);
+    Services::getEventDispatcher()->dispatchEvent(&event);
 }
 
 void GLViewImpl::endMouseTouch(bool cancelled) {
@@ -336,7 +337,7 @@ void GLViewImpl::onWindowKey(int keyCode, bool pressed) {
     if (keyCode == int(EventKeyboard::KeyCode::KEY_NONE)) return;
     retain();
     EventKeyboard event(EventKeyboard::KeyCode(keyCode), pressed);
-    Director::getInstance()->getEventDispatcher()->dispatchEvent(&event);
+    Services::getEventDispatcher()->dispatchEvent(&event);
     release();
 }
 

@@ -11,7 +11,7 @@
 
 #include <string>
 
-#include "base/Director.h"
+#include "director/Director.h"
 #include "events/Event.h"
 #include "platform/Application.h"
 #include "platform/GLView.h"

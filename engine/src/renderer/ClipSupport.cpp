@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "base/Director.h"
 #include "base/Log.h"
 #include "math/Vec4.h"
+#include "renderer/MatrixStacks.h"
 
 namespace cc {
 
@@ -22,7 +22,7 @@ void ScissorClip::begin(const Mat4& nodeToWorld, const Rect& rect) {
     glGetIntegerv(GL_SCISSOR_BOX, _saved);
     GLint viewport[4];
     glGetIntegerv(GL_VIEWPORT, viewport);
-    Mat4 toClip = Director::getInstance()->getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION) * nodeToWorld;
+    Mat4 toClip = MatrixStacks::get(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION) * nodeToWorld;
     // The corners in framebuffer pixels; their bounding box is the scissor.
     float x0 = 0.f, y0 = 0.f, x1 = 0.f, y1 = 0.f;
     bool any = false;

@@ -8,7 +8,6 @@
 #include <cmath>
 #include <vector>
 
-#include "base/Director.h"
 #include "base/Log.h"
 #include "base/PointArray.h"
 #include "math/Spline.h"

@@ -7,11 +7,11 @@
 #include <set>
 #include <sstream>
 
-#include "base/Director.h"
 #include "base/Log.h"
 #include "platform/FileUtils.h"
 #include "renderer/GLContext.h"
 #include "renderer/GLStateCache.h"
+#include "renderer/MatrixStacks.h"
 #include "renderer/Texture2D.h"
 
 namespace cc {
@@ -515,12 +515,12 @@ bool GLProgram::getUniformLocationValue(GLint location, float* out) const {
 }
 
 void GLProgram::setUniformsForBuiltins() {
-    setUniformsForBuiltins(Director::getInstance()->getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW));
+    setUniformsForBuiltins(MatrixStacks::get(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW));
 }
 
 void GLProgram::setUniformsForBuiltins(const Mat4& modelView) {
     _builtinModelView = modelView;
-    _builtinProjection = Director::getInstance()->getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION);
+    _builtinProjection = MatrixStacks::get(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION);
     ++_builtinsSet;
     if (!_linked || !GLContext::available()) return;
     GL::useProgram(_program);

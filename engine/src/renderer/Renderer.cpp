@@ -8,7 +8,6 @@
 #include <cstring>
 #include <unordered_set>
 
-#include "base/Director.h"
 #include "base/Log.h"
 #include "renderer/GLContext.h"
 #include "renderer/GLProgram.h"

@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <thread>
 
-#include "base/Director.h"
 #include "base/Log.h"
 #include "base/Scheduler.h"
+#include "base/Services.h"
 #include "platform/FileUtils.h"
 
 namespace cc {
@@ -65,7 +65,7 @@ TextureCache::~TextureCache() {
 void TextureCache::addImageAsync(const std::string& path, const std::function<void(Texture2D*)>& callback) {
     auto job = std::make_shared<AsyncJob>();
     job->callback = callback;
-    job->requestFrame = Director::getInstance()->getTotalFrames();
+    job->requestFrame = Services::getTotalFrames();
     job->path = path;
     if (!path.empty()) {
         FileUtils* files = FileUtils::getInstance();
@@ -93,7 +93,7 @@ void TextureCache::addImageAsync(const std::string& path, const std::function<vo
     }
     _asyncJobs.push_back(job);
     if (!_collecting) {
-        Scheduler* scheduler = Director::getInstance()->getScheduler();
+        Scheduler* scheduler = Services::getScheduler();
         if (scheduler) {
             scheduler->schedule([this](float) { collectAsync(); }, this, 0.f, false, "TextureCache::collectAsync");
             _collecting = true;
@@ -102,8 +102,8 @@ void TextureCache::addImageAsync(const std::string& path, const std::function<vo
 }
 
 void TextureCache::collectAsync() {
-    unsigned int frame = Director::getInstance()->getTotalFrames();
-    bool wait = Director::getInstance()->getFixedDeltaTime() > 0.f;
+    unsigned int frame = Services::getTotalFrames();
+    bool wait = Services::getFixedDeltaTime() > 0.f;
     // Take the finished jobs first: a callback may start new loads.
     std::vector<std::shared_ptr<AsyncJob>> finished;
     for (auto it = _asyncJobs.begin(); it != _asyncJobs.end();) {
@@ -140,8 +140,7 @@ void TextureCache::collectAsync() {
 void TextureCache::stopCollecting() {
     if (!_collecting) return;
     _collecting = false;
-    if (Scheduler* scheduler = Director::getInstance()->getScheduler())
-        scheduler->unschedule("TextureCache::collectAsync", this);
+    if (Scheduler* scheduler = Services::getScheduler()) scheduler->unschedule("TextureCache::collectAsync", this);
 }
 
 void TextureCache::unbindImageAsync(const std::string& path) {

@@ -4,9 +4,9 @@
 #include "studio/ArmatureDataManager.h"
 
 #include "2d/Sprite.h"
-#include "base/Director.h"
 #include "base/Log.h"
 #include "base/Scheduler.h"
+#include "director/Director.h"
 
 #include "EditorJson.h"
 

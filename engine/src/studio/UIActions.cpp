@@ -13,9 +13,9 @@
 #include "actions/ActionInstants.h"
 #include "actions/ActionIntervals.h"
 #include "actions/ActionManager.h"
-#include "base/Director.h"
 #include "base/Log.h"
 #include "base/Scheduler.h"
+#include "director/Director.h"
 #include "studio/ActionTimeline.h"
 
 #include "EditorJson.h"

@@ -1,7 +1,6 @@
 // The experimental tile map's layers and map node over the shared TMX parser.
 #include "tilemap/ExperimentalTMX.h"
 
-#include "base/Director.h"
 #include "base/Log.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TextureCache.h"
@@ -105,7 +104,7 @@ Texture2D* TMXLayer::tileTexture() {
     // One attempt per image: a missing image gives one line, not one per tile.
     if (image != _triedImage) {
         _triedImage = image;
-        Texture2D* texture = Director::getInstance()->getTextureCache()->addImage(image);
+        Texture2D* texture = TextureCache::getInstance()->addImage(image);
         if (texture) texture->retain();
         if (_tileTexture) _tileTexture->release();
         _tileTexture = texture;

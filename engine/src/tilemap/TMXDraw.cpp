@@ -7,11 +7,11 @@
 #include <cmath>
 #include <vector>
 
-#include "base/Director.h"
 #include "base/Log.h"
 #include "renderer/DrawSupport.h"
 #include "renderer/GLContext.h"
 #include "renderer/GLProgram.h"
+#include "renderer/MatrixStacks.h"
 #include "renderer/Texture2D.h"
 #include "tilemap/TMX.h"
 
@@ -97,7 +97,7 @@ bool nearWhole(float v) { return std::fabs(v - std::round(v)) < 1e-3f; }
 bool pointsOnPixels(const Mat4& modelView) {
     GLint viewport[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_VIEWPORT, viewport);
-    Mat4 toClip = Director::getInstance()->getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION) * modelView;
+    Mat4 toClip = MatrixStacks::get(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION) * modelView;
     Vec2 pixel[4];
     const Vec2 corner[4] = {Vec2(0, 0), Vec2(1, 0), Vec2(0, 1), Vec2(1, 1)};
     for (int i = 0; i < 4; ++i) {

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <typeinfo>
 
-#include "base/Director.h"
+#include "director/Director.h"
 #include "events/EventDispatcher.h"
 #include "events/EventListener.h"
 #include "events/Touch.h"

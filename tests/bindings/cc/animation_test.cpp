@@ -15,7 +15,7 @@
 #include "2d/Sprite.h"
 #include "actions/ActionIntervals.h"
 #include "base/AutoreleasePool.h"
-#include "base/Director.h"
+#include "director/Director.h"
 #include "renderer/Texture2D.h"
 
 #include "script_runtime/LuaEngine.h"

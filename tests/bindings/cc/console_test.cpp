@@ -14,7 +14,7 @@
 
 #include <string>
 
-#include "base/Director.h"
+#include "director/Director.h"
 
 #include "support/launched.h"
 

@@ -7,7 +7,7 @@
 
 #include "2d/HugeAnim.h"
 #include "2d/Scene.h"
-#include "base/Director.h"
+#include "director/Director.h"
 
 #include "tests/support/launched.h"
 

@@ -10,7 +10,7 @@
 #include "2d/Scene.h"
 #include "2d/Sprite.h"
 #include "base/AutoreleasePool.h"
-#include "base/Director.h"
+#include "director/Director.h"
 #include "platform/GLView.h"
 #include "renderer/Texture2D.h"
 #include "text/Label.h"

@@ -8,7 +8,7 @@
 
 #include "2d/Camera.h"
 #include "base/AutoreleasePool.h"
-#include "base/Director.h"
+#include "director/Director.h"
 #include "renderer/GLProgram.h"
 #include "renderer/Texture2D.h"
 

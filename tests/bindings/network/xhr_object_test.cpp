@@ -13,8 +13,8 @@
 #include <string>
 #include <thread>
 
-#include "base/Director.h"
 #include "base/ScriptSupport.h"
+#include "director/Director.h"
 #include "network/HttpClient.h"
 
 #include "script_runtime/LuaEngine.h"

@@ -21,7 +21,7 @@
 #include "2d/Sprite.h"
 #include "actions/ActionGrid.h"
 #include "base/AutoreleasePool.h"
-#include "base/Director.h"
+#include "director/Director.h"
 #include "platform/FileUtils.h"
 #include "platform/GLView.h"
 #include "platform/Image.h"

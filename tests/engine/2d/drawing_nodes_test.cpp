@@ -25,7 +25,7 @@
 #include "actions/ActionInstants.h"
 #include "actions/ActionIntervals.h"
 #include "base/AutoreleasePool.h"
-#include "base/Director.h"
+#include "director/Director.h"
 #include "platform/FileUtils.h"
 #include "platform/Image.h"
 #include "renderer/GLContext.h"

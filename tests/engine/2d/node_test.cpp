@@ -8,8 +8,8 @@
 #include "2d/Scene.h"
 #include "2d/Sprite.h"
 #include "actions/ActionInstant.h"
-#include "base/Director.h"
 #include "base/Log.h"
+#include "director/Director.h"
 
 #include "engine/base/support.h"
 

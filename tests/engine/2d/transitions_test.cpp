@@ -19,7 +19,7 @@
 #include "2d/Scene.h"
 #include "2d/Transition.h"
 #include "base/AutoreleasePool.h"
-#include "base/Director.h"
+#include "director/Director.h"
 #include "platform/FileUtils.h"
 #include "platform/GLView.h"
 #include "platform/Image.h"

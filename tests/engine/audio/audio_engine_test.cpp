@@ -18,9 +18,9 @@
 #include "audio/AudioEngine.h"
 #include "audio/SimpleAudioEngine.h"
 #include "base/AutoreleasePool.h"
-#include "base/Director.h"
 #include "base/Log.h"
 #include "builder/CCBReader.h"
+#include "director/Director.h"
 #include "platform/FileUtils.h"
 #include "studio/Components.h"
 

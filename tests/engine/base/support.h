@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "base/AutoreleasePool.h"
-#include "base/Director.h"
 #include "base/ScriptSupport.h"
+#include "director/Director.h"
 #include "events/Touch.h"
 
 namespace enginetest {

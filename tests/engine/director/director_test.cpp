@@ -6,8 +6,10 @@
 #include "2d/Transition.h"
 #include "actions/ActionManager.h"
 #include "base/Scheduler.h"
+#include "base/Services.h"
 #include "events/EventDispatcher.h"
 #include "platform/GLView.h"
+#include "renderer/MatrixStacks.h"
 
 #include "engine/base/support.h"
 
@@ -64,6 +66,77 @@ TEST(EngineDirector, NullScenesAndServicesAreRefused) {
     EXPECT_NE(d->getEventDispatcher(), nullptr);
     frames(1);
     EXPECT_EQ(d->getRunningScene(), a);
+}
+
+TEST(EngineDirector, ANodeMadeBeforeTheDirectorGetsItsObjects) {
+    // Nothing in this process has asked for the director yet: asking the
+    // ground for its objects brings it up.
+    Node* node = Node::create();
+    ASSERT_NE(node->getScheduler(), nullptr);
+    EXPECT_EQ(node->getScheduler(), Director::getInstance()->getScheduler());
+    EXPECT_EQ(node->getActionManager(), Director::getInstance()->getActionManager());
+    EXPECT_EQ(node->getEventDispatcher(), Director::getInstance()->getEventDispatcher());
+}
+
+TEST(EngineDirector, ObjectsSetOnTheDirectorAreTheOnesTheEngineBelowGets) {
+    Director* d = Director::getInstance();
+    auto* scheduler = new Scheduler();
+    auto* manager = new ActionManager();
+    auto* dispatcher = new EventDispatcher();
+    d->setScheduler(scheduler);
+    d->setActionManager(manager);
+    d->setEventDispatcher(dispatcher);
+    scheduler->release();
+    manager->release();
+    dispatcher->release();
+    EXPECT_EQ(scheduler->getReferenceCount(), 1u);  // the director holds each
+    Node* node = Node::create();
+    const struct {
+        const char* what;
+        const void *set, *onDirector, *onGround, *onNode;
+    } cases[] = {
+        {"scheduler", scheduler, d->getScheduler(), Services::getScheduler(), node->getScheduler()},
+        {"action manager", manager, d->getActionManager(), Services::getActionManager(), node->getActionManager()},
+        {"event dispatcher", dispatcher, d->getEventDispatcher(), Services::getEventDispatcher(),
+         node->getEventDispatcher()},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.onDirector, c.set) << c.what;
+        EXPECT_EQ(c.onGround, c.set) << c.what;
+        EXPECT_EQ(c.onNode, c.set) << c.what;
+    }
+    // The loop runs the scheduler set, and the engine below counts its frames.
+    unsigned int before = Services::getTotalFrames();
+    bool ran = false;
+    scheduler->schedule([&](float) { ran = true; }, node, 0.f, false, "probe");
+    frames(3, 0.25f);
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(Services::getTotalFrames(), before + 3);
+    EXPECT_EQ(d->getTotalFrames(), before + 3);
+    EXPECT_EQ(Services::getFixedDeltaTime(), 0.25f);
+    scheduler->unscheduleAllForTarget(node);
+}
+
+TEST(EngineDirector, ItsClockSizesAndMatricesAreTheGroundsAndTheRenderers) {
+    Director* d = Director::getInstance();
+    d->setAnimationInterval(0.5);
+    d->setAnimationInterval(-1.0);  // refused
+    EXPECT_EQ(Services::getAnimationInterval(), 0.5);
+    d->setWinSize(Size(300, 200));
+    EXPECT_EQ(Services::getWinSize().height, 200.f);
+    EXPECT_EQ(Services::convertToGL(Vec2(5, 50)), Vec2(5, 150));
+    EXPECT_EQ(Services::convertToUI(Vec2(5, 150)), Vec2(5, 50));
+    auto projection = MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION;
+    Mat4 t;
+    Mat4::createTranslation(4, 5, 6, &t);
+    d->pushMatrix(projection);
+    d->loadMatrix(projection, t);
+    EXPECT_EQ(MatrixStacks::depth(projection), 2u);
+    EXPECT_EQ(MatrixStacks::get(projection), t);
+    MatrixStacks::pop(projection);
+    EXPECT_EQ(d->getMatrixStackDepth(projection), 1u);
+    d->setDefaultValues();
+    EXPECT_EQ(Services::getAnimationInterval(), 1.0 / 60.0);
 }
 
 TEST(EngineDirector, PopToSceneStackLevelAndLevelZero) {

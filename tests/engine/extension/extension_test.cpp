@@ -21,9 +21,9 @@
 
 #include "2d/Scene.h"
 #include "2d/Sprite.h"
-#include "base/Director.h"
 #include "base/Log.h"
 #include "base/ScriptSupport.h"
+#include "director/Director.h"
 #include "events/EventDispatcher.h"
 #include "extension/AssetsManager.h"
 #include "extension/Control.h"

@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "base/Director.h"
+#include "director/Director.h"
 #include "network/HttpClient.h"
 
 using namespace cc::network;

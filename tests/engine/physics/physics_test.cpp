@@ -385,32 +385,9 @@ TEST(Physics, JointsRefuseBadBodiesAndGoWithTheirBody) {
     setPlainObjectGoneHook(nullptr);
 }
 
-TEST(Physics, SolveRecordsAreReportedGoneAfterTheirCallback) {
-    World w;
-    Node* ball = w.ball(0, 60.5f);
-    World::hearAll(ball);
-    World::hearAll(w.floor);
-    static std::vector<void*> gone;
-    gone.clear();
-    setPlainObjectGoneHook([](void* p) { gone.push_back(p); });
-    void* record = nullptr;
-    bool wasGone = true;
-    w.listen()->onContactPreSolve = [&](PhysicsContact&, PhysicsContactPreSolve& s) {
-        if (record) return true;
-        record = &s;
-        wasGone = std::find(gone.begin(), gone.end(), record) != gone.end();
-        return true;
-    };
-    frames(5);
-    setPlainObjectGoneHook(nullptr);
-    ASSERT_NE(record, nullptr);
-    EXPECT_FALSE(wasGone);
-    EXPECT_NE(std::find(gone.begin(), gone.end(), record), gone.end());
-}
-
-TEST(Physics, AHookThatEndsItsOwnRecordsHearsOnlyPlainObjects) {
-    // A hook set with hearRecords false hears joints and worlds go, but not
-    // the solve records of each callback.
+TEST(Physics, TheGoneHookHearsJointsGoButNeverSolveRecords) {
+    // A solve record lives only during its callback; whoever hands it on ends
+    // it there, so the hook hears only the plain objects that outlive a call.
     World w;
     Node* ball = w.ball(0, 60.5f);
     World::hearAll(ball);
@@ -422,24 +399,19 @@ TEST(Physics, AHookThatEndsItsOwnRecordsHearsOnlyPlainObjects) {
         records.push_back(&s);
         return true;
     };
+    w.listen()->onContactPostSolve = [&](PhysicsContact&, const PhysicsContactPostSolve& s) {
+        records.push_back(const_cast<PhysicsContactPostSolve*>(&s));
+    };
     Node* other = w.ball(50, 400);
     PhysicsJoint* j = PhysicsJointPin::construct(ball->getPhysicsBody(), other->getPhysicsBody(), Vec2(25, 200));
     w.world->addJoint(j);
-    setPlainObjectGoneHook([](void* p) { gone.push_back(p); }, false);
+    setPlainObjectGoneHook([](void* p) { gone.push_back(p); });
     frames(5);
     w.world->removeJoint(j);
     setPlainObjectGoneHook(nullptr);
     ASSERT_FALSE(records.empty());
     for (void* r : records) EXPECT_EQ(std::find(gone.begin(), gone.end(), r), gone.end());
     EXPECT_NE(std::find(gone.begin(), gone.end(), static_cast<void*>(j)), gone.end());
-    // Set again without the flag, the hook hears the records too.
-    records.clear();
-    gone.clear();
-    setPlainObjectGoneHook([](void* p) { gone.push_back(p); });
-    frames(2);
-    setPlainObjectGoneHook(nullptr);
-    ASSERT_FALSE(records.empty());
-    EXPECT_NE(std::find(gone.begin(), gone.end(), records.back()), gone.end());
 }
 
 TEST(Physics, MassMomentAndDensityRules) {

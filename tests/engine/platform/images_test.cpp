@@ -18,9 +18,9 @@
 #include <jpeglib.h>
 
 #include "2d/Sprite.h"
-#include "base/Director.h"
 #include "base/Log.h"
 #include "base/Scheduler.h"
+#include "director/Director.h"
 #include "platform/Image.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TextureCache.h"

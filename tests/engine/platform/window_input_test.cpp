@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "2d/Scene.h"
-#include "base/Director.h"
 #include "base/Log.h"
+#include "director/Director.h"
 #include "engine/src/platform/WindowInput.h"
 #include "events/EventDispatcher.h"
 #include "events/EventListener.h"

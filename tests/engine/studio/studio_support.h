@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "2d/Scene.h"
-#include "base/Director.h"
 #include "base/Log.h"
+#include "director/Director.h"
 #include "platform/FileUtils.h"
 
 #include "engine/base/support.h"

@@ -12,8 +12,8 @@
 
 #include "2d/Scene.h"
 #include "base/AutoreleasePool.h"
-#include "base/Director.h"
 #include "base/ScriptSupport.h"
+#include "director/Director.h"
 #include "platform/FileUtils.h"
 #include "platform/GLView.h"
 #include "platform/Image.h"

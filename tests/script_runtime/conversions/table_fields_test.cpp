@@ -5,8 +5,8 @@
 
 #include "text/FontTypes.h"
 
+#include "script_runtime/TableFields.h"
 #include "script_runtime/conversions/RecordFields.h"
-#include "script_runtime/conversions/TableFields.h"
 
 #include "conv_test_util.h"
 

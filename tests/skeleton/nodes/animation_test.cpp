@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "2d/Scene.h"
-#include "base/Director.h"
 #include "base/Log.h"
+#include "director/Director.h"
 
 #include "skeleton/AnimationStateData.h"
 #include "skeleton/Bone.h"

@@ -9,7 +9,7 @@
 
 #include "2d/RenderTexture.h"
 #include "base/AutoreleasePool.h"
-#include "base/Director.h"
+#include "director/Director.h"
 #include "platform/Image.h"
 #include "renderer/GLContext.h"
 #include "renderer/Renderer.h"

@@ -4,8 +4,8 @@
 
 #include <sstream>
 
-#include "base/Director.h"
 #include "base/Log.h"
+#include "director/Director.h"
 #include "renderer/Texture2D.h"
 
 #include "skeleton/Atlas.h"

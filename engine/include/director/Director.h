@@ -1,16 +1,20 @@
 // The director: runs frames (scheduler, scene switch, visit, pool drain), keeps the
-// scene stack, the view and its sizes, and the matrix stacks.
+// scene stack and the view. What it hands out (its objects, the frame clock, the
+// win size) stands in base/Services.h, the matrix stacks in renderer/MatrixStacks.h;
+// its getters and setters of those forward there.
 #pragma once
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "base/Ref.h"
+#include "base/Services.h"
 #include "base/Types.h"
 #include "base/Vector.h"
 #include "math/Mat4.h"
 #include "math/Size.h"
 #include "math/Vec2.h"
+#include "renderer/MatrixStacks.h"
 
 namespace cc {
 
@@ -23,8 +27,6 @@ class Node;
 class Scene;
 class Scheduler;
 class TextureCache;
-
-enum class MATRIX_STACK_TYPE { MATRIX_STACK_MODELVIEW = 0, MATRIX_STACK_PROJECTION = 1, MATRIX_STACK_TEXTURE = 2 };
 
 class Director : public Ref {
 public:
@@ -63,14 +65,14 @@ public:
     bool isPaused() const { return _paused; }
 
     float getDeltaTime() const { return _deltaTime; }
-    unsigned int getTotalFrames() const { return _totalFrames; }
+    unsigned int getTotalFrames() const { return Services::getTotalFrames(); }
     double getTotalTime() const { return _totalTime; }
     // Every frame advances the clock by this step (0: real time).
-    void setFixedDeltaTime(float dt) { _fixedDelta = dt; }
-    float getFixedDeltaTime() const { return _fixedDelta; }
+    void setFixedDeltaTime(float dt) { Services::setFixedDeltaTime(dt); }
+    float getFixedDeltaTime() const { return Services::getFixedDeltaTime(); }
     bool isNextDeltaTimeZero() const { return _nextDeltaTimeZero; }
     void setNextDeltaTimeZero(bool zero) { _nextDeltaTimeZero = zero; }
-    double getAnimationInterval() const { return _animationInterval; }
+    double getAnimationInterval() const { return Services::getAnimationInterval(); }
     // A non-positive interval is refused.
     void setAnimationInterval(double interval);
     float getFrameRate() const { return _frameRate; }
@@ -99,14 +101,14 @@ public:
     GLView* getOpenGLView() const { return _openGLView; }
     // Takes the view's design resolution for the win size; null is refused.
     void setOpenGLView(GLView* view);
-    Size getWinSize() const { return _winSizeInPoints; }
+    Size getWinSize() const { return Services::getWinSize(); }
     Size getWinSizeInPixels() const;
     // Without a view the win size is kept as set here.
-    void setWinSize(const Size& size) { _winSizeInPoints = size; }
+    void setWinSize(const Size& size) { Services::setWinSize(size); }
     Size getVisibleSize() const;
     Vec2 getVisibleOrigin() const;
-    Vec2 convertToGL(const Vec2& uiPoint) const;
-    Vec2 convertToUI(const Vec2& glPoint) const;
+    Vec2 convertToGL(const Vec2& uiPoint) const { return Services::convertToGL(uiPoint); }
+    Vec2 convertToUI(const Vec2& glPoint) const { return Services::convertToUI(glPoint); }
     float getContentScaleFactor() const { return _contentScaleFactor; }
     void setContentScaleFactor(float scale);
     float getZEye() const;
@@ -120,21 +122,21 @@ public:
     void purgeCachedData();
 
     // --- matrix stacks. An unknown stack type is refused (logged; getMatrix gives identity).
-    void pushMatrix(MATRIX_STACK_TYPE type);
-    void popMatrix(MATRIX_STACK_TYPE type);
-    void loadIdentityMatrix(MATRIX_STACK_TYPE type);
-    void loadMatrix(MATRIX_STACK_TYPE type, const Mat4& mat);
-    void multiplyMatrix(MATRIX_STACK_TYPE type, const Mat4& mat);
-    Mat4 getMatrix(MATRIX_STACK_TYPE type) const;
-    void resetMatrixStack();
-    size_t getMatrixStackDepth(MATRIX_STACK_TYPE type) const;
+    void pushMatrix(MATRIX_STACK_TYPE type) { MatrixStacks::push(type); }
+    void popMatrix(MATRIX_STACK_TYPE type) { MatrixStacks::pop(type); }
+    void loadIdentityMatrix(MATRIX_STACK_TYPE type) { MatrixStacks::loadIdentity(type); }
+    void loadMatrix(MATRIX_STACK_TYPE type, const Mat4& mat) { MatrixStacks::load(type, mat); }
+    void multiplyMatrix(MATRIX_STACK_TYPE type, const Mat4& mat) { MatrixStacks::multiply(type, mat); }
+    Mat4 getMatrix(MATRIX_STACK_TYPE type) const { return MatrixStacks::get(type); }
+    void resetMatrixStack() { MatrixStacks::reset(); }
+    size_t getMatrixStackDepth(MATRIX_STACK_TYPE type) const { return MatrixStacks::depth(type); }
 
     // --- services (null is refused)
-    Scheduler* getScheduler() const { return _scheduler; }
+    Scheduler* getScheduler() const { return Services::getScheduler(); }
     void setScheduler(Scheduler* scheduler);
-    ActionManager* getActionManager() const { return _actionManager; }
+    ActionManager* getActionManager() const { return Services::getActionManager(); }
     void setActionManager(ActionManager* manager);
-    EventDispatcher* getEventDispatcher() const { return _eventDispatcher; }
+    EventDispatcher* getEventDispatcher() const { return Services::getEventDispatcher(); }
     void setEventDispatcher(EventDispatcher* dispatcher);
     // The process-wide texture cache.
     TextureCache* getTextureCache() const;
@@ -155,9 +157,8 @@ private:
     void showStats();
     void setNextScene();
     void purgeScenes();
-    std::vector<Mat4>* stackFor(MATRIX_STACK_TYPE type);
-    const std::vector<Mat4>* stackFor(MATRIX_STACK_TYPE type) const;
 
+    bool _initialized = false;
     bool _ended = false;
     bool _purged = false;
     bool _animating = true;
@@ -167,11 +168,8 @@ private:
     int _stopAnimationCount = 0;
     int _startAnimationCount = 0;
     float _deltaTime = 0.f;
-    float _fixedDelta = 0.f;
-    unsigned int _totalFrames = 0;
     double _totalTime = 0;
     double _lastUpdate = 0;
-    double _animationInterval = 1.0 / 60.0;
     float _frameRate = 0.f;
     float _secondsPerFrame = 0.f;
     bool _displayStats = false;
@@ -185,7 +183,6 @@ private:
     Projection _projection = Projection::DEFAULT;
     bool _alphaBlending = true;
     bool _depthTest = false;
-    Size _winSizeInPoints{960.f, 640.f};
     Size _projectionSize;
 
     Scene* _runningScene = nullptr;  // retained
@@ -196,14 +193,6 @@ private:
     GLView* _openGLView = nullptr;
     Console* _console = nullptr;
     std::vector<std::function<void()>> _afterDraw;
-
-    Scheduler* _scheduler = nullptr;
-    ActionManager* _actionManager = nullptr;
-    EventDispatcher* _eventDispatcher = nullptr;
-
-    std::vector<Mat4> _modelViewStack;
-    std::vector<Mat4> _projectionStack;
-    std::vector<Mat4> _textureStack;
 };
 
 }  // namespace cc
