@@ -107,9 +107,9 @@ public:
     // The most transfers that run at once; later requests start in send order
     // as running ones end.
     static constexpr size_t kMaxTransfers = 16;
-    // The most of those places that fetches hold at once: requests always
-    // have the others, and a fixed-step frame, which waits for requests only,
-    // never waits behind a fetch.
+    // The most of those places that fetches hold at once (a fetch waited for
+    // aside): requests always have the others, and a fixed-step frame, which
+    // waits for requests only, never waits behind a fetch.
     static constexpr size_t kMaxFetchTransfers = kMaxTransfers / 2;
 
     // How a transfer is made. The default is what requests get (with the client's
@@ -145,7 +145,9 @@ public:
     // order with the requests as places free. URLs of other schemes fail
     // without a transfer.
     HttpTransfer fetch(const std::string& url, const Policy& policy, const std::string& toFile = "");
-    // Blocks the calling (main) thread until the transfer is done.
+    // Blocks the calling (main) thread until the transfer is done. A fetch
+    // waited for may take any place, as a request does, so it never waits
+    // behind the fetches' share.
     void wait(const HttpTransfer& transfer);
 
     // A request's connect limit and whole-transfer limit, in seconds, for the

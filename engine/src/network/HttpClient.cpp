@@ -52,6 +52,7 @@ struct HttpClient::Job {
     // Under the client's mutex.
     bool started = false;    // taken by the worker
     bool cancelled = false;  // dropped by cancel or stop; the worker stops its transfer
+    bool waited = false;     // a fetch the main thread waits for: it may take any place
     // Turns true under the client's mutex once the result below is filled;
     // a fetch's handle reads it without the mutex.
     std::atomic<bool> done{false};
@@ -66,6 +67,8 @@ struct HttpClient::Job {
     bool fresh = false;  // not taken yet
 
     bool isFetch() const { return request == nullptr; }
+    // Held to the fetches' share of the places.
+    bool inFetchShare() const { return isFetch() && !waited; }
     bool hasDeadline() const { return policy.wholeTimeout > 0; }
     // When the whole-transfer limit runs out, counted from the send.
     Clock::time_point deadline() const { return sent + std::chrono::seconds(policy.wholeTimeout); }
@@ -324,8 +327,14 @@ void HttpClient::queue(const std::shared_ptr<Job>& job) {
     if (_multi) curl_multi_wakeup(static_cast<CURLM*>(_multi));
 }
 
+// The main thread sends nothing while it waits here, so the fetch, free of
+// the fetches' share, takes the first place that frees: at worst when a
+// request's limit runs out.
 void HttpClient::wait(const HttpTransfer& transfer) {
     std::unique_lock<std::mutex> lock(_mutex);
+    if (transfer._job->done) return;
+    transfer._job->waited = true;
+    if (_multi) curl_multi_wakeup(static_cast<CURLM*>(_multi));
     _changed.wait(lock, [&] { return transfer._job->done.load(); });
 }
 
@@ -393,7 +402,10 @@ void HttpClient::workerLoop() {
             job->error = std::move(error);
             job->done.store(true, std::memory_order_release);
             // A fetch's handle holds it from now on; a request waits for its delivery.
-            if (job->isFetch()) _jobs.erase(std::find(_jobs.begin(), _jobs.end(), job));
+            if (job->isFetch()) {
+                auto it = std::find(_jobs.begin(), _jobs.end(), job);
+                if (it != _jobs.end()) _jobs.erase(it);
+            }
         }
         _changed.notify_all();
     };
@@ -421,7 +433,7 @@ void HttpClient::workerLoop() {
                 if (running[i]->job->cancelled) drop(i);
             size_t fetches = size_t(
                 std::count_if(running.begin(), running.end(),
-                              [](const std::unique_ptr<Transfer>& t) { return t->job->isFetch(); }));
+                              [](const std::unique_ptr<Transfer>& t) { return t->job->inFetchShare(); }));
             for (auto& j : _jobs) {
                 if (j->started) continue;
                 if (!j->refusal.empty()) {
@@ -432,10 +444,10 @@ void HttpClient::workerLoop() {
                     failing.emplace_back(j, "timed out: no transfer place came free within the " +
                                                 std::to_string(j->policy.wholeTimeout) + " s limit");
                 } else if (running.size() + starting.size() < kMaxTransfers &&
-                           (!j->isFetch() || fetches < kMaxFetchTransfers)) {
+                           (!j->inFetchShare() || fetches < kMaxFetchTransfers)) {
                     j->started = true;
                     starting.push_back(j);
-                    if (j->isFetch()) ++fetches;
+                    if (j->inFetchShare()) ++fetches;
                 } else if (j->hasDeadline()) {
                     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(j->deadline() - now).count();
                     pollMs = std::min(pollMs, long(left) + 1);

@@ -465,4 +465,24 @@ TEST_F(HttpClientTest, FetchesNeverHoldUpRequestsNorAFrame) {
     }
 }
 
+// A fetch the main thread waits for is not held to the fetches' share: it
+// runs at once beside kMaxFetchTransfers fetches that keep their places.
+TEST_F(HttpClientTest, AFetchWaitedForTakesAnyPlace) {
+    SilentServer silent;
+    ASSERT_TRUE(silent.listening());
+    HttpClient* client = HttpClient::getInstance();
+    HttpClient::Policy held;
+    held.wholeTimeout = 3;
+    std::vector<HttpTransfer> fetches;
+    for (size_t i = 0; i < HttpClient::kMaxFetchTransfers; ++i)
+        fetches.push_back(client->fetch(silent.url("/package.zip"), held));
+    runUntil([&] { return client->runningCount() == HttpClient::kMaxFetchTransfers; }, 2.0);
+    auto start = std::chrono::steady_clock::now();
+    HttpTransfer waited = client->fetch(url("/doc.json"), HttpClient::Policy());
+    client->wait(waited);
+    EXPECT_LT(secondsSince(start), 2.0);
+    EXPECT_TRUE(waited.ok()) << waited.error();
+    for (const HttpTransfer& t : fetches) EXPECT_FALSE(t.done());
+}
+
 }  // namespace
