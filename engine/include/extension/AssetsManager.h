@@ -5,28 +5,27 @@
 // manifest (version, package URL and a list of assets) and reports through
 // EventAssetsManagerEx custom events.
 //
-// Transfers run on a worker thread (one per file, one file at a time) that
-// touches nothing but its own record; the main thread polls it once a frame
-// and there reports progress, writes and unpacks what arrived and calls the
-// delegates and listeners, so every notification arrives on the thread of the
-// scripts and the game keeps running while a download lasts. A manager holds
+// Transfers (one file at a time per manager) run on the worker of the HTTP
+// client (network::HttpClient::fetch), which touches no engine object; the
+// main thread polls a manager's transfer once a frame and there reports
+// progress, writes and unpacks what arrived and calls the delegates and
+// listeners, so every notification arrives on the thread of the scripts and
+// the game keeps running while a download lasts (no frame waits for it). A manager holds
 // itself (retained) until its update ends. A package is written to a
 // temporary file and renamed when complete; its entries are checked first (no
 // absolute paths, no "..", no symbolic links, a cap on the unpacked size),
 // unpacked into a staging directory and only then moved into place, so a
 // failed download or a broken package leaves the previous version as it was.
 #pragma once
-#include <atomic>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "2d/Node.h"
 #include "events/Event.h"
 #include "events/EventListener.h"
+#include "network/HttpClient.h"
 
 namespace cc {
 namespace extension {
@@ -276,38 +275,29 @@ protected:
 
 // The download and unpacking steps (also used by the tests).
 namespace assets {
-// Fetches a URL (http, https or file only) into bytes; false with a message on
-// failure. A stop flag that turns true ends the transfer as a failure.
-bool fetch(const std::string& url, unsigned int connectTimeout, std::vector<char>& out, std::string& error,
-           const std::function<void(double now, double total)>& progress = {}, const std::atomic<bool>* stop = nullptr);
+// Fetches a URL (http, https or file only) into bytes while the caller waits;
+// false with a message on failure.
+bool fetch(const std::string& url, unsigned int connectTimeout, std::vector<char>& out, std::string& error);
 
-// One URL fetched on a thread of its own. The thread touches nothing but this
-// record; the main thread polls it and takes the progress and the result.
+// One URL fetched on the HTTP client's worker; the main thread polls it and
+// takes the progress and the result.
 class Fetch {
 public:
     Fetch(const std::string& url, unsigned int connectTimeout);
-    // Stops the transfer and waits for the thread.
+    // Stops the transfer; its place frees at once.
     ~Fetch();
     Fetch(const Fetch&) = delete;
     Fetch& operator=(const Fetch&) = delete;
-    bool done() const { return _done.load(std::memory_order_acquire); }
+    bool done() const { return _transfer.done(); }
     // The latest progress not taken yet, in bytes; false when there is none.
-    bool takeProgress(double& now, double& total);
+    bool takeProgress(double& now, double& total) { return _transfer.takeProgress(now, total); }
     // Once done:
-    bool ok() const { return _ok; }
-    std::vector<char>& body() { return _body; }
-    const std::string& error() const { return _error; }
+    bool ok() const { return _transfer.ok(); }
+    std::vector<char>& body() { return _transfer.body(); }
+    const std::string& error() const { return _transfer.error(); }
 
 private:
-    std::thread _thread;
-    std::mutex _mutex;
-    std::atomic<bool> _done{false};
-    std::atomic<bool> _stop{false};
-    double _now = 0, _total = 0;
-    bool _fresh = false;  // progress not taken yet
-    bool _ok = false;
-    std::vector<char> _body;
-    std::string _error;
+    network::HttpTransfer _transfer;
 };
 // True when an entry name may land inside a directory: relative, without ".." or
 // NUL bytes, and not inside the staging directory ".staging".

@@ -3,8 +3,17 @@
 // that runs up to kMaxTransfers transfers side by side on one worker thread and
 // hands each response back on the main thread in the first frame after its
 // transfer ended (never in the frame that sent it). Under a fixed frame step the
-// next frame waits for the transfers sent before it, so a run delivers every
-// response in the same frame each time.
+// next frame waits for the requests sent before it, so a run delivers every
+// response in the same frame each time; a request's whole-transfer limit counts
+// from its send, so that wait stays within about one limit however many
+// requests queue for a place.
+//
+// The client also makes the transfers of engine code (the asset managers):
+// fetch() starts one under a policy of its own (schemes, redirects, size cap,
+// timeouts), into memory or into a file, and gives a handle that the main
+// thread polls for progress and the result and can stop. Such transfers share
+// the client's places (at most kMaxFetchTransfers of them, so requests always
+// have the rest) and no frame waits for them.
 #pragma once
 #include <condition_variable>
 #include <cstddef>
@@ -23,6 +32,7 @@ namespace network {
 
 class HttpClient;
 class HttpResponse;
+class HttpTransfer;
 typedef std::function<void(HttpClient* client, HttpResponse* response)> ccHttpRequestCallback;
 
 class HttpRequest : public Ref {
@@ -97,6 +107,24 @@ public:
     // The most transfers that run at once; later requests start in send order
     // as running ones end.
     static constexpr size_t kMaxTransfers = 16;
+    // The most of those places that fetches hold at once (a fetch waited for
+    // aside): requests always have the others, and a fixed-step frame, which
+    // waits for requests only, never waits behind a fetch.
+    static constexpr size_t kMaxFetchTransfers = kMaxTransfers / 2;
+
+    // How a transfer is made. The default is what requests get (with the client's
+    // connect and whole-transfer limits).
+    struct Policy {
+        bool fileUrls = false;                // file:// URLs are read too (http and https always)
+        long maxRedirects = 0;                // redirects followed, to http and https only
+        size_t maxBytes = kMaxResponseBytes;  // a longer body fails the transfer
+        int connectTimeout = 30;              // seconds; 0 leaves libcurl's own
+        // Seconds for the whole transfer, counted from the send (time spent
+        // waiting for a place included); 0: no limit.
+        int wholeTimeout = 60;
+        int stallTimeout = 0;          // seconds without a byte that fail the transfer; 0: no limit
+        bool failOnHttpError = false;  // a status of 400 or more fails the transfer
+    };
 
     static HttpClient* getInstance();
     // Stops the worker; responses not yet delivered are dropped without callbacks.
@@ -111,6 +139,19 @@ public:
     // has nothing pending (delivered already, never sent, or null).
     bool cancel(HttpRequest* request);
 
+    // Starts a transfer for engine code: GET of url under the policy, the body
+    // kept in memory, or written to toFile when it is not empty (the file is
+    // removed when the transfer fails or is stopped). Transfers start in send
+    // order with the requests as places free. URLs of other schemes fail
+    // without a transfer.
+    HttpTransfer fetch(const std::string& url, const Policy& policy, const std::string& toFile = "");
+    // Blocks the calling (main) thread until the transfer is done. A fetch
+    // waited for may take any place, as a request does, so it never waits
+    // behind the fetches' share.
+    void wait(const HttpTransfer& transfer);
+
+    // A request's connect limit and whole-transfer limit, in seconds, for the
+    // requests sent afterwards; values below 1 are ignored.
     void setTimeoutForConnect(int seconds);
     int getTimeoutForConnect() const { return _connectTimeout; }
     void setTimeoutForRead(int seconds);
@@ -120,15 +161,18 @@ public:
     void dispatchResponses();
     // Requests sent and not yet delivered (nor cancelled).
     size_t pendingCount() const;
-    // Transfers running now (at most kMaxTransfers).
+    // Transfers running now, requests and fetches (at most kMaxTransfers).
     size_t runningCount() const;
 
     struct Job;
 
 private:
+    friend class HttpTransfer;
     HttpClient();
     ~HttpClient();
     void enqueue(HttpRequest* request);
+    void queue(const std::shared_ptr<Job>& job);
+    void stop(const std::shared_ptr<Job>& job);
     void workerLoop();
     void ensureScheduled();
 
@@ -142,6 +186,30 @@ private:
     void* _multi = nullptr;  // the worker's libcurl multi handle; woken by the main thread
     std::thread _worker;
     void* _scheduler = nullptr;
+};
+
+// The handle of a transfer started with HttpClient::fetch, used on the main
+// thread. It stays valid after the client is gone (a transfer the client
+// dropped unfinished is done and failed).
+class HttpTransfer {
+public:
+    bool done() const;
+    // The latest progress not taken yet, in bytes (total > 0); false when there is none.
+    bool takeProgress(double& now, double& total);
+    // Once done: whether it completed, its HTTP code (0 when none arrived),
+    // the body (empty when it went to a file or the transfer failed) and the reason of a failure.
+    bool ok() const;
+    long code() const;
+    std::vector<char>& body();
+    const std::string& error() const;
+    // Ends the transfer unless it is done: it is then done and failed with
+    // "stopped", and its place frees at once.
+    void stop();
+
+private:
+    friend class HttpClient;
+    explicit HttpTransfer(std::shared_ptr<HttpClient::Job> job) : _job(std::move(job)) {}
+    std::shared_ptr<HttpClient::Job> _job;
 };
 
 }  // namespace network

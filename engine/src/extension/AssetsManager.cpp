@@ -1,13 +1,14 @@
-// The asset managers, their download over libcurl and the checked unpacking
-// of packages with libzip.
+// The asset managers, their downloads through the HTTP client and the checked
+// unpacking of packages with libzip.
 #include "extension/AssetsManager.h"
 
-#include <curl/curl.h>
 #include <rapidjson/document.h>
 #include <zip.h>
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 
@@ -16,6 +17,7 @@
 #include "base/Scheduler.h"
 #include "director/Director.h"
 #include "events/EventDispatcher.h"
+#include "network/HttpClient.h"
 #include "platform/FileUtils.h"
 #include "platform/ZipEntries.h"
 #include "storage/UserDefault.h"
@@ -34,31 +36,20 @@ const char* const STAGING_NAME = ".staging";
 // The longest entry name a package may hold, in bytes.
 const size_t MAX_ENTRY_NAME = 1023;
 
-// Version files and manifests are small; packages may be large but bounded.
-const curl_off_t MAX_DOWNLOAD_BYTES = 128 << 20;
-
-struct Transfer {
-    std::vector<char>* out;
-    std::function<void(double, double)> progress;
-    const std::atomic<bool>* stop;
-};
-
-bool stopped(const Transfer* t) { return t->stop && t->stop->load(std::memory_order_relaxed); }
-
-size_t writeBody(char* data, size_t size, size_t count, void* user) {
-    auto* t = static_cast<Transfer*>(user);
-    if (stopped(t)) return 0;
-    size_t n = size * count;
-    if (t->out->size() + n > size_t(MAX_DOWNLOAD_BYTES)) return 0;
-    t->out->insert(t->out->end(), data, data + n);
-    return n;
-}
-
-int onProgress(void* user, curl_off_t total, curl_off_t now, curl_off_t, curl_off_t) {
-    auto* t = static_cast<Transfer*>(user);
-    if (stopped(t)) return 1;  // ends the transfer
-    if (t->progress && total > 0) t->progress(double(now), double(total));
-    return 0;
+// The transfers of the asset managers: http, https and file URLs, up to 5
+// redirects, at most 128 MiB (version files and manifests are small, packages
+// may be large but bounded), given up after 30 s without data but never for
+// their length, and a status of 400 or more fails.
+network::HttpClient::Policy fetchPolicy(unsigned int connectTimeout) {
+    network::HttpClient::Policy policy;
+    policy.fileUrls = true;
+    policy.maxRedirects = 5;
+    policy.maxBytes = size_t(128) << 20;
+    policy.connectTimeout = int(std::min<unsigned int>(connectTimeout, INT_MAX));  // 0: libcurl's own
+    policy.wholeTimeout = 0;
+    policy.stallTimeout = 30;
+    policy.failOnHttpError = true;
+    return policy;
 }
 
 bool isDirectoryEntry(const std::string& name) { return !name.empty() && name.back() == '/'; }
@@ -72,81 +63,23 @@ bool makeParents(const std::string& root, const std::string& relative) {
 
 }  // namespace
 
-bool fetch(const std::string& url, unsigned int connectTimeout, std::vector<char>& out, std::string& error,
-           const std::function<void(double, double)>& progress, const std::atomic<bool>* stop) {
+bool fetch(const std::string& url, unsigned int connectTimeout, std::vector<char>& out, std::string& error) {
+    network::HttpClient* client = network::HttpClient::getInstance();
+    network::HttpTransfer transfer = client->fetch(url, fetchPolicy(connectTimeout));
+    client->wait(transfer);
     out.clear();
-    CURL* curl = curl_easy_init();
-    if (!curl) {
-        error = "cannot start a transfer";
+    if (!transfer.ok()) {
+        error = transfer.error();
         return false;
     }
-    Transfer t{&out, progress, stop};
-    char errorBuffer[CURL_ERROR_SIZE] = {0};
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    // Only these schemes: a package URL cannot reach other protocols.
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https,file");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, writeBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &t);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &t);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
-    if (connectTimeout) curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, long(connectTimeout));
-    // A transfer that stalls for 30 seconds is given up.
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, 30L);
-    CURLcode rc = curl_easy_perform(curl);
-    curl_easy_cleanup(curl);
-    if (rc != CURLE_OK) {
-        error = errorBuffer[0] ? errorBuffer : curl_easy_strerror(rc);
-        out.clear();
-        return false;
-    }
+    out = std::move(transfer.body());
     return true;
 }
 
-Fetch::Fetch(const std::string& url, unsigned int connectTimeout) {
-    // The process-wide set-up of libcurl is made once, here on the main thread.
-    static std::once_flag curlReady;
-    std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-    _thread = std::thread([this, url, connectTimeout] {
-        std::vector<char> body;
-        std::string error;
-        bool ok = fetch(
-            url, connectTimeout, body, error,
-            [this](double now, double total) {
-                std::lock_guard<std::mutex> lock(_mutex);
-                _now = now;
-                _total = total;
-                _fresh = true;
-            },
-            &_stop);
-        if (!ok && _stop.load()) error = "stopped";
-        _ok = ok;
-        _body = std::move(body);
-        _error = std::move(error);
-        _done.store(true, std::memory_order_release);
-    });
-}
+Fetch::Fetch(const std::string& url, unsigned int connectTimeout)
+    : _transfer(network::HttpClient::getInstance()->fetch(url, fetchPolicy(connectTimeout))) {}
 
-Fetch::~Fetch() {
-    _stop.store(true);
-    if (_thread.joinable()) _thread.join();
-}
-
-bool Fetch::takeProgress(double& now, double& total) {
-    std::lock_guard<std::mutex> lock(_mutex);
-    if (!_fresh) return false;
-    _fresh = false;
-    now = _now;
-    total = _total;
-    return true;
-}
+Fetch::~Fetch() { _transfer.stop(); }
 
 bool safeEntryName(const std::string& name) {
     if (name.empty() || name[0] == '/' || name[0] == '\\') return false;

@@ -7,7 +7,10 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
+#include <chrono>
+#include <cstdio>
 #include <cstring>
 
 #include "base/Log.h"
@@ -32,8 +35,10 @@ HttpResponse::~HttpResponse() {
     if (_request) _request->release();
 }
 
+using Clock = std::chrono::steady_clock;
+
 struct HttpClient::Job {
-    HttpRequest* request = nullptr;  // retained; touched on the main thread only
+    HttpRequest* request = nullptr;  // retained, null for a fetch; touched on the main thread only
     unsigned int frame = 0;
     // Copied at send time for the worker; not changed after.
     HttpRequest::Type type = HttpRequest::Type::GET;
@@ -41,18 +46,32 @@ struct HttpClient::Job {
     std::vector<char> data;
     std::vector<std::string> headers;
     std::string refusal;  // set when the request is failed without a transfer
-    int connectTimeout = 30;
-    int readTimeout = 60;
+    Policy policy;
+    std::string file;  // the body is written there when not empty
+    Clock::time_point sent;
     // Under the client's mutex.
     bool started = false;    // taken by the worker
-    bool cancelled = false;  // dropped by cancel; the worker stops its transfer
-    bool done = false;
-    // Filled by the worker when it marks the job done.
+    bool cancelled = false;  // dropped by cancel or stop; the worker stops its transfer
+    bool waited = false;     // a fetch the main thread waits for: it may take any place
+    // Turns true under the client's mutex once the result below is filled;
+    // a fetch's handle reads it without the mutex.
+    std::atomic<bool> done{false};
     bool succeed = false;
     long code = 0;
     std::vector<char> body;
     std::vector<char> header;
     std::string error;
+    // The progress of a fetch, as the worker last saw it.
+    std::mutex progressMutex;
+    double now = 0, total = 0;
+    bool fresh = false;  // not taken yet
+
+    bool isFetch() const { return request == nullptr; }
+    // Held to the fetches' share of the places.
+    bool inFetchShare() const { return isFetch() && !waited; }
+    bool hasDeadline() const { return policy.wholeTimeout > 0; }
+    // When the whole-transfer limit runs out, counted from the send.
+    Clock::time_point deadline() const { return sent + std::chrono::seconds(policy.wholeTimeout); }
 };
 
 namespace {
@@ -67,20 +86,44 @@ bool startsWithNoCase(const std::string& s, const char* prefix) {
     return true;
 }
 
+// Where received bytes go: memory, or a file, up to a cap.
 struct Sink {
+    size_t cap = HttpClient::kMaxResponseBytes;
+    size_t size = 0;
     std::vector<char> bytes;
+    FILE* file = nullptr;
     bool overflow = false;
+    bool writeFailed = false;
 };
 
 size_t appendCapped(char* data, size_t size, size_t count, void* user) {
     auto* sink = static_cast<Sink*>(user);
     size_t n = size * count;
-    if (sink->bytes.size() + n > HttpClient::kMaxResponseBytes) {
+    if (n > sink->cap - sink->size) {
         sink->overflow = true;
         return 0;  // cuts the transfer
     }
-    sink->bytes.insert(sink->bytes.end(), data, data + n);
+    if (sink->file) {
+        if (std::fwrite(data, 1, n, sink->file) != n) {
+            sink->writeFailed = true;
+            return 0;
+        }
+    } else {
+        sink->bytes.insert(sink->bytes.end(), data, data + n);
+    }
+    sink->size += n;
     return n;
+}
+
+int noteProgress(void* user, curl_off_t total, curl_off_t now, curl_off_t, curl_off_t) {
+    auto* job = static_cast<HttpClient::Job*>(user);
+    if (total > 0) {
+        std::lock_guard<std::mutex> lock(job->progressMutex);
+        job->now = double(now);
+        job->total = double(total);
+        job->fresh = true;
+    }
+    return 0;
 }
 
 // One running transfer, owned by the worker. It keeps the job alive, so the
@@ -92,15 +135,34 @@ struct Transfer {
     Sink body, header;
     char errorText[CURL_ERROR_SIZE] = {0};
 
+    // Closes the body's file, keeping it only when asked; false when the close failed.
+    bool closeFile(bool keep) {
+        if (!body.file) return true;
+        bool closed = std::fclose(body.file) == 0;
+        body.file = nullptr;
+        if (!keep || !closed) std::remove(job->file.c_str());
+        return closed;
+    }
+    // A transfer dropped unfinished leaves no partial file.
     ~Transfer() {
+        closeFile(false);
         if (easy) curl_easy_cleanup(easy);
         curl_slist_free_all(headers);
     }
 };
 
-// Sets up the transfer of a job; false (with the job's error) when libcurl cannot.
-bool setUp(Transfer& t, std::string& error) {
+// Sets up the transfer of a job; false (with the job's error) when it cannot start.
+bool setUp(Transfer& t, Clock::time_point now, std::string& error) {
     const HttpClient::Job& job = *t.job;
+    const HttpClient::Policy& policy = job.policy;
+    t.body.cap = policy.maxBytes;
+    if (!job.file.empty()) {
+        t.body.file = std::fopen(job.file.c_str(), "wb");
+        if (!t.body.file) {
+            error = "cannot write " + job.file;
+            return false;
+        }
+    }
     t.easy = curl_easy_init();
     if (!t.easy) {
         error = "cannot start a transfer";
@@ -109,16 +171,35 @@ bool setUp(Transfer& t, std::string& error) {
     CURL* curl = t.easy;
     for (const std::string& line : job.headers) t.headers = curl_slist_append(t.headers, line.c_str());
     curl_easy_setopt(curl, CURLOPT_URL, job.url.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    // Only these schemes: no URL, nor a redirect, reaches other protocols.
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, policy.fileUrls ? "http,https,file" : "http,https");
     curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    if (policy.maxRedirects > 0) {
+        curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(curl, CURLOPT_MAXREDIRS, policy.maxRedirects);
+    }
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, t.errorText);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, long(job.connectTimeout));
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, long(job.readTimeout));
+    if (policy.connectTimeout > 0) curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, long(policy.connectTimeout));
+    if (job.hasDeadline()) {
+        // What is left of the limit after the time the job waited for a place.
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(job.deadline() - now).count();
+        curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, long(std::max<decltype(left)>(left, 1)));
+    }
+    if (policy.stallTimeout > 0) {
+        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, long(policy.stallTimeout));
+    }
+    if (policy.failOnHttpError) curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendCapped);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &t.body);
     curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, appendCapped);
     curl_easy_setopt(curl, CURLOPT_HEADERDATA, &t.header);
+    if (job.isFetch()) {
+        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, noteProgress);
+        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, t.job.get());
+        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    }
     if (t.headers) curl_easy_setopt(curl, CURLOPT_HTTPHEADER, t.headers);
     switch (job.type) {
         case HttpRequest::Type::POST:
@@ -135,6 +216,13 @@ bool setUp(Transfer& t, std::string& error) {
         default: curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L); break;
     }
     return true;
+}
+
+// Why a job cannot be fetched, or "" when it can.
+std::string refusalOf(const std::string& url, bool fileUrls) {
+    if (startsWithNoCase(url, "http://") || startsWithNoCase(url, "https://")) return "";
+    if (fileUrls && startsWithNoCase(url, "file://")) return "";
+    return fileUrls ? "only http, https and file URLs are fetched" : "only http and https URLs are fetched";
 }
 
 }  // namespace
@@ -168,7 +256,15 @@ HttpClient::~HttpClient() {
         Scheduler* scheduler = Services::getScheduler();
         if (scheduler == _scheduler) scheduler->unscheduleUpdate(this);
     }
-    for (auto& job : _jobs) job->request->release();
+    for (auto& job : _jobs) {
+        if (job->request) {
+            job->request->release();
+        } else if (!job->done) {
+            // A handle outlives the client: its transfer ends here, failed.
+            job->error = "the HTTP client stopped";
+            job->done.store(true, std::memory_order_release);
+        }
+    }
     _jobs.clear();
 }
 
@@ -195,8 +291,8 @@ void HttpClient::enqueue(HttpRequest* request) {
     job->type = request->getRequestType();
     job->url = request->getUrl();
     job->data = request->getRequestData();
-    job->connectTimeout = _connectTimeout;
-    job->readTimeout = _readTimeout;
+    job->policy.connectTimeout = _connectTimeout;
+    job->policy.wholeTimeout = _readTimeout;
     for (const std::string& line : request->getHeaders()) {
         if (line.find_first_of("\r\n") != std::string::npos) {
             log("HttpClient: dropped a header line holding CR or LF");
@@ -204,15 +300,53 @@ void HttpClient::enqueue(HttpRequest* request) {
         }
         job->headers.push_back(line);
     }
-    if (!startsWithNoCase(job->url, "http://") && !startsWithNoCase(job->url, "https://"))
-        job->refusal = "only http and https URLs are fetched";
-    else if (job->type == HttpRequest::Type::UNKNOWN)
-        job->refusal = "unsupported request type";
+    job->refusal = refusalOf(job->url, false);
+    if (job->refusal.empty() && job->type == HttpRequest::Type::UNKNOWN) job->refusal = "unsupported request type";
     if (!job->refusal.empty()) log("HttpClient: refused '%s': %s", job->url.c_str(), job->refusal.c_str());
     ensureScheduled();
+    queue(job);
+}
+
+HttpTransfer HttpClient::fetch(const std::string& url, const Policy& policy, const std::string& toFile) {
+    auto job = std::make_shared<Job>();
+    job->url = url;
+    job->policy = policy;
+    job->file = toFile;
+    job->refusal = refusalOf(url, policy.fileUrls);
+    queue(job);
+    return HttpTransfer(job);
+}
+
+void HttpClient::queue(const std::shared_ptr<Job>& job) {
+    job->sent = Clock::now();
     {
         std::lock_guard<std::mutex> lock(_mutex);
         _jobs.push_back(job);
+    }
+    _changed.notify_all();
+    if (_multi) curl_multi_wakeup(static_cast<CURLM*>(_multi));
+}
+
+// The main thread sends nothing while it waits here, so the fetch, free of
+// the fetches' share, takes the first place that frees: at worst when a
+// request's limit runs out.
+void HttpClient::wait(const HttpTransfer& transfer) {
+    std::unique_lock<std::mutex> lock(_mutex);
+    if (transfer._job->done) return;
+    transfer._job->waited = true;
+    if (_multi) curl_multi_wakeup(static_cast<CURLM*>(_multi));
+    _changed.wait(lock, [&] { return transfer._job->done.load(); });
+}
+
+void HttpClient::stop(const std::shared_ptr<Job>& job) {
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        auto it = std::find(_jobs.begin(), _jobs.end(), job);
+        if (it == _jobs.end() || job->done) return;
+        _jobs.erase(it);
+        job->cancelled = true;
+        job->error = "stopped";
+        job->done.store(true, std::memory_order_release);
     }
     _changed.notify_all();
     if (_multi) curl_multi_wakeup(static_cast<CURLM*>(_multi));
@@ -248,10 +382,11 @@ void HttpClient::ensureScheduled() {
     scheduler->schedulePerFrame([this](float) { dispatchResponses(); }, this, -1000, false);
 }
 
-// The worker: starts the jobs in send order while places are free, drives the
-// running transfers with libcurl's multi interface, marks each job done as its
-// transfer ends and drops the transfers of cancelled jobs. It touches no engine
-// object.
+// The worker: starts the jobs in send order while places are free (fetches
+// in at most kMaxFetchTransfers of them), fails the jobs whose whole-transfer
+// limit ran out while they waited, drives the running transfers with
+// libcurl's multi interface, marks each job done as its transfer ends and
+// drops the transfers of cancelled jobs. It touches no engine object.
 void HttpClient::workerLoop() {
     auto* multi = static_cast<CURLM*>(_multi);
     std::vector<std::unique_ptr<Transfer>> running;
@@ -259,12 +394,18 @@ void HttpClient::workerLoop() {
                          std::vector<char> header, std::string error) {
         {
             std::lock_guard<std::mutex> lock(_mutex);
+            if (job->cancelled) return;
             job->succeed = succeed;
             job->code = code;
             job->body = std::move(body);
             job->header = std::move(header);
             job->error = std::move(error);
-            job->done = true;
+            job->done.store(true, std::memory_order_release);
+            // A fetch's handle holds it from now on; a request waits for its delivery.
+            if (job->isFetch()) {
+                auto it = std::find(_jobs.begin(), _jobs.end(), job);
+                if (it != _jobs.end()) _jobs.erase(it);
+            }
         }
         _changed.notify_all();
     };
@@ -273,7 +414,11 @@ void HttpClient::workerLoop() {
         running.erase(running.begin() + long(i));
     };
     for (;;) {
-        std::vector<std::shared_ptr<Job>> starting, refused;
+        std::vector<std::shared_ptr<Job>> starting;
+        std::vector<std::pair<std::shared_ptr<Job>, std::string>> failing;
+        Clock::time_point now = Clock::now();
+        // The worker wakes by the time the next waiting job's limit runs out.
+        long pollMs = 1000;
         {
             std::unique_lock<std::mutex> lock(_mutex);
             if (running.empty()) {
@@ -281,27 +426,40 @@ void HttpClient::workerLoop() {
                     return _stopping || std::any_of(_jobs.begin(), _jobs.end(),
                                                     [](const std::shared_ptr<Job>& j) { return !j->started; });
                 });
+                now = Clock::now();
             }
             if (_stopping) break;
             for (size_t i = running.size(); i-- > 0;)
                 if (running[i]->job->cancelled) drop(i);
+            size_t fetches = size_t(
+                std::count_if(running.begin(), running.end(),
+                              [](const std::unique_ptr<Transfer>& t) { return t->job->inFetchShare(); }));
             for (auto& j : _jobs) {
                 if (j->started) continue;
                 if (!j->refusal.empty()) {
                     j->started = true;
-                    refused.push_back(j);
-                } else if (running.size() + starting.size() < kMaxTransfers) {
+                    failing.emplace_back(j, j->refusal);
+                } else if (j->hasDeadline() && now >= j->deadline()) {
+                    j->started = true;
+                    failing.emplace_back(j, "timed out: no transfer place came free within the " +
+                                                std::to_string(j->policy.wholeTimeout) + " s limit");
+                } else if (running.size() + starting.size() < kMaxTransfers &&
+                           (!j->inFetchShare() || fetches < kMaxFetchTransfers)) {
                     j->started = true;
                     starting.push_back(j);
+                    if (j->inFetchShare()) ++fetches;
+                } else if (j->hasDeadline()) {
+                    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(j->deadline() - now).count();
+                    pollMs = std::min(pollMs, long(left) + 1);
                 }
             }
         }
-        for (auto& j : refused) finish(j, false, 0, {}, {}, j->refusal);
+        for (auto& f : failing) finish(f.first, false, 0, {}, {}, f.second);
         for (auto& j : starting) {
             auto t = std::make_unique<Transfer>();
             t->job = j;
             std::string error;
-            if (!setUp(*t, error) || curl_multi_add_handle(multi, t->easy) != CURLM_OK) {
+            if (!setUp(*t, now, error) || curl_multi_add_handle(multi, t->easy) != CURLM_OK) {
                 finish(j, false, 0, {}, {}, error.empty() ? "cannot start a transfer" : error);
                 continue;
             }
@@ -324,9 +482,16 @@ void HttpClient::workerLoop() {
             long code = 0;
             curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &code);
             bool succeed = result == CURLE_OK;
+            if (!t.closeFile(succeed)) {
+                succeed = false;
+                t.body.writeFailed = true;
+            }
             std::string error;
             if (t.body.overflow || t.header.overflow)
-                error = "response larger than " + std::to_string(kMaxResponseBytes) + " bytes";
+                error = "response larger than " + std::to_string(t.body.overflow ? t.body.cap : t.header.cap) +
+                        " bytes";
+            else if (t.body.writeFailed)
+                error = "cannot write " + t.job->file;
             else if (!succeed)
                 error = t.errorText[0] ? t.errorText : curl_easy_strerror(result);
             if (!succeed) t.body.bytes.clear();
@@ -337,9 +502,10 @@ void HttpClient::workerLoop() {
             std::lock_guard<std::mutex> lock(_mutex);
             _running = running.size();
         }
-        // Sleeps until a socket is ready, a timeout of libcurl's is due, or the
-        // main thread wakes it (a new job, a cancel, the client stopping).
-        if (!running.empty()) curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+        // Sleeps until a socket is ready, a timeout of libcurl's is due, a
+        // waiting job's limit runs out, or the main thread wakes it (a new
+        // job, a cancel, the client stopping).
+        if (!running.empty()) curl_multi_poll(multi, nullptr, 0, int(std::max(pollMs, 1L)), nullptr);
     }
     while (!running.empty()) drop(running.size() - 1);
 }
@@ -350,10 +516,11 @@ void HttpClient::dispatchResponses() {
     std::vector<std::shared_ptr<Job>> due;
     {
         std::unique_lock<std::mutex> lock(_mutex);
-        auto sentBefore = [frame](const std::shared_ptr<Job>& j) { return j->frame < frame; };
+        // Requests only: no frame waits for a fetch.
+        auto sentBefore = [frame](const std::shared_ptr<Job>& j) { return j->request && j->frame < frame; };
         if (wait) {
-            // Fixed step: the frame waits for the transfers sent before it,
-            // bounded by their timeouts.
+            // Fixed step: the frame waits for the requests sent before it,
+            // each done by the end of its whole-transfer limit since its send.
             _changed.wait(lock, [&] {
                 return _stopping || std::all_of(_jobs.begin(), _jobs.end(), [&](const std::shared_ptr<Job>& j) {
                            return !sentBefore(j) || j->done;
@@ -386,12 +553,33 @@ void HttpClient::dispatchResponses() {
 
 size_t HttpClient::pendingCount() const {
     std::lock_guard<std::mutex> lock(_mutex);
-    return _jobs.size();
+    return size_t(std::count_if(_jobs.begin(), _jobs.end(), [](const std::shared_ptr<Job>& j) { return j->request; }));
 }
 
 size_t HttpClient::runningCount() const {
     std::lock_guard<std::mutex> lock(_mutex);
     return _running;
+}
+
+bool HttpTransfer::done() const { return _job->done.load(std::memory_order_acquire); }
+
+bool HttpTransfer::takeProgress(double& now, double& total) {
+    std::lock_guard<std::mutex> lock(_job->progressMutex);
+    if (!_job->fresh) return false;
+    _job->fresh = false;
+    now = _job->now;
+    total = _job->total;
+    return true;
+}
+
+bool HttpTransfer::ok() const { return done() && _job->succeed; }
+long HttpTransfer::code() const { return done() ? _job->code : 0; }
+std::vector<char>& HttpTransfer::body() { return _job->body; }
+const std::string& HttpTransfer::error() const { return _job->error; }
+
+void HttpTransfer::stop() {
+    // A handle whose client is gone was done when the client stopped.
+    if (!done() && g_client) g_client->stop(_job);
 }
 
 }  // namespace network

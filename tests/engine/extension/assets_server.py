@@ -16,7 +16,8 @@
       port; prints the port and its process id on its first line. GET /cut_on
       makes every later file response stop after half its bytes (the length
       announced in full), /cut_off ends that, /slow/NAME sends the first
-      half of file NAME, waits a second, then sends the rest, /quit stops the
+      half of file NAME, waits a second, then sends the rest, /redirect/N/NAME
+      answers 302 to /redirect/N-1/NAME (N=1: to /NAME), N redirects in all, /quit stops the
       server. It stops by itself after 120 seconds."""
 import http.server
 import os
@@ -84,6 +85,13 @@ class Handler(http.server.BaseHTTPRequestHandler):
         elif path == "/cut_off":
             Handler.cut = False
             self.reply(200, b"whole")
+        elif path.startswith("/redirect/"):
+            n, _, name = path[len("/redirect/"):].partition("/")
+            target = "/redirect/%d/%s" % (int(n) - 1, name) if int(n) > 1 else "/" + name
+            self.send_response(302)
+            self.send_header("Location", target)
+            self.send_header("Content-Length", "0")
+            self.end_headers()
         else:
             slow = path.startswith("/slow/")
             if slow:

@@ -4,6 +4,7 @@
 // scroll view's deceleration over fixed steps.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -28,9 +29,12 @@
 #include "extension/AssetsManager.h"
 #include "extension/Control.h"
 #include "extension/ScrollView.h"
+#include "network/HttpClient.h"
 #include "platform/FileUtils.h"
 #include "platform/GLView.h"
 #include "storage/UserDefault.h"
+
+#include "support/silent_server.h"
 
 using namespace cc;
 using namespace cc::extension;
@@ -448,6 +452,64 @@ TEST_F(Packages, FetchReadsFileUrlsAndRefusesOtherSchemes) {
     EXPECT_EQ(body.size(), 34u);
     EXPECT_FALSE(assets::fetch("ftp://127.0.0.1:1/x", 0, body, error));
     EXPECT_FALSE(assets::fetch("file://" + dir + "srv/missing.zip", 0, body, error));
+}
+
+// The managers' transfers are the HTTP client's: they hold its places (seen
+// in its count of running transfers), a fixed-step frame does not wait for
+// them, and a stopped one gives its place back at once.
+TEST_F(Packages, TransfersRunOnTheHttpClientWithoutHoldingAFrame) {
+    SilentServer silent;
+    ASSERT_TRUE(silent.listening());
+    network::HttpClient* client = network::HttpClient::getInstance();
+    ASSERT_EQ(client->runningCount(), 0u);
+    auto waitFor = [&](size_t running) {
+        for (int i = 0; i < 400 && client->runningCount() != running; ++i) usleep(5000);
+        return client->runningCount();
+    };
+    Director* d = Director::getInstance();
+    d->setFixedDeltaTime(1.f / 60.f);
+    {
+        assets::Fetch fetch(silent.url("/package.zip"), 0);
+        EXPECT_EQ(waitFor(1), 1u);
+        auto start = std::chrono::steady_clock::now();
+        d->mainLoop();
+        d->mainLoop();
+        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 0.5);
+        EXPECT_FALSE(fetch.done());
+    }
+    EXPECT_EQ(waitFor(0), 0u);
+}
+
+// Over HTTP the managers follow up to five redirects, fail on an HTTP error
+// and take no whole-transfer limit from the client's requests.
+TEST_F(Packages, FetchesFollowRedirectsAndTakeNoWholeLimit) {
+    FILE* server = popen(("exec python3 " GAME_HOST_ASSETS_SCRIPT " serve " + dir + "srv").c_str(), "r");
+    ASSERT_NE(server, nullptr);
+    int port = 0, pid = 0;
+    ASSERT_EQ(std::fscanf(server, "%d %d", &port, &pid), 2);
+    network::HttpClient* client = network::HttpClient::getInstance();
+    client->setTimeoutForRead(1);
+    std::string base = "http://127.0.0.1:" + std::to_string(port) + "/";
+    struct Case {
+        std::string path;
+        bool ok;
+    } cases[] = {
+        {"good.zip", true},     {"redirect/5/good.zip", true}, {"redirect/6/good.zip", false},
+        {"missing.zip", false}, {"slow/good.zip", true},
+    };
+    std::vector<char> good;
+    std::string error;
+    ASSERT_TRUE(assets::fetch("file://" + dir + "srv/good.zip", 0, good, error)) << error;
+    for (const Case& c : cases) {
+        std::vector<char> body;
+        error.clear();
+        EXPECT_EQ(assets::fetch(base + c.path, 0, body, error), c.ok) << c.path << ": " << error;
+        EXPECT_EQ(body, c.ok ? good : std::vector<char>()) << c.path;
+        EXPECT_EQ(error.empty(), c.ok) << c.path;
+    }
+    client->setTimeoutForRead(60);
+    kill(pid, SIGTERM);
+    pclose(server);
 }
 
 // ----------------------------------------------------------------- table view

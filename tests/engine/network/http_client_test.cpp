@@ -1,20 +1,26 @@
 // The HTTP client against the loopback server (started and stopped here):
 // delivery in the next frame on the main thread, codes and completion flags,
 // bodies, headers, methods, refusals, the body cap, transfers side by side
-// (in real time) and cancelling.
+// (in real time), cancelling, the bounded wait of a fixed-step frame, and the
+// fetches of engine code with their policies, files, progress and stop.
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <stdlib.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "director/Director.h"
 #include "network/HttpClient.h"
+
+#include "support/silent_server.h"
 
 using namespace cc::network;
 
@@ -76,6 +82,10 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         return elapsed();
+    }
+
+    static double secondsSince(std::chrono::steady_clock::time_point start) {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
 
     cc::Director* director = nullptr;
@@ -276,6 +286,203 @@ TEST_F(HttpClientTest, DestroyingTheClientDropsUndeliveredResponses) {
     director->mainLoop();
     EXPECT_EQ(r.calls, 0);
     HttpClient::getInstance()->sendImmediate(nullptr);  // refused
+}
+
+// Fixed step: the frame after a send waits for every request sent before it,
+// yet only about one whole-transfer limit, however many wait behind the
+// places: a limit counts from the send. A server that never answers holds
+// every transfer to its limit.
+TEST_F(HttpClientTest, AFixedStepFrameWaitsAboutOneLimitHoweverManyRequestsQueue) {
+    SilentServer silent;
+    ASSERT_TRUE(silent.listening());
+    HttpClient* client = HttpClient::getInstance();
+    client->setTimeoutForRead(1);
+    for (size_t count : {size_t(1), HttpClient::kMaxTransfers + 1, 2 * HttpClient::kMaxTransfers + 8}) {
+        std::vector<Result> results(count);
+        director->mainLoop();
+        for (Result& r : results) send(request(silent.url("/never"), r));
+        auto start = std::chrono::steady_clock::now();
+        director->mainLoop();
+        double took = secondsSince(start);
+        EXPECT_GT(took, 0.8) << count << " requests";
+        EXPECT_LT(took, 1.75) << count << " requests";
+        for (const Result& r : results) {
+            EXPECT_EQ(r.calls, 1);
+            EXPECT_FALSE(r.succeed);
+            EXPECT_EQ(r.code, 0);
+            EXPECT_NE(r.error.find("timed out"), std::string::npos) << r.error;
+        }
+        EXPECT_EQ(client->pendingCount(), 0u);
+    }
+}
+
+// Fetches under policies of their own (started side by side, each waited
+// for): schemes, redirects, the body cap, HTTP errors, stalls and the
+// whole-transfer limit, against the policy requests get.
+TEST_F(HttpClientTest, FetchesFollowTheirOwnPolicies) {
+    HttpClient* client = HttpClient::getInstance();
+    client->setTimeoutForRead(1);  // requests' limit: no fetch takes it
+    char dir[] = "/tmp/http-fetch-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    std::string file = std::string(dir) + "/on-disk.txt";
+    std::ofstream(file) << "on disk";
+    HttpClient::Policy plain;
+    HttpClient::Policy package;
+    package.fileUrls = true;
+    package.maxRedirects = 5;
+    package.maxBytes = 1000;
+    package.wholeTimeout = 0;
+    package.stallTimeout = 3;
+    package.failOnHttpError = true;
+    HttpClient::Policy stalling = package;
+    stalling.stallTimeout = 1;
+    HttpClient::Policy limited = plain;
+    limited.wholeTimeout = 1;
+    struct Case {
+        const char* what;
+        std::string url;
+        HttpClient::Policy policy;
+        bool ok;
+        long code;
+        std::string body, error;
+    } cases[] = {
+        {"no redirect followed", url("/redirect?n=1"), plain, true, 302, "moved", ""},
+        {"five redirects followed", url("/redirect?n=5"), package, true, 200, "landed", ""},
+        {"a sixth is not", url("/redirect?n=6"), package, false, 302, "", "redirects"},
+        {"a file URL read", "file://" + file, package, true, 0, "on disk", ""},
+        {"a file URL refused", "file://" + file, plain, false, 0, "", "only http and https URLs"},
+        {"other schemes refused", "ftp://127.0.0.1:1/x", package, false, 0, "", "only http, https and file URLs"},
+        {"a body at the cap", url("/big?n=1000"), package, true, 200, std::string(1000, 'x'), ""},
+        {"a body beyond the cap", url("/big?n=1001"), package, false, 200, "", "larger than 1000 bytes"},
+        {"an HTTP error kept", url("/status?code=404"), plain, true, 404, "status 404", ""},
+        {"an HTTP error fails", url("/status?code=404"), package, false, 404, "", "404"},
+        {"a stall fails", url("/slow?s=3"), stalling, false, 0, "", "too slow"},
+        {"no whole limit", url("/half?n=10&s=1.5"), package, true, 200, "xxxxxxxxxx", ""},
+        {"a whole limit", url("/half?n=10&s=1.5"), limited, false, 200, "", "timed out"},
+    };
+    std::vector<HttpTransfer> transfers;
+    for (const Case& c : cases) transfers.push_back(client->fetch(c.url, c.policy));
+    for (size_t i = 0; i < transfers.size(); ++i) {
+        const Case& c = cases[i];
+        HttpTransfer& t = transfers[i];
+        client->wait(t);
+        ASSERT_TRUE(t.done()) << c.what;
+        EXPECT_EQ(t.ok(), c.ok) << c.what << ": " << t.error();
+        EXPECT_EQ(t.code(), c.code) << c.what;
+        EXPECT_EQ(std::string(t.body().begin(), t.body().end()), c.body) << c.what;
+        if (c.error.empty())
+            EXPECT_EQ(t.error(), "") << c.what;
+        else
+            EXPECT_NE(t.error().find(c.error), std::string::npos) << c.what << ": " << t.error();
+    }
+    EXPECT_EQ(client->pendingCount(), 0u);  // fetches are no requests
+    std::remove(file.c_str());
+    rmdir(dir);
+}
+
+// A fetch into a file: the body lands there and not in memory; one that
+// fails or is stopped leaves no file. Progress comes as the bytes do.
+TEST_F(HttpClientTest, AFetchIntoAFileLeavesNoneWhenItFailsOrStops) {
+    HttpClient* client = HttpClient::getInstance();
+    char dir[] = "/tmp/http-fetch-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    std::string base = std::string(dir) + "/";
+    HttpClient::Policy policy;
+    policy.maxBytes = 1000;
+    HttpTransfer whole = client->fetch(url("/big?n=1000"), policy, base + "whole");
+    HttpTransfer big = client->fetch(url("/big?n=1001"), policy, base + "big");
+    HttpTransfer nowhere = client->fetch(url("/big?n=10"), policy, base + "missing/x");
+    HttpTransfer stopped = client->fetch(url("/half?n=100&s=5"), policy, base + "stopped");
+    for (HttpTransfer* t : {&whole, &big, &nowhere}) client->wait(*t);
+    EXPECT_TRUE(whole.ok()) << whole.error();
+    EXPECT_TRUE(whole.body().empty());
+    struct stat st;
+    ASSERT_EQ(stat((base + "whole").c_str(), &st), 0);
+    EXPECT_EQ(st.st_size, 1000);
+    EXPECT_FALSE(big.ok());
+    EXPECT_NE(stat((base + "big").c_str(), &st), 0);
+    EXPECT_FALSE(nowhere.ok());
+    EXPECT_EQ(nowhere.error(), "cannot write " + base + "missing/x");
+
+    double now = 0, total = 0;
+    auto start = std::chrono::steady_clock::now();
+    while (!(stopped.takeProgress(now, total) && now == 50) && secondsSince(start) < 3)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(now, 50);
+    EXPECT_EQ(total, 100);
+    EXPECT_FALSE(stopped.done());
+    EXPECT_EQ(client->runningCount(), 1u);
+    stopped.stop();
+    EXPECT_TRUE(stopped.done());
+    EXPECT_FALSE(stopped.ok());
+    EXPECT_EQ(stopped.error(), "stopped");
+    runUntil([&] { return client->runningCount() == 0; }, 2.0);
+    EXPECT_EQ(client->runningCount(), 0u);
+    EXPECT_NE(stat((base + "stopped").c_str(), &st), 0);
+    std::remove((base + "whole").c_str());
+    rmdir(dir);
+}
+
+// Fetches share the client's places but hold kMaxFetchTransfers of them at
+// most: requests still run beside fetches that never end, a fixed-step frame
+// waits for the requests only, a stopped fetch hands its place to the next,
+// and a handle outlives the client, failed.
+TEST_F(HttpClientTest, FetchesNeverHoldUpRequestsNorAFrame) {
+    SilentServer silent;
+    ASSERT_TRUE(silent.listening());
+    HttpClient* client = HttpClient::getInstance();
+    HttpClient::Policy endless;
+    endless.wholeTimeout = 0;
+    std::vector<HttpTransfer> fetches;
+    for (size_t i = 0; i < HttpClient::kMaxFetchTransfers + 2; ++i)
+        fetches.push_back(client->fetch(silent.url("/package.zip"), endless));
+    runUntil([&] { return client->runningCount() == HttpClient::kMaxFetchTransfers; }, 2.0);
+    EXPECT_EQ(client->runningCount(), HttpClient::kMaxFetchTransfers);
+
+    std::vector<Result> results(HttpClient::kMaxTransfers);
+    director->mainLoop();
+    for (Result& r : results) send(request(url("/doc.json"), r));
+    auto start = std::chrono::steady_clock::now();
+    director->mainLoop();
+    EXPECT_LT(secondsSince(start), 5.0);  // the fetches never end
+    for (const Result& r : results) {
+        EXPECT_EQ(r.calls, 1);
+        EXPECT_TRUE(r.succeed) << r.error;
+    }
+    for (const HttpTransfer& t : fetches) EXPECT_FALSE(t.done());
+
+    // Three stopped: the two that waited start, one place stays free.
+    for (size_t i = 0; i < 3; ++i) fetches[i].stop();
+    runUntil([&] { return client->runningCount() == HttpClient::kMaxFetchTransfers - 1; }, 2.0);
+    EXPECT_EQ(client->runningCount(), HttpClient::kMaxFetchTransfers - 1);
+
+    HttpClient::destroyInstance();
+    for (size_t i = 3; i < fetches.size(); ++i) {
+        EXPECT_TRUE(fetches[i].done());
+        EXPECT_FALSE(fetches[i].ok());
+        EXPECT_EQ(fetches[i].error(), "the HTTP client stopped");
+        fetches[i].stop();  // nothing left to stop
+    }
+}
+
+// A fetch the main thread waits for is not held to the fetches' share: it
+// runs at once beside kMaxFetchTransfers fetches that keep their places.
+TEST_F(HttpClientTest, AFetchWaitedForTakesAnyPlace) {
+    SilentServer silent;
+    ASSERT_TRUE(silent.listening());
+    HttpClient* client = HttpClient::getInstance();
+    HttpClient::Policy held;
+    held.wholeTimeout = 3;
+    std::vector<HttpTransfer> fetches;
+    for (size_t i = 0; i < HttpClient::kMaxFetchTransfers; ++i)
+        fetches.push_back(client->fetch(silent.url("/package.zip"), held));
+    runUntil([&] { return client->runningCount() == HttpClient::kMaxFetchTransfers; }, 2.0);
+    auto start = std::chrono::steady_clock::now();
+    HttpTransfer waited = client->fetch(url("/doc.json"), HttpClient::Policy());
+    client->wait(waited);
+    EXPECT_LT(secondsSince(start), 2.0);
+    EXPECT_TRUE(waited.ok()) << waited.error();
+    for (const HttpTransfer& t : fetches) EXPECT_FALSE(t.done());
 }
 
 }  // namespace

@@ -8,7 +8,9 @@ method in X-Method), /headers (the request headers as the body), /bytes (three
 bytes 00 FF 41), /big?n=N (N bytes of 'x'), /status?code=N (that code with its
 standard reason phrase, the body "status N"), /slow?s=S (the body "slow" after
 S seconds), /cut (200 with Content-Length 1000, then 20 bytes and the
-connection closed), anything else 404. Requests are served side by side."""
+connection closed), /redirect?n=N (a 302 to /redirect?n=N-1; n=0 gives the body
+"landed"), /half?n=N&s=S (N bytes of 'x' announced whole, the first half sent,
+then the rest after S seconds), anything else 404. Requests are served side by side."""
 import http.server
 import os
 import sys
@@ -56,6 +58,22 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.wfile.write(b"x" * 20)
             self.wfile.flush()
             self.close_connection = True
+        elif path == "/redirect":
+            n = int(query.partition("=")[2] or "0")
+            if n > 0:
+                self.reply(302, b"moved", extra=[("Location", "/redirect?n=%d" % (n - 1))])
+            else:
+                self.reply(200, b"landed")
+        elif path == "/half":
+            args = dict(part.partition("=")[::2] for part in query.split("&"))
+            n = int(args.get("n", "2"))
+            self.send_response(200)
+            self.send_header("Content-Length", str(n))
+            self.end_headers()
+            self.wfile.write(b"x" * (n // 2))
+            self.wfile.flush()
+            time.sleep(float(args.get("s", "1")))
+            self.wfile.write(b"x" * (n - n // 2))
         elif path == "/status":
             code = int(query.partition("=")[2] or "200")
             self.reply(code, b"status %d" % code)
