@@ -13,6 +13,7 @@
 #include "base/Log.h"
 #include "base/Scheduler.h"
 #include "events/EventDispatcher.h"
+#include "extension/AssetsUnzip.h"
 #include "platform/FileUtils.h"
 #include "storage/UserDefault.h"
 
@@ -147,6 +148,7 @@ AssetsManager::AssetsManager(const char* packageUrl, const char* versionFileUrl,
 AssetsManager::~AssetsManager() {
     // A manager is held while its update runs; this is for a scheduler that went first.
     _fetch.reset();
+    _unpacking.reset();
     if (_polling) Director::getInstance()->getScheduler()->unschedule("assets-transfer", &_fetch);
 }
 
@@ -265,6 +267,10 @@ void AssetsManager::startPackage() {
 }
 
 void AssetsManager::poll() {
+    if (_unpacking) {
+        if (_unpacking->done()) landedPackage();
+        return;
+    }
     if (!_fetch) return endUpdate();
     double now = 0, total = 0;
     bool moved = _fetch->takeProgress(now, total);
@@ -293,9 +299,7 @@ void AssetsManager::poll() {
             release();
         }
     } else {
-        endUpdate();
-        landPackage(fetch->body());
-        release();
+        landPackage(fetch->body());  // the update goes on while it unpacks
     }
     release();
 }
@@ -311,36 +315,31 @@ void AssetsManager::endUpdate() {
 }
 
 void AssetsManager::landPackage(std::vector<char>& body) {
-    FileUtils* files = FileUtils::getInstance();
-    std::string part = _storagePath + TEMP_PACKAGE_NAME;
-    FILE* out = std::fopen(part.c_str(), "wb");
-    bool written = out && std::fwrite(body.data(), 1, body.size(), out) == body.size();
-    if (out) written = std::fclose(out) == 0 && written;
-    std::vector<char>().swap(body);
-    if (!written) {
-        files->removeFile(part);
-        reportError(ErrorCode::NETWORK);
-        return;
+    _unpacking = std::make_unique<assets::Unpacking>(std::move(body), _storagePath, PACKAGE_NAME, MAX_UNPACKED_BYTES);
+}
+
+void AssetsManager::landedPackage() {
+    // Held while the reports below run: a handler may drop the last other reference.
+    retain();
+    std::unique_ptr<assets::Unpacking> unpacking = std::move(_unpacking);
+    endUpdate();
+    using Outcome = assets::Unpacking::Outcome;
+    switch (unpacking->outcome()) {
+        case Outcome::NOT_STORED: reportError(ErrorCode::CREATE_FILE); break;
+        case Outcome::NOT_WRITTEN: reportError(ErrorCode::NETWORK); break;
+        case Outcome::NOT_UNPACKED:
+            log("AssetsManager: %s", unpacking->error().c_str());
+            reportError(ErrorCode::UNCOMPRESS);
+            break;
+        case Outcome::LANDED:
+            UserDefault::getInstance()->setStringForKey(versionKey().c_str(), _version);
+            UserDefault::getInstance()->flush();
+            reportProgress(100);
+            reportSuccess();
+            break;
     }
-    // Complete: the package gets its name, then unpacks.
-    std::string zip = _storagePath + PACKAGE_NAME;
-    if (!files->renameFile(_storagePath, TEMP_PACKAGE_NAME, PACKAGE_NAME)) {
-        files->removeFile(part);
-        reportError(ErrorCode::CREATE_FILE);
-        return;
-    }
-    std::string error;
-    bool unpacked = assets::unzipInto(zip, _storagePath, MAX_UNPACKED_BYTES, error);
-    files->removeFile(zip);
-    if (!unpacked) {
-        log("AssetsManager: %s", error.c_str());
-        reportError(ErrorCode::UNCOMPRESS);
-        return;
-    }
-    UserDefault::getInstance()->setStringForKey(versionKey().c_str(), _version);
-    UserDefault::getInstance()->flush();
-    reportProgress(100);
-    reportSuccess();
+    release();  // the update's hold
+    release();
 }
 
 // =================================================================== Manifest
@@ -403,6 +402,8 @@ EventAssetsManagerEx::EventAssetsManagerEx(const std::string& eventName, AssetsM
 namespace {
 const char* const DEFAULT_EVENT_NAME = "assets_manager_ex_event";
 const char* const LOCAL_MANIFEST_NAME = "project.manifest";
+// The name a compressed asset is kept under while it unpacks.
+const char* const COMPRESSED_ASSET_NAME = "asset.zip";
 }  // namespace
 
 AssetsManagerEx* AssetsManagerEx::create(const std::string& manifestUrl, const std::string& storagePath,
@@ -418,6 +419,7 @@ AssetsManagerEx* AssetsManagerEx::create(const std::string& manifestUrl, const s
 
 AssetsManagerEx::~AssetsManagerEx() {
     _fetch.reset();
+    _unpacking.reset();
     if (_polling) Director::getInstance()->getScheduler()->unschedule("assets-transfer", &_fetch);
     if (_localManifest) _localManifest->release();
     if (_remoteManifest) _remoteManifest->release();
@@ -563,9 +565,13 @@ void AssetsManagerEx::nextAsset() {
 }
 
 void AssetsManagerEx::landAsset(bool fetched, std::vector<char>& body, const std::string& error) {
-    using Code = EventAssetsManagerEx::EventCode;
-    Manifest::Asset asset = _queue[_next];
-    ++_next;
+    const Manifest::Asset& asset = _queue[_next];
+    if (fetched && asset.compressed) {
+        // Kept in ".download/", where no entry lands, while it unpacks.
+        _unpacking = std::make_unique<assets::Unpacking>(std::move(body), _storagePath, COMPRESSED_ASSET_NAME,
+                                                         AssetsManager::MAX_UNPACKED_BYTES);
+        return;
+    }
     bool ok = fetched;
     std::string target = _storagePath + asset.path;
     if (ok) {
@@ -581,15 +587,26 @@ void AssetsManagerEx::landAsset(bool fetched, std::vector<char>& body, const std
         if (!ok) std::remove(part.c_str());
     }
     std::vector<char>().swap(body);
-    if (ok && asset.compressed) {
-        std::string unzipError;
-        ok = assets::unzipInto(target, _storagePath, AssetsManager::MAX_UNPACKED_BYTES, unzipError);
-        std::remove(target.c_str());
-        if (!ok) {
-            log("AssetsManagerEx: cannot unpack %s: %s", asset.path.c_str(), unzipError.c_str());
-            dispatch(Code::ERROR_DECOMPRESS, asset.path, unzipError);
-        }
+    reportAsset(_queue[_next++], ok, error);
+}
+
+void AssetsManagerEx::landedAsset() {
+    using Code = EventAssetsManagerEx::EventCode;
+    std::unique_ptr<assets::Unpacking> unpacking = std::move(_unpacking);
+    const Manifest::Asset& asset = _queue[_next];
+    using Outcome = assets::Unpacking::Outcome;
+    bool unpacked = unpacking->outcome() != Outcome::NOT_UNPACKED;
+    if (!unpacked) {
+        log("AssetsManagerEx: cannot unpack %s: %s", asset.path.c_str(), unpacking->error().c_str());
+        dispatch(Code::ERROR_DECOMPRESS, asset.path, unpacking->error());
     }
+    reportAsset(_queue[_next++], unpacking->outcome() == Outcome::LANDED, unpacked ? unpacking->error() : "");
+}
+
+void AssetsManagerEx::reportAsset(const Manifest::Asset& landed, bool ok, const std::string& error) {
+    using Code = EventAssetsManagerEx::EventCode;
+    // A copy: a listener may start another update, which replaces the queue.
+    Manifest::Asset asset = landed;
     if (ok) {
         dispatch(Code::ASSET_UPDATED, asset.path);
     } else {
@@ -622,6 +639,14 @@ void AssetsManagerEx::finishUpdate() {
 }
 
 void AssetsManagerEx::poll() {
+    if (_unpacking) {
+        if (!_unpacking->done()) return;
+        retain();  // a listener may drop the last other reference
+        landedAsset();
+        if (_step == Step::ASSET) nextAsset();
+        release();
+        return;
+    }
     if (!_fetch || !_fetch->done()) return;
     retain();  // a listener may drop the last other reference
     std::unique_ptr<assets::Fetch> fetch = std::move(_fetch);
@@ -633,7 +658,7 @@ void AssetsManagerEx::poll() {
             startAssets(_remoteManifest->getAssets());
     } else if (_step == Step::ASSET) {
         landAsset(fetch->ok(), fetch->body(), fetch->error());
-        if (_step == Step::ASSET) nextAsset();
+        if (_step == Step::ASSET && !_unpacking) nextAsset();
     }
     release();
 }
