@@ -113,6 +113,17 @@ struct Packages : ::testing::Test {
         std::string cmd = std::string("python3 ") + GAME_HOST_ZIPS_SCRIPT + " " + dir + "zips";
         ASSERT_EQ(std::system(cmd.c_str()), 0);
     }
+    // A manifest manager at version 1 over "ex-store/" whose remote manifest
+    // (version 2) lists the assets (JSON members) below packageUrl; retained.
+    AssetsManagerEx* manifestManager(const std::string& packageUrl, const std::string& assets, const char* event) {
+        std::ofstream(dir + "srv/remote.manifest")
+            << "{\"packageUrl\": \"" << packageUrl << "\", \"version\": \"2\", \"assets\": {" << assets << "}}";
+        std::ofstream(dir + "local.manifest")
+            << "{\"remoteManifestUrl\": \"file://" << dir << "srv/remote.manifest\", \"version\": \"1\"}";
+        AssetsManagerEx* ex = AssetsManagerEx::create(dir + "local.manifest", dir + "ex-store", event);
+        if (ex) ex->retain();
+        return ex;
+    }
     void TearDown() override { FileUtils::getInstance()->removeDirectory(dir); }
     std::string dir, store;
 };
@@ -413,14 +424,8 @@ TEST_F(Packages, UpdatesWithEntriesNotReadFailAndSaveNothing) {
     const std::vector<std::string>& lines = LogSink::getInstance()->lines();
     EXPECT_NE(std::find(lines.begin(), lines.end(), "AssetsManager: " + line), lines.end());
 
-    std::ofstream(dir + "srv/remote.manifest")
-        << "{\"packageUrl\": \"" << zips << "\", \"version\": \"2\", \"assets\": {\"py-lzma.zip\": "
-        << "{\"compressed\": true}}}";
-    std::ofstream(dir + "local.manifest")
-        << "{\"remoteManifestUrl\": \"file://" << dir << "srv/remote.manifest\", \"version\": \"1\"}";
-    AssetsManagerEx* ex = AssetsManagerEx::create(dir + "local.manifest", dir + "ex-store", "ex-lzma");
+    AssetsManagerEx* ex = manifestManager(zips, "\"py-lzma.zip\": {\"compressed\": true}", "ex-lzma");
     ASSERT_NE(ex, nullptr);
-    ex->retain();
     using Code = EventAssetsManagerEx::EventCode;
     std::vector<std::pair<int, std::string>> events;
     auto* listener = EventListenerAssetsManagerEx::create(ex, [&](EventAssetsManagerEx* e) {
@@ -593,14 +598,10 @@ TEST_F(Packages, EntriesNamedLikeTheDownloadsLandAndStay) {
     ASSERT_TRUE(FileUtils::getInstance()->createDirectory(dir + "ex-store"));
     std::string error;
     ASSERT_TRUE(assets::unzipInto(dir + "srv/v1.zip", dir + "ex-store/", 1 << 20, error)) << error;
-    std::ofstream(dir + "srv/remote.manifest")
-        << "{\"packageUrl\": \"" << url << "\", \"version\": \"2\", \"assets\": {\"data.zip\": "
-        << "{\"compressed\": true}, \"twice.zip\": {\"compressed\": true}}}";
-    std::ofstream(dir + "local.manifest")
-        << "{\"remoteManifestUrl\": \"" << url << "remote.manifest\", \"version\": \"1\"}";
-    AssetsManagerEx* ex = AssetsManagerEx::create(dir + "local.manifest", dir + "ex-store", "ex-inner");
+    AssetsManagerEx* ex = manifestManager(url,
+                                          "\"data.zip\": {\"compressed\": true}, \"twice.zip\": {\"compressed\": true}",
+                                          "ex-inner");
     ASSERT_NE(ex, nullptr);
-    ex->retain();
     using Code = EventAssetsManagerEx::EventCode;
     std::vector<std::string> events;
     auto* listener = EventListenerAssetsManagerEx::create(ex, [&](EventAssetsManagerEx* e) {
