@@ -136,7 +136,8 @@ bool Fetch::takeProgress(double& now, double& total) {
 // ============================================================== AssetsManager
 
 namespace {
-const char* const TEMP_PACKAGE_NAME = "package.zip.part";
+// The download as its unpacking writes it, in the folder where no entry lands.
+const char* const TEMP_PACKAGE_NAME = ".download/package.zip.part";
 const char* const PACKAGE_NAME = "package.zip";
 }  // namespace
 

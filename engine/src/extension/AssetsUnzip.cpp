@@ -51,7 +51,7 @@ std::string landingPath(const std::string& name) {
     return path;
 }
 
-std::string parentOf(const std::string& path) {
+std::string landingParent(const std::string& path) {
     size_t slash = path.rfind('/');
     return slash == std::string::npos ? "" : path.substr(0, slash);
 }
@@ -59,14 +59,14 @@ std::string parentOf(const std::string& path) {
 int removeUnpackedEntry(const char* path, const struct stat*, int, struct FTW*) { return std::remove(path); }
 
 // Removes a directory and what it holds; a link in its place is left alone.
-void removeTree(const std::string& path) {
+void removePackageTree(const std::string& path) {
     struct stat st;
     if (lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
         nftw(path.c_str(), removeUnpackedEntry, 16, FTW_DEPTH | FTW_PHYS);
 }
 
 // Makes an absolute directory and its missing parents.
-bool makeTree(const std::string& path) {
+bool makePackageFolders(const std::string& path) {
     for (size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
         std::string part = path.substr(0, slash);
         struct stat st;
@@ -91,7 +91,7 @@ public:
 
     // Takes the path of an entry; the reason it is refused otherwise.
     std::string take(const std::string& path, bool folder) {
-        std::string parent = parentOf(path);
+        std::string parent = landingParent(path);
         std::string reason = parent.empty() ? "" : imply(parent);
         if (!reason.empty()) return reason;
         auto it = _paths.find(path);
@@ -109,14 +109,14 @@ private:
     std::string imply(const std::string& folder) {
         auto it = _paths.find(folder);
         if (it != _paths.end()) return it->second.folder ? "" : folder + " is a file of the package";
-        std::string parent = parentOf(folder);
+        std::string parent = landingParent(folder);
         std::string reason = parent.empty() ? "" : imply(parent);
         return reason.empty() ? add(folder, true, false) : reason;
     }
 
     std::string add(const std::string& path, bool folder, bool named) {
         // Below a folder the storage does not have, nothing is there yet.
-        std::string parent = parentOf(path);
+        std::string parent = landingParent(path);
         bool look = parent.empty() || _paths[parent].present;
         struct stat st;
         bool present = look && lstat((_dir + path).c_str(), &st) == 0;
@@ -134,7 +134,7 @@ private:
 std::string stagedFile(const std::string& staging, size_t i) { return staging + std::to_string(i); }
 std::string setAsideFile(const std::string& staging, size_t i) { return staging + std::to_string(i) + ".old"; }
 
-bool stopped(const std::atomic<bool>* stop) { return stop && stop->load(std::memory_order_relaxed); }
+bool stopAsked(const std::atomic<bool>* stop) { return stop && stop->load(std::memory_order_relaxed); }
 
 // What the last pass did, to undo it.
 struct Placing {
@@ -147,7 +147,7 @@ struct Placing {
     // Makes a folder below dir and its missing parents, each once.
     bool makeFolder(const std::string& path) {
         if (path.empty() || folders.count(path)) return true;
-        if (!makeFolder(parentOf(path))) return false;
+        if (!makeFolder(landingParent(path))) return false;
         std::string full = dir + path;
         struct stat st;
         if (mkdir(full.c_str(), 0755) == 0)
@@ -160,7 +160,7 @@ struct Placing {
 
     // Moves a file into place, the one it replaces set aside.
     bool place(size_t i, const std::string& path) {
-        if (!makeFolder(parentOf(path))) return false;
+        if (!makeFolder(landingParent(path))) return false;
         std::string target = dir + path, aside = setAsideFile(staging, i);
         struct stat st;
         bool replaces = lstat(target.c_str(), &st) == 0;
@@ -314,7 +314,7 @@ bool unpackPackage(zip_t* zip, const std::vector<PackageEntry>& entries, const s
     for (size_t i = 0; i < entries.size(); ++i) {
         const PackageEntry& e = entries[i];
         if (e.directory) continue;
-        if (stopped(stop)) {
+        if (stopAsked(stop)) {
             error = "stopped";
             return false;
         }
@@ -349,9 +349,9 @@ bool placePackage(const std::vector<PackageEntry>& entries, const std::string& s
     Placing placing{dir, staging, {}, {}, {}};
     for (size_t i = 0; i < entries.size(); ++i) {
         const PackageEntry& e = entries[i];
-        bool ok = !stopped(stop) && (e.directory ? placing.makeFolder(e.path) : placing.place(i, e.path));
+        bool ok = !stopAsked(stop) && (e.directory ? placing.makeFolder(e.path) : placing.place(i, e.path));
         if (!ok) {
-            error = stopped(stop) ? "stopped" : "cannot place " + e.name;
+            error = stopAsked(stop) ? "stopped" : "cannot place " + e.name;
             std::string lost = placing.undo(entries);
             if (!lost.empty()) error += "; not put back: " + lost;
             return false;
@@ -366,11 +366,11 @@ bool unzipConfined(const std::string& zipPath, const std::string& dir, unsigned 
     if (!zip) return false;
     std::vector<PackageEntry> entries;
     std::string staging = dir + STAGING_NAME + "/";
-    bool ok = makeTree(dir);
+    bool ok = makePackageFolders(dir);
     if (!ok) error = "cannot create " + dir;
     ok = ok && checkPackage(zip, dir, maxBytes, entries, error);
     if (ok) {
-        removeTree(staging);
+        removePackageTree(staging);
         ok = mkdir(staging.c_str(), 0755) == 0;
         if (!ok) error = "cannot create " + staging;
     }
@@ -378,7 +378,7 @@ bool unzipConfined(const std::string& zipPath, const std::string& dir, unsigned 
     zip_discard(zip);
     ok = ok && placePackage(entries, staging, dir, stop, error);
     // With the files set aside, once placed.
-    removeTree(staging);
+    removePackageTree(staging);
     return ok;
 }
 
@@ -412,7 +412,7 @@ void Unpacking::run(std::vector<char> body, const std::string& dir, const std::s
     // Written whole under a temporary name, then named and unpacked.
     std::string downloads = dir + DOWNLOAD_NAME + "/";
     std::string zip = downloads + name, part = zip + ".part";
-    if (!makeTree(downloads)) {
+    if (!makePackageFolders(downloads)) {
         _outcome = Outcome::NOT_STORED;
         _error = "cannot create " + downloads;
     } else {
