@@ -124,6 +124,12 @@ struct Packages : ::testing::Test {
         if (ex) ex->retain();
         return ex;
     }
+    // Lets such a manager and its listener go, with the frames that free them.
+    void letGo(AssetsManagerEx* ex, EventListener* listener) {
+        Director::getInstance()->getEventDispatcher()->removeEventListener(listener);
+        ex->release();
+        for (int i = 0; i < 2; ++i) Director::getInstance()->mainLoop();
+    }
     void TearDown() override { FileUtils::getInstance()->removeDirectory(dir); }
     std::string dir, store;
 };
@@ -445,10 +451,7 @@ TEST_F(Packages, UpdatesWithEntriesNotReadFailAndSaveNothing) {
               std::vector<std::string>{"AssetsManagerEx: cannot unpack py-lzma.zip: " + line});
     EXPECT_FALSE(exists(dir + "ex-store/ok.lua"));
     EXPECT_FALSE(exists(dir + "ex-store/project.manifest"));
-    Director::getInstance()->getEventDispatcher()->removeEventListener(listener);
-    ex->release();
-    int left = 2;
-    framesUntil([&] { return left-- == 0; });
+    letGo(ex, listener);
 }
 
 TEST_F(Packages, TheUnpackedSizeIsCapped) {
@@ -456,6 +459,53 @@ TEST_F(Packages, TheUnpackedSizeIsCapped) {
     EXPECT_FALSE(assets::unzipInto(dir + "srv/good.zip", store, 6, error));
     EXPECT_FALSE(exists(store + "a.txt"));
     EXPECT_FALSE(exists(store + "sub/b.txt"));
+}
+
+std::string le(uint64_t value, int bytes) {
+    std::string out;
+    for (int i = 0; i < bytes; ++i) out += char((value >> (8 * i)) & 0xff);
+    return out;
+}
+
+uint32_t crc32Of(const std::string& data) {
+    uint32_t crc = 0xffffffffu;
+    for (unsigned char c : data) {
+        crc ^= c;
+        for (int k = 0; k < 8; ++k) crc = crc & 1 ? (crc >> 1) ^ 0xedb88320u : crc >> 1;
+    }
+    return crc ^ 0xffffffffu;
+}
+
+// A zip of stored files (name, text), names as given, with the Zip64
+// records a count above 65535 needs.
+std::string storedZip(const std::vector<std::pair<std::string, std::string>>& files) {
+    std::string local, central;
+    for (const auto& [name, text] : files) {
+        // version, flags, method, time, date, CRC, sizes, name length, extra length
+        std::string fields = le(0, 2) + le(0, 2) + le(0, 2) + le(0, 2) + le(crc32Of(text), 4) + le(text.size(), 4) +
+                             le(text.size(), 4) + le(name.size(), 2) + le(0, 2);
+        central += le(0x02014b50, 4) + le(20, 2) + le(10, 2) + fields + le(0, 2) + le(0, 2) + le(0, 2) + le(0, 4) +
+                   le(local.size(), 4) + name;
+        local += le(0x04034b50, 4) + le(10, 2) + fields + name + text;
+    }
+    uint64_t count = files.size(), record = local.size() + central.size();
+    std::string zip64;
+    if (count > 0xffff) {
+        zip64 = le(0x06064b50, 4) + le(44, 8) + le(45, 2) + le(45, 2) + le(0, 4) + le(0, 4) + le(count, 8) +
+                le(count, 8) + le(central.size(), 8) + le(local.size(), 8);
+        zip64 += le(0x07064b50, 4) + le(0, 4) + le(record, 8) + le(1, 4);
+        count = 0xffff;
+    }
+    std::string end = le(0x06054b50, 4) + le(0, 2) + le(0, 2) + le(count, 2) + le(count, 2) + le(central.size(), 4) +
+                      le(local.size(), 4) + le(0, 2);
+    return local + central + zip64 + end;
+}
+
+// Writes a zip of files whose text is their name, and of folders ("name/").
+void writeZip(const std::string& path, const std::vector<std::string>& names) {
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const std::string& name : names) files.emplace_back(name, name.back() == '/' ? "" : name);
+    std::ofstream(path, std::ios::binary) << storedZip(files);
 }
 
 // v1 installed, a package that would replace a.txt and then fail leaves it
@@ -503,12 +553,8 @@ TEST_F(Packages, EntriesOfTheOtherKindThanTheirPlaceAreRefused) {
     };
     for (const Case& c : cases) {
         std::string names, zip = dir + "case.zip";
-        for (const std::string& name : c.names) names += " '" + name + "'";
-        std::string cmd =
-            "python3 -c 'import sys, zipfile\nwith zipfile.ZipFile(sys.argv[1], \"w\") as z:\n"
-            "    for name in sys.argv[2:]: z.writestr(zipfile.ZipInfo(name), name)' " +
-            zip + names;
-        ASSERT_EQ(std::system(cmd.c_str()), 0);
+        for (const std::string& name : c.names) names += " " + name;
+        writeZip(zip, c.names);
         std::string error;
         EXPECT_EQ(assets::unzipInto(zip, store, 1 << 20, error), c.error == nullptr) << names;
         EXPECT_EQ(error, c.error ? c.error : "") << names;
@@ -542,10 +588,7 @@ TEST_F(Packages, AFailedPlacingPutsBackWhatItReplaced) {
     FileUtils::getInstance()->createDirectory(store + "locked");
     std::ofstream(store + "locked/y.txt") << "v1 locked/y.txt";
     // A package whose first file lands in a new folder, then one in the locked folder.
-    std::string cmd = "python3 -c 'import zipfile\nwith zipfile.ZipFile(\"" + dir +
-                      "new-then-locked.zip\", \"w\") as z:\n    z.writestr(\"new/n.txt\", \"n\")\n"
-                      "    z.writestr(\"locked/y.txt\", \"v2\")'";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    writeZip(dir + "new-then-locked.zip", {"new/n.txt", "locked/y.txt"});
     chmod((store + "locked").c_str(), 0555);
     struct Result {
         bool probe, ok;
@@ -621,45 +664,16 @@ TEST_F(Packages, EntriesNamedLikeTheDownloadsLandAndStay) {
     EXPECT_EQ(readFile(dir + "ex-store/a.txt"), "v2 a.txt");  // from data.zip
     EXPECT_EQ(readFile(dir + "ex-store/c.txt"), "v1 c.txt");  // twice.zip replaced nothing
     EXPECT_FALSE(exists(dir + "ex-store/.download"));
-    Director::getInstance()->getEventDispatcher()->removeEventListener(listener);
-    ex->release();
-    int left = 2;
-    framesUntil([&] { return left-- == 0; });
-}
-
-std::string le(uint64_t value, int bytes) {
-    std::string out;
-    for (int i = 0; i < bytes; ++i) out += char((value >> (8 * i)) & 0xff);
-    return out;
-}
-
-// A zip of count empty stored files "d<n / 1000>/e<n>", with the Zip64
-// records a count above 65535 needs.
-std::string emptyFilesZip(int count) {
-    std::string local, central;
-    for (int n = 0; n < count; ++n) {
-        std::string name = "d" + std::to_string(n / 1000) + "/e" + std::to_string(n);
-        // version, flags, method, time, date, CRC, sizes (all 0 for an empty file)
-        std::string fields = le(0, 2) + le(0, 2) + le(0, 2) + le(0, 2) + le(0, 4) + le(0, 4) + le(0, 4) +
-                             le(name.size(), 2) + le(0, 2);
-        central += le(0x02014b50, 4) + le(20, 2) + le(10, 2) + fields + le(0, 2) + le(0, 2) + le(0, 2) + le(0, 4) +
-                   le(local.size(), 4) + name;
-        local += le(0x04034b50, 4) + le(10, 2) + fields + name;
-    }
-    uint64_t record = local.size() + central.size();
-    std::string zip64 = le(0x06064b50, 4) + le(44, 8) + le(45, 2) + le(45, 2) + le(0, 4) + le(0, 4) + le(count, 8) +
-                        le(count, 8) + le(central.size(), 8) + le(local.size(), 8);
-    std::string locator = le(0x07064b50, 4) + le(0, 4) + le(record, 8) + le(1, 4);
-    std::string end = le(0x06054b50, 4) + le(0, 2) + le(0, 2) + le(0xffff, 2) + le(0xffff, 2) + le(central.size(), 4) +
-                      le(local.size(), 4) + le(0, 2);
-    return local + central + zip64 + locator + end;
+    letGo(ex, listener);
 }
 
 // 70,000 empty files land while the frames go on, none held for long, and
 // the success comes once they are in place.
 TEST_F(Packages, APackageOfManyEntriesLandsWhileFramesGoOn) {
     const int count = 70000;
-    std::ofstream(dir + "srv/many.zip", std::ios::binary) << emptyFilesZip(count);
+    std::vector<std::pair<std::string, std::string>> files;
+    for (int n = 0; n < count; ++n) files.emplace_back("d" + std::to_string(n / 1000) + "/e" + std::to_string(n), "");
+    std::ofstream(dir + "srv/many.zip", std::ios::binary) << storedZip(files);
     std::ofstream(dir + "srv/v2.txt") << "2";
     std::string url = "file://" + dir + "srv/", store = dir + "many-store/";
     std::vector<std::string> seen;
