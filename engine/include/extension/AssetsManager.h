@@ -134,7 +134,9 @@ protected:
     ErrorCallback _errorCallback;
     ProgressCallback _progressCallback;
     SuccessCallback _successCallback;
-    std::unique_ptr<assets::Unpacking> _unpacking;  // the package that arrived, while it unpacks
+
+    // The package that arrived, while it unpacks.
+    std::unique_ptr<assets::Unpacking> _unpacking;
 };
 
 // The manifest of AssetsManagerEx: a JSON document with "packageUrl",
@@ -273,8 +275,10 @@ protected:
     bool _updateAfterCheck = false;
     std::unique_ptr<assets::Fetch> _fetch;
     bool _polling = false;
-    bool _held = false;                             // retained for the session
-    std::unique_ptr<assets::Unpacking> _unpacking;  // the compressed asset that arrived, while it unpacks
+    bool _held = false;  // retained for the session
+
+    // The compressed asset that arrived, while it unpacks.
+    std::unique_ptr<assets::Unpacking> _unpacking;
 };
 
 class EventListenerAssetsManagerEx : public EventListenerCustom {

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -133,6 +134,10 @@ private:
 // The file an entry unpacks to, and the file it replaces set aside.
 std::string stagedFile(const std::string& staging, size_t i) { return staging + std::to_string(i); }
 std::string setAsideFile(const std::string& staging, size_t i) { return staging + std::to_string(i) + ".old"; }
+
+// Unpackings run one at a time: two managers over one storage folder share
+// its staging folder.
+std::mutex unpackingTurn;
 
 bool stopAsked(const std::atomic<bool>* stop) { return stop && stop->load(std::memory_order_relaxed); }
 
@@ -362,6 +367,7 @@ bool placePackage(const std::vector<PackageEntry>& entries, const std::string& s
 
 bool unzipConfined(const std::string& zipPath, const std::string& dir, unsigned long maxBytes,
                    const std::atomic<bool>* stop, std::string& error) {
+    std::lock_guard<std::mutex> turn(unpackingTurn);
     zip_t* zip = openPackage(zipPath, error);
     if (!zip) return false;
     std::vector<PackageEntry> entries;
