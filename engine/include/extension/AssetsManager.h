@@ -8,14 +8,19 @@
 // Transfers (one file at a time per manager) run on the worker of the HTTP
 // client (network::HttpClient::fetch), which touches no engine object; the
 // main thread polls a manager's transfer once a frame and there reports
-// progress, writes and unpacks what arrived and calls the delegates and
-// listeners, so every notification arrives on the thread of the scripts and
-// the game keeps running while a download lasts (no frame waits for it). A manager holds
-// itself (retained) until its update ends. A package is written to a
-// temporary file and renamed when complete; its entries are checked first (no
-// absolute paths, no "..", no symbolic links, a cap on the unpacked size),
-// unpacked into a staging directory and only then moved into place, so a
-// failed download or a broken package leaves the previous version as it was.
+// progress and calls the delegates and listeners, so every notification
+// arrives on the thread of the scripts and the game keeps running while a
+// download lasts (no frame waits for it). A package (or a compressed asset)
+// that arrived is written and unpacked on a thread of its own, polled the
+// same way, and reported once its files are in place. A manager holds itself
+// (retained) until its update ends. A package is written to a temporary file
+// in ".download/" and renamed when complete; its entries are checked first
+// (no absolute paths, no "..", no symbolic links, no two at one path, none of
+// the other kind than what is at its place, a cap on the unpacked size),
+// unpacked into a staging directory and only then moved into place, the
+// files they replace set aside until the last is in place and put back on a
+// failure, so a failed download or a broken package leaves the previous
+// version as it was.
 #pragma once
 #include <functional>
 #include <memory>
@@ -41,6 +46,10 @@ public:
     virtual void onProgress(int percent) {}
     virtual void onSuccess() {}
 };
+
+namespace assets {
+class Unpacking;
+}
 
 class AssetsManager : public Node {
 public:
@@ -98,8 +107,10 @@ protected:
     void startPackage();
     // Once a frame while an update runs.
     void poll();
-    // Writes, unpacks and saves what the package transfer brought.
+    // Starts writing and unpacking what the package transfer brought.
     void landPackage(std::vector<char>& body);
+    // Reports the unpacked package and saves its version.
+    void landedPackage();
     // Ends the update: the worker is gone and the manager lets itself go.
     void endUpdate();
     void reportError(ErrorCode code);
@@ -122,6 +133,9 @@ protected:
     ErrorCallback _errorCallback;
     ProgressCallback _progressCallback;
     SuccessCallback _successCallback;
+
+    // The package that arrived, while it unpacks.
+    std::unique_ptr<assets::Unpacking> _unpacking;
 };
 
 // The manifest of AssetsManagerEx: a JSON document with "packageUrl",
@@ -211,7 +225,7 @@ public:
     ~AssetsManagerEx() override;
 
     State getState() const { return _state; }
-    // True while a transfer of its own runs on the worker.
+    // True while a transfer or an unpacking of its own runs.
     bool isBusy() const { return _step != Step::NONE; }
     const std::string& getStoragePath() const { return _storagePath; }
     Manifest* getLocalManifest() const { return _localManifest; }
@@ -236,7 +250,11 @@ protected:
     void startAssets(const std::vector<Manifest::Asset>& assets);
     // Starts the transfer of the next asset, or finishes the update.
     void nextAsset();
+    // Lands an asset that arrived (or not); a compressed one starts unpacking.
     void landAsset(bool fetched, std::vector<char>& body, const std::string& error);
+    // Reports the compressed asset that unpacked (or not).
+    void landedAsset();
+    void reportAsset(const Manifest::Asset& asset, bool ok, const std::string& error);
     void finishUpdate();
     void poll();
     void ensurePolling();
@@ -257,6 +275,9 @@ protected:
     std::unique_ptr<assets::Fetch> _fetch;
     bool _polling = false;
     bool _held = false;  // retained for the session
+
+    // The compressed asset that arrived, while it unpacks.
+    std::unique_ptr<assets::Unpacking> _unpacking;
 };
 
 class EventListenerAssetsManagerEx : public EventListenerCustom {
@@ -300,11 +321,13 @@ private:
     network::HttpTransfer _transfer;
 };
 // True when an entry name may land inside a directory: relative, without ".." or
-// NUL bytes, and not inside the staging directory ".staging".
+// NUL bytes, and not inside the staging directory ".staging" or the downloads'
+// ".download".
 bool safeEntryName(const std::string& name);
-// Unpacks a zip file into dir (ending in '/'): every entry checked first, then
-// unpacked into a staging directory and moved into place. False, with the
-// storage untouched, when any entry is refused or the archive is broken.
+// Unpacks a zip file into dir (ending in '/', inside the writable path):
+// every entry checked first, then unpacked into a staging directory and moved
+// into place. False, with the storage as it was, when any entry is refused,
+// the archive is broken or a file cannot be placed.
 bool unzipInto(const std::string& zipPath, const std::string& dir, unsigned long maxBytes, std::string& error);
 }  // namespace assets
 

@@ -1,11 +1,8 @@
-// The asset managers, their downloads through the HTTP client and the checked
-// unpacking of packages with libzip.
+// The asset managers and their downloads through the HTTP client; the checked
+// unpacking of packages is in AssetsUnzip.cpp.
 #include "extension/AssetsManager.h"
 
 #include <rapidjson/document.h>
-#include <zip.h>
-
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <climits>
@@ -17,9 +14,9 @@
 #include "base/Scheduler.h"
 #include "director/Director.h"
 #include "events/EventDispatcher.h"
+#include "extension/AssetsUnzip.h"
 #include "network/HttpClient.h"
 #include "platform/FileUtils.h"
-#include "platform/ZipEntries.h"
 #include "storage/UserDefault.h"
 
 namespace cc {
@@ -30,11 +27,6 @@ namespace extension {
 namespace assets {
 
 namespace {
-
-// The directory below the target that a package unpacks into before its files move into place.
-const char* const STAGING_NAME = ".staging";
-// The longest entry name a package may hold, in bytes.
-const size_t MAX_ENTRY_NAME = 1023;
 
 // The transfers of the asset managers: http, https and file URLs, up to 5
 // redirects, at most 128 MiB (version files and manifests are small, packages
@@ -50,15 +42,6 @@ network::HttpClient::Policy fetchPolicy(unsigned int connectTimeout) {
     policy.stallTimeout = 30;
     policy.failOnHttpError = true;
     return policy;
-}
-
-bool isDirectoryEntry(const std::string& name) { return !name.empty() && name.back() == '/'; }
-
-// Creates every directory of a relative path below root.
-bool makeParents(const std::string& root, const std::string& relative) {
-    size_t slash = relative.rfind('/');
-    if (slash == std::string::npos) return true;
-    return FileUtils::getInstance()->createDirectory(root + relative.substr(0, slash));
 }
 
 }  // namespace
@@ -81,145 +64,13 @@ Fetch::Fetch(const std::string& url, unsigned int connectTimeout)
 
 Fetch::~Fetch() { _transfer.stop(); }
 
-bool safeEntryName(const std::string& name) {
-    if (name.empty() || name[0] == '/' || name[0] == '\\') return false;
-    if (name.find('\\') != std::string::npos || name.find(':') != std::string::npos) return false;
-    if (name.find('\0') != std::string::npos) return false;
-    bool first = true;
-    size_t start = 0;
-    while (start <= name.size()) {
-        size_t end = name.find('/', start);
-        if (end == std::string::npos) end = name.size();
-        std::string part = name.substr(start, end - start);
-        if (part == "..") return false;
-        // The staging directory is removed after every unpacking: nothing may land in it.
-        if (first && part == STAGING_NAME) return false;
-        if (!part.empty() && part != ".") first = false;
-        start = end + 1;
-    }
-    return true;
-}
-
-bool unzipInto(const std::string& zipPath, const std::string& dir, unsigned long maxBytes, std::string& error) {
-    int code = 0;
-    zip_t* zip = zip_open(zipPath.c_str(), ZIP_RDONLY, &code);
-    if (!zip) {
-        error = "the package is " + zipentries::openError(code);
-        return false;
-    }
-    struct Entry {
-        zip_uint64_t index;
-        std::string name;
-        bool directory;
-    };
-    std::vector<Entry> entries;
-    unsigned long total = 0;
-    // First pass: every entry must be acceptable before anything is written.
-    zip_int64_t count = zip_get_num_entries(zip, 0);
-    bool ok = count > 0;
-    if (!ok) error = "the package holds no entries";
-    for (zip_uint64_t i = 0; ok && i < zip_uint64_t(count); ++i) {
-        zip_stat_t st;
-        zip_stat_init(&st);
-        if (zip_stat_index(zip, i, 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME) || !(st.valid & ZIP_STAT_SIZE)) {
-            error = "a broken entry";
-            ok = false;
-            break;
-        }
-        // The name as it lands: one without the UTF-8 flag that is no valid
-        // UTF-8 is read as code page 437 and converted to UTF-8.
-        std::string entry = st.name;
-        if (entry.size() > MAX_ENTRY_NAME) {
-            error = "refused entry: a name of " + std::to_string(entry.size()) + " bytes";
-            ok = false;
-            break;
-        }
-        zip_uint8_t system = 0;
-        zip_uint32_t attributes = 0;
-        bool link = zip_file_get_external_attributes(zip, i, 0, &system, &attributes) == 0 &&
-                    system == ZIP_OPSYS_UNIX && ((attributes >> 16) & S_IFMT) == S_IFLNK;
-        if (!safeEntryName(entry) || link) {
-            error = "refused entry: " + entry;
-            ok = false;
-            break;
-        }
-        std::string unread = zipentries::unreadForm(st);
-        if (!unread.empty()) {
-            error = "refused entry: " + entry + " is " + unread + ", which is not read";
-            ok = false;
-            break;
-        }
-        if (st.size > maxBytes || total > maxBytes - st.size) {
-            error = "the package unpacks to more than the limit";
-            ok = false;
-            break;
-        }
-        total += (unsigned long)st.size;
-        entries.push_back(Entry{i, entry, isDirectoryEntry(entry)});
-    }
-    FileUtils* files = FileUtils::getInstance();
-    std::string staging = dir + STAGING_NAME + "/";
-    files->removeDirectory(staging);
-    if (ok && !files->createDirectory(staging)) {
-        error = "cannot create " + staging;
-        ok = false;
-    }
-    // Second pass: unpack into the staging directory, counting what really comes out.
-    unsigned long written = 0;
-    for (size_t i = 0; ok && i < entries.size(); ++i) {
-        const Entry& e = entries[i];
-        if (e.directory) {
-            ok = files->createDirectory(staging + e.name);
-            if (!ok) error = "cannot unpack " + e.name;
-            continue;
-        }
-        if (!makeParents(staging, e.name)) {
-            error = "cannot unpack " + e.name;
-            ok = false;
-            break;
-        }
-        zip_file_t* in = zip_fopen_index(zip, e.index, 0);
-        if (!in) {
-            error = "cannot unpack " + e.name + ": " + zip_strerror(zip);
-            ok = false;
-            break;
-        }
-        FILE* out = std::fopen((staging + e.name).c_str(), "wb");
-        ok = out != nullptr;
-        char buffer[16384];
-        zip_int64_t n = 0;
-        while (ok && (n = zip_fread(in, buffer, sizeof buffer)) > 0) {
-            written += (unsigned long)n;
-            ok = written <= maxBytes && std::fwrite(buffer, 1, size_t(n), out) == size_t(n);
-        }
-        // A CRC or length mismatch shows as a failed read.
-        std::string reason = n < 0 ? std::string(": ") + zip_file_strerror(in) : "";
-        if (n < 0) ok = false;
-        if (out) ok = std::fclose(out) == 0 && ok;
-        zip_fclose(in);
-        if (!ok) error = "cannot unpack " + e.name + reason;
-    }
-    zip_discard(zip);
-    // Last: move the files into place.
-    for (size_t i = 0; ok && i < entries.size(); ++i) {
-        const Entry& e = entries[i];
-        if (e.directory) {
-            ok = files->createDirectory(dir + e.name);
-            continue;
-        }
-        ok = makeParents(dir, e.name) && std::rename((staging + e.name).c_str(), (dir + e.name).c_str()) == 0;
-        if (!ok) error = "cannot place " + e.name;
-    }
-    files->removeDirectory(staging);
-    return ok;
-}
-
 }  // namespace assets
 
 // ============================================================== AssetsManager
 
 namespace {
-const char* const TEMP_PACKAGE_NAME = "package.zip.part";
+// The download as its unpacking writes it, in the folder where no entry lands.
+const char* const TEMP_PACKAGE_NAME = ".download/package.zip.part";
 const char* const PACKAGE_NAME = "package.zip";
 }  // namespace
 
@@ -231,6 +82,7 @@ AssetsManager::AssetsManager(const char* packageUrl, const char* versionFileUrl,
 AssetsManager::~AssetsManager() {
     // A manager is held while its update runs; this is for a scheduler that went first.
     _fetch.reset();
+    _unpacking.reset();
     if (_polling) Director::getInstance()->getScheduler()->unschedule("assets-transfer", &_fetch);
 }
 
@@ -349,6 +201,10 @@ void AssetsManager::startPackage() {
 }
 
 void AssetsManager::poll() {
+    if (_unpacking) {
+        if (_unpacking->done()) landedPackage();
+        return;
+    }
     if (!_fetch) return endUpdate();
     double now = 0, total = 0;
     bool moved = _fetch->takeProgress(now, total);
@@ -377,9 +233,7 @@ void AssetsManager::poll() {
             release();
         }
     } else {
-        endUpdate();
-        landPackage(fetch->body());
-        release();
+        landPackage(fetch->body());  // the update goes on while it unpacks
     }
     release();
 }
@@ -395,36 +249,31 @@ void AssetsManager::endUpdate() {
 }
 
 void AssetsManager::landPackage(std::vector<char>& body) {
-    FileUtils* files = FileUtils::getInstance();
-    std::string part = _storagePath + TEMP_PACKAGE_NAME;
-    FILE* out = std::fopen(part.c_str(), "wb");
-    bool written = out && std::fwrite(body.data(), 1, body.size(), out) == body.size();
-    if (out) written = std::fclose(out) == 0 && written;
-    std::vector<char>().swap(body);
-    if (!written) {
-        files->removeFile(part);
-        reportError(ErrorCode::NETWORK);
-        return;
+    _unpacking = std::make_unique<assets::Unpacking>(std::move(body), _storagePath, PACKAGE_NAME, MAX_UNPACKED_BYTES);
+}
+
+void AssetsManager::landedPackage() {
+    // Held while the reports below run: a handler may drop the last other reference.
+    retain();
+    std::unique_ptr<assets::Unpacking> unpacking = std::move(_unpacking);
+    endUpdate();
+    using Outcome = assets::Unpacking::Outcome;
+    switch (unpacking->outcome()) {
+        case Outcome::NOT_STORED: reportError(ErrorCode::CREATE_FILE); break;
+        case Outcome::NOT_WRITTEN: reportError(ErrorCode::NETWORK); break;
+        case Outcome::NOT_UNPACKED:
+            log("AssetsManager: %s", unpacking->error().c_str());
+            reportError(ErrorCode::UNCOMPRESS);
+            break;
+        case Outcome::LANDED:
+            UserDefault::getInstance()->setStringForKey(versionKey().c_str(), _version);
+            UserDefault::getInstance()->flush();
+            reportProgress(100);
+            reportSuccess();
+            break;
     }
-    // Complete: the package gets its name, then unpacks.
-    std::string zip = _storagePath + PACKAGE_NAME;
-    if (!files->renameFile(_storagePath, TEMP_PACKAGE_NAME, PACKAGE_NAME)) {
-        files->removeFile(part);
-        reportError(ErrorCode::CREATE_FILE);
-        return;
-    }
-    std::string error;
-    bool unpacked = assets::unzipInto(zip, _storagePath, MAX_UNPACKED_BYTES, error);
-    files->removeFile(zip);
-    if (!unpacked) {
-        log("AssetsManager: %s", error.c_str());
-        reportError(ErrorCode::UNCOMPRESS);
-        return;
-    }
-    UserDefault::getInstance()->setStringForKey(versionKey().c_str(), _version);
-    UserDefault::getInstance()->flush();
-    reportProgress(100);
-    reportSuccess();
+    release();  // the update's hold
+    release();
 }
 
 // =================================================================== Manifest
@@ -487,6 +336,8 @@ EventAssetsManagerEx::EventAssetsManagerEx(const std::string& eventName, AssetsM
 namespace {
 const char* const DEFAULT_EVENT_NAME = "assets_manager_ex_event";
 const char* const LOCAL_MANIFEST_NAME = "project.manifest";
+// The name a compressed asset is kept under while it unpacks.
+const char* const COMPRESSED_ASSET_NAME = "asset.zip";
 }  // namespace
 
 AssetsManagerEx* AssetsManagerEx::create(const std::string& manifestUrl, const std::string& storagePath,
@@ -502,6 +353,7 @@ AssetsManagerEx* AssetsManagerEx::create(const std::string& manifestUrl, const s
 
 AssetsManagerEx::~AssetsManagerEx() {
     _fetch.reset();
+    _unpacking.reset();
     if (_polling) Director::getInstance()->getScheduler()->unschedule("assets-transfer", &_fetch);
     if (_localManifest) _localManifest->release();
     if (_remoteManifest) _remoteManifest->release();
@@ -647,9 +499,13 @@ void AssetsManagerEx::nextAsset() {
 }
 
 void AssetsManagerEx::landAsset(bool fetched, std::vector<char>& body, const std::string& error) {
-    using Code = EventAssetsManagerEx::EventCode;
-    Manifest::Asset asset = _queue[_next];
-    ++_next;
+    const Manifest::Asset& asset = _queue[_next];
+    if (fetched && asset.compressed) {
+        // Kept in ".download/", where no entry lands, while it unpacks.
+        _unpacking = std::make_unique<assets::Unpacking>(std::move(body), _storagePath, COMPRESSED_ASSET_NAME,
+                                                         AssetsManager::MAX_UNPACKED_BYTES);
+        return;
+    }
     bool ok = fetched;
     std::string target = _storagePath + asset.path;
     if (ok) {
@@ -665,15 +521,26 @@ void AssetsManagerEx::landAsset(bool fetched, std::vector<char>& body, const std
         if (!ok) std::remove(part.c_str());
     }
     std::vector<char>().swap(body);
-    if (ok && asset.compressed) {
-        std::string unzipError;
-        ok = assets::unzipInto(target, _storagePath, AssetsManager::MAX_UNPACKED_BYTES, unzipError);
-        std::remove(target.c_str());
-        if (!ok) {
-            log("AssetsManagerEx: cannot unpack %s: %s", asset.path.c_str(), unzipError.c_str());
-            dispatch(Code::ERROR_DECOMPRESS, asset.path, unzipError);
-        }
+    reportAsset(_queue[_next++], ok, error);
+}
+
+void AssetsManagerEx::landedAsset() {
+    using Code = EventAssetsManagerEx::EventCode;
+    std::unique_ptr<assets::Unpacking> unpacking = std::move(_unpacking);
+    const Manifest::Asset& asset = _queue[_next];
+    using Outcome = assets::Unpacking::Outcome;
+    bool unpacked = unpacking->outcome() != Outcome::NOT_UNPACKED;
+    if (!unpacked) {
+        log("AssetsManagerEx: cannot unpack %s: %s", asset.path.c_str(), unpacking->error().c_str());
+        dispatch(Code::ERROR_DECOMPRESS, asset.path, unpacking->error());
     }
+    reportAsset(_queue[_next++], unpacking->outcome() == Outcome::LANDED, unpacked ? unpacking->error() : "");
+}
+
+void AssetsManagerEx::reportAsset(const Manifest::Asset& landed, bool ok, const std::string& error) {
+    using Code = EventAssetsManagerEx::EventCode;
+    // A copy: a listener may start another update, which replaces the queue.
+    Manifest::Asset asset = landed;
     if (ok) {
         dispatch(Code::ASSET_UPDATED, asset.path);
     } else {
@@ -706,6 +573,14 @@ void AssetsManagerEx::finishUpdate() {
 }
 
 void AssetsManagerEx::poll() {
+    if (_unpacking) {
+        if (!_unpacking->done()) return;
+        retain();  // a listener may drop the last other reference
+        landedAsset();
+        if (_step == Step::ASSET) nextAsset();
+        release();
+        return;
+    }
     if (!_fetch || !_fetch->done()) return;
     retain();  // a listener may drop the last other reference
     std::unique_ptr<assets::Fetch> fetch = std::move(_fetch);
@@ -717,7 +592,7 @@ void AssetsManagerEx::poll() {
             startAssets(_remoteManifest->getAssets());
     } else if (_step == Step::ASSET) {
         landAsset(fetch->ok(), fetch->body(), fetch->error());
-        if (_step == Step::ASSET) nextAsset();
+        if (_step == Step::ASSET && !_unpacking) nextAsset();
     }
     release();
 }

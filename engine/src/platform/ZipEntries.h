@@ -65,6 +65,45 @@ inline std::string unreadForm(const zip_stat_t& st) {
     return "";
 }
 
+// The last bytes of a file that hold its end of central directory record
+// (22 bytes and a comment of up to 65535), the Zip64 locator (20) and the
+// Zip64 record (56) before it.
+const size_t TAIL_BYTES = 22 + 65535 + 20 + 56;
+
+// The length of a stub in front of an archive (an executable or a script the
+// archive was fused to) whose offsets are counted from the archive's start,
+// not adjusted: where the central directory really starts, less where the
+// record says it starts, as Info-ZIP's unzip and Python's zipfile read it.
+// tail holds the file's last bytes, from the offset tailStart on. 0 when
+// nothing stands in front, or when no record is found.
+inline zip_uint64_t stubLength(const unsigned char* tail, size_t size, zip_uint64_t tailStart) {
+    auto number = [tail](size_t at, int bytes) {
+        zip_uint64_t value = 0;
+        for (int i = bytes - 1; i >= 0; --i) value = value << 8 | tail[at + size_t(i)];
+        return value;
+    };
+    auto signature = [tail](size_t at, unsigned char a, unsigned char b) {
+        return tail[at] == 'P' && tail[at + 1] == 'K' && tail[at + 2] == a && tail[at + 3] == b;
+    };
+    if (size < 22) return 0;
+    // The last record whose comment fits in the file.
+    for (size_t at = size - 22 + 1; at-- > 0;) {
+        if (!signature(at, 5, 6) || at + 22 + number(at + 20, 2) > size) continue;
+        zip_uint64_t directorySize = number(at + 12, 4), directoryOffset = number(at + 16, 4);
+        zip_uint64_t record = tailStart + at;
+        // A Zip64 archive gives them in its own record, before the locator
+        // that stands right before this one.
+        if (at >= 76 && signature(at - 20, 6, 7) && signature(at - 76, 6, 6)) {
+            directorySize = number(at - 76 + 40, 8);
+            directoryOffset = number(at - 76 + 48, 8);
+            record = tailStart + at - 76;
+        }
+        if (directorySize > record || directoryOffset > record - directorySize) return 0;
+        return record - directorySize - directoryOffset;
+    }
+    return 0;
+}
+
 // Why an archive does not open, from libzip's error code.
 inline std::string openError(int code) {
     if (code == ZIP_ER_NOZIP) return "not a zip file";

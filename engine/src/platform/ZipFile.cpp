@@ -2,6 +2,7 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -32,7 +33,12 @@ ZipFile* ZipFile::createWithBuffer(const void* buffer, unsigned long size) {
     impl->bytes.assign(static_cast<const char*>(buffer), size);
     zip_error_t error;
     zip_error_init(&error);
-    zip_source_t* source = zip_source_buffer_create(impl->bytes.data(), impl->bytes.size(), 0, &error);
+    // An archive with a stub in front of it is read from the stub's end.
+    size_t tail = std::min(impl->bytes.size(), zipentries::TAIL_BYTES);
+    auto* bytes = reinterpret_cast<const unsigned char*>(impl->bytes.data());
+    zip_uint64_t start = impl->bytes.size() - tail;
+    zip_uint64_t stub = zipentries::stubLength(bytes + start, tail, start);
+    zip_source_t* source = zip_source_buffer_create(bytes + stub, impl->bytes.size() - stub, 0, &error);
     if (source) {
         impl->zip = zip_open_from_source(source, ZIP_RDONLY, &error);
         if (!impl->zip) zip_source_free(source);

@@ -12,6 +12,14 @@
       deep.zip    one file under a 1009-byte path (the longest kind that fits)
       staging.zip  ok.txt and .staging/x.txt, which would land in the
                   staging directory
+      v1.zip      a.txt, c.txt and b/x.txt, each file "v1 <name>"; the
+                  packages below hold "v2 <name>" files
+      twice.zip   a.txt twice, then c.txt
+      dot.zip     a.txt, ./a.txt, then c.txt
+      file-b.zip  a.txt, a file b (where v1 has the folder b/), then c.txt
+      locked.zip  a.txt and locked/y.txt
+      inner.zip   a.txt and the entries package.zip and data.zip, named
+                  like the downloads of the two managers
   assets_server.py serve DIR   serves the files of DIR on 127.0.0.1, a free
       port; prints the port and its process id on its first line. GET /cut_on
       makes every later file response stop after half its bytes (the length
@@ -24,6 +32,7 @@ import os
 import sys
 import threading
 import time
+import warnings
 import zipfile
 
 
@@ -56,6 +65,16 @@ def make(directory):
     with zipfile.ZipFile(os.path.join(directory, "staging.zip"), "w") as z:
         z.writestr("ok.txt", "fine")
         z.writestr(".staging/x.txt", "lost")
+    with zipfile.ZipFile(os.path.join(directory, "v1.zip"), "w") as z:
+        for name in ("a.txt", "c.txt", "b/x.txt"):
+            z.writestr(name, "v1 " + name)
+    warnings.simplefilter("ignore")  # zipfile warns of the name given twice
+    for package, names in (("twice.zip", ["a.txt", "a.txt", "c.txt"]), ("dot.zip", ["a.txt", "./a.txt", "c.txt"]),
+                           ("file-b.zip", ["a.txt", "b", "c.txt"]), ("locked.zip", ["a.txt", "locked/y.txt"]),
+                           ("inner.zip", ["a.txt", "package.zip", "data.zip"])):
+        with zipfile.ZipFile(os.path.join(directory, package), "w") as z:
+            for name in names:
+                z.writestr(zipfile.ZipInfo(name), "v2 " + name)
     with open(os.path.join(directory, "broken.zip"), "wb") as f:
         f.write(b"PK\x03\x04 this is not a zip file at all")
 

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <linux/capability.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -114,6 +117,23 @@ struct Packages : ::testing::Test {
         std::string cmd = std::string("python3 ") + GAME_HOST_ZIPS_SCRIPT + " " + dir + "zips";
         ASSERT_EQ(std::system(cmd.c_str()), 0);
     }
+    // A manifest manager at version 1 over "ex-store/" whose remote manifest
+    // (version 2) lists the assets (JSON members) below packageUrl; retained.
+    AssetsManagerEx* manifestManager(const std::string& packageUrl, const std::string& assets, const char* event) {
+        std::ofstream(dir + "srv/remote.manifest")
+            << "{\"packageUrl\": \"" << packageUrl << "\", \"version\": \"2\", \"assets\": {" << assets << "}}";
+        std::ofstream(dir + "local.manifest")
+            << "{\"remoteManifestUrl\": \"file://" << dir << "srv/remote.manifest\", \"version\": \"1\"}";
+        AssetsManagerEx* ex = AssetsManagerEx::create(dir + "local.manifest", dir + "ex-store", event);
+        if (ex) ex->retain();
+        return ex;
+    }
+    // Lets such a manager and its listener go, with the frames that free them.
+    void letGo(AssetsManagerEx* ex, EventListener* listener) {
+        Director::getInstance()->getEventDispatcher()->removeEventListener(listener);
+        ex->release();
+        for (int i = 0; i < 2; ++i) Director::getInstance()->mainLoop();
+    }
     void TearDown() override { FileUtils::getInstance()->removeDirectory(dir); }
     std::string dir, store;
 };
@@ -140,6 +160,10 @@ TEST(PackageEntries, OnlyRelativeNamesInsideTheDirectoryPass) {
                  {".staging/", false},
                  {"sub/.staging/x", true},
                  {".stagingx", true},
+                 // nor is the folder of the downloads
+                 {".download/package.zip", false},
+                 {"./.download", false},
+                 {"sub/.download/x", true},
                  {std::string("a\0b", 3), false}};
     for (const Case& c : cases) EXPECT_EQ(assets::safeEntryName(c.name), c.ok) << c.name;
 }
@@ -194,8 +218,9 @@ TEST_F(Packages, LongNamesAndStagingEntriesAreRefusedWholly) {
 
 // Packages in the forms common tools write: stored, deflate and bzip2 entries
 // (Python's zipfile, Debian's zip -Z bzip2), Zip64 sizes in the extra field
-// (zip -fz), and names without the UTF-8 flag, which read as code page 437
-// unless they are valid UTF-8.
+// (zip -fz), names without the UTF-8 flag, which read as code page 437
+// unless they are valid UTF-8, and archives after a stub whose offsets are
+// counted from the archive.
 TEST_F(Packages, PackagesInTheFormsToolsWriteLandTheirFiles) {
     makeZips();
     auto chunk = [](const std::string& text) { return "return '" + text + "'\n"; };
@@ -216,6 +241,10 @@ TEST_F(Packages, PackagesInTheFormsToolsWriteLandTheirFiles) {
          {{"caf\xc3\xa9.lua", "dos"},
           {"na\xc3\xaf.lua", "utf-8 without the flag"},
           {"\xe6\x97\xa5\xe6\x9c\xac.lua", "utf-8 with the flag"}}},
+        // after a stub, as unzip and Python's zipfile read them
+        {"stub-py-forms.zip",
+         {{"stored.lua", "stored"}, {"deflate.lua", times("deflate ", 10)}, {"bzip2.lua", times("bzip2 ", 10)}}},
+        {"stub-zip-fz.zip", {{"ok.lua", "ok"}, {"zip-fz.lua", "zip -fz"}}},
     };
     for (const Case& c : cases) {
         std::string to = dir + "land-" + c.package + "/", error;
@@ -405,14 +434,8 @@ TEST_F(Packages, UpdatesWithEntriesNotReadFailAndSaveNothing) {
     const std::vector<std::string>& lines = LogSink::getInstance()->lines();
     EXPECT_NE(std::find(lines.begin(), lines.end(), "AssetsManager: " + line), lines.end());
 
-    std::ofstream(dir + "srv/remote.manifest")
-        << "{\"packageUrl\": \"" << zips << "\", \"version\": \"2\", \"assets\": {\"py-lzma.zip\": "
-        << "{\"compressed\": true}}}";
-    std::ofstream(dir + "local.manifest")
-        << "{\"remoteManifestUrl\": \"file://" << dir << "srv/remote.manifest\", \"version\": \"1\"}";
-    AssetsManagerEx* ex = AssetsManagerEx::create(dir + "local.manifest", dir + "ex-store", "ex-lzma");
+    AssetsManagerEx* ex = manifestManager(zips, "\"py-lzma.zip\": {\"compressed\": true}", "ex-lzma");
     ASSERT_NE(ex, nullptr);
-    ex->retain();
     using Code = EventAssetsManagerEx::EventCode;
     std::vector<std::pair<int, std::string>> events;
     auto* listener = EventListenerAssetsManagerEx::create(ex, [&](EventAssetsManagerEx* e) {
@@ -432,10 +455,7 @@ TEST_F(Packages, UpdatesWithEntriesNotReadFailAndSaveNothing) {
               std::vector<std::string>{"AssetsManagerEx: cannot unpack py-lzma.zip: " + line});
     EXPECT_FALSE(exists(dir + "ex-store/ok.lua"));
     EXPECT_FALSE(exists(dir + "ex-store/project.manifest"));
-    Director::getInstance()->getEventDispatcher()->removeEventListener(listener);
-    ex->release();
-    int left = 2;
-    framesUntil([&] { return left-- == 0; });
+    letGo(ex, listener);
 }
 
 TEST_F(Packages, TheUnpackedSizeIsCapped) {
@@ -443,6 +463,254 @@ TEST_F(Packages, TheUnpackedSizeIsCapped) {
     EXPECT_FALSE(assets::unzipInto(dir + "srv/good.zip", store, 6, error));
     EXPECT_FALSE(exists(store + "a.txt"));
     EXPECT_FALSE(exists(store + "sub/b.txt"));
+}
+
+std::string le(uint64_t value, int bytes) {
+    std::string out;
+    for (int i = 0; i < bytes; ++i) out += char((value >> (8 * i)) & 0xff);
+    return out;
+}
+
+uint32_t crc32Of(const std::string& data) {
+    uint32_t crc = 0xffffffffu;
+    for (unsigned char c : data) {
+        crc ^= c;
+        for (int k = 0; k < 8; ++k) crc = crc & 1 ? (crc >> 1) ^ 0xedb88320u : crc >> 1;
+    }
+    return crc ^ 0xffffffffu;
+}
+
+// A zip of stored files (name, text), names as given, with the Zip64
+// records a count above 65535 needs.
+std::string storedZip(const std::vector<std::pair<std::string, std::string>>& files) {
+    std::string local, central;
+    for (const auto& [name, text] : files) {
+        // version, flags, method, time, date, CRC, sizes, name length, extra length
+        std::string fields = le(0, 2) + le(0, 2) + le(0, 2) + le(0, 2) + le(crc32Of(text), 4) + le(text.size(), 4) +
+                             le(text.size(), 4) + le(name.size(), 2) + le(0, 2);
+        central += le(0x02014b50, 4) + le(20, 2) + le(10, 2) + fields + le(0, 2) + le(0, 2) + le(0, 2) + le(0, 4) +
+                   le(local.size(), 4) + name;
+        local += le(0x04034b50, 4) + le(10, 2) + fields + name + text;
+    }
+    uint64_t count = files.size(), record = local.size() + central.size();
+    std::string zip64;
+    if (count > 0xffff) {
+        zip64 = le(0x06064b50, 4) + le(44, 8) + le(45, 2) + le(45, 2) + le(0, 4) + le(0, 4) + le(count, 8) +
+                le(count, 8) + le(central.size(), 8) + le(local.size(), 8);
+        zip64 += le(0x07064b50, 4) + le(0, 4) + le(record, 8) + le(1, 4);
+        count = 0xffff;
+    }
+    std::string end = le(0x06054b50, 4) + le(0, 2) + le(0, 2) + le(count, 2) + le(count, 2) + le(central.size(), 4) +
+                      le(local.size(), 4) + le(0, 2);
+    return local + central + zip64 + end;
+}
+
+// Writes a zip of files whose text is their name, and of folders ("name/").
+void writeZip(const std::string& path, const std::vector<std::string>& names) {
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const std::string& name : names) files.emplace_back(name, name.back() == '/' ? "" : name);
+    std::ofstream(path, std::ios::binary) << storedZip(files);
+}
+
+// v1 installed, a package that would replace a.txt and then fail leaves it
+// whole: two entries at one path and an entry of the other kind than what is
+// at its place are refused before anything is written.
+TEST_F(Packages, APackageThatCannotLandWholeLeavesTheInstalledVersion) {
+    std::string error;
+    ASSERT_TRUE(assets::unzipInto(dir + "srv/v1.zip", store, 1 << 20, error)) << error;
+    struct Case {
+        const char* package;
+        const char* error;
+    } cases[] = {
+        {"twice.zip", "refused entry: a.txt: it names the same path as an earlier entry"},
+        {"dot.zip", "refused entry: ./a.txt: it names the same path as an earlier entry"},
+        {"file-b.zip", "refused entry: b: b is a folder in the storage"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(assets::unzipInto(dir + "srv/" + c.package, store, 1 << 20, error)) << c.package;
+        EXPECT_EQ(error, c.error);
+        for (const char* name : {"a.txt", "c.txt", "b/x.txt"})
+            EXPECT_EQ(readFile(store + name), std::string("v1 ") + name) << c.package;
+        EXPECT_FALSE(exists(store + ".staging")) << c.package;
+    }
+}
+
+// Which kind a path is of: the package's own entries, and what the storage
+// holds at a path (a file where a folder would be, or the reverse).
+TEST_F(Packages, EntriesOfTheOtherKindThanTheirPlaceAreRefused) {
+    std::ofstream(store + "c.txt") << "old";
+    FileUtils::getInstance()->createDirectory(store + "b");
+    ASSERT_EQ(symlink("/tmp", (store + "link").c_str()), 0);
+    struct Case {
+        std::vector<std::string> names;
+        const char* error;  // null when the package lands
+    } cases[] = {
+        {{"b", "b/y.txt"}, "refused entry: b: b is a folder in the storage"},
+        {{"n", "n/y.txt"}, "refused entry: n/y.txt: n is a file of the package"},
+        {{"n/y.txt", "n"}, "refused entry: n: it is a file where the package has a folder"},
+        {{"n/", "n/./"}, "refused entry: n/./: it names the same path as an earlier entry"},
+        {{"c.txt/"}, "refused entry: c.txt/: c.txt is no folder in the storage"},
+        {{"c.txt/y.txt"}, "refused entry: c.txt/y.txt: c.txt is no folder in the storage"},
+        {{"link/y.txt"}, "refused entry: link/y.txt: link is no folder in the storage"},
+        // a folder named before its files, or implied by them
+        {{"n/", "n/y.txt", "b/", "b/z/w.txt", "./", "c.txt"}, nullptr},
+    };
+    for (const Case& c : cases) {
+        std::string names, zip = dir + "case.zip";
+        for (const std::string& name : c.names) names += " " + name;
+        writeZip(zip, c.names);
+        std::string error;
+        EXPECT_EQ(assets::unzipInto(zip, store, 1 << 20, error), c.error == nullptr) << names;
+        EXPECT_EQ(error, c.error ? c.error : "") << names;
+        EXPECT_EQ(readFile(store + "c.txt"), c.error ? "old" : "c.txt") << names;
+        struct stat st;
+        EXPECT_EQ(lstat((store + "n").c_str(), &st) == 0, c.error == nullptr) << names;
+    }
+    EXPECT_EQ(readFile(store + "n/y.txt"), "n/y.txt");
+    EXPECT_EQ(readFile(store + "b/z/w.txt"), "b/z/w.txt");
+}
+
+// Runs a function on a thread of its own without the capabilities that pass
+// over file modes, so that a folder without write permission refuses its
+// changes also to the root user the tests may run as.
+void withoutModeOverride(const std::function<void()>& run) {
+    std::thread([&] {
+        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+        __user_cap_data_struct data[2] = {};
+        if (syscall(SYS_capget, &header, data) == 0) {
+            data[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER));
+            syscall(SYS_capset, &header, data);
+        }
+        run();
+    }).join();
+}
+
+// A file that cannot be placed after a.txt was: a.txt is put back and the
+// folders the placing made are gone.
+TEST_F(Packages, AFailedPlacingPutsBackWhatItReplaced) {
+    std::ofstream(store + "a.txt") << "v1 a.txt";
+    FileUtils::getInstance()->createDirectory(store + "locked");
+    std::ofstream(store + "locked/y.txt") << "v1 locked/y.txt";
+    // A package whose first file lands in a new folder, then one in the locked folder.
+    writeZip(dir + "new-then-locked.zip", {"new/n.txt", "locked/y.txt"});
+    chmod((store + "locked").c_str(), 0555);
+    struct Result {
+        bool probe, ok;
+        std::string error;
+    };
+    std::vector<Result> results;
+    for (const char* package : {"srv/locked.zip", "new-then-locked.zip"}) {
+        withoutModeOverride([&] {
+            Result r;
+            FILE* probe = std::fopen((store + "locked/probe").c_str(), "w");
+            r.probe = probe != nullptr;
+            if (probe) std::fclose(probe);
+            r.ok = assets::unzipInto(dir + package, store, 1 << 20, r.error);
+            results.push_back(r);
+        });
+    }
+    chmod((store + "locked").c_str(), 0755);
+    for (const Result& r : results) {
+        ASSERT_FALSE(r.probe) << "the locked folder took a file";
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.error, "cannot place locked/y.txt");
+    }
+    EXPECT_EQ(readFile(store + "a.txt"), "v1 a.txt");
+    EXPECT_EQ(readFile(store + "locked/y.txt"), "v1 locked/y.txt");
+    EXPECT_FALSE(FileUtils::getInstance()->isDirectoryExist(store + "new"));
+    EXPECT_FALSE(FileUtils::getInstance()->isDirectoryExist(store + ".staging"));
+}
+
+// An entry named like the download of either manager lands and stays.
+TEST_F(Packages, EntriesNamedLikeTheDownloadsLandAndStay) {
+    std::ofstream(dir + "srv/v2.txt") << "2";
+    std::string url = "file://" + dir + "srv/";
+    std::vector<std::string> seen;
+    AssetsManager* am = AssetsManager::create((url + "inner.zip").c_str(), (url + "v2.txt").c_str(),
+                                              (dir + "am-store").c_str(),
+                                              [&](int code) { seen.push_back("error " + std::to_string(code)); },
+                                              nullptr, [&] { seen.push_back("success"); });
+    ASSERT_NE(am, nullptr);
+    UserDefault::getInstance()->setStringForKey(("current-version-code:" + url + "inner.zip").c_str(), "");
+    am->update();
+    framesUntil([&] { return !seen.empty(); });
+    EXPECT_EQ(seen, std::vector<std::string>{"success"});
+    for (const char* name : {"a.txt", "package.zip", "data.zip"})
+        EXPECT_EQ(readFile(dir + "am-store/" + name), std::string("v2 ") + name);
+    EXPECT_FALSE(exists(dir + "am-store/.download"));
+
+    // The manifest manager: a compressed asset data.zip holding data.zip, and
+    // one that cannot land whole over v1.
+    ASSERT_EQ(std::rename((dir + "srv/inner.zip").c_str(), (dir + "srv/data.zip").c_str()), 0);
+    ASSERT_TRUE(FileUtils::getInstance()->createDirectory(dir + "ex-store"));
+    std::string error;
+    ASSERT_TRUE(assets::unzipInto(dir + "srv/v1.zip", dir + "ex-store/", 1 << 20, error)) << error;
+    AssetsManagerEx* ex = manifestManager(url,
+                                          "\"data.zip\": {\"compressed\": true}, \"twice.zip\": {\"compressed\": true}",
+                                          "ex-inner");
+    ASSERT_NE(ex, nullptr);
+    using Code = EventAssetsManagerEx::EventCode;
+    std::vector<std::string> events;
+    auto* listener = EventListenerAssetsManagerEx::create(ex, [&](EventAssetsManagerEx* e) {
+        if (e->getEventCode() != Code::UPDATE_PROGRESSION && e->getEventCode() != Code::NEW_VERSION_FOUND)
+            events.push_back(std::to_string(int(e->getEventCode())) + " " + e->getAssetId() + " " + e->getMessage());
+    });
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(listener, 1);
+    ex->update();
+    framesUntil([&] { return !events.empty() && events.back() == std::to_string(int(Code::UPDATE_FAILED)) + "  "; });
+    std::string refused = "refused entry: a.txt: it names the same path as an earlier entry";
+    EXPECT_EQ(events, (std::vector<std::string>{std::to_string(int(Code::ASSET_UPDATED)) + " data.zip ",
+                                                std::to_string(int(Code::ERROR_DECOMPRESS)) + " twice.zip " + refused,
+                                                std::to_string(int(Code::ERROR_UPDATING)) + " twice.zip ",
+                                                std::to_string(int(Code::UPDATE_FAILED)) + "  "}));
+    EXPECT_EQ(readFile(dir + "ex-store/data.zip"), "v2 data.zip");
+    EXPECT_EQ(readFile(dir + "ex-store/package.zip"), "v2 package.zip");
+    EXPECT_EQ(readFile(dir + "ex-store/a.txt"), "v2 a.txt");  // from data.zip
+    EXPECT_EQ(readFile(dir + "ex-store/c.txt"), "v1 c.txt");  // twice.zip replaced nothing
+    EXPECT_FALSE(exists(dir + "ex-store/.download"));
+    letGo(ex, listener);
+}
+
+// 70,000 empty files land while the frames go on, none held for long, and
+// the success comes once they are in place.
+TEST_F(Packages, APackageOfManyEntriesLandsWhileFramesGoOn) {
+    const int count = 70000;
+    std::vector<std::pair<std::string, std::string>> files;
+    for (int n = 0; n < count; ++n) files.emplace_back("d" + std::to_string(n / 1000) + "/e" + std::to_string(n), "");
+    std::ofstream(dir + "srv/many.zip", std::ios::binary) << storedZip(files);
+    std::ofstream(dir + "srv/v2.txt") << "2";
+    std::string url = "file://" + dir + "srv/", store = dir + "many-store/";
+    std::vector<std::string> seen;
+    bool placedFirst = false;
+    AssetsManager* am = AssetsManager::create((url + "many.zip").c_str(), (url + "v2.txt").c_str(), store.c_str(),
+                                              [&](int code) { seen.push_back("error " + std::to_string(code)); },
+                                              nullptr,
+                                              [&] {
+                                                  placedFirst = exists(store + "d0/e0") && exists(store + "d69/e69999");
+                                                  seen.push_back("success");
+                                              });
+    ASSERT_NE(am, nullptr);
+    UserDefault::getInstance()->setStringForKey(("current-version-code:" + url + "many.zip").c_str(), "");
+    am->update();
+    Director* d = Director::getInstance();
+    d->setFixedDeltaTime(1.f / 60.f);
+    double longest = 0;
+    int frames = 0;
+    auto start = std::chrono::steady_clock::now();
+    while (seen.empty() && std::chrono::steady_clock::now() - start < std::chrono::seconds(120)) {
+        auto before = std::chrono::steady_clock::now();
+        d->mainLoop();
+        longest = std::max(longest, std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count());
+        ++frames;
+        usleep(2000);
+    }
+    EXPECT_EQ(seen, std::vector<std::string>{"success"});
+    EXPECT_TRUE(placedFirst);
+    EXPECT_LT(longest, 1.0) << frames << " frames";
+    EXPECT_GT(frames, 1);
+    EXPECT_FALSE(exists(store + ".staging"));
+    int left = 2;
+    framesUntil([&] { return left-- == 0; });
 }
 
 TEST_F(Packages, FetchReadsFileUrlsAndRefusesOtherSchemes) {

@@ -208,7 +208,8 @@ TEST_F(LoaderTest, ZipArchivesFillPreload) {
 
 // Script archives in the forms common tools write: stored, deflate and bzip2
 // members (Python's zipfile, Debian's zip -Z bzip2), Zip64 sizes (zip -fz),
-// names without the UTF-8 flag (code page 437 unless valid UTF-8). One with a
+// names without the UTF-8 flag (code page 437 unless valid UTF-8), and
+// archives after a stub whose offsets are counted from the archive. One with a
 // member that is not read preloads nothing and its line names the member and
 // the method.
 TEST_F(LoaderTest, ZipArchivesInTheFormsToolsWrite) {
@@ -248,6 +249,10 @@ TEST_F(LoaderTest, ZipArchivesInTheFormsToolsWrite) {
          {{"caf\xc3\xa9.lua", "dos"},
           {"na\xc3\xaf.lua", "utf-8 without the flag"},
           {"\xe6\x97\xa5\xe6\x9c\xac.lua", "utf-8 with the flag"}}},
+        // after a stub, as unzip and Python's zipfile read them
+        {"stub-py-forms.zip",
+         {{"stored.lua", "stored"}, {"deflate.lua", times("deflate ", 10)}, {"bzip2.lua", times("bzip2 ", 10)}}},
+        {"stub-zip-fz.zip", {{"ok.lua", "ok"}, {"zip-fz.lua", "zip -fz"}}},
     };
     for (const Case& c : cases) {
         EXPECT_TRUE(stack->loadChunksFromZip((std::string("zips/") + c.archive).c_str())) << c.archive;

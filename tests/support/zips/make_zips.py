@@ -12,7 +12,10 @@ returns a string, so a test can check an unpacked file or a required chunk.
                      and na<0xc3 0xaf>.lua (valid UTF-8, "naï.lua"); and
                      日本.lua, which Python writes with the UTF-8 flag
   and copies the archives of this folder that Debian's zip wrote
-  (make_tool_zips.sh): zip-fz.zip, zip-bzip2.zip, zip-encrypted.zip."""
+  (make_tool_zips.sh): zip-fz.zip, zip-bzip2.zip, zip-encrypted.zip;
+      stub-py-forms.zip, stub-zip-fz.zip   py-forms.zip and zip-fz.zip (with
+                     Zip64 records) after a shell script stub, their offsets
+                     as written (counted from the archive's start)"""
 import os
 import shutil
 import sys
@@ -52,6 +55,12 @@ def make(directory):
         f.write(data)
     for name in ("zip-fz.zip", "zip-bzip2.zip", "zip-encrypted.zip"):
         shutil.copy(os.path.join(HERE, name), directory)
+    stub = b"#!/bin/sh\necho 'a program fused before the archive'\nexit 0\n"
+    for name in ("py-forms.zip", "zip-fz.zip"):
+        with open(os.path.join(directory, name), "rb") as f:
+            archive = f.read()
+        with open(os.path.join(directory, "stub-" + name), "wb") as f:
+            f.write(stub + archive)
 
 
 if __name__ == "__main__":
