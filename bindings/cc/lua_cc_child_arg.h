@@ -20,7 +20,8 @@ struct Arg<ChildArg> {
     static bool read(lua_State* L, int i, Holder& out) {
         out = nullptr;
         if (!luaconv_read_object<cc::Node>(L, i, LuaName<cc::Node>::value, &out)) return false;
-        if (!out) luaL_argerror(L, i, lua_isnil(L, i) ? "the child is nil" : "the child's cc.Node object was destroyed");
+        if (!out)
+            luaL_argerror(L, i, lua_isnil(L, i) ? "the child is nil" : "the child's cc.Node object was destroyed");
         return true;
     }
     static ChildArg pass(Holder v) { return ChildArg{v}; }
