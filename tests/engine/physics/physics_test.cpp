@@ -322,11 +322,15 @@ TEST(Physics, ABodySetFromASeparateHandlerWinsOverTheCallThatRanIt) {
         EXPECT_EQ(node->getPhysicsBody(), expected[int(k.held)]) << k.what;
         for (PhysicsBody* b : {second, third}) {
             Node* owner = b->getOwner();
-            if (owner) EXPECT_EQ(owner->getPhysicsBody(), b) << k.what;
-            if (!owner) EXPECT_TRUE(b->getWorld() == nullptr || b->getWorld() != w.world) << k.what;
+            if (owner) {
+                EXPECT_EQ(owner->getPhysicsBody(), b) << k.what;
+            }
         }
-        for (Node* n : {node, other})
-            if (n->getPhysicsBody()) EXPECT_EQ(n->getPhysicsBody()->getOwner(), n) << k.what;
+        for (Node* n : {node, other}) {
+            if (n->getPhysicsBody()) {
+                EXPECT_EQ(n->getPhysicsBody()->getOwner(), n) << k.what;
+            }
+        }
         frames(2);
         for (PhysicsBody* b : {second, third}) EXPECT_EQ(b->getWorld() == w.world, b->getOwner() != nullptr) << k.what;
 

@@ -95,10 +95,12 @@ TEST_F(EditorFiles, ImagesAndParticleFilesAreFoundBesideTheNodeFile) {
             ASSERT_NE(root, nullptr) << c.what << ": " << (lines.empty() ? "" : lines[0]);
             ASSERT_EQ(root->getChildrenCount(), 1) << c.what;
             cc::Node* child = root->getChildren().at(0);
-            if (auto* sprite = dynamic_cast<cc::Sprite*>(child))
+            if (auto* sprite = dynamic_cast<cc::Sprite*>(child)) {
                 EXPECT_EQ(sprite->getContentSize(), cc::Size(4, 3)) << c.what;
-            if (auto* fx = dynamic_cast<cc::ParticleSystemQuad*>(child))
+            }
+            if (auto* fx = dynamic_cast<cc::ParticleSystemQuad*>(child)) {
                 EXPECT_EQ(fx->getTotalParticles(), 12) << c.what;
+            }
             EXPECT_TRUE(lines.empty()) << c.what << ": " << lines[0];
         } else {
             EXPECT_EQ(root, nullptr) << c.what;
