@@ -5,17 +5,23 @@
 // atlas of its own). Outline: a 24 px DejaVu Sans label of the 95 printable
 // ASCII characters with an outline of 4 and of 1e9, created, put in a running
 // scene and drawn once (ms for that first frame; each round a new atlas, so
-// every glyph's outline is stroked again). Run headless from a Release build.
+// every glyph's outline is stroked again). Large outline: the same first frame
+// of a 300 px label of ten distinct letters with an outline of 4 and of 1e9.
+// Stroke: a 26-letter text texture at 40 pt (Texture2D::initWithString with a
+// font definition) with a stroke of 2 and of 1e9. The large cases also give
+// the CPU time (cpu_ms). Run headless from a Release build.
 #include <GL/glew.h>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <string>
 
 #include "2d/Scene.h"
 #include "base/AutoreleasePool.h"
 #include "director/Director.h"
 #include "renderer/GLContext.h"
+#include "renderer/Texture2D.h"
 #include "text/Label.h"
 
 using namespace cc;
@@ -78,15 +84,13 @@ void runFallback(benchmark::State& state, bool distinct) {
     if (rounds > 0) state.counters["ms_per_label"] = seconds * 1000.0 / double(rounds);
 }
 
-void runOutline(benchmark::State& state, int outline) {
+void runOutline(benchmark::State& state, int outline, float fontSize, const std::string& text) {
     if (!setUp()) {
         state.SkipWithError("no GL context");
         return;
     }
-    std::string text;
-    for (char c = 0x20; c < 0x7F; ++c) text += c;
     Director* director = Director::getInstance();
-    double seconds = 0.0;
+    double seconds = 0.0, cpu = 0.0;
     long rounds = 0;
     for (auto _ : state) {
         Scene* scene = Scene::create();
@@ -94,7 +98,8 @@ void runOutline(benchmark::State& state, int outline) {
         director->drawScene();
         PoolManager::getInstance()->getCurrentPool()->clear();
         auto start = std::chrono::steady_clock::now();
-        Label* label = Label::createWithTTF(text, kFont, 24);
+        const std::clock_t cpuStart = std::clock();
+        Label* label = Label::createWithTTF(text, kFont, fontSize);
         if (!label) {
             state.SkipWithError("the font cannot be read");
             return;
@@ -105,17 +110,58 @@ void runOutline(benchmark::State& state, int outline) {
         director->drawScene();
         glFinish();
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        cpu += double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
         scene->removeAllChildren();
         PoolManager::getInstance()->getCurrentPool()->clear();
         ++rounds;
     }
-    if (rounds > 0) state.counters["ms_first_frame"] = seconds * 1000.0 / double(rounds);
+    if (rounds > 0) {
+        state.counters["ms_first_frame"] = seconds * 1000.0 / double(rounds);
+        state.counters["cpu_ms"] = cpu * 1000.0 / double(rounds);
+    }
+}
+
+std::string printable() {
+    std::string text;
+    for (char c = 0x20; c < 0x7F; ++c) text += c;
+    return text;
+}
+
+void runStroke(benchmark::State& state, float stroke) {
+    if (!setUp()) {
+        state.SkipWithError("no GL context");
+        return;
+    }
+    FontDefinition def;
+    def._fontName = "DejaVu Sans";
+    def._fontSize = 40;
+    def._stroke._strokeEnabled = true;
+    def._stroke._strokeSize = stroke;
+    double cpu = 0.0;
+    long rounds = 0;
+    for (auto _ : state) {
+        auto* texture = new Texture2D();
+        const std::clock_t cpuStart = std::clock();
+        const bool made = texture->initWithString("abcdefghijklmnopqrstuvwxyz", def);
+        cpu += double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+        texture->release();
+        if (!made) {
+            state.SkipWithError("the text texture was refused");
+            return;
+        }
+        ++rounds;
+    }
+    if (rounds > 0) state.counters["cpu_ms"] = cpu * 1000.0 / double(rounds);
 }
 
 void BM_FallbackRepeatedMissing(benchmark::State& state) { runFallback(state, false); }
 void BM_FallbackDistinctMissing(benchmark::State& state) { runFallback(state, true); }
-void BM_Outline4(benchmark::State& state) { runOutline(state, 4); }
-void BM_Outline1e9(benchmark::State& state) { runOutline(state, 1000000000); }
+void BM_Outline4(benchmark::State& state) { runOutline(state, 4, 24.f, printable()); }
+void BM_Outline1e9(benchmark::State& state) { runOutline(state, 1000000000, 24.f, printable()); }
+void BM_LargeOutline4(benchmark::State& state) { runOutline(state, 4, 300.f, "ABCDEFGHIJ"); }
+void BM_LargeOutline1e9(benchmark::State& state) { runOutline(state, 1000000000, 300.f, "ABCDEFGHIJ"); }
+void BM_Stroke2(benchmark::State& state) { runStroke(state, 2.f); }
+void BM_Stroke1e9(benchmark::State& state) { runStroke(state, 1e9f); }
 
 }  // namespace
 
@@ -123,4 +169,8 @@ BENCHMARK(BM_FallbackRepeatedMissing)->Unit(benchmark::kMillisecond)->Iterations
 BENCHMARK(BM_FallbackDistinctMissing)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Outline4)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_Outline1e9)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_LargeOutline4)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LargeOutline1e9)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Stroke2)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Stroke1e9)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_MAIN();

@@ -15,6 +15,7 @@
 
 #include "binding_templates/Manual.h"
 
+#include "bindings/cc/lua_cc_child_arg.h"
 #include "bindings/cc/lua_cc_module.h"
 #include "bindings/cc/lua_cc_renderer_arg.h"
 
@@ -83,6 +84,14 @@ using cc::Node;
 
 // Forms with the engine's default arguments, and the irregular calls.
 void removeChild1(Node* n, Node* child) { n->removeChild(child, true); }
+// The child must be there (ChildArg); the forms are those of the engine.
+void addChild1(Node* n, ChildArg child) { n->addChild(child.node); }
+void addChild2(Node* n, ChildArg child, int localZOrder) { n->addChild(child.node, localZOrder); }
+void addChildWithTag(Node* n, ChildArg child, int localZOrder, int tag) { n->addChild(child.node, localZOrder, tag); }
+void addChildWithName(Node* n, ChildArg child, int localZOrder, const std::string& name) {
+    n->addChild(child.node, localZOrder, name);
+}
+void reorderChild1(Node* n, ChildArg child, int localZOrder) { n->reorderChild(child.node, localZOrder); }
 void removeChildByTag1(Node* n, int tag) { n->removeChildByTag(tag, true); }
 void removeChildByName1(Node* n, const std::string& name) { n->removeChildByName(name, true); }
 void setCameraMask1(Node* n, unsigned short mask) { n->setCameraMask(mask, true); }
@@ -96,8 +105,7 @@ NodeBody getPhysicsBody(Node* n) { return NodeBody{n->getPhysicsBody()}; }
 void setPhysicsBody(Node* n, NodeBody body) { n->setPhysicsBody(body.body); }
 }  // namespace
 
-BIND(Node, addChild, MemberOverloaded, F<sig<void(Node*, int)>(&Node::addChild)>, F<sig<void(Node*)>(&Node::addChild)>,
-     F<sig<void(Node*, int, int)>(&Node::addChild)>, F<sig<void(Node*, int, const std::string&)>(&Node::addChild)>)
+BIND(Node, addChild, MemberOverloaded, F<&addChild2>, F<&addChild1>, F<&addChildWithTag>, F<&addChildWithName>)
 BIND(Node, addComponent, Member, F<&Node::addComponent>)
 BIND(Node, cleanup, Member, F<&Node::cleanup>)
 BIND(Node, convertToNodeSpace, Member, F<&Node::convertToNodeSpace>)
@@ -181,7 +189,7 @@ BIND(Node, removeComponent, MemberOverloaded, F<sig<bool(cc::Component*)>(&Node:
 BIND(Node, removeFromParent, MemberOverloaded, F<&Node::removeFromParentAndCleanup>, F<&Node::removeFromParent>,
      Expect<0>)
 BIND(Node, removeFromPhysicsWorld, Member, F<&Node::removeFromPhysicsWorld>)
-BIND(Node, reorderChild, Member, F<&Node::reorderChild>)
+BIND(Node, reorderChild, Member, F<&reorderChild1>)
 BIND(Node, resume, Member, F<&Node::resume>)
 BIND(Node, runAction, Member, F<&Node::runAction>)
 BIND(Node, setActionManager, Member, F<&Node::setActionManager>)

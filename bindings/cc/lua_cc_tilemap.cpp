@@ -7,6 +7,7 @@
 #include "tilemap/TMX.h"
 #include "tilemap/TileMapAtlas.h"
 
+#include "bindings/cc/lua_cc_child_arg.h"
 #include "bindings/cc/lua_cc_module.h"
 
 // ---------------------------------------------------------------------------
@@ -145,7 +146,13 @@ BIND(TMXMapInfo, createWithXML, Static, F<&cc::TMXMapInfo::createWithXML>)
 // cc.ParallaxNode
 // ---------------------------------------------------------------------------
 
-BIND(ParallaxNode, addChild, Member,
-     F<sig<void(cc::Node*, int, const cc::Vec2&, const cc::Vec2&)>(&cc::ParallaxNode::addChild)>)
+namespace {
+// The child must be there (ChildArg), as for the forms of cc.Node.
+void addParallaxChild(cc::ParallaxNode* p, ChildArg child, int z, const cc::Vec2& ratio, const cc::Vec2& offset) {
+    p->addChild(child.node, z, ratio, offset);
+}
+}  // namespace
+
+BIND(ParallaxNode, addChild, Member, F<&addParallaxChild>)
 BIND(ParallaxNode, removeAllChildrenWithCleanup, Member, F<&cc::ParallaxNode::removeAllChildrenWithCleanup>)
 BIND(ParallaxNode, create, Static, F<&cc::ParallaxNode::create>)

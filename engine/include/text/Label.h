@@ -144,7 +144,7 @@ private:
     };
     void setFontAtlas(FontAtlas* atlas, FontKind kind);
     // The outline drawn (0 without one), in pixels: the size asked for, at
-    // most half the font's own line height (at least 1) and at most 256.
+    // most half the font's own line height (at least 1) and at most 24.
     int drawnOutlineSize() const;
     // The largest outline drawn with the current font.
     int outlineLimit() const;

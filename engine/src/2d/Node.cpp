@@ -1198,17 +1198,58 @@ void Node::setGLProgramState(GLProgramState* state) {
     _glProgramState = state;
 }
 
+namespace {
+
+// The setPhysicsBody calls in progress, innermost last. The bodies that leave
+// their worlds in such a call run the separate handlers of their contacts, and
+// a handler may set the same node's body again: that later call overtakes the
+// earlier ones on its node, which then change nothing more.
+struct BodyCall {
+    const Node* node;
+    bool overtaken;
+};
+std::vector<BodyCall> g_bodyCalls;
+
+class BodyCallScope {
+public:
+    explicit BodyCallScope(const Node* node) : _index(g_bodyCalls.size()) {
+        for (BodyCall& c : g_bodyCalls)
+            if (c.node == node) c.overtaken = true;
+        g_bodyCalls.push_back(BodyCall{node, false});
+    }
+    ~BodyCallScope() { g_bodyCalls.pop_back(); }
+    BodyCallScope(const BodyCallScope&) = delete;
+    BodyCallScope& operator=(const BodyCallScope&) = delete;
+    // Calls nested in this one have ended when it asks.
+    bool overtaken() const { return g_bodyCalls[_index].overtaken; }
+
+private:
+    size_t _index;
+};
+
+}  // namespace
+
 void Node::setPhysicsBody(PhysicsBody* body) {
+    // Counted even when it changes nothing: a handler that asks for no body
+    // while the old one leaves has made the later call.
+    BodyCallScope call(this);
     if (body == _physicsBody) return;
     // Held across the move: the old node may hold the body's only reference.
     if (body) body->retain();
     if (body && body->getOwner()) body->getOwner()->setPhysicsBody(nullptr);
-    if (_physicsBody) {
+    if (!call.overtaken() && _physicsBody) {
         PhysicsBody* old = _physicsBody;
         _physicsBody = nullptr;
         old->removeFromWorld();
-        old->setNode(nullptr);
+        // A handler may have given the old body to another node meanwhile.
+        if (old->getOwner() == this) old->setNode(nullptr);
         old->release();
+    }
+    // A later call won, or a handler gave the new body to another node: no
+    // body is left naming a node that does not hold it.
+    if (call.overtaken() || (body && body->getOwner())) {
+        if (body) body->release();
+        return;
     }
     _physicsBody = body;
     if (!body) return;

@@ -217,6 +217,23 @@ bool isWidgetKind(const std::string& kind) {
 
 namespace {
 
+// A file that an editor file names (a nested file, a particle file, an
+// image): as the file utilities find it through the search paths, else
+// relative to the file that names it.
+std::string resolveNested(const std::string& name, const std::string& containing) {
+    auto* files = cc::FileUtils::getInstance();
+    std::string direct = files->fullPathForFilename(name);
+    if (files->isFileExist(direct) || containing.empty()) return direct;
+    return files->fullPathFromRelativeFile(name, containing);
+}
+
+// The same for a file named by the file being loaded; through the search
+// paths alone when none is.
+std::string resolveNamed(const std::string& name) {
+    const auto& loading = loadingFiles();
+    return resolveNested(name, loading.empty() ? std::string() : loading.back());
+}
+
 cc::Node* spriteFrom(Reader& reader, const Value& obj, const std::string& path, const char* fileKey,
                      const char* frameKey, bool required) {
     std::string file, frame;
@@ -227,7 +244,12 @@ cc::Node* spriteFrom(Reader& reader, const Value& obj, const std::string& path, 
         return s;
     }
     if (!file.empty()) {
-        cc::Sprite* s = cc::Sprite::create(file);
+        std::string full = resolveNamed(file);
+        if (!cc::FileUtils::getInstance()->isFileExist(full)) {
+            reader.fail(Reader::field(path, fileKey), "image '" + file + "' cannot be found");
+            return nullptr;
+        }
+        cc::Sprite* s = cc::Sprite::create(full);
         if (!s) reader.fail(Reader::field(path, fileKey), "image '" + file + "' cannot be loaded");
         return s;
     }
@@ -269,7 +291,12 @@ cc::Node* createCommonNode(Reader& reader, const std::string& kind, const Value&
     if (kind == "ParticleSystemQuad") {
         std::string file;
         if (!reader.needStr(obj, path, "file", file)) return nullptr;
-        cc::ParticleSystemQuad* p = cc::ParticleSystemQuad::create(file);
+        std::string full = resolveNamed(file);
+        if (!cc::FileUtils::getInstance()->isFileExist(full)) {
+            reader.fail(Reader::field(path, "file"), "particle file '" + file + "' cannot be found");
+            return nullptr;
+        }
+        cc::ParticleSystemQuad* p = cc::ParticleSystemQuad::create(full);
         if (!p) reader.fail(Reader::field(path, "file"), "particle file '" + file + "' cannot be loaded");
         return p;
     }
@@ -362,15 +389,6 @@ bool applyNodeProperties(Reader& reader, cc::Node* node, const Value& obj, const
 // ---- the node tree of a node file
 
 namespace {
-
-// A nested file's name: as the file utilities find it, else relative to the
-// file that contains it.
-std::string resolveNested(const std::string& name, const std::string& containing) {
-    auto* files = cc::FileUtils::getInstance();
-    std::string direct = files->fullPathForFilename(name);
-    if (files->isFileExist(direct)) return direct;
-    return files->fullPathFromRelativeFile(name, containing);
-}
 
 // The root of a nested node file ("ProjectNode"), with the file's own
 // timeline running on it; null (the outer reader failed) when it is refused.

@@ -219,8 +219,9 @@ float Label::fontLineHeight() const {
 }
 
 // Each glyph's outline is stroked and filled at a cost that grows with the
-// square of its size, so the ring is held to a size the text can carry.
-int Label::outlineLimit() const { return std::min(256, std::max(1, int(std::lround(fontLineHeight() / 2.f)))); }
+// square of its size, so the ring is held to a size the text can carry and a
+// frame can afford.
+int Label::outlineLimit() const { return outlineLimitOf(fontLineHeight()); }
 
 int Label::drawnOutlineSize() const {
     return _currentEffect == LabelEffect::OUTLINE ? std::max(0, std::min(_outlineSize, outlineLimit())) : 0;
@@ -285,8 +286,8 @@ void Label::updateContent() {
     if (_currentEffect == LabelEffect::OUTLINE && _outlineSize > drawnOutline && !_outlineClampLogged) {
         _outlineClampLogged = true;
         log("Label: an outline of %d px is drawn as %d px, the most for this font (half its line height, at most "
-            "256)",
-            _outlineSize, drawnOutline);
+            "%d)",
+            _outlineSize, drawnOutline, kMaxOutlineSize);
     }
     const float outline = float(drawnOutline);
     _letters.resize(layout.letters.size());

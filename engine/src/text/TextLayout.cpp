@@ -17,6 +17,11 @@ int outlineSizeOfStroke(float strokeSize) {
     return !(strokeSize > 0.f) ? 0 : strokeSize > 1024.f ? 1024 : static_cast<int>(strokeSize);
 }
 
+int outlineLimitOf(float lineHeight) {
+    if (!(lineHeight < 2.f * float(kMaxOutlineSize))) return kMaxOutlineSize;  // NaN too
+    return std::max(1, int(std::lround(lineHeight / 2.f)));
+}
+
 const int kOutlineDirections[8][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}, {-1, -1}, {1, 1}, {-1, 1}, {1, -1}};
 
 std::u32string decodeUtf8(const std::string& text) {

@@ -60,4 +60,13 @@ GLubyte shadowOpacityByte(float opacity);
 int outlineSizeOfStroke(float strokeSize);
 extern const int kOutlineDirections[8][2];
 
+// The widest outline (a label's) or stroke (a text texture's) drawn, in
+// pixels, whatever the font. Stroking a glyph costs about the square of the
+// outline, so a frame can afford no more than this for a large font.
+constexpr int kMaxOutlineSize = 24;
+// The widest outline drawn for a font of this line height: half the line
+// height, rounded, at least 1 and at most kMaxOutlineSize. A ring wider than
+// half the line no longer outlines the text.
+int outlineLimitOf(float lineHeight);
+
 }  // namespace cc

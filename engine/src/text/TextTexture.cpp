@@ -34,22 +34,29 @@ struct TextPass {
 
 long wholeOffset(float v) { return std::isfinite(v) ? std::lround(std::max(-16384.f, std::min(16384.f, v))) : 0; }
 
-// The stroke a definition draws, in pixels: the outline size of a label, 0
-// without a stroke.
-long strokeOf(const FontDefinition& def) {
-    return def._stroke._strokeEnabled ? std::min(256L, long(outlineSizeOfStroke(def._stroke._strokeSize))) : 0;
+// The stroke a definition draws with a font of this line height, in pixels:
+// the outline a label of the font draws for the stroke size, 0 without a
+// stroke. A larger stroke is drawn as that outline, with one line.
+long strokeOf(const FontDefinition& def, float lineHeight) {
+    if (!def._stroke._strokeEnabled) return 0;
+    const int asked = outlineSizeOfStroke(def._stroke._strokeSize), limit = outlineLimitOf(lineHeight);
+    if (asked <= limit) return asked;
+    log("Texture2D::initWithString: a stroke of %d px is drawn as %d px, the most for this font (half its line "
+        "height, at most %d)",
+        asked, limit, kMaxOutlineSize);
+    return limit;
 }
 
 // The passes a label of the definition draws: its shadow (black at the
 // shadow's opacity, at its offset), its stroke (the outline: the glyphs'
 // stroked shapes), then the fill colour at the font alpha.
-std::vector<TextPass> passesOf(const FontDefinition& def) {
+std::vector<TextPass> passesOf(const FontDefinition& def, long stroke) {
     std::vector<TextPass> passes;
     if (def._shadow._shadowEnabled)
         passes.push_back({Color4B(0, 0, 0, shadowOpacityByte(def._shadow._shadowOpacity)),
                           wholeOffset(def._shadow._shadowOffset.width),
                           -wholeOffset(def._shadow._shadowOffset.height)});
-    if (strokeOf(def) > 0) passes.push_back({Color4B(def._stroke._strokeColor, def._stroke._strokeAlpha), 0, 0, true});
+    if (stroke > 0) passes.push_back({Color4B(def._stroke._strokeColor, def._stroke._strokeAlpha), 0, 0, true});
     passes.push_back({Color4B(def._fontFillColor, def._fontAlpha), 0, 0});
     return passes;
 }
@@ -112,7 +119,7 @@ bool Texture2D::initWithText(const char* text, const std::string& fontName, floa
     const TextLayout layout = TextLayout::layOut(chars, font, options);
     // The texture holds the stroke on every side and the shadow on its side;
     // the text is inset by the stroke (and by a shadow to its left or above).
-    const long stroke = strokeOf(look);
+    const long stroke = strokeOf(look, font->getLineHeight());
     long shadowX = 0, shadowY = 0;  // x right, y up
     if (look._shadow._shadowEnabled) {
         shadowX = wholeOffset(look._shadow._shadowOffset.width);
@@ -150,7 +157,7 @@ bool Texture2D::initWithText(const char* text, const std::string& fontName, floa
     layout.rasterize(chars, font, width, height, &coverage, inLeft, inBottom);
     if (stroke > 0) layout.rasterize(chars, font, width, height, &strokeCoverage, inLeft, inBottom, int(stroke));
     font->release();
-    paint(coverage, strokeCoverage, width, height, passesOf(look), &rgba);
+    paint(coverage, strokeCoverage, width, height, passesOf(look, stroke), &rgba);
     return upload(rgba.data(), _pixelFormat);
 }
 

@@ -262,6 +262,98 @@ TEST(Physics, RemovingBodiesAndTheSceneInsideCallbacksIsSafe) {
     EXPECT_EQ(w.scene->getChildrenCount(), 1);
 }
 
+// Setting a node's body makes the old body leave its world, which runs the
+// separate handlers of its contacts before the call returns. A handler that
+// sets the same node's body again makes the later call: the outer call leaves
+// what the handler did. Whatever the handler does, every body names only the
+// node that holds it, and the nodes can then be freed and the world stepped.
+TEST(Physics, ABodySetFromASeparateHandlerWinsOverTheCallThatRanIt) {
+    enum class Old { Resting, OtherNodesResting };  // whose body is in contact
+    enum class Outcome { Third, None, Second };     // what the node holds at the end
+    struct Case {
+        const char* what;
+        Old inContact;
+        std::function<void(Node* node, Node* other, PhysicsBody* second, PhysicsBody* third)> handler;
+        Outcome held;
+    } cases[] = {
+        {"the handler gives the node a third body", Old::Resting,
+         [](Node* node, Node*, PhysicsBody*, PhysicsBody* third) { node->setPhysicsBody(third); }, Outcome::Third},
+        {"the handler takes the node's body away", Old::Resting,
+         [](Node* node, Node*, PhysicsBody*, PhysicsBody*) { node->setPhysicsBody(nullptr); }, Outcome::None},
+        {"the handler gives the new body to another node", Old::Resting,
+         [](Node*, Node* other, PhysicsBody* second, PhysicsBody*) { other->setPhysicsBody(second); }, Outcome::None},
+        {"the handler gives the node the new body itself", Old::Resting,
+         [](Node* node, Node*, PhysicsBody* second, PhysicsBody*) { node->setPhysicsBody(second); }, Outcome::Second},
+        {"the new body leaves another node, whose handler gives the node a third body", Old::OtherNodesResting,
+         [](Node* node, Node*, PhysicsBody*, PhysicsBody* third) { node->setPhysicsBody(third); }, Outcome::Third},
+    };
+    for (const Case& k : cases) {
+        World w;
+        w.world->setGravity(Vec2::ZERO);
+        Node* node = w.ball(0, 60);  // touching the floor
+        Node* other = w.ball(300, 500);
+        node->retain();
+        other->retain();
+        PhysicsBody* second = PhysicsBody::createCircle(10);
+        PhysicsBody* third = PhysicsBody::createCircle(10);
+        second->retain();
+        third->retain();
+        if (k.inContact == Old::OtherNodesResting) {
+            node->setPhysicsBody(nullptr);
+            node->setPositionY(500);
+            other->setPositionY(60);
+            other->setPhysicsBody(second);
+        }
+        Node* touching = k.inContact == Old::Resting ? node : other;
+        World::hearAll(touching);
+        World::hearAll(w.floor);
+        frames(5);
+        ASSERT_EQ(w.world->getContacts().size(), 1u) << k.what;
+        bool ran = false;
+        w.listen()->onContactSeparate = [&](PhysicsContact&) {
+            if (ran) return;
+            ran = true;
+            k.handler(node, other, second, third);
+        };
+        node->setPhysicsBody(second);
+        EXPECT_TRUE(ran) << k.what;
+
+        PhysicsBody* expected[] = {third, nullptr, second};
+        EXPECT_EQ(node->getPhysicsBody(), expected[int(k.held)]) << k.what;
+        for (PhysicsBody* b : {second, third}) {
+            Node* owner = b->getOwner();
+            if (owner) {
+                EXPECT_EQ(owner->getPhysicsBody(), b) << k.what;
+            }
+        }
+        for (Node* n : {node, other}) {
+            if (n->getPhysicsBody()) {
+                EXPECT_EQ(n->getPhysicsBody()->getOwner(), n) << k.what;
+            }
+        }
+        frames(2);
+        for (PhysicsBody* b : {second, third}) EXPECT_EQ(b->getWorld() == w.world, b->getOwner() != nullptr) << k.what;
+
+        // Freed nodes: no body names them, so stepping and giving the bodies
+        // on touch nothing freed.
+        node->removeFromParent();
+        other->removeFromParent();
+        node->release();
+        other->release();
+        frames(2);
+        Node* next = Node::create();
+        w.scene->addChild(next);
+        next->setPhysicsBody(third);
+        next->setPhysicsBody(second);
+        frames(2);
+        EXPECT_EQ(next->getPhysicsBody(), second) << k.what;
+        EXPECT_EQ(third->getOwner(), nullptr) << k.what;
+        second->release();
+        third->release();
+        Director::getInstance()->getEventDispatcher()->removeAllEventListeners();
+    }
+}
+
 TEST(Physics, TheSceneLetGoInsideACallbackOutlivesTheStep) {
     Scene* scene = Scene::createWithPhysics();
     scene->retain();

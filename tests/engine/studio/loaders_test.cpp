@@ -2,6 +2,8 @@
 // timelines that play and call back at their event frames, UI actions, scene
 // components, builder graphs that hand member variables and selectors to
 // their owner, and the refusals every loader shares.
+#include <unistd.h>
+
 #include <chrono>
 #include <cmath>
 #include <functional>
@@ -10,10 +12,13 @@
 
 #include "2d/Layer.h"
 #include "2d/MenuItems.h"
+#include "2d/Particle.h"
+#include "2d/Sprite.h"
 #include "actions/ActionInstants.h"
 #include "audio/SimpleAudioEngine.h"
 #include "base/JsonParse.h"
 #include "builder/CCBReader.h"
+#include "platform/Image.h"
 #include "studio/ActionTimeline.h"
 #include "studio/ArmatureDataManager.h"
 #include "studio/CSLoader.h"
@@ -48,6 +53,62 @@ TEST_F(EditorFiles, NodeFileBuildsTheTreeWithNestedFiles) {
     ASSERT_NE(data, nullptr);
     EXPECT_EQ(data->getActionTag(), 7);
     EXPECT_TRUE(newLines().empty());
+}
+
+// The files a node file names are found as its nested files are: through the
+// search paths, then beside the node file. Here the node file lies in a folder
+// that no search path names, with its image and particle file beside it; a
+// file found in neither place is refused as missing, by its name.
+TEST_F(EditorFiles, ImagesAndParticleFilesAreFoundBesideTheNodeFile) {
+    auto* files = cc::FileUtils::getInstance();
+    const std::string dir = files->getWritablePath() + "beside_" + std::to_string(getpid()) + "/";
+    ASSERT_TRUE(files->createDirectory(dir));
+    std::vector<unsigned char> rgba(4 * 3 * 4, 200);
+    auto* image = new cc::Image();
+    image->initWithRGBAData(rgba.data(), 4, 3);
+    ASSERT_TRUE(image->saveToFile(dir + "img.png", false));
+    image->release();
+    ASSERT_TRUE(
+        files->writeStringToFile("<plist><dict><key>maxParticles</key><integer>12</integer>"
+                                 "<key>duration</key><real>-1</real></dict></plist>",
+                                 dir + "fx.plist"));
+    struct Case {
+        const char* what;
+        const char* child;    // the root's one child
+        const char* missing;  // the line of a refusal, or null when it loads
+    } cases[] = {
+        {"a sprite's image", R"({"class":"Sprite","file":"img.png"})", nullptr},
+        {"a particle file", R"({"class":"ParticleSystemQuad","file":"fx.plist"})", nullptr},
+        {"a menu item's image", R"({"class":"MenuItemImage","normal":"img.png"})", nullptr},
+        {"a missing image", R"({"class":"Sprite","file":"gone.png"})", "image 'gone.png' cannot be found"},
+        {"a missing particle file", R"({"class":"ParticleSystemQuad","file":"gone.plist"})",
+         "particle file 'gone.plist' cannot be found"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(files->writeStringToFile(std::string(R"({"kind":"node","root":{"class":"Node","children":[)") +
+                                                 c.child + "]}}",
+                                             dir + "n.json"));
+        newLines();
+        cc::Node* root = cc::CSLoader::createNode(dir + "n.json");
+        std::vector<std::string> lines = newLines();
+        if (!c.missing) {
+            ASSERT_NE(root, nullptr) << c.what << ": " << (lines.empty() ? "" : lines[0]);
+            ASSERT_EQ(root->getChildrenCount(), 1) << c.what;
+            cc::Node* child = root->getChildren().at(0);
+            if (auto* sprite = dynamic_cast<cc::Sprite*>(child)) {
+                EXPECT_EQ(sprite->getContentSize(), cc::Size(4, 3)) << c.what;
+            }
+            if (auto* fx = dynamic_cast<cc::ParticleSystemQuad*>(child)) {
+                EXPECT_EQ(fx->getTotalParticles(), 12) << c.what;
+            }
+            EXPECT_TRUE(lines.empty()) << c.what << ": " << lines[0];
+        } else {
+            EXPECT_EQ(root, nullptr) << c.what;
+            ASSERT_EQ(lines.size(), 1u) << c.what;
+            EXPECT_TRUE(contains(lines[0], c.missing)) << c.what << ": " << lines[0];
+        }
+    }
+    files->removeDirectory(dir);
 }
 
 TEST_F(EditorFiles, TimelinePlaysTweensAndCallsBackAtItsEventFrame) {

@@ -551,4 +551,65 @@ TEST_F(TextTexture, AnOutlineIsHeldToHalfTheFontsLineHeight) {
     }
 }
 
+// A stroke or an outline costs about the square of its size, so whatever the
+// font it is held to 24 pixels as well as to half the font's line height: a
+// larger one is drawn, and widens the texture or the label, as that bound,
+// with one line; a label keeps the outline size asked for.
+TEST_F(TextTexture, AStrokeOrAnOutlineIsHeldToAFixedMostAndToHalfTheLineHeight) {
+    const int most = 24;
+    struct Case {
+        float fontSize;
+        float asked;
+    } textures[] = {{40, 2}, {40, 1e9f}, {200, 20}, {200, 30}, {200, 1e9f}};
+    for (const Case& c : textures) {
+        SCOPED_TRACE("texture at " + std::to_string(c.fontSize) + " stroked " + std::to_string(c.asked));
+        Label* sized = Label::createWithSystemFont("I", "DejaVu Sans", c.fontSize);
+        ASSERT_NE(sized, nullptr);
+        const int half = int(std::lround(sized->getLineHeight() / 2.f));
+        const int drawn = std::min({int(std::min(c.asked, 1e6f)), half, most});
+        FontDefinition def;
+        def._fontName = "DejaVu Sans";
+        def._fontSize = int(c.fontSize);
+        auto* plain = new Texture2D();
+        plain->autorelease();
+        ASSERT_TRUE(plain->initWithString("I", def));
+        def._stroke._strokeEnabled = true;
+        def._stroke._strokeSize = c.asked;
+        auto* stroked = new Texture2D();
+        stroked->autorelease();
+        LogSink::getInstance()->clear();
+        ASSERT_TRUE(stroked->initWithString("I", def));
+        const std::vector<std::string> lines = LogSink::getInstance()->lines();
+        EXPECT_EQ(stroked->getPixelsWide(), plain->getPixelsWide() + 2 * drawn);
+        EXPECT_EQ(stroked->getPixelsHigh(), plain->getPixelsHigh() + 2 * drawn);
+        if (c.asked <= float(drawn)) {
+            EXPECT_TRUE(lines.empty()) << lines.front();
+            continue;
+        }
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find("is drawn as " + std::to_string(drawn) + " px"), std::string::npos) << lines[0];
+    }
+
+    const std::string ttf = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    Label* plain = Label::createWithTTF("AB", ttf, 300);
+    ASSERT_NE(plain, nullptr);
+    ASSERT_GT(plain->getLineHeight(), 2.f * most) << "the line-height rule alone would allow more";
+    for (int asked : {20, most, most + 1, 1000000000}) {
+        SCOPED_TRACE("300 px label outlined " + std::to_string(asked));
+        Label* label = Label::createWithTTF("AB", ttf, 300);
+        LogSink::getInstance()->clear();
+        label->enableOutline(Color4B(255, 0, 0, 255), asked);
+        const std::vector<std::string> lines = LogSink::getInstance()->lines();
+        const int drawn = std::min(asked, most);
+        EXPECT_EQ(label->getOutlineSize(), asked);
+        EXPECT_FLOAT_EQ(label->getContentSize().width, plain->getContentSize().width + 2.f * float(drawn));
+        if (asked <= most) {
+            EXPECT_TRUE(lines.empty()) << lines.front();
+            continue;
+        }
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find("is drawn as 24 px"), std::string::npos) << lines[0];
+    }
+}
+
 }  // namespace

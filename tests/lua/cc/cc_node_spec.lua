@@ -245,6 +245,35 @@ describe('cc.Node', function()
     assert.is_nil(node:getParent())
   end)
 
+  it('raises an error naming the child when it is nil or destroyed, in every form that adds or reorders', function()
+    local dead = cc.Node:create()
+    testhost.drain()  -- never retained: the object is gone, the value stays
+    node = cc.Node:create()
+    local parallax = cc.ParallaxNode:create()
+    local forms = {
+      { 'addChild(child)', function(c) node:addChild(c) end },
+      { 'addChild(child, z)', function(c) node:addChild(c, 1) end },
+      { 'addChild(child, z, tag)', function(c) node:addChild(c, 1, 7) end },
+      { 'addChild(child, z, name)', function(c) node:addChild(c, 1, 'hero') end },
+      { 'reorderChild(child, z)', function(c) node:reorderChild(c, 2) end },
+      { 'ParallaxNode:addChild', function(c) parallax:addChild(c, 1, { x = 1, y = 1 }, { x = 0, y = 0 }) end },
+      { 'a Layout child', function(c) ccui.Layout:create():addChild(c, 1) end },
+    }
+    local children = { { nil, 'the child is nil' }, { dead, "the child's cc.Node object was destroyed" } }
+    for _, form in ipairs(forms) do
+      for _, child in ipairs(children) do
+        local e = err_of(function() form[2](child[1]) end)
+        assert.is_truthy(e:find('bad argument #1', 1, true), form[1] .. ' gave: ' .. e)
+        assert.is_truthy(e:find(child[2], 1, true), form[1] .. ' gave: ' .. e)
+      end
+    end
+    assert.are.equal(0, node:getChildrenCount())
+    assert.are.equal(0, parallax:getChildrenCount())
+    -- A value that is no node still fails its reading as before.
+    assert.is_true(ends_with(err_of(function() node:reorderChild({}, 1) end),
+      "invalid arguments in function 'lua_cc_Node_reorderChild'"))
+  end)
+
   it('reorders a child among its siblings', function()
     local a, b = cc.Node:create(), cc.Node:create()
     node:addChild(a, 1)

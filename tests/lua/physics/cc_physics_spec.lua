@@ -167,6 +167,42 @@ describe('contact handlers', function()
     assert.are.equal(1, #scene:getPhysicsWorld():getAllBodies())
   end)
 
+  it('a body that a separate handler sets wins over the setPhysicsBody that ran the handler', function()
+    local scene, w, floor = world()
+    w:setGravity({ x = 0, y = 0 })
+    local node = ball(scene, 0, 60)  -- touching the floor
+    hear_all(node, floor)
+    testhost.step(2)
+    local second, third = cc.PhysicsBody:createCircle(10), cc.PhysicsBody:createCircle(10)
+    second:retain()
+    third:retain()
+    local ran = false
+    listen({ [SEPARATE] = function()
+      if ran then return end
+      ran = true
+      node:setPhysicsBody(third)
+    end })
+    node:setPhysicsBody(second)
+    assert.is_true(ran)
+    assert.are.equal(third, node:getPhysicsBody())
+    assert.are.equal(node, third:getNode())
+    assert.is_nil(second:getNode())
+    -- Once the node is freed, stepping and giving both bodies on touch nothing
+    -- freed (the sanitizer build stops at once if they do).
+    node:removeFromParent()
+    node = nil
+    testhost.drain()
+    testhost.step(2)
+    local next = ball(scene, 100, 300)
+    next:setPhysicsBody(third)
+    next:setPhysicsBody(second)
+    testhost.step(2)
+    assert.are.equal(second, next:getPhysicsBody())
+    assert.is_nil(third:getNode())
+    second:release()
+    third:release()
+  end)
+
   it('a node being destroyed is nil to the contact handlers its leaving runs', function()
     -- Three overlapping balls under one parent; separate handlers that remove
     -- the nodes they are handed; then the parent lets all three go.
