@@ -22,12 +22,43 @@ Scene::Scene() {
 
 // The commands that frame one camera's pass: a group holding the pass's
 // commands, entered by setting the camera's projection (and clearing depth
-// after the first pass) and left by restoring the projection.
+// after the first pass) and left by restoring the projection. The pass holds
+// its camera until it is next used or goes; one that goes between its begin
+// and its end (a draw handler removed the scene) is ended then.
 struct Scene::CameraPass {
     GroupCommand group;
     CustomCommand begin, end;
+    Camera* camera = nullptr;
+    bool open = false;  // begun and not yet ended
     bool queued() const { return group.isQueued() || begin.isQueued() || end.isQueued(); }
+    void setCamera(Camera* c) {
+        c->retain();
+        if (camera) camera->release();
+        camera = c;
+    }
+    CameraPass() = default;
+    CameraPass(const CameraPass&) = delete;
+    CameraPass& operator=(const CameraPass&) = delete;
+    ~CameraPass() {
+        if (open) {
+            Director::getInstance()->popMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION);
+            Camera::endPass(this);
+        }
+        if (camera) camera->release();
+    }
 };
+
+namespace {
+
+// The camera visiting while a scene's tree is visited for it.
+struct VisitingAs {
+    explicit VisitingAs(Camera* camera) { Camera::beginPass(this, camera); }
+    ~VisitingAs() { Camera::endPass(this); }
+    VisitingAs(const VisitingAs&) = delete;
+    VisitingAs& operator=(const VisitingAs&) = delete;
+};
+
+}  // namespace
 
 Scene::~Scene() {
     delete _physicsWorld;
@@ -65,7 +96,6 @@ void Scene::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t pare
         Node::visit(renderer, parentTransform, parentFlags);
         return;
     }
-    Camera* const outer = Camera::_visitingCamera;
     std::vector<Camera*> cameras;
     if (Camera* first = getDefaultCamera()) cameras.push_back(first);
     if (Camera::getRunningCount() > 0) {
@@ -82,9 +112,8 @@ void Scene::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t pare
 
     if (cameras.size() == 1) {
         // The default camera alone: the director's projection as it is.
-        Camera::_visitingCamera = cameras[0];
+        VisitingAs visiting(cameras[0]);
         Node::visit(renderer, parentTransform, parentFlags);
-        Camera::_visitingCamera = outer;
         return;
     }
     Director* director = Director::getInstance();
@@ -107,8 +136,10 @@ void Scene::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t pare
         renderer->addCommand(&pass->group);
         renderer->pushGroup(pass->group.getRenderQueueID());
         pass->begin.init(_globalZOrder);
-        pass->begin.func = [director, camera, own, clearDepth, viewProjection] {
-            Camera::_visitingCamera = camera;
+        pass->setCamera(camera);
+        pass->begin.func = [director, pass, own, clearDepth, viewProjection] {
+            pass->open = true;
+            Camera::beginPass(pass, pass->camera);
             if (clearDepth && GLContext::available()) {
                 glDepthMask(GL_TRUE);
                 glClear(GL_DEPTH_BUFFER_BIT);
@@ -117,23 +148,27 @@ void Scene::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t pare
             if (own) director->loadMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION, viewProjection);
         };
         renderer->addCommand(&pass->begin);
-        Camera::_visitingCamera = camera;
-        // A camera of its own draws with its view projection: cull by it.
-        if (own) {
-            const Mat4 cull = viewProjection;
-            renderer->pushCullMatrix(&cull);
+        {
+            VisitingAs visiting(camera);
+            // A camera of its own draws with its view projection: cull by it.
+            if (own) {
+                const Mat4 cull = viewProjection;
+                renderer->pushCullMatrix(&cull);
+            }
+            Node::visit(renderer, parentTransform, parentFlags);
+            if (own) renderer->popCullMatrix();
         }
-        Node::visit(renderer, parentTransform, parentFlags);
-        if (own) renderer->popCullMatrix();
         pass->end.init(_globalZOrder);
-        pass->end.func = [director, outer] {
+        // The end puts back the camera visiting when the pass began at render
+        // time, not the one visiting at this visit: that one may be gone then.
+        pass->end.func = [director, pass] {
             director->popMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION);
-            Camera::_visitingCamera = outer;
+            Camera::endPass(pass);
+            pass->open = false;
         };
         renderer->addCommand(&pass->end);
         renderer->popGroup();
     }
-    Camera::_visitingCamera = outer;
 }
 
 Scene* Scene::create() {
