@@ -128,6 +128,8 @@ public:
     };
 
     virtual LightType getLightType() const = 0;
+    // Lights alive: a scene looks for lights in its tree only while there are any.
+    static int getLiveCount() { return s_live; }
     float getIntensity() const { return _intensity; }
     void setIntensity(float intensity) { _intensity = intensity; }
     LightFlag getLightFlag() const { return _lightFlag; }
@@ -136,12 +138,26 @@ public:
     void setEnabled(bool enabled) { _enabled = enabled; }
 
 protected:
-    BaseLight() = default;
-    ~BaseLight() override = default;
+    BaseLight() { ++s_live; }
+    ~BaseLight() override { --s_live; }
 
     float _intensity = 1.f;
     LightFlag _lightFlag = LightFlag::LIGHT0;
     bool _enabled = true;
+    static int s_live;
+};
+
+// What a draw needs of one light, in the space the scene's nodes are drawn
+// in: found by a scene at each visit (Scene::getLights).
+struct LightSource {
+    BaseLight::LightType type = BaseLight::LightType::AMBIENT;
+    unsigned int flag = 0;
+    bool enabled = false;
+    Vec3 color;  // red, green, blue from 0 to 1, times the intensity
+    Vec3 position;
+    Vec3 direction;  // normalised: where the light goes
+    float range = 0.f;
+    float cosInner = 1.f, cosOuter = 1.f;
 };
 
 class AmbientLight : public BaseLight {

@@ -181,6 +181,8 @@ const Mat4& Camera::getViewProjectionMatrix() const {
 
 // ---------------------------------------------------------------- lights
 
+int BaseLight::s_live = 0;
+
 AmbientLight* AmbientLight::create(const Color3B& color) {
     auto* light = new AmbientLight();
     light->setColor(color);

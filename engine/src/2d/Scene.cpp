@@ -89,6 +89,44 @@ void collectCameras(Node* node, std::vector<Camera*>* out) {
     }
 }
 
+// The lights below the node in child order, not inside nested scenes; space
+// is the node's transform into the space the scene's nodes are drawn in.
+void collectLights(Node* node, const Mat4& space, std::vector<LightSource>* out) {
+    for (Node* child : node->getChildren()) {
+        if (dynamic_cast<Scene*>(child)) continue;
+        const Mat4 childSpace = space * child->getNodeToParentTransform();
+        if (auto* light = dynamic_cast<BaseLight*>(child)) {
+            LightSource source;
+            source.type = light->getLightType();
+            source.flag = unsigned(light->getLightFlag());
+            source.enabled = light->isEnabled();
+            const Color3B& c = light->getColor();
+            const float scale = light->getIntensity() / 255.f;
+            source.color = Vec3(c.r * scale, c.g * scale, c.b * scale);
+            source.position = Vec3(childSpace.m[12], childSpace.m[13], childSpace.m[14]);
+            if (auto* point = dynamic_cast<PointLight*>(light)) source.range = point->getRange();
+            Vec3 direction;
+            if (auto* d = dynamic_cast<DirectionLight*>(light)) direction = d->getDirection();
+            if (auto* spot = dynamic_cast<SpotLight*>(light)) {
+                direction = spot->getDirection();
+                source.range = spot->getRange();
+                source.cosInner = spot->getCosInnerAngle();
+                source.cosOuter = spot->getCosOuterAngle();
+            }
+            if (direction.lengthSquared() > 0.f) {
+                childSpace.transformVector(direction.x, direction.y, direction.z, 0.f, &source.direction);
+                // A zero scale flattens the direction: such a light lights nothing.
+                if (source.direction.lengthSquared() > 0.f)
+                    source.direction.normalize();
+                else
+                    source.enabled = false;
+            }
+            out->push_back(source);
+        }
+        collectLights(child, childSpace, out);
+    }
+}
+
 }  // namespace
 
 void Scene::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) {
@@ -106,6 +144,8 @@ void Scene::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t pare
         });
         cameras.insert(cameras.end(), found.begin(), found.end());
     }
+    _lights.clear();
+    if (BaseLight::getLiveCount() > 0) collectLights(this, parentTransform * getNodeToParentTransform(), &_lights);
     for (Camera* camera : cameras) camera->retain();
     for (Camera* camera : _drawnCameras) camera->release();
     _drawnCameras = cameras;
