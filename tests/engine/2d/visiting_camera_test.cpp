@@ -77,7 +77,9 @@ TEST(VisitingCamera, NestedScenesNeverLeaveAGoneOrStaleCamera) {
         auto read = [](std::vector<const Camera*>* seen) {
             const Camera* camera = Camera::getVisitingCamera();
             seen->push_back(camera);
-            if (camera) EXPECT_GE(int(camera->getCameraFlag()), 1);
+            if (camera) {
+                EXPECT_GE(int(camera->getCameraFlag()), 1);
+            }
         };
         inner->addChild(DrawHandler::create([&] {
             read(&seenInner);

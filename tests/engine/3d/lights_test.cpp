@@ -44,9 +44,7 @@ RGB pixelAt(const Camera* camera, const Vec3& world) {
     return {p[0], p[1], p[2]};
 }
 
-std::string str(const RGB& c) {
-    return std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b);
-}
+std::string str(const RGB& c) { return std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b); }
 
 }  // namespace
 
@@ -69,7 +67,9 @@ TEST(LightDrawing, LightsShadeTheFacesByTheirNormals) {
     };
     const Case cases[] = {
         {"no light: unlit", kCube, 0xffffffff, [](Scene*) {}, {255, 255, 255}, {255, 255, 255}, {255, 255, 255}},
-        {"dim ambient and a directional light", kCube, 0xffffffff,
+        {"dim ambient and a directional light",
+         kCube,
+         0xffffffff,
          [&](Scene* s) {
              ambient(s);
              s->addChild(DirectionLight::create(slanted, kWhite));
@@ -77,7 +77,9 @@ TEST(LightDrawing, LightsShadeTheFacesByTheirNormals) {
          {118, 118, 118},
          {186, 186, 186},
          {254, 254, 254}},
-        {"a directional light's colour and intensity", kCube, 0xffffffff,
+        {"a directional light's colour and intensity",
+         kCube,
+         0xffffffff,
          [&](Scene* s) {
              DirectionLight* light = DirectionLight::create(slanted, Color3B(255, 128, 0));
              light->setIntensity(0.5f);
@@ -86,7 +88,9 @@ TEST(LightDrawing, LightsShadeTheFacesByTheirNormals) {
          {34, 17, 0},
          {68, 34, 0},
          {102, 51, 0}},
-        {"a directional light the mask does not take", kCube, 1,
+        {"a directional light the mask does not take",
+         kCube,
+         1,
          [&](Scene* s) {
              ambient(s);
              DirectionLight* light = DirectionLight::create(slanted, kWhite);
@@ -96,7 +100,9 @@ TEST(LightDrawing, LightsShadeTheFacesByTheirNormals) {
          {50, 50, 50},
          {50, 50, 50},
          {50, 50, 50}},
-        {"a disabled directional light", kCube, 0xffffffff,
+        {"a disabled directional light",
+         kCube,
+         0xffffffff,
          [&](Scene* s) {
              ambient(s);
              DirectionLight* light = DirectionLight::create(slanted, kWhite);
@@ -106,7 +112,9 @@ TEST(LightDrawing, LightsShadeTheFacesByTheirNormals) {
          {50, 50, 50},
          {50, 50, 50},
          {50, 50, 50}},
-        {"no normals: unlit", kCubeWithoutNormals, 0xffffffff,
+        {"no normals: unlit",
+         kCubeWithoutNormals,
+         0xffffffff,
          [&](Scene* s) {
              ambient(s);
              s->addChild(DirectionLight::create(slanted, kWhite));
@@ -115,7 +123,9 @@ TEST(LightDrawing, LightsShadeTheFacesByTheirNormals) {
          {255, 255, 255},
          {255, 255, 255}},
         // 40 from the top face's middle, range 200: 1 - 0.2^2 = 0.96 there.
-        {"a point light in range", kCube, 0xffffffff,
+        {"a point light in range",
+         kCube,
+         0xffffffff,
          [&](Scene* s) {
              ambient(s);
              s->addChild(PointLight::create(above, kWhite, 200.f));
@@ -123,7 +133,9 @@ TEST(LightDrawing, LightsShadeTheFacesByTheirNormals) {
          {50, 50, 50},
          {255, 255, 255},
          {50, 50, 50}},
-        {"a point light out of range", kCube, 0xffffffff,
+        {"a point light out of range",
+         kCube,
+         0xffffffff,
          [&](Scene* s) {
              ambient(s);
              s->addChild(PointLight::create(above, kWhite, 30.f));
@@ -132,7 +144,9 @@ TEST(LightDrawing, LightsShadeTheFacesByTheirNormals) {
          {50, 50, 50},
          {50, 50, 50}},
         // Half strength: 0.196 + 0.5 * 0.96 = 0.676.
-        {"a spot light pointing at the top face", kCube, 0xffffffff,
+        {"a spot light pointing at the top face",
+         kCube,
+         0xffffffff,
          [&](Scene* s) {
              ambient(s);
              SpotLight* light = SpotLight::create(down, above, kWhite, 0.2f, 0.3f, 200.f);
@@ -142,7 +156,9 @@ TEST(LightDrawing, LightsShadeTheFacesByTheirNormals) {
          {50, 50, 50},
          {172, 172, 172},
          {50, 50, 50}},
-        {"a spot light pointing past it", kCube, 0xffffffff,
+        {"a spot light pointing past it",
+         kCube,
+         0xffffffff,
          [&](Scene* s) {
              ambient(s);
              s->addChild(SpotLight::create(Vec3(1.f, -1.f, 0.f), above, kWhite, 0.2f, 0.3f, 200.f));
