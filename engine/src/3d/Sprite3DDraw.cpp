@@ -176,6 +176,14 @@ void Sprite3D::gatherLights() {
         if ((light.flag & _lightMask) == 0) continue;
         _lighting.lit = true;
         if (!light.enabled) continue;
+        int* taken = light.type == BaseLight::LightType::DIRECTIONAL ? &directional
+                     : light.type == BaseLight::LightType::POINT     ? &point
+                     : light.type == BaseLight::LightType::SPOT      ? &spot
+                                                                     : nullptr;
+        if (taken && *taken == MAX_LIGHTS_PER_KIND) {
+            leftOut = true;
+            continue;
+        }
         switch (light.type) {
             case BaseLight::LightType::AMBIENT:
                 _lighting.ambient[0] += light.color.x;
@@ -183,29 +191,17 @@ void Sprite3D::gatherLights() {
                 _lighting.ambient[2] += light.color.z;
                 break;
             case BaseLight::LightType::DIRECTIONAL:
-                if (directional == MAX_LIGHTS_PER_KIND) {
-                    leftOut = true;
-                    break;
-                }
                 put3(&_lighting.dirColor[3 * directional], light.color);
                 put3(&_lighting.dirDirection[3 * directional], light.direction);
                 ++directional;
                 break;
             case BaseLight::LightType::POINT:
-                if (point == MAX_LIGHTS_PER_KIND) {
-                    leftOut = true;
-                    break;
-                }
                 if (!rangeInverse(light.range, &_lighting.pointRangeInverse[point])) break;
                 put3(&_lighting.pointColor[3 * point], light.color);
                 put3(&_lighting.pointPosition[3 * point], light.position);
                 ++point;
                 break;
             case BaseLight::LightType::SPOT: {
-                if (spot == MAX_LIGHTS_PER_KIND) {
-                    leftOut = true;
-                    break;
-                }
                 if (!rangeInverse(light.range, &_lighting.spotRangeInverse[spot])) break;
                 put3(&_lighting.spotColor[3 * spot], light.color);
                 put3(&_lighting.spotPosition[3 * spot], light.position);

@@ -18,6 +18,8 @@
 #include "renderer/GLContext.h"
 #include "renderer/Texture2D.h"
 
+#include "engine/3d/director_frames.h"
+
 using namespace cc;
 
 namespace {
@@ -87,10 +89,7 @@ enum class Eye {
 // camera that draws it, in either mode: seen head-on it is a square about the
 // frame's middle. A camera inside it takes its place from its plain transform.
 TEST(BillBoardDrawing, EachModeFacesEachCameraAndTheFrameIsDrawn) {
-    ASSERT_TRUE(GLContext::createHeadless(100, 100));
-    Director* director = Director::getInstance();
-    director->setWinSize(Size(100, 100));
-    director->setClearColor(Color4F(0, 0, 0, 1));
+    ASSERT_TRUE(director_frames::start(100));
     Texture2D* texture = redTexture();
     struct Case {
         BillBoard::Mode mode;
@@ -133,13 +132,7 @@ TEST(BillBoardDrawing, EachModeFacesEachCameraAndTheFrameIsDrawn) {
             }
             if (c.eye != Eye::DEFAULT_USER_INSIDE) board->setCameraMask(unsigned(CameraFlag::USER1));
         }
-        if (first)
-            director->runWithScene(scene);
-        else
-            director->replaceScene(scene);
-        first = false;
-        director->drawScene();
-        director->drawScene();
+        director_frames::show(scene, &first);
         Ink ink = redInFrame();
         ASSERT_GT(ink.count, 0) << "the billboard is drawn";
         EXPECT_NEAR(ink.width(), c.side, 2) << "head-on: as wide as it is high";
@@ -155,10 +148,7 @@ TEST(BillBoardDrawing, EachModeFacesEachCameraAndTheFrameIsDrawn) {
 // not mirrored, in either mode; its parent's scale still sizes it. The
 // parent sits at the frame's middle; the billboard is at its origin.
 TEST(BillBoardDrawing, FacesTheCameraWhateverItsParentsTurn) {
-    ASSERT_TRUE(GLContext::createHeadless(100, 100));
-    Director* director = Director::getInstance();
-    director->setWinSize(Size(100, 100));
-    director->setClearColor(Color4F(0, 0, 0, 1));
+    ASSERT_TRUE(director_frames::start(100));
     Texture2D* texture = redTexture(true);
     struct Case {
         BillBoard::Mode mode;
@@ -199,13 +189,7 @@ TEST(BillBoardDrawing, FacesTheCameraWhateverItsParentsTurn) {
             scene->addChild(camera);
             parent->setCameraMask(unsigned(CameraFlag::USER1));
         }
-        if (first)
-            director->runWithScene(scene);
-        else
-            director->replaceScene(scene);
-        first = false;
-        director->drawScene();
-        director->drawScene();
+        director_frames::show(scene, &first);
         Ink red = inkInFrame(Colour::RED), green = inkInFrame(Colour::GREEN);
         ASSERT_GT(red.count, 0) << "the billboard is drawn";
         ASSERT_GT(green.count, 0);

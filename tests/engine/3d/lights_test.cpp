@@ -17,6 +17,8 @@
 #include "base/Director.h"
 #include "renderer/GLContext.h"
 
+#include "engine/3d/director_frames.h"
+
 using namespace cc;
 
 namespace {
@@ -52,10 +54,7 @@ std::string str(const RGB& c) { return std::to_string(c.r) + ", " + std::to_stri
 // +x, +y and +z faces are 0.267, 0.535 and 0.802. The ambient light is 50 of
 // 255 (0.196). Point and spot lights hang 40 above the middle of the top face.
 TEST(LightDrawing, LightsShadeTheFacesByTheirNormals) {
-    ASSERT_TRUE(GLContext::createHeadless(100, 100));
-    Director* director = Director::getInstance();
-    director->setWinSize(Size(100, 100));
-    director->setClearColor(Color4F(0, 0, 0, 1));
+    ASSERT_TRUE(director_frames::start(100));
     const Vec3 down(0.f, -1.f, 0.f), above(50.f, 110.f, 0.f), slanted(-1.f, -2.f, -3.f);
     auto ambient = [](Scene* s) { s->addChild(AmbientLight::create(Color3B(50, 50, 50))); };
     struct Case {
@@ -184,13 +183,7 @@ TEST(LightDrawing, LightsShadeTheFacesByTheirNormals) {
         camera->lookAt(kCentre);
         scene->addChild(camera);
         c.lights(scene);
-        if (first)
-            director->runWithScene(scene);
-        else
-            director->replaceScene(scene);
-        first = false;
-        director->drawScene();
-        director->drawScene();
+        director_frames::show(scene, &first);
         const RGB seen[3] = {pixelAt(camera, kCentre + Vec3(20.f, 0.f, 0.f)),
                              pixelAt(camera, kCentre + Vec3(0.f, 20.f, 0.f)),
                              pixelAt(camera, kCentre + Vec3(0.f, 0.f, 20.f))};
