@@ -2,6 +2,8 @@
 // or projected on screen: cameras keep their projection and orientation and
 // give their matrices, lights keep their colour, intensity, flag and geometry.
 #pragma once
+#include <vector>
+
 #include "2d/Node.h"
 #include "math/Mat4.h"
 #include "math/Vec3.h"
@@ -37,6 +39,14 @@ public:
     // run); null outside a draw.
     static Camera* _visitingCamera;
     static const Camera* getVisitingCamera() { return _visitingCamera; }
+    // A pass through a camera, named by a key of the caller's: from its
+    // begin to its end the camera is the visiting one; its end puts back the
+    // camera that was visiting at its begin, or none if that camera is gone.
+    // Passes nest. A pass that is ended while passes begun inside it are
+    // still open (its owner goes away mid-draw) hands what it would put back
+    // to the innermost of them. Ending a pass that is not open does nothing.
+    static void beginPass(const void* key, Camera* camera);
+    static void endPass(const void* key);
     // Cameras in a running scene: a scene looks for cameras in its tree only while there are any.
     static int getRunningCount() { return s_running; }
     void onEnter() override;
@@ -88,6 +98,11 @@ protected:
     mutable Mat4 _view, _viewProjection, _withOrientation;
     bool _counted = false;
     static int s_running;
+    struct OpenPass {
+        const void* key;
+        Camera* previous;  // null once that camera is gone
+    };
+    static std::vector<OpenPass> s_openPasses;
 };
 
 class BaseLight : public Node {
@@ -113,6 +128,8 @@ public:
     };
 
     virtual LightType getLightType() const = 0;
+    // Lights alive: a scene looks for lights in its tree only while there are any.
+    static int getLiveCount() { return s_live; }
     float getIntensity() const { return _intensity; }
     void setIntensity(float intensity) { _intensity = intensity; }
     LightFlag getLightFlag() const { return _lightFlag; }
@@ -121,12 +138,26 @@ public:
     void setEnabled(bool enabled) { _enabled = enabled; }
 
 protected:
-    BaseLight() = default;
-    ~BaseLight() override = default;
+    BaseLight() { ++s_live; }
+    ~BaseLight() override { --s_live; }
 
     float _intensity = 1.f;
     LightFlag _lightFlag = LightFlag::LIGHT0;
     bool _enabled = true;
+    static int s_live;
+};
+
+// What a draw needs of one light, in the space the scene's nodes are drawn
+// in: found by a scene at each visit (Scene::getLights).
+struct LightSource {
+    BaseLight::LightType type = BaseLight::LightType::AMBIENT;
+    unsigned int flag = 0;
+    bool enabled = false;
+    Vec3 color;  // red, green, blue from 0 to 1, times the intensity
+    Vec3 position;
+    Vec3 direction;  // normalised: where the light goes
+    float range = 0.f;
+    float cosInner = 1.f, cosOuter = 1.f;
 };
 
 class AmbientLight : public BaseLight {

@@ -2,11 +2,11 @@
 #include <memory>
 #include <vector>
 
+#include "2d/Camera.h"
 #include "2d/Node.h"
 
 namespace cc {
 
-class Camera;
 class PhysicsWorld;
 class Renderer;
 
@@ -45,6 +45,9 @@ public:
     Camera* getDefaultCamera();
     // The cameras of the last draw, in drawing order.
     std::vector<Camera*> getCameras() const;
+    // The lights of its tree (below it, not inside nested scenes) found at
+    // its last draw, in child order, in the space its nodes are drawn in.
+    const std::vector<LightSource>& getLights() const { return _lights; }
 
 protected:
     Scene();
@@ -56,6 +59,7 @@ private:
     Camera* _defaultCamera = nullptr;
     std::vector<Camera*> _drawnCameras;  // retained until the next draw
     std::vector<std::unique_ptr<CameraPass>> _passes;
+    std::vector<LightSource> _lights;
 };
 
 }  // namespace cc

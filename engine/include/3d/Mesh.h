@@ -38,6 +38,9 @@ public:
     // The attributes of one vertex, in order.
     std::vector<MeshAttributeInfo> getAttributes() const;
     const AABB& getAABB() const { return _aabb; }
+    // True when every vertex has a normal (a zero normal is none): only
+    // such a mesh is lit.
+    bool hasNormals() const { return _hasNormals; }
 
 protected:
     Mesh() = default;
@@ -50,6 +53,7 @@ protected:
     Texture2D* _texture = nullptr;  // retained
     BlendFunc _blendFunc = BlendFunc::ALPHA_NON_PREMULTIPLIED;
     bool _visible = true;
+    bool _hasNormals = false;
 };
 
 }  // namespace cc

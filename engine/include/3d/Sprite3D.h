@@ -65,14 +65,31 @@ public:
     unsigned int getLightMask() const { return _lightMask; }
 
     // Queues one custom command that draws the visible meshes with the 3D
-    // program, the depth test and the cull face.
+    // program, the depth test and the cull face. The lights of the nearest
+    // scene above the sprite (Scene::getLights) whose flag is in the light
+    // mask shade each mesh that has normals (see docs/engine.md).
     void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
+    // The directional, point and spot lights a draw takes, each kind; ambient
+    // lights all add up.
+    static const int MAX_LIGHTS_PER_KIND = 4;
 
 protected:
     Sprite3D() = default;
     ~Sprite3D() override;
     bool initWithFile(const std::string& path);
     void onDraw(const Mat4& transform);
+    // The lights of this draw, as the lit program takes them.
+    struct Lighting {
+        bool lit = false;  // a light of the scene (enabled or not) is in the mask
+        float ambient[3] = {};
+        float dirColor[3 * MAX_LIGHTS_PER_KIND] = {}, dirDirection[3 * MAX_LIGHTS_PER_KIND] = {};
+        float pointColor[3 * MAX_LIGHTS_PER_KIND] = {}, pointPosition[3 * MAX_LIGHTS_PER_KIND] = {};
+        float pointRangeInverse[MAX_LIGHTS_PER_KIND] = {};
+        float spotColor[3 * MAX_LIGHTS_PER_KIND] = {}, spotPosition[3 * MAX_LIGHTS_PER_KIND] = {};
+        float spotDirection[3 * MAX_LIGHTS_PER_KIND] = {}, spotRangeInverse[MAX_LIGHTS_PER_KIND] = {};
+        float spotCosOuter[MAX_LIGHTS_PER_KIND] = {}, spotCosScale[MAX_LIGHTS_PER_KIND] = {};
+    };
+    void gatherLights();
 
     Vector<Mesh*> _meshes;
     Skeleton3D* _skeleton = nullptr;  // retained
@@ -83,6 +100,8 @@ protected:
     GLenum _cullFace = 0x0405;  // GL_BACK
     unsigned int _lightMask = 0xffffffff;
     CustomCommand _command;
+    Lighting _lighting;
+    bool _lightsLeftOutReported = false;
 };
 
 }  // namespace cc

@@ -1,6 +1,7 @@
 #include "2d/Camera.h"
 
 #include <cmath>
+#include <cstddef>
 
 #include "base/Log.h"
 #include "base/Services.h"
@@ -10,12 +11,33 @@ namespace cc {
 
 Camera* Camera::_visitingCamera = nullptr;
 int Camera::s_running = 0;
+std::vector<Camera::OpenPass> Camera::s_openPasses;
 
 Camera::Camera() = default;
 
 Camera::~Camera() {
     if (_visitingCamera == this) _visitingCamera = nullptr;
+    // No pass may put back a camera that is gone.
+    for (OpenPass& pass : s_openPasses)
+        if (pass.previous == this) pass.previous = nullptr;
     if (_counted) --s_running;
+}
+
+void Camera::beginPass(const void* key, Camera* camera) {
+    s_openPasses.push_back(OpenPass{key, _visitingCamera});
+    _visitingCamera = camera;
+}
+
+void Camera::endPass(const void* key) {
+    for (size_t i = s_openPasses.size(); i-- > 0;) {
+        if (s_openPasses[i].key != key) continue;
+        if (i + 1 == s_openPasses.size())
+            _visitingCamera = s_openPasses[i].previous;
+        else
+            s_openPasses[i + 1].previous = s_openPasses[i].previous;
+        s_openPasses.erase(s_openPasses.begin() + std::ptrdiff_t(i));
+        return;
+    }
 }
 
 void Camera::onEnter() {
@@ -159,6 +181,8 @@ const Mat4& Camera::getViewProjectionMatrix() const {
 }
 
 // ---------------------------------------------------------------- lights
+
+int BaseLight::s_live = 0;
 
 AmbientLight* AmbientLight::create(const Color3B& color) {
     auto* light = new AmbientLight();

@@ -24,12 +24,43 @@ Scene::Scene() {
 
 // The commands that frame one camera's pass: a group holding the pass's
 // commands, entered by setting the camera's projection (and clearing depth
-// after the first pass) and left by restoring the projection.
+// after the first pass) and left by restoring the projection. The pass holds
+// its camera until it is next used or goes; one that goes between its begin
+// and its end (a draw handler removed the scene) is ended then.
 struct Scene::CameraPass {
     GroupCommand group;
     CustomCommand begin, end;
+    Camera* camera = nullptr;
+    bool open = false;  // begun and not yet ended
     bool queued() const { return group.isQueued() || begin.isQueued() || end.isQueued(); }
+    void setCamera(Camera* c) {
+        c->retain();
+        if (camera) camera->release();
+        camera = c;
+    }
+    CameraPass() = default;
+    CameraPass(const CameraPass&) = delete;
+    CameraPass& operator=(const CameraPass&) = delete;
+    ~CameraPass() {
+        if (open) {
+            MatrixStacks::pop(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION);
+            Camera::endPass(this);
+        }
+        if (camera) camera->release();
+    }
 };
+
+namespace {
+
+// The camera visiting while a scene's tree is visited for it.
+struct VisitingAs {
+    explicit VisitingAs(Camera* camera) { Camera::beginPass(this, camera); }
+    ~VisitingAs() { Camera::endPass(this); }
+    VisitingAs(const VisitingAs&) = delete;
+    VisitingAs& operator=(const VisitingAs&) = delete;
+};
+
+}  // namespace
 
 Scene::~Scene() {
     delete _physicsWorld;
@@ -60,6 +91,44 @@ void collectCameras(Node* node, std::vector<Camera*>* out) {
     }
 }
 
+// The lights below the node in child order, not inside nested scenes; space
+// is the node's transform into the space the scene's nodes are drawn in.
+void collectLights(Node* node, const Mat4& space, std::vector<LightSource>* out) {
+    for (Node* child : node->getChildren()) {
+        if (dynamic_cast<Scene*>(child)) continue;
+        const Mat4 childSpace = space * child->getNodeToParentTransform();
+        if (auto* light = dynamic_cast<BaseLight*>(child)) {
+            LightSource source;
+            source.type = light->getLightType();
+            source.flag = unsigned(light->getLightFlag());
+            source.enabled = light->isEnabled();
+            const Color3B& c = light->getColor();
+            const float scale = light->getIntensity() / 255.f;
+            source.color = Vec3(c.r * scale, c.g * scale, c.b * scale);
+            source.position = Vec3(childSpace.m[12], childSpace.m[13], childSpace.m[14]);
+            if (auto* point = dynamic_cast<PointLight*>(light)) source.range = point->getRange();
+            Vec3 direction;
+            if (auto* d = dynamic_cast<DirectionLight*>(light)) direction = d->getDirection();
+            if (auto* spot = dynamic_cast<SpotLight*>(light)) {
+                direction = spot->getDirection();
+                source.range = spot->getRange();
+                source.cosInner = spot->getCosInnerAngle();
+                source.cosOuter = spot->getCosOuterAngle();
+            }
+            if (direction.lengthSquared() > 0.f) {
+                childSpace.transformVector(direction.x, direction.y, direction.z, 0.f, &source.direction);
+                // A zero scale flattens the direction: such a light lights nothing.
+                if (source.direction.lengthSquared() > 0.f)
+                    source.direction.normalize();
+                else
+                    source.enabled = false;
+            }
+            out->push_back(source);
+        }
+        collectLights(child, childSpace, out);
+    }
+}
+
 }  // namespace
 
 void Scene::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) {
@@ -67,7 +136,6 @@ void Scene::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t pare
         Node::visit(renderer, parentTransform, parentFlags);
         return;
     }
-    Camera* const outer = Camera::_visitingCamera;
     std::vector<Camera*> cameras;
     if (Camera* first = getDefaultCamera()) cameras.push_back(first);
     if (Camera::getRunningCount() > 0) {
@@ -78,15 +146,16 @@ void Scene::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t pare
         });
         cameras.insert(cameras.end(), found.begin(), found.end());
     }
+    _lights.clear();
+    if (BaseLight::getLiveCount() > 0) collectLights(this, parentTransform * getNodeToParentTransform(), &_lights);
     for (Camera* camera : cameras) camera->retain();
     for (Camera* camera : _drawnCameras) camera->release();
     _drawnCameras = cameras;
 
     if (cameras.size() == 1) {
         // The default camera alone: the director's projection as it is.
-        Camera::_visitingCamera = cameras[0];
+        VisitingAs visiting(cameras[0]);
         Node::visit(renderer, parentTransform, parentFlags);
-        Camera::_visitingCamera = outer;
         return;
     }
     for (size_t i = 0; i < cameras.size(); ++i) {
@@ -108,8 +177,10 @@ void Scene::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t pare
         renderer->addCommand(&pass->group);
         renderer->pushGroup(pass->group.getRenderQueueID());
         pass->begin.init(_globalZOrder);
-        pass->begin.func = [camera, own, clearDepth, viewProjection] {
-            Camera::_visitingCamera = camera;
+        pass->setCamera(camera);
+        pass->begin.func = [pass, own, clearDepth, viewProjection] {
+            pass->open = true;
+            Camera::beginPass(pass, pass->camera);
             if (clearDepth && GLContext::available()) {
                 glDepthMask(GL_TRUE);
                 glClear(GL_DEPTH_BUFFER_BIT);
@@ -118,23 +189,27 @@ void Scene::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t pare
             if (own) MatrixStacks::load(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION, viewProjection);
         };
         renderer->addCommand(&pass->begin);
-        Camera::_visitingCamera = camera;
-        // A camera of its own draws with its view projection: cull by it.
-        if (own) {
-            const Mat4 cull = viewProjection;
-            renderer->pushCullMatrix(&cull);
+        {
+            VisitingAs visiting(camera);
+            // A camera of its own draws with its view projection: cull by it.
+            if (own) {
+                const Mat4 cull = viewProjection;
+                renderer->pushCullMatrix(&cull);
+            }
+            Node::visit(renderer, parentTransform, parentFlags);
+            if (own) renderer->popCullMatrix();
         }
-        Node::visit(renderer, parentTransform, parentFlags);
-        if (own) renderer->popCullMatrix();
         pass->end.init(_globalZOrder);
-        pass->end.func = [outer] {
+        // The end puts back the camera visiting when the pass began at render
+        // time, not the one visiting at this visit: that one may be gone then.
+        pass->end.func = [pass] {
             MatrixStacks::pop(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION);
-            Camera::_visitingCamera = outer;
+            Camera::endPass(pass);
+            pass->open = false;
         };
         renderer->addCommand(&pass->end);
         renderer->popGroup();
     }
-    Camera::_visitingCamera = outer;
 }
 
 Scene* Scene::create() {

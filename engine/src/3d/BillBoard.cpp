@@ -1,6 +1,8 @@
 // Billboards: sprites turned towards the camera that draws them.
 #include "3d/BillBoard.h"
 
+#include <cmath>
+
 #include "2d/Camera.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TextureCache.h"
@@ -35,6 +37,17 @@ BillBoard* BillBoard::createWithTexture(Texture2D* texture, Mode mode) {
     return b;
 }
 
+namespace {
+
+// The billboard's own point (its position) in its parent's world.
+Vec3 pivotInWorld(const Mat4& parentWorld, const Vec3& position) {
+    Vec3 p = position;
+    parentWorld.transformPoint(&p);
+    return p;
+}
+
+}  // namespace
+
 Mat4 BillBoard::calculateBillboardRotation(const Camera* camera) const {
     Mat4 r;
     if (!camera) return r;
@@ -48,9 +61,8 @@ Mat4 BillBoard::calculateBillboardRotation(const Camera* camera) const {
     if (_mode == Mode::VIEW_PLANE_ORIENTED) {
         z = Vec3(cam.m[8], cam.m[9], cam.m[10]);
     } else {
-        Vec3 me(_position.x, _position.y, _positionZ);
-        if (_parent) _parent->getNodeToWorldTransform().transformPoint(&me);
-        z = camPos - me;
+        const Mat4 parentWorld = _parent ? _parent->getNodeToWorldTransform() : Mat4();
+        z = camPos - pivotInWorld(parentWorld, Vec3(_position.x, _position.y, _positionZ));
     }
     if (z.isZero()) return r;
     z.normalize();
@@ -67,10 +79,24 @@ const Mat4& BillBoard::getNodeToParentTransform() const {
     const Mat4& base = Sprite::getNodeToParentTransform();
     const Camera* camera = Camera::getVisitingCamera();
     if (!camera) return base;
-    Mat4 to, back;
-    Mat4::createTranslation(_position.x, _position.y, _positionZ, &to);
-    Mat4::createTranslation(-_position.x, -_position.y, -_positionZ, &back);
-    _facing = to * calculateBillboardRotation(camera) * back * base;
+    // In the world the billboard sits at its position in its parent's world,
+    // scaled by its parents' scale, turned to the camera and then by its own
+    // turn: the parents' turn is not applied. Its transform in its parent is
+    // that world placement seen from the parent.
+    const Mat4 parentWorld = _parent ? _parent->getNodeToWorldTransform() : Mat4();
+    // A parent flattened to nothing (a zero scale) leaves nothing to place in.
+    const float det = parentWorld.determinant();
+    if (!(std::fabs(det) > 0.f) || !std::isfinite(det)) return base;
+    const Mat4 toParent = parentWorld.getInversed();
+    const Vec3 position(_position.x, _position.y, _positionZ);
+    const Vec3 pivot = pivotInWorld(parentWorld, position);
+    const float* m = parentWorld.m;
+    const Vec3 sx(m[0], m[1], m[2]), sy(m[4], m[5], m[6]), sz(m[8], m[9], m[10]);
+    Mat4 to, scale, back;
+    Mat4::createTranslation(pivot.x, pivot.y, pivot.z, &to);
+    Mat4::createScale(sx.length(), sy.length(), sz.length(), &scale);
+    Mat4::createTranslation(-position.x, -position.y, -position.z, &back);
+    _facing = toParent * to * calculateBillboardRotation(camera) * scale * back * base;
     return _facing;
 }
 

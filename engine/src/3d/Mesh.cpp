@@ -17,10 +17,12 @@ Mesh* Mesh::create(const std::string& name, const std::vector<float>& vertices,
     m->_name = name;
     m->_vertices = vertices;
     m->_indices = indices;
+    m->_hasNormals = count > 0;
     for (size_t v = 0; v < count; ++v) {
         const float* p = &vertices[v * FLOATS_PER_VERTEX];
         Vec3 point(p[0], p[1], p[2]);
         m->_aabb.updateMinMax(&point, 1);
+        if (p[3] == 0.f && p[4] == 0.f && p[5] == 0.f) m->_hasNormals = false;
     }
     m->autorelease();
     return m;
