@@ -779,7 +779,7 @@ local replacing -- the node whose body the script replaces or takes away now
 local function chaos(contact)
   local k = int(1, 10)
   pcall(function()
-    if replacing and chance(0.6) then
+    if replacing and chance(0.8) then
       -- The node whose old body is leaving the world gets another one.
       local n = replacing
       replacing = nil
@@ -868,7 +868,7 @@ local function contact_step()
   end)
   note('frames: 1')
   th.step(1)
-  if chance(0.5) and #touching > 0 then
+  if chance(0.7) and #touching > 0 then
     -- The body of a node in contact replaced or taken away: the separate
     -- handlers run while the old body leaves the world, and may give the
     -- node yet another body; then the node goes and the world steps.
