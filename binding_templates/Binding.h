@@ -382,6 +382,16 @@ struct Reader<std::tuple<A...>, std::index_sequence<I...>, ArgOf> {
     }
 };
 
+// The values the engine call takes, passed from the holders left to right:
+// the elements of a braced list are evaluated in order, a call's arguments
+// are not, and a pass may act (a handler's takes its Lua reference).
+template <template <class, class> class ArgOf, class Args, class Holders, size_t... I>
+auto passInOrder(Holders& h, std::index_sequence<I...>) {
+    (void)h;
+    return std::tuple<decltype(ArgOf<std::tuple_element_t<I, Args>, void>::pass(std::get<I>(h)))...>{
+        ArgOf<std::tuple_element_t<I, Args>, void>::pass(std::get<I>(h))...};
+}
+
 template <class R>
 struct Invoke {
     template <class Call>
@@ -470,14 +480,16 @@ private:
     static int callWith(lua_State* L, Self* self, Holders& h, std::index_sequence<I...>) {
         using Args = LuaArgs<AsMember>;
         using Ret = typename Traits::Ret;
+        auto passed = passInOrder<ArgOf, Args>(h, std::index_sequence<I...>());
+        (void)passed;
         return Invoke<Ret>::run(L, [&]() -> decltype(auto) {
             if constexpr (Traits::member) {
-                return (self->*Fn)(ArgOf<std::tuple_element_t<I, Args>, void>::pass(std::get<I>(h))...);
+                return (self->*Fn)(std::get<I>(std::move(passed))...);
             } else if constexpr (AsMember) {
-                return Fn(self, ArgOf<std::tuple_element_t<I, Args>, void>::pass(std::get<I>(h))...);
+                return Fn(self, std::get<I>(std::move(passed))...);
             } else {
                 (void)self;
-                return Fn(ArgOf<std::tuple_element_t<I, Args>, void>::pass(std::get<I>(h))...);
+                return Fn(std::get<I>(std::move(passed))...);
             }
         });
     }
@@ -509,7 +521,9 @@ struct Ctor {
 private:
     template <class Holders, size_t... I>
     static T* make(Holders& h, std::index_sequence<I...>) {
-        return new T(Arg<A>::pass(std::get<I>(h))...);
+        auto passed = passInOrder<Arg, std::tuple<A...>>(h, std::index_sequence<I...>());
+        (void)passed;
+        return new T(std::get<I>(std::move(passed))...);
     }
 };
 

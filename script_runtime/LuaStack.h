@@ -85,8 +85,10 @@ public:
         CallFrame frame{cache, function, 0, 0, 0, handler};
         (keepArg(frame, args), ...);
         int traceback = pushCallFrame(cache, function);
-        int next = function;
-        (pushArg(frame, next, args), ...);
+        if constexpr (sizeof...(A) > 0) {
+            int next = function;  // the kept copies of the records follow the function
+            (pushArg(frame, next, args), ...);
+        }
         int result = callProtected(traceback, int(sizeof...(A)));
         if (frame.firstRecord)
             for (int i = frame.firstRecord; i <= frame.kept; ++i)

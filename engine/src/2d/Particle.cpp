@@ -216,11 +216,19 @@ bool ParticleSystem::addParticle() {
 void ParticleSystem::initParticle(Particle& p) {
     p = Particle();
     p.timeToLive = std::max(0.f, _life + _lifeVar * random11());
-    p.pos = Vec2(_sourcePosition.x + _posVar.x * random11(), _sourcePosition.y + _posVar.y * random11());
+    // Each draw in a statement of its own: the order of a call's arguments is
+    // the compiler's choice, and the particles must not depend on it.
+    float dx = random11();
+    float dy = random11();
+    p.pos = Vec2(_sourcePosition.x + _posVar.x * dx, _sourcePosition.y + _posVar.y * dy);
 
     auto colour = [&](const Color4F& base, const Color4F& var) {
-        return Color4F(clamp01(base.r + var.r * random11()), clamp01(base.g + var.g * random11()),
-                       clamp01(base.b + var.b * random11()), clamp01(base.a + var.a * random11()));
+        float r = random11();
+        float g = random11();
+        float b = random11();
+        float a = random11();
+        return Color4F(clamp01(base.r + var.r * r), clamp01(base.g + var.g * g), clamp01(base.b + var.b * b),
+                       clamp01(base.a + var.a * a));
     };
     Color4F start = colour(_startColor, _startColorVar);
     Color4F end = colour(_endColor, _endColorVar);

@@ -72,9 +72,10 @@ void ProgressTimer::buildRadial(const V3F_C4B_T2F_Quad& quad) {
     addPoint(quad, pointAt(0.f));
     for (const auto& c : corners) addPoint(quad, c.second);
     addPoint(quad, pointAt(sweep));
-    for (unsigned short i = 1; i + 1 < _drawVerts.size(); ++i) {
+    // A fan of at most seven triangles: the indices fit an unsigned short.
+    for (size_t i = 1; i + 1 < _drawVerts.size(); ++i) {
         _drawIndices.push_back(0);
-        _drawIndices.push_back(i);
+        _drawIndices.push_back(static_cast<unsigned short>(i));
         _drawIndices.push_back(static_cast<unsigned short>(i + 1));
     }
 }

@@ -453,8 +453,11 @@ ShakyTiles3D* ShakyTiles3D::clone() const { return create(_duration, _gridSize, 
 void ShakyTiles3D::update(float) {
     FOR_TILES(i, j) {
         Vec2 pos{float(i), float(j)};
+        // The draws in a fixed order (z first), not in an argument list's.
         float dz = _shakeZ ? float(randomInRange(_range)) : 0.f;
-        setTile(pos, offset(getOriginalTile(pos), float(randomInRange(_range)), float(randomInRange(_range)), dz));
+        float dx = float(randomInRange(_range));
+        float dy = float(randomInRange(_range));
+        setTile(pos, offset(getOriginalTile(pos), dx, dy, dz));
     }
 }
 
@@ -473,7 +476,9 @@ void ShatteredTiles3D::update(float) {
     FOR_TILES(i, j) {
         Vec2 pos{float(i), float(j)};
         float dz = _shatterZ ? float(randomInRange(_range)) : 0.f;
-        setTile(pos, offset(getOriginalTile(pos), float(randomInRange(_range)), float(randomInRange(_range)), dz));
+        float dx = float(randomInRange(_range));
+        float dy = float(randomInRange(_range));
+        setTile(pos, offset(getOriginalTile(pos), dx, dy, dz));
     }
     _once = true;
 }

@@ -163,9 +163,12 @@ ControlButton* ControlButton::create(const std::string& title, const std::string
     return madeButton(b, b->initWithTitleAndFontNameAndFontSize(title, fontName, fontSize));
 }
 
+// The label is made before the background in each initialiser, in statements
+// of their own: the order of a call's arguments is the compiler's choice.
 bool ControlButton::init() {
-    return initWithLabelAndBackgroundSprite(Label::createWithSystemFont("", "Helvetica", 12),
-                                            ui::Scale9Sprite::create());
+    Label* label = Label::createWithSystemFont("", "Helvetica", 12);
+    ui::Scale9Sprite* background = ui::Scale9Sprite::create();
+    return initWithLabelAndBackgroundSprite(label, background);
 }
 
 bool ControlButton::initWithBackgroundSprite(ui::Scale9Sprite* sprite) {
@@ -174,8 +177,9 @@ bool ControlButton::initWithBackgroundSprite(ui::Scale9Sprite* sprite) {
 
 bool ControlButton::initWithTitleAndFontNameAndFontSize(const std::string& title, const std::string& fontName,
                                                         float fontSize) {
-    return initWithLabelAndBackgroundSprite(Label::createWithSystemFont(title, fontName, fontSize),
-                                            ui::Scale9Sprite::create());
+    Label* label = Label::createWithSystemFont(title, fontName, fontSize);
+    ui::Scale9Sprite* background = ui::Scale9Sprite::create();
+    return initWithLabelAndBackgroundSprite(label, background);
 }
 
 bool ControlButton::initWithLabelAndBackgroundSprite(Node* label, ui::Scale9Sprite* backgroundSprite) {

@@ -100,14 +100,22 @@ ControlSlider::~ControlSlider() {
         if (s) s->release();
 }
 
+// The sprites load one statement each, in the order of the parameters, so
+// that their log lines come in that order whichever compiler built this.
 ControlSlider* ControlSlider::create(const char* bgFile, const char* progressFile, const char* thumbFile) {
-    return create(spriteFromFile(bgFile), spriteFromFile(progressFile), spriteFromFile(thumbFile));
+    Sprite* bg = spriteFromFile(bgFile);
+    Sprite* progress = spriteFromFile(progressFile);
+    Sprite* thumb = spriteFromFile(thumbFile);
+    return create(bg, progress, thumb);
 }
 
 ControlSlider* ControlSlider::create(const char* bgFile, const char* progressFile, const char* thumbFile,
                                      const char* selectedThumbSpriteFile) {
-    return create(spriteFromFile(bgFile), spriteFromFile(progressFile), spriteFromFile(thumbFile),
-                  spriteFromFile(selectedThumbSpriteFile));
+    Sprite* bg = spriteFromFile(bgFile);
+    Sprite* progress = spriteFromFile(progressFile);
+    Sprite* thumb = spriteFromFile(thumbFile);
+    Sprite* selectedThumb = spriteFromFile(selectedThumbSpriteFile);
+    return create(bg, progress, thumb, selectedThumb);
 }
 
 ControlSlider* ControlSlider::create(Sprite* bg, Sprite* progress, Sprite* thumb) {

@@ -90,17 +90,19 @@ std::string folderOf(const std::string& path) {
 
 }  // namespace
 
-namespace {
-
 // A font file opened once for every size and label that uses it: its bytes
 // and one FreeType face over them. Each atlas of the file draws through a
-// size object of its own on the shared face.
+// size object of its own on the shared face. It is named outside the
+// anonymous namespace because FontAtlas::Impl, which has external linkage,
+// holds pointers to it.
 struct FontFace {
     std::string path;
     std::vector<unsigned char> bytes;
     FT_Face face = nullptr;
     int users = 0;
 };
+
+namespace {
 
 std::map<std::string, FontFace*>& openFaces() {
     static auto& faces = *new std::map<std::string, FontFace*>();

@@ -6,8 +6,12 @@
 -- and collect, nil), interleaved with tree changes, retain and release,
 -- garbage collection, coroutines, autorelease drains and frames; and steps
 -- aimed at what random calls seldom line up: the protected children of
--- widgets, billboards and cameras of every flag drawn together, and bodies in
--- contact whose nodes contact handlers free, with the solve records kept.
+-- widgets, billboards and cameras of every flag drawn together, bodies in
+-- contact whose nodes contact handlers free or give new bodies, with the
+-- solve records kept; scenes with cameras of their own drawn inside scenes;
+-- the program cache destroyed while nodes draw; numbers out of the int range
+-- and undeclared enumeration values for objects that turn numbers into
+-- integers; and text stroked far wider than its glyphs.
 --
 -- The run is a function of the seed alone: the random numbers come from the
 -- fuzz's own generator (the C library's rand is seeded with it too), and no
@@ -15,7 +19,9 @@
 -- The oracle is the process: a crash, a sanitizer report, a hang or a call
 -- that ends the run fails the seed. Errors that bindings raise are expected.
 -- The contact handlers check two things a script must never see: a node
--- being destroyed, and a solve record kept past its call alive again.
+-- being destroyed, and a solve record kept past its call alive again. After
+-- each step no camera may be visiting, and a wide stroke may not cost far
+-- more than a thin one.
 local th = require 'testhost'
 
 local M = {}
@@ -372,6 +378,9 @@ local function check_run()
   local ended, paused = th.director_state()
   if ended then fail('the director ended') end
   if paused then fail('the director is paused') end
+  -- Outside a draw pass no camera is visiting.
+  local ok, camera = pcall(cc.Camera.getVisitingCamera, cc.Camera)
+  if ok and camera ~= nil then fail('a camera is visiting outside a draw pass') end
 end
 
 local function arg_count(m)
@@ -453,7 +462,7 @@ local function some_node()
 end
 
 make_handler = function()
-  local k = int(1, 10)
+  local k = int(1, 11)
   return function(...)
     if handler_depth >= 2 then return end
     handler_depth = handler_depth + 1
@@ -480,6 +489,13 @@ make_handler = function()
         if node then node:cleanup() end
       end
       if k == 9 then coroutine.yield(1) end
+      if k == 11 then
+        local camera = cc.Camera:getVisitingCamera()
+        if camera then
+          harvest(camera)
+          camera:getCameraFlag()
+        end
+      end
     end, ...)
     handler_depth = handler_depth - 1
     if not ok and k == 2 then error(err, 0) end
@@ -726,6 +742,7 @@ end
 local BEGIN, SEPARATE = 53, 56
 local PRESOLVE = 54
 local returned = {} -- solve records whose calls have returned
+local touching = {} -- nodes given bodies in contact
 local listeners = {} -- the contact listeners added
 
 local function check_nodes(contact)
@@ -748,9 +765,27 @@ local function check_record(record)
   end
 end
 
+-- A body that takes part in contacts, for a node that gets a new one.
+local function contact_body()
+  local body = chance(0.7) and cc.PhysicsBody:createCircle(12) or cc.PhysicsBody:createBox({ width = 20, height = 20 })
+  body:setContactTestBitmask(-1)
+  if chance(0.5) then body:setGravityEnable(false) end
+  harvest(body)
+  return body
+end
+
+local replacing -- the node whose body the script replaces or takes away now
+
 local function chaos(contact)
-  local k = int(1, 8)
+  local k = int(1, 10)
   pcall(function()
+    if replacing and chance(0.8) then
+      -- The node whose old body is leaving the world gets another one.
+      local n = replacing
+      replacing = nil
+      n:setPhysicsBody(contact_body())
+      return
+    end
     local shape = chance(0.5) and contact:getShapeA() or contact:getShapeB()
     local body = shape and shape:getBody()
     local node = body and body:getNode()
@@ -769,6 +804,11 @@ local function chaos(contact)
       collectgarbage('step')
     elseif k == 7 then
       call_method()
+    elseif k >= 8 and node then
+      -- A new body for the node whose body may be the one being replaced or
+      -- taken away right now, and then perhaps the node let go.
+      node:setPhysicsBody(contact_body())
+      if k == 9 then node:removeFromParent() end
     end
   end)
 end
@@ -816,24 +856,338 @@ local function contact_step()
     for i = 1, int(2, 3) do
       local n = chance(0.5) and cc.Sprite:create() or cc.Node:create()
       n:setPosition(200 + i * 4, 160 + i * 3)
-      local body = chance(0.7) and cc.PhysicsBody:createCircle(12)
-        or cc.PhysicsBody:createBox({ width = 20, height = 20 })
-      body:setContactTestBitmask(-1)
-      if chance(0.5) then body:setGravityEnable(false) end
-      n:setPhysicsBody(body)
+      n:setPhysicsBody(contact_body())
       local under = chance(0.7) and parent or last
       under:addChild(n)
       last = n
-      harvest(n, body)
+      harvest(n)
+      touching[#touching + 1] = n
+      if #touching > 8 then table.remove(touching, 1) end
     end
     harvest(parent)
   end)
   note('frames: 1')
   th.step(1)
+  if chance(0.7) and #touching > 0 then
+    -- The body of a node in contact replaced or taken away: the separate
+    -- handlers run while the old body leaves the world, and may give the
+    -- node yet another body; then the node goes and the world steps.
+    local n = touching[int(1, #touching)]
+    local k = int(1, 3)
+    note('contact: the body of a node in contact ' .. (k == 1 and 'taken away' or 'replaced'))
+    pcall(function()
+      replacing = n
+      if k == 1 then
+        n:setPhysicsBody(nil)
+      else
+        n:setPhysicsBody(contact_body())
+      end
+      replacing = nil
+      if chance(0.6) then n:removeFromParent() end
+    end)
+    replacing = nil
+    if chance(0.5) then
+      note('collect')
+      collectgarbage('collect')
+    end
+    note('frames: 2')
+    th.step(2)
+  end
   if chance(0.4) then
     note('contact: a node lets its children go')
     local e = of_class('cc.Node')
     if e then pcall(function() e.obj:removeAllChildren() end) end
+  end
+end
+
+-- Scenes drawn inside scenes, each with a camera of its own, and draw
+-- handlers there that read the visiting camera and may take the middle scene
+-- away while the frame's commands run.
+local function visiting_camera_use()
+  local camera = cc.Camera:getVisitingCamera()
+  if camera then
+    harvest(camera)
+    camera:getCameraFlag()
+    camera:getViewProjectionMatrix()
+  end
+end
+
+local function scene_camera_step()
+  note('cameras: scenes inside scenes')
+  local middle
+  pcall(function()
+    local outer = chance(0.8) and running() or some_node()
+    if not outer then return end
+    local inner
+    for depth = 1, int(2, 3) do
+      local scene = cc.Scene:create()
+      harvest(scene)
+      if chance(0.8) then
+        local camera = chance(0.5) and cc.Camera:createPerspective(60, 1.5, 1, 1000)
+          or cc.Camera:createOrthographic(480, 320, -1024, 1024)
+        camera:setCameraFlag(pick({ 1, 2, 4 }))
+        camera:setPosition3D({ x = 240, y = 160, z = int(100, 600) })
+        scene:addChild(camera)
+        harvest(camera)
+      end
+      scene:setCameraMask(pick({ 1, 3, 7 }), true)
+      outer:addChild(scene)
+      if depth == 1 then middle = scene end
+      outer, inner = scene, scene
+    end
+    local sprite = cc.Sprite:create('../../examples/hello/res/snake.png')
+    if sprite then
+      sprite:setPosition(int(0, 480), int(0, 320))
+      inner:addChild(sprite)
+      harvest(sprite)
+    end
+    for _ = 1, int(1, 2) do
+      local g = cc.GLNode:create()
+      harvest(g)
+      local k = int(1, 4)
+      g:registerScriptDrawHandler(function()
+        if handler_depth >= 2 then return end
+        handler_depth = handler_depth + 1
+        pcall(function()
+          visiting_camera_use()
+          if k == 1 and middle then
+            middle:removeFromParent()
+            collectgarbage('collect')
+          elseif k == 2 then
+            local c = of_class('cc.Camera')
+            if c then c.obj:removeFromParent() end
+          elseif k == 3 then
+            call_method()
+          end
+        end)
+        handler_depth = handler_depth - 1
+      end)
+      ;(chance(0.6) and inner or middle):addChild(g)
+    end
+    if chance(0.5) then
+      inner:scheduleUpdateWithPriorityLua(function()
+        pcall(visiting_camera_use)
+      end, 0)
+    end
+  end)
+  middle = chance(0.5) and middle or nil
+  note('frames: 1')
+  th.step(1)
+end
+
+-- The program cache destroyed while nodes draw: between a render texture's
+-- begin and end, from a draw handler or a callback of the frame, and before
+-- a tile map under a turned, scaled node is drawn into a render texture.
+local function tile_map_xml()
+  local orientation = pick({ 'orthogonal', 'isometric', 'hexagonal', 'staggered' })
+  local tiles = {}
+  for i = 1, 9 do tiles[i] = tostring(pick({ 0, 1, 2, 2147483649, 3221225474 })) end
+  return string.format('<map orientation="%s" width="3" height="3" tilewidth="16" tileheight="16" '
+    .. 'hexsidelength="%d" staggeraxis="%s" staggerindex="%s">'
+    .. '<tileset firstgid="1" name="t" tilewidth="16" tileheight="16">'
+    .. '<image source="../../examples/hello/res/snake.png" width="32" height="16"/></tileset>'
+    .. '<layer name="g" width="3" height="3"><data encoding="csv">%s</data></layer></map>',
+    orientation, pick({ 0, 6, 8 }), pick({ 'x', 'y' }), pick({ 'odd', 'even' }), table.concat(tiles, ','))
+end
+
+local function tile_map()
+  local maker = chance(0.5) and cc.TMXTiledMap or ccexp.TMXTiledMap
+  local map = maker:createWithXML(tile_map_xml(), '')
+  harvest(map)
+  return map
+end
+
+local function drawable()
+  local k = int(1, 6)
+  local node
+  if k == 1 then
+    node = cc.Sprite:create('../../examples/hello/res/snake.png')
+  elseif k == 2 then
+    node = cc.Label:createWithSystemFont('fuzz', 'Arial', 14)
+  elseif k == 3 then
+    node = tile_map()
+  elseif k == 4 then
+    node = cc.ParticleSystemQuad:createWithTotalParticles(8)
+  elseif k == 5 then
+    node = cc.DrawNode:create()
+    node:drawDot({ x = 4, y = 4 }, 3, { r = 1, g = 0, b = 0, a = 1 })
+  else
+    node = some_node()
+  end
+  harvest(node)
+  return node
+end
+
+local function destroy_programs()
+  note('program: the cache destroyed')
+  cc.GLProgramCache:destroyInstance()
+end
+
+local function program_step()
+  local k = int(1, 5)
+  note('program: step ' .. k)
+  pcall(function()
+    if k == 1 then
+      local rt = cc.RenderTexture:create(int(8, 64), int(8, 64))
+      harvest(rt)
+      local node = drawable()
+      rt:begin()
+      pcall(function() node:visit() end)
+      destroy_programs()
+      rt:endToLua()
+    elseif k == 2 then
+      local g = cc.GLNode:create()
+      harvest(g)
+      g:registerScriptDrawHandler(function() pcall(destroy_programs) end)
+      local scene = running()
+      scene:addChild(drawable() or cc.Node:create())
+      scene:addChild(g, int(-1, 1))
+      scene:addChild(drawable() or cc.Node:create())
+    elseif k == 3 then
+      local node = drawable()
+      running():addChild(node)
+      node:runAction(cc.CallFunc:create(function() pcall(destroy_programs) end))
+    elseif k == 4 then
+      destroy_programs()
+      local holder = cc.Node:create()
+      harvest(holder)
+      holder:setRotation(int(1, 359))
+      holder:setScale(pick({ 0.5, 2, -1, 3.5 }))
+      holder:addChild(tile_map())
+      for _ = 1, int(0, 4) do call_method() end
+      local rt = cc.RenderTexture:create(64, 64)
+      harvest(rt)
+      rt:begin()
+      holder:visit()
+      rt:endToLua()
+    else
+      running():addChild(drawable() or cc.Node:create())
+      destroy_programs()
+    end
+  end)
+  note('frames: 1')
+  th.step(1)
+end
+
+-- Numbers that do not fit an int (NaN, infinities, huge ones) and values that
+-- no enumeration declares, for every number argument of a few calls on
+-- objects whose methods turn numbers into integers: tile layers of every
+-- orientation, a playing armature and the scheduler, text widgets, timelines
+-- and their frames, or any object of the pool. Then a frame runs them.
+local EXTREMES = { nan, inf, -inf, 1e30, -1e30, 1e300, 2 ^ 31, 2 ^ 31 - 1, -2 ^ 31, -2 ^ 31 - 1, 2 ^ 32,
+  2 ^ 53, 2 ^ 63, -2 ^ 63, -1, 3, 7, 255, 65536 }
+local function extreme_value()
+  local k = int(1, 8)
+  if k <= 5 then return pick(EXTREMES) end
+  if k == 6 then return { x = pick(EXTREMES), y = pick(EXTREMES) } end
+  if k == 7 then return { width = pick(EXTREMES), height = pick(EXTREMES) } end
+  return pick(PLAIN)
+end
+
+local NUMBER_TARGETS = {
+  function()
+    local layer = tile_map():getLayer('g')
+    harvest(layer)
+    return layer
+  end,
+  function()
+    ccs.ArmatureDataManager:getInstance():addArmatureFileInfo('editor/knight.json')
+    local armature = ccs.Armature:create('knight')
+    running():addChild(armature)
+    armature:getAnimation():play('swing')
+    harvest(armature)
+    return chance(0.8) and armature:getAnimation() or armature
+  end,
+  function() return director:getScheduler() end,
+  function() return ccui.Text:create('fuzz', 'Arial', 12) end,
+  function() return ccui.TextField:create() end,
+  function() return ccs.Timeline:create() end,
+  function() return ccs.ActionTimeline:create() end,
+  function() return cc.CSLoader:createTimeline('editor/panel.json') end,
+  function() return ccs.InnerActionFrame:create() end,
+  function()
+    local e = pool_pick()
+    return e and e.obj
+  end,
+}
+
+local function numbers_step()
+  local ok, target = pcall(pick(NUMBER_TARGETS))
+  if not ok or type(target) ~= 'userdata' then return end
+  harvest(target)
+  local e = known[target]
+  if not e then return end
+  note(string.format('numbers: calls on <%s#%d>', e.cls.lua, e.id))
+  for _ = 1, int(1, 4) do
+    local c, m = method_of(e.cls)
+    if m and m.kind ~= 'meta' then
+      local n = #m.counts > 0 and m.counts[int(1, #m.counts)] or int(1, 3)
+      local args = {}
+      for i = 1, n do args[i] = extreme_value() end
+      if steer(c, m.name, args, n) then
+        calls = calls + 1
+        local parts = {}
+        for i = 1, n do parts[i] = describe_value(args[i]) end
+        note(string.format('%d numbers: %s:%s(%s)', calls, c.lua, m.name, table.concat(parts, ', ')))
+        local results = { pcall(m.f, target, unpack(args, 1, n)) }
+        if results[1] then harvest(unpack(results, 2, table.maxn(results))) end
+      end
+    end
+  end
+  if chance(0.5) then
+    note('frames: 1')
+    th.step(1)
+  end
+end
+
+-- Text textures and labels stroked far wider than their glyphs. A stroke is
+-- bounded by what a frame can afford: the first draw of text stroked 1e9 px
+-- or more may cost no more than 25 times that of the same text with a thin
+-- stroke, or a few seconds, whichever is more.
+local FONT = '/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf'
+local WIDE = { 1e9, 2 ^ 31, 1e30, inf, 300, 128 }
+local function stroke_cost(k, text, size, stroke)
+  local started = os.clock()
+  pcall(function()
+    if k == 1 then
+      local t = cc.Texture2D:new()
+      harvest(t)
+      t:initWithString(text, { fontName = pick({ 'Arial', FONT }), fontSize = size, strokeEnabled = true,
+        strokeSize = stroke, fontFillColor = { r = 255, g = 255, b = 255 },
+        strokeColor = { r = 0, g = 0, b = 0 } })
+    else
+      local label
+      if k == 2 then
+        label = cc.Label:create()
+        label:setTTFConfig({ fontFilePath = FONT, fontSize = size })
+        label:setString(text)
+      elseif k == 3 then
+        label = cc.Label:createWithSystemFont(text, 'Arial', size)
+      else
+        label = ccui.Text:create(text, FONT, size)
+      end
+      harvest(label)
+      label:enableOutline({ r = 255, g = 0, b = 0, a = 255 }, stroke)
+      running():addChild(label)
+      th.step(1)
+    end
+  end)
+  return os.clock() - started
+end
+
+local function stroke_step()
+  local k = int(1, 4)
+  -- Letters of their own for each step, so that each draw is a first draw.
+  local text = ''
+  for _ = 1, int(2, 4) do text = text .. string.char(int(33, 126)) end
+  local size = k == 1 and int(20, 40) or pick({ 40, 120, 300 })
+  local wide = pick(WIDE)
+  note(string.format('stroke: kind %d, %q at %d, stroke %s', k, text, size, describe_value(wide)))
+  local thin = stroke_cost(k, text, size, k == 1 and 2 or 4)
+  local cost = stroke_cost(k, text, size, wide)
+  if wide >= 1e9 and cost > math.max(25 * thin, 5) then
+    violation = string.format('a stroke of %s cost %.1f s of CPU, one of %d px %.2f s', describe_value(wide), cost,
+      k == 1 and 2 or 4, thin)
   end
 end
 
@@ -940,15 +1294,25 @@ function M.run(seed, count, options)
   while calls < count and steps < count * 4 do
     steps = steps + 1
     local k = int(1, 1000)
-    if k <= 22 then
+    if k <= 38 then
       -- A targeted step counts as a call: a seed's cost stays what it was.
       calls = calls + 1
       if k <= 12 then
         protected_step()
       elseif k <= 18 then
         camera_step()
-      else
+      elseif k <= 22 then
         contact_step()
+      elseif k <= 26 then
+        scene_camera_step()
+      elseif k <= 29 then
+        program_step()
+      elseif k <= 37 or not chance(0.25) then
+        numbers_step()
+      else
+        -- A wide stroke costs a second or more of the sanitizer build's CPU
+        -- even when bounded: one step in 4000.
+        stroke_step()
       end
     elseif k <= 550 then
       call_method()
@@ -989,7 +1353,10 @@ function M.run(seed, count, options)
       l:release()
     end)
   end
-  retained, coroutines, pool, returned, listeners = {}, {}, {}, {}, {}
+  retained, coroutines, pool, returned, listeners, touching = {}, {}, {}, {}, {}, {}
+  -- A time scale the calls left out of range would run the next seed's
+  -- frames with it.
+  pcall(function() director:getScheduler():setTimeScale(1) end)
   known = setmetatable({}, { __mode = 'k' })
   pcall(function() director:replaceScene(cc.Scene:create()) end)
   th.step(2)
