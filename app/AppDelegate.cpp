@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "audio/AudioEngine.h"
 #include "audio/SimpleAudioEngine.h"
@@ -11,6 +12,7 @@
 #include "platform/KVRResEncrypt.h"
 
 #include "script_runtime/LuaEngine.h"
+#include "script_runtime/LuaStack.h"
 
 #include "app/Registrations.h"
 
@@ -55,6 +57,8 @@ bool AppDelegate::onLaunchFinished() {
 
     const unsigned failedBefore = stack->failedOutermostCalls();
     const unsigned undecryptedBefore = stack->decryptFailures();
+    // The file the loader will run for the entry's name, to name it if it fails.
+    const std::string entryFile = lua_script_find(stack->getLuaState(), kEntryScript);
     const bool ran = engine->executeScriptFile(kEntryScript) == 0;
     // A scripted run (a frame limit) ends at once when the entry script is
     // missing, does not compile, raises at its top level or cannot be
@@ -62,8 +66,15 @@ bool AppDelegate::onLaunchFinished() {
     // window keeps running without a scene, as a player would see it.
     const bool failed = stack->failedOutermostCalls() != failedBefore || stack->decryptFailures() != undecryptedBefore;
     if (failed && getFrameLimit() > 0) {
-        std::fprintf(stderr, "the entry script %s did not run; ending with exit code %d (GAME_HOST_FRAMES is set)\n",
-                     kEntryScript, kEntryFailedExitCode);
+        if (entryFile.empty())
+            std::fprintf(stderr,
+                         "the entry script (mainEntry.luac or mainEntry.lua) was not found; ending with exit code %d "
+                         "(GAME_HOST_FRAMES is set)\n",
+                         kEntryFailedExitCode);
+        else
+            std::fprintf(stderr,
+                         "the entry script %s did not run; ending with exit code %d (GAME_HOST_FRAMES is set)\n",
+                         entryFile.c_str(), kEntryFailedExitCode);
         std::fflush(stderr);
         setLaunchFailureCode(kEntryFailedExitCode);
         return false;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "director/Director.h"
 #include "platform/Application.h"
@@ -34,6 +35,14 @@ bool app_apply_run_settings(cc::Application& app) {
             ok = false;
         } else {
             cc::Director::getInstance()->setFixedDeltaTime(step);
+        }
+    }
+    // Only 1 asks for headless drawing: "0" or "no" would otherwise draw in a
+    // window while the caller believes the run is headless.
+    if (const char* headless = getenv("GAME_HOST_HEADLESS")) {
+        if (strcmp(headless, "1") != 0) {
+            fprintf(stderr, "GAME_HOST_HEADLESS must be 1 or unset, got '%s'\n", headless);
+            ok = false;
         }
     }
     if (const char* shot = getenv("GAME_HOST_SCREENSHOT")) {

@@ -68,11 +68,8 @@ int lua_release_print(lua_State* L) {
     return 0;
 }
 
-int lua_script_loader(lua_State* L) {
-    size_t nameLength = 0;
-    const char* raw = luaL_checklstring(L, 1, &nameLength);
-    std::string name(raw, nameLength);
-
+std::string lua_script_find(lua_State* L, const std::string& moduleName) {
+    std::string name = moduleName;
     // "x.luac", "x.luac.anything" and "x.lua" all name the module x.
     size_t luac = name.rfind(".luac");
     if (luac != std::string::npos) {
@@ -86,12 +83,12 @@ int lua_script_loader(lua_State* L) {
     lua_getglobal(L, "package");
     if (!lua_istable(L, -1)) {
         lua_pop(L, 1);
-        return 0;
+        return "";
     }
     lua_getfield(L, -1, "path");
     if (lua_type(L, -1) != LUA_TSTRING) {  // a script may have broken package.path
         lua_pop(L, 2);
-        return 0;
+        return "";
     }
     size_t pathLength = 0;
     const char* pathChars = lua_tolstring(L, -1, &pathLength);
@@ -99,9 +96,8 @@ int lua_script_loader(lua_State* L) {
     lua_pop(L, 2);
 
     cc::FileUtils* files = cc::FileUtils::getInstance();
-    std::string found;
     size_t begin = 0;
-    while (found.empty()) {
+    while (true) {
         size_t end = searchPath.find(';', begin);
         std::string entry = searchPath.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
         if (entry.compare(0, 2, "./") == 0) entry.erase(0, 2);
@@ -109,16 +105,20 @@ int lua_script_loader(lua_State* L) {
         std::string prefix = mark == std::string::npos ? entry : entry.substr(0, mark);
         for (const char* ext : {".luac", ".lua"}) {
             std::string candidate = prefix + name + ext;
-            if (files->isFileExist(candidate)) {
-                found = candidate;
-                break;
-            }
+            if (files->isFileExist(candidate)) return candidate;
         }
-        if (end == std::string::npos) break;
+        if (end == std::string::npos) return "";
         begin = end + 1;
     }
+}
+
+int lua_script_loader(lua_State* L) {
+    size_t nameLength = 0;
+    const char* raw = luaL_checklstring(L, 1, &nameLength);
+    const std::string found = lua_script_find(L, std::string(raw, nameLength));
     if (found.empty()) return 0;
 
+    cc::FileUtils* files = cc::FileUtils::getInstance();
     ssize_t size = 0;
     unsigned char* buffer = files->getFileData(found, "rb", &size);
     if (!buffer) return 0;
@@ -130,9 +130,13 @@ int lua_script_loader(lua_State* L) {
     cc::LuaStack* stack = cc::LuaEngine::getInstance()->getLuaStack();
     const int status = stack->loadScriptBuffer(L, reinterpret_cast<const char*>(buffer), int(size), found.c_str());
     free(buffer);
-    // require buries the compiler's message in its search list: it also goes
-    // alone on its own line.
-    if (status != 0 && lua_isstring(L, -1)) std::fprintf(stderr, "[LUA ERROR] %s\n", lua_tostring(L, -1));
+    // A module that is there but does not compile is an error of its own, as
+    // Lua's file loaders make it, not one more "not found" in require's list.
+    if (status != 0) {
+        const char* message = lua_tostring(L, -1);
+        return luaL_error(L, "error loading module '%s' from file '%s':\n\t%s", lua_tostring(L, 1), found.c_str(),
+                          message ? message : "(an error that is not a string)");
+    }
     return 1;
 }
 

@@ -4,6 +4,7 @@
 #include <lua.hpp>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "base/Ref.h"
@@ -337,6 +338,9 @@ private:
 
 }  // namespace cc
 
+// The file the script loader would load for a module name along package.path
+// ("" when there is none); the name is cut and turned as the loader does.
+std::string lua_script_find(lua_State* L, const std::string& moduleName);
 // The package loader that finds scripts along package.path, ".luac" first.
 int lua_script_loader(lua_State* L);
 int lua_print(lua_State* L);

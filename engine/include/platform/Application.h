@@ -22,7 +22,8 @@ public:
     static Application* getInstance();
 
     // Calls initGLContextAttrs and onLaunchFinished, then runs frames until the
-    // director ends (or the frame limit is reached). Returns the exit code.
+    // director ends (or the frame limit is reached), and closes the GL context.
+    // Returns the exit code.
     int run();
 
     // Ends the loop after this many frames (0: no limit).
@@ -38,6 +39,8 @@ public:
     float getAnimationInterval() const { return _animationInterval; }
 
 private:
+    int launchAndRunFrames();
+
     float _animationInterval = 1.0f / 60.0f;
     long _frameLimit = 0;
     std::string _screenshotPath;

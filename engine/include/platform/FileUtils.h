@@ -77,15 +77,20 @@ public:
     bool isPopupNotify() const { return _popupNotify; }
 
     // The canonical form of a path that lies inside the writable path (".."
-    // and symbolic links resolved), or "" with one log line naming `who`.
-    // With `strictlyInside`, the writable path itself is refused too.
-    std::string confineToWritablePath(const std::string& path, const char* who, bool strictlyInside = false) const;
+    // and symbolic links resolved), or "" with one log line naming `who` and
+    // the path the caller was given (`given`, when the path checked is made
+    // from it, else `path`). With `strictlyInside`, the writable path itself
+    // is refused too.
+    std::string confineToWritablePath(const std::string& path, const char* who, bool strictlyInside = false,
+                                      const std::string& given = "") const;
 
 protected:
     FileUtils();
 
 private:
     std::string resolve(const std::string& filename) const;
+    // writeStringToFile with its refusal logged under `who`, the call a script made.
+    bool writeFileFor(const std::string& data, const std::string& fullPath, const char* who) const;
     std::string search(const std::string& filename) const;
     std::vector<std::string> _searchPaths;
     std::vector<std::string> _searchResolutionsOrder;

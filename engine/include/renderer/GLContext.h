@@ -22,7 +22,9 @@ public:
     static bool createHeadless(int width, int height);
     static bool available();
     static Kind kind();
-    // Closes the window or the headless context.
+    // Closes the window or the headless context and the display, which ends
+    // the driver's threads; the driver's libraries stay loaded. No context can
+    // be made after it.
     static void destroy();
 
     // The longest side of a drawing surface, in pixels.

@@ -37,6 +37,16 @@ bool Application::openURL(const std::string& url) {
 }
 
 int Application::run() {
+    const int code = launchAndRunFrames();
+    // The GL driver's threads (the rasterizer's, the shader cache's) end with
+    // the context; left running into the process's exit they would race the
+    // exit-time work of the runtime, such as a leak check that stops every
+    // thread to read its stack.
+    GLContext::destroy();
+    return code;
+}
+
+int Application::launchAndRunFrames() {
     initGLContextAttrs();
     Director* director = Director::getInstance();
     // The window the game draws into, made with the context attributes just set.

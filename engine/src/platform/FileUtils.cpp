@@ -137,7 +137,11 @@ std::string FileUtils::getStringFromFile(const std::string& filename) const {
 }
 
 bool FileUtils::writeStringToFile(const std::string& data, const std::string& fullPath) const {
-    std::string target = confineToWritablePath(fullPath, "FileUtils::writeStringToFile", true);
+    return writeFileFor(data, fullPath, "FileUtils::writeStringToFile");
+}
+
+bool FileUtils::writeFileFor(const std::string& data, const std::string& fullPath, const char* who) const {
+    std::string target = confineToWritablePath(fullPath, who, true);
     if (target.empty()) return false;
     FILE* f = fopen(target.c_str(), "wb");
     if (!f) return false;
@@ -194,7 +198,8 @@ std::string canonical_path(const std::string& path) {
 }
 }  // namespace
 
-std::string FileUtils::confineToWritablePath(const std::string& path, const char* who, bool strictlyInside) const {
+std::string FileUtils::confineToWritablePath(const std::string& path, const char* who, bool strictlyInside,
+                                             const std::string& given) const {
     std::string root = canonical_path(getWritablePath());
     std::string target = path.empty() ? "" : canonical_path(path);
     bool inside = !root.empty() && !target.empty() &&
@@ -202,7 +207,7 @@ std::string FileUtils::confineToWritablePath(const std::string& path, const char
                    (target.size() > root.size() && target.compare(0, root.size(), root) == 0 &&
                     (root == "/" || target[root.size()] == '/')));
     if (!inside) {
-        log("%s: refused '%s', outside the writable path", who, path.c_str());
+        log("%s: refused '%s', outside the writable path", who, given.empty() ? path.c_str() : given.c_str());
         return "";
     }
     return target;
@@ -375,7 +380,7 @@ bool FileUtils::removeDirectory(const std::string& dirPath) const {
     std::string path = dirPath;
     while (path.size() > 1 && path.back() == '/') path.pop_back();
     if (path.empty() || path == "/") return false;
-    path = confineToWritablePath(path, "FileUtils::removeDirectory", true);
+    path = confineToWritablePath(path, "FileUtils::removeDirectory", true, dirPath);
     if (path.empty()) return false;
     struct stat st;
     if (lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
@@ -390,7 +395,7 @@ bool FileUtils::removeFile(const std::string& requested) const {
     size_t slash = requested.find_last_of('/');
     std::string dir = slash == std::string::npos ? "." : requested.substr(0, slash == 0 ? 1 : slash);
     std::string name = slash == std::string::npos ? requested : requested.substr(slash + 1);
-    std::string realDir = confineToWritablePath(dir, "FileUtils::removeFile");
+    std::string realDir = confineToWritablePath(dir, "FileUtils::removeFile", false, requested);
     if (realDir.empty()) return false;
     std::string filepath = realDir + "/" + name;
     _fullPathCache.clear();
@@ -550,8 +555,8 @@ bool FileUtils::writeToFile(const ValueMap& dict, const std::string& fullPath) c
     tinyxml2::XMLPrinter printer;
     doc.Print(&printer);
     _fullPathCache.clear();
-    return writeStringToFile(std::string(printer.CStr(), size_t(printer.CStrSize() > 0 ? printer.CStrSize() - 1 : 0)),
-                             fullPath);
+    return writeFileFor(std::string(printer.CStr(), size_t(printer.CStrSize() > 0 ? printer.CStrSize() - 1 : 0)),
+                        fullPath, "FileUtils::writeToFile");
 }
 
 }  // namespace cc

@@ -10,6 +10,9 @@
 #include <malloc.h>
 #endif
 
+#include <dlfcn.h>
+#include <link.h>
+
 #include <cstdlib>
 #include <cstring>
 
@@ -39,6 +42,18 @@ struct ContextState {
 ContextState& state() {
     static ContextState s;
     return s;
+}
+
+// Takes one more reference to every library loaded now, never given back, so
+// that closing the display unloads none of them.
+void keepLoadedLibraries() {
+    dl_iterate_phdr(
+        [](struct dl_phdr_info* info, size_t, void*) {
+            if (info->dlpi_name && info->dlpi_name[0])
+                (void)dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
 }
 
 bool displayPresent() {
@@ -233,16 +248,23 @@ int GLContext::maxViewportHeight() { return state().maxViewport[1]; }
 
 void GLContext::destroy() {
     ContextState& s = state();
+    if (s.kind == Kind::NONE) return;
+    // The driver's threads (its rasterizer's, its shader cache's) end only
+    // with its screen, which closing the display takes down. The driver's
+    // libraries stay mapped all the same, so that what they keep until exit
+    // is still named by its library in a leak report.
+    keepLoadedLibraries();
     if (s.kind == Kind::WINDOW) {
         glfwDestroyWindow(s.window);
         glfwTerminate();
-    } else if (s.kind == Kind::HEADLESS) {
+    } else {
         glDeleteFramebuffers(1, &s.framebuffer);
         glDeleteRenderbuffers(1, &s.colorBuffer);
         glDeleteRenderbuffers(1, &s.depthStencilBuffer);
         eglMakeCurrent(s.display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         eglDestroyContext(s.display, s.context);
         eglTerminate(s.display);
+        eglReleaseThread();
     }
     s.kind = Kind::NONE;
     s.window = nullptr;

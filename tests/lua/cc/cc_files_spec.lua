@@ -38,26 +38,46 @@ describe('file operations', function()
     write(outside .. 'keep.txt', 'keep')
     os.execute("mkdir -p '" .. outside .. "dir'")
     os.execute("ln -s '" .. outside .. "' '" .. inside .. "link'")
+    -- Each case: the call, a file it must not make, and the call and path its log line names.
     local cases = {
-      { function() return fu:writeToFile({ a = 1 }, inside .. '../outside/new.plist') end, outside .. 'new.plist' },
-      { function() return fu:writeToFile({ a = 1 }, outside .. 'abs.plist') end, outside .. 'abs.plist' },
-      { function() return fu:writeToFile({ a = 1 }, inside .. 'link/via-link.plist') end, outside .. 'via-link.plist' },
-      { function() return fu:removeFile(inside .. '../outside/keep.txt') end },
-      { function() return fu:removeFile(inside .. 'link/keep.txt') end },
-      { function() return fu:renameFile(inside .. '../outside/', 'keep.txt', 'moved.txt') end, outside .. 'moved.txt' },
-      { function() return fu:createDirectory(outside .. 'made') end, outside .. 'made/' },
-      { function() return fu:createDirectory(inside .. 'sub/../../outside/made2') end, outside .. 'made2/' },
-      { function() return fu:removeDirectory(outside .. 'dir') end },
-      { function() return fu:removeDirectory(inside .. 'link/dir') end },
-      { function() return fu:removeDirectory('/.') end },
-      { function() return fu:removeDirectory(inside) end },
+      { function() return fu:writeToFile({ a = 1 }, inside .. '../outside/new.plist') end, outside .. 'new.plist',
+        'FileUtils::writeToFile', inside .. '../outside/new.plist' },
+      { function() return fu:writeToFile({ a = 1 }, outside .. 'abs.plist') end, outside .. 'abs.plist',
+        'FileUtils::writeToFile', outside .. 'abs.plist' },
+      { function() return fu:writeToFile({ a = 1 }, inside .. 'link/via-link.plist') end, outside .. 'via-link.plist',
+        'FileUtils::writeToFile', inside .. 'link/via-link.plist' },
+      { function() return fu:removeFile(inside .. '../outside/keep.txt') end, nil,
+        'FileUtils::removeFile', inside .. '../outside/keep.txt' },
+      { function() return fu:removeFile(inside .. 'link/keep.txt') end, nil,
+        'FileUtils::removeFile', inside .. 'link/keep.txt' },
+      { function() return fu:renameFile(inside .. '../outside/', 'keep.txt', 'moved.txt') end, outside .. 'moved.txt',
+        'FileUtils::renameFile', inside .. '../outside/' },
+      { function() return fu:createDirectory(outside .. 'made') end, outside .. 'made/',
+        'FileUtils::createDirectory', outside .. 'made' },
+      { function() return fu:createDirectory(inside .. 'sub/../../outside/made2') end, outside .. 'made2/',
+        'FileUtils::createDirectory', inside .. 'sub/../../outside/made2' },
+      { function() return fu:removeDirectory(outside .. 'dir') end, nil, 'FileUtils::removeDirectory', outside .. 'dir' },
+      { function() return fu:removeDirectory(inside .. 'link/dir') end, nil,
+        'FileUtils::removeDirectory', inside .. 'link/dir' },
+      { function() return fu:removeDirectory('/.') end, nil, 'FileUtils::removeDirectory', '/.' },
+      { function() return fu:removeDirectory(inside) end, nil, 'FileUtils::removeDirectory', inside },
     }
     for i, c in ipairs(cases) do
       th.clear_log()
       assert.is_false(c[1](), i)
       assert.are.equal(1, spec.log_count('outside the writable path'), i)
+      assert.are.equal(1, spec.log_count(c[3] .. ": refused '" .. c[4] .. "', outside the writable path"), i)
       if c[2] then assert.is_false(exists(c[2]), i) end
     end
+    -- A file in the current folder is named as given, not by its folder.
+    local cwd = io.popen('pwd'):read('*l')
+    th.set_writable_path(inside)
+    write(cwd .. '/kept-by-removal.txt', 'kept')
+    th.clear_log()
+    assert.is_false(fu:removeFile('kept-by-removal.txt'))
+    assert.are.equal(1, spec.log_count("FileUtils::removeFile: refused 'kept-by-removal.txt', outside the writable path"))
+    assert.is_true(exists(cwd .. '/kept-by-removal.txt'))
+    os.remove(cwd .. '/kept-by-removal.txt')
     assert.is_true(exists(outside .. 'keep.txt'))
     assert.is_true(exists(outside .. 'dir/.') or os.execute("test -d '" .. outside .. "dir'") == 0)
     -- The same calls inside it work.

@@ -75,7 +75,7 @@ TEST_F(GameHostTest, AnErrorAtTheEntrysTopLevelEndsAScriptedRunWithCode4) {
     write("mainEntry.lua", "release_print('before'); error('broken'); release_print('after')");
     Outcome r = run("GAME_HOST_FRAMES=1000000 GAME_HOST_DT=0.016");
     EXPECT_EQ(r.exitCode, 4);
-    EXPECT_NE(r.err.find("the entry script mainEntry.luac did not run; ending with exit code 4"), std::string::npos)
+    EXPECT_NE(r.err.find("the entry script mainEntry.lua did not run; ending with exit code 4"), std::string::npos)
         << r.err;
     EXPECT_NE(r.out.find("[LUA-print] before"), std::string::npos);
     EXPECT_EQ(r.out.find("after"), std::string::npos);
@@ -126,7 +126,7 @@ TEST_F(GameHostTest, FailedProtectedCallsWithoutATracebackFunctionAreReportedOnS
     }
 }
 
-TEST_F(GameHostTest, ACompileErrorInTheEntryScriptIsPrintedAloneOnItsOwnLine) {
+TEST_F(GameHostTest, ACompileErrorInTheEntryScriptIsReportedOnceAsSuch) {
     const struct {
         const char* text;
         const char* message;  // the compiler's, after "<file>:<line>: "
@@ -142,16 +142,21 @@ TEST_F(GameHostTest, ACompileErrorInTheEntryScriptIsPrintedAloneOnItsOwnLine) {
         Outcome r = run();
         EXPECT_EQ(r.exitCode, 4) << "a scripted run ends at once";
         EXPECT_EQ(r.out.find("[LUA-print] one"), std::string::npos) << "nothing of the chunk runs";
-        // require's own message stays as it is ...
-        EXPECT_NE(r.err.find("module 'mainEntry.luac' not found:"), std::string::npos) << r.err;
-        // ... and the compiler's message stands alone on one line.
+        // One report: the module was found and did not compile, as Lua's own
+        // loaders say it; nothing is said to be missing.
         size_t at = r.err.find("[LUA ERROR] ");
         ASSERT_NE(at, std::string::npos) << r.err;
-        size_t end = r.err.find('\n', at);
-        std::string line = r.err.substr(at, end == std::string::npos ? std::string::npos : end - at);
-        EXPECT_NE(line.find("mainEntry.lua"), std::string::npos) << line;
-        EXPECT_TRUE(endsWith(line, c.message)) << line;
-        EXPECT_EQ(line.find("not found"), std::string::npos) << line;
+        EXPECT_EQ(r.err.find("[LUA ERROR] ", at + 1), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("[LUA ERROR] error loading module 'mainEntry.luac' from file 'mainEntry.lua':\n\t"
+                             "[string \"mainEntry.lua\"]" +
+                                 std::string(c.message) + "\n",
+                             at),
+                  std::string::npos)
+            << r.err;
+        EXPECT_EQ(r.err.find(c.message, r.err.find(c.message) + 1), std::string::npos) << "once: " << r.err;
+        EXPECT_EQ(r.err.find("not found"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("the entry script mainEntry.lua did not run; ending with exit code 4"), std::string::npos)
+            << r.err;
     }
 }
 
@@ -159,6 +164,9 @@ TEST_F(GameHostTest, NoEntryScriptEndsAScriptedRunWithCode4AndLeavesAPlayersRunG
     Outcome r = run();
     EXPECT_EQ(r.exitCode, 4) << r.err;
     EXPECT_NE(r.err.find("module 'mainEntry.luac' not found"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("the entry script (mainEntry.luac or mainEntry.lua) was not found; ending with exit code 4"),
+              std::string::npos)
+        << r.err;
     // With no frame limit the loop runs on, with no scene, until it is stopped.
     r = run("GAME_HOST_HEADLESS=1 timeout 1");
     EXPECT_EQ(r.exitCode, 124) << r.err;
@@ -202,6 +210,16 @@ TEST_F(GameHostTest, BadRunSettingsAreRefused) {
         r = run(std::string("GAME_HOST_FRAMES=1 GAME_HOST_DT=") + dt);
         EXPECT_EQ(r.exitCode, 2) << r.err;
         EXPECT_NE(r.err.find(std::string("GAME_HOST_DT must be a positive number of seconds, got '") + dt + "'"),
+                  std::string::npos)
+            << r.err;
+        EXPECT_EQ(r.out.find("ran"), std::string::npos) << r.out;
+    }
+    // Only 1 asks for headless drawing; any other value is a slip, not a wish.
+    for (const char* headless : {"0", "yes", "", "true"}) {
+        SCOPED_TRACE(headless);
+        r = run(std::string("GAME_HOST_FRAMES=1 GAME_HOST_HEADLESS='") + headless + "'");
+        EXPECT_EQ(r.exitCode, 2) << r.err;
+        EXPECT_NE(r.err.find(std::string("GAME_HOST_HEADLESS must be 1 or unset, got '") + headless + "'"),
                   std::string::npos)
             << r.err;
         EXPECT_EQ(r.out.find("ran"), std::string::npos) << r.out;

@@ -114,7 +114,11 @@ TEST_F(LoaderTest, NamesAreCutAndDotsBecomeDirectories) {
 TEST_F(LoaderTest, EncryptedChunksNeedTheKey) {
     setPath("?.lua");
     write("secret.luac", encrypted("result = 'decrypted'"));
-    EXPECT_NE(eval("require 'secret'").find("error:"), std::string::npos) << "compiled as plain text before the key";
+    std::string plain = eval("require 'secret'");
+    EXPECT_EQ(
+        plain.rfind("error: error loading module 'secret' from file 'secret.luac':\n\t[string \"secret.luac\"]:1:", 0),
+        0u)
+        << "compiled as plain text before the key: " << plain;
 
     stack->setXXTeaKeyAndSign(kKey.data(), 11, "XXTEA", 5);
     EXPECT_EQ(eval("package.loaded.secret = nil; require 'secret'"), "decrypted");
@@ -134,6 +138,19 @@ TEST_F(LoaderTest, UndecryptableChunksRunAsEmptyAndSaySo) {
         std::string err = ::testing::internal::GetCapturedStderr();
         EXPECT_NE(err.find(std::string(name) + ".luac"), std::string::npos) << err;
     }
+}
+
+TEST_F(LoaderTest, AModuleThatDoesNotCompileIsAnErrorOfItsOwnNotAMissingFile) {
+    setPath("lib/?.lua");
+    write("lib/broken.lua", "local x = = 1");
+    write("lib/later.lua", "result = 'after a pcall of the broken one'");
+    const std::string err = eval("require 'broken'");
+    EXPECT_EQ(err,
+              "error: error loading module 'broken' from file 'lib/broken.lua':\n\t"
+              "[string \"lib/broken.lua\"]:1: unexpected symbol near '='")
+        << err;
+    // The error is raised where require was called, so a script can catch it and go on.
+    EXPECT_EQ(eval("assert(not pcall(require, 'broken')); require 'later'"), "after a pcall of the broken one");
 }
 
 TEST_F(LoaderTest, BrokenPackagePathMeansNoFile) {
