@@ -1,10 +1,10 @@
+#include "math/Whole.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <cstdint>
 #include <limits>
-
-#include "math/Whole.h"
 
 using namespace cc;
 

@@ -62,3 +62,67 @@ describe('the time scale', function()
     scheduler:setTimeScale(1)
   end)
 end)
+
+describe('grid actions given wild numbers', function()
+  local th = require 'testhost'
+  local SIZE = { width = 4, height = 3 }
+
+  -- Made before the actions: its first frame drains the autorelease pool.
+  local parent = spec.running_scene(0.125)
+
+  local function running(action)
+    local node = cc.NodeGrid:create()
+    parent:addChild(node)
+    node:runAction(action)
+    th.step(1, 0.125)
+    return node
+  end
+
+  it('ShuffleTiles gives no delta for a wild cell, and no order for a wild grid size', function()
+    local shuffle = cc.ShuffleTiles:create(1, SIZE, 3)
+    local node = running(shuffle)
+    for _, n in ipairs(spec.wild_numbers) do
+      assert.are.same({ width = 0, height = 0 }, shuffle:getDelta({ width = n.value, height = 1 }), n.name)
+      assert.are.same({ width = 0, height = 0 }, shuffle:getDelta({ width = 1, height = n.value }), n.name)
+    end
+    node:removeFromParent()
+    for _, n in ipairs(spec.wild_numbers) do
+      local huge = cc.ShuffleTiles:create(1, { width = n.value, height = n.value }, 3)
+      node = running(huge)
+      assert.are.same({ width = 0, height = 0 }, huge:getDelta({ width = 0, height = 0 }), n.name)
+      node:removeFromParent()
+    end
+  end)
+
+  -- Tiles are not readable from scripts: the sanitizer build is what shows a
+  -- wild time turns no count of tiles into an integer out of range.
+  it('TurnOffTiles takes any time on its grid and keeps running', function()
+    local turn = cc.TurnOffTiles:create(1, SIZE, 3)
+    local node = running(turn)
+    for _, n in ipairs(spec.wild_numbers) do
+      turn:update(n.value)
+      assert.is_true(node:getGrid():isActive(), n.name)
+      assert.are.equal(1, node:getNumberOfRunningActions(), n.name)
+    end
+    node:removeFromParent()
+  end)
+end)
+
+describe('particles of a NaN colour', function()
+  it('are drawn with the NaN components as 0', function()
+    local th = require 'testhost'
+    local parent = spec.running_scene(0.125)
+    local e = cc.ParticleSystemQuad:createWithTotalParticles(5)
+    e:setEmissionRate(20)
+    e:setLife(1)
+    e:setDuration(-1)
+    e:setStartColor({ r = 0 / 0, g = 0.5, b = 0 / 0, a = 0 / 0 })
+    e:setEndColor({ r = 0 / 0, g = 0 / 0, b = 0 / 0, a = 0 / 0 })
+    parent:addChild(e)
+    th.step(3, 0.125)
+    assert.is_true(e:getParticleCount() > 0)
+    local start = e:getStartColor()
+    assert.is_true(start.r ~= start.r and start.g == 0.5)
+    e:removeFromParent()
+  end)
+end)
