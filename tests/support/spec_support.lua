@@ -99,4 +99,16 @@ function M.place(widget, w, h, x, y)
   return widget
 end
 
+-- Numbers that no whole number of a parameter stands for: NaN, the
+-- infinities, a huge number, 2^31 (which an int parameter reads as the
+-- lowest int) and -2^63.
+M.wild_numbers = {
+  { name = 'NaN', value = 0 / 0 },
+  { name = '+inf', value = math.huge },
+  { name = '-inf', value = -math.huge },
+  { name = '1e30', value = 1e30 },
+  { name = '2^31', value = 2 ^ 31 },
+  { name = '-2^63', value = -2 ^ 63 },
+}
+
 return M

@@ -54,7 +54,7 @@ public:
     // Tag of a node that has none.
     static const int INVALID_TAG = -1;
     // The flags that visit and draw pass down.
-    enum { FLAGS_TRANSFORM_DIRTY = 1, FLAGS_CONTENT_SIZE_DIRTY = 2, FLAGS_RENDER_AS_3D = 8 };
+    enum : int { FLAGS_TRANSFORM_DIRTY = 1, FLAGS_CONTENT_SIZE_DIRTY = 2, FLAGS_RENDER_AS_3D = 8 };
 
     static Node* create();
     virtual bool init();

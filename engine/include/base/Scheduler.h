@@ -90,8 +90,9 @@ public:
     Scheduler();
     ~Scheduler() override;
 
-    // Scales the time given to every update and timer (1 is normal speed).
-    void setTimeScale(float scale) { _timeScale = scale; }
+    // Scales the time given to every update and timer (1 is normal speed). A
+    // NaN or infinite scale is refused with a log line and the scale stays.
+    void setTimeScale(float scale);
     float getTimeScale() const { return _timeScale; }
 
     // One frame of scheduled work.

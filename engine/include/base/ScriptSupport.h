@@ -25,7 +25,7 @@ namespace extension {
 class TableViewCell;
 }
 
-enum ccScriptType { kScriptTypeNone = 0, kScriptTypeLua = 1, kScriptTypeJavascript = 2 };
+enum ccScriptType : int { kScriptTypeNone = 0, kScriptTypeLua = 1, kScriptTypeJavascript = 2 };
 
 // The kinds under which script handlers are kept. Scripts pass these integers.
 enum class ScriptHandlerKind : int {
@@ -80,7 +80,7 @@ enum class ScriptHandlerKind : int {
     CUSTOM_HANDLER_BASE = 10000,
 };
 
-enum ScriptEventType {
+enum ScriptEventType : int {
     NODE_EVENT = 0,
     MENU_CLICKED_EVENT = 1,
     CALLFUNC_EVENT = 2,
@@ -94,7 +94,13 @@ enum ScriptEventType {
 };
 
 // Node event actions carried by NODE_EVENT.
-enum { kNodeOnEnter = 0, kNodeOnExit, kNodeOnEnterTransitionDidFinish, kNodeOnExitTransitionDidStart, kNodeOnCleanup };
+enum : int {
+    kNodeOnEnter = 0,
+    kNodeOnExit,
+    kNodeOnEnterTransitionDidFinish,
+    kNodeOnExitTransitionDidStart,
+    kNodeOnCleanup
+};
 
 struct ScriptEvent {
     int type;
@@ -198,7 +204,7 @@ using ListenerAccelerationData = AccelerationEventData;
 using ListenerMouseData = MouseEventData;
 
 struct ArmatureEventData {
-    enum ArmatureEventType { MOVEMENT_EVENT = 0, FRAME_EVENT = 1, ASYNC_LOAD = 2 };
+    enum ArmatureEventType : int { MOVEMENT_EVENT = 0, FRAME_EVENT = 1, ASYNC_LOAD = 2 };
     int type;
     void* data;
     ArmatureEventData(int t, void* d) : type(t), data(d) {}

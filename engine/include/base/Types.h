@@ -4,6 +4,7 @@
 #include <string>
 
 #include "math/MathBase.h"
+#include "math/Whole.h"
 
 typedef unsigned int GLenum;
 typedef unsigned int GLuint;
@@ -68,9 +69,15 @@ struct Color4F {
 };
 
 inline Color3B::Color3B(const Color4B& c) : r(c.r), g(c.g), b(c.b) {}
-inline Color3B::Color3B(const Color4F& c) : r(GLubyte(c.r * 255.f)), g(GLubyte(c.g * 255.f)), b(GLubyte(c.b * 255.f)) {}
+// Components are truncated to bytes and held to 0 .. 255 (a script's colour
+// may hold any number); NaN gives 0.
+inline Color3B::Color3B(const Color4F& c)
+    : r(toWhole<GLubyte>(c.r * 255.f)), g(toWhole<GLubyte>(c.g * 255.f)), b(toWhole<GLubyte>(c.b * 255.f)) {}
 inline Color4B::Color4B(const Color4F& c)
-    : r(GLubyte(c.r * 255.f)), g(GLubyte(c.g * 255.f)), b(GLubyte(c.b * 255.f)), a(GLubyte(c.a * 255.f)) {}
+    : r(toWhole<GLubyte>(c.r * 255.f)),
+      g(toWhole<GLubyte>(c.g * 255.f)),
+      b(toWhole<GLubyte>(c.b * 255.f)),
+      a(toWhole<GLubyte>(c.a * 255.f)) {}
 
 struct Tex2F {
     GLfloat u = 0.f, v = 0.f;

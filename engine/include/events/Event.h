@@ -108,7 +108,7 @@ private:
 class EventMouse : public Event {
 public:
     enum class MouseEventType { MOUSE_NONE = 0, MOUSE_DOWN = 1, MOUSE_UP = 2, MOUSE_MOVE = 3, MOUSE_SCROLL = 4 };
-    enum MouseButton { BUTTON_UNSET = -1, BUTTON_LEFT = 0, BUTTON_RIGHT = 1, BUTTON_MIDDLE = 2 };
+    enum MouseButton : int { BUTTON_UNSET = -1, BUTTON_LEFT = 0, BUTTON_RIGHT = 1, BUTTON_MIDDLE = 2 };
 
     explicit EventMouse(MouseEventType type) : Event(Type::MOUSE), _mouseEventType(type) {}
     MouseEventType getMouseEventType() const { return _mouseEventType; }

@@ -43,7 +43,7 @@ public:
     static const char* const SHADER_NAME_LABEL_DISTANCEFIELD_GLOW;
 
     // The attribute indexes the engine binds before linking.
-    enum { VERTEX_ATTRIB_POSITION = 0, VERTEX_ATTRIB_COLOR = 1, VERTEX_ATTRIB_TEX_COORD = 2 };
+    enum : int { VERTEX_ATTRIB_POSITION = 0, VERTEX_ATTRIB_COLOR = 1, VERTEX_ATTRIB_TEX_COORD = 2 };
     static const char* const ATTRIBUTE_NAME_POSITION;
     static const char* const ATTRIBUTE_NAME_COLOR;
     static const char* const ATTRIBUTE_NAME_TEX_COORD;

@@ -10,7 +10,7 @@
 namespace cc {
 namespace GL {
 
-enum {
+enum : int {
     VERTEX_ATTRIB_FLAG_NONE = 0,
     VERTEX_ATTRIB_FLAG_POSITION = 1 << 0,
     VERTEX_ATTRIB_FLAG_COLOR = 1 << 1,

@@ -292,7 +292,7 @@ protected:
     cc::Vec2 _anchorPoint;
 };
 
-enum InnerActionType { LoopAction = 0, NoLoopAction = 1, SingleFrame = 2 };
+enum InnerActionType : int { LoopAction = 0, NoLoopAction = 1, SingleFrame = 2 };
 
 // Steers the timeline action that runs on the frame's node (under the node's tag).
 class InnerActionFrame : public Frame {

@@ -23,7 +23,7 @@ class Armature;
 class ArmatureAnimation;
 class Bone;
 
-enum MovementEventType { START = 0, COMPLETE = 1, LOOP_COMPLETE = 2 };
+enum MovementEventType : int { START = 0, COMPLETE = 1, LOOP_COMPLETE = 2 };
 
 // Shared playing state of tweens and the animation player. Frames advance at
 // 60 per second times the speed scale.

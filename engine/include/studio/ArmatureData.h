@@ -14,7 +14,7 @@
 namespace studio {
 
 // Kinds of display a bone can show.
-enum DisplayType { CS_DISPLAY_SPRITE = 0, CS_DISPLAY_ARMATURE = 1, CS_DISPLAY_PARTICLE = 2, CS_DISPLAY_MAX };
+enum DisplayType : int { CS_DISPLAY_SPRITE = 0, CS_DISPLAY_ARMATURE = 1, CS_DISPLAY_PARTICLE = 2, CS_DISPLAY_MAX };
 
 // Transform and colour of a bone, as set up or at one key frame. Rotation is
 // in degrees (skewX and skewY rotate the x and y axes).

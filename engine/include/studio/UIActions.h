@@ -20,7 +20,7 @@ class Action;
 
 namespace studio {
 
-enum FrameType { kKeyframeMove = 0, kKeyframeScale, kKeyframeRotate, kKeyframeTint, kKeyframeFade, kKeyframeMax };
+enum FrameType : int { kKeyframeMove = 0, kKeyframeScale, kKeyframeRotate, kKeyframeTint, kKeyframeFade, kKeyframeMax };
 
 class ActionFrame : public cc::Ref {
 public:

@@ -12,6 +12,7 @@
 #include "base/Types.h"
 #include "math/Size.h"
 #include "math/Vec2.h"
+#include "math/Whole.h"
 #include "text/FontTypes.h"
 
 namespace cc {
@@ -96,10 +97,10 @@ public:
     void setLineBreakWithoutSpace(bool breakWithoutSpace);
     void setMaxLineWidth(unsigned int maxLineWidth);
     unsigned int getMaxLineWidth() const { return _maxLineWidth; }
-    void setWidth(unsigned int width) { setDimensions(width, static_cast<unsigned int>(_dimensions.height)); }
-    unsigned int getWidth() const { return static_cast<unsigned int>(_dimensions.width); }
-    void setHeight(unsigned int height) { setDimensions(static_cast<unsigned int>(_dimensions.width), height); }
-    unsigned int getHeight() const { return static_cast<unsigned int>(_dimensions.height); }
+    void setWidth(unsigned int width) { setDimensions(width, toWhole<unsigned int>(_dimensions.height)); }
+    unsigned int getWidth() const { return toWhole<unsigned int>(_dimensions.width); }
+    void setHeight(unsigned int height) { setDimensions(toWhole<unsigned int>(_dimensions.width), height); }
+    unsigned int getHeight() const { return toWhole<unsigned int>(_dimensions.height); }
     void setDimensions(unsigned int width, unsigned int height);
     const Size& getDimensions() const { return _dimensions; }
 

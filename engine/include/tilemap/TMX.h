@@ -25,7 +25,7 @@ class XMLElement;
 namespace cc {
 
 // Map orientations.
-enum {
+enum : int {
     TMXOrientationOrtho = 0,
     TMXOrientationHex = 1,
     TMXOrientationIso = 2,
@@ -33,7 +33,7 @@ enum {
 };
 
 // How a layer's data was stored in the document (bits).
-enum {
+enum : int {
     TMXLayerAttribNone = 1 << 0,
     TMXLayerAttribBase64 = 1 << 1,
     TMXLayerAttribGzip = 1 << 2,
@@ -42,7 +42,7 @@ enum {
 };
 
 // The element whose properties are being read.
-enum {
+enum : int {
     TMXPropertyNone,
     TMXPropertyMap,
     TMXPropertyLayer,
@@ -53,7 +53,7 @@ enum {
 
 // The flag bits kept in the high bits of a tile's gid. On hexagonal maps the
 // diagonal bit turns the tile by 60 degrees and the 120 degree bit by 120.
-typedef enum TMXTileFlags_ {
+typedef enum TMXTileFlags_ : uint32_t {
     kTMXTileHorizontalFlag = 0x80000000,
     kTMXTileVerticalFlag = 0x40000000,
     kTMXTileDiagonalFlag = 0x20000000,

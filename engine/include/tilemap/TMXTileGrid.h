@@ -62,7 +62,7 @@ private:
 // How hexagonal and staggered maps shift every other row or column: the
 // map's staggeraxis, staggerindex and hexsidelength.
 struct TMXStagger {
-    enum Axis { AxisDefault = -1, AxisX = 0, AxisY = 1 };
+    enum Axis : int { AxisDefault = -1, AxisX = 0, AxisY = 1 };
     // Default: x for hexagonal maps, y for staggered ones.
     Axis axis = AxisDefault;
     // staggerindex "even": the even rows (columns) are shifted; "odd" (the default): the odd ones.

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "2d/DrawNode.h"
+#include "math/Whole.h"
 #include "renderer/DrawSupport.h"
 #include "renderer/GLContext.h"
 #include "renderer/GLProgram.h"
@@ -53,8 +54,9 @@ struct Mesh {
 Color4B premultiplied(const Color4F& c, GLubyte opacity) {
     auto clamp = [](float v) { return v < 0.f ? 0.f : (v > 1.f ? 1.f : v); };
     float a = clamp(c.a) * float(opacity) / 255.f;
-    return Color4B(GLubyte(std::lround(clamp(c.r) * a * 255.f)), GLubyte(std::lround(clamp(c.g) * a * 255.f)),
-                   GLubyte(std::lround(clamp(c.b) * a * 255.f)), GLubyte(std::lround(a * 255.f)));
+    // A NaN component passes the clamp; it gives 0.
+    return Color4B(roundToWhole<GLubyte>(clamp(c.r) * a * 255.f), roundToWhole<GLubyte>(clamp(c.g) * a * 255.f),
+                   roundToWhole<GLubyte>(clamp(c.b) * a * 255.f), roundToWhole<GLubyte>(a * 255.f));
 }
 
 std::vector<Vec2> ellipse(const Vec2& c, float radius, float angle, unsigned int segments, float sx, float sy) {

@@ -124,8 +124,10 @@ void Grid3D::calculateVertexPoints() {
 
 int Grid3D::indexOf(const Vec2& pos) const {
     int w = int(_gridSize.width), h = int(_gridSize.height);
+    // Checked before it is made whole: a script's position may be any number.
+    if (!(pos.x >= 0.f && pos.x < float(w) + 1.f) || !(pos.y >= 0.f && pos.y < float(h) + 1.f) || _vertices.empty())
+        return -1;
     int x = int(pos.x), y = int(pos.y);
-    if (!(pos.x >= 0.f) || !(pos.y >= 0.f) || x > w || y > h || _vertices.empty()) return -1;
     return x * (h + 1) + y;
 }
 
@@ -195,8 +197,9 @@ void TiledGrid3D::calculateVertexPoints() {
 
 int TiledGrid3D::indexOf(const Vec2& pos) const {
     int w = int(_gridSize.width), h = int(_gridSize.height);
+    // Checked before it is made whole: a script's position may be any number.
+    if (!(pos.x >= 0.f && pos.x < float(w)) || !(pos.y >= 0.f && pos.y < float(h)) || _tiles.empty()) return -1;
     int x = int(pos.x), y = int(pos.y);
-    if (!(pos.x >= 0.f) || !(pos.y >= 0.f) || x >= w || y >= h || _tiles.empty()) return -1;
     return x * h + y;
 }
 

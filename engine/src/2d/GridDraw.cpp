@@ -8,6 +8,7 @@
 #include "2d/RenderTexture.h"
 #include "2d/Sprite.h"
 #include "base/Log.h"
+#include "math/Whole.h"
 #include "renderer/GLContext.h"
 #include "renderer/GLProgram.h"
 #include "renderer/Texture2D.h"
@@ -24,7 +25,8 @@ V3F_C4B_T2F vertex(const Vec3& at, const Vec3& original, float w, float h) {
 
 RenderTexture* GridBase::getGrabber() {
     if (!GLContext::available()) return nullptr;
-    int w = int(std::ceil(_step.x * _gridSize.width)), h = int(std::ceil(_step.y * _gridSize.height));
+    // The step is the script's (setStep): any number.
+    int w = toWhole<int>(std::ceil(_step.x * _gridSize.width)), h = toWhole<int>(std::ceil(_step.y * _gridSize.height));
     if (_grabber && _grabber->getPixelsWide() == w && _grabber->getPixelsHigh() == h) return _grabber;
     if (_grabber) {
         if (_grabber->isDrawing()) return nullptr;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "2d/Layer.h"
+#include "math/Whole.h"
 #include "renderer/DrawSupport.h"
 #include "renderer/GLContext.h"
 #include "renderer/GLProgram.h"
@@ -42,8 +43,9 @@ void LayerGradient::cornerColors(Color4B out[4]) const {
             float v = e[j] + (s[j] - e[j]) * weights[i];
             k[j] = v < 0.f ? 0.f : (v > 1.f ? 1.f : v);
         }
-        out[i] = Color4B(GLubyte(std::lround(k[0] * 255.f)), GLubyte(std::lround(k[1] * 255.f)),
-                         GLubyte(std::lround(k[2] * 255.f)), GLubyte(std::lround(k[3] * 255.f)));
+        // A NaN weight (a NaN vector) passes the clamp above; it gives 0.
+        out[i] = Color4B(roundToWhole<GLubyte>(k[0] * 255.f), roundToWhole<GLubyte>(k[1] * 255.f),
+                         roundToWhole<GLubyte>(k[2] * 255.f), roundToWhole<GLubyte>(k[3] * 255.f));
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "2d/MotionStreak.h"
 #include "base/Log.h"
+#include "math/Whole.h"
 #include "renderer/DrawSupport.h"
 #include "renderer/GLContext.h"
 #include "renderer/GLProgram.h"
@@ -38,7 +39,7 @@ void MotionStreak::draw(Renderer* renderer, const Mat4& transform, uint32_t flag
         const Vec2& p = _points[i].position;
         float fade = 1.f - _points[i].age / _fadeDelta;
         if (fade < 0.f) fade = 0.f;
-        Color4B color(c.r, c.g, c.b, GLubyte(std::lround(255.f * fade * opacity)));
+        Color4B color(c.r, c.g, c.b, roundToWhole<GLubyte>(255.f * fade * opacity));
         float v = n > 1 ? float(i) / float(n - 1) : 0.f;
         left[i] = {Vec3(p.x + nx * half, p.y + ny * half, 0.f), color, Tex2F(0.f, v)};
         right[i] = {Vec3(p.x - nx * half, p.y - ny * half, 0.f), color, Tex2F(1.f, v)};

@@ -4,6 +4,7 @@
 
 #include "2d/Particle.h"
 #include "base/Log.h"
+#include "math/Whole.h"
 #include "renderer/DrawSupport.h"
 #include "renderer/GLContext.h"
 #include "renderer/GLProgram.h"
@@ -49,8 +50,9 @@ void ParticleSystemQuad::draw(Renderer* renderer, const Mat4& transform, uint32_
         auto clamp = [](float v) { return v < 0.f ? 0.f : (v > 1.f ? 1.f : v); };
         float a = clamp(p.color.a) * float(getDisplayedOpacity()) / 255.f;
         float m = premultiplied ? a : 1.f;
-        Color4B color(GLubyte(clamp(p.color.r) * m * 255.f), GLubyte(clamp(p.color.g) * m * 255.f),
-                      GLubyte(clamp(p.color.b) * m * 255.f), GLubyte(a * 255.f));
+        // A NaN colour (a script's start or end colour) passes the clamp; it gives 0.
+        Color4B color(toWhole<GLubyte>(clamp(p.color.r) * m * 255.f), toWhole<GLubyte>(clamp(p.color.g) * m * 255.f),
+                      toWhole<GLubyte>(clamp(p.color.b) * m * 255.f), toWhole<GLubyte>(a * 255.f));
         V3F_C4B_T2F_Quad q;
         q.bl = {corner(-h, -h), color, Tex2F(l, b)};
         q.br = {corner(h, -h), color, Tex2F(rr, b)};

@@ -19,6 +19,7 @@
 #include "base/Services.h"
 #include "director/Director.h"
 #include "events/EventDispatcher.h"
+#include "math/Whole.h"
 
 namespace cc {
 
@@ -45,7 +46,7 @@ void reset_scene(Scene* s, bool visible) {
 // retained; null without a GL context.
 RenderTexture* scene_texture() {
     Size s = win_size();
-    int w = int(std::lround(s.width)), h = int(std::lround(s.height));
+    int w = roundToWhole<int>(s.width), h = roundToWhole<int>(s.height);
     if (w <= 0 || h <= 0) return nullptr;
     RenderTexture* rt = RenderTexture::create(w, h, Texture2D::PixelFormat::RGBA8888, 0x88F0 /* GL_DEPTH24_STENCIL8 */);
     if (!rt || !rt->getFramebuffer()) return nullptr;

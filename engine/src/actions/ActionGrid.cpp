@@ -7,6 +7,7 @@
 #include "base/Log.h"
 #include "base/Services.h"
 #include "math/MathBase.h"
+#include "math/Whole.h"
 
 namespace cc {
 
@@ -36,7 +37,17 @@ std::vector<unsigned int> shuffled(unsigned int n, unsigned int seed) {
     return order;
 }
 
-int cellsOf(const Size& s) { return int(s.width) * int(s.height); }
+// The cells of a grid size a script gave: 0 when either side is below 1 or
+// NaN, and sides past a million count as a million (more cells than any grid
+// holds), so the product neither overflows nor wraps.
+long long cellsOf(const Size& s) {
+    return (long long)std::min(1000000, toWhole<int>(s.width)) * std::min(1000000, toWhole<int>(s.height));
+}
+
+// How far an action's loops go along one side: the action's grid size, held
+// to the side of the grid the node holds (a grid reused or set later may be
+// smaller, and an action's own size is whatever number a script gave).
+int sideOf(float actionSide, float gridSide) { return std::min(toWhole<int>(actionSide), toWhole<int>(gridSide)); }
 }  // namespace
 
 // ---------------------------------------------------------------- GridAction
@@ -150,14 +161,18 @@ void TiledGrid3DAction::setTile(const Vec2& pos, const Quad3& coords) {
 }
 
 // The loops over a grid's vertices and tiles; nothing runs without a grid.
-#define FOR_VERTICES(x, y)                          \
-    if (!grid()) return;                            \
-    for (int x = 0; x <= int(_gridSize.width); ++x) \
-        for (int y = 0; y <= int(_gridSize.height); ++y)
-#define FOR_TILES(x, y)                            \
-    if (!grid()) return;                           \
-    for (int x = 0; x < int(_gridSize.width); ++x) \
-        for (int y = 0; y < int(_gridSize.height); ++y)
+#define FOR_VERTICES(x, y)                                                      \
+    if (!grid()) return;                                                        \
+    const int x##Side = sideOf(_gridSize.width, grid()->getGridSize().width);   \
+    const int y##Side = sideOf(_gridSize.height, grid()->getGridSize().height); \
+    for (int x = 0; x <= x##Side; ++x)                                          \
+        for (int y = 0; y <= y##Side; ++y)
+#define FOR_TILES(x, y)                                                         \
+    if (!grid()) return;                                                        \
+    const int x##Side = sideOf(_gridSize.width, grid()->getGridSize().width);   \
+    const int y##Side = sideOf(_gridSize.height, grid()->getGridSize().height); \
+    for (int x = 0; x < x##Side; ++x)                                           \
+        for (int y = 0; y < y##Side; ++y)
 
 // ---------------------------------------------------------------- Waves3D
 
@@ -327,8 +342,10 @@ Liquid* Liquid::clone() const {
 // The inner vertices sway; the border stays.
 void Liquid::update(float time) {
     if (!grid()) return;
-    for (int i = 1; i < int(_gridSize.width); ++i)
-        for (int j = 1; j < int(_gridSize.height); ++j) {
+    const int w = sideOf(_gridSize.width, grid()->getGridSize().width);
+    const int h = sideOf(_gridSize.height, grid()->getGridSize().height);
+    for (int i = 1; i < w; ++i)
+        for (int j = 1; j < h; ++j) {
             Vec3 v = getOriginalVertex(Vec2(float(i), float(j)));
             float phase = time * kPi * float(_waves) * 2;
             v.x += std::sin(phase + v.x * .01f) * _amplitude * _amplitudeRate;
@@ -495,13 +512,16 @@ ShuffleTiles* ShuffleTiles::create(float duration, const Size& gridSize, unsigne
 ShuffleTiles* ShuffleTiles::clone() const { return create(_duration, _gridSize, _seed); }
 void ShuffleTiles::startWithTarget(Node* target) {
     TiledGrid3DAction::startWithTarget(target);
-    int cells = cellsOf(_gridSize);
+    long long cells = cellsOf(_gridSize);
     _order = cells > 0 && cells <= 1000000 ? shuffled(unsigned(cells), _seed) : std::vector<unsigned int>();
 }
 Size ShuffleTiles::getDelta(const Size& pos) const {
+    // With an order the grid size has at most a million cells; the position
+    // is checked before it is made whole.
+    if (_order.empty()) return Size::ZERO;
     int w = int(_gridSize.width), h = int(_gridSize.height);
+    if (!(pos.width >= 0.f && pos.width < float(w)) || !(pos.height >= 0.f && pos.height < float(h))) return Size::ZERO;
     int x = int(pos.width), y = int(pos.height);
-    if (!(pos.width >= 0.f) || !(pos.height >= 0.f) || x >= w || y >= h || _order.empty()) return Size::ZERO;
     unsigned int to = _order[size_t(x * h + y)];
     return Size(float(int(to) / h - x), float(int(to) % h - y));
 }
@@ -622,14 +642,15 @@ void TurnOffTiles::turnOnTile(const Vec2& pos) { setTile(pos, getOriginalTile(po
 void TurnOffTiles::turnOffTile(const Vec2& pos) { setTile(pos, Quad3()); }
 void TurnOffTiles::startWithTarget(Node* target) {
     TiledGrid3DAction::startWithTarget(target);
-    int cells = cellsOf(_gridSize);
+    long long cells = cellsOf(_gridSize);
     _order = cells > 0 && cells <= 1000000 ? shuffled(unsigned(cells), _seed) : std::vector<unsigned int>();
 }
 // The first time * cells tiles of the shuffled order are off.
 void TurnOffTiles::update(float time) {
     if (_order.empty() || !grid()) return;
     int h = int(_gridSize.height);
-    size_t off = size_t(time * float(_order.size()));
+    // update is public: a script may pass any time, NaN or negative.
+    size_t off = toWhole<size_t>(time * float(_order.size()));
     for (size_t i = 0; i < _order.size(); ++i) {
         Vec2 pos(float(int(_order[i]) / h), float(int(_order[i]) % h));
         if (i < off)

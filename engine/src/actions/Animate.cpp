@@ -4,6 +4,7 @@
 #include "2d/Sprite.h"
 #include "actions/ActionCreate.h"
 #include "actions/ActionIntervals.h"
+#include "math/Whole.h"
 
 namespace cc {
 
@@ -91,7 +92,8 @@ void Animate::update(float t) {
     if (!sprite || !_animation) return;
     if (t < 1.f) {
         t *= float(_animation->getLoops());
-        auto loop = static_cast<unsigned int>(t);
+        // update is public: a script may pass any number, NaN or negative.
+        auto loop = toWhole<unsigned int>(t);
         if (loop > _executedLoops) {
             _nextFrame = 0;
             ++_executedLoops;

@@ -21,6 +21,7 @@
 #include "base/Log.h"
 #include "base/Scheduler.h"
 #include "base/Services.h"
+#include "math/Whole.h"
 #include "platform/FileUtils.h"
 
 namespace cc {
@@ -211,7 +212,8 @@ constexpr double kMaxMixSeconds = 1.0;
 
 void mixLoopback(float dt) {
     State& s = state();
-    s.carry += std::min(double(dt), kMaxMixSeconds) * kLoopbackRate;
+    // A negative or NaN step (a time scale below 0) mixes nothing.
+    s.carry += (dt > 0.f ? std::min(double(dt), kMaxMixSeconds) : 0.0) * kLoopbackRate;
     auto frames = static_cast<long long>(s.carry);
     s.carry -= double(frames);
     float buffer[kChunkFrames * 2];

@@ -1,6 +1,7 @@
 #include "base/Scheduler.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "base/Log.h"
 #include "base/ScriptSupport.h"
@@ -111,6 +112,14 @@ Scheduler::~Scheduler() {
         for (TimerTargetCallback* t : kv.second.timers) t->release();
     for (ScriptEntry& e : _scriptEntries)
         if (e.timer) e.timer->release();
+}
+
+void Scheduler::setTimeScale(float scale) {
+    if (!std::isfinite(scale)) {
+        log("Scheduler: the time scale %g is refused; it stays %g", double(scale), double(_timeScale));
+        return;
+    }
+    _timeScale = scale;
 }
 
 Scheduler::UpdateEntry* Scheduler::findUpdate(void* target) {

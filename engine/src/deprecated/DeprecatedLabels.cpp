@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "2d/Sprite.h"
+#include "math/Whole.h"
 #include "text/Label.h"
 #include "text/TextLayout.h"
 
@@ -180,7 +181,7 @@ void LabelTTF::setTextDefinition(const FontDefinition& def) {
 FontDefinition LabelTTF::getTextDefinition() const {
     FontDefinition def;
     def._fontName = _label->getSystemFontName();
-    def._fontSize = static_cast<int>(_label->getSystemFontSize());
+    def._fontSize = toWhole<int>(_label->getSystemFontSize());
     def._alignment = _label->getHorizontalAlignment();
     def._vertAlignment = _label->getVerticalAlignment();
     def._dimensions = _label->getDimensions();
@@ -195,7 +196,7 @@ void LabelTTF::applyEffects() {
     _label->disableEffect();
     if (_shadow._shadowEnabled)
         _label->enableShadow(Color4B(0, 0, 0, shadowOpacityByte(_shadow._shadowOpacity)), _shadow._shadowOffset,
-                             static_cast<int>(_shadow._shadowBlur));
+                             toWhole<int>(_shadow._shadowBlur));
     if (_stroke._strokeEnabled) {
         _label->enableOutline(Color4B(_stroke._strokeColor, _stroke._strokeAlpha),
                               outlineSizeOfStroke(_stroke._strokeSize));

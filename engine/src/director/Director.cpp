@@ -14,6 +14,7 @@
 #include "base/Log.h"
 #include "base/Scheduler.h"
 #include "events/EventDispatcher.h"
+#include "math/Whole.h"
 #include "platform/GLView.h"
 #include "renderer/GLContext.h"
 #include "renderer/Renderer.h"
@@ -145,7 +146,7 @@ void Director::renderFrame() {
             setWindowViewport();
         } else {
             Size pixels = getWinSizeInPixels();
-            GLContext::resize(int(std::lround(pixels.width)), int(std::lround(pixels.height)));
+            GLContext::resize(roundToWhole<int>(pixels.width), roundToWhole<int>(pixels.height));
             glBindFramebuffer(GL_FRAMEBUFFER, GLContext::defaultFramebuffer());
             glViewport(0, 0, GLContext::width(), GLContext::height());
         }
@@ -454,8 +455,8 @@ void Director::setWindowViewport() {
     }
     const Rect& vp = _openGLView->getViewPortRect();
     float sx = float(w) / frame.width, sy = float(h) / frame.height;
-    glViewport(int(std::lround(vp.origin.x * sx)), int(std::lround(vp.origin.y * sy)),
-               int(std::lround(vp.size.width * sx)), int(std::lround(vp.size.height * sy)));
+    glViewport(roundToWhole<int>(vp.origin.x * sx), roundToWhole<int>(vp.origin.y * sy),
+               roundToWhole<int>(vp.size.width * sx), roundToWhole<int>(vp.size.height * sy));
 }
 
 void Director::setViewport() {

@@ -5,6 +5,7 @@
 
 #include "2d/ClippingNode.h"
 #include "extension/Control.h"
+#include "math/Whole.h"
 
 namespace cc {
 namespace extension {
@@ -87,7 +88,7 @@ Color3B colorFromHsv(const HSV& hsv) {
         case 4: r = t, g = p, b = v; break;
         default: r = v, g = p, b = q; break;
     }
-    auto byte = [](float c) { return GLubyte(std::lround(c * 255.f)); };
+    auto byte = [](float c) { return roundToWhole<GLubyte>(c * 255.f); };
     return Color3B(byte(r), byte(g), byte(b));
 }
 

@@ -9,6 +9,7 @@
 #include "events/Event.h"
 #include "events/EventDispatcher.h"
 #include "events/Touch.h"
+#include "math/Whole.h"
 #include "platform/IMEDispatcher.h"
 #include "renderer/GLContext.h"
 
@@ -255,7 +256,7 @@ void GLViewImpl::setFrameSize(float width, float height) {
                                      : GLContext::kMaxSurfaceSide);
         };
         long maxW = bound(GLContext::maxViewportWidth()), maxH = bound(GLContext::maxViewportHeight());
-        long w = std::lround(width), h = std::lround(height);
+        long w = roundToWhole<long>(width), h = roundToWhole<long>(height);
         if (w < 1 || h < 1 || w > maxW || h > maxH) {
             log("GLView::setFrameSize: refused, %g x %g is outside the window sizes 1 x 1 to %ld x %ld", double(width),
                 double(height), maxW, maxH);

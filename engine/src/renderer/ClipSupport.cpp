@@ -8,6 +8,7 @@
 
 #include "base/Log.h"
 #include "math/Vec4.h"
+#include "math/Whole.h"
 #include "renderer/MatrixStacks.h"
 
 namespace cc {
@@ -44,8 +45,9 @@ void ScissorClip::begin(const Mat4& nodeToWorld, const Rect& rect) {
                 y0 = std::min(y0, py), y1 = std::max(y1, py);
             }
         }
-    long l = any ? std::lround(x0) : 0, b = any ? std::lround(y0) : 0;
-    long r = any ? std::lround(x1) : 0, t = any ? std::lround(y1) : 0;
+    // Corners of a NaN, infinite or huge transform still give whole sides.
+    long l = any ? roundToWhole<long>(x0) : 0, b = any ? roundToWhole<long>(y0) : 0;
+    long r = any ? roundToWhole<long>(x1) : 0, t = any ? roundToWhole<long>(y1) : 0;
     if (_wasOn) {
         l = std::max(l, long(_saved[0]));
         b = std::max(b, long(_saved[1]));

@@ -11,6 +11,7 @@
 #include "2d/Sprite.h"
 #include "base/Log.h"
 #include "base/PlainObjects.h"
+#include "math/Whole.h"
 
 #include "EditorJson.h"
 
@@ -197,7 +198,7 @@ ColorFrameBetween ColorProperty::between(const ColorFrameValue& to, const ColorF
 }
 void ColorProperty::move(cc::Node* n, const ColorFrameValue& from, const ColorFrameBetween& b, float percent) {
     auto mix = [percent](int base, int between) {
-        return GLubyte(std::lround(float(base) + float(between) * percent));
+        return cc::roundToWhole<GLubyte>(float(base) + float(between) * percent);
     };
     put(n, {mix(from.alpha, b.alpha),
             cc::Color3B(mix(from.color.r, b.red), mix(from.color.g, b.green), mix(from.color.b, b.blue))});
@@ -271,8 +272,9 @@ void Timeline::resetPassed(int beforeFrame) {
     _currentKeyFrame = nullptr;
 }
 
+// The frame before the lowest int is the lowest int itself.
 void Timeline::gotoFrame(int frameIndex) {
-    resetPassed(frameIndex - 1);
+    resetPassed(cc::saturatingSub(frameIndex, 1));
     stepToFrame(frameIndex);
 }
 
@@ -281,7 +283,7 @@ void Timeline::stepToFrame(int frameIndex) {
     retain();
     // A copy: an event callback may change the frames.
     cc::Vector<Frame*> frames = _frames;
-    if (frameIndex < _lastFrameIndex) resetPassed(frameIndex - 1);
+    if (frameIndex < _lastFrameIndex) resetPassed(cc::saturatingSub(frameIndex, 1));
     int last = _lastFrameIndex;
     _lastFrameIndex = frameIndex;
     for (Frame* f : frames) {
@@ -303,7 +305,8 @@ void Timeline::stepToFrame(int frameIndex) {
             from->onEnter(to, frameIndex);
         }
         if (to && to->getFrameIndex() > from->getFrameIndex())
-            from->apply(float(frameIndex - int(from->getFrameIndex())) /
+            // In 64 bits: the two ints may lie the whole int range apart.
+            from->apply(float(static_cast<long long>(frameIndex) - int(from->getFrameIndex())) /
                         float(to->getFrameIndex() - from->getFrameIndex()));
     }
     release();
@@ -467,7 +470,9 @@ void ActionTimeline::step(float delta) {
     _time += double(delta) * _timeSpeed;
     double endOffset = _time - double(_endFrame) * _frameInternal;
     if (endOffset < _frameInternal) {
-        _currentFrame = std::min(_endFrame, int(_time / _frameInternal + 1e-6));
+        // A time speed of -inf, or a huge negative one, puts the time far
+        // before the int range.
+        _currentFrame = std::min(_endFrame, cc::toWhole<int>(_time / _frameInternal + 1e-6));
         stepToFrame(_currentFrame);
         if (endOffset >= 0.0) emitLastFrame();
     } else {

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "base/Log.h"
+#include "math/Whole.h"
 #include "studio/Armature.h"
 
 namespace studio {
@@ -114,7 +115,7 @@ void Tween::pose(float frame) {
     if (to && from->isTween && to->frameID > from->frameID)
         p = std::min(1.f, std::max(0.f, (frame - float(from->frameID)) / float(to->frameID - from->frameID)));
     auto lerp = [p](float a, float b) { return a + (b - a) * p; };
-    auto lerpi = [p](int a, int b) { return int(std::lround(float(a) + float(b - a) * p)); };
+    auto lerpi = [p](int a, int b) { return cc::roundToWhole<int>(float(a) + (float(b) - float(a)) * p); };
     const FrameData* t = to ? to : from;
     data->x = lerp(from->x, t->x);
     data->y = lerp(from->y, t->y);
@@ -145,7 +146,7 @@ void Tween::poseBlend(float percent) {
         data->copy(&rest);
     }
     auto lerp = [percent](float a, float b) { return a + (b - a) * percent; };
-    auto lerpi = [percent](int a, int b) { return int(std::lround(float(a) + float(b - a) * percent)); };
+    auto lerpi = [percent](int a, int b) { return cc::roundToWhole<int>(float(a) + (float(b) - float(a)) * percent); };
     data->x = lerp(_blendFrom.x, data->x);
     data->y = lerp(_blendFrom.y, data->y);
     data->skewX = lerp(_blendFrom.skewX, data->skewX);
@@ -327,9 +328,12 @@ void ArmatureAnimation::update(float dt) {
         queueMovementEvent(START);
     }
     float advance = dt * _speedScale * _movementData->scale / _animationInternal;
+    // A NaN or infinite speed (or step) names no frame to move to: the
+    // animation stays on its frame until the speed is a number again.
+    if (!std::isfinite(advance)) advance = 0.f;
     if (_transitionFrames > 0) {
         // Blend from the old pose into the movement's first frame, then play it.
-        _transitionElapsed += advance;
+        if (std::isfinite(_transitionElapsed + advance)) _transitionElapsed += advance;
         if (_transitionElapsed < float(_transitionFrames)) {
             for (auto& kv : _armature->getBoneDic())
                 kv.second->getTween()->poseBlend(_transitionElapsed / float(_transitionFrames));
@@ -343,7 +347,8 @@ void ArmatureAnimation::update(float dt) {
         _currentFrame = 0.f;
         _lastFrameIndex = -1;
     }
-    _currentFrame += advance;
+    // Steps of a huge speed could add up past the float range (as above).
+    if (std::isfinite(_currentFrame + advance)) _currentFrame += advance;
     int duration = _rawDuration;
     bool completed = false;
     auto fire = [this](int from, int to, int current) {
@@ -356,7 +361,7 @@ void ArmatureAnimation::update(float dt) {
         completed = !_loop;
     } else if (_currentFrame >= float(duration) && _loop) {
         _currentFrame = std::fmod(_currentFrame, float(duration));
-        int current = int(_currentFrame);
+        int current = cc::toWhole<int>(_currentFrame);
         fire(_lastFrameIndex, duration - 1, current);
         queueMovementEvent(LOOP_COMPLETE);
         fire(-1, current, current);
@@ -366,7 +371,8 @@ void ArmatureAnimation::update(float dt) {
             _currentFrame = float(duration);
             completed = true;
         }
-        int current = int(_currentFrame);
+        // A huge negative speed takes the frame far below the int range.
+        int current = cc::toWhole<int>(_currentFrame);
         fire(_lastFrameIndex, current, current);
         _lastFrameIndex = current;
     }

@@ -16,6 +16,7 @@
 #include "base/Log.h"
 #include "base/Scheduler.h"
 #include "director/Director.h"
+#include "math/Whole.h"
 #include "studio/ActionTimeline.h"
 
 #include "EditorJson.h"
@@ -150,7 +151,7 @@ cc::ActionInterval* ActionTintProperty::action(float duration, const cc::Color3B
     return cc::TintTo::create(duration, v.r, v.g, v.b);
 }
 void ActionTintProperty::move(cc::Node* node, const cc::Color3B& a, const cc::Color3B& v, float p) {
-    auto mix = [p](int x, int y) { return GLubyte(std::lround(float(x) + float(y - x) * p)); };
+    auto mix = [p](int x, int y) { return cc::roundToWhole<GLubyte>(float(x) + float(y - x) * p); };
     node->setColor(cc::Color3B(mix(a.r, v.r), mix(a.g, v.g), mix(a.b, v.b)));
 }
 

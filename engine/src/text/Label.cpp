@@ -5,6 +5,7 @@
 
 #include "2d/AtlasNode.h"
 #include "base/Log.h"
+#include "math/Whole.h"
 #include "platform/FileUtils.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TextureCache.h"
@@ -53,7 +54,7 @@ Label* Label::createWithTTF(const std::string& text, const std::string& fontFile
         delete label;
         return nullptr;
     }
-    label->setDimensions(unsigned(std::max(0.f, dimensions.width)), unsigned(std::max(0.f, dimensions.height)));
+    label->setDimensions(toWhole<unsigned>(dimensions.width), toWhole<unsigned>(dimensions.height));
     label->setAlignment(hAlignment, vAlignment);
     label->setString(text);
     label->autorelease();

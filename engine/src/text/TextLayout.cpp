@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "math/Whole.h"
 #include "text/FontAtlas.h"
 
 namespace cc {
@@ -156,8 +157,8 @@ bool TextLayout::rasterize(const std::u32string& chars, FontAtlas* font, int wid
         int stride = 0, w = 0, h = 0;
         if (!font->getGlyphCoverage(chars[i], &pixels, &stride, &w, &h)) continue;
         // The image's top left, rows counted from the top of the bitmap.
-        long left = left0 + std::lround(letter.center.x - float(w) / 2.f);
-        long top = std::lround(float(height - bottom0) - (letter.center.y + float(h) / 2.f));
+        long left = saturatingAdd(left0, roundToWhole<long>(letter.center.x - float(w) / 2.f));
+        long top = roundToWhole<long>(float(height - bottom0) - (letter.center.y + float(h) / 2.f));
         if (outline > 0) {
             FontAtlas::EffectImage shape;
             if (!font->getEffectImage(chars[i], FontAtlas::Effect::OUTLINE, outline, &shape, false)) continue;

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "base/Log.h"
+#include "math/Whole.h"
 #include "platform/FileUtils.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TextureCache.h"
@@ -429,7 +430,7 @@ bool TMXMapInfo::parseLayer(const tinyxml2::XMLElement* e, const Inherited& inhe
     float opacity = e->FloatAttribute("opacity", 1.f);
     if (opacity < 0.f) opacity = 0.f;
     if (opacity > 1.f) opacity = 1.f;
-    layer->_opacity = static_cast<unsigned char>(255.f * opacity * inherited.opacity + 0.5f);
+    layer->_opacity = toWhole<unsigned char>(255.f * opacity * inherited.opacity + 0.5f);
     layer->_offset = Vec2(attrFloat(e, "x") + attrFloat(e, "offsetx"), attrFloat(e, "y") + attrFloat(e, "offsety")) +
                      inherited.offset;
     readProperties(e, layer->_properties);
@@ -782,7 +783,7 @@ Value TMXLayer::getProperty(const std::string& propertyName) const {
 
 void TMXLayer::setupTiles() {
     setContentSize(Size(_layerSize.width * _mapTileSize.width, _layerSize.height * _mapTileSize.height));
-    long width = long(_layerSize.width);
+    long width = toWhole<long>(_layerSize.width);
     if (width <= 0) return;
     for (Node* child : getChildren()) {
         long index = child->getTag();

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "2d/Sprite.h"
+#include "math/Whole.h"
 #include "tilemap/TMX.h"
 
 namespace cc {
@@ -82,7 +83,9 @@ float TMXStagger::sideFor(int orientation, const Size& tileSize) const {
 
 namespace {
 
-long wholePart(float v) { return long(std::floor(v)); }
+// The row or column a coordinate falls in; a NaN coordinate is in row 0, and
+// an infinite or huge one in the last row of its sign.
+long wholePart(float v) { return floorToWhole<long>(v); }
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 
 #include "2d/Sprite.h"
 #include "events/Touch.h"
+#include "math/Whole.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TextureCache.h"
 #include "text/Label.h"
@@ -773,7 +774,7 @@ int Slider::percentAt(const Vec2& worldPoint) {
     Vec2 local = convertToNodeSpace(worldPoint);
     if (_contentSize.width <= 0.f) return 0;
     float percent = local.x / _contentSize.width * 100.f;
-    return std::min(100, std::max(0, int(percent)));
+    return std::min(100, std::max(0, toWhole<int>(percent)));
 }
 
 bool Slider::onTouchBegan(Touch* touch, Event* event) {

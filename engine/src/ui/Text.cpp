@@ -6,6 +6,7 @@
 #include "2d/ClippingNode.h"
 #include "base/ScriptSupport.h"
 #include "events/Touch.h"
+#include "math/Whole.h"
 #include "platform/FileUtils.h"
 #include "text/Label.h"
 #include "ui/Controls.h"
@@ -158,8 +159,10 @@ void Text::setFontSize(int size) {
 void Text::setTextColor(const Color4B& color) { _labelRenderer->setTextColor(color); }
 const Color4B& Text::getTextColor() const { return _labelRenderer->getTextColor(); }
 
+// An area side is a whole number of pixels: NaN and negative sides are 0 (no
+// bound), +inf and sides past the unsigned range the largest unsigned value.
 void Text::setTextAreaSize(const Size& size) {
-    _labelRenderer->setDimensions(unsigned(std::max(0.f, size.width)), unsigned(std::max(0.f, size.height)));
+    _labelRenderer->setDimensions(toWhole<unsigned>(size.width), toWhole<unsigned>(size.height));
     updateSize();
 }
 const Size& Text::getTextAreaSize() const { return _labelRenderer->getDimensions(); }
@@ -479,10 +482,15 @@ void TextField::setPasswordStyleText(const char* styleText) {
     refreshLabel();
 }
 
+// The area as Text takes it. The content size is the size given, except for
+// a side the area cannot hold (NaN, negative, infinite, past the unsigned
+// range), which is the area's side.
 void TextField::setTextAreaSize(const Size& size) {
-    _textFieldRenderer->setDimensions(unsigned(std::max(0.f, size.width)), unsigned(std::max(0.f, size.height)));
+    _textFieldRenderer->setDimensions(toWhole<unsigned>(size.width), toWhole<unsigned>(size.height));
     ignoreContentAdaptWithSize(false);
-    setContentSize(size);
+    const Size& kept = _textFieldRenderer->getDimensions();
+    auto fits = [](float side) { return side >= 0.f && side < 4294967296.f; };
+    setContentSize(Size(fits(size.width) ? size.width : kept.width, fits(size.height) ? size.height : kept.height));
     refreshLabel();
 }
 

@@ -12,7 +12,7 @@
 #include "2d/Camera.h"
 #include "2d/Scene.h"
 #include "base/AutoreleasePool.h"
-#include "base/Director.h"
+#include "director/Director.h"
 #include "renderer/GLContext.h"
 #include "renderer/Renderer.h"
 

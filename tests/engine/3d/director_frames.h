@@ -2,7 +2,7 @@
 // GL context with a black clear colour.
 #pragma once
 #include "2d/Scene.h"
-#include "base/Director.h"
+#include "director/Director.h"
 #include "renderer/GLContext.h"
 
 namespace director_frames {

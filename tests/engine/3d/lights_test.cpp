@@ -14,7 +14,7 @@
 #include "2d/Scene.h"
 #include "3d/Sprite3D.h"
 #include "base/AutoreleasePool.h"
-#include "base/Director.h"
+#include "director/Director.h"
 #include "renderer/GLContext.h"
 
 #include "engine/3d/director_frames.h"

@@ -4,8 +4,8 @@
 // scroll view's deceleration over fixed steps.
 #include <gtest/gtest.h>
 
-#include <signal.h>
 #include <linux/capability.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
