@@ -74,14 +74,27 @@ void TrianglesCommand::init(float globalOrder, GLuint textureId, GLProgram* prog
                             const Triangles& triangles, const Mat4& mv, GLProgramState* state) {
     _globalOrder = globalOrder;
     _textureId = textureId;
-    _program = program;
+    if (program != _program) {
+        if (program) program->retain();
+        if (_program) _program->release();
+        _program = program;
+    }
+    if (state != _state) {
+        if (state) state->retain();
+        if (_state) _state->release();
+        _state = state;
+    }
     _blend = blend;
     _triangles = triangles;
     if (_triangles.vertCount < 0) _triangles.vertCount = 0;
     if (_triangles.indexCount < 0) _triangles.indexCount = 0;
     _triangles.indexCount -= _triangles.indexCount % 3;
     _mv = mv;
-    _state = state;
+}
+
+TrianglesCommand::~TrianglesCommand() {
+    if (_state) _state->release();
+    if (_program) _program->release();
 }
 
 bool TrianglesCommand::sameMaterial(const TrianglesCommand& o) const {
