@@ -22,8 +22,8 @@ Texture2D* draw_white_texture() {
 }
 
 GLProgram* draw_program_for(const Node* node, const char* defaultName) {
-    if (node->getGLProgram()) return node->getGLProgram();
-    return GLProgramCache::getInstance()->getGLProgram(defaultName);
+    if (GLProgram* own = node->getGLProgram()) return own;
+    return GLProgramCache::getInstance()->getNamedProgram(defaultName);
 }
 
 Color4B draw_vertex_color(const Node* node, bool premultiplied) {

@@ -232,6 +232,39 @@ describe('cc.GLProgramCache', function()
     assert.is_not_nil(cc.GLProgramCache:getInstance():getGLProgram('ShaderPositionTextureColor'))
   end)
 
+  it('draws a node without a program of its own with the program now under the default name', function()
+    local green = cc.GLProgram:createWithByteArrays([[
+attribute vec4 a_position;
+uniform mat4 CC_MVPMatrix;
+void main() { gl_Position = CC_MVPMatrix * a_position; }
+]], 'void main() { gl_FragColor = vec4(0.0, 1.0, 0.0, 1.0); }')
+    local sprite = cc.Sprite:create()
+    sprite:setTextureRect({ x = 0, y = 0, width = 8, height = 8 })
+    sprite:setPosition(4, 4)
+    local function drawn()
+      local rt = cc.RenderTexture:create(8, 8)
+      rt:beginWithClear(0, 0, 0, 0)
+      sprite:visit()
+      rt:endToLua()
+      local image = rt:newImage()
+      local got = { image:getRGB(4, 4, 0), image:getRGB(4, 4, 1), image:getRGB(4, 4, 2), image:getRGB(4, 4, 3) }
+      image:release()
+      return got
+    end
+    local cache = cc.GLProgramCache:getInstance()
+    local steps = {
+      { 'the default program', function() end, { 255, 255, 255, 255 } },
+      { 'a program added under its name', function() cache:addGLProgram(green, 'ShaderPositionTextureColor') end,
+        { 0, 255, 0, 255 } },
+      { 'the defaults loaded again, which keep it', function() cache:loadDefaultGLPrograms() end, { 0, 255, 0, 255 } },
+      { 'a new cache', function() cc.GLProgramCache:destroyInstance() end, { 255, 255, 255, 255 } },
+    }
+    for _, step in ipairs(steps) do
+      step[2]()
+      assert.are.same(step[3], drawn(), step[1])
+    end
+  end)
+
   it('starts again after destroyInstance', function()
     local cache = cc.GLProgramCache:getInstance()
     cache:addGLProgram(program(), 'gone')
