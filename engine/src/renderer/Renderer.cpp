@@ -26,6 +26,11 @@ Vec3 transformed(const Mat4& m, const Vec3& v) {
                 a[2] * v.x + a[6] * v.y + a[10] * v.z + a[14]);
 }
 
+// The shared quad pattern's first index once it is made: commands whose
+// indices start there draw whole quads of it.
+const unsigned short* g_quadPattern = nullptr;
+ssize_t g_quadPatternQuads = 0;  // the quads it holds so far
+
 // Shared indices 0 1 2, 3 2 1 per quad, grown on demand.
 const unsigned short* quadIndices(ssize_t quads) {
     // Reserved once at its largest: commands keep pointers into it, so it must
@@ -47,7 +52,9 @@ const unsigned short* quadIndices(ssize_t quads) {
                                  static_cast<unsigned short>(b + 1)};
         indices.insert(indices.end(), six, six + 6);
     }
-    return indices.data();
+    g_quadPattern = indices.data();
+    g_quadPatternQuads = ssize_t(indices.size() / 6);
+    return g_quadPattern;
 }
 
 // Room for `more` elements, growing by doubling so that many small runs cost
@@ -110,7 +117,7 @@ void QuadCommand::init(float globalOrder, GLuint textureId, GLProgram* program, 
     // Index storage is shared and limited to one buffer; longer runs of quads
     // are drawn through the per-triangle path with their own indices.
     if (quadCount <= Renderer::VBO_SIZE / 4) {
-        t.indices = quadIndices(quadCount);
+        t.indices = quadCount > 0 && quadCount <= g_quadPatternQuads ? g_quadPattern : quadIndices(quadCount);
         t.indexCount = quadCount * 6;
     } else {
         t.indices = nullptr;
@@ -211,7 +218,11 @@ void Renderer::popCullMatrix() {
 
 bool Renderer::isOutsideView(const Mat4& transform, float x, float y, float width, float height) const {
     if (_cullStack.empty() || !_cullStack.back().on) return false;
-    const Mat4 m = _cullStack.back().clipFromWorld * transform;
+    Mat4 m;
+    if (transform.isAffine2D())
+        Mat4::multiplyAffine2D(_cullStack.back().clipFromWorld, transform, &m);
+    else
+        m = _cullStack.back().clipFromWorld * transform;
     const float* a = m.m;
     // Outside when every corner is beyond one and the same plane of the clip
     // volume (-w <= x, y <= w); a corner at or behind the eye (w <= 0) keeps it.
@@ -293,11 +304,14 @@ void Renderer::processQueue(int queueId, int depth) {
     }
     // Commands queued while this queue executes (by custom commands) are taken
     // after the sorted ones, in their order.
+    // A queue already in order (as when every command shares one global Z) is
+    // left as it is: the stable sort would not move a command.
     auto& queue = _queues[size_t(queueId)];
-    std::stable_sort(queue.begin(), queue.end(), [](const RenderCommand* a, const RenderCommand* b) {
+    auto before = [](const RenderCommand* a, const RenderCommand* b) {
         float za = a ? a->_globalOrder : 0.f, zb = b ? b->_globalOrder : 0.f;
         return za < zb;
-    });
+    };
+    if (!std::is_sorted(queue.begin(), queue.end(), before)) std::stable_sort(queue.begin(), queue.end(), before);
     for (size_t i = 0; i < _queues[size_t(queueId)].size(); ++i) {
         RenderCommand* command = _queues[size_t(queueId)][i];
         if (!command) continue;
@@ -386,7 +400,7 @@ void Renderer::appendTriangles(TrianglesCommand* command) {
         startBatch(*command);
         // The shared quad pattern, over whole quads: nothing to write while the
         // batch is all quads, since the batch's vertex count is a multiple of 4.
-        const bool quads = t.indices == quadIndices(0) && t.vertCount % 4 == 0 && t.indexCount == t.vertCount / 4 * 6;
+        const bool quads = t.indices == g_quadPattern && t.vertCount % 4 == 0 && t.indexCount == t.vertCount / 4 * 6;
         if (!quads) leaveQuads();
         unsigned short base = static_cast<unsigned short>(batchVertices());
         pushVertices(t.verts, size_t(t.vertCount), mv, identity);
