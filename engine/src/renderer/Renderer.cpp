@@ -218,12 +218,25 @@ void Renderer::popCullMatrix() {
 
 bool Renderer::isOutsideView(const Mat4& transform, float x, float y, float width, float height) const {
     if (_cullStack.empty() || !_cullStack.back().on) return false;
-    Mat4 m;
-    if (transform.isAffine2D())
-        Mat4::multiplyAffine2D(_cullStack.back().clipFromWorld, transform, &m);
-    else
-        m = _cullStack.back().clipFromWorld * transform;
-    const float* a = m.m;
+    // The test reads the rows of x, y and w of clipFromWorld * transform in
+    // the columns of x, y and the translation: those entries alone, each as
+    // the full product (for a transform in the plane, the affine one) makes it.
+    const float* c = _cullStack.back().clipFromWorld.m;
+    const float* t = transform.m;
+    const bool plane = transform.isAffine2D();
+    float a[16] = {};
+    for (int row : {0, 1, 3})
+        for (int col : {0, 1, 3}) {
+            float s;
+            if (plane) {
+                s = col == 3 ? ((0.f + c[row] * t[12]) + c[4 + row] * t[13]) + c[12 + row]
+                             : (0.f + c[row] * t[col * 4]) + c[4 + row] * t[col * 4 + 1];
+            } else {
+                s = 0.f;
+                for (int k = 0; k < 4; ++k) s += c[k * 4 + row] * t[col * 4 + k];
+            }
+            a[col * 4 + row] = s;
+        }
     // Outside when every corner is beyond one and the same plane of the clip
     // volume (-w <= x, y <= w); a corner at or behind the eye (w <= 0) keeps it.
     int left = 0, right = 0, below = 0, above = 0;
