@@ -177,6 +177,9 @@ public:
     // instead; invisible; or a camera its mask does not name), else true with
     // the draw counted and *transform its transform for this pass.
     bool beginOwnVisit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags, Mat4* transform);
+    // parentTransform * getNodeToParentTransform(), by the affine product when
+    // the node's transform stays in the plane (the same floats).
+    void worldTransform(const Mat4& parentTransform, Mat4* transform) const;
 
     // --- transforms
     virtual const Mat4& getNodeToParentTransform() const;

@@ -49,6 +49,28 @@ public:
         *this = *this * o;
         return *this;
     }
+    // True when the matrix keeps the plane z = 0 and w as they are: the
+    // transform of a node that turns, scales, skews and moves in x and y only.
+    bool isAffine2D() const {
+        return m[2] == 0.f && m[3] == 0.f && m[6] == 0.f && m[7] == 0.f && m[8] == 0.f && m[9] == 0.f && m[10] == 1.f &&
+               m[11] == 0.f && m[14] == 0.f && m[15] == 1.f;
+    }
+    // *dst = a * b for a b that isAffine2D, without the terms of b's zeros and
+    // ones: each sum starts from 0 and adds the other terms in the order
+    // operator* adds them, so that the floats are the same for finite
+    // matrices (a sum started from +0 is never -0, so the terms left out,
+    // all zeros, change none). dst is neither a nor b.
+    static void multiplyAffine2D(const Mat4& a, const Mat4& b, Mat4* dst) {
+        const float* x = a.m;
+        const float* y = b.m;
+        float* r = dst->m;
+        for (int row = 0; row < 4; ++row) {
+            r[row] = (0.f + x[row] * y[0]) + x[4 + row] * y[1];
+            r[4 + row] = (0.f + x[row] * y[4]) + x[4 + row] * y[5];
+            r[8 + row] = 0.f + x[8 + row];
+            r[12 + row] = ((0.f + x[row] * y[12]) + x[4 + row] * y[13]) + x[12 + row];
+        }
+    }
     bool operator==(const Mat4& o) const;
     bool operator!=(const Mat4& o) const { return !(*this == o); }
 

@@ -11,7 +11,8 @@ class Texture2D;
 
 // 2 x 2 white pixels; never freed.
 Texture2D* draw_white_texture();
-// The node's program, else the named default program.
+// The node's program, else the named default program (one of the
+// GLProgram::SHADER_NAME constants: it is found by its address).
 GLProgram* draw_program_for(const Node* node, const char* defaultName);
 // The node's displayed colour and opacity, premultiplied when asked or when the
 // node's opacity modifies its colour.

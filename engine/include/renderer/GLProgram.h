@@ -149,6 +149,10 @@ public:
     static void destroyInstance();
     // Null for an unknown key.
     GLProgram* getGLProgram(const std::string& key) const { return _programs.at(key); }
+    // The same for a name that is one of the SHADER_NAME constants, found by
+    // its address once and then without a lookup by text, while the cache's
+    // programs stay as they are (the draw path asks it for every node).
+    GLProgram* getNamedProgram(const char* name);
     // A program under a key already used replaces it; null is refused.
     void addGLProgram(GLProgram* program, const std::string& key);
     // The engine's named programs; ones already there are kept.
@@ -160,6 +164,13 @@ public:
 protected:
     ~GLProgramCache() override = default;
     Map<std::string, GLProgram*> _programs;
+    // The programs getNamedProgram found, by the address of their name;
+    // forgotten when a program is added or the defaults are loaded again.
+    struct Found {
+        const char* name;
+        GLProgram* program;
+    };
+    std::vector<Found> _found;
 };
 
 // One uniform value kept by a program state.

@@ -50,8 +50,11 @@ public:
         ssize_t indexCount = 0;
     };
     TrianglesCommand() : RenderCommand(Type::TRIANGLES_COMMAND) {}
+    ~TrianglesCommand() override;
     // The vertices are in node space; mv takes them to the world. They are read
-    // when the command executes, so they must stay valid until then.
+    // when the command executes, so they must stay valid until then. The
+    // program and the program state are retained until the command's next
+    // init or its end, so that a queued command never names a freed one.
     void init(float globalOrder, GLuint textureId, GLProgram* program, const BlendFunc& blend,
               const Triangles& triangles, const Mat4& mv, GLProgramState* state = nullptr);
     GLuint getTextureId() const { return _textureId; }

@@ -637,8 +637,16 @@ bool Node::beginOwnVisit(Renderer* renderer, const Mat4& parentTransform, uint32
     }
     if (!_visible || !isVisitableByVisitingCamera()) return false;
     ++_drawCount;
-    *transform = parentTransform * getNodeToParentTransform();
+    worldTransform(parentTransform, transform);
     return true;
+}
+
+void Node::worldTransform(const Mat4& parentTransform, Mat4* transform) const {
+    const Mat4& local = getNodeToParentTransform();
+    if (local.isAffine2D())
+        Mat4::multiplyAffine2D(parentTransform, local, transform);
+    else
+        *transform = parentTransform * local;
 }
 
 bool Node::isVisitableByVisitingCamera() const {
@@ -666,8 +674,16 @@ const Mat4& Node::getNodeToParentTransform() const {
         y += _anchorPointInPoints.y;
     }
     // Rotations are clockwise in degrees; the x and y skew-rotations turn the two axes.
-    float rx = -degreesToRadians(_rotationZ_X), ry = -degreesToRadians(_rotationZ_Y);
-    float cx = std::cos(rx), sx = std::sin(rx), cy = std::cos(ry), sy = std::sin(ry);
+    // An unturned node takes the values the functions give for -0 (the
+    // negated zero angle) without calling them.
+    float cx = 1.f, sx = -0.f, cy = 1.f, sy = -0.f;
+    if (_rotationZ_X != 0.f || _rotationZ_Y != 0.f) {
+        float rx = -degreesToRadians(_rotationZ_X), ry = -degreesToRadians(_rotationZ_Y);
+        cx = std::cos(rx);
+        sx = std::sin(rx);
+        cy = std::cos(ry);
+        sy = std::sin(ry);
+    }
     Mat4 m;
     if (_rotationX != 0.f || _rotationY != 0.f) {
         // 3D rotations: the z turn (as in 2D) of the y turn of the x turn of
@@ -881,7 +897,8 @@ void Node::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t paren
     }
     if (!_visible) return;
     retain();
-    Mat4 transform = parentTransform * getNodeToParentTransform();
+    Mat4 transform;
+    worldTransform(parentTransform, &transform);
     sortAllChildren();
     Vector<Node*> copy(_children);
     size_t i = 0;

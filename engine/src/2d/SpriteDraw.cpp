@@ -21,8 +21,8 @@ Texture2D* draw_white_texture() {
 }
 
 GLProgram* draw_program_for(const Node* node, const char* defaultName) {
-    if (node->getGLProgram()) return node->getGLProgram();
-    return GLProgramCache::getInstance()->getGLProgram(defaultName);
+    if (GLProgram* own = node->getGLProgram()) return own;
+    return GLProgramCache::getInstance()->getNamedProgram(defaultName);
 }
 
 Color4B draw_vertex_color(const Node* node, bool premultiplied) {
@@ -132,11 +132,13 @@ void Sprite::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
         if (firstSkip(texture)) log("Sprite: a draw with a texture that did not load was skipped");
         return;
     }
-    _quad = computeQuad();
+    // The quad is made in world space, so the renderer copies it as it is
+    // (the same floats as its own product with the transform).
+    _quad = computeQuad(&transform);
     if (!_quadCommand) _quadCommand.reset(new QuadCommand());
     _quadCommand->init(_globalZOrder, name, programFor(this),
                        draw_blend_for(getBlendFunc(), !_texture || _texture->hasPremultipliedAlpha()), &_quad, 1,
-                       transform, getGLProgramState());
+                       Mat4::IDENTITY, getGLProgramState());
     renderer->addCommand(_quadCommand.get());
 }
 

@@ -633,6 +633,16 @@ void GLProgramCache::addGLProgram(GLProgram* program, const std::string& key) {
         return;
     }
     _programs.insert(key, program);
+    _found.clear();
+}
+
+GLProgram* GLProgramCache::getNamedProgram(const char* name) {
+    for (const Found& f : _found)
+        if (f.name == name) return f.program;
+    GLProgram* program = _programs.at(name);
+    // The cache holds the program until it is replaced, which forgets this.
+    if (program) _found.push_back({name, program});
+    return program;
 }
 
 void GLProgramCache::loadDefaultGLPrograms() {
@@ -643,6 +653,7 @@ void GLProgramCache::loadDefaultGLPrograms() {
         GLProgram* p = GLProgram::createWithByteArrays(vs.c_str(), fs.c_str());
         if (p) _programs.insert(*d.name, p);
     }
+    _found.clear();
 }
 
 void GLProgramCache::reloadDefaultGLPrograms() {
@@ -660,6 +671,7 @@ void GLProgramCache::reloadDefaultGLPrograms() {
         if (GLContext::available()) p->link();
         p->updateUniforms();
     }
+    _found.clear();
 }
 
 // ---------------------------------------------------------------- state

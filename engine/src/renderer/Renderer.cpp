@@ -25,6 +25,11 @@ Vec3 transformed(const Mat4& m, const Vec3& v) {
                 a[2] * v.x + a[6] * v.y + a[10] * v.z + a[14]);
 }
 
+// The shared quad pattern's first index once it is made: commands whose
+// indices start there draw whole quads of it.
+const unsigned short* g_quadPattern = nullptr;
+ssize_t g_quadPatternQuads = 0;  // the quads it holds so far
+
 // Shared indices 0 1 2, 3 2 1 per quad, grown on demand.
 const unsigned short* quadIndices(ssize_t quads) {
     // Reserved once at its largest: commands keep pointers into it, so it must
@@ -46,7 +51,9 @@ const unsigned short* quadIndices(ssize_t quads) {
                                  static_cast<unsigned short>(b + 1)};
         indices.insert(indices.end(), six, six + 6);
     }
-    return indices.data();
+    g_quadPattern = indices.data();
+    g_quadPatternQuads = ssize_t(indices.size() / 6);
+    return g_quadPattern;
 }
 
 // Room for `more` elements, growing by doubling so that many small runs cost
@@ -73,14 +80,27 @@ void TrianglesCommand::init(float globalOrder, GLuint textureId, GLProgram* prog
                             const Triangles& triangles, const Mat4& mv, GLProgramState* state) {
     _globalOrder = globalOrder;
     _textureId = textureId;
-    _program = program;
+    if (program != _program) {
+        if (program) program->retain();
+        if (_program) _program->release();
+        _program = program;
+    }
+    if (state != _state) {
+        if (state) state->retain();
+        if (_state) _state->release();
+        _state = state;
+    }
     _blend = blend;
     _triangles = triangles;
     if (_triangles.vertCount < 0) _triangles.vertCount = 0;
     if (_triangles.indexCount < 0) _triangles.indexCount = 0;
     _triangles.indexCount -= _triangles.indexCount % 3;
     _mv = mv;
-    _state = state;
+}
+
+TrianglesCommand::~TrianglesCommand() {
+    if (_state) _state->release();
+    if (_program) _program->release();
 }
 
 bool TrianglesCommand::sameMaterial(const TrianglesCommand& o) const {
@@ -96,7 +116,7 @@ void QuadCommand::init(float globalOrder, GLuint textureId, GLProgram* program, 
     // Index storage is shared and limited to one buffer; longer runs of quads
     // are drawn through the per-triangle path with their own indices.
     if (quadCount <= Renderer::VBO_SIZE / 4) {
-        t.indices = quadIndices(quadCount);
+        t.indices = quadCount > 0 && quadCount <= g_quadPatternQuads ? g_quadPattern : quadIndices(quadCount);
         t.indexCount = quadCount * 6;
     } else {
         t.indices = nullptr;
@@ -197,8 +217,25 @@ void Renderer::popCullMatrix() {
 
 bool Renderer::isOutsideView(const Mat4& transform, float x, float y, float width, float height) const {
     if (_cullStack.empty() || !_cullStack.back().on) return false;
-    const Mat4 m = _cullStack.back().clipFromWorld * transform;
-    const float* a = m.m;
+    // The test reads the rows of x, y and w of clipFromWorld * transform in
+    // the columns of x, y and the translation: those entries alone, each as
+    // the full product (for a transform in the plane, the affine one) makes it.
+    const float* c = _cullStack.back().clipFromWorld.m;
+    const float* t = transform.m;
+    const bool plane = transform.isAffine2D();
+    float a[16] = {};
+    for (int row : {0, 1, 3})
+        for (int col : {0, 1, 3}) {
+            float s;
+            if (plane) {
+                s = col == 3 ? ((0.f + c[row] * t[12]) + c[4 + row] * t[13]) + c[12 + row]
+                             : (0.f + c[row] * t[col * 4]) + c[4 + row] * t[col * 4 + 1];
+            } else {
+                s = 0.f;
+                for (int k = 0; k < 4; ++k) s += c[k * 4 + row] * t[col * 4 + k];
+            }
+            a[col * 4 + row] = s;
+        }
     // Outside when every corner is beyond one and the same plane of the clip
     // volume (-w <= x, y <= w); a corner at or behind the eye (w <= 0) keeps it.
     int left = 0, right = 0, below = 0, above = 0;
@@ -279,11 +316,14 @@ void Renderer::processQueue(int queueId, int depth) {
     }
     // Commands queued while this queue executes (by custom commands) are taken
     // after the sorted ones, in their order.
+    // A queue already in order (as when every command shares one global Z) is
+    // left as it is: the stable sort would not move a command.
     auto& queue = _queues[size_t(queueId)];
-    std::stable_sort(queue.begin(), queue.end(), [](const RenderCommand* a, const RenderCommand* b) {
+    auto before = [](const RenderCommand* a, const RenderCommand* b) {
         float za = a ? a->_globalOrder : 0.f, zb = b ? b->_globalOrder : 0.f;
         return za < zb;
-    });
+    };
+    if (!std::is_sorted(queue.begin(), queue.end(), before)) std::stable_sort(queue.begin(), queue.end(), before);
     for (size_t i = 0; i < _queues[size_t(queueId)].size(); ++i) {
         RenderCommand* command = _queues[size_t(queueId)][i];
         if (!command) continue;
@@ -372,7 +412,7 @@ void Renderer::appendTriangles(TrianglesCommand* command) {
         startBatch(*command);
         // The shared quad pattern, over whole quads: nothing to write while the
         // batch is all quads, since the batch's vertex count is a multiple of 4.
-        const bool quads = t.indices == quadIndices(0) && t.vertCount % 4 == 0 && t.indexCount == t.vertCount / 4 * 6;
+        const bool quads = t.indices == g_quadPattern && t.vertCount % 4 == 0 && t.indexCount == t.vertCount / 4 * 6;
         if (!quads) leaveQuads();
         unsigned short base = static_cast<unsigned short>(batchVertices());
         pushVertices(t.verts, size_t(t.vertCount), mv, identity);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "math/MathBase.h"
 
 using namespace cc;
@@ -100,4 +102,53 @@ TEST(EngineMath, OrthographicMapsCornersToClipSpace) {
     o.transformPoint(&c);
     EXPECT_NEAR(c.x, 1, 1e-5);
     EXPECT_NEAR(c.y, 1, 1e-5);
+}
+
+// The affine product of a matrix and a plane transform is the full product,
+// float for float (the sign of zeros included), for parents of every kind.
+TEST(EngineMath, AffineProductGivesTheFullProductsFloats) {
+    Mat4 perspective, view, turnX, camera;
+    Mat4::createPerspective(60.f, 1.5f, 1.f, 1000.f, &perspective);
+    Mat4::createLookAt(Vec3(150.5f, 110.25f, 260.f), Vec3(160.f, 120.f, 0.f), Vec3(0.f, 1.f, 0.f), &view);
+    Mat4::createRotationX(0.7f, &turnX);
+    camera = perspective * view;
+    Mat4 negativeZeros;
+    for (float& v : negativeZeros.m) v = -0.f;
+    negativeZeros.m[0] = -1.f;
+    negativeZeros.m[5] = -1.f;
+    const Mat4 parents[] = {Mat4::IDENTITY, camera, view * turnX, negativeZeros};
+    // Children as nodes make them: turned, scaled, skewed and moved in the plane.
+    struct Child {
+        float turn, scaleX, scaleY, skew, x, y;
+    };
+    const Child children[] = {
+        {0.f, 1.f, 1.f, 0.f, 100.37f, 13.1f},    {-0.f, 1.f, 1.f, 0.f, 0.f, -0.f},
+        {33.9f, 0.713f, 1.3f, 0.f, 7.5f, 9.25f}, {180.f, -2.f, 0.5f, 0.f, -3.f, 1e-7f},
+        {12.f, 1.1f, 0.9f, 0.166f, 0.1f, 0.2f},  {90.f, 1e30f, 1e-30f, 0.f, 5.f, 6.f},
+    };
+    for (const Mat4& parent : parents)
+        for (const Child& c : children) {
+            Mat4 child;
+            float r = -c.turn * 3.14159265f / 180.f;
+            child.m[0] = std::cos(r) * c.scaleX;
+            child.m[1] = std::sin(r) * c.scaleX + c.skew;
+            child.m[4] = -std::sin(r) * c.scaleY;
+            child.m[5] = std::cos(r) * c.scaleY;
+            child.m[12] = c.x;
+            child.m[13] = c.y;
+            ASSERT_TRUE(child.isAffine2D());
+            Mat4 affine;
+            Mat4::multiplyAffine2D(parent, child, &affine);
+            Mat4 full = parent * child;
+            for (int i = 0; i < 16; ++i) {
+                EXPECT_EQ(std::signbit(full.m[i]), std::signbit(affine.m[i])) << "entry " << i << ", turn " << c.turn;
+                EXPECT_EQ(full.m[i], affine.m[i]) << "entry " << i << ", turn " << c.turn;
+            }
+        }
+    // What is not a plane transform.
+    Mat4 deep = Mat4::IDENTITY;
+    deep.m[14] = 1.f;
+    Mat4 scaledZ = Mat4::IDENTITY;
+    scaledZ.m[10] = 2.f;
+    for (const Mat4& m : {deep, scaledZ, turnX, camera}) EXPECT_FALSE(m.isAffine2D());
 }

@@ -145,6 +145,126 @@ describe('cc.GLProgramCache', function()
     assert.are.equal(tc, cache:getGLProgram('ShaderPositionTextureColor'))
   end)
 
+  it('leaves every queued or later drawing a live program when destroyed', function()
+    -- A red 16 x 8 tile image under the writable path, for a one-tile map.
+    local writable = cc.FileUtils:getInstance():getWritablePath()
+    local image = cc.RenderTexture:create(16, 8)
+    image:beginWithClear(1, 0, 0, 1)
+    image:endToLua()
+    assert.is_true(image:saveToFile('shader_spec_tile.png', 1, true))
+    local MAP = [[<map orientation="orthogonal" width="1" height="1" tilewidth="16" tileheight="8">
+ <tileset firstgid="1" name="t" tilewidth="16" tileheight="8"><image source="]] .. writable ..
+      [[shader_spec_tile.png" width="16" height="8"/></tileset>
+ <layer name="ground" width="1" height="1"><data encoding="csv">1</data></layer></map>]]
+    local function white_square()
+      local s = cc.Sprite:create()
+      s:setTextureRect({ x = 0, y = 0, width = 8, height = 8 })
+      s:setPosition(16, 16)
+      return s, { 255, 255, 255, 255 }
+    end
+    -- The map under a turned, scaled node: its tiles' texels are fitted when
+    -- the queue runs.
+    local function turned_map()
+      local holder = cc.Node:create()
+      holder:setPosition(16, 16)
+      holder:setRotation(180)
+      holder:setScale(2)
+      local map = cc.TMXTiledMap:createWithXML(MAP, '')
+      map:setPosition(-8, -4)
+      holder:addChild(map)
+      return holder, { 255, 0, 0, 255 }
+    end
+    local function with_state(make)
+      return function()
+        local node, colour = make()
+        node:setGLProgramState(cc.GLProgramState:create(
+          cc.GLProgramCache:getInstance():getGLProgram('ShaderPositionTextureColor')))
+        return node, colour
+      end
+    end
+    local function destroy()
+      cc.GLProgramCache:destroyInstance()
+      collectgarbage()
+      testhost.drain()
+    end
+    local function no_op() end
+    -- Each case: its name, the node, what runs after begin and before the
+    -- visit, what runs between the visit and end, and whether the node's
+    -- program state is replaced while its commands wait.
+    local cases = {
+      { 'a sprite queued before the destruction', white_square, no_op, destroy },
+      { 'a sprite with a program state queued before the destruction', with_state(white_square), no_op, destroy, true },
+      { 'a turned map queued before the destruction', turned_map, no_op, destroy },
+      { 'a turned map drawn after the destruction', turned_map, destroy, no_op },
+      { 'a turned map with a program state queued before the destruction', with_state(turned_map), no_op, destroy,
+        true },
+    }
+    for _, case in ipairs(cases) do
+      local name, make, before, queued = case[1], case[2], case[3], case[4]
+      local node, colour = make()
+      local rt = cc.RenderTexture:create(32, 32)
+      -- Held across the collections and drains of the case.
+      node:retain()
+      rt:retain()
+      -- Drawn once before, so that the node's commands have run with the old cache's programs.
+      rt:beginWithClear(0, 0, 0, 0)
+      node:visit()
+      rt:endToLua()
+      rt:beginWithClear(0, 0, 0, 0)
+      before()
+      node:visit()
+      queued()
+      -- A program state replaced while queued leaves the queue a live state too.
+      if case[5] then
+        node:setGLProgramState(cc.GLProgramState:create(
+          cc.GLProgramCache:getInstance():getGLProgram('ShaderPositionTextureColor')))
+      end
+      collectgarbage()
+      testhost.drain()
+      rt:endToLua()
+      local drawn = rt:newImage()
+      local got = { drawn:getRGB(16, 15, 0), drawn:getRGB(16, 15, 1), drawn:getRGB(16, 15, 2), drawn:getRGB(16, 15, 3) }
+      drawn:release()
+      rt:release()
+      node:release()
+      assert.are.same(colour, got, name)
+    end
+    assert.is_not_nil(cc.GLProgramCache:getInstance():getGLProgram('ShaderPositionTextureColor'))
+  end)
+
+  it('draws a node without a program of its own with the program now under the default name', function()
+    local green = cc.GLProgram:createWithByteArrays([[
+attribute vec4 a_position;
+uniform mat4 CC_MVPMatrix;
+void main() { gl_Position = CC_MVPMatrix * a_position; }
+]], 'void main() { gl_FragColor = vec4(0.0, 1.0, 0.0, 1.0); }')
+    local sprite = cc.Sprite:create()
+    sprite:setTextureRect({ x = 0, y = 0, width = 8, height = 8 })
+    sprite:setPosition(4, 4)
+    local function drawn()
+      local rt = cc.RenderTexture:create(8, 8)
+      rt:beginWithClear(0, 0, 0, 0)
+      sprite:visit()
+      rt:endToLua()
+      local image = rt:newImage()
+      local got = { image:getRGB(4, 4, 0), image:getRGB(4, 4, 1), image:getRGB(4, 4, 2), image:getRGB(4, 4, 3) }
+      image:release()
+      return got
+    end
+    local cache = cc.GLProgramCache:getInstance()
+    local steps = {
+      { 'the default program', function() end, { 255, 255, 255, 255 } },
+      { 'a program added under its name', function() cache:addGLProgram(green, 'ShaderPositionTextureColor') end,
+        { 0, 255, 0, 255 } },
+      { 'the defaults loaded again, which keep it', function() cache:loadDefaultGLPrograms() end, { 0, 255, 0, 255 } },
+      { 'a new cache', function() cc.GLProgramCache:destroyInstance() end, { 255, 255, 255, 255 } },
+    }
+    for _, step in ipairs(steps) do
+      step[2]()
+      assert.are.same(step[3], drawn(), step[1])
+    end
+  end)
+
   it('starts again after destroyInstance', function()
     local cache = cc.GLProgramCache:getInstance()
     cache:addGLProgram(program(), 'gone')
