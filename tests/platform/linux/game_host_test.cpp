@@ -21,10 +21,6 @@ struct Outcome {
     std::string err;
 };
 
-bool endsWith(const std::string& s, const std::string& tail) {
-    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
-}
-
 struct GameHostTest : GameFolderTest {
     Outcome run(const std::string& env = "GAME_HOST_FRAMES=3 GAME_HOST_DT=0.016") {
         char tmpl[] = "/tmp/game_host_out_XXXXXX";
