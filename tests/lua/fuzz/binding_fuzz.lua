@@ -1185,7 +1185,10 @@ local function stroke_step()
   note(string.format('stroke: kind %d, %q at %d, stroke %s', k, text, size, describe_value(wide)))
   local thin = stroke_cost(k, text, size, k == 1 and 2 or 4)
   local cost = stroke_cost(k, text, size, wide)
-  if wide >= 1e9 and cost > math.max(25 * thin, 5) then
+  -- A huge stroke may cost 25 times a thin one, or 1 s of CPU in Release:
+  -- the fuzz runs in the sanitizer build, which strokes some fifteen times
+  -- slower, so its second bound is 15 s.
+  if wide >= 1e9 and cost > math.max(25 * thin, 15) then
     violation = string.format('a stroke of %s cost %.1f s of CPU, one of %d px %.2f s', describe_value(wide), cost,
       k == 1 and 2 or 4, thin)
   end
