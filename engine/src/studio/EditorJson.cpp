@@ -259,6 +259,12 @@ cc::Node* spriteFrom(Reader& reader, const Value& obj, const std::string& path, 
 
 }  // namespace
 
+std::string widgetFile(const std::string& name) {
+    if (name.empty()) return name;
+    std::string full = resolveNamed(name);
+    return cc::FileUtils::getInstance()->isFileExist(full) ? full : name;
+}
+
 cc::Node* createCommonNode(Reader& reader, const std::string& kind, const Value& obj, const std::string& path,
                            bool& known) {
     known = true;

@@ -95,6 +95,10 @@ private:
 
 // Widget kinds of node and UI files.
 bool isWidgetKind(const std::string& kind);
+// A file a widget of the file being loaded names, found as nested files are:
+// through the search paths, else beside that file; the name as given when it
+// is in neither place (the widget's loader then says it cannot be found).
+std::string widgetFile(const std::string& name);
 // Creates a widget of a widget kind with its members read (autoreleased).
 // known is false for other kinds. Null with a logged refusal when a member is wrong.
 cc::Node* createWidget(Reader& reader, const std::string& kind, const Value& obj, const std::string& path, bool& known);

@@ -25,7 +25,8 @@ bool readButton(Reader& r, cc::ui::Button* b, const Value& obj, const std::strin
         !r.str(obj, path, "disabled", disabled) || !r.str(obj, path, "title", title) ||
         !r.num(obj, path, "titleFontSize", fontSize) || !r.color3(obj, path, "titleColor", color))
         return false;
-    if (!normal.empty() || !pressed.empty() || !disabled.empty()) b->loadTextures(normal, pressed, disabled);
+    if (!normal.empty() || !pressed.empty() || !disabled.empty())
+        b->loadTextures(widgetFile(normal), widgetFile(pressed), widgetFile(disabled));
     if (obj.HasMember("title")) b->setTitleText(title);
     if (obj.HasMember("titleFontSize")) {
         if (fontSize <= 0.f) return r.fail(Reader::field(path, "titleFontSize"), "must be above 0");
@@ -41,8 +42,8 @@ bool readCheckBox(Reader& r, cc::ui::CheckBox* c, const Value& obj, const std::s
     if (!r.str(obj, path, "background", background) || !r.str(obj, path, "cross", cross) ||
         !r.boolean(obj, path, "selected", selected))
         return false;
-    if (!background.empty()) c->loadTextureBackGround(background);
-    if (!cross.empty()) c->loadTextureFrontCross(cross);
+    if (!background.empty()) c->loadTextureBackGround(widgetFile(background));
+    if (!cross.empty()) c->loadTextureFrontCross(widgetFile(cross));
     c->setSelected(selected);
     return true;
 }
@@ -122,7 +123,7 @@ Widget* makeWidget(Reader& r, const std::string& kind, const Value& obj, const s
         std::string image;
         if (!r.str(obj, path, "image", image)) return nullptr;
         auto* i = cc::ui::ImageView::create();
-        if (!image.empty()) i->loadTexture(image);
+        if (!image.empty()) i->loadTexture(widgetFile(image));
         return i;
     }
     if (kind == "Text") {
@@ -137,14 +138,14 @@ Widget* makeWidget(Reader& r, const std::string& kind, const Value& obj, const s
             !r.str(obj, path, "startChar", startChar))
             return nullptr;
         auto* t = cc::ui::TextAtlas::create();
-        if (!charMap.empty()) t->setProperty(text, charMap, itemWidth, itemHeight, startChar);
+        if (!charMap.empty()) t->setProperty(text, widgetFile(charMap), itemWidth, itemHeight, startChar);
         return t;
     }
     if (kind == "TextBMFont") {
         std::string text, fnt;
         if (!r.str(obj, path, "text", text) || !r.str(obj, path, "fntFile", fnt)) return nullptr;
         auto* t = cc::ui::TextBMFont::create();
-        if (!fnt.empty()) t->setFntFile(fnt);
+        if (!fnt.empty()) t->setFntFile(widgetFile(fnt));
         t->setString(text);
         return t;
     }
@@ -157,7 +158,7 @@ Widget* makeWidget(Reader& r, const std::string& kind, const Value& obj, const s
         float percent = 0.f;
         if (!r.str(obj, path, "texture", texture) || !readPercent(r, obj, path, percent)) return nullptr;
         auto* b = cc::ui::LoadingBar::create();
-        if (!texture.empty()) b->loadTexture(texture);
+        if (!texture.empty()) b->loadTexture(widgetFile(texture));
         b->setPercent(percent);
         return b;
     }
@@ -168,9 +169,9 @@ Widget* makeWidget(Reader& r, const std::string& kind, const Value& obj, const s
             !r.str(obj, path, "ball", ball) || !readPercent(r, obj, path, percent))
             return nullptr;
         auto* s = cc::ui::Slider::create();
-        if (!bar.empty()) s->loadBarTexture(bar);
-        if (!progress.empty()) s->loadProgressBarTexture(progress);
-        if (!ball.empty()) s->loadSlidBallTextures(ball, "", "");
+        if (!bar.empty()) s->loadBarTexture(widgetFile(bar));
+        if (!progress.empty()) s->loadProgressBarTexture(widgetFile(progress));
+        if (!ball.empty()) s->loadSlidBallTextures(widgetFile(ball), "", "");
         s->setPercent(static_cast<int>(percent));
         return s;
     }

@@ -28,6 +28,7 @@
 #include "studio/SceneReader.h"
 #include "studio/UIActions.h"
 #include "text/Label.h"
+#include "ui/Widget.h"
 
 #include "studio_support.h"
 
@@ -80,6 +81,11 @@ TEST_F(EditorFiles, ImagesAndParticleFilesAreFoundBesideTheNodeFile) {
         {"a sprite's image", R"({"class":"Sprite","file":"img.png"})", nullptr},
         {"a particle file", R"({"class":"ParticleSystemQuad","file":"fx.plist"})", nullptr},
         {"a menu item's image", R"({"class":"MenuItemImage","normal":"img.png"})", nullptr},
+        {"an image view's image", R"({"class":"ImageView","image":"img.png"})", nullptr},
+        {"a button's images", R"({"class":"Button","normal":"img.png","pressed":"img.png"})", nullptr},
+        {"a loading bar's image", R"({"class":"LoadingBar","texture":"img.png","percent":50})", nullptr},
+        {"a slider's images", R"({"class":"Slider","bar":"img.png","ball":"img.png","percent":0})", nullptr},
+        {"a check box's images", R"({"class":"CheckBox","background":"img.png","cross":"img.png"})", nullptr},
         {"a missing image", R"({"class":"Sprite","file":"gone.png"})", "image 'gone.png' cannot be found"},
         {"a missing particle file", R"({"class":"ParticleSystemQuad","file":"gone.plist"})",
          "particle file 'gone.plist' cannot be found"},
@@ -100,6 +106,10 @@ TEST_F(EditorFiles, ImagesAndParticleFilesAreFoundBesideTheNodeFile) {
             }
             if (auto* fx = dynamic_cast<cc::ParticleSystemQuad*>(child)) {
                 EXPECT_EQ(fx->getTotalParticles(), 12) << c.what;
+            }
+            // A widget that found its image takes its size.
+            if (auto* widget = dynamic_cast<cc::ui::Widget*>(child)) {
+                EXPECT_EQ(widget->getContentSize(), cc::Size(4, 3)) << c.what;
             }
             EXPECT_TRUE(lines.empty()) << c.what << ": " << lines[0];
         } else {
