@@ -729,11 +729,12 @@ TEST_F(Packages, TransfersRunOnTheHttpClientWithoutHoldingAFrame) {
     SilentServer silent;
     ASSERT_TRUE(silent.listening());
     network::HttpClient* client = network::HttpClient::getInstance();
-    ASSERT_EQ(client->runningCount(), 0u);
+    // The client lets go of an ended transfer just after its end.
     auto waitFor = [&](size_t running) {
         for (int i = 0; i < 400 && client->runningCount() != running; ++i) usleep(5000);
         return client->runningCount();
     };
+    ASSERT_EQ(waitFor(0), 0u);
     Director* d = Director::getInstance();
     d->setFixedDeltaTime(1.f / 60.f);
     {

@@ -411,6 +411,8 @@ TEST_F(HttpClientTest, AFetchIntoAFileLeavesNoneWhenItFailsOrStops) {
     EXPECT_EQ(now, 50);
     EXPECT_EQ(total, 100);
     EXPECT_FALSE(stopped.done());
+    // The worker lets go of the three ended transfers just after their ends.
+    runUntil([&] { return client->runningCount() == 1; }, 2.0);
     EXPECT_EQ(client->runningCount(), 1u);
     stopped.stop();
     EXPECT_TRUE(stopped.done());
