@@ -346,6 +346,12 @@ TEST_F(HttpClientTest, FetchesFollowTheirOwnPolicies) {
         long code;
         std::string body, error;
     } cases[] = {
+        // The cases that race a clock go first: fetches take at most 8 places,
+        // and a limit counts from the send, so one queued behind slower
+        // peers could run out before its headers came.
+        {"a stall fails", url("/slow?s=3"), stalling, false, 0, "", "too slow"},
+        {"no whole limit", url("/half?n=10&s=1.5"), package, true, 200, "xxxxxxxxxx", ""},
+        {"a whole limit", url("/half?n=10&s=1.5"), limited, false, 200, "", "timed out"},
         {"no redirect followed", url("/redirect?n=1"), plain, true, 302, "moved", ""},
         {"five redirects followed", url("/redirect?n=5"), package, true, 200, "landed", ""},
         {"a sixth is not", url("/redirect?n=6"), package, false, 302, "", "redirects"},
@@ -356,9 +362,6 @@ TEST_F(HttpClientTest, FetchesFollowTheirOwnPolicies) {
         {"a body beyond the cap", url("/big?n=1001"), package, false, 200, "", "larger than 1000 bytes"},
         {"an HTTP error kept", url("/status?code=404"), plain, true, 404, "status 404", ""},
         {"an HTTP error fails", url("/status?code=404"), package, false, 404, "", "404"},
-        {"a stall fails", url("/slow?s=3"), stalling, false, 0, "", "too slow"},
-        {"no whole limit", url("/half?n=10&s=1.5"), package, true, 200, "xxxxxxxxxx", ""},
-        {"a whole limit", url("/half?n=10&s=1.5"), limited, false, 200, "", "timed out"},
     };
     std::vector<HttpTransfer> transfers;
     for (const Case& c : cases) transfers.push_back(client->fetch(c.url, c.policy));
