@@ -210,6 +210,9 @@ protected:
     // Made when the sprite first draws itself (a sprite of a batch node never does).
     std::unique_ptr<QuadCommand> _quadCommand;
     V3F_C4B_T2F_Quad _quad;
+    // Fills the quad's texture coordinates and colours (its corners are set);
+    // texture is the one drawn.
+    void fillQuad(V3F_C4B_T2F_Quad* q, const Texture2D* texture) const;
     mutable BlendFunc _blendFunc;
     bool _blendFuncSet = false;
     ~Sprite() override;

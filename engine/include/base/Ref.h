@@ -7,15 +7,23 @@ class Ref {
 public:
     virtual ~Ref();
 
-    void retain();
-    // Frees the object when the last reference goes.
-    void release();
+    void retain() { ++_referenceCount; }
+    // Frees the object when the last reference goes. A count already at 0 is
+    // a fault elsewhere: the object is never freed twice.
+    void release() {
+        if (_referenceCount == 0) return;
+        if (--_referenceCount == 0) destroy();
+    }
     // Hands one reference to the current autorelease pool.
     Ref* autorelease();
     unsigned int getReferenceCount() const { return _referenceCount; }
 
 protected:
     Ref();
+
+private:
+    // Out of line: the count's last release frees the object there.
+    void destroy();
 
 public:
     unsigned int _referenceCount;

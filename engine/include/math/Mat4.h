@@ -12,7 +12,9 @@ class Mat4 {
 public:
     float m[16];
 
-    Mat4();
+    // The identity. Inline, so that a matrix filled right after it is made
+    // costs no stores of its own.
+    constexpr Mat4() : m{1.f, 0.f, 0.f, 0.f, 0.f, 1.f, 0.f, 0.f, 0.f, 0.f, 1.f, 0.f, 0.f, 0.f, 0.f, 1.f} {}
     Mat4(float m11, float m12, float m13, float m14, float m21, float m22, float m23, float m24, float m31, float m32,
          float m33, float m34, float m41, float m42, float m43, float m44);
     explicit Mat4(const float* column_major);

@@ -160,8 +160,13 @@ public:
     // Resets the default programs in place and gives them their sources again.
     void reloadDefaultGLPrograms();
     ssize_t getProgramCount() const { return _programs.size(); }
+    // Changes whenever what a cache hands out may change (a program added or
+    // replaced, the defaults loaded or reloaded, the shared cache destroyed):
+    // a program kept from a lookup is good while this stays the same.
+    static unsigned long generation() { return s_generation; }
 
 protected:
+    static unsigned long s_generation;
     ~GLProgramCache() override = default;
     Map<std::string, GLProgram*> _programs;
     // The programs getNamedProgram found, by the address of their name;

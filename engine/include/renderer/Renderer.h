@@ -8,8 +8,10 @@
 // Commands belong to the node that queues them. A command that is destroyed
 // while queued leaves its queue, so a freed node is never executed.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "base/Types.h"
@@ -63,6 +65,8 @@ public:
     const BlendFunc& getBlendFunc() const { return _blend; }
     const Triangles& getTriangles() const { return _triangles; }
     const Mat4& getModelView() const { return _mv; }
+    // Whether mv is the identity (the vertices are in world space already).
+    bool isModelViewIdentity() const { return _mvIdentity; }
     // True when the two can be drawn in one batch.
     bool sameMaterial(const TrianglesCommand& other) const;
 
@@ -73,6 +77,7 @@ protected:
     BlendFunc _blend;
     Triangles _triangles;
     Mat4 _mv;
+    bool _mvIdentity = true;
 };
 
 // Triangles of whole quads, with indices made by the command.
@@ -166,6 +171,8 @@ public:
     // lies wholly outside the clip volume of the innermost cull matrix: a node
     // skips its draw then (its commands would draw nothing).
     bool isOutsideView(const Mat4& transform, float x, float y, float width, float height) const;
+    // The same for a quad whose corners are in world space already.
+    bool isOutsideView(const V3F_C4B_T2F_Quad& world) const;
 
 private:
     Renderer();
@@ -192,7 +199,36 @@ private:
         Color4B colors;
         Tex2F texCoords;
     };
-    std::vector<FlatVertex> _flat;
+    // The vertices of a batch: grown like a vector, written through a pointer
+    // with no check of room at each vertex.
+    template <typename T>
+    class VertexStore {
+    public:
+        size_t size() const { return _size; }
+        const T* data() const { return _data.get(); }
+        const T* begin() const { return _data.get(); }
+        const T* end() const { return _data.get() + _size; }
+        void clear() { _size = 0; }
+        // Room for more after the last vertex: the place of the first of them.
+        T* room(size_t more) {
+            if (more > _capacity - _size) grow(more);
+            return _data.get() + _size;
+        }
+        // The first n places of the room are filled.
+        void added(size_t n) { _size += n; }
+
+    private:
+        void grow(size_t more) {
+            const size_t capacity = std::max(_size + more, _capacity * 2);
+            std::unique_ptr<T[]> data(new T[capacity]);
+            std::copy(begin(), end(), data.get());
+            _data = std::move(data);
+            _capacity = capacity;
+        }
+        std::unique_ptr<T[]> _data;
+        size_t _size = 0, _capacity = 0;
+    };
+    VertexStore<FlatVertex> _flat;
     bool _flatBatch = true;
     std::vector<V3F_C4B_T2F> _verts;
     // While the batch is whole quads (0 1 2, 3 2 1 each), it draws with the
@@ -217,8 +253,17 @@ private:
     ssize_t _drawnBatches = 0, _drawnVertices = 0;
     bool _rendering = false;
     struct Cull {
-        bool on;
+        bool on = false;
         Mat4 clipFromWorld;
+        // When the matrix takes the plane z = 0 to clip coordinates whose x
+        // follows the world x alone, whose y follows the world y alone and
+        // whose w is the same everywhere (a camera that looks straight down
+        // the z axis, orthographic or in perspective), the rectangle of that
+        // plane it sees, widened by a hair so that rounding never culls a
+        // quad the test through the matrix would keep: a flat quad wholly
+        // beyond one of its sides is outside.
+        bool boxed = false;
+        float left = 0.f, right = 0.f, bottom = 0.f, top = 0.f;
     };
     std::vector<Cull> _cullStack;
 };

@@ -684,7 +684,10 @@ const Mat4& Node::getNodeToParentTransform() const {
         cy = std::cos(ry);
         sy = std::sin(ry);
     }
-    Mat4 m;
+    // Built in place: the unturned, unskewed node's transform is the
+    // identity with the scale, the turn and the translation set.
+    Mat4& m = _transform;
+    m = Mat4::IDENTITY;
     if (_rotationX != 0.f || _rotationY != 0.f) {
         // 3D rotations: the z turn (as in 2D) of the y turn of the x turn of
         // the scaled node; x and y turn counter-clockwise about their axes.
@@ -716,7 +719,6 @@ const Mat4& Node::getNodeToParentTransform() const {
     m.m[13] = y - (m.m[1] * a.x + m.m[5] * a.y);
     m.m[14] = _positionZ - (m.m[2] * a.x + m.m[6] * a.y);
     if (_extras && _extras->useAdditionalTransform) m = m * _extras->additionalTransform;
-    _transform = m;
     return _transform;
 }
 
@@ -899,6 +901,16 @@ void Node::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t paren
     retain();
     Mat4 transform;
     worldTransform(parentTransform, &transform);
+    if (_children.empty()) {
+        // A leaf: nothing to keep alive but itself, nothing to order.
+        if (isVisitableByVisitingCamera()) {
+            ++_drawCount;
+            ++g_drawCalls;
+            draw(renderer, transform, parentFlags);
+        }
+        release();
+        return;
+    }
     sortAllChildren();
     Vector<Node*> copy(_children);
     size_t i = 0;

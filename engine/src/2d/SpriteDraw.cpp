@@ -50,7 +50,15 @@ namespace {
 
 Texture2D* whiteTexture() { return draw_white_texture(); }
 GLProgram* programFor(const Node* node) {
-    return draw_program_for(node, GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR);
+    if (GLProgram* own = node->getGLProgram()) return own;
+    // The shared cache's program, looked up again once the cache has changed.
+    static GLProgram* shared = nullptr;
+    static unsigned long seen = 0;
+    if (seen != GLProgramCache::generation()) {
+        shared = GLProgramCache::getInstance()->getNamedProgram(GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR);
+        seen = GLProgramCache::generation();
+    }
+    return shared;
 }
 Color4B vertexColor(const Node* node, bool premultiplied) { return draw_vertex_color(node, premultiplied); }
 bool firstSkip(const void* texture) { return draw_first_report(texture); }
@@ -74,7 +82,17 @@ const BlendFunc& Sprite::getBlendFunc() const {
 
 V3F_C4B_T2F_Quad Sprite::computeQuad(const Mat4* transform) const {
     V3F_C4B_T2F_Quad q;
-    Texture2D* texture = getDrawnTexture();
+    float x1 = _offsetPosition.x, y1 = _offsetPosition.y;
+    float x2 = x1 + _rect.size.width, y2 = y1 + _rect.size.height;
+    q.bl.vertices = apply(transform, x1, y1);
+    q.br.vertices = apply(transform, x2, y1);
+    q.tl.vertices = apply(transform, x1, y2);
+    q.tr.vertices = apply(transform, x2, y2);
+    fillQuad(&q, getDrawnTexture());
+    return q;
+}
+
+void Sprite::fillQuad(V3F_C4B_T2F_Quad* q, const Texture2D* texture) const {
     float tw = float(texture->getPixelsWide()), th = float(texture->getPixelsHigh());
     if (!(tw > 0.f)) tw = 1.f;
     if (!(th > 0.f)) th = 1.f;
@@ -87,10 +105,10 @@ V3F_C4B_T2F_Quad Sprite::computeQuad(const Mat4* transform) const {
         bottom = (r.origin.y + r.size.width) / th;
         if (_flippedX) std::swap(top, bottom);
         if (_flippedY) std::swap(left, right);
-        q.bl.texCoords = Tex2F(left, top);
-        q.br.texCoords = Tex2F(left, bottom);
-        q.tl.texCoords = Tex2F(right, top);
-        q.tr.texCoords = Tex2F(right, bottom);
+        q->bl.texCoords = Tex2F(left, top);
+        q->br.texCoords = Tex2F(left, bottom);
+        q->tl.texCoords = Tex2F(right, top);
+        q->tr.texCoords = Tex2F(right, bottom);
     } else {
         left = r.origin.x / tw;
         right = (r.origin.x + r.size.width) / tw;
@@ -98,22 +116,15 @@ V3F_C4B_T2F_Quad Sprite::computeQuad(const Mat4* transform) const {
         bottom = (r.origin.y + r.size.height) / th;
         if (_flippedX) std::swap(left, right);
         if (_flippedY) std::swap(top, bottom);
-        q.bl.texCoords = Tex2F(left, bottom);
-        q.br.texCoords = Tex2F(right, bottom);
-        q.tl.texCoords = Tex2F(left, top);
-        q.tr.texCoords = Tex2F(right, top);
+        q->bl.texCoords = Tex2F(left, bottom);
+        q->br.texCoords = Tex2F(right, bottom);
+        q->tl.texCoords = Tex2F(left, top);
+        q->tr.texCoords = Tex2F(right, top);
     }
-    float x1 = _offsetPosition.x, y1 = _offsetPosition.y;
-    float x2 = x1 + _rect.size.width, y2 = y1 + _rect.size.height;
-    q.bl.vertices = apply(transform, x1, y1);
-    q.br.vertices = apply(transform, x2, y1);
-    q.tl.vertices = apply(transform, x1, y2);
-    q.tr.vertices = apply(transform, x2, y2);
     // Without a texture the sprite draws white with the premultiplied blend, so
     // its colour is premultiplied as well.
     Color4B color = vertexColor(this, !_texture || texture->hasPremultipliedAlpha());
-    q.bl.colors = q.br.colors = q.tl.colors = q.tr.colors = color;
-    return q;
+    q->bl.colors = q->br.colors = q->tl.colors = q->tr.colors = color;
 }
 
 void Sprite::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
@@ -123,18 +134,29 @@ void Sprite::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
     }
     if (_batchNode || !GLContext::available()) return;
     if (!(_rect.size.width > 0.f) || !(_rect.size.height > 0.f)) return;
+    // The corners are taken to world space first: the renderer copies them as
+    // they are (the same floats as its own product with the transform), and
+    // the cull test reads them.
+    V3F_C4B_T2F_Quad world;
+    const float x1 = _offsetPosition.x, y1 = _offsetPosition.y;
+    const float x2 = x1 + _rect.size.width, y2 = y1 + _rect.size.height;
+    world.bl.vertices = apply(&transform, x1, y1);
+    world.br.vertices = apply(&transform, x2, y1);
+    world.tl.vertices = apply(&transform, x1, y2);
+    world.tr.vertices = apply(&transform, x2, y2);
     // Off screen: nothing queued, so neighbours of another texture still batch.
-    if (renderer->isOutsideView(transform, _offsetPosition.x, _offsetPosition.y, _rect.size.width, _rect.size.height))
-        return;
+    if (renderer->isOutsideView(world)) return;
     Texture2D* texture = getDrawnTexture();
     GLuint name = texture->getName();
     if (!name) {
         if (firstSkip(texture)) log("Sprite: a draw with a texture that did not load was skipped");
         return;
     }
-    // The quad is made in world space, so the renderer copies it as it is
-    // (the same floats as its own product with the transform).
-    _quad = computeQuad(&transform);
+    _quad.bl.vertices = world.bl.vertices;
+    _quad.br.vertices = world.br.vertices;
+    _quad.tl.vertices = world.tl.vertices;
+    _quad.tr.vertices = world.tr.vertices;
+    fillQuad(&_quad, texture);
     if (!_quadCommand) _quadCommand.reset(new QuadCommand());
     _quadCommand->init(_globalZOrder, name, programFor(this),
                        draw_blend_for(getBlendFunc(), !_texture || _texture->hasPremultipliedAlpha()), &_quad, 1,

@@ -26,12 +26,9 @@ Ref::~Ref() {
     --g_liveObjects;
 }
 
-void Ref::retain() { ++_referenceCount; }
-
-void Ref::release() {
-    if (_referenceCount == 0) return;  // a fault elsewhere; never free twice
-    if (--_referenceCount == 0) delete this;
-}
+// Never inlined, so that no compiler reads a release of a count above one
+// as a use of freed memory.
+[[gnu::noinline]] void Ref::destroy() { delete this; }
 
 Ref* Ref::autorelease() {
     PoolManager::getInstance()->getCurrentPool()->addObject(this);

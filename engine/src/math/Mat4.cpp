@@ -14,8 +14,6 @@ const float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 const Mat4 Mat4::IDENTITY;
 const Mat4 Mat4::ZERO(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
 
-Mat4::Mat4() { std::memcpy(m, kIdentity, sizeof m); }
-
 // Arguments in row order (mRC), stored by columns.
 Mat4::Mat4(float m11, float m12, float m13, float m14, float m21, float m22, float m23, float m24, float m31, float m32,
            float m33, float m34, float m41, float m42, float m43, float m44) {

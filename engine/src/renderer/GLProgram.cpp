@@ -613,6 +613,8 @@ void defaultSources(const DefaultProgram& d, std::string* vs, std::string* fs) {
 
 }  // namespace
 
+unsigned long GLProgramCache::s_generation = 1;
+
 GLProgramCache* GLProgramCache::getInstance() {
     if (!g_programCache) {
         g_programCache = new GLProgramCache();
@@ -624,6 +626,7 @@ GLProgramCache* GLProgramCache::getInstance() {
 void GLProgramCache::destroyInstance() {
     GLProgramCache* cache = g_programCache;
     g_programCache = nullptr;
+    ++s_generation;
     if (cache) cache->release();
 }
 
@@ -634,6 +637,7 @@ void GLProgramCache::addGLProgram(GLProgram* program, const std::string& key) {
     }
     _programs.insert(key, program);
     _found.clear();
+    ++s_generation;
 }
 
 GLProgram* GLProgramCache::getNamedProgram(const char* name) {
@@ -654,6 +658,7 @@ void GLProgramCache::loadDefaultGLPrograms() {
         if (p) _programs.insert(*d.name, p);
     }
     _found.clear();
+    ++s_generation;
 }
 
 void GLProgramCache::reloadDefaultGLPrograms() {
@@ -672,6 +677,7 @@ void GLProgramCache::reloadDefaultGLPrograms() {
         p->updateUniforms();
     }
     _found.clear();
+    ++s_generation;
 }
 
 // ---------------------------------------------------------------- state

@@ -5,6 +5,7 @@
 #include <GL/glew.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <unordered_set>
 
@@ -95,7 +96,15 @@ void TrianglesCommand::init(float globalOrder, GLuint textureId, GLProgram* prog
     if (_triangles.vertCount < 0) _triangles.vertCount = 0;
     if (_triangles.indexCount < 0) _triangles.indexCount = 0;
     _triangles.indexCount -= _triangles.indexCount % 3;
+    // The identity itself, as sprites pass it, is known without a look at its
+    // entries; a command that already holds it keeps it.
+    if (&mv == &Mat4::IDENTITY) {
+        if (!_mvIdentity) _mv = mv;
+        _mvIdentity = true;
+        return;
+    }
     _mv = mv;
+    _mvIdentity = std::memcmp(_mv.m, Mat4::IDENTITY.m, sizeof _mv.m) == 0;
 }
 
 TrianglesCommand::~TrianglesCommand() {
@@ -207,8 +216,36 @@ void Renderer::dropCommand(RenderCommand* command) {
             }
 }
 
+namespace {
+
+// The interval of a world coordinate u that the clip test -w <= scale * u +
+// shift <= w keeps, widened on each side by a millionth of its span and of
+// its largest end: far more than the few roundings of the two ways of
+// working out a corner's clip coordinate differ by. False when there is none.
+bool keptInterval(double scale, double shift, double w, float* low, float* high) {
+    if (scale == 0.0) return false;
+    double a = (-w - shift) / scale, b = (w - shift) / scale;
+    if (a > b) std::swap(a, b);
+    const double hair = 1e-6 * (b - a) + 1e-6 * std::max(std::fabs(a), std::fabs(b));
+    a -= hair;
+    b += hair;
+    if (!std::isfinite(a) || !std::isfinite(b) || std::fabs(a) > 1e37 || std::fabs(b) > 1e37) return false;
+    *low = std::nextafter(float(a), -INFINITY);
+    *high = std::nextafter(float(b), INFINITY);
+    return true;
+}
+
+}  // namespace
+
 void Renderer::pushCullMatrix(const Mat4* clipFromWorld) {
-    _cullStack.push_back({clipFromWorld != nullptr, clipFromWorld ? *clipFromWorld : Mat4::IDENTITY});
+    Cull cull;
+    cull.on = clipFromWorld != nullptr;
+    cull.clipFromWorld = clipFromWorld ? *clipFromWorld : Mat4::IDENTITY;
+    const float* c = cull.clipFromWorld.m;
+    if (cull.on && c[1] == 0.f && c[4] == 0.f && c[3] == 0.f && c[7] == 0.f && c[15] > 0.f)
+        cull.boxed = keptInterval(c[0], c[12], c[15], &cull.left, &cull.right) &&
+                     keptInterval(c[5], c[13], c[15], &cull.bottom, &cull.top);
+    _cullStack.push_back(cull);
 }
 
 void Renderer::popCullMatrix() {
@@ -251,6 +288,33 @@ bool Renderer::isOutsideView(const Mat4& transform, float x, float y, float widt
             below += cy < -cw;
             above += cy > cw;
         }
+    return left == 4 || right == 4 || below == 4 || above == 4;
+}
+
+bool Renderer::isOutsideView(const V3F_C4B_T2F_Quad& world) const {
+    if (_cullStack.empty() || !_cullStack.back().on) return false;
+    const Cull& cull = _cullStack.back();
+    const Vec3* corner[4] = {&world.bl.vertices, &world.br.vertices, &world.tl.vertices, &world.tr.vertices};
+    if (cull.boxed && corner[0]->z == 0.f && corner[1]->z == 0.f && corner[2]->z == 0.f && corner[3]->z == 0.f) {
+        const float minX = std::min(std::min(corner[0]->x, corner[1]->x), std::min(corner[2]->x, corner[3]->x));
+        const float maxX = std::max(std::max(corner[0]->x, corner[1]->x), std::max(corner[2]->x, corner[3]->x));
+        const float minY = std::min(std::min(corner[0]->y, corner[1]->y), std::min(corner[2]->y, corner[3]->y));
+        const float maxY = std::max(std::max(corner[0]->y, corner[1]->y), std::max(corner[2]->y, corner[3]->y));
+        return maxX < cull.left || minX > cull.right || maxY < cull.bottom || minY > cull.top;
+    }
+    // Each corner through the matrix, as the test of a node-space rectangle does.
+    const float* c = cull.clipFromWorld.m;
+    int left = 0, right = 0, below = 0, above = 0;
+    for (const Vec3* p : corner) {
+        float cx = c[0] * p->x + c[4] * p->y + c[8] * p->z + c[12];
+        float cy = c[1] * p->x + c[5] * p->y + c[9] * p->z + c[13];
+        float cw = c[3] * p->x + c[7] * p->y + c[11] * p->z + c[15];
+        if (!(cw > 0.f)) return false;
+        left += cx < -cw;
+        right += cx > cw;
+        below += cy < -cw;
+        above += cy > cw;
+    }
     return left == 4 || right == 4 || below == 4 || above == 4;
 }
 
@@ -350,18 +414,19 @@ void Renderer::pushVertices(const V3F_C4B_T2F* v, size_t count, const Mat4& mv, 
     if (_flatBatch) {
         // One pass while the vertices stay at z 0; the first one off the plane
         // moves the batch to _verts, and the rest follow it there.
-        reserveMore(_flat, count);
+        FlatVertex* out = _flat.room(count);
         size_t i = 0;
         if (identity) {
             for (; i < count && v[i].vertices.z == 0.f; ++i)
-                _flat.push_back({v[i].vertices.x, v[i].vertices.y, v[i].colors, v[i].texCoords});
+                out[i] = {v[i].vertices.x, v[i].vertices.y, v[i].colors, v[i].texCoords};
         } else {
             for (; i < count; ++i) {
                 const Vec3 p = transformed(mv, v[i].vertices);
                 if (p.z != 0.f) break;
-                _flat.push_back({p.x, p.y, v[i].colors, v[i].texCoords});
+                out[i] = {p.x, p.y, v[i].colors, v[i].texCoords};
             }
         }
+        _flat.added(i);
         if (i == count) return;
         leaveFlat();
         v += i;
@@ -403,7 +468,7 @@ void Renderer::appendTriangles(TrianglesCommand* command) {
     if (_haveBatch && !sameMaterial(*command)) flush();
     const Mat4& mv = command->getModelView();
     // A batch node's quads come in world space already.
-    const bool identity = std::memcmp(mv.m, Mat4::IDENTITY.m, sizeof mv.m) == 0;
+    const bool identity = command->isModelViewIdentity();
     bool indexed = t.indices && t.vertCount <= VBO_SIZE;
     if (indexed) {
         if (batchVertices() + size_t(t.vertCount) > size_t(VBO_SIZE) ||

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -1310,3 +1311,91 @@ TEST_F(Drawing, CamerasDrawTheNodesOfTheirMaskThroughTheirOwnView) {
 }
 
 }  // namespace
+
+// The cull test of a quad already in world space against the test through
+// the clip matrix, worked out in doubles: a quad wholly beyond a side by more
+// than a thousandth of a pixel is culled, one that reaches into the view by
+// as much is kept, whatever the camera (looking straight down, turned about
+// its axis, or none pushed), and raised or tilted quads go through the matrix.
+TEST(CullTest, AWorldQuadIsCulledExactlyWhenItLiesBeyondASideOfTheView) {
+    Renderer* renderer = Renderer::getInstance();
+    const float W = 480.f, H = 320.f;
+    Mat4 ortho, perspective, eye, rolled, roll;
+    Mat4::createOrthographicOffCenter(0.f, W, 0.f, H, -1024.f, 1024.f, &ortho);
+    Mat4::createPerspective(60.f, W / H, 10.f, 2000.f, &perspective);
+    const float zEye = H / 1.1566f;
+    Mat4::createTranslation(-W / 2.f, -H / 2.f, -zEye, &eye);
+    Mat4 straight = perspective * eye;
+    Mat4::createRotationZ(0.3f, &roll);
+    rolled = straight * roll;
+    struct Camera {
+        const char* name;
+        const Mat4* clip;
+    } cameras[] = {{"orthographic", &ortho}, {"perspective", &straight}, {"turned", &rolled}, {"none", nullptr}};
+    auto clipOf = [](const Mat4& c, const Vec3& p, double* x, double* y, double* w) {
+        const float* m = c.m;
+        *x = double(m[0]) * p.x + double(m[4]) * p.y + double(m[8]) * p.z + m[12];
+        *y = double(m[1]) * p.x + double(m[5]) * p.y + double(m[9]) * p.z + m[13];
+        *w = double(m[3]) * p.x + double(m[7]) * p.y + double(m[11]) * p.z + m[15];
+    };
+    auto quadAt = [](float x, float y, float size, float z, float tilt) {
+        V3F_C4B_T2F_Quad q;
+        q.bl.vertices = Vec3(x, y, z);
+        q.br.vertices = Vec3(x + size, y, z + tilt);
+        q.tl.vertices = Vec3(x, y + size, z);
+        q.tr.vertices = Vec3(x + size, y + size, z + tilt);
+        return q;
+    };
+    int culled = 0, kept = 0;
+    for (const Camera& camera : cameras) {
+        renderer->pushCullMatrix(camera.clip);
+        for (float z : {0.f, 5.f})
+            for (float tilt : {0.f, 3.f})
+                for (float d : {-3.f, -0.01f, 0.f, 0.01f, 3.f})
+                    for (int side = 0; side < 4; ++side) {
+                        // A 10-unit square whose far edge is d beyond the side's edge
+                        // (negative d: it reaches into the view), at fractional places.
+                        const float s = 10.f;
+                        const float at[4][2] = {{-s - d + 0.25f, 100.5f},
+                                                {W + d, 100.5f},
+                                                {200.25f, -s - d},
+                                                {200.25f, H + d}};
+                        V3F_C4B_T2F_Quad q = quadAt(at[side][0], at[side][1], s, z, tilt);
+                        // The answer in doubles: outside by a margin, inside by one, or too close to tell.
+                        int beyond[4] = {0, 0, 0, 0}, within = 0;
+                        bool behind = false;
+                        for (const V3F_C4B_T2F* v : {&q.bl, &q.br, &q.tl, &q.tr}) {
+                            if (!camera.clip) break;
+                            double x, y, w;
+                            clipOf(*camera.clip, v->vertices, &x, &y, &w);
+                            behind = behind || !(w > 0);
+                            const double hair = 1e-5 * w;
+                            beyond[0] += x < -w - hair;
+                            beyond[1] += x > w + hair;
+                            beyond[2] += y < -w - hair;
+                            beyond[3] += y > w + hair;
+                            within += x > -w + hair && x < w - hair && y > -w + hair && y < w - hair;
+                        }
+                        const bool outside = !behind && std::any_of(beyond, beyond + 4, [](int n) { return n == 4; });
+                        const bool inside = !camera.clip || behind || within > 0;
+                        SCOPED_TRACE(std::string(camera.name) + " side " + std::to_string(side) + " d " +
+                                     std::to_string(d) + " z " + std::to_string(z) + " tilt " + std::to_string(tilt));
+                        if (outside) {
+                            EXPECT_TRUE(renderer->isOutsideView(q));
+                            ++culled;
+                        } else if (inside) {
+                            EXPECT_FALSE(renderer->isOutsideView(q));
+                            ++kept;
+                        }
+                    }
+        renderer->popCullMatrix();
+    }
+    // Every camera met both answers but the one that culls nothing.
+    EXPECT_GT(culled, 50);
+    EXPECT_GT(kept, 100);
+    // A quad of NaN corners is never culled.
+    renderer->pushCullMatrix(&ortho);
+    EXPECT_FALSE(renderer->isOutsideView(quadAt(NAN, NAN, 10.f, 0.f, 0.f)));
+    EXPECT_TRUE(renderer->isOutsideView(quadAt(-1e30f, 5.f, 10.f, 0.f, 0.f)));
+    renderer->popCullMatrix();
+}
