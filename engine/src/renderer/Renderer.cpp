@@ -235,6 +235,22 @@ bool keptInterval(double scale, double shift, double w, float* low, float* high)
     return true;
 }
 
+// The corners of a rectangle beyond each side of the clip volume (-w <= x,
+// y <= w): it is outside when all four are beyond one and the same side.
+struct BeyondSides {
+    int left = 0, right = 0, below = 0, above = 0;
+    // False for a corner at or behind the eye (w <= 0), which keeps the rectangle.
+    bool add(float cx, float cy, float cw) {
+        if (!(cw > 0.f)) return false;
+        left += cx < -cw;
+        right += cx > cw;
+        below += cy < -cw;
+        above += cy > cw;
+        return true;
+    }
+    bool allFour() const { return left == 4 || right == 4 || below == 4 || above == 4; }
+};
+
 }  // namespace
 
 void Renderer::pushCullMatrix(const Mat4* clipFromWorld) {
@@ -273,22 +289,14 @@ bool Renderer::isOutsideView(const Mat4& transform, float x, float y, float widt
             }
             a[col * 4 + row] = s;
         }
-    // Outside when every corner is beyond one and the same plane of the clip
-    // volume (-w <= x, y <= w); a corner at or behind the eye (w <= 0) keeps it.
-    int left = 0, right = 0, below = 0, above = 0;
+    BeyondSides beyond;
     const float xs[2] = {x, x + width}, ys[2] = {y, y + height};
     for (float px : xs)
-        for (float py : ys) {
-            float cx = a[0] * px + a[4] * py + a[12];
-            float cy = a[1] * px + a[5] * py + a[13];
-            float cw = a[3] * px + a[7] * py + a[15];
-            if (!(cw > 0.f)) return false;
-            left += cx < -cw;
-            right += cx > cw;
-            below += cy < -cw;
-            above += cy > cw;
-        }
-    return left == 4 || right == 4 || below == 4 || above == 4;
+        for (float py : ys)
+            if (!beyond.add(a[0] * px + a[4] * py + a[12], a[1] * px + a[5] * py + a[13],
+                            a[3] * px + a[7] * py + a[15]))
+                return false;
+    return beyond.allFour();
 }
 
 bool Renderer::isOutsideView(const V3F_C4B_T2F_Quad& world) const {
@@ -304,18 +312,13 @@ bool Renderer::isOutsideView(const V3F_C4B_T2F_Quad& world) const {
     }
     // Each corner through the matrix, as the test of a node-space rectangle does.
     const float* c = cull.clipFromWorld.m;
-    int left = 0, right = 0, below = 0, above = 0;
-    for (const Vec3* p : corner) {
-        float cx = c[0] * p->x + c[4] * p->y + c[8] * p->z + c[12];
-        float cy = c[1] * p->x + c[5] * p->y + c[9] * p->z + c[13];
-        float cw = c[3] * p->x + c[7] * p->y + c[11] * p->z + c[15];
-        if (!(cw > 0.f)) return false;
-        left += cx < -cw;
-        right += cx > cw;
-        below += cy < -cw;
-        above += cy > cw;
-    }
-    return left == 4 || right == 4 || below == 4 || above == 4;
+    BeyondSides beyond;
+    for (const Vec3* p : corner)
+        if (!beyond.add(c[0] * p->x + c[4] * p->y + c[8] * p->z + c[12],
+                        c[1] * p->x + c[5] * p->y + c[9] * p->z + c[13],
+                        c[3] * p->x + c[7] * p->y + c[11] * p->z + c[15]))
+            return false;
+    return beyond.allFour();
 }
 
 bool Renderer::sameMaterial(const TrianglesCommand& c) const {
