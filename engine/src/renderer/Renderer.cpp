@@ -302,14 +302,15 @@ bool Renderer::isOutsideView(const Mat4& transform, float x, float y, float widt
 bool Renderer::isOutsideView(const V3F_C4B_T2F_Quad& world) const {
     if (_cullStack.empty() || !_cullStack.back().on) return false;
     const Cull& cull = _cullStack.back();
-    const Vec3* corner[4] = {&world.bl.vertices, &world.br.vertices, &world.tl.vertices, &world.tr.vertices};
-    if (cull.boxed && corner[0]->z == 0.f && corner[1]->z == 0.f && corner[2]->z == 0.f && corner[3]->z == 0.f) {
-        const float minX = std::min(std::min(corner[0]->x, corner[1]->x), std::min(corner[2]->x, corner[3]->x));
-        const float maxX = std::max(std::max(corner[0]->x, corner[1]->x), std::max(corner[2]->x, corner[3]->x));
-        const float minY = std::min(std::min(corner[0]->y, corner[1]->y), std::min(corner[2]->y, corner[3]->y));
-        const float maxY = std::max(std::max(corner[0]->y, corner[1]->y), std::max(corner[2]->y, corner[3]->y));
-        return maxX < cull.left || minX > cull.right || maxY < cull.bottom || minY > cull.top;
+    const Vec3 &a = world.bl.vertices, &b = world.br.vertices, &e = world.tl.vertices, &d = world.tr.vertices;
+    if (cull.boxed && a.z == 0.f && b.z == 0.f && e.z == 0.f && d.z == 0.f) {
+        // Every corner beyond one side; a NaN corner is beyond none, as it
+        // is in the test through the matrix.
+        const float l = cull.left, r = cull.right, lo = cull.bottom, hi = cull.top;
+        return (a.x < l && b.x < l && e.x < l && d.x < l) || (a.x > r && b.x > r && e.x > r && d.x > r) ||
+               (a.y < lo && b.y < lo && e.y < lo && d.y < lo) || (a.y > hi && b.y > hi && e.y > hi && d.y > hi);
     }
+    const Vec3* corner[4] = {&a, &b, &e, &d};
     // Each corner through the matrix, as the test of a node-space rectangle does.
     const float* c = cull.clipFromWorld.m;
     BeyondSides beyond;

@@ -1393,9 +1393,17 @@ TEST(CullTest, AWorldQuadIsCulledExactlyWhenItLiesBeyondASideOfTheView) {
     // Every camera met both answers but the one that culls nothing.
     EXPECT_GT(culled, 50);
     EXPECT_GT(kept, 100);
-    // A quad of NaN corners is never culled.
+    // A quad with a NaN corner is never culled, wherever its other corners are.
     renderer->pushCullMatrix(&ortho);
     EXPECT_FALSE(renderer->isOutsideView(quadAt(NAN, NAN, 10.f, 0.f, 0.f)));
+    V3F_C4B_T2F_Quad oneNaN = quadAt(-100.f, 5.f, 10.f, 0.f, 0.f);
+    EXPECT_TRUE(renderer->isOutsideView(oneNaN));
+    for (V3F_C4B_T2F* v : {&oneNaN.bl, &oneNaN.br, &oneNaN.tl, &oneNaN.tr}) {
+        V3F_C4B_T2F keep = *v;
+        v->vertices.x = NAN;
+        EXPECT_FALSE(renderer->isOutsideView(oneNaN));
+        *v = keep;
+    }
     EXPECT_TRUE(renderer->isOutsideView(quadAt(-1e30f, 5.f, 10.f, 0.f, 0.f)));
     renderer->popCullMatrix();
 }
