@@ -69,6 +69,17 @@ Vec3 apply(const Mat4* m, float x, float y) {
     return Vec3(a[0] * x + a[4] * y + a[12], a[1] * x + a[5] * y + a[13], a[2] * x + a[6] * y + a[14]);
 }
 
+// The corners of a quad at offset of the given size (bl, br, tl, tr), taken
+// through the transform.
+void placeCorners(const Mat4* transform, const Vec2& offset, const Size& size, V3F_C4B_T2F_Quad* q) {
+    const float x1 = offset.x, y1 = offset.y;
+    const float x2 = x1 + size.width, y2 = y1 + size.height;
+    q->bl.vertices = apply(transform, x1, y1);
+    q->br.vertices = apply(transform, x2, y1);
+    q->tl.vertices = apply(transform, x1, y2);
+    q->tr.vertices = apply(transform, x2, y2);
+}
+
 }  // namespace
 
 Texture2D* Sprite::getDrawnTexture() const { return _texture ? _texture : whiteTexture(); }
@@ -82,12 +93,7 @@ const BlendFunc& Sprite::getBlendFunc() const {
 
 V3F_C4B_T2F_Quad Sprite::computeQuad(const Mat4* transform) const {
     V3F_C4B_T2F_Quad q;
-    float x1 = _offsetPosition.x, y1 = _offsetPosition.y;
-    float x2 = x1 + _rect.size.width, y2 = y1 + _rect.size.height;
-    q.bl.vertices = apply(transform, x1, y1);
-    q.br.vertices = apply(transform, x2, y1);
-    q.tl.vertices = apply(transform, x1, y2);
-    q.tr.vertices = apply(transform, x2, y2);
+    placeCorners(transform, _offsetPosition, _rect.size, &q);
     fillQuad(&q, getDrawnTexture());
     return q;
 }
@@ -138,12 +144,7 @@ void Sprite::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
     // they are (the same floats as its own product with the transform), and
     // the cull test reads them.
     V3F_C4B_T2F_Quad world;
-    const float x1 = _offsetPosition.x, y1 = _offsetPosition.y;
-    const float x2 = x1 + _rect.size.width, y2 = y1 + _rect.size.height;
-    world.bl.vertices = apply(&transform, x1, y1);
-    world.br.vertices = apply(&transform, x2, y1);
-    world.tl.vertices = apply(&transform, x1, y2);
-    world.tr.vertices = apply(&transform, x2, y2);
+    placeCorners(&transform, _offsetPosition, _rect.size, &world);
     // Off screen: nothing queued, so neighbours of another texture still batch.
     if (renderer->isOutsideView(world)) return;
     Texture2D* texture = getDrawnTexture();
