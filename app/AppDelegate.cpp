@@ -56,25 +56,31 @@ bool AppDelegate::onLaunchFinished() {
     lua_cc_open_all_modules(stack->getLuaState());
 
     const unsigned failedBefore = stack->failedOutermostCalls();
-    const unsigned undecryptedBefore = stack->decryptFailures();
+    const unsigned loadFailuresBefore = stack->loadFailures();
     // The file the loader will run for the entry's name, to name it if it fails.
     const std::string entryFile = lua_script_find(stack->getLuaState(), kEntryScript);
     const bool ran = engine->executeScriptFile(kEntryScript) == 0;
     // A scripted run (a frame limit) ends at once when the entry script is
-    // missing, does not compile, raises at its top level or cannot be
-    // decrypted, so that the run's caller sees the game never started. A
-    // window keeps running without a scene, as a player would see it.
-    const bool failed = stack->failedOutermostCalls() != failedBefore || stack->decryptFailures() != undecryptedBefore;
+    // missing, does not compile, cannot be decrypted or raises at its top
+    // level (a script it requires there that does not load raises too), so
+    // that the run's caller sees the game never started. A window keeps
+    // running without a scene, as a player would see it.
+    const bool failed = stack->failedOutermostCalls() != failedBefore;
     if (failed && getFrameLimit() > 0) {
+        const cc::LuaStack::LoadFailure& load = stack->lastLoadFailure();
+        const bool entryDidNotLoad = stack->loadFailures() != loadFailuresBefore && load.file == entryFile;
         if (entryFile.empty())
             std::fprintf(stderr,
                          "the entry script (mainEntry.luac or mainEntry.lua) was not found; ending with exit code %d "
                          "(GAME_HOST_FRAMES is set)\n",
                          kEntryFailedExitCode);
         else
-            std::fprintf(stderr,
-                         "the entry script %s did not run; ending with exit code %d (GAME_HOST_FRAMES is set)\n",
-                         entryFile.c_str(), kEntryFailedExitCode);
+            std::fprintf(stderr, "the entry script %s %s; ending with exit code %d (GAME_HOST_FRAMES is set)\n",
+                         entryFile.c_str(),
+                         !entryDidNotLoad     ? "raised an error at its top level"
+                         : load.undecryptable ? "could not be decrypted (wrong key or damaged file)"
+                                              : "did not compile",
+                         kEntryFailedExitCode);
         std::fflush(stderr);
         setLaunchFailureCode(kEntryFailedExitCode);
         return false;

@@ -128,11 +128,14 @@ int lua_script_loader(lua_State* L) {
         return 1;
     }
     cc::LuaStack* stack = cc::LuaEngine::getInstance()->getLuaStack();
+    const unsigned undecryptedBefore = stack->decryptFailures();
     const int status = stack->loadScriptBuffer(L, reinterpret_cast<const char*>(buffer), int(size), found.c_str());
     free(buffer);
-    // A module that is there but does not compile is an error of its own, as
-    // Lua's file loaders make it, not one more "not found" in require's list.
+    // A module that is there but does not decrypt or compile is an error of
+    // its own, as Lua's file loaders make it, not one more "not found" in
+    // require's list.
     if (status != 0) {
+        stack->noteLoadFailure(found, stack->decryptFailures() != undecryptedBefore);
         const char* message = lua_tostring(L, -1);
         return luaL_error(L, "error loading module '%s' from file '%s':\n\t%s", lua_tostring(L, 1), found.c_str(),
                           message ? message : "(an error that is not a string)");
@@ -778,24 +781,30 @@ int LuaStack::loadScriptBuffer(lua_State* L, const char* chunk, int chunkSize, c
     if (!chunk || chunkSize < 0) chunkSize = 0;
     if (!chunk) chunk = "";
     if (_xxteaEnabled && chunkSize >= _xxteaSignLength && memcmp(chunk, _xxteaSign, size_t(_xxteaSignLength)) == 0) {
+        const unsigned bodyLength = unsigned(chunkSize - _xxteaSignLength);
+        // The sign with at most one word after it is what the encryption tool
+        // writes for an empty script: an empty chunk, with nothing to decrypt.
+        if (bodyLength <= 4) return luaL_loadbuffer(L, "", 0, chunkName);
         unsigned int plainLength = 0;
         unsigned char* plain = xxtea_decrypt(reinterpret_cast<const unsigned char*>(chunk) + _xxteaSignLength,
-                                             unsigned(chunkSize - _xxteaSignLength),
-                                             reinterpret_cast<const unsigned char*>(_xxteaKey),
+                                             bodyLength, reinterpret_cast<const unsigned char*>(_xxteaKey),
                                              unsigned(_xxteaKeyLength), &plainLength);
         if (!plain) {
             ++_decryptFailures;
-            // The chunk still loads as empty; say so, since nothing else will.
-            fprintf(stderr,
-                    "script '%s' could not be decrypted (wrong key or damaged file); it runs as an empty chunk\n",
-                    chunkName ? chunkName : "?");
+            lua_pushliteral(L, "the file could not be decrypted (wrong key or damaged file)");
+            return LUA_ERRSYNTAX;
         }
-        int result = luaL_loadbuffer(L, plain ? reinterpret_cast<const char*>(plain) : "", plain ? plainLength : 0,
-                                     chunkName);
+        int result = luaL_loadbuffer(L, reinterpret_cast<const char*>(plain), plainLength, chunkName);
         free(plain);
         return result;
     }
     return luaL_loadbuffer(L, chunk, size_t(chunkSize), chunkName);
+}
+
+void LuaStack::noteLoadFailure(const std::string& file, bool undecryptable) {
+    ++_loadFailures;
+    _lastLoadFailure.file = file;
+    _lastLoadFailure.undecryptable = undecryptable;
 }
 
 bool LuaStack::loadChunksFromZip(const char* zipFilePath) {
@@ -845,6 +854,11 @@ int LuaStack::loadZipChunks(lua_State* L) {
                     else
                         lua_pop(L, 1);
                 } else {
+                    // A member that does not decrypt or compile is left out,
+                    // and said so: a later require of it finds nothing.
+                    const char* why = lua_tostring(L, -1);
+                    log("loadChunksFromZip: '%s' of '%s' is left out: %s", member.c_str(), zipName.c_str(),
+                        why ? why : "it does not load");
                     lua_pop(L, 1);
                 }
             }

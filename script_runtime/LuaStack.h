@@ -113,9 +113,12 @@ public:
     lua_State* getLuaState() const { return _state; }
 
     // Compiles one chunk, decrypting it first when it begins with the sign.
-    // Returns luaL_loadbuffer's result with the function or the message pushed.
+    // Returns luaL_loadbuffer's result with the function or the message pushed;
+    // a chunk that does not decrypt is LUA_ERRSYNTAX with a message saying so.
+    // The sign with at most four bytes after it is an empty chunk.
     int loadScriptBuffer(lua_State* L, const char* chunk, int chunkSize, const char* chunkName);
-    // Compiles every member of a zip archive into package.preload.
+    // Compiles every member of a zip archive into package.preload; a member
+    // that does not decrypt or compile is left out with one log line.
     bool loadChunksFromZip(const char* zipFilePath);
     int loadZipChunks(lua_State* L);
 
@@ -123,10 +126,18 @@ public:
     bool isXXTeaEnabled() const { return _xxteaEnabled; }
     // Counts for the launch to tell whether the entry script ran: protected
     // calls (handler calls, executeString and executeScriptFile) made while
-    // no Lua call runs that raised, and encrypted chunks that could not be
-    // decrypted (they load as empty chunks).
+    // no Lua call runs that raised, encrypted chunks that could not be
+    // decrypted, and script files the loader found but could not load (the
+    // last of them named, and whether it did not decrypt).
     unsigned failedOutermostCalls() const { return _failedOutermostCalls; }
     unsigned decryptFailures() const { return _decryptFailures; }
+    struct LoadFailure {
+        std::string file;
+        bool undecryptable = false;
+    };
+    unsigned loadFailures() const { return _loadFailures; }
+    const LoadFailure& lastLoadFailure() const { return _lastLoadFailure; }
+    void noteLoadFailure(const std::string& file, bool undecryptable);
 
 protected:
     LuaStack();
@@ -326,6 +337,8 @@ private:
 
     unsigned _failedOutermostCalls = 0;
     unsigned _decryptFailures = 0;
+    unsigned _loadFailures = 0;
+    LoadFailure _lastLoadFailure;
 
     lua_State* _state;
     int _callDepth;

@@ -31,8 +31,9 @@ public:
     long getFrameLimit() const { return _frameLimit; }
     // The exit code of run() when onLaunchFinished returns false (1 unless set).
     void setLaunchFailureCode(int code) { _launchFailureCode = code; }
-    // With a frame limit: the last frame is written to this PNG file. A frame
-    // that cannot be written ends the run with exit code 3.
+    // With a frame limit: the last frame drawn is written to this PNG file when
+    // the run ends, at the limit or earlier when the game ends itself. A frame
+    // that cannot be written, or a run that drew none, ends with exit code 3.
     void setScreenshotPath(const std::string& path) { _screenshotPath = path; }
     const std::string& getScreenshotPath() const { return _screenshotPath; }
     long framesRun() const { return _framesRun; }
@@ -40,6 +41,9 @@ public:
 
 private:
     int launchAndRunFrames();
+    // Writes the last frame kept to the screenshot file, when one is named;
+    // returns the run's exit code (0, or 3 when it is not written).
+    int saveScreenshot();
 
     float _animationInterval = 1.0f / 60.0f;
     long _frameLimit = 0;

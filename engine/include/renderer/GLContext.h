@@ -50,6 +50,14 @@ public:
     static void captureNextFrame(const std::string& path);
     // True when the last capture asked for was written.
     static bool lastCaptureWritten();
+    // While on, every swap keeps a copy of the finished frame (a scripted run
+    // that saves its last frame, whenever the run ends).
+    static void keepFrames(bool keep);
+    // True once a frame was kept.
+    static bool frameKept();
+    // Writes the last kept frame as an opaque PNG file; false when none was
+    // kept at the surface's size, or it could not be written.
+    static bool saveKeptFrame(const std::string& path);
     // True once the window was asked to close.
     static bool shouldClose();
     // The player resized the window: the surface takes its new size (pixels).

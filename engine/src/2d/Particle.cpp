@@ -126,6 +126,10 @@ bool ParticleSystem::initWithFile(const std::string& plistFile) {
     if (plistFile.empty()) return false;
     FileUtils* files = FileUtils::getInstance();
     std::string path = files->fullPathForFilename(plistFile);
+    if (!files->isFileExist(path)) {
+        log("ParticleSystem: refused, the emitter file %s is not found", plistFile.c_str());
+        return false;
+    }
     ValueMap dict = readPlistDict(files->getStringFromFile(path));
     if (dict.empty()) {
         log("ParticleSystem: refused, %s is not an emitter file", plistFile.c_str());

@@ -58,6 +58,9 @@ int Application::launchAndRunFrames() {
     if (!onLaunchFinished()) return _launchFailureCode;
 
     using clock = std::chrono::steady_clock;
+    // The last frame is saved however the run ends: at the frame limit, or
+    // earlier when the game ends itself (endToLua, Escape, the window closed).
+    if (!_screenshotPath.empty()) GLContext::keepFrames(true);
     while (!director->isEnded()) {
         auto start = clock::now();
         bool last = _frameLimit > 0 && _framesRun + 1 >= _frameLimit;
@@ -69,22 +72,29 @@ int Application::launchAndRunFrames() {
             if (GLContext::shouldClose()) director->end();
             continue;
         }
-        if (last && !_screenshotPath.empty()) GLContext::captureNextFrame(_screenshotPath);
         director->mainLoop();
         ++_framesRun;
-        if (last) {
-            if (!_screenshotPath.empty() && !GLContext::lastCaptureWritten()) {
-                fprintf(stderr, "the screenshot '%s' could not be written\n", _screenshotPath.c_str());
-                return 3;
-            }
-            break;
-        }
+        if (last) break;
         if (GLContext::shouldClose()) director->end();
         if (director->getFixedDeltaTime() <= 0.f) {
             auto next = start +
                         std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(_animationInterval));
             std::this_thread::sleep_until(next);
         }
+    }
+    return saveScreenshot();
+}
+
+int Application::saveScreenshot() {
+    if (_screenshotPath.empty()) return 0;
+    if (GLContext::available() && !GLContext::frameKept()) {
+        fprintf(stderr, "the screenshot '%s' was not written: the game ended before it drew a frame\n",
+                _screenshotPath.c_str());
+        return 3;
+    }
+    if (!GLContext::saveKeptFrame(_screenshotPath)) {
+        fprintf(stderr, "the screenshot '%s' could not be written\n", _screenshotPath.c_str());
+        return 3;
     }
     return 0;
 }

@@ -37,6 +37,12 @@ struct ContextState {
     int maxViewport[2] = {0, 0};
     std::string capturePath;
     bool captureWritten = false;
+    // The copy of the last finished frame, made at every swap while frames are
+    // kept, so that a run that ends itself can still save what was shown last.
+    bool keepFrames = false;
+    bool frameKept = false;
+    GLuint keptFramebuffer = 0, keptColorBuffer = 0;
+    int keptWidth = 0, keptHeight = 0;
 };
 
 ContextState& state() {
@@ -96,6 +102,58 @@ void makeOffscreenBuffers(ContextState& s) {
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, s.colorBuffer);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, s.depthStencilBuffer);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, s.depthStencilBuffer);
+}
+
+// Copies the finished frame into the kept framebuffer, which takes the frame's
+// size first. The bindings and the scissor test are put back as they were.
+void keepFrame(ContextState& s) {
+    GLint read = 0, draw = 0, renderbuffer = 0;
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &read);
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &draw);
+    glGetIntegerv(GL_RENDERBUFFER_BINDING, &renderbuffer);
+    const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+    if (!s.keptFramebuffer) {
+        glGenFramebuffers(1, &s.keptFramebuffer);
+        glGenRenderbuffers(1, &s.keptColorBuffer);
+    }
+    if (s.keptWidth != s.width || s.keptHeight != s.height) {
+        glBindRenderbuffer(GL_RENDERBUFFER, s.keptColorBuffer);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, s.width, s.height);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.keptFramebuffer);
+        glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, s.keptColorBuffer);
+        s.keptWidth = s.width;
+        s.keptHeight = s.height;
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.framebuffer);
+    if (s.kind == GLContext::Kind::WINDOW) glReadBuffer(GL_BACK);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.keptFramebuffer);
+    if (scissor) glDisable(GL_SCISSOR_TEST);
+    glBlitFramebuffer(0, 0, s.width, s.height, 0, 0, s.width, s.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    if (scissor) glEnable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(read));
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(draw));
+    glBindRenderbuffer(GL_RENDERBUFFER, GLuint(renderbuffer));
+    s.frameKept = true;
+}
+
+// Writes the framebuffer's pixels as an opaque PNG file of the frame's size.
+bool saveFramebuffer(ContextState& s, GLuint framebuffer, bool backBuffer, const std::string& path) {
+    GLint bound = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    if (backBuffer) glReadBuffer(GL_BACK);
+    std::vector<unsigned char> pixels;
+    bool ok = GLContext::readPixels(0, 0, s.width, s.height, &pixels);
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(bound));
+    if (!ok) return false;
+    // The file shows what the player sees: the framebuffer's alpha is no part
+    // of it, so every pixel is saved opaque.
+    for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
+    Image* image = new Image();
+    ok = image->initWithRGBAData(pixels.data(), s.width, s.height) && image->saveToFile(path, false);
+    image->release();
+    if (!ok) log("GLContext::saveFrame: could not write '%s'", path.c_str());
+    return ok;
 }
 
 bool createEgl(ContextState& s) {
@@ -254,6 +312,13 @@ void GLContext::destroy() {
     // libraries stay mapped all the same, so that what they keep until exit
     // is still named by its library in a leak report.
     keepLoadedLibraries();
+    if (s.keptFramebuffer) {
+        glDeleteFramebuffers(1, &s.keptFramebuffer);
+        glDeleteRenderbuffers(1, &s.keptColorBuffer);
+    }
+    s.keptFramebuffer = s.keptColorBuffer = 0;
+    s.keptWidth = s.keptHeight = 0;
+    s.frameKept = false;
     if (s.kind == Kind::WINDOW) {
         glfwDestroyWindow(s.window);
         glfwTerminate();
@@ -295,8 +360,21 @@ void GLContext::captureNextFrame(const std::string& path) {
 
 bool GLContext::lastCaptureWritten() { return state().captureWritten; }
 
+void GLContext::keepFrames(bool keep) { state().keepFrames = keep; }
+
+bool GLContext::frameKept() { return available() && state().frameKept; }
+
+bool GLContext::saveKeptFrame(const std::string& path) {
+    if (!require("GLContext::saveKeptFrame")) return false;
+    ContextState& s = state();
+    // A resize after the last swap leaves the kept copy at the old size.
+    if (!s.frameKept || s.keptWidth != s.width || s.keptHeight != s.height) return false;
+    return saveFramebuffer(s, s.keptFramebuffer, false, path);
+}
+
 void GLContext::swapBuffers() {
     ContextState& s = state();
+    if (s.keepFrames && s.kind != Kind::NONE) keepFrame(s);
     if (!s.capturePath.empty()) {
         std::string path;
         path.swap(s.capturePath);
@@ -343,22 +421,7 @@ bool GLContext::readPixels(int x, int y, int w, int h, std::vector<unsigned char
 bool GLContext::saveFrame(const std::string& path) {
     if (!require("GLContext::saveFrame")) return false;
     ContextState& s = state();
-    GLint bound = 0;
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
-    glBindFramebuffer(GL_FRAMEBUFFER, s.framebuffer);
-    if (s.kind == Kind::WINDOW) glReadBuffer(GL_BACK);
-    std::vector<unsigned char> pixels;
-    bool ok = readPixels(0, 0, s.width, s.height, &pixels);
-    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(bound));
-    if (!ok) return false;
-    // The file shows what the player sees: the framebuffer's alpha is no part
-    // of it, so every pixel is saved opaque.
-    for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
-    Image* image = new Image();
-    ok = image->initWithRGBAData(pixels.data(), s.width, s.height) && image->saveToFile(path, false);
-    image->release();
-    if (!ok) log("GLContext::saveFrame: could not write '%s'", path.c_str());
-    return ok;
+    return saveFramebuffer(s, s.framebuffer, s.kind == Kind::WINDOW, path);
 }
 
 bool GLContext::require(const char* what) {

@@ -118,7 +118,24 @@ describe('particle emitters', function()
       assert.is_true(e:isBlendAdditive())
     end
     -- Missing files and empty names give nil; no argument gives an empty emitter.
-    assert.is_nil(cc.ParticleSystem:create('no-such.plist'))
+    -- A missing file is said to be missing, by its name; a file that is there
+    -- but holds no emitter is said to be no emitter file.
+    local garbage = os.tmpname() .. '.plist'
+    f = assert(io.open(garbage, 'w'))
+    f:write('not a property list')
+    f:close()
+    local lines = {
+      { 'no-such.plist', 'ParticleSystem: refused, the emitter file no-such.plist is not found' },
+      { garbage, 'ParticleSystem: refused, ' .. garbage .. ' is not an emitter file' },
+    }
+    for _, c in ipairs(lines) do
+      for _, class in ipairs({ cc.ParticleSystem, cc.ParticleSystemQuad }) do
+        th.clear_log()
+        assert.is_nil(class:create(c[1]))
+        assert.are.same({ c[2] }, th.log(), c[1])
+      end
+    end
+    os.remove(garbage)
     assert.is_nil(cc.ParticleSystemQuad:create(nil))
     local empty = cc.ParticleSystemQuad:create()
     assert.is_true(is_type('cc.ParticleSystemQuad', empty))

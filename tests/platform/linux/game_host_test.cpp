@@ -64,14 +64,49 @@ TEST_F(GameHostTest, AnEntryEncryptedWithAnotherKeyEndsAScriptedRunWithCode4) {
     Outcome r = run();
     EXPECT_EQ(r.exitCode, 4);
     EXPECT_EQ(r.out.find("must not run"), std::string::npos);
-    EXPECT_NE(r.err.find("mainEntry.luac"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("[LUA ERROR] error loading module 'mainEntry.luac' from file 'mainEntry.luac':\n\t"
+                         "the file could not be decrypted (wrong key or damaged file)"),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("the entry script mainEntry.luac could not be decrypted (wrong key or damaged file); "
+                         "ending with exit code 4"),
+              std::string::npos)
+        << r.err;
+}
+
+// A module that does not decrypt stops the script that requires it there, as
+// a module that does not compile does; an empty script encrypted by the tool
+// is an empty module.
+TEST_F(GameHostTest, AModuleThatDoesNotDecryptIsAnErrorWhereItIsRequired) {
+    write("empty.lua", "");
+    write("plain.lua", "return 'not this'");
+    for (const std::string& c : {"'" ENCRYPT_BIN "' '" + dir + "/empty.lua' '" + dir + "/empty.luac'",
+                                 "'" ENCRYPT_BIN "' --key otherkey123 '" + dir + "/plain.lua' '" + dir + "/lib.luac'"})
+        ASSERT_EQ(system(c.c_str()), 0) << c;
+    write("mainEntry.lua",
+          "release_print('empty:', tostring(require 'empty'))\n"
+          "local lib = require 'lib'\n"
+          "release_print('must not run', lib)\n");
+    Outcome r = run();
+    EXPECT_EQ(r.exitCode, 4) << r.err;
+    EXPECT_NE(r.out.find("[LUA-print] empty:\ttrue"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("must not run"), std::string::npos) << r.out;
+    EXPECT_NE(r.err.find("error loading module 'lib' from file 'lib.luac':\n\t"
+                         "the file could not be decrypted (wrong key or damaged file)"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(r.err.find("empty.luac"), std::string::npos) << "the empty module is no failure: " << r.err;
+    EXPECT_NE(r.err.find("the entry script mainEntry.lua raised an error at its top level; ending with exit code 4"),
+              std::string::npos)
+        << r.err;
 }
 
 TEST_F(GameHostTest, AnErrorAtTheEntrysTopLevelEndsAScriptedRunWithCode4) {
     write("mainEntry.lua", "release_print('before'); error('broken'); release_print('after')");
     Outcome r = run("GAME_HOST_FRAMES=1000000 GAME_HOST_DT=0.016");
     EXPECT_EQ(r.exitCode, 4);
-    EXPECT_NE(r.err.find("the entry script mainEntry.lua did not run; ending with exit code 4"), std::string::npos)
+    EXPECT_NE(r.err.find("the entry script mainEntry.lua raised an error at its top level; ending with exit code 4"),
+              std::string::npos)
         << r.err;
     EXPECT_NE(r.out.find("[LUA-print] before"), std::string::npos);
     EXPECT_EQ(r.out.find("after"), std::string::npos);
@@ -151,7 +186,8 @@ TEST_F(GameHostTest, ACompileErrorInTheEntryScriptIsReportedOnceAsSuch) {
             << r.err;
         EXPECT_EQ(r.err.find(c.message, r.err.find(c.message) + 1), std::string::npos) << "once: " << r.err;
         EXPECT_EQ(r.err.find("not found"), std::string::npos) << r.err;
-        EXPECT_NE(r.err.find("the entry script mainEntry.lua did not run; ending with exit code 4"), std::string::npos)
+        EXPECT_NE(r.err.find("the entry script mainEntry.lua did not compile; ending with exit code 4"),
+                  std::string::npos)
             << r.err;
     }
 }
@@ -285,4 +321,54 @@ TEST_F(GameHostTest, AScreenshotWithoutAFrameLimitIsRefused) {
     Outcome r = run("GAME_HOST_SCREENSHOT=x.png");
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_NE(r.err.find("GAME_HOST_FRAMES"), std::string::npos);
+}
+
+// A game that ends itself before the frame limit still leaves its last frame
+// in the screenshot file, in a window as headless; one that ends in its entry
+// script drew no frame and says so.
+TEST_F(GameHostTest, AGameThatEndsItselfSavesTheLastFrameItDrew) {
+    const char* game =
+        "local director = cc.Director:getInstance()\n"
+        "local scene = cc.Scene:create()\n"
+        "scene:addChild(cc.LayerColor:create({ r = 10, g = 200, b = 30, a = 255 }))\n"
+        "director:runWithScene(scene)\n"
+        "local frames = 0\n"
+        "director:getScheduler():scheduleScriptFunc(function()\n"
+        "  frames = frames + 1\n"
+        "  if frames == 3 then director:endToLua() end\n"
+        "end, 0, false)\n";
+    const struct {
+        const char* what;
+        const char* before;  // the settings, then the command the game runs under
+        const char* under;
+    } runs[] = {
+        {"headless", "GAME_HOST_HEADLESS=1", ""},
+        {"window", "-u GAME_HOST_HEADLESS", "xvfb-run -a -s '-screen 0 1280x800x24'"},
+    };
+    const bool xvfb = system("command -v xvfb-run > /dev/null 2>&1") == 0;
+    write("mainEntry.lua", game);
+    for (const auto& c : runs) {
+        SCOPED_TRACE(c.what);
+        if (std::string(c.what) == "window" && !xvfb) continue;
+        std::string shot = dir + "/shot.png";
+        (void)remove(shot.c_str());
+        Outcome r = run(std::string(c.before) + " GAME_HOST_FRAMES=1000 GAME_HOST_DT=0.016 GAME_HOST_SCREENSHOT='" +
+                        shot + "' " + c.under);
+        EXPECT_EQ(r.exitCode, 0) << r.err << r.out;
+        Shot s;
+        ASSERT_TRUE(s.load(shot)) << r.err;
+        EXPECT_EQ(s.rgb(10, 10), (std::vector<int>{10, 200, 30}));
+        EXPECT_EQ(s.rgb(s.w / 2, s.h / 2), (std::vector<int>{10, 200, 30}));
+    }
+
+    write("mainEntry.lua", "cc.Director:getInstance():endToLua()");
+    std::string shot = dir + "/none.png";
+    Outcome r = run("GAME_HOST_HEADLESS=1 GAME_HOST_FRAMES=1000 GAME_HOST_DT=0.016 GAME_HOST_SCREENSHOT='" + shot +
+                    "'");
+    EXPECT_EQ(r.exitCode, 3) << r.err;
+    EXPECT_NE(r.err.find("the screenshot '" + shot + "' was not written: the game ended before it drew a frame"),
+              std::string::npos)
+        << r.err;
+    struct stat st;
+    EXPECT_NE(stat(shot.c_str(), &st), 0) << "no file is left";
 }

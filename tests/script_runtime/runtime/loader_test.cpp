@@ -126,17 +126,37 @@ TEST_F(LoaderTest, EncryptedChunksNeedTheKey) {
     EXPECT_EQ(eval("require 'plain'"), "plain still loads");
 }
 
-TEST_F(LoaderTest, UndecryptableChunksRunAsEmptyAndSaySo) {
+// The sign with at most one word after it (what the tool writes for an empty
+// script) is an empty module, said nowhere; a longer chunk that does not
+// decrypt is an error of require's, as a chunk that does not compile is.
+TEST_F(LoaderTest, UndecryptableChunksAreLoadErrorsAndTheEmptyFormIsAnEmptyModule) {
     setPath("?.lua");
     stack->setXXTeaKeyAndSign(kKey.data(), 11, "XXTEA", 5);
     write("only_sign.luac", "XXTEA");
     write("short.luac", "XXTEAabcd");
-    write("wrong_key.luac", encrypted("result = 'should not run'", "another key"));
-    for (const char* name : {"only_sign", "short", "wrong_key"}) {
+    write("empty.luac", encrypted(""));
+    for (const char* name : {"only_sign", "short", "empty"}) {
         ::testing::internal::CaptureStderr();
-        EXPECT_EQ(eval(std::string("require '") + name + "'; result = 'ran empty'"), "ran empty") << name;
-        std::string err = ::testing::internal::GetCapturedStderr();
-        EXPECT_NE(err.find(std::string(name) + ".luac"), std::string::npos) << err;
+        EXPECT_EQ(eval(std::string("result = tostring(require '") + name + "')"), "true") << name;
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << name;
+    }
+    EXPECT_EQ(encrypted("").size(), 9u) << "the sign and the length word";
+
+    write("wrong_key.luac", encrypted("result = 'should not run'", "another key"));
+    std::string damaged = encrypted("result = 'should not run either'");
+    damaged.resize(damaged.size() - 3);
+    write("damaged.luac", damaged);
+    for (const char* name : {"wrong_key", "damaged"}) {
+        const unsigned failures = stack->loadFailures();
+        EXPECT_EQ(eval(std::string("require '") + name + "'"),
+                  std::string("error: error loading module '") + name + "' from file '" + name +
+                      ".luac':\n\tthe file could not be decrypted (wrong key or damaged file)")
+            << name;
+        EXPECT_EQ(stack->loadFailures(), failures + 1);
+        EXPECT_EQ(stack->lastLoadFailure().file, std::string(name) + ".luac");
+        EXPECT_TRUE(stack->lastLoadFailure().undecryptable);
+        EXPECT_EQ(eval(std::string("result = tostring(package.loaded['") + name + "'])"), "nil")
+            << "nothing is taken as loaded";
     }
 }
 
@@ -191,10 +211,8 @@ TEST_F(LoaderTest, LoadersAndSearchPaths) {
     EXPECT_EQ(eval("require 'inres'"), "found in res");
 }
 
-TEST_F(LoaderTest, ZipArchivesFillPreload) {
-    // A stored (uncompressed) archive with one member, built by hand.
-    std::string name = "app/main.lua";
-    std::string body = "result = 'from zip'";
+// A stored (uncompressed) archive with one member, built by hand.
+static std::string storedZip(const std::string& name, const std::string& body) {
     auto le16 = [](uint16_t v) { return std::string{char(v & 0xff), char(v >> 8)}; };
     auto le32 = [](uint32_t v) {
         return std::string{char(v & 0xff), char((v >> 8) & 0xff), char((v >> 16) & 0xff), char(v >> 24)};
@@ -213,7 +231,11 @@ TEST_F(LoaderTest, ZipArchivesFillPreload) {
                           le16(0) + le16(0) + le16(0) + le16(0) + le32(0) + le32(0) + name;
     std::string end = le32(0x06054b50) + le16(0) + le16(0) + le16(1) + le16(1) + le32(uint32_t(central.size())) +
                       le32(uint32_t(local.size())) + le16(0);
-    write("scripts.zip", local + central + end);
+    return local + central + end;
+}
+
+TEST_F(LoaderTest, ZipArchivesFillPreload) {
+    write("scripts.zip", storedZip("app/main.lua", "result = 'from zip'"));
 
     EXPECT_TRUE(stack->loadChunksFromZip("scripts.zip"));
     EXPECT_EQ(eval("require 'app/main.lua'"), "from zip");
@@ -221,6 +243,30 @@ TEST_F(LoaderTest, ZipArchivesFillPreload) {
     write("garbage.zip", "not an archive at all");
     EXPECT_FALSE(stack->loadChunksFromZip("garbage.zip"));
     EXPECT_EQ(lua_gettop(L), 0);
+}
+
+// A member that does not decrypt or does not compile is left out of preload,
+// and one line names it and says why.
+TEST_F(LoaderTest, ZipMembersThatDoNotLoadAreLeftOutWithALine) {
+    stack->setXXTeaKeyAndSign(kKey.data(), 11, "XXTEA", 5);
+    const struct {
+        const char* member;
+        std::string body;
+        const char* why;
+    } cases[] = {
+        {"wrong_key.lua", encrypted("result = 'no'", "another key"),
+         "the file could not be decrypted (wrong key or damaged file)"},
+        {"broken.lua", "local x = = 1", "[string \"broken.lua\"]:1: unexpected symbol near '='"},
+    };
+    for (const auto& c : cases) {
+        write("one.zip", storedZip(c.member, c.body));
+        cc::LogSink::getInstance()->clear();
+        EXPECT_TRUE(stack->loadChunksFromZip("one.zip")) << c.member;
+        EXPECT_EQ(cc::LogSink::getInstance()->lines(),
+                  std::vector<std::string>{std::string("loadChunksFromZip: '") + c.member +
+                                           "' of 'one.zip' is left out: " + c.why});
+        EXPECT_EQ(eval(std::string("result = tostring(package.preload['") + c.member + "'])"), "nil") << c.member;
+    }
 }
 
 // Script archives in the forms common tools write: stored, deflate and bzip2
