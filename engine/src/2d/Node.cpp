@@ -1285,9 +1285,17 @@ void Node::setPhysicsBody(PhysicsBody* body) {
     // while the old one leaves has made the later call.
     BodyCallScope call(this);
     if (body == _physicsBody) return;
+    // The bodies that leave their world run separate handlers at once, and a
+    // handler may take this node or the body's old node from its parent: both
+    // are held until the move is over, so neither is freed while a body or
+    // this call still names it. A node inside its destructor has a count of 0
+    // and is not held.
+    RefPtrGuard self(getReferenceCount() > 0 ? this : nullptr);
+    Node* oldOwner = body ? body->getOwner() : nullptr;
+    RefPtrGuard holdOldOwner(oldOwner && oldOwner->getReferenceCount() > 0 ? oldOwner : nullptr);
     // Held across the move: the old node may hold the body's only reference.
     if (body) body->retain();
-    if (body && body->getOwner()) body->getOwner()->setPhysicsBody(nullptr);
+    if (oldOwner) oldOwner->setPhysicsBody(nullptr);
     if (!call.overtaken() && _physicsBody) {
         PhysicsBody* old = _physicsBody;
         _physicsBody = nullptr;
