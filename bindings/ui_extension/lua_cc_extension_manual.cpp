@@ -12,6 +12,7 @@
 #include "extension/AssetsManager.h"
 #include "extension/Control.h"
 #include "extension/ScrollView.h"
+#include "math/Whole.h"
 
 #include "script_runtime/LuaEngine.h"
 #include "script_runtime/LuaStack.h"
@@ -38,17 +39,21 @@ int intOf(binding::AnyNumber number) {
     return static_cast<int>(n);
 }
 
+// The handler kind that a script's small number selects above base; a number
+// near the int range's ends gives that end rather than overflowing the sum.
+int kindOf(binding::AnyNumber number, int base) { return cc::saturatingAdd(intOf(number), base); }
+
 cc::ScriptHandlerMgr* handlers() { return cc::ScriptHandlerMgr::getInstance(); }
 
 // registerScriptHandler(fn, n) and unregisterScriptHandler(n) of the three views.
 template <class View>
 void registerViewHandler(View* view, binding::Handler handler, binding::AnyNumber kind) {
-    handlers()->addObjectHandler(static_cast<cc::Ref*>(view), handler.id, intOf(kind) + kViewKindBase);
+    handlers()->addObjectHandler(static_cast<cc::Ref*>(view), handler.id, kindOf(kind, kViewKindBase));
 }
 
 template <class View>
 void unregisterViewHandler(View* view, binding::AnyNumber kind) {
-    handlers()->removeObjectHandler(static_cast<cc::Ref*>(view), intOf(kind) + kViewKindBase);
+    handlers()->removeObjectHandler(static_cast<cc::Ref*>(view), kindOf(kind, kViewKindBase));
 }
 
 // The table view's holder of its data source and delegate: its user object,
@@ -114,7 +119,7 @@ void setAssetsDelegate(cc::extension::AssetsManager* manager, binding::LuaValue 
         delegate->release();
     }
     handlers()->addObjectHandler(static_cast<cc::Ref*>(delegate), binding::handler_arg(function.L, function.index),
-                                 intOf(kind) + kAssetsKindBase);
+                                 kindOf(kind, kAssetsKindBase));
 }
 
 }  // namespace

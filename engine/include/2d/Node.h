@@ -319,6 +319,11 @@ protected:
     Node();
     ~Node() override;
 
+    // True when node is this node or one of its ancestors. A child that a
+    // removal of all children has done with stays listed under its old parent
+    // until the removal ends, and counts as under it here, so that nothing
+    // can close a cycle through that list.
+    bool isSelfOrAncestor(const Node* node) const;
     // True when node is one of this node's children (of any list it keeps).
     virtual bool holdsChild(const Node* node) const { return _children.contains(const_cast<Node*>(node)); }
     // The geometry changed: recompute transforms on demand.
@@ -339,6 +344,9 @@ protected:
     // Set while the node's removal sends its exit and cleanup events, so a
     // handler that removes the node again does not send them twice.
     bool _detaching = false;
+    // The parent whose removal of all children has taken this node's parent
+    // but still lists it, until that removal ends; null otherwise.
+    Node* _listedUnder = nullptr;
     // Set when the child list may be out of drawing order; sortAllChildren
     // does nothing while it is clear.
     bool _reorderChildDirty = false;

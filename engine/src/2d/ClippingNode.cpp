@@ -41,11 +41,9 @@ ClippingNode::~ClippingNode() {
 
 void ClippingNode::setStencil(Node* stencil) {
     if (stencil == _stencil) return;
-    for (Node* p = this; stencil && p; p = p->getParent()) {
-        if (p == stencil) {
-            log("ClippingNode::setStencil: refused, the stencil is this node or one of its ancestors");
-            return;
-        }
+    if (stencil && isSelfOrAncestor(stencil)) {
+        log("ClippingNode::setStencil: refused, the stencil is this node or one of its ancestors");
+        return;
     }
     if (stencil && TransitionScene::wouldEnclose(this, stencil)) {
         log("ClippingNode::setStencil: refused, a transition would hold its own incoming or outgoing scene");

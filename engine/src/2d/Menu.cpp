@@ -5,6 +5,7 @@
 #include "2d/MenuItem.h"
 #include "base/Log.h"
 #include "base/Services.h"
+#include "math/Whole.h"
 
 namespace cc {
 
@@ -117,7 +118,7 @@ void Menu::alignItemsInColumnsWithArray(const ValueVector& rows) {
     float y = total / 2.f;
     i = 0;
     for (size_t row = 0; row < heights.size(); ++row) {
-        float w = winWidth / float(sizes[row] + 1);
+        float w = winWidth / float(saturatingAdd(sizes[row], 1));
         float x = w;
         for (int k = 0; k < sizes[row] && i < size_t(_children.size()); ++k, ++i) {
             Node* child = _children.at(ssize_t(i));
@@ -147,7 +148,7 @@ void Menu::alignItemsInRowsWithArray(const ValueVector& columns) {
     float x = -total / 2.f;
     i = 0;
     for (size_t column = 0; column < widths.size(); ++column) {
-        float h = winHeight / float(sizes[column] + 1);
+        float h = winHeight / float(saturatingAdd(sizes[column], 1));
         float y = winHeight / 2.f - h;
         for (int k = 0; k < sizes[column] && i < size_t(_children.size()); ++k, ++i) {
             Node* child = _children.at(ssize_t(i));

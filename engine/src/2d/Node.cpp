@@ -190,6 +190,22 @@ void Node::addChild(Node* child, int localZOrder, const std::string& name) {
     addChildHelper(child, localZOrder, INVALID_TAG, name, false);
 }
 
+bool Node::isSelfOrAncestor(const Node* node) const {
+    // Walks up by the parents; a node still listed under the parent it left
+    // is a second way up, walked after the first (once each).
+    std::vector<const Node*> listed;
+    size_t next = 0;
+    const Node* p = this;
+    for (;;) {
+        for (; p; p = p->_parent) {
+            if (p == node) return true;
+            if (p->_listedUnder && std::find(listed.begin(), listed.end(), p) == listed.end()) listed.push_back(p);
+        }
+        if (next == listed.size()) return false;
+        p = listed[next++]->_listedUnder;
+    }
+}
+
 void Node::insertChildSorted(Node* child) {
     auto it = std::upper_bound(_children.begin(), _children.end(), child, drawsBefore);
     _children.insert(ssize_t(it - _children.begin()), child);
@@ -206,8 +222,7 @@ void Node::addChildHelper(Node* child, int localZOrder, int tag, const std::stri
     // it has children of its own (a protected node may hold them apart, as a
     // scroll view holds its inner container); a leaf needs no walk up a deep tree.
     bool cycle = child == this;
-    if (!cycle && (!child->_children.empty() || dynamic_cast<ProtectedNode*>(child)))
-        for (Node* p = _parent; p && !cycle; p = p->_parent) cycle = p == child;
+    if (!cycle && (!child->_children.empty() || dynamic_cast<ProtectedNode*>(child))) cycle = isSelfOrAncestor(child);
     if (cycle) {
         log("Node::addChild: refused, the child is this node or one of its ancestors");
         return;
@@ -431,6 +446,7 @@ void Node::removeAllChildrenWithCleanup(bool cleanup) {
         if (cleanup) child->cleanup();
         if (child->_parent == this) {
             child->setParent(nullptr);
+            child->_listedUnder = this;
             gone.push_back(child);
         } else {
             child->_detaching = false;
@@ -444,14 +460,20 @@ void Node::removeAllChildrenWithCleanup(bool cleanup) {
     Vector<Node*> kept(_children.size());
     std::vector<Node*> again;
     for (Node* e : _children) {
-        if (e->_detaching && e->_parent != this) continue;
+        if (e->_detaching && e->_parent != this) {
+            if (e->_listedUnder == this) e->_listedUnder = nullptr;
+            continue;
+        }
         if (e->_detaching) {
             if (std::find(again.begin(), again.end(), e) != again.end()) continue;
             again.push_back(e);
         }
         kept.pushBack(e);
     }
-    for (Node* child : gone) child->_detaching = false;
+    for (Node* child : gone) {
+        child->_detaching = false;
+        child->_listedUnder = nullptr;
+    }
     if (!again.empty()) std::stable_sort(kept.begin(), kept.end(), drawsBefore);
     _children = std::move(kept);
     _reorderChildDirty = true;
@@ -1263,9 +1285,17 @@ void Node::setPhysicsBody(PhysicsBody* body) {
     // while the old one leaves has made the later call.
     BodyCallScope call(this);
     if (body == _physicsBody) return;
+    // The bodies that leave their world run separate handlers at once, and a
+    // handler may take this node or the body's old node from its parent: both
+    // are held until the move is over, so neither is freed while a body or
+    // this call still names it. A node inside its destructor has a count of 0
+    // and is not held.
+    RefPtrGuard self(getReferenceCount() > 0 ? this : nullptr);
+    Node* oldOwner = body ? body->getOwner() : nullptr;
+    RefPtrGuard holdOldOwner(oldOwner && oldOwner->getReferenceCount() > 0 ? oldOwner : nullptr);
     // Held across the move: the old node may hold the body's only reference.
     if (body) body->retain();
-    if (body && body->getOwner()) body->getOwner()->setPhysicsBody(nullptr);
+    if (oldOwner) oldOwner->setPhysicsBody(nullptr);
     if (!call.overtaken() && _physicsBody) {
         PhysicsBody* old = _physicsBody;
         _physicsBody = nullptr;

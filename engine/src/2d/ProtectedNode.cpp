@@ -43,11 +43,9 @@ void ProtectedNode::addProtectedChild(Node* child, int localZOrder, int tag) {
         log("ProtectedNode::addProtectedChild: refused, the child already has a parent");
         return;
     }
-    for (Node* p = this; p; p = p->getParent()) {
-        if (p == child) {
-            log("ProtectedNode::addProtectedChild: refused, the child is this node or one of its ancestors");
-            return;
-        }
+    if (isSelfOrAncestor(child)) {
+        log("ProtectedNode::addProtectedChild: refused, the child is this node or one of its ancestors");
+        return;
     }
     if (TransitionScene::wouldEnclose(this, child)) {
         log("ProtectedNode::addProtectedChild: refused, a transition would hold its own incoming or outgoing scene");

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "2d/ClippingNode.h"
 #include "2d/Node.h"
+#include "2d/ProtectedNode.h"
 #include "base/AutoreleasePool.h"
 
 using namespace cc;
@@ -139,6 +141,143 @@ TEST(EngineNodeRemoveAll, EventsInChildOrderAndTheListAsHandlersLeftIt) {
         for (auto* n : children) n->release();
         parent->onExit();
         parent->release();
+        PoolManager::getInstance()->getCurrentPool()->clear();
+    }
+}
+
+// The nodes of one case: parent's children are done (with a grandchild
+// under it) and later, whose exit handler acts; top is the topmost node of
+// the parent's tree (the parent itself, or a root above it); other is a tree
+// apart.
+struct CycleTree {
+    Node* top;
+    Node* parent;
+    Node* done;
+    Node* grandchild;
+    LoggingNode* later;
+    Node* other;
+};
+
+struct CycleCase {
+    const char* what;
+    bool parentUnderRoot;
+    // Run by the later child's exit handler, when the done child has left
+    // the parent but is still listed; returns whether the node it tried to
+    // place was taken.
+    std::function<bool(CycleTree&)> act;
+    bool taken;
+};
+
+// The number of nodes reached from node, or -1 once past limit (a cycle).
+int countNodes(const Node* node, int limit) {
+    std::vector<const Node*> todo{node};
+    int seen = 0;
+    while (!todo.empty()) {
+        const Node* n = todo.back();
+        todo.pop_back();
+        if (++seen > limit) return -1;
+        for (const Node* c : n->getChildren()) todo.push_back(c);
+        if (auto* p = dynamic_cast<const ProtectedNode*>(n))
+            for (const Node* c : p->getProtectedChildren()) todo.push_back(c);
+        if (auto* clip = dynamic_cast<const ClippingNode*>(n))
+            if (clip->getStencil()) todo.push_back(clip->getStencil());
+    }
+    return seen;
+}
+
+TEST(EngineNodeRemoveAll, AChildDoneStillCountsAsUnderItsParentForTheAncestorWalk) {
+    const std::vector<CycleCase> cases = {
+        {"the done child's child takes the parent", false,
+         [](CycleTree& t) {
+             t.grandchild->addChild(t.top);
+             return t.top->getParent() != nullptr;
+         },
+         false},
+        {"the done child takes the parent", false,
+         [](CycleTree& t) {
+             t.done->addChild(t.top);
+             return t.top->getParent() != nullptr;
+         },
+         false},
+        {"the done child's child takes the parent's own parent", true,
+         [](CycleTree& t) {
+             t.grandchild->addChild(t.top);
+             return t.top->getParent() != nullptr;
+         },
+         false},
+        {"the done child moves to another tree, then its child takes the parent", false,
+         [](CycleTree& t) {
+             t.other->addChild(t.done);
+             t.grandchild->addChild(t.top);
+             return t.top->getParent() != nullptr;
+         },
+         false},
+        {"a protected node under the done child takes the parent", false,
+         [](CycleTree& t) {
+             ProtectedNode* holder = ProtectedNode::create();
+             t.grandchild->addChild(holder);
+             holder->addProtectedChild(t.top);
+             return t.top->getParent() != nullptr;
+         },
+         false},
+        {"a clipping node under the done child takes the parent as its stencil", true,
+         [](CycleTree& t) {
+             ClippingNode* clip = ClippingNode::create();
+             t.grandchild->addChild(clip);
+             clip->setStencil(t.top);
+             return clip->getStencil() == t.top;
+         },
+         false},
+        {"the done child's child takes a tree apart", false,
+         [](CycleTree& t) {
+             t.grandchild->addChild(t.other);
+             return t.other->getParent() == t.grandchild;
+         },
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CycleTree t{};
+        t.parent = Node::create();
+        t.parent->retain();
+        t.top = t.parent;
+        if (c.parentUnderRoot) {
+            t.top = Node::create();
+            t.top->addChild(t.parent);
+        }
+        t.top->retain();
+        t.done = Node::create();
+        t.parent->addChild(t.done);
+        t.grandchild = Node::create();
+        t.done->addChild(t.grandchild);
+        t.later = LoggingNode::create(1);
+        t.parent->addChild(t.later);
+        t.other = Node::create();
+        t.other->retain();
+        t.other->addChild(Node::create());
+        t.top->onEnter();
+        bool ran = false;
+        bool taken = !c.taken;
+        t.later->hook = [&] {
+            ran = true;
+            taken = c.act(t);
+        };
+        t.parent->removeAllChildren();
+        EXPECT_TRUE(ran);
+        EXPECT_EQ(taken, c.taken);
+        EXPECT_EQ(t.parent->getChildrenCount(), 0);
+        for (Node* n : {t.top, t.parent, t.done, t.other}) EXPECT_GT(countNodes(n, 100), 0);
+        // The removal is over, so the done child no longer counts as under
+        // the parent: its child may take the parent's tree now.
+        t.top->onExit();
+        if (!t.done->getParent()) {
+            t.grandchild->addChild(t.top);
+            EXPECT_EQ(t.top->getParent(), t.grandchild);
+            t.grandchild->removeChild(t.top, false);
+        }
+        t.other->release();
+        t.top->release();
+        t.parent->release();
         PoolManager::getInstance()->getCurrentPool()->clear();
     }
 }

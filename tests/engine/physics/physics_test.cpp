@@ -354,6 +354,79 @@ TEST(Physics, ABodySetFromASeparateHandlerWinsOverTheCallThatRanIt) {
     }
 }
 
+// Taking a body from another node makes it leave its world, whose separate
+// handlers run at once; a handler that takes the old node or the taking node
+// from its parent (the scene holding either alone) does not free it before
+// the move is over, so a later handler's getNode reads a live node.
+TEST(Physics, NodesASeparateHandlerRemovesDuringABodyMoveLiveUntilItEnds) {
+    struct Case {
+        const char* what;
+        bool removesGiver;  // else the node that takes the body
+    } cases[] = {
+        {"the first handler removes the node that gives the body up", true},
+        {"the first handler removes the node that takes the body", false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        World w;
+        w.world->setGravity(Vec2::ZERO);
+        Node* giver = w.ball(0, 60);  // touching the floor
+        Node* taker = Node::create();
+        taker->setPosition(300, 500);
+        w.scene->addChild(taker);
+        PhysicsBody* body = giver->getPhysicsBody();
+        body->retain();
+        World::hearAll(giver);
+        World::hearAll(w.floor);
+        frames(5);  // the scene alone holds both nodes now
+        ASSERT_EQ(w.world->getContacts().size(), 1u);
+        ASSERT_EQ(giver->getReferenceCount(), 1u);
+        ASSERT_EQ(taker->getReferenceCount(), 1u);
+        int separates = 0;
+        Node* seen = nullptr;
+        unsigned seenCount = 0;
+        Vec2 seenPosition;
+        auto* first = EventListenerPhysicsContact::create();
+        first->onContactSeparate = [&](PhysicsContact&) {
+            if (separates++ == 0) (k.removesGiver ? giver : taker)->removeFromParent();
+        };
+        auto* second = EventListenerPhysicsContact::create();
+        second->onContactSeparate = [&](PhysicsContact&) {
+            seen = body->getNode();
+            if (seen) {
+                seenCount = seen->getReferenceCount();
+                seenPosition = seen->getPosition();
+            }
+        };
+        EventDispatcher* events = Director::getInstance()->getEventDispatcher();
+        events->addEventListenerWithFixedPriority(first, 1);
+        events->addEventListenerWithFixedPriority(second, 2);
+        NodeWatch removed;
+        removed = k.removesGiver ? giver : taker;
+        taker->setPhysicsBody(body);
+        EXPECT_EQ(separates, 1);
+        // The body still names the node it left while its separation is heard.
+        EXPECT_EQ(seen, giver);
+        EXPECT_GT(seenCount, 0u);
+        EXPECT_EQ(seenPosition.x, 0.f);
+        EXPECT_NEAR(seenPosition.y, 60.f, 1.f);
+        // The removed node went when the move was over.
+        EXPECT_EQ(removed.get(), nullptr);
+        if (k.removesGiver) {
+            EXPECT_EQ(body->getOwner(), taker);
+            EXPECT_EQ(taker->getPhysicsBody(), body);
+        } else {
+            // The taking node was freed holding the body: the body names no node.
+            EXPECT_EQ(body->getOwner(), nullptr);
+            EXPECT_EQ(body->getWorld(), nullptr);
+        }
+        frames(2);
+        EXPECT_EQ(body->getWorld() == w.world, k.removesGiver);
+        body->release();
+        events->removeAllEventListeners();
+    }
+}
+
 TEST(Physics, TheSceneLetGoInsideACallbackOutlivesTheStep) {
     Scene* scene = Scene::createWithPhysics();
     scene->retain();

@@ -204,6 +204,17 @@ describe('menus', function()
     -- Counts that do not cover the items change nothing.
     menu:alignItemsInColumns(1)
     near(win.height / 2 - h1, items[1]:getPositionY(), 'refused alignment')
+
+    -- A row or column of the int maximum of places: its places are a
+    -- vanishing share of the screen apart, from the left or the top.
+    menu:alignItemsInColumns(2 ^ 31 - 1)
+    near(-win.width / 2, items[1]:getPositionX(), 'a row of the int maximum')
+    near(-win.width / 2, items[3]:getPositionX(), 'a row of the int maximum, third')
+    near(0, items[1]:getPositionY(), 'a row of the int maximum, y')
+    menu:alignItemsInRows(2 ^ 31 - 1)
+    near(0, items[1]:getPositionX(), 'a column of the int maximum, x')
+    near(win.height / 2, items[1]:getPositionY(), 'a column of the int maximum')
+    near(win.height / 2, items[3]:getPositionY(), 'a column of the int maximum, third')
   end)
 
   it('make items from images, text, labels and sprites, and toggles that select their first item', function()

@@ -203,6 +203,40 @@ describe('contact handlers', function()
     third:release()
   end)
 
+  it('a pick-up whose separate handler removes the node it takes the body from', function()
+    local scene, w, floor = world()
+    w:setGravity({ x = 0, y = 0 })
+    local pickup = ball(scene, 0, 60)  -- touching the floor
+    local player = cc.Node:create()
+    player:setPosition(300, 400)
+    scene:addChild(player)
+    hear_all(pickup, floor)
+    testhost.step(2)
+    local body = pickup:getPhysicsBody()
+    local removed, seen = false, {}
+    -- The first handler takes the pick-up away; the next asks the body for its node.
+    listen({ [SEPARATE] = function()
+      if not removed then
+        removed = true
+        pickup:removeFromParent()
+      end
+    end })
+    local second = cc.EventListenerPhysicsContact:create()
+    second:registerScriptHandler(function()
+      local node = body:getNode()
+      seen[#seen + 1] = node and node:getReferenceCount() or 0
+    end, SEPARATE)
+    cc.Director:getInstance():getEventDispatcher():addEventListenerWithFixedPriority(second, 2)
+    player:setPhysicsBody(body)
+    assert.is_true(removed)
+    assert.are.equal(1, #seen)
+    assert.is_true(seen[1] > 0, 'the node the body left is alive while the separation is heard')
+    assert.are.equal(body, player:getPhysicsBody())
+    assert.are.equal(player, body:getNode())
+    testhost.step(2)
+    assert.are.equal(body, player:getPhysicsBody())
+  end)
+
   it('a node being destroyed is nil to the contact handlers its leaving runs', function()
     -- Three overlapping balls under one parent; separate handlers that remove
     -- the nodes they are handed; then the parent lets all three go.

@@ -257,6 +257,21 @@ describe('cc.AssetsManager', function()
     am:release()
   end)
 
+  it('takes the int maximum as a delegate kind that no report reaches', function()
+    write(root .. '/srv/v6.txt', '6')
+    local store = root .. '/far-store/'
+    local am = cc.AssetsManager:new('file://' .. root .. '/srv/good.zip', 'file://' .. root .. '/srv/v6.txt', store)
+    am:retain()
+    local far, done = 0, {}
+    am:setDelegate(function() far = far + 1 end, 2 ^ 31 - 1)
+    am:setDelegate(function(...) done[#done + 1] = select('#', ...) end, SUCCESS)
+    am:update()
+    frames_until(function() return #done > 0 end)
+    assert.are.same({ 0 }, done)
+    assert.are.equal(0, far)
+    am:release()
+  end)
+
   it('follows a manifest with AssetsManagerEx and reports through its listener', function()
     local srv = root .. '/srv/'
     write(srv .. 'plain.txt', 'plain')

@@ -217,6 +217,35 @@ describe('cc.ScrollView and cc.CScrollView', function()
     assert.is_nil(cc.TableView.stopScroll)
   end)
 
+  it('takes the int maximum as a handler kind that no event reaches', function()
+    local INT_MAX = 2 ^ 31 - 1
+    for name, make in pairs({
+      ScrollView = function() return cc.ScrollView:create({ width = 100, height = 100 }) end,
+      CScrollView = function() return cc.CScrollView:create({ width = 100, height = 100 }) end,
+      -- A table view tells of a scroll only when it has cells.
+      TableView = function()
+        local view = cc.TableView:create({ width = 100, height = 100 })
+        view:registerScriptHandler(function() return 3 end, 8)
+        view:registerScriptHandler(function() return 40, 100 end, 6)
+        view:registerScriptHandler(function(t) return t:dequeueCell() or cc.TableViewCell:new() end, 7)
+        view:reloadData()
+        return view
+      end,
+    }) do
+      local view = add(make())
+      view:setDelegate()
+      local scrolled, far = 0, 0
+      view:registerScriptHandler(function() scrolled = scrolled + 1 end, 0)
+      view:registerScriptHandler(function() far = far + 1 end, INT_MAX)
+      view:setContentOffset({ x = -5, y = 0 })
+      assert.are.equal(1, scrolled, name)
+      view:unregisterScriptHandler(INT_MAX)
+      view:setContentOffset({ x = -6, y = 0 })
+      assert.are.equal(2, scrolled, name .. ': the scroll handler stays')
+      assert.are.equal(0, far, name)
+    end
+  end)
+
   it('drops the delegate with the user object a script replaced', function()
     local view = add(cc.ScrollView:create({ width = 100, height = 100 }))
     view:setDelegate()
