@@ -178,14 +178,16 @@ private:
 };
 
 // A save that runs out of room ends the update with UPDATE_FAILED and leaves
-// the saved manifest whole; the next start reads it, and a retry through
-// downloadFailedAssets saves it in a later frame.
+// the saved manifest whole (a temporary one left by a kill is not read); the
+// next start reads it, and a retry through downloadFailedAssets saves it in a
+// later frame.
 TEST_F(ManifestUpdates, ASaveThatRunsOutOfRoomFailsTheUpdateAndKeepsTheSavedManifest) {
     put(srv + "a.txt", "v2 a");
     std::string remote = serve("\"a.txt\": {}", std::string(4000, 'p'));
     ASSERT_TRUE(FileUtils::getInstance()->createDirectory(store));
     std::string saved = "{\"remoteManifestUrl\": \"file://" + srv + "remote.manifest\", \"version\": \"1\"}";
     put(store + "project.manifest", saved);
+    put(store + "project.manifest.tmp", "{\"version\": ");  // as a kill during an earlier save leaves it
     AssetsManagerEx* ex = manager(store);
     ASSERT_NE(ex, nullptr);
     {
