@@ -472,22 +472,24 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
 // The version file checkUpdate waits for is capped and limited as a whole:
 // a length announced past the cap is answered at once, and a server that
 // keeps a transfer alive with a byte now and then ends at the whole limit
-// (shortened here to 1 s), in checkUpdate and in update's version step.
+// (shortened here), in checkUpdate and in update's version step.
 TEST(VersionFiles, CheckUpdateWaitsNoLongerThanTheVersionFileLimits) {
     assets::VersionFileLimits& limits = assets::versionFileLimits();
     EXPECT_EQ(limits.wholeSeconds, 60);
     EXPECT_EQ(limits.maxBytes, size_t(64) << 10);
     const assets::VersionFileLimits kept = limits;
-    limits.wholeSeconds = 1;
+    // The server gives up after 8 s: each case must end well before that.
     struct Case {
         const char* what;
         size_t announced, trickle;
-        double within;  // seconds
+        int whole;               // the limit set, in seconds
+        double atLeast, within;  // seconds
     } cases[] = {
-        {"a length past the cap", (size_t(64) << 10) + 1, 0, 0.8},
-        {"a trickle", 200, 200, 2.5},
+        {"a length past the cap, answered before the limit", (size_t(64) << 10) + 1, 0, 5, 0, 2.5},
+        {"a trickle, ended at the limit", 200, 200, 1, 0.9, 3.5},
     };
     for (const Case& c : cases) {
+        limits.wholeSeconds = c.whole;
         TrickleServer server(c.announced, c.trickle, std::chrono::milliseconds(200));
         ASSERT_TRUE(server.listening());
         std::vector<int> errors;
@@ -499,6 +501,7 @@ TEST(VersionFiles, CheckUpdateWaitsNoLongerThanTheVersionFileLimits) {
         am->retain();
         auto start = std::chrono::steady_clock::now();
         EXPECT_FALSE(am->checkUpdate()) << c.what;
+        EXPECT_GE(secondsSince(start), c.atLeast) << c.what;
         EXPECT_LT(secondsSince(start), c.within) << c.what;
         EXPECT_EQ(errors, std::vector<int>{int(AssetsManager::ErrorCode::NETWORK)}) << c.what;
 
@@ -510,7 +513,8 @@ TEST(VersionFiles, CheckUpdateWaitsNoLongerThanTheVersionFileLimits) {
             Director::getInstance()->mainLoop();
             usleep(5000);
         }
-        EXPECT_LT(secondsSince(start), c.within + 0.5) << c.what;
+        EXPECT_GE(secondsSince(start), c.atLeast) << c.what;
+        EXPECT_LT(secondsSince(start), c.within) << c.what;
         EXPECT_EQ(errors, std::vector<int>{int(AssetsManager::ErrorCode::NETWORK)}) << c.what;
         am->release();
         Director::getInstance()->mainLoop();
