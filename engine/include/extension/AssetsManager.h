@@ -69,9 +69,9 @@ public:
                                  ErrorCallback errorCallback, ProgressCallback progressCallback,
                                  SuccessCallback successCallback);
 
-    // Reads the version file now (the caller waits for it); true when it
-    // names a version other than the saved one. Reports NETWORK or
-    // NO_NEW_VERSION otherwise.
+    // Reads the version file now (the caller waits for it, at most the
+    // version file's whole limit); true when it names a version other than
+    // the saved one. Reports NETWORK or NO_NEW_VERSION otherwise.
     virtual bool checkUpdate();
     // Starts the update on the worker: the version file when not checked yet,
     // then the package; progress, the unpacking and the result come in later
@@ -148,8 +148,9 @@ public:
         bool compressed = false;
     };
     Manifest() = default;
-    // False, leaving the manifest unloaded, when the text is no manifest.
-    bool parse(const std::string& json, const std::string& fileUrl);
+    // False, leaving the manifest unloaded, when the text is no manifest:
+    // the reason is logged, or given in `reason` when it is not null.
+    bool parse(const std::string& json, const std::string& fileUrl, std::string* reason = nullptr);
     const std::string& getManifestFileUrl() const { return _manifestFileUrl; }
     bool isVersionLoaded() const { return _versionLoaded; }
     bool isLoaded() const { return _loaded; }
@@ -219,7 +220,9 @@ public:
         FAIL_TO_UPDATE,
     };
     // The local manifest file, the storage path, and the name of the custom
-    // event its listeners hear ("" for the default).
+    // event its listeners hear ("" for the default). A storage outside the
+    // writable path is refused with one line: the manager is made, and its
+    // checks and updates end with ERROR_NO_LOCAL_MANIFEST.
     static AssetsManagerEx* create(const std::string& manifestUrl, const std::string& storagePath,
                                    const std::string& eventName);
     ~AssetsManagerEx() override;
@@ -237,11 +240,12 @@ public:
     // Checks when needed, then downloads every asset of the remote manifest
     // on the worker, one asset a frame at most, each reported as it lands.
     void update();
-    // Downloads again the assets that failed last time.
+    // Downloads again the assets that failed last time; after an update that
+    // failed only at saving the manifest, tries the save again.
     void downloadFailedAssets();
 
 protected:
-    enum class Step { NONE, MANIFEST, ASSET };
+    enum class Step { NONE, MANIFEST, ASSET, SAVE };
     AssetsManagerEx() = default;
     bool init(const std::string& manifestUrl, const std::string& storagePath, const std::string& eventName);
     void startManifest(bool thenUpdate);
@@ -255,6 +259,11 @@ protected:
     // Reports the compressed asset that unpacked (or not).
     void landedAsset();
     void reportAsset(const Manifest::Asset& asset, bool ok, const std::string& error);
+    // Writes a plain asset at its place in the storage; the reason when it cannot.
+    std::string placeAsset(const std::string& path, const std::vector<char>& body);
+    // Saves the remote manifest's text as the local manifest, whole or not at
+    // all; the reason when it cannot.
+    std::string saveManifest();
     void finishUpdate();
     void poll();
     void ensurePolling();
@@ -263,11 +272,15 @@ protected:
                   const std::string& message = "", float percent = 0.f, float percentByFile = 0.f);
 
     std::string _manifestUrl, _storagePath, _eventName;
+    // The storage confined to the writable path (a real path ending in '/'),
+    // "" when it was refused; then _refusal says why.
+    std::string _storeDir, _refusal;
     State _state = State::UNCHECKED;
     Manifest* _localManifest = nullptr;   // retained
     Manifest* _remoteManifest = nullptr;  // retained
     std::string _remoteManifestText;      // saved as the local manifest after an update
     std::vector<Manifest::Asset> _failed;
+    bool _saveFailed = false;             // every asset landed, the manifest's save failed
     std::vector<Manifest::Asset> _queue;  // the assets of the update under way
     size_t _next = 0;                     // the queue's next asset
     Step _step = Step::NONE;
@@ -296,15 +309,28 @@ protected:
 
 // The download and unpacking steps (also used by the tests).
 namespace assets {
+// What a transfer fetches. Packages and assets may be large and slow: they
+// are capped at 128 MiB and fail after 30 s without data, with no limit on
+// their whole length. A version file is small and may be waited for: it is
+// capped and limited as versionFileLimits() says.
+enum class Kind { PACKAGE, VERSION_FILE };
+struct VersionFileLimits {
+    int wholeSeconds = 60;               // for the whole transfer
+    size_t maxBytes = size_t(64) << 10;  // for its body
+};
+// The version file's limits, for the whole process (a test shortens them).
+VersionFileLimits& versionFileLimits();
+
 // Fetches a URL (http, https or file only) into bytes while the caller waits;
 // false with a message on failure.
-bool fetch(const std::string& url, unsigned int connectTimeout, std::vector<char>& out, std::string& error);
+bool fetch(const std::string& url, unsigned int connectTimeout, std::vector<char>& out, std::string& error,
+           Kind kind = Kind::PACKAGE);
 
 // One URL fetched on the HTTP client's worker; the main thread polls it and
 // takes the progress and the result.
 class Fetch {
 public:
-    Fetch(const std::string& url, unsigned int connectTimeout);
+    Fetch(const std::string& url, unsigned int connectTimeout, Kind kind = Kind::PACKAGE);
     // Stops the transfer; its place frees at once.
     ~Fetch();
     Fetch(const Fetch&) = delete;

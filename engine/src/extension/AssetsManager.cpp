@@ -4,7 +4,12 @@
 
 #include <rapidjson/document.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -29,10 +34,11 @@ namespace assets {
 namespace {
 
 // The transfers of the asset managers: http, https and file URLs, up to 5
-// redirects, at most 128 MiB (version files and manifests are small, packages
-// may be large but bounded), given up after 30 s without data but never for
-// their length, and a status of 400 or more fails.
-network::HttpClient::Policy fetchPolicy(unsigned int connectTimeout) {
+// redirects, given up after 30 s without data, and a status of 400 or more
+// fails. Packages, assets and manifests are capped at 128 MiB (large but
+// bounded) and never given up for their length; a version file, which a
+// caller may wait for, has a small cap and a limit on the whole transfer.
+network::HttpClient::Policy fetchPolicy(unsigned int connectTimeout, Kind kind) {
     network::HttpClient::Policy policy;
     policy.fileUrls = true;
     policy.maxRedirects = 5;
@@ -41,14 +47,24 @@ network::HttpClient::Policy fetchPolicy(unsigned int connectTimeout) {
     policy.wholeTimeout = 0;
     policy.stallTimeout = 30;
     policy.failOnHttpError = true;
+    if (kind == Kind::VERSION_FILE) {
+        const VersionFileLimits& limits = versionFileLimits();
+        policy.maxBytes = limits.maxBytes;
+        policy.wholeTimeout = limits.wholeSeconds;
+    }
     return policy;
 }
 
 }  // namespace
 
-bool fetch(const std::string& url, unsigned int connectTimeout, std::vector<char>& out, std::string& error) {
+VersionFileLimits& versionFileLimits() {
+    static VersionFileLimits limits;
+    return limits;
+}
+
+bool fetch(const std::string& url, unsigned int connectTimeout, std::vector<char>& out, std::string& error, Kind kind) {
     network::HttpClient* client = network::HttpClient::getInstance();
-    network::HttpTransfer transfer = client->fetch(url, fetchPolicy(connectTimeout));
+    network::HttpTransfer transfer = client->fetch(url, fetchPolicy(connectTimeout, kind));
     client->wait(transfer);
     out.clear();
     if (!transfer.ok()) {
@@ -59,8 +75,8 @@ bool fetch(const std::string& url, unsigned int connectTimeout, std::vector<char
     return true;
 }
 
-Fetch::Fetch(const std::string& url, unsigned int connectTimeout)
-    : _transfer(network::HttpClient::getInstance()->fetch(url, fetchPolicy(connectTimeout))) {}
+Fetch::Fetch(const std::string& url, unsigned int connectTimeout, Kind kind)
+    : _transfer(network::HttpClient::getInstance()->fetch(url, fetchPolicy(connectTimeout, kind))) {}
 
 Fetch::~Fetch() { _transfer.stop(); }
 
@@ -160,7 +176,7 @@ bool AssetsManager::checkUpdate() {
     if (_versionFileUrl.empty()) return false;
     std::vector<char> body;
     std::string error;
-    if (!assets::fetch(_versionFileUrl, _connectionTimeout, body, error)) {
+    if (!assets::fetch(_versionFileUrl, _connectionTimeout, body, error, assets::Kind::VERSION_FILE)) {
         reportError(ErrorCode::NETWORK);
         return false;
     }
@@ -186,7 +202,9 @@ void AssetsManager::update() {
 
 void AssetsManager::startFetch(Step step, const std::string& url) {
     _step = step;
-    _fetch = std::make_unique<assets::Fetch>(url, _connectionTimeout);
+    _fetch = std::make_unique<assets::Fetch>(url, _connectionTimeout,
+                                             step == Step::VERSION ? assets::Kind::VERSION_FILE
+                                                                   : assets::Kind::PACKAGE);
 }
 
 void AssetsManager::startPackage() {
@@ -278,17 +296,19 @@ void AssetsManager::landedPackage() {
 
 // =================================================================== Manifest
 
-bool Manifest::parse(const std::string& json, const std::string& fileUrl) {
+bool Manifest::parse(const std::string& json, const std::string& fileUrl, std::string* reason) {
+    auto refuse = [&](const std::string& why) {
+        if (reason)
+            *reason = why;
+        else
+            log("Manifest %s: %s", fileUrl.c_str(), why.c_str());
+        return false;
+    };
     rapidjson::Document doc;
     json::ParseError error;
-    if (!json::parse(doc, json.c_str(), json.size(), error)) {
-        log("Manifest %s: malformed JSON at offset %zu: %s", fileUrl.c_str(), error.offset, error.message.c_str());
-        return false;
-    }
-    if (!doc.IsObject()) {
-        log("Manifest %s: the top level must be an object", fileUrl.c_str());
-        return false;
-    }
+    if (!json::parse(doc, json.c_str(), json.size(), error))
+        return refuse("malformed JSON at offset " + std::to_string(error.offset) + ": " + error.message);
+    if (!doc.IsObject()) return refuse("the top level must be an object");
     auto text = [&](const char* key) -> std::string {
         auto it = doc.FindMember(key);
         return it != doc.MemberEnd() && it->value.IsString() ? it->value.GetString() : "";
@@ -336,8 +356,79 @@ EventAssetsManagerEx::EventAssetsManagerEx(const std::string& eventName, AssetsM
 namespace {
 const char* const DEFAULT_EVENT_NAME = "assets_manager_ex_event";
 const char* const LOCAL_MANIFEST_NAME = "project.manifest";
+// The manifest is written whole under this name and then renamed over the saved one.
+const char* const SAVING_MANIFEST_NAME = "project.manifest.tmp";
+// Where a saved manifest that does not parse is set aside.
+const char* const BROKEN_MANIFEST_NAME = "project.manifest.bad";
 // The name a compressed asset is kept under while it unpacks.
 const char* const COMPRESSED_ASSET_NAME = "asset.zip";
+
+// The path an asset lands at below the storage: without "." and empty parts
+// and a trailing '/'. The name passed safeEntryName: it holds no "..".
+std::string assetLandingPath(const std::string& name) {
+    std::string path;
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t end = name.find('/', start);
+        if (end == std::string::npos) end = name.size();
+        if (end > start && !(end - start == 1 && name[start] == '.')) {
+            if (!path.empty()) path += '/';
+            path.append(name, start, end - start);
+        }
+        start = end + 1;
+    }
+    return path;
+}
+
+// The manager saves its manifest itself: nothing an update brings lands at
+// the saved manifest or its temporary name, nor below them.
+std::vector<std::string> manifestPaths() { return {LOCAL_MANIFEST_NAME, SAVING_MANIFEST_NAME}; }
+
+bool isManifestPath(const std::string& path) {
+    assets::LeftOut reserved;
+    reserved.paths = manifestPaths();
+    return reserved.covers(path);
+}
+
+// Writes all of data to fd; false with errno set when it cannot.
+bool writeWhole(int fd, const char* data, size_t size) {
+    while (size > 0) {
+        ssize_t n = ::write(fd, data, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = ENOSPC;
+            return false;
+        }
+        data += n;
+        size -= size_t(n);
+    }
+    return true;
+}
+
+// Writes a file whole under the name part (never through a link there) and
+// renames it over target; flushed to disk first when `flush`. The reason when
+// it cannot, with part removed.
+std::string replaceWhole(const std::string& part, const std::string& target, const char* data, size_t size,
+                         bool flush) {
+    ::unlink(part.c_str());  // a leftover (or a link) of an earlier write
+    int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) return std::string("cannot create it: ") + std::strerror(errno);
+    bool ok = writeWhole(fd, data, size) && (!flush || ::fsync(fd) == 0);
+    int code = errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        code = errno;
+    }
+    if (ok && std::rename(part.c_str(), target.c_str()) != 0) {
+        ::unlink(part.c_str());
+        return std::string("cannot rename it: ") + std::strerror(errno);
+    }
+    if (!ok) {
+        ::unlink(part.c_str());
+        return std::string("cannot write it: ") + std::strerror(code);
+    }
+    return "";
+}
 }  // namespace
 
 AssetsManagerEx* AssetsManagerEx::create(const std::string& manifestUrl, const std::string& storagePath,
@@ -361,17 +452,39 @@ AssetsManagerEx::~AssetsManagerEx() {
 
 bool AssetsManagerEx::init(const std::string& manifestUrl, const std::string& storagePath,
                            const std::string& eventName) {
+    FileUtils* files = FileUtils::getInstance();
     _manifestUrl = manifestUrl;
     _storagePath = storagePath;
     if (!_storagePath.empty() && _storagePath.back() != '/') _storagePath += '/';
-    if (!_storagePath.empty()) FileUtils::getInstance()->createDirectory(_storagePath);
+    // Confined once: every file of the manager lands below this real path.
+    if (_storagePath.empty()) {
+        _refusal = "no storage path";
+    } else {
+        std::string real = files->confineToWritablePath(_storagePath, "AssetsManagerEx");
+        if (real.empty())
+            _refusal = "the storage '" + _storagePath + "' is outside the writable path";
+        else if (!files->createDirectory(real))
+            _refusal = "the storage '" + _storagePath + "' cannot be created";
+        else
+            _storeDir = real + "/";
+    }
     _eventName = eventName.empty() ? DEFAULT_EVENT_NAME : eventName;
     _localManifest = new Manifest();
     // An updated manifest in the storage wins over the one shipped with the game.
-    FileUtils* files = FileUtils::getInstance();
-    std::string stored = _storagePath + LOCAL_MANIFEST_NAME;
-    std::string path = !_storagePath.empty() && files->isFileExist(stored) ? stored : manifestUrl;
-    if (!path.empty() && files->isFileExist(path)) _localManifest->parse(files->getStringFromFile(path), path);
+    std::string stored = _storeDir + LOCAL_MANIFEST_NAME;
+    struct stat st;
+    if (!_storeDir.empty() && lstat(stored.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+        std::string reason;
+        if (_localManifest->parse(files->getStringFromFile(stored), stored, &reason)) return true;
+        // A manifest cut short (by an older build's save) would fail every start.
+        std::string aside = _storeDir + BROKEN_MANIFEST_NAME;
+        bool setAside = std::rename(stored.c_str(), aside.c_str()) == 0;
+        log("AssetsManagerEx: the saved manifest %s does not parse (%s); %s, and %s is used", stored.c_str(),
+            reason.c_str(), setAside ? ("set aside as " + aside).c_str() : "it cannot be set aside",
+            manifestUrl.empty() ? "no manifest" : manifestUrl.c_str());
+    }
+    if (!manifestUrl.empty() && files->isFileExist(manifestUrl))
+        _localManifest->parse(files->getStringFromFile(manifestUrl), manifestUrl);
     return true;
 }
 
@@ -411,6 +524,11 @@ void AssetsManagerEx::endSession() {
 
 void AssetsManagerEx::startManifest(bool thenUpdate) {
     using Code = EventAssetsManagerEx::EventCode;
+    if (_storeDir.empty()) {
+        // No place to keep what an update brings: the game runs on what it ships.
+        dispatch(Code::ERROR_NO_LOCAL_MANIFEST, "", _refusal);
+        return;
+    }
     if (!_localManifest->isLoaded()) {
         dispatch(Code::ERROR_NO_LOCAL_MANIFEST);
         return;
@@ -465,7 +583,17 @@ void AssetsManagerEx::update() {
 }
 
 void AssetsManagerEx::downloadFailedAssets() {
-    if (_failed.empty() || isBusy() || !_remoteManifest) return;
+    if (isBusy() || !_remoteManifest) return;
+    if (_failed.empty()) {
+        // Every asset is in place: the save of the manifest is what is left,
+        // reported in a later frame as an update is.
+        if (_saveFailed && _state == State::FAIL_TO_UPDATE) {
+            _state = State::UPDATING;
+            _step = Step::SAVE;
+            ensurePolling();
+        }
+        return;
+    }
     // startAssets empties the list of failures: the retry runs over a copy.
     std::vector<Manifest::Asset> retry = _failed;
     startAssets(retry);
@@ -475,6 +603,7 @@ void AssetsManagerEx::startAssets(const std::vector<Manifest::Asset>& list) {
     _state = State::UPDATING;
     _queue = list;
     _failed.clear();
+    _saveFailed = false;
     _next = 0;
     _step = Step::ASSET;
     ensurePolling();
@@ -502,26 +631,46 @@ void AssetsManagerEx::landAsset(bool fetched, std::vector<char>& body, const std
     const Manifest::Asset& asset = _queue[_next];
     if (fetched && asset.compressed) {
         // Kept in ".download/", where no entry lands, while it unpacks.
-        _unpacking = std::make_unique<assets::Unpacking>(std::move(body), _storagePath, COMPRESSED_ASSET_NAME,
-                                                         AssetsManager::MAX_UNPACKED_BYTES);
+        _unpacking = std::make_unique<assets::Unpacking>(std::move(body), _storeDir, COMPRESSED_ASSET_NAME,
+                                                         AssetsManager::MAX_UNPACKED_BYTES, manifestPaths());
         return;
     }
     bool ok = fetched;
-    std::string target = _storagePath + asset.path;
+    std::string reason = error;
     if (ok) {
-        // Written next to its place, renamed when complete.
-        size_t slash = asset.path.rfind('/');
-        if (slash != std::string::npos)
-            FileUtils::getInstance()->createDirectory(_storagePath + asset.path.substr(0, slash));
-        std::string part = target + ".part";
-        FILE* out = std::fopen(part.c_str(), "wb");
-        ok = out && std::fwrite(body.data(), 1, body.size(), out) == body.size();
-        if (out) ok = std::fclose(out) == 0 && ok;
-        ok = ok && std::rename(part.c_str(), target.c_str()) == 0;
-        if (!ok) std::remove(part.c_str());
+        reason = placeAsset(asset.path, body);
+        ok = reason.empty();
+        if (!ok) log("AssetsManagerEx: cannot place %s: %s", asset.path.c_str(), reason.c_str());
     }
     std::vector<char>().swap(body);
-    reportAsset(_queue[_next++], ok, error);
+    reportAsset(_queue[_next++], ok, reason);
+}
+
+std::string AssetsManagerEx::placeAsset(const std::string& name, const std::vector<char>& body) {
+    std::string path = assetLandingPath(name);
+    if (path.empty()) return "it names the storage folder";
+    if (isManifestPath(path)) {
+        // Counts as arrived: the manifest is saved at the update's end.
+        log("AssetsManagerEx: the asset %s is not written: the manager saves its manifest itself", name.c_str());
+        return "";
+    }
+    // As a package entry lands: each folder on the way a real folder, made
+    // when missing, and no link followed.
+    for (size_t slash = path.find('/'); slash != std::string::npos; slash = path.find('/', slash + 1)) {
+        std::string folder = _storeDir + path.substr(0, slash);
+        struct stat st;
+        if (lstat(folder.c_str(), &st) == 0) {
+            if (!S_ISDIR(st.st_mode)) return path.substr(0, slash) + " is no folder in the storage";
+        } else if (mkdir(folder.c_str(), 0755) != 0 &&
+                   (errno != EEXIST || lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))) {
+            return "cannot create " + path.substr(0, slash) + ": " + std::strerror(errno);
+        }
+    }
+    std::string target = _storeDir + path;
+    struct stat st;
+    if (lstat(target.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return path + " is a folder in the storage";
+    // Written whole beside its place; the rename replaces a link there, not what it points at.
+    return replaceWhole(target + ".part", target, body.data(), body.size(), false);
 }
 
 void AssetsManagerEx::landedAsset() {
@@ -530,6 +679,9 @@ void AssetsManagerEx::landedAsset() {
     const Manifest::Asset& asset = _queue[_next];
     using Outcome = assets::Unpacking::Outcome;
     bool unpacked = unpacking->outcome() != Outcome::NOT_UNPACKED;
+    for (const std::string& entry : unpacking->leftOut())
+        log("AssetsManagerEx: %s: the entry %s is left out: the manager saves its manifest itself", asset.path.c_str(),
+            entry.c_str());
     if (!unpacked) {
         log("AssetsManagerEx: cannot unpack %s: %s", asset.path.c_str(), unpacking->error().c_str());
         dispatch(Code::ERROR_DECOMPRESS, asset.path, unpacking->error());
@@ -556,13 +708,23 @@ void AssetsManagerEx::finishUpdate() {
     endSession();
     _queue.clear();
     if (!_failed.empty()) {
+        _saveFailed = false;
         _state = State::FAIL_TO_UPDATE;
         dispatch(Code::UPDATE_FAILED);
         return;
     }
-    // The remote manifest becomes the local one, saved in the storage.
-    if (!_storagePath.empty() && !_remoteManifestText.empty())
-        FileUtils::getInstance()->writeStringToFile(_remoteManifestText, _storagePath + LOCAL_MANIFEST_NAME);
+    // The remote manifest becomes the local one, saved in the storage; an
+    // update whose manifest is not saved has not landed.
+    std::string reason = saveManifest();
+    if (!reason.empty()) {
+        std::string message = "cannot save " + _storeDir + LOCAL_MANIFEST_NAME + ": " + reason;
+        log("AssetsManagerEx: %s", message.c_str());
+        _saveFailed = true;
+        _state = State::FAIL_TO_UPDATE;
+        dispatch(Code::UPDATE_FAILED, "", message);
+        return;
+    }
+    _saveFailed = false;
     if (_remoteManifest) {
         _remoteManifest->retain();
         _localManifest->release();
@@ -572,7 +734,28 @@ void AssetsManagerEx::finishUpdate() {
     dispatch(Code::UPDATE_FINISHED);
 }
 
+std::string AssetsManagerEx::saveManifest() {
+    // Whole under a temporary name, flushed, then renamed over the saved one:
+    // a full disk or a kill leaves the old manifest or the new, never a part.
+    std::string reason = replaceWhole(_storeDir + SAVING_MANIFEST_NAME, _storeDir + LOCAL_MANIFEST_NAME,
+                                      _remoteManifestText.data(), _remoteManifestText.size(), true);
+    if (reason.empty()) {
+        int dir = ::open(_storeDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dir >= 0) {
+            ::fsync(dir);  // the rename itself
+            ::close(dir);
+        }
+    }
+    return reason;
+}
+
 void AssetsManagerEx::poll() {
+    if (_step == Step::SAVE) {
+        retain();  // a listener may drop the last other reference
+        finishUpdate();
+        release();
+        return;
+    }
     if (_unpacking) {
         if (!_unpacking->done()) return;
         retain();  // a listener may drop the last other reference

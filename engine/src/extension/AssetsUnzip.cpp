@@ -258,8 +258,14 @@ bool safeEntryName(const std::string& name) {
     return true;
 }
 
+bool LeftOut::covers(const std::string& path) const {
+    for (const std::string& p : paths)
+        if (path.compare(0, p.size(), p) == 0 && (path.size() == p.size() || path[p.size()] == '/')) return true;
+    return false;
+}
+
 bool checkPackage(zip_t* zip, const std::string& dir, unsigned long maxBytes, std::vector<PackageEntry>& entries,
-                  std::string& error) {
+                  std::string& error, LeftOut* leftOut) {
     zip_int64_t count = zip_get_num_entries(zip, 0);
     if (count <= 0) {
         error = "the package holds no entries";
@@ -303,6 +309,10 @@ bool checkPackage(zip_t* zip, const std::string& dir, unsigned long maxBytes, st
         std::string path = landingPath(name);
         // A folder entry "./" names the storage folder itself, which is there.
         if (path.empty() && directory) continue;
+        if (leftOut && leftOut->covers(path)) {
+            leftOut->names.push_back(name);
+            continue;
+        }
         std::string reason = path.empty() ? "it names the storage folder" : landings.take(path, directory);
         if (!reason.empty()) {
             error = "refused entry: " + name + ": " + reason;
@@ -366,7 +376,7 @@ bool placePackage(const std::vector<PackageEntry>& entries, const std::string& s
 }
 
 bool unzipConfined(const std::string& zipPath, const std::string& dir, unsigned long maxBytes,
-                   const std::atomic<bool>* stop, std::string& error) {
+                   const std::atomic<bool>* stop, std::string& error, LeftOut* leftOut) {
     std::lock_guard<std::mutex> turn(unpackingTurn);
     zip_t* zip = openPackage(zipPath, error);
     if (!zip) return false;
@@ -374,7 +384,7 @@ bool unzipConfined(const std::string& zipPath, const std::string& dir, unsigned 
     std::string staging = dir + STAGING_NAME + "/";
     bool ok = makePackageFolders(dir);
     if (!ok) error = "cannot create " + dir;
-    ok = ok && checkPackage(zip, dir, maxBytes, entries, error);
+    ok = ok && checkPackage(zip, dir, maxBytes, entries, error, leftOut);
     if (ok) {
         removePackageTree(staging);
         ok = mkdir(staging.c_str(), 0755) == 0;
@@ -399,7 +409,9 @@ bool unzipInto(const std::string& zipPath, const std::string& dir, unsigned long
 
 // ================================================================= Unpacking
 
-Unpacking::Unpacking(std::vector<char> body, const std::string& dir, const std::string& name, unsigned long maxBytes) {
+Unpacking::Unpacking(std::vector<char> body, const std::string& dir, const std::string& name, unsigned long maxBytes,
+                     std::vector<std::string> leftOut) {
+    _leftOut.paths = std::move(leftOut);
     std::string real = FileUtils::getInstance()->confineToWritablePath(dir, "AssetsManager");
     if (real.empty()) {
         _error = "the storage is outside the writable path";
@@ -433,7 +445,7 @@ void Unpacking::run(std::vector<char> body, const std::string& dir, const std::s
             _outcome = Outcome::NOT_STORED;
             _error = "cannot name " + zip;
         } else {
-            bool ok = unzipConfined(zip, dir, maxBytes, &_stop, _error);
+            bool ok = unzipConfined(zip, dir, maxBytes, &_stop, _error, &_leftOut);
             _outcome = ok ? Outcome::LANDED : Outcome::NOT_UNPACKED;
         }
         std::remove(part.c_str());

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cctype>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -196,6 +197,8 @@ bool setUp(Transfer& t, Clock::time_point now, std::string& error) {
     curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, appendCapped);
     curl_easy_setopt(curl, CURLOPT_HEADERDATA, &t.header);
     if (job.isFetch()) {
+        // A length announced past the cap fails at once, before its body comes.
+        curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(std::min<size_t>(policy.maxBytes, INT64_MAX)));
         curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, noteProgress);
         curl_easy_setopt(curl, CURLOPT_XFERINFODATA, t.job.get());
         curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
@@ -487,7 +490,9 @@ void HttpClient::workerLoop() {
                 t.body.writeFailed = true;
             }
             std::string error;
-            if (t.body.overflow || t.header.overflow)
+            if (result == CURLE_FILESIZE_EXCEEDED)
+                error = "response larger than " + std::to_string(t.body.cap) + " bytes";
+            else if (t.body.overflow || t.header.overflow)
                 error = "response larger than " + std::to_string(t.body.overflow ? t.body.cap : t.header.cap) +
                         " bytes";
             else if (t.body.writeFailed)
