@@ -66,8 +66,9 @@ public:
     }
     // Every pixel for which `where` holds equals the other shot's; the others
     // are empty. Reports the first few that differ.
-    void expectSame(const Shot& other, const std::string& what,
-                    const std::function<bool(int, int)>& where = [](int, int) { return true; }) const {
+    void expectSame(
+        const Shot& other, const std::string& what,
+        const std::function<bool(int, int)>& where = [](int, int) { return true; }) const {
         int wrong = 0;
         for (int y = 0; y < _h; ++y)
             for (int x = 0; x < _w; ++x) {
@@ -167,8 +168,9 @@ protected:
         ASSERT_TRUE(GLContext::createHeadless(64, 64));
         Texture2D* texture = Sheet().texture();
         for (const FrameCase& c : frameCases())
-            SpriteFrameCache::getInstance()->addSpriteFrame(
-                SpriteFrame::createWithTexture(texture, c.rect, c.rotated, c.offset, c.original), c.name);
+            SpriteFrameCache::getInstance()->addSpriteFrame(SpriteFrame::createWithTexture(texture, c.rect, c.rotated,
+                                                                                           c.offset, c.original),
+                                                            c.name);
     }
     void TearDown() override {
         SpriteFrameCache::getInstance()->removeSpriteFrames();
