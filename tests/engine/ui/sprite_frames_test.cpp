@@ -229,7 +229,22 @@ std::vector<WidgetKind> widgetKinds() {
              b->setContentSize(originalOf(f));
              return b;
          }},
+        {"Button-disabled",
+         [](const std::string& f) {
+             Button* b = Button::create(f, f, f, P::PLIST);
+             b->setEnabled(false);
+             return b;
+         }},
         {"CheckBox", [](const std::string& f) { return CheckBox::create(f, "", "", "", "", P::PLIST); }},
+        {"CheckBox-cross",
+         [](const std::string& f) {
+             // The cross alone, over a box of the frame's size.
+             CheckBox* c = CheckBox::create("", "", f, "", "", P::PLIST);
+             c->ignoreContentAdaptWithSize(false);
+             c->setContentSize(originalOf(f));
+             c->setSelected(true);
+             return c;
+         }},
         {"LoadingBar", [](const std::string& f) { return LoadingBar::create(f, P::PLIST, 100.f); }},
         {"LoadingBar-nine-slice",
          [](const std::string& f) {
