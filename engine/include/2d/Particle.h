@@ -253,7 +253,11 @@ public:
     void setTextureWithRect(Texture2D* texture, const Rect& rect);
     void setTexture(Texture2D* texture) override;
     const Rect& getTextureRect() const { return _textureRect; }
-    // The frame's texture and rectangle; null is refused.
+    // True while the rectangle is a sprite frame's stored turned: the
+    // particles then draw its image upright.
+    bool isTextureRectRotated() const { return _textureRectRotated; }
+    // The frame's texture and rectangle, turned upright when the frame is
+    // stored rotated (its trimmed part fills each particle); null is refused.
     void setDisplayFrame(SpriteFrame* spriteFrame);
     // Rebuilds the vertex buffers after the GL context came back; counted.
     void listenRendererRecreated(EventCustom* event) { ++_rendererRecreated; }
@@ -270,6 +274,7 @@ protected:
     QuadCommand _quadCommand;
     std::vector<V3F_C4B_T2F_Quad> _drawQuads;
     Rect _textureRect;
+    bool _textureRectRotated = false;
     int _rendererRecreated = 0;
     int _quadCount = 0;
 };

@@ -9,6 +9,7 @@
 namespace cc {
 
 class Label;
+class SpriteFrame;
 class Texture2D;
 
 namespace ui {
@@ -225,8 +226,8 @@ protected:
     void copySpecialProperties(Widget* model) override;
 
     Scale9Sprite* _barRenderer = nullptr;
-    Texture2D* _texture = nullptr;
-    Rect _textureRect;
+    // The bar's image (held): a sprite frame, or the whole of a file's texture.
+    SpriteFrame* _barFrame = nullptr;
     std::string _textureFile;
     TextureResType _renderBarTexType = TextureResType::LOCAL;
     Size _barRendererTextureSize;

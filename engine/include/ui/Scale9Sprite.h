@@ -1,7 +1,10 @@
 // A nine-slice sprite: the source image is cut by its cap insets into nine
 // pieces; at any preferred size the corners keep their size, the edges stretch
 // along their length and the centre fills the rest. With nine-slicing off the
-// whole image is scaled to the preferred size.
+// whole image is scaled to the preferred size. A sprite frame's image is laid
+// out as a sprite of the frame shows it: upright when the sheet stores it
+// rotated, in its original size with the trimmed part at its offset (the
+// pieces show only the trimmed texels that fall in them).
 #pragma once
 #include <string>
 
@@ -37,6 +40,7 @@ public:
     virtual bool init(Sprite* sprite, const Rect& rect, bool rotated, const Vec2& offset, const Size& originalSize,
                       const Rect& capInsets);
     // Each returns false, leaving the sprite empty, when the image cannot be found.
+    // A rectangle of zero takes the whole image.
     virtual bool initWithFile(const std::string& file);
     virtual bool initWithFile(const std::string& file, const Rect& rect);
     virtual bool initWithFile(const Rect& capInsets, const std::string& file);
@@ -45,7 +49,11 @@ public:
     virtual bool initWithSpriteFrame(SpriteFrame* frame, const Rect& capInsets);
     virtual bool initWithSpriteFrameName(const std::string& name);
     virtual bool initWithSpriteFrameName(const std::string& name, const Rect& capInsets);
-    // Replaces the source image; false for a null sprite.
+    // Replaces the source image with a rectangle of the sprite's texture
+    // (stored rotated or not), whose trimmed part lies at the offset in the
+    // original size (a size that is not positive is the rectangle's); a
+    // rectangle of zero takes the sprite's frame as it shows it. False for a
+    // null sprite.
     virtual bool updateWithSprite(Sprite* sprite, const Rect& rect, bool rotated, const Rect& capInsets);
     virtual bool updateWithSprite(Sprite* sprite, const Rect& rect, bool rotated, const Vec2& offset,
                                   const Size& originalSize, const Rect& capInsets);
@@ -54,13 +62,13 @@ public:
     Scale9Sprite* resizableSpriteWithCapInsets(const Rect& capInsets) const;
 
     Sprite* getSprite() const { return _scale9Image; }
-    // The size of the source image.
+    // The size of the source image: a trimmed frame's original size.
     const Size& getOriginalSize() const { return _originalSize; }
     void setPreferredSize(const Size& size);
     const Size& getPreferredSize() const { return _preferredSize; }
     void setContentSize(const Size& size) override;
-    // Cap insets in the source image's points, from its top left; a zero
-    // rectangle cuts the image in thirds.
+    // Cap insets in the source image's points (of its original size), from
+    // its top left; a zero rectangle cuts the image in thirds.
     void setCapInsets(const Rect& capInsets);
     const Rect& getCapInsets() const { return _capInsets; }
     void setInsetLeft(float value);
@@ -89,11 +97,20 @@ private:
     void clearSource();
     void updateInsetsFromCapInsets();
     void rebuildSlices();
-    bool setSource(Texture2D* texture, const Rect& rect, const Rect& capInsets);
+    bool setSource(Texture2D* texture, const Rect& rect, bool rotated, const Vec2& offset, const Size& originalSize,
+                   const Rect& capInsets);
+    // Adds the sprite of the part of the source inside the window (from the
+    // source's top left) stretched over the destination (in the slices' node,
+    // y up); nothing when no stored texel falls in the window.
+    void addPiece(Texture2D* texture, const Rect& window, const Rect& destination);
 
     Sprite* _scale9Image = nullptr;
     Node* _slices = nullptr;
+    // The source's rectangle in its texture (upright size), how it is stored
+    // and where its trimmed part lies in the original size.
     Rect _spriteRect;
+    bool _spriteFrameRotated = false;
+    Vec2 _offset;
     Rect _capInsets;
     Rect _capInsetsInternal;
     Size _originalSize;

@@ -460,6 +460,7 @@ ParticleSystemQuad* ParticleSystemQuad::createWithTotalParticles(int numberOfPar
 void ParticleSystemQuad::setTextureWithRect(Texture2D* texture, const Rect& rect) {
     ParticleSystem::setTexture(texture);
     _textureRect = rect;
+    _textureRectRotated = false;
 }
 
 void ParticleSystemQuad::setTexture(Texture2D* texture) {
@@ -472,8 +473,14 @@ void ParticleSystemQuad::setDisplayFrame(SpriteFrame* spriteFrame) {
         log("ParticleSystemQuad::setDisplayFrame: refused, no frame");
         return;
     }
-    // This build's sprite frames carry no texture yet: the frame is recorded.
-    log("ParticleSystemQuad::setDisplayFrame");
+    // A frame of a sheet has its sheet's texture; a frame without one is refused.
+    Texture2D* texture = spriteFrame->getTexture();
+    if (!texture) {
+        log("ParticleSystemQuad::setDisplayFrame: refused, the frame has no texture");
+        return;
+    }
+    setTextureWithRect(texture, spriteFrame->getRect());
+    _textureRectRotated = spriteFrame->isRotated();
 }
 
 void ParticleSystemQuad::postStep() {

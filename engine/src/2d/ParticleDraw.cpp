@@ -25,9 +25,17 @@ void ParticleSystemQuad::draw(Renderer* renderer, const Mat4& transform, uint32_
         return;
     }
     float tw = float(texture->getPixelsWide()), th = float(texture->getPixelsHigh());
-    Rect r = _texture && _textureRect.size.width > 0.f ? _textureRect : Rect(0.f, 0.f, tw, th);
-    float l = r.origin.x / tw, rr = (r.origin.x + r.size.width) / tw;
-    float t = r.origin.y / th, b = (r.origin.y + r.size.height) / th;
+    bool own = _texture && _textureRect.size.width > 0.f;
+    Rect r = own ? _textureRect : Rect(0.f, 0.f, tw, th);
+    // A rotated frame's image is stored turned a quarter clockwise: it spans
+    // its height across the texture, and each corner takes the texel of the
+    // corner a quarter turn on, so the image shows upright.
+    bool turned = own && _textureRectRotated;
+    float across = turned ? r.size.height : r.size.width, down = turned ? r.size.width : r.size.height;
+    float l = r.origin.x / tw, rr = (r.origin.x + across) / tw;
+    float t = r.origin.y / th, b = (r.origin.y + down) / th;
+    const Tex2F texBL = turned ? Tex2F(l, t) : Tex2F(l, b), texBR = turned ? Tex2F(l, b) : Tex2F(rr, b);
+    const Tex2F texTL = turned ? Tex2F(rr, t) : Tex2F(l, t), texTR = turned ? Tex2F(rr, b) : Tex2F(rr, t);
     // The white stand-in for a missing texture is premultiplied as it is.
     bool premultiplied = !_texture || _texture->hasPremultipliedAlpha();
     // Free particles stay where they were emitted in the world; relative ones
@@ -54,10 +62,10 @@ void ParticleSystemQuad::draw(Renderer* renderer, const Mat4& transform, uint32_
         Color4B color(toWhole<GLubyte>(clamp(p.color.r) * m * 255.f), toWhole<GLubyte>(clamp(p.color.g) * m * 255.f),
                       toWhole<GLubyte>(clamp(p.color.b) * m * 255.f), toWhole<GLubyte>(a * 255.f));
         V3F_C4B_T2F_Quad q;
-        q.bl = {corner(-h, -h), color, Tex2F(l, b)};
-        q.br = {corner(h, -h), color, Tex2F(rr, b)};
-        q.tl = {corner(-h, h), color, Tex2F(l, t)};
-        q.tr = {corner(h, h), color, Tex2F(rr, t)};
+        q.bl = {corner(-h, -h), color, texBL};
+        q.br = {corner(h, -h), color, texBR};
+        q.tl = {corner(-h, h), color, texTL};
+        q.tr = {corner(h, h), color, texTR};
         _drawQuads.push_back(q);
     }
     _quadCommand.init(_globalZOrder, name, draw_program_for(this, GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR),

@@ -82,10 +82,11 @@ void TMXLayer::refreshTile(long index) {
         if (existing) removeChild(existing, true);
         return;
     }
+    // The texture first: it gives the tile set its image size when the file left that out.
+    Texture2D* texture = tileTexture();
     Rect rect = _tileSet ? _tileSet->getRectForGID(gid) : Rect(0, 0, _mapTileSize.width, _mapTileSize.height);
     Sprite* tile = existing;
     if (!tile) {
-        Texture2D* texture = tileTexture();
         tile = texture ? Sprite::createWithTexture(texture, rect) : Sprite::create();
         if (!tile) return;
         addChild(tile, drawOrderOf(index), int(index));
@@ -99,8 +100,8 @@ void TMXLayer::refreshTile(long index) {
 }
 
 Texture2D* TMXLayer::tileTexture() {
-    std::string image = _tileSet ? _tileSet->_sourceImage : std::string();
-    if (image.empty()) return nullptr;
+    if (!_tileSet || _tileSet->_sourceImage.empty()) return nullptr;
+    const std::string& image = _tileSet->_sourceImage;
     // One attempt per image: a missing image gives one line, not one per tile.
     if (image != _triedImage) {
         _triedImage = image;
@@ -112,6 +113,11 @@ Texture2D* TMXLayer::tileTexture() {
             log("ccexp TMXLayer: the tile image '%s' of layer '%s' cannot be loaded", image.c_str(),
                 _layerName.c_str());
     }
+    // The image's width and height are optional in the file (older editors and
+    // hand-written maps leave them out): the loaded image gives them, as it
+    // does for the core map's layers, so the tiles are cut row by row.
+    if (_tileTexture && (!(_tileSet->_imageSize.width > 0.f) || !(_tileSet->_imageSize.height > 0.f)))
+        _tileSet->_imageSize = _tileTexture->getContentSize();
     return _tileTexture;
 }
 

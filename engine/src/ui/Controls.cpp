@@ -12,6 +12,7 @@
 #include "text/Label.h"
 #include "ui/Scale9Sprite.h"
 
+#include "FrameImage.h"
 #include "Made.h"
 
 namespace cc {
@@ -498,7 +499,7 @@ void ImageView::copySpecialProperties(Widget* widget) {
 
 LoadingBar::LoadingBar() { LoadingBar::initRenderer(); }
 LoadingBar::~LoadingBar() {
-    if (_texture) _texture->release();
+    if (_barFrame) _barFrame->release();
 }
 
 LoadingBar* LoadingBar::create() { return made(new LoadingBar()); }
@@ -529,22 +530,21 @@ void LoadingBar::loadTexture(const std::string& texture, TextureResType texType)
     if (texture.empty()) return;
     _textureFile = texture;
     _renderBarTexType = texType;
-    Texture2D* tex = nullptr;
-    Rect rect;
+    SpriteFrame* frame = nullptr;
     if (texType == TextureResType::PLIST) {
-        if (SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(texture)) {
-            tex = frame->getTexture();
-            rect = frame->getRect();
-        }
-    } else {
-        tex = TextureCache::getInstance()->addImage(texture);
-        if (tex) rect = Rect(Vec2::ZERO, tex->getContentSize());
+        frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(texture);
+        if (frame && !frame->getTexture()) frame = nullptr;
+    } else if (Texture2D* tex = TextureCache::getInstance()->addImage(texture)) {
+        frame = SpriteFrame::createWithTexture(tex, Rect(Vec2::ZERO, tex->getContentSize()));
     }
-    if (tex) tex->retain();
-    if (_texture) _texture->release();
-    _texture = tex;
-    _textureRect = rect;
-    _barRendererTextureSize = tex ? rect.size : Size::ZERO;
+    if (frame) frame->retain();
+    if (_barFrame) _barFrame->release();
+    _barFrame = frame;
+    // A trimmed frame's bar is as large as its original image.
+    _barRendererTextureSize = frame ? detail::FrameImage::of(frame->getRect(), frame->isRotated(), frame->getOffset(),
+                                                             frame->getOriginalSize())
+                                          .originalSize
+                                    : Size::ZERO;
     updateContentSizeWithTextureSize(_barRendererTextureSize);
     updateBar();
 }
@@ -590,29 +590,32 @@ void LoadingBar::onSizeChanged() {
 }
 
 // The renderer shows the filled part: nine-sliced bars stretch their image
-// over it, plain bars show the matching part of the texture scaled to it.
+// over it, plain bars show the matching part of the image (of its original
+// size, so a trimmed frame's margin counts) scaled to it.
 void LoadingBar::updateBar() {
     if (!_barRenderer) return;
     Rect filled = getFilledRect();
     bool left = _direction == Direction::LEFT;
     _barRenderer->setAnchorPoint(Vec2(left ? 0.f : 1.f, 0.5f));
     _barRenderer->setPosition(Vec2(left ? 0.f : _contentSize.width, _contentSize.height / 2.f));
-    if (!_texture) return;
-    Sprite* source = Sprite::createWithTexture(_texture, _textureRect, false);
-    if (!source) return;
+    if (!_barFrame) return;
+    Texture2D* texture = _barFrame->getTexture();
     _barRenderer->setScale9Enabled(_scale9Enabled);
     if (_scale9Enabled) {
-        _barRenderer->updateWithSprite(source, _textureRect, false, _capInsets);
+        _barRenderer->setSpriteFrame(_barFrame, _capInsets);
     } else {
-        float tw = _textureRect.size.width * _percent / 100.f;
-        Rect part = _textureRect;
-        part.size.width = tw;
-        if (!left) part.origin.x += _textureRect.size.width - tw;
-        if (tw <= 0.f) {
+        detail::FrameImage image = detail::FrameImage::of(_barFrame->getRect(), _barFrame->isRotated(),
+                                                          _barFrame->getOffset(), _barFrame->getOriginalSize());
+        float whole = image.originalSize.width;
+        float tw = whole * _percent / 100.f;
+        if (!(tw > 0.f)) {
             _barRenderer->setVisible(false);
             return;
         }
-        _barRenderer->updateWithSprite(source, part, false, Rect::ZERO);
+        detail::FrameImage part = image.cropped(Rect(left ? 0.f : whole - tw, 0.f, tw, image.originalSize.height));
+        _barRenderer->setSpriteFrame(SpriteFrame::createWithTexture(texture, part.rect, part.rotated, part.offset,
+                                                                    part.originalSize),
+                                     Rect::ZERO);
     }
     _barRenderer->setVisible(filled.size.width > 0.f);
     _barRenderer->setPreferredSize(filled.size);

@@ -7,6 +7,8 @@
 #include "renderer/Texture2D.h"
 #include "renderer/TextureCache.h"
 
+#include "FrameImage.h"
+
 namespace cc {
 namespace ui {
 
@@ -82,29 +84,33 @@ void Scale9Sprite::clearSource() {
     if (_scale9Image) _scale9Image->release();
     _scale9Image = nullptr;
     _spriteRect = Rect::ZERO;
+    _spriteFrameRotated = false;
+    _offset = Vec2::ZERO;
     _originalSize = Size::ZERO;
 }
 
-// Takes a texture region as the source; a null texture leaves the sprite empty.
-bool Scale9Sprite::setSource(Texture2D* texture, const Rect& rect, const Rect& capInsets) {
+// Takes a frame of the texture as the source; a null texture leaves the sprite
+// empty. The source sprite shows the whole frame, as getSprite gives it.
+bool Scale9Sprite::setSource(Texture2D* texture, const Rect& rect, bool rotated, const Vec2& offset,
+                             const Size& originalSize, const Rect& capInsets) {
     init();
     if (!texture) {
         clearSource();
         rebuildSlices();
         return false;
     }
-    Rect r = rect;
-    if (r.equals(Rect::ZERO)) {
-        Size ts = texture->getContentSize();
-        r = Rect(0, 0, ts.width, ts.height);
-    }
-    Sprite* source = Sprite::createWithTexture(texture, r, false);
+    detail::FrameImage image = detail::FrameImage::of(rect, rotated, offset, originalSize);
+    SpriteFrame* frame = SpriteFrame::createWithTexture(texture, image.rect, image.rotated, image.offset,
+                                                        image.originalSize);
+    Sprite* source = Sprite::createWithSpriteFrame(frame);
     if (!source) return false;
     source->retain();
     if (_scale9Image) _scale9Image->release();
     _scale9Image = source;
-    _spriteRect = r;
-    _originalSize = r.size;
+    _spriteRect = image.rect;
+    _spriteFrameRotated = image.rotated;
+    _offset = image.offset;
+    _originalSize = image.originalSize;
     _capInsets = capInsets;
     if (_preferredSize.equals(Size::ZERO)) _preferredSize = _originalSize;
     updateInsetsFromCapInsets();
@@ -138,7 +144,9 @@ bool Scale9Sprite::initWithFile(const Rect& capInsets, const std::string& file) 
 bool Scale9Sprite::initWithFile(const std::string& file, const Rect& rect, const Rect& capInsets) {
     init();
     Texture2D* texture = file.empty() ? nullptr : TextureCache::getInstance()->addImage(file);
-    return setSource(texture, rect, capInsets);
+    Rect r = rect;
+    if (texture && r.equals(Rect::ZERO)) r = Rect(Vec2::ZERO, texture->getContentSize());
+    return setSource(texture, r, false, Vec2::ZERO, r.size, capInsets);
 }
 
 bool Scale9Sprite::initWithSpriteFrame(SpriteFrame* frame) { return initWithSpriteFrame(frame, Rect::ZERO); }
@@ -146,7 +154,8 @@ bool Scale9Sprite::initWithSpriteFrame(SpriteFrame* frame) { return initWithSpri
 bool Scale9Sprite::initWithSpriteFrame(SpriteFrame* frame, const Rect& capInsets) {
     init();
     if (!frame) return false;
-    return setSource(frame->getTexture(), frame->getRect(), capInsets);
+    return setSource(frame->getTexture(), frame->getRect(), frame->isRotated(), frame->getOffset(),
+                     frame->getOriginalSize(), capInsets);
 }
 
 bool Scale9Sprite::initWithSpriteFrameName(const std::string& name) {
@@ -166,19 +175,28 @@ bool Scale9Sprite::updateWithSprite(Sprite* sprite, const Rect& rect, bool rotat
 bool Scale9Sprite::updateWithSprite(Sprite* sprite, const Rect& rect, bool rotated, const Vec2& offset,
                                     const Size& originalSize, const Rect& capInsets) {
     if (!sprite) return false;
-    Rect r = rect.equals(Rect::ZERO) ? sprite->getTextureRect() : rect;
-    return setSource(sprite->getTexture(), r, capInsets);
+    if (rect.equals(Rect::ZERO)) {
+        // The sprite's frame as it shows it; the flips are the sprite's own.
+        SpriteFrame* shown = sprite->getSpriteFrame();
+        if (!shown) return setSource(nullptr, Rect::ZERO, false, Vec2::ZERO, Size::ZERO, capInsets);
+        return setSource(shown->getTexture(), shown->getRect(), shown->isRotated(), shown->getOffset(),
+                         shown->getOriginalSize(), capInsets);
+    }
+    return setSource(sprite->getTexture(), rect, rotated, offset, originalSize, capInsets);
 }
 
 void Scale9Sprite::setSpriteFrame(SpriteFrame* frame, const Rect& capInsets) {
     if (!frame) return;
-    setSource(frame->getTexture(), frame->getRect(), capInsets);
+    setSource(frame->getTexture(), frame->getRect(), frame->isRotated(), frame->getOffset(), frame->getOriginalSize(),
+              capInsets);
 }
 
 Scale9Sprite* Scale9Sprite::resizableSpriteWithCapInsets(const Rect& capInsets) const {
     auto* copy = new Scale9Sprite();
     bool ok = copy->init();
-    if (ok && _scale9Image) ok = copy->setSource(_scale9Image->getTexture(), _spriteRect, capInsets);
+    if (ok && _scale9Image)
+        ok = copy->setSource(_scale9Image->getTexture(), _spriteRect, _spriteFrameRotated, _offset, _originalSize,
+                             capInsets);
     return finish(copy, ok);
 }
 
@@ -256,9 +274,28 @@ void Scale9Sprite::disableCascadeOpacity() {
 
 const Vector<Node*>& Scale9Sprite::getSlices() const { return _slices->getChildren(); }
 
+void Scale9Sprite::addPiece(Texture2D* texture, const Rect& window, const Rect& destination) {
+    detail::FrameImage image{_spriteRect, _spriteFrameRotated, _offset, _originalSize};
+    Rect part = image.visibleIn(window);
+    if (!(part.size.width > 0.f) || !(part.size.height > 0.f)) return;
+    Sprite* s = Sprite::createWithTexture(texture, image.textureRectOf(part), _spriteFrameRotated);
+    if (!s) return;
+    float kx = destination.size.width / window.size.width, ky = destination.size.height / window.size.height;
+    // The window's rows run down from its top; the destination's y runs up.
+    float below = window.origin.y + window.size.height - part.origin.y - part.size.height;
+    s->setAnchorPoint(Vec2::ZERO);
+    s->setPosition(
+        Vec2(destination.origin.x + (part.origin.x - window.origin.x) * kx, destination.origin.y + below * ky));
+    s->setScale(kx, ky);
+    s->setCameraMask(_slices->getCameraMask(), false);
+    _slices->addChild(s);
+}
+
 // Lays the pieces out for the preferred size. Columns and rows are measured
-// in the source (rows from its top); corners keep their size unless the
-// preferred size is smaller than the two caps, which then shrink together.
+// in the source's original size (rows from its top); corners keep their size
+// unless the preferred size is smaller than the two caps, which then shrink
+// together. Each piece shows the trimmed texels inside it, so a trimmed
+// frame's transparent margin takes its place without a sprite.
 // The new pieces take the camera mask of the node that holds them, so a mask
 // set before the rebuild still holds.
 void Scale9Sprite::rebuildSlices() {
@@ -273,13 +310,8 @@ void Scale9Sprite::rebuildSlices() {
     Texture2D* texture = _scale9Image->getTexture();
     Size P = _preferredSize;
     if (!_scale9Enabled) {
-        Sprite* whole = Sprite::createWithTexture(texture, _spriteRect, false);
-        if (!whole) return;
-        whole->setAnchorPoint(Vec2::ZERO);
-        whole->setScale(_originalSize.width > 0 ? P.width / _originalSize.width : 1.f,
-                        _originalSize.height > 0 ? P.height / _originalSize.height : 1.f);
-        whole->setCameraMask(_slices->getCameraMask(), false);
-        _slices->addChild(whole);
+        if (_originalSize.width > 0.f && _originalSize.height > 0.f && P.width > 0.f && P.height > 0.f)
+            addPiece(texture, Rect(Vec2::ZERO, _originalSize), Rect(Vec2::ZERO, P));
         return;
     }
     const Rect& c = _capInsetsInternal;
@@ -312,14 +344,7 @@ void Scale9Sprite::rebuildSlices() {
             float sw = srcCols[col], sh = srcRows[row];
             float dw = dstCols[col], dh = dstRows[row];
             if (sw <= 0.f || sh <= 0.f || dw <= 0.f || dh <= 0.f) continue;
-            Rect piece(_spriteRect.origin.x + srcX[col], _spriteRect.origin.y + srcY[row], sw, sh);
-            Sprite* s = Sprite::createWithTexture(texture, piece, false);
-            if (!s) continue;
-            s->setAnchorPoint(Vec2::ZERO);
-            s->setPosition(Vec2(dstX[col], dstY[row]));
-            s->setScale(dw / sw, dh / sh);
-            s->setCameraMask(_slices->getCameraMask(), false);
-            _slices->addChild(s);
+            addPiece(texture, Rect(srcX[col], srcY[row], sw, sh), Rect(dstX[col], dstY[row], dw, dh));
         }
 }
 

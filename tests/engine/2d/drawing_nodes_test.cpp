@@ -18,6 +18,7 @@
 #include "2d/Grid.h"
 #include "2d/Layer.h"
 #include "2d/MotionStreak.h"
+#include "2d/Particle.h"
 #include "2d/ProgressTimer.h"
 #include "2d/RenderTexture.h"
 #include "2d/Sprite.h"
@@ -883,4 +884,70 @@ TEST_F(DrawingNodes, ThreeDRotationsTurnTheNodeAboutEachAxis) {
     shot.expect(10, 20, kNone, "beyond the narrowed sprite");
     shot.expect(22, 12, kNone, "beyond the narrowed sprite");
     EXPECT_NEAR(sprite->getNodeToParentTransform().m[0], 4.f * 0.5f, 1e-4f);
+}
+
+// ------------------------------------------------------------ particles of a sprite frame
+
+namespace {
+
+// The quarters image stored rotated, as a sheet keeps it: upright, its
+// image is green top left, white top right, red bottom left, blue bottom right.
+const Quarters kQuartersStoredTurned{kGreen, kWhite, kRed, kBlue};
+
+// One still, opaque white particle 16 points wide about (16, 16).
+ParticleSystemQuad* stillParticle() {
+    ParticleSystemQuad* emitter = ParticleSystemQuad::createWithTotalParticles(1);
+    EXPECT_NE(emitter, nullptr);
+    emitter->setPositionType(ParticleSystem::PositionType::GROUPED);
+    emitter->setEmitterMode(ParticleSystem::Mode::GRAVITY);
+    emitter->setDuration(ParticleSystem::DURATION_INFINITY);
+    emitter->setEmissionRate(100);
+    emitter->setLife(100);
+    emitter->setSpeed(0);
+    emitter->setStartSize(16);
+    emitter->setEndSize(ParticleSystem::START_SIZE_EQUAL_TO_END_SIZE);
+    emitter->setStartColor(Color4F(1, 1, 1, 1));
+    emitter->setEndColor(Color4F(1, 1, 1, 1));
+    emitter->setBlendFunc(BlendFunc::ALPHA_PREMULTIPLIED);
+    emitter->setPosition(16, 16);
+    emitter->update(0.05f);
+    EXPECT_EQ(emitter->getParticleCount(), 1);
+    return emitter;
+}
+
+}  // namespace
+
+// An emitter given a frame shows the frame's texture and rectangle; a frame
+// stored rotated is drawn upright, as a sprite of the same frame draws it.
+TEST_F(DrawingNodes, AnEmitterShowsTheSpriteFrameItIsGiven) {
+    Texture2D* quarters = TextureCache::getInstance()->addImage(quartersPng());
+    ASSERT_NE(quarters, nullptr);
+    {
+        ParticleSystemQuad* emitter = stillParticle();
+        SpriteFrame* green = SpriteFrame::createWithTexture(quarters, Rect(2, 0, 2, 2));
+        emitter->setDisplayFrame(green);
+        EXPECT_EQ(emitter->getTexture(), quarters);
+        EXPECT_TRUE(emitter->getTextureRect().equals(Rect(2, 0, 2, 2)));
+        EXPECT_FALSE(emitter->isTextureRectRotated());
+        Shot shot = draw(emitter, "particle-frame-part");
+        for (int x : {10, 22})
+            for (int y : {10, 22}) shot.expect(x, y, kGreen, "the frame's part");
+    }
+    SpriteFrame* turned = SpriteFrame::createWithTexture(quarters, Rect(0, 0, 4, 4), true, Vec2::ZERO, Size(4, 4));
+    Sprite* sprite = Sprite::createWithSpriteFrame(turned);
+    ASSERT_NE(sprite, nullptr);
+    sprite->setScale(4.f);
+    sprite->setPosition(16, 16);
+    expectQuarters(draw(sprite, "particle-frame-sprite"), kQuartersStoredTurned, "the sprite of the rotated frame");
+    ParticleSystemQuad* emitter = stillParticle();
+    emitter->setDisplayFrame(turned);
+    EXPECT_TRUE(emitter->isTextureRectRotated());
+    expectQuarters(draw(emitter, "particle-frame-turned"), kQuartersStoredTurned, "the emitter of the rotated frame");
+    // A later rectangle is an upright one again.
+    emitter->setTextureWithRect(quarters, Rect(0, 0, 4, 4));
+    EXPECT_FALSE(emitter->isTextureRectRotated());
+    expectQuarters(draw(emitter, "particle-frame-reset"), kUpright, "the emitter's own rectangle");
+    // A null frame is refused: the emitter keeps what it shows.
+    emitter->setDisplayFrame(nullptr);
+    EXPECT_EQ(emitter->getTexture(), quarters);
 }

@@ -3,11 +3,19 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "2d/Sprite.h"
 #include "base/AutoreleasePool.h"
+#include "platform/FileUtils.h"
+#include "platform/Image.h"
 #include "tilemap/ExperimentalTMX.h"
+#include "tilemap/TMX.h"
 
 using cc::Vec2;
 namespace ex = cc::experimental;
@@ -160,6 +168,84 @@ TEST_F(ExperimentalTmx, PropertiesObjectGroupsAndRefusals) {
     bare->setupTiles();
     bare->setupTileSprite(nullptr, Vec2(0, 0), 1);
     bare->release();
+}
+
+// Writes a file under the folder, which it makes; the file's path.
+std::string writeTestFile(const std::string& dir, const std::string& name, const std::string& text) {
+    std::string mkdir = "mkdir -p '" + dir + "'";
+    EXPECT_EQ(std::system(mkdir.c_str()), 0);
+    std::string path = dir + "/" + name;
+    FILE* f = std::fopen(path.c_str(), "wb");
+    EXPECT_NE(f, nullptr) << path;
+    if (f) {
+        std::fwrite(text.data(), 1, text.size(), f);
+        std::fclose(f);
+    }
+    return path;
+}
+
+// A tile set whose <image> gives no width or height is cut by the size of the
+// image it loads, as the core map cuts it: tile n lies in its row and column
+// of the image, not down a single column.
+TEST(ExperimentalTmxImageSize, TilesAreCutByTheLoadedImageWhenTheFileGivesNoSize) {
+    // Inside the writable path: the engine writes images nowhere else.
+    std::string dir = cc::FileUtils::getInstance()->getWritablePath() + "ccexp-image-size-" + std::to_string(getpid());
+    ASSERT_TRUE(cc::FileUtils::getInstance()->createDirectory(dir));
+    struct Case {
+        const char* name;
+        int imageW, imageH, margin, spacing;
+        bool external;
+        // The texture rectangle of each of the layer's four tiles, gids 1, 2, 5 and 6.
+        std::vector<cc::Rect> want;
+    };
+    // 8 x 8 tiles. 32 x 16: four to a row. 40 x 28 with margin 2 and spacing 4:
+    // (40 - 4 + 4) / 12 = 3 to a row, tile n at (2 + 12 (n % 3), 2 + 12 (n / 3)).
+    const std::vector<Case> cases = {
+        {"inline", 32, 16, 0, 0, false, {{0, 0, 8, 8}, {8, 0, 8, 8}, {0, 8, 8, 8}, {8, 8, 8, 8}}},
+        {"tsx", 32, 16, 0, 0, true, {{0, 0, 8, 8}, {8, 0, 8, 8}, {0, 8, 8, 8}, {8, 8, 8, 8}}},
+        {"inline-margin-spacing", 40, 28, 2, 4, false, {{2, 2, 8, 8}, {14, 2, 8, 8}, {14, 14, 8, 8}, {26, 14, 8, 8}}},
+        {"tsx-margin-spacing", 40, 28, 2, 4, true, {{2, 2, 8, 8}, {14, 2, 8, 8}, {14, 14, 8, 8}, {26, 14, 8, 8}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string image = std::string(c.name) + ".png";
+        std::vector<unsigned char> rgba(size_t(c.imageW * c.imageH * 4), 255);
+        auto* png = new cc::Image();
+        bool saved = png->initWithRGBAData(rgba.data(), c.imageW, c.imageH) &&
+                     png->saveToFile(dir + "/" + image, false);
+        png->release();
+        ASSERT_TRUE(saved);
+        std::string set = "name=\"s\" tilewidth=\"8\" tileheight=\"8\" margin=\"" + std::to_string(c.margin) +
+                          "\" spacing=\"" + std::to_string(c.spacing) + "\"><image source=\"" + image +
+                          "\"/></tileset>";
+        std::string tileset = "<tileset firstgid=\"1\" " + set;
+        if (c.external) {
+            writeTestFile(dir, std::string(c.name) + ".tsx", "<tileset " + set);
+            tileset = "<tileset firstgid=\"1\" source=\"" + std::string(c.name) + ".tsx\"/>";
+        }
+        std::string path = writeTestFile(
+            dir, std::string(c.name) + ".tmx",
+            "<map orientation=\"orthogonal\" width=\"2\" height=\"2\" tilewidth=\"8\" tileheight=\"8\">" + tileset +
+                "<layer name=\"l\" width=\"2\" height=\"2\"><data encoding=\"csv\">1,2,5,6</data></layer></map>");
+        ex::TMXTiledMap* map = ex::TMXTiledMap::create(path);
+        cc::TMXTiledMap* core = cc::TMXTiledMap::create(path);
+        ASSERT_NE(map, nullptr);
+        ASSERT_NE(core, nullptr);
+        ASSERT_NE(map->getLayer("l"), nullptr);
+        for (int i = 0; i < 4; ++i) {
+            Vec2 at(float(i % 2), float(i / 2));
+            cc::Sprite* tile = map->getLayer("l")->getTileAt(at);
+            cc::Sprite* coreTile = core->getLayer("l")->getTileAt(at);
+            ASSERT_NE(tile, nullptr);
+            ASSERT_NE(coreTile, nullptr);
+            ASSERT_NE(tile->getTexture(), nullptr) << "the tile image loads";
+            EXPECT_TRUE(tile->getTextureRect().equals(c.want[size_t(i)]))
+                << "tile " << i << ": " << tile->getTextureRect().origin.x << ", " << tile->getTextureRect().origin.y;
+            EXPECT_TRUE(coreTile->getTextureRect().equals(c.want[size_t(i)])) << "the core map's tile " << i;
+        }
+    }
+    cc::PoolManager::getInstance()->getCurrentPool()->clear();
+    cc::FileUtils::getInstance()->removeDirectory(dir + "/");
 }
 
 }  // namespace

@@ -160,6 +160,18 @@ describe('particle emitters', function()
     assert.is_nil(cc.ParticleFire:createWithTotalParticles(-1))
   end)
 
+  it('show the texture of a sprite frame they are given', function()
+    local sheet = cc.RenderTexture:create(8, 8):getSprite():getTexture()
+    local frame = cc.SpriteFrame:createWithTexture(sheet, { x = 2, y = 0, width = 4, height = 2 }, true,
+      { x = 0, y = 0 }, { width = 4, height = 2 })
+    local e = cc.ParticleSystemQuad:createWithTotalParticles(1)
+    assert.is_nil(e:getTexture())
+    e:setDisplayFrame(frame)
+    assert.are.equal(sheet, e:getTexture())
+    e:setDisplayFrame(nil)  -- refused: the frame's texture stays
+    assert.are.equal(sheet, e:getTexture())
+  end)
+
   it('join a batch node, which takes emitters only', function()
     local batch = cc.ParticleBatchNode:createWithTexture(nil)
     assert.is_true(is_type('cc.ParticleBatchNode', batch))

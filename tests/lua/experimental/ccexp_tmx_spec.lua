@@ -211,6 +211,23 @@ describe('ccexp.TMXLayer', function()
     assert.are.same({ x = 3, y = 4 }, position(sprite))
   end)
 
+  it('cuts tiles by the loaded image when the tile set gives no image size', function()
+    -- A 32 x 16 image of 8 x 8 tiles: four to a row, so gid 6 is the second tile of the second row.
+    local rt = cc.RenderTexture:create(32, 16)
+    rt:beginWithClear(0, 1, 0, 1)
+    rt:endToLua()
+    assert.is_true(rt:saveToFile('ccexp_sizeless.png', 1, true))
+    local folder = cc.FileUtils:getInstance():getWritablePath()
+    local map = ccexp.TMXTiledMap:createWithXML('<map orientation="orthogonal" width="2" height="1" tilewidth="8"'
+      .. ' tileheight="8"><tileset firstgid="1" name="s" tilewidth="8" tileheight="8">'
+      .. '<image source="ccexp_sizeless.png"/></tileset><layer name="l" width="2" height="1">'
+      .. '<data encoding="csv">2,6</data></layer></map>', folder)
+    assert.is_not_nil(map)
+    local layer = map:getLayer('l')
+    assert.are.same({ x = 8, y = 0, width = 8, height = 8 }, layer:getTileAt({ x = 0, y = 0 }):getTextureRect())
+    assert.are.same({ x = 8, y = 8, width = 8, height = 8 }, layer:getTileAt({ x = 1, y = 0 }):getTextureRect())
+  end)
+
   it('raises the count and conversion messages', function()
     local map, ground = load()
     local p = { x = 0, y = 0 }

@@ -1,7 +1,9 @@
 -- Module "ccui" widgets drawn in the headless context: an image view shows
 -- its texture where it stands, a disabled button shows its texture tinted,
--- and a nine-slice sprite fills its preferred size. The image is made by the
--- test: a render texture cleared to a colour and saved under the writable path.
+-- a nine-slice sprite fills its preferred size, and widgets given a trimmed
+-- sprite frame take the frame's original size with the trimmed part in its
+-- place. The image is made by the test: a render texture cleared to a colour
+-- and saved under the writable path.
 require 'testhost'
 
 local writable = cc.FileUtils:getInstance():getWritablePath()
@@ -65,5 +67,30 @@ describe('ccui drawing', function()
     near({0, 255, 0, 255}, at(26, 8))
     near({0, 0, 0, 0}, at(30, 8))
     near({0, 0, 0, 0}, at(2, 8))
+  end)
+
+  it('lays a trimmed sprite frame out in its original size, as a sprite does', function()
+    -- An 8 x 8 image trimmed to its 4 x 4 top right quarter (the sheet's green texels).
+    local frame = cc.SpriteFrame:create(green, {x = 0, y = 0, width = 4, height = 4}, false, {x = 2, y = 2},
+      {width = 8, height = 8})
+    cc.SpriteFrameCache:getInstance():addSpriteFrame(frame, 'ccui_trimmed')
+    local plist = 1  -- ccui.TextureResType.plistType
+    local widgets = {
+      ccui.ImageView:create('ccui_trimmed', plist),
+      ccui.Button:create('ccui_trimmed', '', '', plist),
+      ccui.CheckBox:create('ccui_trimmed', '', '', '', '', plist),
+      ccui.LoadingBar:create(),
+      cc.Sprite:createWithSpriteFrameName('ccui_trimmed'),
+    }
+    widgets[4]:loadTexture('ccui_trimmed', plist)
+    for i, widget in ipairs(widgets) do
+      assert.are.same({width = 8, height = 8}, widget:getContentSize())
+      widget:setPosition(8 + 16 * (i - 1), 8)  -- the original image: 4 .. 12 across, 4 .. 12 down
+      local at = draw(80, 16, {widget})
+      near({0, 255, 0, 255}, at(16 * (i - 1) + 10, 6))
+      near({0, 0, 0, 0}, at(16 * (i - 1) + 6, 6))
+      near({0, 0, 0, 0}, at(16 * (i - 1) + 10, 10))
+    end
+    cc.SpriteFrameCache:getInstance():removeSpriteFrameByName('ccui_trimmed')
   end)
 end)
