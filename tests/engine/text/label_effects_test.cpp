@@ -159,7 +159,9 @@ TEST_F(LabelEffects, AShadowBlurIsHeldToWhatAFrameAffords) {
         EXPECT_TRUE(ordinary.lines.empty()) << ordinary.lines.front();
         // cc.LabelTTF holds its blur to 1024 itself.
         EXPECT_EQ(countContaining(held.lines, "shadow blur of"), 1u);
-        EXPECT_EQ(countContaining(held.lines, kind == Kind::LABEL_TTF ? "of 1024 px is drawn as" : "of 1000000000 px is drawn as"), 1u);
+        EXPECT_EQ(countContaining(held.lines,
+                                  kind == Kind::LABEL_TTF ? "of 1024 px is drawn as" : "of 1000000000 px is drawn as"),
+                  1u);
         // Still drawn: the text over its shadow.
         EXPECT_GT(ordinary.marked, 1000);
         EXPECT_NEAR(held.marked, ordinary.marked, ordinary.marked / 10);
