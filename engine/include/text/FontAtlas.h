@@ -83,7 +83,7 @@ public:
     // falling linearly from the glyph's edge to 0 at `size` pixels. BLUR:
     // the glyph blurred by a Gaussian of radius `size` pixels. A glow or a
     // blur whose making would take more than a frame affords for the glyph
-    // (its image held to a page, its work to about 8 million pixels read) is
+    // (its image held to a page, its work to about 2 million pixels read) is
     // made at the largest size that does not; `size` in the image says which.
     enum class Effect { OUTLINE = 0, GLOW = 1, BLUR = 2 };
     static constexpr int kMaxEffectSize = 256;

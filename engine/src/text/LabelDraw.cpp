@@ -130,8 +130,6 @@ void Label::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
                          Rect(float(image.x), float(image.y), float(image.width), float(image.height)), color});
         return true;
     };
-    // Layers from the back: the shadow (blurred by its radius), the outline
-    // (a stroked solid shape) or the glow halo, then the text.
     // A glow or a blur larger than a frame affords for the glyphs is drawn
     // at the size each glyph affords, with one line for the label.
     auto reportHeld = [&](bool* logged, const char* what, int asked) {
@@ -144,6 +142,8 @@ void Label::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
             log("Label: %s of %d px is not drawn: glyphs of this size afford none", what, asked);
         }
     };
+    // Layers from the back: the shadow (blurred by its radius), the outline
+    // (a stroked solid shape) or the glow halo, then the text.
     if (shadowOn) {
         const Vec2 offset(_shadowOffset.width, _shadowOffset.height);
         for (const Placed& p : placed) {
