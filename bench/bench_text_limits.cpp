@@ -8,21 +8,28 @@
 // every glyph's outline is stroked again). Large outline: the same first frame
 // of a 300 px label of ten distinct letters with an outline of 4 and of 1e9.
 // Stroke: a 26-letter text texture at 40 pt (Texture2D::initWithString with a
-// font definition) with a stroke of 2 and of 1e9. The large cases also give
-// the CPU time (cpu_ms). Run headless from a Release build.
+// font definition) with a stroke of 2 and of 1e9. Effects held to a frame's
+// work: the first frame of ten 40 pt letters with a shadow blur of 4 and of
+// 1e9, for each kind of label (TrueType and system-font cc.Label, LabelTTF,
+// ui::Text); of ten 300 px letters plain and with a glow; of two 1000 px
+// letters with an outline of 1 and of 24. The large cases also give the CPU
+// time (cpu_ms). Run headless from a Release build.
 #include <GL/glew.h>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <ctime>
+#include <functional>
 #include <string>
 
 #include "2d/Scene.h"
 #include "base/AutoreleasePool.h"
+#include "deprecated/DeprecatedLabels.h"
 #include "director/Director.h"
 #include "renderer/GLContext.h"
 #include "renderer/Texture2D.h"
 #include "text/Label.h"
+#include "ui/Text.h"
 
 using namespace cc;
 
@@ -82,6 +89,79 @@ void runFallback(benchmark::State& state, bool distinct) {
         ++rounds;
     }
     if (rounds > 0) state.counters["ms_per_label"] = seconds * 1000.0 / double(rounds);
+}
+
+// The first frame of a node made afresh each round (a new atlas, so every
+// glyph and effect image is made again): its wall and CPU time.
+void runFirstDraw(benchmark::State& state, const std::function<Node*()>& make) {
+    if (!setUp()) {
+        state.SkipWithError("no GL context");
+        return;
+    }
+    Director* director = Director::getInstance();
+    double seconds = 0.0, cpu = 0.0;
+    long rounds = 0;
+    for (auto _ : state) {
+        Scene* scene = Scene::create();
+        director->replaceScene(scene);
+        director->drawScene();
+        PoolManager::getInstance()->getCurrentPool()->clear();
+        auto start = std::chrono::steady_clock::now();
+        const std::clock_t cpuStart = std::clock();
+        Node* node = make();
+        if (!node) {
+            state.SkipWithError("the font cannot be read");
+            return;
+        }
+        node->setPosition(480.f, 320.f);
+        scene->addChild(node);
+        director->drawScene();
+        glFinish();
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        cpu += double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+        scene->removeAllChildren();
+        PoolManager::getInstance()->getCurrentPool()->clear();
+        ++rounds;
+    }
+    if (rounds > 0) {
+        state.counters["ms_first_frame"] = seconds * 1000.0 / double(rounds);
+        state.counters["cpu_ms"] = cpu * 1000.0 / double(rounds);
+    }
+}
+
+const char* const kLetters = "ABCDEFGHIJ";
+
+// Ten 40 pt letters with a red shadow of the blur; the kind is the
+// benchmark's argument: 0 TrueType, 1 system font, 2 LabelTTF, 3 ui::Text.
+void runShadow(benchmark::State& state, int blur) {
+    const long kind = state.range(0);
+    const char* const names[] = {"TrueType", "system font", "LabelTTF", "ui::Text"};
+    state.SetLabel(names[kind & 3]);
+    runFirstDraw(state, [&]() -> Node* {
+        const Color4B red(255, 0, 0, 255);
+        if (kind == 2) {
+            LabelTTF* label = LabelTTF::create(kLetters, "DejaVu Sans", 40.f);
+            if (label) label->enableShadow(Size(4, -4), 1.f, float(blur));
+            return label;
+        }
+        if (kind == 3) {
+            ui::Text* text = ui::Text::create(kLetters, "DejaVu Sans", 40);
+            if (text) text->enableShadow(red, Size(4, -4), blur);
+            return text;
+        }
+        Label* label = kind == 0 ? Label::createWithTTF(kLetters, kFont, 40.f)
+                                 : Label::createWithSystemFont(kLetters, "DejaVu Sans", 40.f);
+        if (label) label->enableShadow(red, Size(4, -4), blur);
+        return label;
+    });
+}
+
+void runGlow(benchmark::State& state, bool glow) {
+    runFirstDraw(state, [&]() -> Node* {
+        Label* label = Label::createWithSystemFont(kLetters, "DejaVu Sans", 300.f);
+        if (label && glow) label->enableGlow(Color4B(0, 255, 0, 255));
+        return label;
+    });
 }
 
 void runOutline(benchmark::State& state, int outline, float fontSize, const std::string& text) {
@@ -160,6 +240,12 @@ void BM_Outline4(benchmark::State& state) { runOutline(state, 4, 24.f, printable
 void BM_Outline1e9(benchmark::State& state) { runOutline(state, 1000000000, 24.f, printable()); }
 void BM_LargeOutline4(benchmark::State& state) { runOutline(state, 4, 300.f, "ABCDEFGHIJ"); }
 void BM_LargeOutline1e9(benchmark::State& state) { runOutline(state, 1000000000, 300.f, "ABCDEFGHIJ"); }
+void BM_HugeOutline1(benchmark::State& state) { runOutline(state, 1, 1000.f, "AB"); }
+void BM_HugeOutline24(benchmark::State& state) { runOutline(state, 24, 1000.f, "AB"); }
+void BM_ShadowBlur4(benchmark::State& state) { runShadow(state, 4); }
+void BM_ShadowBlur1e9(benchmark::State& state) { runShadow(state, 1000000000); }
+void BM_LargePlain(benchmark::State& state) { runGlow(state, false); }
+void BM_LargeGlow(benchmark::State& state) { runGlow(state, true); }
 void BM_Stroke2(benchmark::State& state) { runStroke(state, 2.f); }
 void BM_Stroke1e9(benchmark::State& state) { runStroke(state, 1e9f); }
 
@@ -171,6 +257,12 @@ BENCHMARK(BM_Outline4)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_Outline1e9)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_LargeOutline4)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_LargeOutline1e9)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_HugeOutline1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_HugeOutline24)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ShadowBlur4)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ShadowBlur1e9)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_LargePlain)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LargeGlow)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Stroke2)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Stroke1e9)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_MAIN();

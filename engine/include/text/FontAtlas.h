@@ -81,16 +81,22 @@ public:
     // pixels and filled, a solid shape `size` pixels wider than the glyph on
     // every side. GLOW: a halo `size` pixels wide about the glyph, its alpha
     // falling linearly from the glyph's edge to 0 at `size` pixels. BLUR:
-    // the glyph blurred by a Gaussian of radius `size` pixels.
+    // the glyph blurred by a Gaussian of radius `size` pixels. A glow or a
+    // blur whose making would take more than a frame affords for the glyph
+    // (its image held to a page, its work to about 2 million pixels read) is
+    // made at the largest size that does not; `size` in the image says which.
     enum class Effect { OUTLINE = 0, GLOW = 1, BLUR = 2 };
+    static constexpr int kMaxEffectSize = 256;
     struct EffectImage {
         Texture2D* texture = nullptr;
         const unsigned char* pixels = nullptr;  // the first byte; valid until the next glyph is asked for
         int stride = 0;
         int x = 0, y = 0, width = 0, height = 0;  // where it lies in its page, rows from the top
         int dx = 0, dy = 0;                       // its top left from the glyph image's top left, x right and y down
+        int size = 0;  // the size made, at most the one asked for; set also when none could be made
     };
-    // False for other sources, a glyph without an image, a size below 1 or above 256.
+    // False for other sources, a glyph without an image, a size below 1 or
+    // above kMaxEffectSize, or an effect of which not even a size of 1 could be made.
     // With `upload` the page is on the GPU (texture set); without it only the pixels are.
     bool getEffectImage(char32_t c, Effect effect, int size, EffectImage* out, bool upload = true) const;
     // The kerning between two neighbours, in pixels.

@@ -151,7 +151,9 @@ private:
     int outlineLimit() const;
     // The font's own line height, in pixels (0 without a font).
     float fontLineHeight() const;
-    // How far the glow reaches beyond the glyphs, in pixels.
+    // How far the glow reaches beyond the glyphs, in pixels: an eighth of
+    // the line height, at least 4 and at most FontAtlas::kMaxEffectSize (a
+    // glyph may draw less, see FontAtlas::getEffectImage).
     int glowRadius() const;
     // Whether everything the label draws lies outside the renderer's view.
     bool isOffScreen(Renderer* renderer, const Mat4& transform, FontAtlas* font) const;
@@ -190,6 +192,7 @@ private:
     float _additionalKerning = 0.f;
     bool _clipEnabled = false;
     bool _outlineClampLogged = false;
+    bool _blurHeldLogged = false, _glowHeldLogged = false;
     std::vector<std::unique_ptr<QuadCommand>> _glyphCommands;  // one a glyph texture
     std::vector<V3F_C4B_T2F_Quad> _glyphQuads;
 };

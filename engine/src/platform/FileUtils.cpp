@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -96,35 +97,62 @@ std::string FileUtils::fullPathForFilename(const std::string& filename) const {
     return found.empty() ? filename : found;
 }
 
+// A file is read up to the size its stat gives, and refused when it then
+// holds more: a file of the system's own (those of /proc say 0 and may never
+// end) or one that grows while it is read would otherwise be read until
+// memory runs out.
 unsigned char* FileUtils::getFileData(const std::string& filename, const char* mode, ssize_t* size) const {
     if (size) *size = 0;
     std::string path = resolve(filename);
     if (path.empty()) return nullptr;
     FILE* f = fopen(path.c_str(), mode && *mode ? mode : "rb");
     if (!f) return nullptr;
-    std::string bytes;
-    char chunk[65536];
-    size_t n;
-    while ((n = fread(chunk, 1, sizeof chunk, f)) > 0) bytes.append(chunk, n);
-    bool failed = ferror(f) != 0;
+    struct stat st;
+    if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0 ||
+        static_cast<unsigned long long>(st.st_size) >= static_cast<unsigned long long>(SIZE_MAX)) {
+        fclose(f);
+        return nullptr;
+    }
+    const size_t expected = size_t(st.st_size);
+    // One byte more than the size, for the terminating zero of a plain file.
+    auto* bytes = static_cast<unsigned char*>(malloc(expected + 1));
+    if (!bytes) {
+        fclose(f);
+        log("FileUtils: '%s' was not read: %zu bytes cannot be held", path.c_str(), expected);
+        return nullptr;
+    }
+    size_t got = 0, n;
+    while (got < expected && (n = fread(bytes + got, 1, expected - got, f)) > 0) got += n;
+    unsigned char extra;
+    const bool longer = got == expected && fread(&extra, 1, 1, f) == 1;
+    const int error = ferror(f) ? errno : 0;
+    const bool failed = ferror(f) != 0;
     fclose(f);
-    if (failed) return nullptr;
+    if (longer) {
+        log("FileUtils: refused '%s': it holds more than the %zu bytes its size gives (a file that grows while it "
+            "is read, or one of the system's own)",
+            path.c_str(), expected);
+        free(bytes);
+        return nullptr;
+    }
+    if (failed) {
+        log("FileUtils: '%s' could not be read: %s", path.c_str(), strerror(error));
+        free(bytes);
+        return nullptr;
+    }
+    bytes[got] = 0;
 
-    const auto* raw = reinterpret_cast<const unsigned char*>(bytes.data());
     KVRResEncrypt* decryptor = KVRResEncrypt::getInstance();
-    if (decryptor->isEncrypted(raw, bytes.size())) {
+    if (decryptor->isEncrypted(bytes, got)) {
         size_t plainLength = 0;
-        unsigned char* plain = decryptor->decrypt(raw, bytes.size(), &plainLength);
+        unsigned char* plain = decryptor->decrypt(bytes, got, &plainLength);
+        free(bytes);
         if (!plain) return nullptr;
         if (size) *size = ssize_t(plainLength);
         return plain;
     }
-    auto* out = static_cast<unsigned char*>(malloc(bytes.size() + 1));
-    if (!out) return nullptr;
-    memcpy(out, bytes.data(), bytes.size());
-    out[bytes.size()] = 0;
-    if (size) *size = ssize_t(bytes.size());
-    return out;
+    if (size) *size = ssize_t(got);
+    return bytes;
 }
 
 std::string FileUtils::getStringFromFile(const std::string& filename) const {

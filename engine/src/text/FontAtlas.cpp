@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -263,6 +264,7 @@ struct FontAtlas::Impl {
         Rect rect;
         size_t page = 0;
         int dx = 0, dy = 0;
+        int size = 0;  // the size it was made at
     };
     std::map<std::tuple<int, int, char32_t>, EffectEntry> effects;
 
@@ -813,6 +815,64 @@ struct Coverage {
     int w = 0, h = 0, dx = 0, dy = 0;
 };
 
+// Sets to 255 each pixel of a w x h image whose distance to a marked pixel
+// of `seeds` (one byte a pixel, nonzero marked) is at most size - 1/2: the
+// disc of that radius about every marked pixel. Its work is a few steps a
+// pixel whatever the size: each column's distance to its nearest marked
+// pixel first (held at size + 1, beyond which no pixel is reached), then
+// along each row the lower envelope of the parabolas (x - x')^2 + g(x')^2,
+// which gives each pixel its least squared distance exactly. Whole squared
+// distances within (size - 1/2)^2 are those up to size^2 - size.
+void fillWithin(const std::vector<unsigned char>& seeds, int w, int h, int size, std::vector<unsigned char>* out) {
+    if (w <= 0 || h <= 0 || size < 1) return;
+    const int held = size + 1;
+    std::vector<int> down(size_t(w) * size_t(h));
+    for (int x = 0; x < w; ++x) {
+        int run = held;
+        for (int y = 0; y < h; ++y) {
+            const size_t i = size_t(y) * size_t(w) + size_t(x);
+            run = seeds[i] ? 0 : std::min(held, run + 1);
+            down[i] = run;
+        }
+        run = held;
+        for (int y = h - 1; y >= 0; --y) {
+            const size_t i = size_t(y) * size_t(w) + size_t(x);
+            run = seeds[i] ? 0 : std::min(held, run + 1);
+            down[i] = std::min(down[i], run);
+        }
+    }
+    const long long most = (long long)size * size - size;
+    std::vector<int> apex(static_cast<size_t>(w));         // the parabolas of the envelope, by their x
+    std::vector<double> from(static_cast<size_t>(w) + 1);  // where each starts to be the lowest
+    const double infinity = std::numeric_limits<double>::infinity();
+    for (int y = 0; y < h; ++y) {
+        const int* g = &down[size_t(y) * size_t(w)];
+        auto lift = [&](int x) { return (long long)g[x] * g[x] + (long long)x * x; };
+        int k = 0;
+        apex[0] = 0;
+        from[0] = -infinity;
+        from[1] = infinity;
+        for (int q = 1; q < w; ++q) {
+            double cross = double(lift(q) - lift(apex[size_t(k)])) / double(2 * (q - apex[size_t(k)]));
+            while (cross <= from[size_t(k)]) {
+                --k;
+                cross = double(lift(q) - lift(apex[size_t(k)])) / double(2 * (q - apex[size_t(k)]));
+            }
+            ++k;
+            apex[size_t(k)] = q;
+            from[size_t(k)] = cross;
+            from[size_t(k) + 1] = infinity;
+        }
+        k = 0;
+        unsigned char* row = &(*out)[size_t(y) * size_t(w)];
+        for (int q = 0; q < w; ++q) {
+            while (from[size_t(k) + 1] < double(q)) ++k;
+            const long long dx = q - apex[size_t(k)], dy = g[apex[size_t(k)]];
+            if (dx * dx + dy * dy <= most) row[q] = 255;
+        }
+    }
+}
+
 // The glyph's outline stroked with a round pen of `size` pixels (its edge
 // drawn smooth by FreeType), joined with the glyph itself and with the disc
 // of radius size - 1/2 around each pixel the glyph covers at least half: the
@@ -854,19 +914,13 @@ bool strokedGlyph(FT_Face face, FT_UInt index, int size, int left, int top, cons
                     unsigned char* dst = &out->pixels[size_t(-out->dy + row) * size_t(out->w) + size_t(-out->dx)];
                     for (int col = 0; col < gw; ++col) dst[col] = std::max(dst[col], glyph[row * stride + col]);
                 }
-                const float reach = float(size) - 0.5f;
-                const int r = size;
+                // Pixels within size - 1/2 of one the glyph covers at least half.
+                std::vector<unsigned char> seeds(out->pixels.size(), 0);
                 for (int row = 0; row < gh; ++row)
-                    for (int col = 0; col < gw; ++col) {
-                        if (glyph[row * stride + col] < 128) continue;
-                        const int cx = col - out->dx, cy = row - out->dy;  // in the shape's pixels
-                        for (int y = std::max(0, cy - r); y <= std::min(out->h - 1, cy + r); ++y)
-                            for (int x = std::max(0, cx - r); x <= std::min(out->w - 1, cx + r); ++x) {
-                                const float dx = float(x - cx), dy = float(y - cy);
-                                if (dx * dx + dy * dy <= reach * reach)
-                                    out->pixels[size_t(y) * size_t(out->w) + size_t(x)] = 255;
-                            }
-                    }
+                    for (int col = 0; col < gw; ++col)
+                        if (glyph[row * stride + col] >= 128)
+                            seeds[size_t(row - out->dy) * size_t(out->w) + size_t(col - out->dx)] = 1;
+                fillWithin(seeds, out->w, out->h, size, &out->pixels);
                 made = true;
             }
         }
@@ -876,8 +930,27 @@ bool strokedGlyph(FT_Face face, FT_UInt index, int size, int left, int top, cons
     return made;
 }
 
+// Whether every pixel beside (x, y) in the glyph covers at least as much:
+// then, at each other pixel, one of them is nearer and lays as strong a halo.
+bool haloHidden(const unsigned char* glyph, int stride, int gw, int gh, int x, int y) {
+    const unsigned a = glyph[y * stride + x];
+    return x > 0 && y > 0 && x + 1 < gw && y + 1 < gh && glyph[y * stride + x - 1] >= a &&
+           glyph[y * stride + x + 1] >= a && glyph[(y - 1) * stride + x] >= a && glyph[(y + 1) * stride + x] >= a;
+}
+
+// The glyph's pixels that lay a halo of their own.
+long haloSeeds(const unsigned char* glyph, int stride, int gw, int gh) {
+    long seeds = 0;
+    for (int y = 0; y < gh; ++y)
+        for (int x = 0; x < gw; ++x)
+            if (glyph[y * stride + x] && !haloHidden(glyph, stride, gw, gh, x, y)) ++seeds;
+    return seeds;
+}
+
 // A halo of `size` pixels: each pixel takes the strongest of the glyph's
-// pixels near it, weakened linearly with the distance to 0 at `size`.
+// pixels near it, weakened linearly with the distance to 0 at `size`. The
+// halo of one coverage is worked out once and laid at each pixel of it; a
+// pixel hidden by its neighbours gives only its own place.
 void glowOf(const unsigned char* glyph, int stride, int gw, int gh, int size, Coverage* out) {
     out->w = gw + 2 * size;
     out->h = gh + 2 * size;
@@ -888,17 +961,27 @@ void glowOf(const unsigned char* glyph, int stride, int gw, int gh, int size, Co
         for (int x = -size; x <= size; ++x)
             falloff.push_back(std::max(0.f, 1.f - std::sqrt(float(x * x + y * y)) / float(size)));
     const int span = 2 * size + 1;
+    std::vector<std::vector<unsigned char>> halos(256);
     for (int row = 0; row < gh; ++row)
         for (int col = 0; col < gw; ++col) {
             const unsigned a = glyph[row * stride + col];
             if (!a) continue;
-            for (int y = 0; y < span; ++y) {
-                unsigned char* dst = &out->pixels[size_t(row + y) * size_t(out->w) + size_t(col)];
-                for (int x = 0; x < span; ++x) {
-                    auto v = static_cast<unsigned char>(std::lround(float(a) * falloff[size_t(y * span + x)]));
-                    if (v > dst[x]) dst[x] = v;
-                }
+            if (haloHidden(glyph, stride, gw, gh, col, row)) {
+                unsigned char& own = out->pixels[size_t(row + size) * size_t(out->w) + size_t(col + size)];
+                own = std::max(own, static_cast<unsigned char>(a));
+                continue;
             }
+            std::vector<unsigned char>& halo = halos[a];
+            if (halo.empty()) {
+                halo.resize(falloff.size());
+                for (size_t i = 0; i < falloff.size(); ++i)
+                    halo[i] = static_cast<unsigned char>(std::lround(float(a) * falloff[i]));
+            }
+            unsigned char* dst = out->pixels.data() + size_t(row) * size_t(out->w) + size_t(col);
+            const unsigned char* src = halo.data();
+            for (int y = 0; y < span; ++y, dst += out->w, src += span)
+                for (int x = 0; x < span; ++x)
+                    if (src[x] > dst[x]) dst[x] = src[x];
         }
 }
 
@@ -915,39 +998,69 @@ void blurOf(const unsigned char* glyph, int stride, int gw, int gh, int size, Co
         sum += kernel.back();
     }
     for (float& k : kernel) k /= sum;
-    std::vector<float> wide(size_t(out->w) * size_t(out->h), 0.f), rows(wide.size(), 0.f);
+    // Only the glyph's own rows and columns hold ink: the sums skip the
+    // terms beyond them, which add nothing, so the floats are those of the
+    // whole kernel's sums.
+    const int w = out->w, h = out->h;
+    std::vector<float> wide(size_t(w) * size_t(h), 0.f), rows(wide.size(), 0.f);
     for (int row = 0; row < gh; ++row)
         for (int col = 0; col < gw; ++col)
-            wide[size_t(row + size) * size_t(out->w) + size_t(col + size)] = glyph[row * stride + col];
-    for (int y = 0; y < out->h; ++y)
-        for (int x = 0; x < out->w; ++x) {
+            wide[size_t(row + size) * size_t(w) + size_t(col + size)] = glyph[row * stride + col];
+    const float* k = kernel.data() + size;  // k[i] for i in -size .. size
+    for (int y = size; y < size + gh; ++y) {
+        const float* src = wide.data() + size_t(y) * size_t(w);
+        float* dst = rows.data() + size_t(y) * size_t(w);
+        for (int x = 0; x < w; ++x) {
+            const int from = std::max(-size, size - x), to = std::min(size, size + gw - 1 - x);
             float v = 0.f;
-            for (int i = -size; i <= size; ++i) {
-                int sx = x + i;
-                if (sx >= 0 && sx < out->w)
-                    v += kernel[size_t(i + size)] * wide[size_t(y) * size_t(out->w) + size_t(sx)];
-            }
-            rows[size_t(y) * size_t(out->w) + size_t(x)] = v;
+            for (int i = from; i <= to; ++i) v += k[i] * src[x + i];
+            dst[x] = v;
         }
+    }
     out->pixels.assign(wide.size(), 0);
-    for (int y = 0; y < out->h; ++y)
-        for (int x = 0; x < out->w; ++x) {
+    for (int y = 0; y < h; ++y) {
+        const int from = std::max(-size, size - y), to = std::min(size, size + gh - 1 - y);
+        unsigned char* dst = out->pixels.data() + size_t(y) * size_t(w);
+        for (int x = 0; x < w; ++x) {
+            const float* src = rows.data() + size_t(x);
             float v = 0.f;
-            for (int i = -size; i <= size; ++i) {
-                int sy = y + i;
-                if (sy >= 0 && sy < out->h)
-                    v += kernel[size_t(i + size)] * rows[size_t(sy) * size_t(out->w) + size_t(x)];
-            }
-            out->pixels[size_t(y) * size_t(out->w) + size_t(x)] = static_cast<unsigned char>(
-                std::min(255.f, std::max(0.f, std::round(v))));
+            for (int i = from; i <= to; ++i) v += k[i] * src[size_t(y + i) * size_t(w)];
+            dst[x] = static_cast<unsigned char>(std::min(255.f, std::max(0.f, std::round(v))));
         }
+    }
+}
+
+// The most work one glyph's effect image may take, in pixels read and
+// weighed (a few milliseconds of a frame in a Release build): a glow or a
+// blur that would take more is made at the largest size within it, so that
+// neither a large radius nor a large font holds a frame.
+const double kMaxEffectWork = 2.0 * 1024.0 * 1024.0;
+
+// The largest size up to `asked` whose image (the glyph grown by the size
+// on every side) fits a page and whose making is within the work: a blur
+// reads 2 size + 1 pixels for each pixel of its image in each of its two
+// passes (over the rows and columns that hold ink); a glow lays a square
+// of 2 size + 1 on a side at each pixel that lays a halo. 0 when not even a
+// size of 1 is.
+int heldEffectSize(FontAtlas::Effect effect, int gw, int gh, long seeds, int asked) {
+    int held = 0;
+    for (int size = 1; size <= asked; ++size) {
+        const double w = double(gw) + 2.0 * size, h = double(gh) + 2.0 * size, span = 2.0 * size + 1.0;
+        if (w + 2.0 > kMaxPageSide || h + 2.0 > kMaxPageSide) break;
+        const double work = effect == FontAtlas::Effect::BLUR
+                                ? double(gh) * w * std::min(span, double(gw)) + w * h * std::min(span, double(gh))
+                                : double(seeds) * span * span + w * h;
+        if (work > kMaxEffectWork) break;
+        held = size;
+    }
+    return held;
 }
 
 }  // namespace
 
 bool FontAtlas::getEffectImage(char32_t c, Effect effect, int size, EffectImage* out, bool upload) const {
     Impl& d = *_impl;
-    if (!out || d.source != Source::TTF || size < 1 || size > 256) return false;
+    if (!out || d.source != Source::TTF || size < 1 || size > kMaxEffectSize) return false;
     Rect glyphRect;
     Page* glyphPage = nullptr;
     if (!placedGlyph(d, c, &glyphRect, &glyphPage)) return false;
@@ -963,19 +1076,27 @@ bool FontAtlas::getEffectImage(char32_t c, Effect effect, int size, EffectImage*
                    &glyphPage->pixels[size_t(glyphRect.origin.y + row) * size_t(glyphPage->side) +
                                       size_t(glyphRect.origin.x)],
                    size_t(gw));
+        // An outline is held by its label to a few pixels, and the work of
+        // one grows with the glyph's area alone; a glow or a blur is held here.
+        entry.size = size;
+        if (effect != Effect::OUTLINE) {
+            const long seeds = effect == Effect::GLOW ? haloSeeds(glyph.data(), gw, gw, gh) : 0;
+            entry.size = heldEffectSize(effect, gw, gh, seeds, size);
+        }
         Coverage made;
         bool ok = false;
-        if (effect == Effect::OUTLINE) {
+        if (entry.size > 0 && effect == Effect::OUTLINE) {
             FT_Face face = d.activeFace();
             FT_UInt index = FT_Get_Char_Index(face, static_cast<FT_ULong>(c));
             const auto& bearing = d.bearing[c];
             ok = index &&
                  strokedGlyph(face, index, size, bearing.first, bearing.second, glyph.data(), gw, gw, gh, &made);
-        } else if (effect == Effect::GLOW) {
-            glowOf(glyph.data(), gw, gw, gh, size, &made);
-            ok = true;
-        } else {
-            blurOf(glyph.data(), gw, gw, gh, size, &made);
+        } else if (entry.size > 0) {
+            if (effect == Effect::GLOW) {
+                glowOf(glyph.data(), gw, gw, gh, entry.size, &made);
+            } else {
+                blurOf(glyph.data(), gw, gw, gh, entry.size, &made);
+            }
             ok = true;
         }
         if (ok && place(d, made.pixels.data(), made.w, made.w, made.h, &entry.rect, &entry.page)) {
@@ -987,6 +1108,7 @@ bool FontAtlas::getEffectImage(char32_t c, Effect effect, int size, EffectImage*
         it = d.effects.emplace(key, entry).first;
     }
     const Impl::EffectEntry& entry = it->second;
+    out->size = entry.size;
     if (!(entry.rect.size.width > 0.f)) return false;
     Page& page = d.pages[entry.page];
     if (upload && !uploadPage(page)) return false;

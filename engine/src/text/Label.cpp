@@ -228,7 +228,11 @@ int Label::drawnOutlineSize() const {
     return _currentEffect == LabelEffect::OUTLINE ? std::max(0, std::min(_outlineSize, outlineLimit())) : 0;
 }
 
-int Label::glowRadius() const { return std::max(4, int(std::lround(getLineHeight() / 8.f))); }
+int Label::glowRadius() const {
+    const float eighth = getLineHeight() / 8.f;
+    return std::max(4,
+                    eighth < float(FontAtlas::kMaxEffectSize) ? int(std::lround(eighth)) : FontAtlas::kMaxEffectSize);
+}
 
 void Label::setAlignment(TextHAlignment hAlignment, TextVAlignment vAlignment) {
     _hAlignment = hAlignment;

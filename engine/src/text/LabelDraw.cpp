@@ -62,7 +62,7 @@ bool Label::isOffScreen(Renderer* renderer, const Mat4& transform, FontAtlas* fo
     if (_currentEffect == LabelEffect::GLOW) grow += float(glowRadius());
     if (_shadowEnabled || _currentEffect == LabelEffect::SHADOW)
         grow += std::fabs(_shadowOffset.width) + std::fabs(_shadowOffset.height) +
-                float(std::max(_shadowBlurRadius, 0));
+                float(std::min(std::max(_shadowBlurRadius, 0), FontAtlas::kMaxEffectSize));
     return renderer->isOutsideView(transform, x1 - grow, y1 - grow, x2 - x1 + 2.f * grow, y2 - y1 + 2.f * grow);
 }
 
@@ -115,15 +115,32 @@ void Label::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
         Color4B color;
     };
     std::vector<Layered> quads;
+    // The least size a glyph's glow or blur was made at, where less than asked.
+    int heldSize = FontAtlas::kMaxEffectSize + 1;
     // An effect image placed by its offset from the glyph image's top left.
     auto addEffect = [&](const Placed& p, FontAtlas::Effect kind, int size, const Vec2& shift, const Color4B& color) {
         FontAtlas::EffectImage image;
-        if (!font->getEffectImage(p.c, kind, size, &image) || !image.texture) return false;
+        image.size = size;  // as asked where the glyph has no image to make one from
+        const bool made = font->getEffectImage(p.c, kind, size, &image);
+        if (image.size < size) heldSize = std::min(heldSize, image.size);
+        if (!made || !image.texture) return false;
         float left = p.box.origin.x + float(image.dx) + shift.x;
         float top = p.box.origin.y + p.box.size.height - float(image.dy) + shift.y;
         quads.push_back({image.texture, Rect(left, top - float(image.height), float(image.width), float(image.height)),
                          Rect(float(image.x), float(image.y), float(image.width), float(image.height)), color});
         return true;
+    };
+    // A glow or a blur larger than a frame affords for the glyphs is drawn
+    // at the size each glyph affords, with one line for the label.
+    auto reportHeld = [&](bool* logged, const char* what, int asked) {
+        if (heldSize > FontAtlas::kMaxEffectSize || *logged) return;
+        *logged = true;
+        if (heldSize > 0) {
+            log("Label: %s of %d px is drawn as %d px, the most a frame affords for glyphs of this size", what, asked,
+                heldSize);
+        } else {
+            log("Label: %s of %d px is not drawn: glyphs of this size afford none", what, asked);
+        }
     };
     // Layers from the back: the shadow (blurred by its radius), the outline
     // (a stroked solid shape) or the glow halo, then the text.
@@ -131,13 +148,15 @@ void Label::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
         const Vec2 offset(_shadowOffset.width, _shadowOffset.height);
         for (const Placed& p : placed) {
             if (derived && _shadowBlurRadius > 0 &&
-                addEffect(p, FontAtlas::Effect::BLUR, std::min(_shadowBlurRadius, 256), offset, shadow))
+                addEffect(p, FontAtlas::Effect::BLUR, std::min(_shadowBlurRadius, FontAtlas::kMaxEffectSize), offset,
+                          shadow))
                 continue;
             Rect box = p.box;
             box.origin.x += offset.x;
             box.origin.y += offset.y;
             quads.push_back({p.texture, box, p.tex, shadow});
         }
+        if (derived && _shadowBlurRadius > 0) reportHeld(&_blurHeldLogged, "a shadow blur", _shadowBlurRadius);
     }
     if (outlineSize > 0) {
         for (const Placed& p : placed) {
@@ -151,7 +170,9 @@ void Label::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
             }
         }
     } else if (glowOn) {
+        heldSize = FontAtlas::kMaxEffectSize + 1;
         for (const Placed& p : placed) addEffect(p, FontAtlas::Effect::GLOW, glowRadius(), Vec2::ZERO, effect);
+        reportHeld(&_glowHeldLogged, "a glow (an eighth of the line height)", glowRadius());
     }
     for (const Placed& p : placed) quads.push_back({p.texture, p.box, p.tex, text});
 

@@ -2,10 +2,13 @@
 // property lists.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
+#include "base/Log.h"
 #include "platform/FileUtils.h"
 
 #include "engine/platform/writable_folder.h"
@@ -71,6 +74,50 @@ TEST_F(PlatformTest, FileOperationsAndTheirRefusals) {
     EXPECT_FALSE(fu->isDirectoryExist(dir + "a"));
     EXPECT_TRUE(fu->isFileExist(dir + "outside/keep.txt"));
     EXPECT_FALSE(fu->createDirectory(dir + "outside/keep.txt/sub")) << "a file in the way";
+}
+
+// A whole-file read takes the bytes the file's size gives and refuses a file
+// that holds more, with one line naming it: the files of /proc say 0 and
+// hold more (the page map of the process never ends), and a read of them
+// returns nothing at once. Files that hold their size read whole.
+TEST_F(PlatformTest, AWholeFileReadStopsAtTheSizeItsStatGives) {
+    write("five.txt", "12345");
+    write("empty.txt", "");
+    struct Case {
+        std::string path;
+        const char* text;  // what the read gives, or null when it is refused
+    } cases[] = {
+        {"/proc/self/pagemap", nullptr},
+        {"/proc/self/status", nullptr},
+        {dir + "five.txt", "12345"},
+        {dir + "empty.txt", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        cc::LogSink::getInstance()->clear();
+        const auto start = std::chrono::steady_clock::now();
+        ssize_t size = -1;
+        unsigned char* data = fu->getFileData(c.path, "rb", &size);
+        const std::string text = fu->getStringFromFile(c.path);
+        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 2.0);
+        const std::vector<std::string> lines = cc::LogSink::getInstance()->lines();
+        if (!c.text) {
+            EXPECT_EQ(data, nullptr);
+            EXPECT_EQ(size, 0);
+            EXPECT_EQ(text, "");
+            ASSERT_EQ(lines.size(), 2u) << "one line for each read";
+            EXPECT_NE(lines[0].find("refused '" + c.path + "': it holds more than the 0 bytes its size gives"),
+                      std::string::npos)
+                << lines[0];
+        } else {
+            ASSERT_NE(data, nullptr);
+            EXPECT_EQ(size, ssize_t(strlen(c.text)));
+            EXPECT_EQ(std::string(reinterpret_cast<char*>(data)), c.text) << "ends in a zero byte";
+            EXPECT_EQ(text, c.text);
+            EXPECT_TRUE(lines.empty()) << lines.front();
+        }
+        free(data);
+    }
 }
 
 TEST_F(PlatformTest, PropertyListsRoundTripAndRefuseBadInput) {

@@ -121,6 +121,41 @@ TEST_F(EditorFiles, ImagesAndParticleFilesAreFoundBesideTheNodeFile) {
     files->removeDirectory(dir);
 }
 
+// A node file may name a file of the system's own that stat calls empty and
+// that never ends when read (the process's page map): as a sprite's image, a
+// particle file or a nested node file it is refused at once with a line that
+// names it, the node file loads (without it, or as nil) within seconds, and
+// the next node file loads as ever.
+TEST_F(EditorFiles, AFileThatNeverEndsIsRefusedAndTheNodeFileLoads) {
+    auto* files = cc::FileUtils::getInstance();
+    const std::string dir = files->getWritablePath() + "endless_" + std::to_string(getpid()) + "/";
+    ASSERT_TRUE(files->createDirectory(dir));
+    const char* const children[] = {
+        R"({"class":"Sprite","file":"/proc/self/pagemap"})",
+        R"({"class":"ParticleSystemQuad","file":"/proc/self/pagemap"})",
+        R"({"class":"ProjectNode","file":"/proc/self/pagemap"})",
+    };
+    for (const char* child : children) {
+        SCOPED_TRACE(child);
+        ASSERT_TRUE(files->writeStringToFile(std::string(R"({"kind":"node","root":{"class":"Node","children":[)") +
+                                                 child + "]}}",
+                                             dir + "n.json"));
+        newLines();
+        const auto start = std::chrono::steady_clock::now();
+        cc::Node* root = cc::CSLoader::createNode(dir + "n.json");
+        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 3.0);
+        if (root) {
+            EXPECT_EQ(root->getChildrenCount(), 0) << "the child was made without its file";
+        }
+        const std::vector<std::string> lines = newLines();
+        ASSERT_FALSE(lines.empty());
+        EXPECT_TRUE(contains(lines[0], "refused '/proc/self/pagemap'")) << lines[0];
+        cc::Node* next = cc::CSLoader::createNode("stage.json");
+        EXPECT_NE(next, nullptr);
+    }
+    files->removeDirectory(dir);
+}
+
 TEST_F(EditorFiles, TimelinePlaysTweensAndCallsBackAtItsEventFrame) {
     cc::Node* root = cc::CSLoader::createNode("stage.json");
     ActionTimeline* timeline = cc::CSLoader::createTimeline("stage.json");
