@@ -69,8 +69,7 @@ Fetch::~Fetch() { _transfer.stop(); }
 // ============================================================== AssetsManager
 
 namespace {
-// The download as its unpacking writes it, in the folder where no entry lands.
-const char* const TEMP_PACKAGE_NAME = ".download/package.zip.part";
+// The download's name in the folder where no entry lands (made unique there).
 const char* const PACKAGE_NAME = "package.zip";
 }  // namespace
 
@@ -105,7 +104,9 @@ void AssetsManager::setStoragePath(const char* path) {
     _storagePath = path ? path : "";
     if (_storagePath.empty()) return;
     if (_storagePath.back() != '/') _storagePath += '/';
-    FileUtils::getInstance()->createDirectory(_storagePath);
+    // A placing a process left here unfinished is finished or undone before
+    // getVersion() or the game reads the storage.
+    if (FileUtils::getInstance()->createDirectory(_storagePath)) assets::recoverStorage(_storagePath);
 }
 
 void AssetsManager::setUserObject(Ref* object) {
@@ -222,7 +223,6 @@ void AssetsManager::poll() {
     if (step == Step::PACKAGE) _checked = false;  // the next update reads the version file again
     if (!fetch->ok()) {
         endUpdate();
-        if (step == Step::PACKAGE) FileUtils::getInstance()->removeFile(_storagePath + TEMP_PACKAGE_NAME);
         reportError(ErrorCode::NETWORK);
         release();  // the update's hold
     } else if (step == Step::VERSION) {
@@ -249,13 +249,16 @@ void AssetsManager::endUpdate() {
 }
 
 void AssetsManager::landPackage(std::vector<char>& body) {
-    _unpacking = std::make_unique<assets::Unpacking>(std::move(body), _storagePath, PACKAGE_NAME, MAX_UNPACKED_BYTES);
+    _unpacking = std::make_unique<assets::Unpacking>(std::move(body), _storagePath, PACKAGE_NAME, MAX_UNPACKED_BYTES,
+                                                     versionKey(), _version);
 }
 
 void AssetsManager::landedPackage() {
     // Held while the reports below run: a handler may drop the last other reference.
     retain();
     std::unique_ptr<assets::Unpacking> unpacking = std::move(_unpacking);
+    // A package that landed has its version saved here, before it is reported.
+    unpacking->finish();
     endUpdate();
     using Outcome = assets::Unpacking::Outcome;
     switch (unpacking->outcome()) {
@@ -266,8 +269,6 @@ void AssetsManager::landedPackage() {
             reportError(ErrorCode::UNCOMPRESS);
             break;
         case Outcome::LANDED:
-            UserDefault::getInstance()->setStringForKey(versionKey().c_str(), _version);
-            UserDefault::getInstance()->flush();
             reportProgress(100);
             reportSuccess();
             break;
@@ -364,7 +365,8 @@ bool AssetsManagerEx::init(const std::string& manifestUrl, const std::string& st
     _manifestUrl = manifestUrl;
     _storagePath = storagePath;
     if (!_storagePath.empty() && _storagePath.back() != '/') _storagePath += '/';
-    if (!_storagePath.empty()) FileUtils::getInstance()->createDirectory(_storagePath);
+    if (!_storagePath.empty() && FileUtils::getInstance()->createDirectory(_storagePath))
+        assets::recoverStorage(_storagePath);
     _eventName = eventName.empty() ? DEFAULT_EVENT_NAME : eventName;
     _localManifest = new Manifest();
     // An updated manifest in the storage wins over the one shipped with the game.
@@ -527,6 +529,7 @@ void AssetsManagerEx::landAsset(bool fetched, std::vector<char>& body, const std
 void AssetsManagerEx::landedAsset() {
     using Code = EventAssetsManagerEx::EventCode;
     std::unique_ptr<assets::Unpacking> unpacking = std::move(_unpacking);
+    unpacking->finish();
     const Manifest::Asset& asset = _queue[_next];
     using Outcome = assets::Unpacking::Outcome;
     bool unpacked = unpacking->outcome() != Outcome::NOT_UNPACKED;
