@@ -29,6 +29,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <mutex>
@@ -752,13 +753,6 @@ void recoverStorage(const std::string& dir) {
 
 // ================================================================= Unpacking
 
-namespace {
-// Stops the unpackings left at the process's end.
-struct EndUnpackingsAtExit {
-    ~EndUnpackingsAtExit() { Unpacking::endAll(); }
-} endUnpackingsAtExit;
-}  // namespace
-
 Unpacking::Unpacking(std::vector<char> body, const std::string& dir, const std::string& name, unsigned long maxBytes,
                      const std::string& key, const std::string& version)
     : _key(key), _version(version) {
@@ -766,6 +760,10 @@ Unpacking::Unpacking(std::vector<char> body, const std::string& dir, const std::
         std::lock_guard<std::mutex> hold(liveMutex());
         live().push_back(this);
     }
+    // Registered once the process runs (not with the statics), so the exit
+    // stops the unpackings before the statics that were made before go.
+    static std::once_flag atExit;
+    std::call_once(atExit, [] { std::atexit([] { Unpacking::endAll(); }); });
     std::string real = FileUtils::getInstance()->confineToWritablePath(dir, "AssetsManager");
     if (real.empty()) {
         _error = "the storage is outside the writable path";
