@@ -98,9 +98,8 @@ int countLines(const std::string& part) {
 
 // The steps of placing the small package over version 1, in order.
 const std::vector<std::string> STEPS = {
-    "staging made",     "staged a.txt",      "staged new/n.txt",  "record written", "set aside a.txt",
-    "placed a.txt",     "folder made new",   "placed new/n.txt",  "folder made empty",
-    "version saved",    "record removed",    "staging removed",
+    "staging made",    "staged a.txt",     "staged new/n.txt",  "record written", "set aside a.txt", "placed a.txt",
+    "folder made new", "placed new/n.txt", "folder made empty", "version saved",  "record removed",  "staging removed",
 };
 
 }  // namespace placing_test
@@ -156,7 +155,8 @@ protected:
                 if (ended) *ended = true;
                 if (error) *error = code;
             },
-            nullptr, [=] {
+            nullptr,
+            [=] {
                 if (ended) *ended = true;
             });
     }
@@ -334,13 +334,13 @@ TEST_F(AssetsPlacing, TheNextUnpackingUndoesAKilledPlacingFirst) {
     std::ofstream(srv + "v3.txt") << "3";
     bool ended = false;
     int error = -1;
-    AssetsManager* bad =
-        AssetsManager::create(("file://" + srv + "bad.zip").c_str(), ("file://" + srv + "v3.txt").c_str(),
-                              store.c_str(), [&](int code) {
-                                  ended = true;
-                                  error = code;
-                              },
-                              nullptr, [&] { ended = true; });
+    AssetsManager* bad = AssetsManager::create(("file://" + srv + "bad.zip").c_str(),
+                                               ("file://" + srv + "v3.txt").c_str(), store.c_str(),
+                                               [&](int code) {
+                                                   ended = true;
+                                                   error = code;
+                                               },
+                                               nullptr, [&] { ended = true; });
     ASSERT_NE(bad, nullptr);
     bad->retain();
     pid_t pid = startChild("kill", 5);  // a.txt set aside
