@@ -52,10 +52,11 @@ std::map<std::string, std::string> filesOf(const std::string& folder) {
 
 // A zip of count files "<prefix>/f<i>.txt", each "<prefix> <i> " repeated to about 4 KiB.
 void makeFilesZip(const std::string& path, const std::string& prefix, int count) {
-    std::string cmd = "python3 -c \"import sys, zipfile\nwith zipfile.ZipFile(sys.argv[1], 'w') as z:\n"
-                      "    for i in range(int(sys.argv[3])): z.writestr('%s/f%d.txt' % (sys.argv[2], i), "
-                      "('%s %d ' % (sys.argv[2], i)) * 400)\" '" +
-                      path + "' " + prefix + " " + std::to_string(count);
+    std::string cmd =
+        "python3 -c \"import sys, zipfile\nwith zipfile.ZipFile(sys.argv[1], 'w') as z:\n"
+        "    for i in range(int(sys.argv[3])): z.writestr('%s/f%d.txt' % (sys.argv[2], i), "
+        "('%s %d ' % (sys.argv[2], i)) * 400)\" '" +
+        path + "' " + prefix + " " + std::to_string(count);
     ASSERT_EQ(std::system(cmd.c_str()), 0);
 }
 
@@ -118,8 +119,10 @@ TEST_F(AssetsStorage, TheManagersOwnFoldersAreNeverEnteredThroughALink) {
         const char* link;
         bool manifestManager;
     } cases[] = {{".download", false}, {".staging", false}, {".download", true}, {".staging", true}};
-    const std::map<std::string, std::string> outsideFiles = {
-        {"package.zip", "mine"}, {"asset.zip", "mine"}, {"0", "mine"}, {"placing", "mine"}};
+    const std::map<std::string, std::string> outsideFiles = {{"package.zip", "mine"},
+                                                             {"asset.zip", "mine"},
+                                                             {"0", "mine"},
+                                                             {"placing", "mine"}};
     for (const Case& c : cases) {
         std::string where = std::string(c.link) + (c.manifestManager ? " (manifest manager)" : "");
         FileUtils::getInstance()->removeDirectory(store);
@@ -141,8 +144,9 @@ TEST_F(AssetsStorage, TheManagersOwnFoldersAreNeverEnteredThroughALink) {
             ASSERT_NE(ex, nullptr);
             ex->retain();
             std::vector<int> codes;
-            auto* listener = EventListenerAssetsManagerEx::create(
-                ex, [&](EventAssetsManagerEx* e) { codes.push_back(int(e->getEventCode())); });
+            auto* listener = EventListenerAssetsManagerEx::create(ex, [&](EventAssetsManagerEx* e) {
+                codes.push_back(int(e->getEventCode()));
+            });
             Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(listener, 1);
             using Code = EventAssetsManagerEx::EventCode;
             ex->update();
