@@ -76,7 +76,7 @@ void makeZip(const std::string& path, const std::vector<std::pair<std::string, s
 }
 
 // Runs frames until done() or about ten seconds.
-void framesUntil(const std::function<bool()>& done) {
+void stepFramesUntil(const std::function<bool()>& done) {
     Director* d = Director::getInstance();
     d->setFixedDeltaTime(1.f / 60.f);
     for (int i = 0; i < 5000 && !done(); ++i) {
@@ -169,7 +169,7 @@ protected:
         ASSERT_NE(am, nullptr);
         am->retain();
         am->update();
-        framesUntil([&] { return ended; });
+        stepFramesUntil([&] { return ended; });
         EXPECT_TRUE(ended);
         EXPECT_EQ(error, -1);
         EXPECT_EQ(am->getVersion(), "2");
@@ -350,7 +350,7 @@ TEST_F(AssetsPlacing, TheNextUnpackingUndoesAKilledPlacingFirst) {
     EXPECT_FALSE(present(store + "a.txt"));
     LogSink::getInstance()->clear();
     bad->update();
-    framesUntil([&] { return ended; });
+    stepFramesUntil([&] { return ended; });
     EXPECT_EQ(error, int(AssetsManager::ErrorCode::UNCOMPRESS));
     EXPECT_EQ(countLines("AssetsManager: undid the placing interrupted in "), 1);
     expectWhole("1", "after the failed update");
@@ -383,7 +383,7 @@ TEST_F(AssetsPlacing, AManagerLeavesAPlacingUnderWayAlone) {
     AssetsManager* first = manager(&ended, &error);
     ASSERT_NE(first, nullptr);
     first->update();
-    framesUntil([] { return heldReached.load(); });
+    stepFramesUntil([] { return heldReached.load(); });
     ASSERT_TRUE(heldReached);
     LogSink::getInstance()->clear();
     AssetsManager* second = manager();
@@ -396,7 +396,7 @@ TEST_F(AssetsPlacing, AManagerLeavesAPlacingUnderWayAlone) {
     EXPECT_FALSE(present(store + "a.txt"));  // set aside, still
     EXPECT_EQ(countLines("interrupted in"), 0);
     heldRelease = true;
-    framesUntil([&] { return ended; });
+    stepFramesUntil([&] { return ended; });
     EXPECT_EQ(error, -1);
     EXPECT_EQ(second->getVersion(), "2");
     second->release();
