@@ -390,12 +390,16 @@ std::string rollBack(int dir, int staging, const PlacingRecord& record) {
     for (auto it = record.items.rbegin(); it != record.items.rend(); ++it) {
         const char* path = it->path.c_str();
         bool back = true;
-        if (it->kind == 'r' && presentAt(staging, setAsideFile(it->index)))
+        if (it->kind == 'r' && presentAt(staging, setAsideFile(it->index))) {
             back = renameat(staging, setAsideFile(it->index).c_str(), dir, path) == 0;
-        else if (it->kind == 'n' && !presentAt(staging, stagedFile(it->index)))
-            back = unlinkat(dir, path, 0) == 0 || errno == ENOENT;
-        else if (it->kind == 'd')
-            unlinkat(dir, path, AT_REMOVEDIR);
+            if (back) step("put back " + it->path);
+        } else if (it->kind == 'n' && !presentAt(staging, stagedFile(it->index))) {
+            back = unlinkat(dir, path, 0) == 0;
+            if (back) step("removed " + it->path);
+            back = back || errno == ENOENT;
+        } else if (it->kind == 'd' && unlinkat(dir, path, AT_REMOVEDIR) == 0) {
+            step("folder removed " + it->path);
+        }
         if (!back) lost += (lost.empty() ? "" : ", ") + it->path;
     }
     return lost;

@@ -178,7 +178,8 @@ protected:
     }
     // This executable run again on the child case: it updates the storage
     // and the step hook acts at the step (mode "kill", "hold", "exit" or
-    // "run" to the end). Returns the child's process id.
+    // "run" to the end; "recover" only makes the manager, killed at the
+    // step). Returns the child's process id.
     pid_t startChild(const std::string& mode, int stepAt, const std::string& childPackage = "",
                      const std::string& childVersionFile = "") {
         std::vector<std::string> env;
@@ -234,7 +235,7 @@ void childStep(const char* step) {
     int n = ++childSteps;
     std::ofstream(childDir + "steps", std::ios::app) << step << "\n";
     if (n != childStopAt) return;
-    if (childMode == "kill") kill(getpid(), SIGKILL);
+    if (childMode == "kill" || childMode == "recover") kill(getpid(), SIGKILL);
     if (childMode == "hold") {
         std::ofstream(childDir + "holding") << step;
         for (;;) pause();
@@ -268,6 +269,8 @@ TEST(AssetsPlacingChild, DISABLED_UpdatesUntilItsStep) {
         },
         nullptr, [&] { ended = true; });
     ASSERT_NE(am, nullptr);
+    // Only the recovery a manager's making runs.
+    if (childMode == "recover") return;
     am->update();
     Director* d = Director::getInstance();
     d->setFixedDeltaTime(1.f / 60.f);
@@ -438,4 +441,38 @@ TEST_F(AssetsPlacing, TheProcessEndUndoesAPlacingItCuts) {
         EXPECT_EQ(UserDefault::getInstance()->getStringForKey(key.c_str()), "1") << where;
         expectWhole("1", where);
     }
+}
+
+// A recovery that is itself killed at any of its steps is finished by the
+// next: the placing was cut once the new file was placed, and version 1 is
+// whole for the manager made after the second kill.
+TEST_F(AssetsPlacing, ARecoveryKilledAtEveryStepIsFinishedByTheNext) {
+    const std::vector<std::string> undo = {"removed new/n.txt", "folder removed new", "put back a.txt",
+                                           "record removed", "staging removed"};
+    for (size_t k = 0; k <= undo.size(); ++k) {
+        std::string where = k < undo.size() ? "recovery killed after " + undo[k] : "recovery to its end";
+        installVersion1();
+        pid_t pid = startChild("kill", 8);  // new/n.txt placed
+        ASSERT_GT(pid, 0);
+        ASSERT_TRUE(WIFSIGNALED(waitChild(pid))) << textOf(dir + "child.log");
+        pid = startChild("recover", int(k) + 1);
+        ASSERT_GT(pid, 0);
+        int status = waitChild(pid);
+        if (k < undo.size()) {
+            ASSERT_TRUE(WIFSIGNALED(status)) << where << "\n" << textOf(dir + "child.log");
+            std::vector<std::string> steps = linesOf(dir + "steps");
+            EXPECT_EQ(steps, std::vector<std::string>(undo.begin(), undo.begin() + long(k) + 1)) << where;
+        } else {
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << where << "\n" << textOf(dir + "child.log");
+            EXPECT_EQ(linesOf(dir + "steps"), undo);
+        }
+        LogSink::getInstance()->clear();
+        AssetsManager* am = manager();
+        ASSERT_NE(am, nullptr);
+        EXPECT_EQ(am->getVersion(), "1") << where;
+        expectWhole("1", where);
+        // The record goes at the undo's fourth step: before it, the next recovery undoes again.
+        EXPECT_EQ(countLines("AssetsManager: undid the placing interrupted in "), k < 3 ? 1 : 0) << where;
+    }
+    drain();
 }
