@@ -52,15 +52,18 @@ struct PlacingRecord {
 // The test-only count of the placing's steps: called after each change to
 // the disk (the staging folder made, each file staged, the record written,
 // each file set aside, each rename, each folder made, the version's save,
-// the record's removal, the staging folder's removal), on the thread that
-// made it. Null (the default) calls nothing.
+// the record's removal, the staging folder's removal, and each step of an
+// undo), on the thread that made it. Null (the default) calls nothing.
 using PlacingStepHook = void (*)(const char* step);
 void setPlacingStepHook(PlacingStepHook hook);
 
-// unzipInto for a dir already confined to the writable path (a real path
-// ending in '/') and locked: only system calls and libzip, so it runs on any
-// thread. The package is read from the descriptor zipFile. A placing that
-// lands with a version key waits for finishPlacing (the record stays).
+// unzipInto for a storage folder already confined to the writable path,
+// opened (the descriptor dir) and locked, its interrupted placing recovered:
+// only system calls and libzip, so it runs on any thread. The package is
+// read from the descriptor zipFile. A placing that lands with a version key
+// keeps its record (and the files set aside) for the caller, which saves
+// the version and then removes it (Unpacking::finish); without a key the
+// record goes at once.
 bool unzipLocked(int zipFile, int dir, const std::string& key, const std::string& version, unsigned long maxBytes,
                  const std::atomic<bool>* stop, std::string& error);
 
