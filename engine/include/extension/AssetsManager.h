@@ -13,14 +13,16 @@
 // download lasts (no frame waits for it). A package (or a compressed asset)
 // that arrived is written and unpacked on a thread of its own, polled the
 // same way, and reported once its files are in place. A manager holds itself
-// (retained) until its update ends. A package is written to a temporary file
-// in ".download/" and renamed when complete; its entries are checked first
-// (no absolute paths, no "..", no symbolic links, no two at one path, none of
-// the other kind than what is at its place, a cap on the unpacked size),
-// unpacked into a staging directory and only then moved into place, the
-// files they replace set aside until the last is in place and put back on a
-// failure, so a failed download or a broken package leaves the previous
-// version as it was.
+// (retained) until its update ends. A package is written in ".download/"
+// under a name of its own; its entries are checked first (no absolute
+// paths, no "..", no symbolic links, no two at one path, none of the other
+// kind than what is at its place, a cap on the unpacked size), unpacked into
+// a staging directory and only then moved into place, the files they
+// replace set aside until the version is saved and put back on a failure,
+// so a failed download or a broken package leaves the previous version as
+// it was. A record of the placing and a lock on the storage folder let a
+// manager made later finish or undo a placing its process did not live to
+// end (AssetsUnzip.h).
 #pragma once
 #include <functional>
 #include <memory>

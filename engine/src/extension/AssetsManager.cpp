@@ -85,8 +85,7 @@ Fetch::~Fetch() { _transfer.stop(); }
 // ============================================================== AssetsManager
 
 namespace {
-// The download as its unpacking writes it, in the folder where no entry lands.
-const char* const TEMP_PACKAGE_NAME = ".download/package.zip.part";
+// The download's name in the folder where no entry lands (made unique there).
 const char* const PACKAGE_NAME = "package.zip";
 }  // namespace
 
@@ -121,7 +120,9 @@ void AssetsManager::setStoragePath(const char* path) {
     _storagePath = path ? path : "";
     if (_storagePath.empty()) return;
     if (_storagePath.back() != '/') _storagePath += '/';
-    FileUtils::getInstance()->createDirectory(_storagePath);
+    // A placing a process left here unfinished is finished or undone before
+    // getVersion() or the game reads the storage.
+    if (FileUtils::getInstance()->createDirectory(_storagePath)) assets::recoverStorage(_storagePath);
 }
 
 void AssetsManager::setUserObject(Ref* object) {
@@ -240,7 +241,6 @@ void AssetsManager::poll() {
     if (step == Step::PACKAGE) _checked = false;  // the next update reads the version file again
     if (!fetch->ok()) {
         endUpdate();
-        if (step == Step::PACKAGE) FileUtils::getInstance()->removeFile(_storagePath + TEMP_PACKAGE_NAME);
         reportError(ErrorCode::NETWORK);
         release();  // the update's hold
     } else if (step == Step::VERSION) {
@@ -267,13 +267,16 @@ void AssetsManager::endUpdate() {
 }
 
 void AssetsManager::landPackage(std::vector<char>& body) {
-    _unpacking = std::make_unique<assets::Unpacking>(std::move(body), _storagePath, PACKAGE_NAME, MAX_UNPACKED_BYTES);
+    _unpacking = std::make_unique<assets::Unpacking>(std::move(body), _storagePath, PACKAGE_NAME, MAX_UNPACKED_BYTES,
+                                                     versionKey(), _version);
 }
 
 void AssetsManager::landedPackage() {
     // Held while the reports below run: a handler may drop the last other reference.
     retain();
     std::unique_ptr<assets::Unpacking> unpacking = std::move(_unpacking);
+    // A package that landed has its version saved here, before it is reported.
+    unpacking->finish();
     endUpdate();
     using Outcome = assets::Unpacking::Outcome;
     switch (unpacking->outcome()) {
@@ -284,8 +287,6 @@ void AssetsManager::landedPackage() {
             reportError(ErrorCode::UNCOMPRESS);
             break;
         case Outcome::LANDED:
-            UserDefault::getInstance()->setStringForKey(versionKey().c_str(), _version);
-            UserDefault::getInstance()->flush();
             reportProgress(100);
             reportSuccess();
             break;
@@ -468,6 +469,9 @@ bool AssetsManagerEx::init(const std::string& manifestUrl, const std::string& st
         else
             _storeDir = real + "/";
     }
+    // A placing a process left here unfinished is finished or undone before
+    // the saved manifest or the game reads the storage.
+    if (!_storeDir.empty()) assets::recoverStorage(_storeDir);
     _eventName = eventName.empty() ? DEFAULT_EVENT_NAME : eventName;
     _localManifest = new Manifest();
     // An updated manifest in the storage wins over the one shipped with the game.
@@ -632,7 +636,7 @@ void AssetsManagerEx::landAsset(bool fetched, std::vector<char>& body, const std
     if (fetched && asset.compressed) {
         // Kept in ".download/", where no entry lands, while it unpacks.
         _unpacking = std::make_unique<assets::Unpacking>(std::move(body), _storeDir, COMPRESSED_ASSET_NAME,
-                                                         AssetsManager::MAX_UNPACKED_BYTES, manifestPaths());
+                                                         AssetsManager::MAX_UNPACKED_BYTES, "", "", manifestPaths());
         return;
     }
     bool ok = fetched;
@@ -676,6 +680,7 @@ std::string AssetsManagerEx::placeAsset(const std::string& name, const std::vect
 void AssetsManagerEx::landedAsset() {
     using Code = EventAssetsManagerEx::EventCode;
     std::unique_ptr<assets::Unpacking> unpacking = std::move(_unpacking);
+    unpacking->finish();
     const Manifest::Asset& asset = _queue[_next];
     using Outcome = assets::Unpacking::Outcome;
     bool unpacked = unpacking->outcome() != Outcome::NOT_UNPACKED;

@@ -1,23 +1,46 @@
-// The checked unpacking of the asset managers' packages with libzip. Below the
-// storage folder it works with system calls only (no FileUtils, no log), so
-// that a worker thread can run it: the folder is confined to the writable
-// path once, on the caller's thread, before.
+// The checked unpacking of the asset managers' packages with libzip, and the
+// placing's record that lets the next start finish or undo a placing the
+// process did not live to end. Below the storage folder it works with system
+// calls only (no FileUtils, no log, no user defaults), so that a worker
+// thread can run it: the folder is confined to the writable path once, on
+// the caller's thread, before, and opened; what lies below it is reached
+// through that descriptor (the *at calls), and the managers' own folders
+// ".staging" and ".download" are never entered through a link.
+//
+// A placing runs with the storage folder locked (flock on the folder, which
+// the kernel drops when its process dies), so a lock that can be taken tells
+// a dead placing from a live one, in this process as in another. Its steps:
+// the staging folder made and the files unpacked into it, flushed to the
+// disk, the record written (and flushed) under a temporary name and renamed,
+// then each folder made and each file moved into place, the one it replaces
+// set aside in the staging folder; the version saved; the record removed and
+// the staging folder with it. A recovery that finds the record finishes a
+// placing whose every file is in place (saving the version the record names)
+// and undoes any other one from what the disk shows.
 #include "extension/AssetsUnzip.h"
 
-#include <ftw.h>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <unordered_map>
 #include <unordered_set>
 
+#include "base/Log.h"
 #include "extension/AssetsManager.h"
 #include "platform/FileUtils.h"
 #include "platform/ZipEntries.h"
+#include "storage/UserDefault.h"
 
 namespace cc {
 namespace extension {
@@ -29,8 +52,20 @@ namespace {
 const char* const STAGING_NAME = ".staging";
 // The directory below the target that downloads are kept in until they are unpacked.
 const char* const DOWNLOAD_NAME = ".download";
+// The placing's record in the staging folder, and the name it is written under first.
+const char* const RECORD_NAME = "placing";
+const char* const RECORD_TEMP_NAME = "placing.part";
 // The longest entry name a package may hold, in bytes.
 const size_t MAX_ENTRY_NAME = 1023;
+
+const int FOLDER_FLAGS = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+const int NEW_FILE_FLAGS = O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+
+std::atomic<PlacingStepHook> stepHook{nullptr};
+
+void step(const std::string& what) {
+    if (PlacingStepHook hook = stepHook.load(std::memory_order_acquire)) hook(what.c_str());
+}
 
 bool isDirectoryEntry(const std::string& name) { return !name.empty() && name.back() == '/'; }
 
@@ -57,26 +92,6 @@ std::string landingParent(const std::string& path) {
     return slash == std::string::npos ? "" : path.substr(0, slash);
 }
 
-int removeUnpackedEntry(const char* path, const struct stat*, int, struct FTW*) { return std::remove(path); }
-
-// Removes a directory and what it holds; a link in its place is left alone.
-void removePackageTree(const std::string& path) {
-    struct stat st;
-    if (lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
-        nftw(path.c_str(), removeUnpackedEntry, 16, FTW_DEPTH | FTW_PHYS);
-}
-
-// Makes an absolute directory and its missing parents.
-bool makePackageFolders(const std::string& path) {
-    for (size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
-        std::string part = path.substr(0, slash);
-        struct stat st;
-        if (mkdir(part.c_str(), 0755) != 0 && (errno != EEXIST || stat(part.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)))
-            return false;
-        if (slash == std::string::npos || slash + 1 == path.size()) return true;
-    }
-}
-
 // A path below the storage folder as the check sees it: what the package puts
 // there and whether the storage folder already has something there.
 struct Landing {
@@ -88,7 +103,7 @@ struct Landing {
 // What the check knows of the paths the package lands at.
 class Landings {
 public:
-    explicit Landings(const std::string& dir) : _dir(dir) {}
+    explicit Landings(int dir) : _dir(dir) {}
 
     // Takes the path of an entry; the reason it is refused otherwise.
     std::string take(const std::string& path, bool folder) {
@@ -120,123 +135,431 @@ private:
         std::string parent = landingParent(path);
         bool look = parent.empty() || _paths[parent].present;
         struct stat st;
-        bool present = look && lstat((_dir + path).c_str(), &st) == 0;
+        bool present = look && fstatat(_dir, path.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
         if (present && folder && !S_ISDIR(st.st_mode)) return path + " is no folder in the storage";
         if (present && !folder && S_ISDIR(st.st_mode)) return path + " is a folder in the storage";
         _paths[path] = Landing{folder, named, present};
         return "";
     }
 
-    std::string _dir;
+    int _dir;
     std::unordered_map<std::string, Landing> _paths;
 };
 
+// Makes an absolute directory and its missing parents.
+bool makePackageFolders(const std::string& path) {
+    for (size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
+        std::string part = path.substr(0, slash);
+        struct stat st;
+        if (mkdir(part.c_str(), 0755) != 0 && (errno != EEXIST || stat(part.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)))
+            return false;
+        if (slash == std::string::npos || slash + 1 == path.size()) return true;
+    }
+}
+
+bool presentAt(int dir, const std::string& name) {
+    struct stat st;
+    return fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+bool folderAt(int dir, const std::string& name) {
+    struct stat st;
+    return fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Opens one of the managers' own folders below dir, never through a link:
+// with make, a link or a file in its place is removed (itself, not what it
+// points to) and a real folder made. -1 when it cannot be had.
+int openOwnFolder(int dir, const char* name, bool make, const char* madeStep = nullptr) {
+    if (make && mkdirat(dir, name, 0755) == 0 && madeStep) step(madeStep);
+    int fd = openat(dir, name, FOLDER_FLAGS);
+    if (fd >= 0 || !make || (errno != ELOOP && errno != ENOTDIR)) return fd;
+    if (unlinkat(dir, name, 0) != 0 || mkdirat(dir, name, 0755) != 0) return -1;
+    if (madeStep) step(madeStep);
+    return openat(dir, name, FOLDER_FLAGS);
+}
+
+// Removes name below dir and, when it is a folder, what it holds; a link is
+// removed itself and never followed.
+void removeTreeAt(int dir, const char* name) {
+    int fd = openat(dir, name, FOLDER_FLAGS);
+    if (fd < 0) {
+        if (errno == ELOOP || errno == ENOTDIR) unlinkat(dir, name, 0);
+        return;
+    }
+    std::vector<std::string> names;
+    int listed = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (DIR* folder = listed >= 0 ? fdopendir(listed) : nullptr) {
+        while (const dirent* e = readdir(folder))
+            if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) names.push_back(e->d_name);
+        closedir(folder);
+    } else if (listed >= 0) {
+        close(listed);
+    }
+    for (const std::string& n : names)
+        if (unlinkat(fd, n.c_str(), 0) != 0 && (errno == EISDIR || errno == EPERM)) removeTreeAt(fd, n.c_str());
+    close(fd);
+    unlinkat(dir, name, AT_REMOVEDIR);
+}
+
+bool writeAll(int fd, const char* data, size_t size) {
+    while (size > 0) {
+        ssize_t n = write(fd, data, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        data += n;
+        size -= size_t(n);
+    }
+    return true;
+}
+
+bool readAt(int dir, const char* name, std::string& text) {
+    int fd = openat(dir, name, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return false;
+    text.clear();
+    char buffer[16384];
+    ssize_t n;
+    while ((n = read(fd, buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR))
+        if (n > 0) text.append(buffer, size_t(n));
+    close(fd);
+    return n == 0;
+}
+
+// A flush a file system without it for folders does not refuse.
+bool flushed(int fd) { return fsync(fd) == 0 || errno == EINVAL; }
+
 // The file an entry unpacks to, and the file it replaces set aside.
-std::string stagedFile(const std::string& staging, size_t i) { return staging + std::to_string(i); }
-std::string setAsideFile(const std::string& staging, size_t i) { return staging + std::to_string(i) + ".old"; }
+std::string stagedFile(size_t i) { return std::to_string(i); }
+std::string setAsideFile(size_t i) { return std::to_string(i) + ".old"; }
 
-// Unpackings run one at a time: two managers over one storage folder share
-// its staging folder.
-std::mutex unpackingTurn;
+// ------------------------------------------------------------- the record
 
-bool stopAsked(const std::atomic<bool>* stop) { return stop && stop->load(std::memory_order_relaxed); }
+// Each field as "<length>:<bytes>\n", so that no byte of a name or a version
+// needs escaping.
+void putField(std::string& out, const std::string& field) {
+    out += std::to_string(field.size());
+    out += ':';
+    out += field;
+    out += '\n';
+}
 
-// What the last pass did, to undo it.
-struct Placing {
-    const std::string& dir;
-    const std::string& staging;
-    std::unordered_set<std::string> folders;      // known to be there
-    std::vector<std::string> made;                // folders made, in order
-    std::vector<std::pair<size_t, bool>> placed;  // entries placed, and whether they replaced a file
-
-    // Makes a folder below dir and its missing parents, each once.
-    bool makeFolder(const std::string& path) {
-        if (path.empty() || folders.count(path)) return true;
-        if (!makeFolder(landingParent(path))) return false;
-        std::string full = dir + path;
-        struct stat st;
-        if (mkdir(full.c_str(), 0755) == 0)
-            made.push_back(full);
-        else if (errno != EEXIST || lstat(full.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
-            return false;
-        folders.insert(path);
-        return true;
+bool takeField(const std::string& in, size_t& at, std::string& field) {
+    size_t colon = in.find(':', at);
+    if (colon == std::string::npos || colon == at || colon - at > 12) return false;
+    size_t length = 0;
+    for (size_t i = at; i < colon; ++i) {
+        if (in[i] < '0' || in[i] > '9') return false;
+        length = length * 10 + size_t(in[i] - '0');
     }
+    if (length > in.size() - colon - 1 || in.size() - colon - 1 - length < 1 || in[colon + 1 + length] != '\n')
+        return false;
+    field = in.substr(colon + 1, length);
+    at = colon + 2 + length;
+    return true;
+}
 
-    // Moves a file into place, the one it replaces set aside.
-    bool place(size_t i, const std::string& path) {
-        if (!makeFolder(landingParent(path))) return false;
-        std::string target = dir + path, aside = setAsideFile(staging, i);
-        struct stat st;
-        bool replaces = lstat(target.c_str(), &st) == 0;
-        if (replaces && (S_ISDIR(st.st_mode) || std::rename(target.c_str(), aside.c_str()) != 0)) return false;
-        if (std::rename(stagedFile(staging, i).c_str(), target.c_str()) != 0) {
-            if (replaces) std::rename(aside.c_str(), target.c_str());
+const char* const RECORD_HEADER = "placing 1\n";
+
+std::string encodeRecord(const PlacingRecord& record) {
+    std::string out = RECORD_HEADER;
+    putField(out, record.key);
+    putField(out, record.version);
+    for (const PlacingRecord::Item& item : record.items) {
+        putField(out, item.kind + std::to_string(item.index));
+        putField(out, item.path);
+    }
+    return out;
+}
+
+bool decodeRecord(const std::string& in, PlacingRecord& record) {
+    size_t at = std::strlen(RECORD_HEADER);
+    if (in.compare(0, at, RECORD_HEADER) != 0) return false;
+    if (!takeField(in, at, record.key) || !takeField(in, at, record.version)) return false;
+    record.items.clear();
+    while (at < in.size()) {
+        std::string head, path;
+        if (!takeField(in, at, head) || !takeField(in, at, path) || head.size() < 2 || head.size() > 12) return false;
+        if (head[0] != 'd' && head[0] != 'n' && head[0] != 'r') return false;
+        if (path.empty() || head.find_first_not_of("0123456789", 1) != std::string::npos) return false;
+        record.items.push_back(PlacingRecord::Item{head[0], size_t(std::stoull(head.substr(1))), path});
+    }
+    return true;
+}
+
+// What the placing of the entries will do to dir, in its order: each folder
+// not there yet (before what lands in it), each file new or replacing one.
+// A folder's index is the entry that needs it first.
+PlacingRecord planPlacing(const std::vector<PackageEntry>& entries, int dir, const std::string& key,
+                          const std::string& version) {
+    PlacingRecord record{key, version, {}};
+    std::unordered_set<std::string> known;
+    std::function<void(const std::string&, size_t)> folder = [&](const std::string& path, size_t i) {
+        if (path.empty() || known.count(path)) return;
+        folder(landingParent(path), i);
+        if (!folderAt(dir, path)) record.items.push_back(PlacingRecord::Item{'d', i, path});
+        known.insert(path);
+    };
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const PackageEntry& e = entries[i];
+        if (e.directory) {
+            folder(e.path, i);
+            continue;
+        }
+        folder(landingParent(e.path), i);
+        record.items.push_back(PlacingRecord::Item{presentAt(dir, e.path) ? 'r' : 'n', i, e.path});
+    }
+    return record;
+}
+
+// Flushes the staged files and the folders that hold them, then writes the
+// record whole under its temporary name, flushed, and renames it: after
+// this a power cut finds either no record (nothing was moved) or all of it.
+bool writeRecord(int dir, int staging, const PlacingRecord& record) {
+    if (syncfs(staging) != 0) return false;
+    std::string text = encodeRecord(record);
+    unlinkat(staging, RECORD_TEMP_NAME, 0);
+    int fd = openat(staging, RECORD_TEMP_NAME, O_WRONLY | NEW_FILE_FLAGS, 0644);
+    if (fd < 0) return false;
+    bool ok = writeAll(fd, text.data(), text.size()) && fsync(fd) == 0;
+    ok = close(fd) == 0 && ok;
+    ok = ok && renameat(staging, RECORD_TEMP_NAME, staging, RECORD_NAME) == 0;
+    if (!ok) {
+        unlinkat(staging, RECORD_TEMP_NAME, 0);
+        return false;
+    }
+    step("record written");
+    return flushed(staging) && flushed(dir);
+}
+
+// Removes the record and then the staging folder with the files set aside.
+void dropRecord(int dir, int staging) {
+    if (staging >= 0 && unlinkat(staging, RECORD_NAME, 0) == 0) step("record removed");
+    if (staging >= 0) close(staging);
+    if (presentAt(dir, STAGING_NAME)) {
+        removeTreeAt(dir, STAGING_NAME);
+        step("staging removed");
+    }
+}
+
+// Runs the record's steps in order; false (error set) at the first that fails.
+bool applyPlacing(int dir, int staging, const PlacingRecord& record, const std::vector<PackageEntry>& entries,
+                  const std::atomic<bool>* stop, std::string& error) {
+    for (const PlacingRecord::Item& item : record.items) {
+        if (stop && stop->load(std::memory_order_relaxed)) {
+            error = "stopped";
             return false;
         }
-        placed.emplace_back(i, replaces);
-        return true;
-    }
-
-    // Puts the storage folder back as it was; the paths that could not be put back.
-    std::string undo(const std::vector<PackageEntry>& entries) {
-        std::string lost;
-        for (auto it = placed.rbegin(); it != placed.rend(); ++it) {
-            std::string target = dir + entries[it->first].path;
-            bool back = std::remove(target.c_str()) == 0;
-            if (back && it->second) back = std::rename(setAsideFile(staging, it->first).c_str(), target.c_str()) == 0;
-            if (!back) lost += (lost.empty() ? "" : ", ") + entries[it->first].path;
+        const char* path = item.path.c_str();
+        bool ok;
+        if (item.kind == 'd') {
+            ok = mkdirat(dir, path, 0755) == 0;
+            if (ok) step("folder made " + item.path);
+            ok = ok || (errno == EEXIST && folderAt(dir, item.path));
+        } else {
+            ok = item.kind == 'n' ||
+                 (!folderAt(dir, item.path) && renameat(dir, path, staging, setAsideFile(item.index).c_str()) == 0);
+            if (ok && item.kind == 'r') step("set aside " + item.path);
+            ok = ok && renameat(staging, stagedFile(item.index).c_str(), dir, path) == 0;
+            if (ok) step("placed " + item.path);
         }
-        // Only the folders left empty go.
-        for (auto it = made.rbegin(); it != made.rend(); ++it) rmdir(it->c_str());
-        return lost;
+        if (!ok) {
+            error = "cannot place " + entries[item.index].name;
+            return false;
+        }
     }
+    return true;
+}
+
+// Whether every step of the record was made: each file moved from the
+// staging folder and each folder there.
+bool placedWhole(int dir, int staging, const PlacingRecord& record) {
+    for (const PlacingRecord::Item& item : record.items) {
+        bool done = item.kind == 'd' ? folderAt(dir, item.path) : !presentAt(staging, stagedFile(item.index));
+        if (!done) return false;
+    }
+    return true;
+}
+
+// Undoes the record's steps from the last, reading from the disk which were
+// made: a file set aside goes back over its place, a new file that left the
+// staging folder is removed, a folder made goes when empty. Each step can be
+// taken again, so an undo cut short is finished by the next. The paths that
+// could not be put back.
+std::string rollBack(int dir, int staging, const PlacingRecord& record) {
+    std::string lost;
+    for (auto it = record.items.rbegin(); it != record.items.rend(); ++it) {
+        const char* path = it->path.c_str();
+        bool back = true;
+        if (it->kind == 'r' && presentAt(staging, setAsideFile(it->index))) {
+            back = renameat(staging, setAsideFile(it->index).c_str(), dir, path) == 0;
+            if (back) step("put back " + it->path);
+        } else if (it->kind == 'n' && !presentAt(staging, stagedFile(it->index))) {
+            back = unlinkat(dir, path, 0) == 0;
+            if (back) step("removed " + it->path);
+            back = back || errno == ENOENT;
+        } else if (it->kind == 'd' && unlinkat(dir, path, AT_REMOVEDIR) == 0) {
+            step("folder removed " + it->path);
+        }
+        if (!back) lost += (lost.empty() ? "" : ", ") + it->path;
+    }
+    return lost;
+}
+
+// What a recovery found and did.
+enum class Recovery {
+    NOTHING,        // no placing was interrupted
+    FINISHED,       // every file was in place: the version was saved
+    UNDONE,         // the storage holds what it held before
+    UNREADABLE,     // a record that does not read was removed
+    STUCK,          // some files could not be put back: the record stays
+    NEEDS_VERSION,  // every file is in place, and the version is to be saved on the main thread
 };
 
-// The tail of a file where its end of central directory record is.
-std::vector<unsigned char> readTail(const std::string& path, zip_uint64_t& tailStart) {
-    std::vector<unsigned char> tail;
-    FILE* in = std::fopen(path.c_str(), "rb");
-    if (!in) return tail;
-    if (std::fseek(in, 0, SEEK_END) == 0) {
-        long size = std::ftell(in);
-        long start = size > long(zipentries::TAIL_BYTES) ? size - long(zipentries::TAIL_BYTES) : 0;
-        if (size > 0 && std::fseek(in, start, SEEK_SET) == 0) {
-            tail.resize(size_t(size - start));
-            tail.resize(std::fread(tail.data(), 1, tail.size(), in));
-            tailStart = zip_uint64_t(start);
+// With dir locked: finishes or undoes the placing a dead process (or this
+// one, stopped) left, and removes the leftovers of downloads and stagings.
+// save saves a version; null on a thread other than the main one.
+Recovery recoverLocked(int dir, const std::function<void(const std::string&, const std::string&)>* save,
+                       PlacingRecord& record, std::string& lost) {
+    // Every download is written and removed with the folder locked: one there now is left over.
+    removeTreeAt(dir, DOWNLOAD_NAME);
+    int staging = openat(dir, STAGING_NAME, FOLDER_FLAGS);
+    if (staging < 0) {
+        if (errno == ELOOP || errno == ENOTDIR) unlinkat(dir, STAGING_NAME, 0);
+        return Recovery::NOTHING;
+    }
+    std::string text;
+    bool found = readAt(staging, RECORD_NAME, text);
+    if (!found || !decodeRecord(text, record)) {
+        close(staging);
+        removeTreeAt(dir, STAGING_NAME);
+        return found ? Recovery::UNREADABLE : Recovery::NOTHING;
+    }
+    Recovery result = Recovery::UNDONE;
+    if (placedWhole(dir, staging, record)) {
+        if (!record.key.empty() && !save) {
+            close(staging);
+            return Recovery::NEEDS_VERSION;
+        }
+        if (!record.key.empty()) {
+            (*save)(record.key, record.version);
+            step("version saved");
+        }
+        result = Recovery::FINISHED;
+    } else {
+        lost = rollBack(dir, staging, record);
+        if (!lost.empty()) {
+            close(staging);
+            return Recovery::STUCK;
         }
     }
-    std::fclose(in);
+    dropRecord(dir, staging);
+    return result;
+}
+
+// The line that says what a recovery did; "" when it did nothing to tell.
+std::string recoveryLine(Recovery result, const std::string& dirName, const PlacingRecord& record,
+                         const std::string& lost) {
+    std::string version = record.version.empty() ? "" : " (version " + record.version + ")";
+    switch (result) {
+        case Recovery::NOTHING: return "";
+        case Recovery::FINISHED: return "finished the placing interrupted in " + dirName + version;
+        case Recovery::UNDONE: return "undid the placing interrupted in " + dirName + version;
+        case Recovery::UNREADABLE: return "removed an unreadable placing record in " + dirName;
+        case Recovery::STUCK:
+            return "cannot undo the placing interrupted in " + dirName + version + ": not put back: " + lost;
+        case Recovery::NEEDS_VERSION:
+            return "the placing interrupted in " + dirName + version + " waits for its version to be saved";
+    }
+    return "";
+}
+
+void saveVersion(const std::string& key, const std::string& version) {
+    UserDefault::getInstance()->setStringForKey(key.c_str(), version);
+    UserDefault::getInstance()->flush();
+}
+
+// On the main thread, with dir locked.
+Recovery recoverOnMainThread(int dir, const std::string& dirName) {
+    std::function<void(const std::string&, const std::string&)> save = saveVersion;
+    PlacingRecord record;
+    std::string lost;
+    Recovery result = recoverLocked(dir, &save, record, lost);
+    std::string line = recoveryLine(result, dirName, record, lost);
+    if (!line.empty()) log("AssetsManager: %s", line.c_str());
+    return result;
+}
+
+// Takes the lock of an open storage folder, waiting while another placing
+// holds it; false when stop turned true first or the lock cannot be had.
+bool lockStorage(int dir, const std::atomic<bool>* stop) {
+    while (flock(dir, LOCK_EX | LOCK_NB) != 0) {
+        if (errno != EWOULDBLOCK && errno != EINTR) return false;
+        if (stop && stop->load(std::memory_order_relaxed)) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+// Unpackings run one at a time in the process.
+std::mutex unpackingTurn;
+
+// The tail of a file where its end of central directory record is.
+std::vector<unsigned char> readTail(int fd, zip_uint64_t& tailStart) {
+    std::vector<unsigned char> tail;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || st.st_size <= 0) return tail;
+    off_t size = st.st_size;
+    off_t start = size > off_t(zipentries::TAIL_BYTES) ? size - off_t(zipentries::TAIL_BYTES) : 0;
+    tail.resize(size_t(size - start));
+    ssize_t n = pread(fd, tail.data(), tail.size(), start);
+    tail.resize(n > 0 ? size_t(n) : 0);
+    tailStart = zip_uint64_t(start);
     return tail;
 }
 
-// Opens a package read only. An archive with a stub in front of it (its
-// offsets counted from the archive's start) is read from the stub's end.
-zip_t* openPackage(const std::string& path, std::string& error) {
+// Opens a package read only from an open file. An archive with a stub in
+// front of it (its offsets counted from the archive's start) is read from
+// the stub's end.
+zip_t* openPackage(int fd, std::string& error) {
     zip_uint64_t tailStart = 0;
-    std::vector<unsigned char> tail = readTail(path, tailStart);
+    std::vector<unsigned char> tail = readTail(fd, tailStart);
     zip_uint64_t stub = zipentries::stubLength(tail.data(), tail.size(), tailStart);
-    int code = 0;
+    zip_error_t status;
+    zip_error_init(&status);
     zip_t* zip = nullptr;
-    if (stub == 0) {
-        zip = zip_open(path.c_str(), ZIP_RDONLY, &code);
+    int copy = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    FILE* file = copy >= 0 ? fdopen(copy, "rb") : nullptr;
+    if (!file && copy >= 0) close(copy);
+    if (!file) {
+        zip_error_set(&status, ZIP_ER_OPEN, errno);
+    } else if (zip_source_t* source = zip_source_filep_create(file, stub, -1, &status)) {
+        zip = zip_open_from_source(source, ZIP_RDONLY, &status);
+        if (!zip) zip_source_free(source);
     } else {
-        zip_error_t status;
-        zip_error_init(&status);
-        zip_source_t* source = zip_source_file_create(path.c_str(), stub, -1, &status);
-        if (source) {
-            zip = zip_open_from_source(source, ZIP_RDONLY, &status);
-            if (!zip) zip_source_free(source);
-        }
-        code = zip_error_code_zip(&status);
-        zip_error_fini(&status);
+        std::fclose(file);
     }
-    if (!zip) error = "the package is " + zipentries::openError(code);
+    if (!zip) error = "the package is " + zipentries::openError(zip_error_code_zip(&status));
+    zip_error_fini(&status);
     return zip;
 }
 
+// The live unpackings, which the process's end stops; never freed, so that
+// an unpacking freed during the exit still finds it.
+std::mutex& liveMutex() {
+    static auto* mutex = new std::mutex;
+    return *mutex;
+}
+std::vector<Unpacking*>& live() {
+    static auto* list = new std::vector<Unpacking*>;
+    return *list;
+}
+
+// Downloads of this process get names no other has.
+std::atomic<unsigned long> downloadCount{0};
+
 }  // namespace
+
+void setPlacingStepHook(PlacingStepHook hook) { stepHook.store(hook, std::memory_order_release); }
 
 bool safeEntryName(const std::string& name) {
     if (name.empty() || name[0] == '/' || name[0] == '\\') return false;
@@ -264,8 +587,8 @@ bool LeftOut::covers(const std::string& path) const {
     return false;
 }
 
-bool checkPackage(zip_t* zip, const std::string& dir, unsigned long maxBytes, std::vector<PackageEntry>& entries,
-                  std::string& error, LeftOut* leftOut) {
+bool checkPackage(zip_t* zip, int dir, unsigned long maxBytes, std::vector<PackageEntry>& entries, std::string& error,
+                  LeftOut* leftOut) {
     zip_int64_t count = zip_get_num_entries(zip, 0);
     if (count <= 0) {
         error = "the package holds no entries";
@@ -323,13 +646,13 @@ bool checkPackage(zip_t* zip, const std::string& dir, unsigned long maxBytes, st
     return true;
 }
 
-bool unpackPackage(zip_t* zip, const std::vector<PackageEntry>& entries, const std::string& staging,
-                   unsigned long maxBytes, const std::atomic<bool>* stop, std::string& error) {
+bool unpackPackage(zip_t* zip, const std::vector<PackageEntry>& entries, int staging, unsigned long maxBytes,
+                   const std::atomic<bool>* stop, std::string& error) {
     unsigned long written = 0;
     for (size_t i = 0; i < entries.size(); ++i) {
         const PackageEntry& e = entries[i];
         if (e.directory) continue;
-        if (stopAsked(stop)) {
+        if (stop && stop->load(std::memory_order_relaxed)) {
             error = "stopped";
             return false;
         }
@@ -338,63 +661,73 @@ bool unpackPackage(zip_t* zip, const std::vector<PackageEntry>& entries, const s
             error = "cannot unpack " + e.name + ": " + zip_strerror(zip);
             return false;
         }
-        FILE* out = std::fopen(stagedFile(staging, i).c_str(), "wb");
-        bool ok = out != nullptr;
+        int out = openat(staging, stagedFile(i).c_str(), O_WRONLY | NEW_FILE_FLAGS, 0644);
+        bool ok = out >= 0;
         char buffer[16384];
         zip_int64_t n = 0;
         while (ok && (n = zip_fread(in, buffer, sizeof buffer)) > 0) {
             written += (unsigned long)n;
-            ok = written <= maxBytes && std::fwrite(buffer, 1, size_t(n), out) == size_t(n);
+            ok = written <= maxBytes && writeAll(out, buffer, size_t(n));
         }
         // A CRC or length mismatch shows as a failed read.
         std::string reason = n < 0 ? std::string(": ") + zip_file_strerror(in) : "";
         if (n < 0) ok = false;
-        if (out) ok = std::fclose(out) == 0 && ok;
+        if (out >= 0) ok = close(out) == 0 && ok;
         zip_fclose(in);
         if (!ok) {
             error = "cannot unpack " + e.name + reason;
             return false;
         }
+        step("staged " + e.path);
     }
     return true;
 }
 
-bool placePackage(const std::vector<PackageEntry>& entries, const std::string& staging, const std::string& dir,
-                  const std::atomic<bool>* stop, std::string& error) {
-    Placing placing{dir, staging, {}, {}, {}};
-    for (size_t i = 0; i < entries.size(); ++i) {
-        const PackageEntry& e = entries[i];
-        bool ok = !stopAsked(stop) && (e.directory ? placing.makeFolder(e.path) : placing.place(i, e.path));
-        if (!ok) {
-            error = stopAsked(stop) ? "stopped" : "cannot place " + e.name;
-            std::string lost = placing.undo(entries);
-            if (!lost.empty()) error += "; not put back: " + lost;
-            return false;
-        }
-    }
-    return true;
-}
-
-bool unzipConfined(const std::string& zipPath, const std::string& dir, unsigned long maxBytes,
-                   const std::atomic<bool>* stop, std::string& error, LeftOut* leftOut) {
+bool unzipLocked(int zipFile, int dir, const std::string& key, const std::string& version, unsigned long maxBytes,
+                 const std::atomic<bool>* stop, std::string& error, LeftOut* leftOut) {
     std::lock_guard<std::mutex> turn(unpackingTurn);
-    zip_t* zip = openPackage(zipPath, error);
+    zip_t* zip = openPackage(zipFile, error);
     if (!zip) return false;
     std::vector<PackageEntry> entries;
-    std::string staging = dir + STAGING_NAME + "/";
-    bool ok = makePackageFolders(dir);
-    if (!ok) error = "cannot create " + dir;
-    ok = ok && checkPackage(zip, dir, maxBytes, entries, error, leftOut);
+    bool ok = checkPackage(zip, dir, maxBytes, entries, error, leftOut);
+    int staging = -1;
     if (ok) {
-        removePackageTree(staging);
-        ok = mkdir(staging.c_str(), 0755) == 0;
-        if (!ok) error = "cannot create " + staging;
+        // What an earlier unpacking left here holds no record (the recovery ran first).
+        removeTreeAt(dir, STAGING_NAME);
+        staging = openOwnFolder(dir, STAGING_NAME, true, "staging made");
+        ok = staging >= 0;
+        if (!ok) error = std::string("cannot create ") + STAGING_NAME;
     }
     ok = ok && unpackPackage(zip, entries, staging, maxBytes, stop, error);
     zip_discard(zip);
-    ok = ok && placePackage(entries, staging, dir, stop, error);
-    // With the files set aside, once placed.
-    removePackageTree(staging);
+    if (!ok) {
+        if (staging >= 0) close(staging);
+        removeTreeAt(dir, STAGING_NAME);
+        return false;
+    }
+    PlacingRecord record = planPlacing(entries, dir, key, version);
+    if (!writeRecord(dir, staging, record)) {
+        error = "cannot write the placing's record";
+        close(staging);
+        removeTreeAt(dir, STAGING_NAME);
+        return false;
+    }
+    ok = applyPlacing(dir, staging, record, entries, stop, error);
+    if (!ok) {
+        std::string lost = rollBack(dir, staging, record);
+        if (!lost.empty()) {
+            // The record stays: a later recovery tries again.
+            error += "; not put back: " + lost;
+            close(staging);
+            return false;
+        }
+    }
+    // A version to save keeps the record until it is saved.
+    if (ok && !key.empty()) {
+        close(staging);
+        return true;
+    }
+    dropRecord(dir, staging);
     return ok;
 }
 
@@ -404,53 +737,163 @@ bool unzipInto(const std::string& zipPath, const std::string& dir, unsigned long
         error = "the folder is outside the writable path";
         return false;
     }
-    return unzipConfined(zipPath, real + "/", maxBytes, nullptr, error);
+    int folder = makePackageFolders(real + "/") ? open(real.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
+    if (folder < 0 || !lockStorage(folder, nullptr)) {
+        error = "cannot create " + real + "/";
+        if (folder >= 0) close(folder);
+        return false;
+    }
+    bool ok = recoverOnMainThread(folder, real + "/") != Recovery::STUCK;
+    if (!ok) error = "an interrupted placing in the folder cannot be undone";
+    int zipFile = ok ? open(zipPath.c_str(), O_RDONLY | O_CLOEXEC) : -1;
+    if (ok && zipFile < 0) {
+        error = "the package is " + zipentries::openError(errno == ENOENT ? ZIP_ER_NOENT : ZIP_ER_OPEN);
+        ok = false;
+    }
+    ok = ok && unzipLocked(zipFile, folder, "", "", maxBytes, nullptr, error);
+    if (zipFile >= 0) close(zipFile);
+    close(folder);  // and the lock with it
+    return ok;
+}
+
+void recoverStorage(const std::string& dir) {
+    std::string real = FileUtils::getInstance()->confineToWritablePath(dir, "AssetsManager");
+    if (real.empty()) return;
+    int folder = open(real.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) return;
+    // A placing under way (this process's or another's) holds the lock: it is left to itself.
+    if (flock(folder, LOCK_EX | LOCK_NB) == 0) recoverOnMainThread(folder, real + "/");
+    close(folder);
 }
 
 // ================================================================= Unpacking
 
 Unpacking::Unpacking(std::vector<char> body, const std::string& dir, const std::string& name, unsigned long maxBytes,
-                     std::vector<std::string> leftOut) {
+                     const std::string& key, const std::string& version, std::vector<std::string> leftOut)
+    : _key(key), _version(version) {
     _leftOut.paths = std::move(leftOut);
+    {
+        std::lock_guard<std::mutex> hold(liveMutex());
+        live().push_back(this);
+    }
+    // Registered once the process runs (not with the statics), so the exit
+    // stops the unpackings before the statics that were made before go.
+    static std::once_flag atExit;
+    std::call_once(atExit, [] { std::atexit([] { Unpacking::endAll(); }); });
     std::string real = FileUtils::getInstance()->confineToWritablePath(dir, "AssetsManager");
     if (real.empty()) {
         _error = "the storage is outside the writable path";
         _done.store(true, std::memory_order_release);
         return;
     }
-    _thread = std::thread(&Unpacking::run, this, std::move(body), real + "/", name, maxBytes);
+    _dir = real + "/";
+    _dirFd = makePackageFolders(_dir) ? open(real.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
+    if (_dirFd < 0) {
+        _error = "cannot open " + _dir;
+        _done.store(true, std::memory_order_release);
+        return;
+    }
+    // Free now: an interrupted placing is finished or undone here, where its version can be saved.
+    if (flock(_dirFd, LOCK_EX | LOCK_NB) == 0) {
+        _locked = true;
+        recoverOnMainThread(_dirFd, _dir);
+    }
+    _thread = std::thread(&Unpacking::run, this, std::move(body), name, maxBytes);
 }
 
 Unpacking::~Unpacking() {
-    _stop.store(true);
-    if (_thread.joinable()) _thread.join();
+    end();
+    std::lock_guard<std::mutex> hold(liveMutex());
+    auto& list = live();
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
 }
 
-void Unpacking::run(std::vector<char> body, const std::string& dir, const std::string& name, unsigned long maxBytes) {
-    // Written whole under a temporary name, then named and unpacked.
-    std::string downloads = dir + DOWNLOAD_NAME + "/";
-    std::string zip = downloads + name, part = zip + ".part";
-    if (!makePackageFolders(downloads)) {
+void Unpacking::endAll() {
+    std::vector<Unpacking*> list;
+    {
+        std::lock_guard<std::mutex> hold(liveMutex());
+        list = live();
+    }
+    for (Unpacking* unpacking : list) unpacking->end();
+}
+
+void Unpacking::end() {
+    if (_ended) return;
+    _ended = true;
+    _stop.store(true);
+    if (_thread.joinable()) _thread.join();
+    if (_pending) {
+        // Landed, its version not saved: put back as it was.
+        _pending = false;
+        int staging = openat(_dirFd, STAGING_NAME, FOLDER_FLAGS);
+        std::string text;
+        PlacingRecord record;
+        if (staging >= 0 && readAt(staging, RECORD_NAME, text) && decodeRecord(text, record) &&
+            rollBack(_dirFd, staging, record).empty())
+            dropRecord(_dirFd, staging);
+        else if (staging >= 0)
+            close(staging);
+    }
+    if (_dirFd >= 0) close(_dirFd);  // and the lock with it
+    _dirFd = -1;
+    _locked = false;
+}
+
+void Unpacking::finish() {
+    if (!done() || _ended) return;
+    if (!_notice.empty()) log("AssetsManager: %s", _notice.c_str());
+    _notice.clear();
+    if (_pending) {
+        _pending = false;
+        saveVersion(_key, _version);
+        step("version saved");
+        dropRecord(_dirFd, openat(_dirFd, STAGING_NAME, FOLDER_FLAGS));
+    }
+    if (_locked) flock(_dirFd, LOCK_UN);
+    _locked = false;
+}
+
+void Unpacking::run(std::vector<char> body, const std::string& name, unsigned long maxBytes) {
+    if (!_locked) _locked = lockStorage(_dirFd, &_stop);
+    PlacingRecord record;
+    std::string lost;
+    Recovery recovery = _locked ? recoverLocked(_dirFd, nullptr, record, lost) : Recovery::NOTHING;
+    std::string line = recoveryLine(recovery, _dir, record, lost);
+    int downloads = -1;
+    if (!_locked) {
+        _outcome = Outcome::NOT_UNPACKED;
+        _error = _stop.load() ? "stopped" : "cannot lock " + _dir;
+    } else if (recovery == Recovery::STUCK || recovery == Recovery::NEEDS_VERSION) {
+        _outcome = Outcome::NOT_UNPACKED;
+        _error = line;
+    } else if ((downloads = openOwnFolder(_dirFd, DOWNLOAD_NAME, true)) < 0) {
+        _notice = line;
         _outcome = Outcome::NOT_STORED;
-        _error = "cannot create " + downloads;
+        _error = "cannot create " + _dir + DOWNLOAD_NAME + "/";
     } else {
-        FILE* out = std::fopen(part.c_str(), "wb");
-        bool written = out && std::fwrite(body.data(), 1, body.size(), out) == body.size();
-        if (out) written = std::fclose(out) == 0 && written;
+        _notice = line;
+        // A name of its own, made here, so no other download is written or removed in its place.
+        std::string file = std::to_string(getpid()) + "-" + std::to_string(++downloadCount) + "-" + name;
+        int out = openat(downloads, file.c_str(), O_RDWR | NEW_FILE_FLAGS, 0644);
+        bool written = out >= 0 && writeAll(out, body.data(), body.size());
         std::vector<char>().swap(body);
         if (!written) {
             _outcome = Outcome::NOT_WRITTEN;
-            _error = "cannot write " + part;
-        } else if (std::rename(part.c_str(), zip.c_str()) != 0) {
-            _outcome = Outcome::NOT_STORED;
-            _error = "cannot name " + zip;
+            _error = "cannot write " + _dir + DOWNLOAD_NAME + "/" + file;
         } else {
-            bool ok = unzipConfined(zip, dir, maxBytes, &_stop, _error, &_leftOut);
+            bool ok = unzipLocked(out, _dirFd, _key, _version, maxBytes, &_stop, _error, &_leftOut);
             _outcome = ok ? Outcome::LANDED : Outcome::NOT_UNPACKED;
+            _pending = ok && !_key.empty();
         }
-        std::remove(part.c_str());
-        std::remove(zip.c_str());
-        rmdir(downloads.c_str());
+        if (out >= 0) close(out);
+        unlinkat(downloads, file.c_str(), 0);
+        close(downloads);
+        // Only when empty; no other download is under way here while this one holds the lock.
+        unlinkat(_dirFd, DOWNLOAD_NAME, AT_REMOVEDIR);
+    }
+    if (_locked && !_pending) {
+        flock(_dirFd, LOCK_UN);
+        _locked = false;
     }
     _done.store(true, std::memory_order_release);
 }

@@ -1,0 +1,478 @@
+// What an update of the asset managers leaves in their storage folder when
+// its process ends during the placing (killed at each step, or ending
+// normally), when a second manager is made over a storage where a placing
+// runs, when the managers' own folders are links, and when two managers
+// update one storage folder at once. A process stopped at a step is this
+// test executable run again on a case of its own (the disabled
+// AssetsPlacingChild case), which the step hook stops.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "base/Log.h"
+#include "director/Director.h"
+#include "engine/src/extension/AssetsUnzip.h"
+#include "extension/AssetsManager.h"
+#include "platform/FileUtils.h"
+#include "storage/UserDefault.h"
+
+extern char** environ;
+
+using namespace cc;
+using namespace cc::extension;
+
+namespace placing_test {
+
+std::string textOf(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return "<none>";
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+bool present(const std::string& path) {
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0;
+}
+
+bool isFolder(const std::string& path) {
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::vector<std::string> linesOf(const std::string& path) {
+    std::vector<std::string> lines;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// Writes a zip of the files (name, text); a name ending in '/' is a folder entry.
+void makeZip(const std::string& path, const std::vector<std::pair<std::string, std::string>>& files) {
+    std::string cmd =
+        "python3 -c \"import sys, zipfile\nwith zipfile.ZipFile(sys.argv[1], 'w') as z:\n"
+        "    for n, t in zip(sys.argv[2::2], sys.argv[3::2]): z.writestr(n, t)\" '" +
+        path + "'";
+    for (const auto& [name, text] : files) cmd += " '" + name + "' '" + text + "'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+}
+
+// Runs frames until done() or about ten seconds.
+void stepFramesUntil(const std::function<bool()>& done) {
+    Director* d = Director::getInstance();
+    d->setFixedDeltaTime(1.f / 60.f);
+    for (int i = 0; i < 5000 && !done(); ++i) {
+        d->mainLoop();
+        usleep(2000);
+    }
+}
+
+// Two frames, which free what the autorelease pool holds.
+void drain() {
+    for (int i = 0; i < 2; ++i) Director::getInstance()->mainLoop();
+}
+
+int countLines(const std::string& part) {
+    const std::vector<std::string>& lines = LogSink::getInstance()->lines();
+    return int(std::count_if(lines.begin(), lines.end(),
+                             [&](const std::string& l) { return l.find(part) != std::string::npos; }));
+}
+
+// The steps of placing the small package over version 1, in order.
+const std::vector<std::string> STEPS = {
+    "staging made",    "staged a.txt",     "staged new/n.txt",  "record written", "set aside a.txt", "placed a.txt",
+    "folder made new", "placed new/n.txt", "folder made empty", "version saved",  "record removed",  "staging removed",
+};
+
+}  // namespace placing_test
+
+using namespace placing_test;
+
+// A storage at version 1 (a.txt and keep.txt) and a package of version 2 that
+// replaces a.txt, adds new/n.txt in a new folder and the folder empty/.
+class AssetsPlacing : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = FileUtils::getInstance()->getWritablePath() + "assets_placing_" + std::to_string(getpid()) + "/";
+        srv = dir + "srv/";
+        store = dir + "store/";
+        FileUtils::getInstance()->createDirectory(srv);
+        makeZip(srv + "v2.zip", {{"a.txt", "v2 a.txt"}, {"new/n.txt", "v2 new/n.txt"}, {"empty/", ""}});
+        std::ofstream(srv + "v2.txt") << "2";
+        package = "file://" + srv + "v2.zip";
+        versionFile = "file://" + srv + "v2.txt";
+        key = "current-version-code:" + package;
+        installVersion1();
+    }
+    void TearDown() override {
+        assets::setPlacingStepHook(nullptr);
+        FileUtils::getInstance()->removeDirectory(dir);
+    }
+    void installVersion1() {
+        FileUtils::getInstance()->removeDirectory(store);
+        FileUtils::getInstance()->createDirectory(store);
+        std::ofstream(store + "a.txt") << "v1 a.txt";
+        std::ofstream(store + "keep.txt") << "v1 keep.txt";
+        UserDefault::destroyInstance();
+        UserDefault::getInstance()->setStringForKey(key.c_str(), "1");
+        UserDefault::getInstance()->flush();
+    }
+    // Exactly the files of the version, and nothing of the managers' own left.
+    void expectWhole(const std::string& version, const std::string& where) {
+        SCOPED_TRACE(where + ", version " + version);
+        bool two = version == "2";
+        EXPECT_EQ(textOf(store + "a.txt"), two ? "v2 a.txt" : "v1 a.txt");
+        EXPECT_EQ(textOf(store + "keep.txt"), "v1 keep.txt");
+        EXPECT_EQ(textOf(store + "new/n.txt"), two ? "v2 new/n.txt" : "<none>");
+        EXPECT_EQ(isFolder(store + "new"), two);
+        EXPECT_EQ(isFolder(store + "empty"), two);
+        EXPECT_FALSE(present(store + ".staging"));
+        EXPECT_FALSE(present(store + ".download"));
+    }
+    // A manager of the package over the storage; autoreleased.
+    AssetsManager* manager(bool* ended = nullptr, int* error = nullptr) {
+        return AssetsManager::create(
+            package.c_str(), versionFile.c_str(), store.c_str(),
+            [=](int code) {
+                if (ended) *ended = true;
+                if (error) *error = code;
+            },
+            nullptr,
+            [=] {
+                if (ended) *ended = true;
+            });
+    }
+    // Updates to the end with a new manager.
+    void updateToTheEnd(const std::string& where) {
+        SCOPED_TRACE(where);
+        bool ended = false;
+        int error = -1;
+        AssetsManager* am = manager(&ended, &error);
+        ASSERT_NE(am, nullptr);
+        am->retain();
+        am->update();
+        stepFramesUntil([&] { return ended; });
+        EXPECT_TRUE(ended);
+        EXPECT_EQ(error, -1);
+        EXPECT_EQ(am->getVersion(), "2");
+        am->release();
+        expectWhole("2", where);
+    }
+    // This executable run again on the child case: it updates the storage
+    // and the step hook acts at the step (mode "kill", "hold", "exit" or
+    // "run" to the end; "recover" only makes the manager, killed at the
+    // step). Returns the child's process id.
+    pid_t startChild(const std::string& mode, int stepAt, const std::string& childPackage = "",
+                     const std::string& childVersionFile = "") {
+        std::vector<std::string> env;
+        for (char** e = environ; *e; ++e)
+            if (std::string(*e).rfind("GAME_HOST_TEST_PLACING_", 0) != 0 && std::string(*e).rfind("ASAN_OPTIONS=", 0))
+                env.push_back(*e);
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        // An exit in the middle of an update leaves the managers to the process's end.
+        env.push_back(std::string("ASAN_OPTIONS=") + (asan ? asan : "") + (asan && *asan ? ":" : "") +
+                      "detect_leaks=0");
+        env.push_back("GAME_HOST_TEST_PLACING_DIR=" + dir);
+        env.push_back("GAME_HOST_TEST_PLACING_PACKAGE=" + (childPackage.empty() ? package : childPackage));
+        env.push_back("GAME_HOST_TEST_PLACING_VERSION=" + (childVersionFile.empty() ? versionFile : childVersionFile));
+        env.push_back("GAME_HOST_TEST_PLACING_STORE=" + store);
+        env.push_back("GAME_HOST_TEST_PLACING_MODE=" + mode);
+        env.push_back("GAME_HOST_TEST_PLACING_STEP=" + std::to_string(stepAt));
+        std::vector<char*> envp;
+        for (std::string& e : env) envp.push_back(&e[0]);
+        envp.push_back(nullptr);
+        std::string exe = "/proc/self/exe", filter = "--gtest_filter=AssetsPlacingChild.DISABLED_UpdatesUntilItsStep",
+                    disabled = "--gtest_also_run_disabled_tests";
+        char* argv[] = {&exe[0], &filter[0], &disabled[0], nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        std::string log = dir + "child.log";
+        posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        std::remove((dir + "steps").c_str());
+        pid_t pid = -1;
+        int spawned = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv, envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        return spawned == 0 ? pid : -1;
+    }
+    int waitChild(pid_t pid) {
+        int status = 0;
+        if (waitpid(pid, &status, 0) != pid) return -1;
+        // What the child saved is read again.
+        UserDefault::destroyInstance();
+        return status;
+    }
+    std::string dir, srv, store, package, versionFile, key;
+};
+
+// ------------------------------------------------------------ the child
+
+namespace placing_test {
+std::atomic<int> childSteps{0};
+int childStopAt = 0;
+std::string childMode, childDir;
+std::atomic<bool> childExit{false};
+
+void childStep(const char* step) {
+    int n = ++childSteps;
+    std::ofstream(childDir + "steps", std::ios::app) << step << "\n";
+    if (n != childStopAt) return;
+    if (childMode == "kill" || childMode == "recover") kill(getpid(), SIGKILL);
+    if (childMode == "hold") {
+        std::ofstream(childDir + "holding") << step;
+        for (;;) pause();
+    }
+    if (childMode == "exit") {
+        // The main thread ends the process while this step waits.
+        childExit = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+}
+}  // namespace placing_test
+
+TEST(AssetsPlacingChild, DISABLED_UpdatesUntilItsStep) {
+    auto env = [](const char* name) {
+        const char* v = std::getenv(name);
+        return std::string(v ? v : "");
+    };
+    childDir = env("GAME_HOST_TEST_PLACING_DIR");
+    ASSERT_FALSE(childDir.empty());
+    childMode = env("GAME_HOST_TEST_PLACING_MODE");
+    childStopAt = std::atoi(env("GAME_HOST_TEST_PLACING_STEP").c_str());
+    assets::setPlacingStepHook(childStep);
+    bool ended = false;
+    int error = -1;
+    AssetsManager* am = AssetsManager::create(
+        env("GAME_HOST_TEST_PLACING_PACKAGE").c_str(), env("GAME_HOST_TEST_PLACING_VERSION").c_str(),
+        env("GAME_HOST_TEST_PLACING_STORE").c_str(),
+        [&](int code) {
+            ended = true;
+            error = code;
+        },
+        nullptr, [&] { ended = true; });
+    ASSERT_NE(am, nullptr);
+    // Only the recovery a manager's making runs.
+    if (childMode == "recover") return;
+    am->update();
+    Director* d = Director::getInstance();
+    d->setFixedDeltaTime(1.f / 60.f);
+    for (int i = 0; i < 5000 && !ended; ++i) {
+        if (childExit) std::exit(0);  // as the game's end does: the process's end runs its exit work
+        d->mainLoop();
+        usleep(2000);
+    }
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(error, -1);
+    assets::setPlacingStepHook(nullptr);
+}
+
+// ------------------------------------------------------------ the cases
+
+// Killed after each change the placing makes to the disk, the next manager
+// over the storage finds exactly version 1 or exactly version 2 with its
+// version code (version 2 once every file is in place), says what it did
+// in one line when a placing was cut, and an update then lands version 2.
+TEST_F(AssetsPlacing, AKillAtEveryStepLeavesOneVersionWholeForTheNextManager) {
+    pid_t pid = startChild("run", 0);
+    ASSERT_GT(pid, 0);
+    int status = waitChild(pid);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << textOf(dir + "child.log");
+    ASSERT_EQ(linesOf(dir + "steps"), STEPS);
+    expectWhole("2", "the child's own update");
+    EXPECT_EQ(UserDefault::getInstance()->getStringForKey(key.c_str()), "2");
+
+    const size_t recordWritten = 3, allPlaced = 8, recordRemoved = 10;
+    for (size_t k = 0; k < STEPS.size(); ++k) {
+        std::string where = "killed after " + STEPS[k];
+        installVersion1();
+        pid = startChild("kill", int(k) + 1);
+        ASSERT_GT(pid, 0);
+        status = waitChild(pid);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << where << "\n" << textOf(dir + "child.log");
+        LogSink::getInstance()->clear();
+        AssetsManager* am = manager();
+        ASSERT_NE(am, nullptr);
+        std::string expected = k >= allPlaced ? "2" : "1";
+        EXPECT_EQ(am->getVersion(), expected) << where;
+        expectWhole(expected, where);
+        bool cut = k >= recordWritten && k < recordRemoved;
+        EXPECT_EQ(countLines(k >= allPlaced ? "AssetsManager: finished the placing interrupted in "
+                                            : "AssetsManager: undid the placing interrupted in "),
+                  cut ? 1 : 0)
+            << where;
+        EXPECT_EQ(countLines("interrupted in"), cut ? 1 : 0) << where;
+        if (expected == "2") continue;
+        updateToTheEnd(where);
+    }
+}
+
+// The issue's case: after a kill during the placing, the next unpacking of
+// a manager made before it (here one whose package fails its CRC) first
+// puts version 1 back, so that nothing is lost whatever that update's end.
+TEST_F(AssetsPlacing, TheNextUnpackingUndoesAKilledPlacingFirst) {
+    makeZip(srv + "bad.zip", {{"a.txt", "v3 a.txt"}});
+    std::string bytes = textOf(srv + "bad.zip");
+    size_t at = bytes.find("v3 a.txt");  // the stored data: its CRC no longer matches
+    ASSERT_NE(at, std::string::npos);
+    bytes[at] = 'X';
+    std::ofstream(srv + "bad.zip", std::ios::binary) << bytes;
+    std::ofstream(srv + "v3.txt") << "3";
+    bool ended = false;
+    int error = -1;
+    AssetsManager* bad = AssetsManager::create(("file://" + srv + "bad.zip").c_str(),
+                                               ("file://" + srv + "v3.txt").c_str(), store.c_str(),
+                                               [&](int code) {
+                                                   ended = true;
+                                                   error = code;
+                                               },
+                                               nullptr, [&] { ended = true; });
+    ASSERT_NE(bad, nullptr);
+    bad->retain();
+    pid_t pid = startChild("kill", 5);  // a.txt set aside
+    ASSERT_GT(pid, 0);
+    int status = waitChild(pid);
+    ASSERT_TRUE(WIFSIGNALED(status)) << textOf(dir + "child.log");
+    EXPECT_FALSE(present(store + "a.txt"));
+    LogSink::getInstance()->clear();
+    bad->update();
+    stepFramesUntil([&] { return ended; });
+    EXPECT_EQ(error, int(AssetsManager::ErrorCode::UNCOMPRESS));
+    EXPECT_EQ(countLines("AssetsManager: undid the placing interrupted in "), 1);
+    expectWhole("1", "after the failed update");
+    EXPECT_EQ(UserDefault::getInstance()->getStringForKey(key.c_str()), "1");
+    bad->release();
+    updateToTheEnd("then the update of version 2");
+}
+
+namespace placing_test {
+std::atomic<bool> heldReached{false}, heldRelease{false};
+void holdAtSetAside(const char* step) {
+    if (std::string(step) != "set aside a.txt") return;
+    heldReached = true;
+    for (int i = 0; i < 10000 && !heldRelease; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+}  // namespace placing_test
+
+// A manager made over a storage where a placing runs leaves it alone: one
+// of this process (its unpacking thread holds at a step), then one of
+// another process, until that process is killed.
+TEST_F(AssetsPlacing, AManagerLeavesAPlacingUnderWayAlone) {
+    heldReached = false;
+    heldRelease = false;
+    assets::setPlacingStepHook(holdAtSetAside);
+    struct Release {
+        ~Release() { heldRelease = true; }
+    } release;
+    bool ended = false;
+    int error = -1;
+    AssetsManager* first = manager(&ended, &error);
+    ASSERT_NE(first, nullptr);
+    first->update();
+    stepFramesUntil([] { return heldReached.load(); });
+    ASSERT_TRUE(heldReached);
+    LogSink::getInstance()->clear();
+    AssetsManager* second = manager();
+    ASSERT_NE(second, nullptr);
+    second->retain();
+    AssetsManagerEx* ex = AssetsManagerEx::create(dir + "none.manifest", store, "");
+    ASSERT_NE(ex, nullptr);
+    EXPECT_EQ(second->getVersion(), "1");
+    EXPECT_TRUE(present(store + ".staging/placing"));
+    EXPECT_FALSE(present(store + "a.txt"));  // set aside, still
+    EXPECT_EQ(countLines("interrupted in"), 0);
+    heldRelease = true;
+    stepFramesUntil([&] { return ended; });
+    EXPECT_EQ(error, -1);
+    EXPECT_EQ(second->getVersion(), "2");
+    second->release();
+    expectWhole("2", "the first manager's update");
+    assets::setPlacingStepHook(nullptr);
+
+    installVersion1();
+    pid_t pid = startChild("hold", 6);  // a.txt placed
+    ASSERT_GT(pid, 0);
+    for (int i = 0; i < 10000 && !present(dir + "holding"); ++i) usleep(1000);
+    ASSERT_TRUE(present(dir + "holding")) << textOf(dir + "child.log");
+    AssetsManager* meanwhile = manager();
+    ASSERT_NE(meanwhile, nullptr);
+    EXPECT_TRUE(present(store + ".staging/placing"));
+    EXPECT_EQ(textOf(store + "a.txt"), "v2 a.txt");
+    EXPECT_FALSE(present(store + "new"));
+    kill(pid, SIGKILL);
+    waitChild(pid);
+    LogSink::getInstance()->clear();
+    AssetsManager* after = manager();
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(countLines("AssetsManager: undid the placing interrupted in "), 1);
+    expectWhole("1", "once the other process is killed");
+    drain();
+}
+
+// The process's end during an update stops it, undoes its placing (also
+// one whose files are all in place, its version not saved yet) and waits
+// for its thread: the storage is whole at version 1 with no manager made
+// after.
+TEST_F(AssetsPlacing, TheProcessEndUndoesAPlacingItCuts) {
+    for (size_t k : {4u, 8u}) {  // a.txt set aside; the last folder made
+        std::string where = "ended after " + STEPS[k];
+        installVersion1();
+        pid_t pid = startChild("exit", int(k) + 1);
+        ASSERT_GT(pid, 0);
+        int status = waitChild(pid);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << where << "\n" << textOf(dir + "child.log");
+        EXPECT_EQ(UserDefault::getInstance()->getStringForKey(key.c_str()), "1") << where;
+        expectWhole("1", where);
+    }
+}
+
+// A recovery that is itself killed at any of its steps is finished by the
+// next: the placing was cut once the new file was placed, and version 1 is
+// whole for the manager made after the second kill.
+TEST_F(AssetsPlacing, ARecoveryKilledAtEveryStepIsFinishedByTheNext) {
+    const std::vector<std::string> undo = {"removed new/n.txt", "folder removed new", "put back a.txt",
+                                           "record removed", "staging removed"};
+    for (size_t k = 0; k <= undo.size(); ++k) {
+        std::string where = k < undo.size() ? "recovery killed after " + undo[k] : "recovery to its end";
+        installVersion1();
+        pid_t pid = startChild("kill", 8);  // new/n.txt placed
+        ASSERT_GT(pid, 0);
+        ASSERT_TRUE(WIFSIGNALED(waitChild(pid))) << textOf(dir + "child.log");
+        pid = startChild("recover", int(k) + 1);
+        ASSERT_GT(pid, 0);
+        int status = waitChild(pid);
+        if (k < undo.size()) {
+            ASSERT_TRUE(WIFSIGNALED(status)) << where << "\n" << textOf(dir + "child.log");
+            std::vector<std::string> steps = linesOf(dir + "steps");
+            EXPECT_EQ(steps, std::vector<std::string>(undo.begin(), undo.begin() + long(k) + 1)) << where;
+        } else {
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << where << "\n" << textOf(dir + "child.log");
+            EXPECT_EQ(linesOf(dir + "steps"), undo);
+        }
+        LogSink::getInstance()->clear();
+        AssetsManager* am = manager();
+        ASSERT_NE(am, nullptr);
+        EXPECT_EQ(am->getVersion(), "1") << where;
+        expectWhole("1", where);
+        // The record goes at the undo's fourth step: before it, the next recovery undoes again.
+        EXPECT_EQ(countLines("AssetsManager: undid the placing interrupted in "), k < 3 ? 1 : 0) << where;
+    }
+    drain();
+}
