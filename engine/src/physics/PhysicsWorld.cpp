@@ -225,6 +225,11 @@ void PhysicsWorld::doRemoveBody(PhysicsBody* body) {
     for (PhysicsJoint* j : joints)
         if (j->getWorld() == this) doRemoveJoint(j, true);
     detachCp(body);
+    // The separate handlers that detaching ran may have joined the body to
+    // another while it was still in this world: those joints go with it too.
+    joints = body->getJoints();
+    for (PhysicsJoint* j : joints)
+        if (j->getWorld() == this) doRemoveJoint(j, true);
     body->setWorld(nullptr);
     _bodies.eraseObject(body);
 }

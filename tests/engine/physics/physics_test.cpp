@@ -391,6 +391,10 @@ TEST(Physics, ShapesAndJointsAddedBySeparateHandlersWhileABodyLeavesWait) {
         k.leave(body);
         EXPECT_EQ(separations, 1) << k.what;
         EXPECT_EQ(body->getShapes().size(), 17u) << k.what;
+        // A body out of the world takes the joints made meanwhile along (a
+        // disabled body stays in the world, and so does its joint).
+        EXPECT_EQ(w.world->getAllJoints().size(), body->getWorld() == w.world ? 1u : 0u) << k.what;
+        EXPECT_EQ(body->getJoints().size(), body->getWorld() == w.world ? 1u : 0u) << k.what;
         frames(2);
         // Back in the world (enabled, on a node in the scene) with every shape.
         if (!body->isEnabled()) body->setEnable(true);
