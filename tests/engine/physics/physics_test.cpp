@@ -357,10 +357,10 @@ TEST(Physics, ABodySetFromASeparateHandlerWinsOverTheCallThatRanIt) {
 // A body leaving the world takes its shapes out of the solver one by one,
 // and each shape in contact runs its separate handlers at once. A handler
 // that adds shapes to that body, or joins it to another, changes the lists
-// being walked; the changes wait until the world is free, and a body out of
-// its world takes no shape into the solver. Back in the world, the body
-// brings every shape along.
-TEST(Physics, ShapesAndJointsAddedBySeparateHandlersWhileABodyLeavesWait) {
+// being walked. The shapes wait until the world is free, and a body out of
+// its world takes no shape into the solver; the joint goes with the body as
+// its other joints do. Back in the world, the body brings every shape along.
+TEST(Physics, ShapesAddedBySeparateHandlersWhileABodyLeavesWaitAndJointsGoWithIt) {
     struct Case {
         const char* what;
         std::function<void(PhysicsBody* body)> leave;
