@@ -7,6 +7,7 @@
 #include "actions/ActionIntervals.h"
 #include "actions/ActionManager.h"
 
+#include "bindings/cc/lua_cc_action_arg.h"
 #include "bindings/cc/lua_cc_module.h"
 
 // ---------------------------------------------------------------- cc.Action
@@ -38,8 +39,26 @@ BIND(ActionInterval, setAmplitudeRate, Member, F<&cc::ActionInterval::setAmplitu
 
 // ---------------------------------------------------------------- cc.ActionManager
 
+namespace {
+using binding::holds_action;
+
+// The action must be there (ActionArg), as for runAction; removeAction takes
+// nil or a freed action as nothing to remove.
+void addAction3(cc::ActionManager* m, ActionArg<cc::Action> action, cc::Node* target, bool paused) {
+    m->addAction(action.action, target, paused);
+}
+
+// The wrappers of one action hold it from their creator or setInnerAction on.
+void repeatSetInner(cc::Repeat* r, ActionArg<cc::FiniteTimeAction> a) { r->setInnerAction(a.action); }
+void repeatForeverSetInner(cc::RepeatForever* r, ActionArg<cc::ActionInterval> a) { r->setInnerAction(a.action); }
+void speedSetInner(cc::Speed* s, ActionArg<cc::ActionInterval> a) { s->setInnerAction(a.action); }
+cc::TargetedAction* targetedCreate(cc::Node* target, ActionArg<cc::FiniteTimeAction> a) {
+    return cc::TargetedAction::create(target, a.action);
+}
+}  // namespace
+
 BIND_NEW(ActionManager, New<>)
-BIND(ActionManager, addAction, Member, F<&cc::ActionManager::addAction>)
+BIND(ActionManager, addAction, Member, F<&addAction3>)
 BIND(ActionManager, getActionByTag, Member, F<&cc::ActionManager::getActionByTag>)
 BIND(ActionManager, getNumberOfRunningActionsInTarget, Member, F<&cc::ActionManager::getNumberOfRunningActionsInTarget>)
 BIND(ActionManager, pauseAllRunningActions, Member, F<&cc::ActionManager::pauseAllRunningActions>)
@@ -55,10 +74,10 @@ BIND(ActionManager, update, Member, F<&cc::ActionManager::update>)
 
 // ---------------------------------------------------------------- cc.Speed, cc.Follow
 
-BIND(Speed, create, Static, F<&cc::Speed::create>)
+BIND(Speed, create, Static, F<holds_action<&cc::Speed::create>>)
 BIND(Speed, getInnerAction, Member, F<&cc::Speed::getInnerAction>)
 BIND(Speed, getSpeed, Member, F<&cc::Speed::getSpeed>)
-BIND(Speed, setInnerAction, Member, F<&cc::Speed::setInnerAction>)
+BIND(Speed, setInnerAction, Member, F<&speedSetInner>)
 BIND(Speed, setSpeed, Member, F<&cc::Speed::setSpeed>)
 
 namespace {
@@ -71,19 +90,19 @@ BIND(Follow, setBoundarySet, Member, F<&cc::Follow::setBoundarySet>)
 
 // ---------------------------------------------------------------- composition
 
-BIND(TargetedAction, create, Static, F<&cc::TargetedAction::create>)
+BIND(TargetedAction, create, Static, F<&targetedCreate>)
 BIND(TargetedAction, getForcedTarget, Member, F<&cc::TargetedAction::getForcedTarget>)
 BIND(TargetedAction, setForcedTarget, Member, F<&cc::TargetedAction::setForcedTarget>)
 
 // Created by the hand-written additions; no functions of their own here.
 
-BIND(Repeat, create, Static, F<&cc::Repeat::create>)
+BIND(Repeat, create, Static, F<holds_action<&cc::Repeat::create>>)
 BIND(Repeat, getInnerAction, Member, F<&cc::Repeat::getInnerAction>)
-BIND(Repeat, setInnerAction, Member, F<&cc::Repeat::setInnerAction>)
+BIND(Repeat, setInnerAction, Member, F<&repeatSetInner>)
 
-BIND(RepeatForever, create, Static, F<&cc::RepeatForever::create>)
+BIND(RepeatForever, create, Static, F<holds_action<&cc::RepeatForever::create>>)
 BIND(RepeatForever, getInnerAction, Member, F<&cc::RepeatForever::getInnerAction>)
-BIND(RepeatForever, setInnerAction, Member, F<&cc::RepeatForever::setInnerAction>)
+BIND(RepeatForever, setInnerAction, Member, F<&repeatForeverSetInner>)
 
 BIND(DelayTime, create, Static, F<&cc::DelayTime::create>)
 

@@ -1,9 +1,12 @@
 // Module "cc": the ease actions. Every creator reads its inner action as a
-// cc.ActionInterval (nil reads as a null action, which the engine refuses: the
-// creator then gives nil).
+// cc.ActionInterval that must be there (ActionArg): nil or a destroyed action
+// raises an argument error.
 #include "actions/ActionEase.h"
 
+#include "bindings/cc/lua_cc_action_arg.h"
 #include "bindings/cc/lua_cc_module.h"
+
+using binding::holds_action;
 
 // ---------------------------------------------------------------- bases
 
@@ -15,81 +18,81 @@ BIND(EaseRateAction, setRate, Member, F<&cc::EaseRateAction::setRate>)
 BIND(EaseElastic, getPeriod, Member, F<&cc::EaseElastic::getPeriod>)
 BIND(EaseElastic, setPeriod, Member, F<&cc::EaseElastic::setPeriod>)
 
-BIND(EaseBezierAction, create, Static, F<&cc::EaseBezierAction::create>)
+BIND(EaseBezierAction, create, Static, F<holds_action<&cc::EaseBezierAction::create>>)
 BIND(EaseBezierAction, setBezierParamer, Member, F<&cc::EaseBezierAction::setBezierParamer>)
 
 // ---------------------------------------------------------------- creators with one form
 
-BIND(EaseExponentialIn, create, Static, F<&cc::EaseExponentialIn::create>)
+BIND(EaseExponentialIn, create, Static, F<holds_action<&cc::EaseExponentialIn::create>>)
 
-BIND(EaseExponentialOut, create, Static, F<&cc::EaseExponentialOut::create>)
+BIND(EaseExponentialOut, create, Static, F<holds_action<&cc::EaseExponentialOut::create>>)
 
-BIND(EaseExponentialInOut, create, Static, F<&cc::EaseExponentialInOut::create>)
+BIND(EaseExponentialInOut, create, Static, F<holds_action<&cc::EaseExponentialInOut::create>>)
 
-BIND(EaseSineIn, create, Static, F<&cc::EaseSineIn::create>)
+BIND(EaseSineIn, create, Static, F<holds_action<&cc::EaseSineIn::create>>)
 
-BIND(EaseSineOut, create, Static, F<&cc::EaseSineOut::create>)
+BIND(EaseSineOut, create, Static, F<holds_action<&cc::EaseSineOut::create>>)
 
-BIND(EaseSineInOut, create, Static, F<&cc::EaseSineInOut::create>)
+BIND(EaseSineInOut, create, Static, F<holds_action<&cc::EaseSineInOut::create>>)
 
-BIND(EaseBackIn, create, Static, F<&cc::EaseBackIn::create>)
+BIND(EaseBackIn, create, Static, F<holds_action<&cc::EaseBackIn::create>>)
 
-BIND(EaseBackOut, create, Static, F<&cc::EaseBackOut::create>)
+BIND(EaseBackOut, create, Static, F<holds_action<&cc::EaseBackOut::create>>)
 
-BIND(EaseBackInOut, create, Static, F<&cc::EaseBackInOut::create>)
+BIND(EaseBackInOut, create, Static, F<holds_action<&cc::EaseBackInOut::create>>)
 
-BIND(EaseQuadraticActionIn, create, Static, F<&cc::EaseQuadraticActionIn::create>)
+BIND(EaseQuadraticActionIn, create, Static, F<holds_action<&cc::EaseQuadraticActionIn::create>>)
 
-BIND(EaseQuadraticActionOut, create, Static, F<&cc::EaseQuadraticActionOut::create>)
+BIND(EaseQuadraticActionOut, create, Static, F<holds_action<&cc::EaseQuadraticActionOut::create>>)
 
-BIND(EaseQuadraticActionInOut, create, Static, F<&cc::EaseQuadraticActionInOut::create>)
+BIND(EaseQuadraticActionInOut, create, Static, F<holds_action<&cc::EaseQuadraticActionInOut::create>>)
 
-BIND(EaseQuarticActionIn, create, Static, F<&cc::EaseQuarticActionIn::create>)
+BIND(EaseQuarticActionIn, create, Static, F<holds_action<&cc::EaseQuarticActionIn::create>>)
 
-BIND(EaseQuarticActionOut, create, Static, F<&cc::EaseQuarticActionOut::create>)
+BIND(EaseQuarticActionOut, create, Static, F<holds_action<&cc::EaseQuarticActionOut::create>>)
 
-BIND(EaseQuarticActionInOut, create, Static, F<&cc::EaseQuarticActionInOut::create>)
+BIND(EaseQuarticActionInOut, create, Static, F<holds_action<&cc::EaseQuarticActionInOut::create>>)
 
-BIND(EaseQuinticActionIn, create, Static, F<&cc::EaseQuinticActionIn::create>)
+BIND(EaseQuinticActionIn, create, Static, F<holds_action<&cc::EaseQuinticActionIn::create>>)
 
-BIND(EaseQuinticActionOut, create, Static, F<&cc::EaseQuinticActionOut::create>)
+BIND(EaseQuinticActionOut, create, Static, F<holds_action<&cc::EaseQuinticActionOut::create>>)
 
-BIND(EaseQuinticActionInOut, create, Static, F<&cc::EaseQuinticActionInOut::create>)
+BIND(EaseQuinticActionInOut, create, Static, F<holds_action<&cc::EaseQuinticActionInOut::create>>)
 
-BIND(EaseCircleActionIn, create, Static, F<&cc::EaseCircleActionIn::create>)
+BIND(EaseCircleActionIn, create, Static, F<holds_action<&cc::EaseCircleActionIn::create>>)
 
-BIND(EaseCircleActionOut, create, Static, F<&cc::EaseCircleActionOut::create>)
+BIND(EaseCircleActionOut, create, Static, F<holds_action<&cc::EaseCircleActionOut::create>>)
 
-BIND(EaseCircleActionInOut, create, Static, F<&cc::EaseCircleActionInOut::create>)
+BIND(EaseCircleActionInOut, create, Static, F<holds_action<&cc::EaseCircleActionInOut::create>>)
 
-BIND(EaseCubicActionIn, create, Static, F<&cc::EaseCubicActionIn::create>)
+BIND(EaseCubicActionIn, create, Static, F<holds_action<&cc::EaseCubicActionIn::create>>)
 
-BIND(EaseCubicActionOut, create, Static, F<&cc::EaseCubicActionOut::create>)
+BIND(EaseCubicActionOut, create, Static, F<holds_action<&cc::EaseCubicActionOut::create>>)
 
-BIND(EaseCubicActionInOut, create, Static, F<&cc::EaseCubicActionInOut::create>)
+BIND(EaseCubicActionInOut, create, Static, F<holds_action<&cc::EaseCubicActionInOut::create>>)
 
-BIND(EaseBounceIn, create, Static, F<&cc::EaseBounceIn::create>)
+BIND(EaseBounceIn, create, Static, F<holds_action<&cc::EaseBounceIn::create>>)
 
-BIND(EaseBounceOut, create, Static, F<&cc::EaseBounceOut::create>)
+BIND(EaseBounceOut, create, Static, F<holds_action<&cc::EaseBounceOut::create>>)
 
-BIND(EaseBounceInOut, create, Static, F<&cc::EaseBounceInOut::create>)
+BIND(EaseBounceInOut, create, Static, F<holds_action<&cc::EaseBounceInOut::create>>)
 
-BIND(EaseIn, create, Static, F<&cc::EaseIn::create>)
+BIND(EaseIn, create, Static, F<holds_action<&cc::EaseIn::create>>)
 
-BIND(EaseOut, create, Static, F<&cc::EaseOut::create>)
+BIND(EaseOut, create, Static, F<holds_action<&cc::EaseOut::create>>)
 
-BIND(EaseInOut, create, Static, F<&cc::EaseInOut::create>)
+BIND(EaseInOut, create, Static, F<holds_action<&cc::EaseInOut::create>>)
 
 // ---------------------------------------------------------------- elastic creators
 
 BIND(EaseElasticIn, create, StaticOverloaded,
-     F<sig<cc::EaseElasticIn*(cc::ActionInterval*)>(&cc::EaseElasticIn::create)>,
-     F<sig<cc::EaseElasticIn*(cc::ActionInterval*, float)>(&cc::EaseElasticIn::create)>)
+     F<holds_action<sig<cc::EaseElasticIn*(cc::ActionInterval*)>(&cc::EaseElasticIn::create)>>,
+     F<holds_action<sig<cc::EaseElasticIn*(cc::ActionInterval*, float)>(&cc::EaseElasticIn::create)>>)
 
 BIND(EaseElasticOut, create, StaticOverloaded,
-     F<sig<cc::EaseElasticOut*(cc::ActionInterval*)>(&cc::EaseElasticOut::create)>,
-     F<sig<cc::EaseElasticOut*(cc::ActionInterval*, float)>(&cc::EaseElasticOut::create)>)
+     F<holds_action<sig<cc::EaseElasticOut*(cc::ActionInterval*)>(&cc::EaseElasticOut::create)>>,
+     F<holds_action<sig<cc::EaseElasticOut*(cc::ActionInterval*, float)>(&cc::EaseElasticOut::create)>>)
 
 BIND(EaseElasticInOut, create, StaticOverloaded,
-     F<sig<cc::EaseElasticInOut*(cc::ActionInterval*)>(&cc::EaseElasticInOut::create)>,
-     F<sig<cc::EaseElasticInOut*(cc::ActionInterval*, float)>(&cc::EaseElasticInOut::create)>)
+     F<holds_action<sig<cc::EaseElasticInOut*(cc::ActionInterval*)>(&cc::EaseElasticInOut::create)>>,
+     F<holds_action<sig<cc::EaseElasticInOut*(cc::ActionInterval*, float)>(&cc::EaseElasticInOut::create)>>)

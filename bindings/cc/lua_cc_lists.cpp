@@ -89,16 +89,50 @@ std::string string_at(lua_State* L, int index) {
     return text ? text : "";
 }
 
+// The actions of a sequence or spawn, by the rule of the list creators, except
+// that an action the engine freed raises an argument error as runAction does
+// (argument `reported`; `element` > 0: the element of the table there): left
+// out, it would shorten the composite without a word.
+void collect_action(lua_State* L, int index, int reported, int element, cc::Vector<cc::FiniteTimeAction*>& out) {
+    index = bridge_absindex(L, index);
+    ssize_t before = out.size();
+    collect<cc::FiniteTimeAction>(L, index, reported, "cc.FiniteTimeAction", out);
+    if (out.size() > before) return;
+    // A userdata that collect neither took nor refused is a freed object; a
+    // table that stands for an object may name a freed one.
+    bool freed = lua_type(L, index) == LUA_TUSERDATA;
+    if (lua_type(L, index) == LUA_TTABLE) {
+        luaconv_table::rawField(L, index, ".c_instance");
+        freed = lua_type(L, -1) == LUA_TUSERDATA && !bridge_tousertype(L, -1, nullptr);
+        lua_pop(L, 1);
+    }
+    if (!freed) return;
+    std::string message = "the action's cc.Action object was destroyed";
+    if (element > 0) message = "element " + std::to_string(element) + ": " + message;
+    luaL_argerror(L, reported, message.c_str());
+}
+
+// A sequence or spawn from a table or from separate arguments. nil (a game's
+// optional step), numbers and strings are skipped; a freed action raises; a
+// list left with no action raises too, rather than give a nil that the
+// script would run as nothing.
 template <class Action>
 int create_action_list(lua_State* L, const char* name, const char* luaName) {
     int argc = binding::arg_count(L);
     if (argc < 1) binding::raise_manual_count(L, name, argc, 1);
     cc::Vector<cc::FiniteTimeAction*> actions;
     bridge_Error err;
-    if (argc == 1 && bridge_istable(L, 2, 0, &err))
-        collect_table(L, 2, "cc.FiniteTimeAction", actions);
-    else
-        collect_arguments(L, "cc.FiniteTimeAction", actions);
+    if (argc == 1 && bridge_istable(L, 2, 0, &err)) {
+        size_t n = lua_objlen(L, 2);
+        for (size_t i = 1; i <= n; ++i) {
+            lua_rawgeti(L, 2, static_cast<int>(i));
+            collect_action(L, -1, 2, static_cast<int>(i), actions);
+            lua_pop(L, 1);
+        }
+    } else {
+        for (int i = 2; i <= argc + 1; ++i) collect_action(L, i, i, 0, actions);
+    }
+    if (actions.empty()) luaL_argerror(L, 2, "no action: nil, numbers and strings are skipped, and none is left");
     luaconv_push_object<Action>(L, luaName, Action::create(actions));
     return 1;
 }

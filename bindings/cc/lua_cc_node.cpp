@@ -15,6 +15,7 @@
 
 #include "binding_templates/Manual.h"
 
+#include "bindings/cc/lua_cc_action_arg.h"
 #include "bindings/cc/lua_cc_child_arg.h"
 #include "bindings/cc/lua_cc_module.h"
 #include "bindings/cc/lua_cc_renderer_arg.h"
@@ -92,6 +93,9 @@ void addChildWithName(Node* n, ChildArg child, int localZOrder, const std::strin
     n->addChild(child.node, localZOrder, name);
 }
 void reorderChild1(Node* n, ChildArg child, int localZOrder) { n->reorderChild(child.node, localZOrder); }
+// The action must be there (ActionArg); stopAction takes nil or a freed action
+// as nothing to stop.
+cc::Action* runAction1(Node* n, ActionArg<cc::Action> action) { return n->runAction(action.action); }
 void removeChildByTag1(Node* n, int tag) { n->removeChildByTag(tag, true); }
 void removeChildByName1(Node* n, const std::string& name) { n->removeChildByName(name, true); }
 void setCameraMask1(Node* n, unsigned short mask) { n->setCameraMask(mask, true); }
@@ -191,7 +195,7 @@ BIND(Node, removeFromParent, MemberOverloaded, F<&Node::removeFromParentAndClean
 BIND(Node, removeFromPhysicsWorld, Member, F<&Node::removeFromPhysicsWorld>)
 BIND(Node, reorderChild, Member, F<&reorderChild1>)
 BIND(Node, resume, Member, F<&Node::resume>)
-BIND(Node, runAction, Member, F<&Node::runAction>)
+BIND(Node, runAction, Member, F<&runAction1>)
 BIND(Node, setActionManager, Member, F<&Node::setActionManager>)
 BIND(Node, setCameraMask, Member, F<&setCameraMask1>, F<&Node::setCameraMask>)
 BIND(Node, setCascadeColorEnabled, Member, F<&Node::setCascadeColorEnabled>)

@@ -152,11 +152,16 @@ void PhysicsWorld::attachCp(PhysicsBody* body) {
 }
 
 void PhysicsWorld::detachCp(PhysicsBody* body) {
-    for (PhysicsJoint* j : body->getJoints()) {
+    // Taking a shape out runs the separate handlers of its contacts at once,
+    // and they may add shapes to the body or join it to others (claimed at
+    // once, applied when the world is free): walk copies of the lists.
+    const std::vector<PhysicsJoint*> joints = body->getJoints();
+    for (PhysicsJoint* j : joints) {
         for (cpConstraint* c : j->cpConstraints())
             if (cpConstraintGetSpace(c) == _space) cpSpaceRemoveConstraint(_space, c);
     }
-    for (PhysicsShape* s : body->getShapes()) detachShapeCp(s);
+    const Vector<PhysicsShape*> shapes = body->getShapes();
+    for (PhysicsShape* s : shapes) detachShapeCp(s);
     cpBody* b = body->cpBodyPtr();
     if (cpBodyGetSpace(b) == _space) cpSpaceRemoveBody(_space, b);
 }
@@ -220,6 +225,11 @@ void PhysicsWorld::doRemoveBody(PhysicsBody* body) {
     for (PhysicsJoint* j : joints)
         if (j->getWorld() == this) doRemoveJoint(j, true);
     detachCp(body);
+    // The separate handlers that detaching ran may have joined the body to
+    // another while it was still in this world: those joints go with it too.
+    joints = body->getJoints();
+    for (PhysicsJoint* j : joints)
+        if (j->getWorld() == this) doRemoveJoint(j, true);
     body->setWorld(nullptr);
     _bodies.eraseObject(body);
 }

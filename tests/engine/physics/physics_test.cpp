@@ -427,6 +427,63 @@ TEST(Physics, NodesASeparateHandlerRemovesDuringABodyMoveLiveUntilItEnds) {
     }
 }
 
+// A body leaving the world takes its shapes out of the solver one by one,
+// and each shape in contact runs its separate handlers at once. A handler
+// that adds shapes to that body, or joins it to another, changes the lists
+// being walked. The shapes wait until the world is free, and a body out of
+// its world takes no shape into the solver; the joint goes with the body as
+// its other joints do. Back in the world, the body brings every shape along.
+TEST(Physics, ShapesAddedBySeparateHandlersWhileABodyLeavesWaitAndJointsGoWithIt) {
+    struct Case {
+        const char* what;
+        std::function<void(PhysicsBody* body)> leave;
+    } cases[] = {
+        {"removed from the world", [](PhysicsBody* b) { b->removeFromWorld(); }},
+        {"disabled", [](PhysicsBody* b) { b->setEnable(false); }},
+        {"taken from its node", [](PhysicsBody* b) { b->getNode()->setPhysicsBody(nullptr); }},
+    };
+    for (const Case& k : cases) {
+        World w;
+        w.world->setGravity(Vec2::ZERO);
+        Node* ball = w.ball(0, 60);  // touching the floor
+        Node* other = w.ball(300, 300);
+        PhysicsBody* body = ball->getPhysicsBody();
+        body->retain();
+        World::hearAll(ball);
+        World::hearAll(w.floor);
+        frames(3);
+        ASSERT_EQ(w.world->getContacts().size(), 1u) << k.what;
+        int separations = 0;
+        w.listen()->onContactSeparate = [&](PhysicsContact&) {
+            ++separations;
+            // More shapes than the list has room for: it grows while walked.
+            for (int i = 0; i < 16; ++i)
+                body->addShape(PhysicsShapeCircle::create(2.f, PhysicsMaterial(), Vec2(float(i), 0)));
+            w.world->addJoint(PhysicsJointPin::construct(body, other->getPhysicsBody(), Vec2(150, 150)));
+        };
+        k.leave(body);
+        EXPECT_EQ(separations, 1) << k.what;
+        EXPECT_EQ(body->getShapes().size(), 17u) << k.what;
+        // A body out of the world takes the joints made meanwhile along (a
+        // disabled body stays in the world, and so does its joint).
+        EXPECT_EQ(w.world->getAllJoints().size(), body->getWorld() == w.world ? 1u : 0u) << k.what;
+        EXPECT_EQ(body->getJoints().size(), body->getWorld() == w.world ? 1u : 0u) << k.what;
+        frames(2);
+        // Back in the world (enabled, on a node in the scene) with every shape.
+        if (!body->isEnabled()) body->setEnable(true);
+        if (!body->getNode()) ball->setPhysicsBody(body);
+        if (body->getWorld() != w.world) w.world->addBody(body);
+        frames(2);
+        EXPECT_EQ(body->getWorld(), w.world) << k.what;
+        EXPECT_EQ(body->getShapes().size(), 17u) << k.what;
+        for (PhysicsShape* s : body->getShapes()) EXPECT_EQ(s->getBody(), body) << k.what;
+        ball->removeFromParent();
+        frames(2);
+        body->release();
+        Director::getInstance()->getEventDispatcher()->removeAllEventListeners();
+    }
+}
+
 TEST(Physics, TheSceneLetGoInsideACallbackOutlivesTheStep) {
     Scene* scene = Scene::createWithPhysics();
     scene->retain();

@@ -154,19 +154,62 @@ describe('actions', function()
     n:removeFromParent()
   end)
 
-  it('refuse a missing inner action: nothing is created or stepped', function()
-    assert.is_nil(cc.EaseIn:create(nil, 2))
-    assert.is_nil(cc.EaseSineIn:create(nil))
-    assert.is_nil(cc.EaseElasticOut:create(nil, 0.3))
-    assert.is_nil(cc.EaseBezierAction:create(nil))
-    assert.is_nil(cc.Repeat:create(nil, 3))
-    assert.is_nil(cc.RepeatForever:create(nil))
-    assert.is_nil(cc.Speed:create(nil, 2))
-    assert.is_nil(cc.TargetedAction:create(cc.Node:create(), nil))
+  it('refuse a nil or destroyed action in every call that runs or holds one', function()
+    local function move() return cc.MoveBy:create(1, { x = 1, y = 0 }) end
+    local n = fresh_node()
+    local manager = director:getActionManager()
+    local speed, rep, forever = cc.Speed:create(move(), 1), cc.Repeat:create(move(), 2), cc.RepeatForever:create(move())
+    speed:retain()
+    rep:retain()
+    forever:retain()
+    -- Made at load time, run later without a retain: the object is gone.
+    local dead = move()
+    th.drain()
+    local calls = {
+      { 'runAction', function(a) return n:runAction(a) end },
+      { 'addAction', function(a) manager:addAction(a, n, false) end },
+      { 'Repeat', function(a) return cc.Repeat:create(a, 3) end },
+      { 'RepeatForever', function(a) return cc.RepeatForever:create(a) end },
+      { 'Speed', function(a) return cc.Speed:create(a, 2) end },
+      { 'TargetedAction', function(a) return cc.TargetedAction:create(cc.Node:create(), a) end, '#2' },
+      { 'EaseIn', function(a) return cc.EaseIn:create(a, 2) end },
+      { 'EaseSineIn', function(a) return cc.EaseSineIn:create(a) end },
+      { 'EaseBounceOut', function(a) return cc.EaseBounceOut:create(a) end },
+      { 'EaseElasticOut', function(a) return cc.EaseElasticOut:create(a) end },
+      { 'EaseElasticOut with a period', function(a) return cc.EaseElasticOut:create(a, 0.3) end },
+      { 'EaseBezierAction', function(a) return cc.EaseBezierAction:create(a) end },
+      { 'Speed:setInnerAction', function(a) speed:setInnerAction(a) end },
+      { 'Repeat:setInnerAction', function(a) rep:setInnerAction(a) end },
+      { 'RepeatForever:setInnerAction', function(a) forever:setInnerAction(a) end },
+    }
+    local actions = { { nil, 'the action is nil' }, { dead, "the action's cc.Action object was destroyed" } }
+    for _, c in ipairs(calls) do
+      for _, a in ipairs(actions) do
+        local e = error_of(function() c[2](a[1]) end)
+        assert.is_truthy(e:find('bad argument ' .. (c[3] or '#1'), 1, true), c[1] .. ' gave: ' .. e)
+        assert.is_truthy(e:find(a[2], 1, true), c[1] .. ' gave: ' .. e)
+      end
+    end
+    assert.are.equal(0, n:getNumberOfRunningActions())
+    for _, wrapper in ipairs({ speed, rep, forever }) do
+      assert.is_not_nil(wrapper:getInnerAction())
+      wrapper:release()
+    end
+    -- Stopping or removing nothing stays silent.
+    n:stopAction(nil)
+    n:stopAction(dead)
+    manager:removeAction(nil)
+    manager:removeAction(dead)
+    -- A value that is no action still fails its reading as before; Follow
+    -- takes a node, not an action.
+    assert.is_true(ends_with(error_of(function() n:runAction(cc.Node:create()) end),
+      "invalid arguments in function 'lua_cc_Node_runAction'"))
     assert.is_nil(cc.Follow:create(nil))
-    local speed = cc.Speed:create(cc.MoveBy:create(1, { x = 1, y = 0 }), 1)
-    speed:setInnerAction(nil)
-    assert.is_not_nil(speed:getInnerAction())
+    -- A live action still runs.
+    n:runAction(cc.Speed:create(cc.MoveBy:create(0.25, { x = 8, y = 0 }), 1))
+    th.step(4, DT)
+    near(8, n:getPositionX())
+    n:removeFromParent()
   end)
 
   it('hand back inner actions under their own types', function()

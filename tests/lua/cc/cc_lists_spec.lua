@@ -73,7 +73,7 @@ describe('action lists', function()
     near(2, spawned:getPositionY(), 'halfway y')
   end)
 
-  it('refuse a live object of the wrong class and foreign userdata, and skip freed objects', function()
+  it('refuse a live object of the wrong class and foreign userdata', function()
     local wrong = {
       { 'a node as an action', function() return cc.Sequence:create(cc.DelayTime:create(1), cc.Node:create()) end },
       { 'a node in the table', function() return cc.Spawn:create({ cc.Node:create() }) end },
@@ -84,10 +84,30 @@ describe('action lists', function()
     for _, c in ipairs(wrong) do
       contains(error_of(c[2]), "error in function 'create'.")
     end
+  end)
+
+  it('refuse a destroyed action and a list left with no action', function()
     local freed = cc.DelayTime:create(1)
     th.drain()
-    local seq = cc.Sequence:create(freed, cc.DelayTime:create(0.5))
-    near(0.5, seq:getDuration(), 'the freed action is skipped')
+    local function delay() return cc.DelayTime:create(0.5) end
+    local cases = {
+      { function() cc.Sequence:create(delay(), freed) end, "bad argument #2 to 'create' (the action's cc.Action object was destroyed)" },
+      { function() cc.Spawn:create(freed) end, "bad argument #1 to 'create' (the action's cc.Action object was destroyed)" },
+      { function() cc.Sequence:create({ delay(), delay(), freed }) end,
+        "bad argument #1 to 'create' (element 3: the action's cc.Action object was destroyed)" },
+      { function() cc.Spawn:create({ freed }) end,
+        "bad argument #1 to 'create' (element 1: the action's cc.Action object was destroyed)" },
+      { function() cc.Sequence:create(delay(), { ['.c_instance'] = freed }) end,
+        "bad argument #2 to 'create' (the action's cc.Action object was destroyed)" },
+    }
+    local none = "(no action: nil, numbers and strings are skipped, and none is left)"
+    for _, f in ipairs({ function() cc.Sequence:create(nil) end, function() cc.Spawn:create({}) end,
+      function() cc.Sequence:create(nil, 3, 'x') end, function() cc.Spawn:create({ 5 }) end }) do
+      cases[#cases + 1] = { f, "bad argument #1 to 'create' " .. none }
+    end
+    for i, c in ipairs(cases) do
+      assert.is_truthy(error_of(c[1]):find(c[2], 1, true), 'case ' .. i)
+    end
   end)
 
   it('raise the count messages', function()

@@ -11,17 +11,25 @@
 -- solve records kept; scenes with cameras of their own drawn inside scenes;
 -- the program cache destroyed while nodes draw; numbers out of the int range
 -- and undeclared enumeration values for objects that turn numbers into
--- integers; and text stroked far wider than its glyphs.
+-- integers; text stroked far wider than its glyphs; nil and freed actions in
+-- every call that runs, holds or stops one; and contact handlers that add and
+-- take away shapes, make and remove joints and change bodies while the world
+-- steps. Four more reaches a run may leave out (M.REACH): exit and cleanup
+-- handlers that move nodes between parents while removeAllChildren runs;
+-- separate handlers that remove the node whose body another node takes; the
+-- int maximum for any number parameter; label effects at large fonts.
 --
--- The run is a function of the seed alone: the random numbers come from the
--- fuzz's own generator (the C library's rand is seeded with it too), and no
--- choice depends on an address or on the order of a table keyed by objects.
+-- The run is a function of the seed and the reach alone: the random numbers
+-- come from the fuzz's own generator (the C library's rand is seeded with it
+-- too), and no choice depends on an address or on the order of a table keyed
+-- by objects.
 -- The oracle is the process: a crash, a sanitizer report, a hang or a call
 -- that ends the run fails the seed. Errors that bindings raise are expected.
 -- The contact handlers check two things a script must never see: a node
 -- being destroyed, and a solve record kept past its call alive again. After
--- each step no camera may be visiting, and a wide stroke may not cost far
--- more than a thin one.
+-- each step no camera may be visiting, a wide stroke or a large label effect
+-- may not cost far more than a thin one, a nil or freed action may not be
+-- run or held without an error, and stopping one may not raise.
 local th = require 'testhost'
 
 local M = {}
@@ -39,6 +47,16 @@ local function pick(list) return list[int(1, #list)] end
 
 local registry = debug.getregistry()
 local director = cc.Director:getInstance()
+
+-- Reach that a run may leave out, one switch each (options.reach of M.run,
+-- FUZZ_REACH of the spec): handlers that move nodes between parents while
+-- removeAllChildren runs ('tree'); separate handlers that remove the node
+-- whose body another node takes ('take'); the int maximum for any number
+-- parameter ('intmax'); label effects of every kind at large fonts and
+-- amounts ('effects'). M.DEFAULT_REACH is what a run has when it names none.
+M.REACH = { 'tree', 'take', 'intmax', 'effects' }
+M.DEFAULT_REACH = {}
+local reach = {}
 
 ---------------------------------------------------------------------------
 -- Classes and methods, as binding-dump lists them.
@@ -252,7 +270,10 @@ local value -- forward
 local handler_depth = 0
 local make_handler
 
+local INT_EDGES = { 2 ^ 31 - 1, -2 ^ 31, 2 ^ 31 - 2, 2 ^ 32 - 1 }
+
 local function number()
+  if reach.intmax and chance(0.1) then return pick(INT_EDGES) end
   if chance(0.5) then return pick(NUMBERS) end
   if chance(0.5) then return int(0, 10) end
   return (int(0, 2000) - 1000) / 7
@@ -775,9 +796,71 @@ local function contact_body()
 end
 
 local replacing -- the node whose body the script replaces or takes away now
+local taking -- set while a node takes the body of a node in contact
+
+local function world_of_running()
+  local scene = running()
+  return scene and scene:getPhysicsWorld()
+end
+
+-- A joint between two bodies, of a random kind.
+local function joint_between(a, b)
+  local p, q = { x = int(-10, 10), y = int(-10, 10) }, { x = int(-10, 10), y = int(-10, 10) }
+  local k = int(1, 8)
+  if k == 1 then return cc.PhysicsJointPin:construct(a, b, p) end
+  if k == 2 then return cc.PhysicsJointFixed:construct(a, b, p) end
+  if k == 3 then return cc.PhysicsJointDistance:construct(a, b, p, q) end
+  if k == 4 then return cc.PhysicsJointSpring:construct(a, b, p, q, 10, 0.5) end
+  if k == 5 then return cc.PhysicsJointLimit:construct(a, b, p, q) end
+  if k == 6 then return cc.PhysicsJointRotarySpring:construct(a, b, 10, 0.5) end
+  if k == 7 then return cc.PhysicsJointGear:construct(a, b, 0, 2) end
+  return cc.PhysicsJointMotor:construct(a, b, 1)
+end
+
+-- Changes a contact handler makes to the world while it steps: shapes added
+-- and taken away, joints made and removed, bodies changed, and a cleanup
+-- handler that gives a node a body while the step runs.
+local function step_change(contact, body, node, shape)
+  local k = int(1, 6)
+  note('contact: a change during the step, ' .. k)
+  if k == 1 and body then
+    body:addShape(chance(0.5) and cc.PhysicsShapeCircle:create(int(2, 10))
+      or cc.PhysicsShapeBox:create({ width = int(2, 20), height = int(2, 20) }))
+  elseif k == 2 and body then
+    if chance(0.5) and shape then body:removeShape(shape) else body:removeAllShapes() end
+  elseif k == 3 then
+    local a, b = contact:getShapeA(), contact:getShapeB()
+    a, b = a and a:getBody(), b and b:getBody()
+    local world = world_of_running()
+    if a and b and world then
+      local joint = joint_between(a, b)
+      if joint then world:addJoint(joint) end
+    end
+  elseif k == 4 then
+    local world = world_of_running()
+    if world then world:removeAllJoints() end
+  elseif k == 5 and body then
+    local c = int(1, 6)
+    if c == 1 then body:setDynamic(chance(0.5))
+    elseif c == 2 then body:setEnable(chance(0.3))
+    elseif c == 3 then body:setMass(pick({ 0, 1, 100, inf }))
+    elseif c == 4 then body:setCategoryBitmask(pick({ 0, 1, -1 }))
+    elseif c == 5 then body:setVelocity({ x = int(-500, 500), y = int(-500, 500) })
+    else body:setRotationEnable(chance(0.5)) end
+  elseif node then
+    node:registerScriptHandler(function(event)
+      if event ~= 'cleanup' then return end
+      pcall(function()
+        local other = chance(0.5) and node or some_node()
+        if other then other:setPhysicsBody(contact_body()) end
+      end)
+    end)
+    node:removeFromParent()
+  end
+end
 
 local function chaos(contact)
-  local k = int(1, 10)
+  local k = int(1, 12)
   pcall(function()
     if replacing and chance(0.8) then
       -- The node whose old body is leaving the world gets another one.
@@ -789,6 +872,14 @@ local function chaos(contact)
     local shape = chance(0.5) and contact:getShapeA() or contact:getShapeB()
     local body = shape and shape:getBody()
     local node = body and body:getNode()
+    if taking and node and chance(0.7) then
+      -- The body leaves the world while another node takes it: its node
+      -- goes, and nothing else holds it.
+      node:removeFromParent()
+      collectgarbage('step')
+      return
+    end
+    if k >= 11 then return step_change(contact, body, node, shape) end
     if k == 1 and node then
       node:removeFromParent()
     elseif k == 2 and node and node:getParent() then
@@ -830,25 +921,32 @@ local function contact_handler(kind)
   end
 end
 
+-- The running scene, made one with a physics world if it has none, with the
+-- contact listeners in place.
+local function physics_scene()
+  local scene = running()
+  if not scene or not scene:getPhysicsWorld() then
+    scene = cc.Scene:createWithPhysics()
+    harvest(scene)
+    director:replaceScene(scene)
+    th.step(1)
+    scene = running()
+  end
+  if #listeners < 2 then
+    local l = cc.EventListenerPhysicsContact:create()
+    for kind = BEGIN, SEPARATE do l:registerScriptHandler(contact_handler(kind), kind) end
+    director:getEventDispatcher():addEventListenerWithFixedPriority(l, int(1, 3))
+    l:retain()
+    listeners[#listeners + 1] = l
+    harvest(l)
+  end
+  return scene
+end
+
 local function contact_step()
   note('contact: bodies in contact')
   pcall(function()
-    local scene = running()
-    if not scene or not scene:getPhysicsWorld() then
-      scene = cc.Scene:createWithPhysics()
-      harvest(scene)
-      director:replaceScene(scene)
-      th.step(1)
-      scene = running()
-    end
-    if #listeners < 2 then
-      local l = cc.EventListenerPhysicsContact:create()
-      for kind = BEGIN, SEPARATE do l:registerScriptHandler(contact_handler(kind), kind) end
-      director:getEventDispatcher():addEventListenerWithFixedPriority(l, int(1, 3))
-      l:retain()
-      listeners[#listeners + 1] = l
-      harvest(l)
-    end
+    local scene = physics_scene()
     -- Overlapping bodies under one parent, some nested in each other.
     local parent = cc.Node:create()
     scene:addChild(parent)
@@ -1194,6 +1292,307 @@ local function stroke_step()
   end
 end
 
+-- Exit and cleanup handlers that move nodes between parents while
+-- removeAllChildren (or a removal from the parent) runs: a child already
+-- taken out is still listed until all are, so a later child's handler may
+-- add the parent under it or under its children, re-add a child, or move
+-- the nodes elsewhere. The handlers never clean up a node themselves (that
+-- makes exponential work of the script's own making).
+local function tree_handler_step()
+  note('tree: handlers move nodes while children are removed')
+  pcall(function()
+    local top = cc.Node:create()
+    running():addChild(top)
+    local parent = cc.Node:create()
+    top:addChild(parent)
+    local nodes = { top, parent }
+    for _ = 1, int(2, 4) do
+      local child = cc.Node:create()
+      parent:addChild(child)
+      nodes[#nodes + 1] = child
+      for _ = 1, int(0, 2) do
+        local g = cc.Node:create()
+        child:addChild(g)
+        nodes[#nodes + 1] = g
+      end
+    end
+    for _, n in ipairs(nodes) do harvest(n) end
+    for i = 3, #nodes do
+      if chance(0.7) then
+        local k = int(1, 7)
+        nodes[i]:registerScriptHandler(function(event)
+          if event ~= 'exit' and event ~= 'cleanup' and event ~= 'exitTransitionStart' then return end
+          if handler_depth >= 2 then return end
+          handler_depth = handler_depth + 1
+          pcall(function()
+            local a, b = pick(nodes), pick(nodes)
+            if k == 1 then
+              b:addChild(a)
+            elseif k == 2 then
+              pick(nodes):addChild(parent)
+            elseif k == 3 then
+              a:removeFromParent()
+            elseif k == 4 then
+              parent:addChild(a)
+            elseif k == 5 then
+              running():addChild(a)
+            elseif k == 6 then
+              a:removeAllChildren()
+            else
+              pick(nodes):addChild(top)
+            end
+          end)
+          handler_depth = handler_depth - 1
+        end)
+      end
+    end
+    local k = int(1, 4)
+    note('tree: emptying, ' .. k)
+    if k == 1 then
+      parent:removeAllChildren()
+    elseif k == 2 then
+      parent:removeAllChildren(chance(0.5))
+    elseif k == 3 then
+      top:removeAllChildren()
+    else
+      parent:removeFromParent()
+    end
+  end)
+  note('frames: 1')
+  th.step(1)
+end
+
+-- A node takes the body of a node in contact with several others: the body
+-- leaves the world, whose separate handlers run at once and remove the node
+-- that had it (nothing else holds that node), and the next handlers read the
+-- body's node.
+local function take_body_step()
+  note('contact: a node takes the body of a node in contact')
+  pcall(function()
+    local scene = physics_scene()
+    local holder = cc.Node:create()
+    scene:addChild(holder)
+    local owner = chance(0.5) and cc.Sprite:create() or cc.Node:create()
+    owner:setPosition(240, 160)
+    owner:setPhysicsBody(contact_body())
+    holder:addChild(owner)
+    for i = 1, int(2, 3) do
+      local n = cc.Node:create()
+      n:setPosition(240 + i * 3, 160 - i * 2)
+      n:setPhysicsBody(contact_body())
+      holder:addChild(n)
+      harvest(n)
+    end
+    harvest(holder, owner)
+    note('frames: 1')
+    th.step(1)
+    local taker = chance(0.3) and some_node() or cc.Node:create()
+    harvest(taker)
+    if not taker:getParent() and chance(0.7) then scene:addChild(taker) end
+    note('contact: the body taken')
+    taking = true
+    taker:setPhysicsBody(owner:getPhysicsBody())
+  end)
+  taking = nil
+  note('frames: 1')
+  th.step(1)
+end
+
+-- The int maximum and its neighbours where numbers become int sums: menu
+-- alignment counts, the handler kinds of the scroll and table views, the
+-- asset manager's delegate kinds; then every number argument of a few calls
+-- on a pool object.
+local function intmax_step()
+  local k = int(1, 5)
+  local edge = pick(INT_EDGES)
+  note(string.format('intmax: step %d with %s', k, describe_value(edge)))
+  pcall(function()
+    if k == 1 then
+      local items = {}
+      for i = 1, int(1, 4) do items[i] = cc.MenuItemFont:create('m' .. i) end
+      local menu = cc.Menu:create(unpack(items))
+      harvest(menu)
+      running():addChild(menu)
+      local counts = {}
+      for i = 1, int(1, 3) do counts[i] = chance(0.6) and edge or int(1, 2) end
+      if chance(0.5) then menu:alignItemsInColumns(unpack(counts)) else menu:alignItemsInRows(unpack(counts)) end
+    elseif k == 2 then
+      local view = pick({
+        function() return cc.ScrollView:create() end,
+        function() return cc.TableView:create(nil, { width = 40, height = 40 }) end,
+        function() return cc.CScrollView:create({ width = 40, height = 40 }) end,
+      })()
+      harvest(view)
+      running():addChild(view)
+      view:registerScriptHandler(make_handler(), edge)
+      if chance(0.5) then view:unregisterScriptHandler(edge) end
+    elseif k == 3 then
+      local manager = cc.AssetsManager:new()
+      harvest(manager)
+      manager:setDelegate(make_handler(), edge)
+    else
+      local e = pool_pick()
+      if not e then return end
+      for _ = 1, int(1, 3) do
+        local c, m = method_of(e.cls)
+        if m and m.kind ~= 'meta' then
+          local n = #m.counts > 0 and m.counts[int(1, #m.counts)] or int(1, 3)
+          local args = {}
+          for i = 1, n do args[i] = chance(0.7) and pick(INT_EDGES) or pick(PLAIN) end
+          if chance(0.3) then args[1] = make_handler() end
+          if steer(c, m.name, args, n) then
+            calls = calls + 1
+            note(string.format('%d intmax: %s:%s(%d arguments)', calls, c.lua, m.name, n))
+            local results = { pcall(m.f, e.obj, unpack(args, 1, n)) }
+            if results[1] then harvest(unpack(results, 2, table.maxn(results))) end
+          end
+        end
+      end
+    end
+  end)
+  if chance(0.5) then
+    note('frames: 1')
+    th.step(1)
+  end
+end
+
+-- Label effects of every kind on every label kind at large fonts and
+-- amounts: a shadow blurred 1e9 px, a glow on a 300 px label, an outline on
+-- 1000 px glyphs. Each is bounded by what a frame can afford: the first draw
+-- may cost no more than 25 times that of the same label with a shadow
+-- blurred 4 px, or 15 s of the sanitizer build's CPU (1 s in Release).
+local EFFECTS = {
+  { 'shadow', 1e9, 40, 10 }, { 'shadow', 2 ^ 31 - 1, 40, 10 }, { 'shadow', inf, 40, 10 }, { 'shadow', 256, 120, 4 },
+  { 'glow', 0, 300, 4 }, { 'glow', 0, 1000, 2 }, { 'outline', 24, 1000, 2 }, { 'outline', 1e9, 300, 2 },
+}
+local function label_effect_cost(kind, text, size, effect, amount)
+  local started = os.clock()
+  pcall(function()
+    local label
+    if kind == 1 then
+      label = cc.Label:create()
+      label:setTTFConfig({ fontFilePath = FONT, fontSize = size })
+      label:setString(text)
+    elseif kind == 2 then
+      label = cc.Label:createWithSystemFont(text, 'Arial', size)
+    elseif kind == 3 then
+      label = cc.LabelTTF:create(text, FONT, size)
+    else
+      label = ccui.Text:create(text, FONT, size)
+    end
+    harvest(label)
+    local colour = { r = 255, g = 200, b = 0, a = 255 }
+    if effect == 'shadow' then
+      if kind == 3 then
+        label:enableShadow({ width = 2, height = -2 }, 1, amount)
+      else
+        label:enableShadow(colour, { width = 2, height = -2 }, amount)
+      end
+    elseif effect == 'glow' then
+      label:enableGlow(colour)
+    elseif kind == 3 then
+      label:enableStroke(colour, amount)
+    else
+      label:enableOutline(colour, amount)
+    end
+    running():addChild(label)
+    th.step(1)
+  end)
+  return os.clock() - started
+end
+
+local function effect_step()
+  local kind = int(1, 4)
+  local e = pick(EFFECTS)
+  -- Letters of their own for each step, so that each draw is a first draw.
+  local text = ''
+  for _ = 1, e[4] do text = text .. string.char(int(33, 126)) end
+  note(string.format('effect: label kind %d, %s %s at %d, %q', kind, e[1], describe_value(e[2]), e[3], text))
+  local thin = label_effect_cost(kind, text, e[3], 'shadow', 4)
+  local cost = label_effect_cost(kind, text, e[3], e[1], e[2])
+  if cost > math.max(25 * thin, 15) then
+    violation = string.format('a %s of %s on a %d px label cost %.1f s of CPU, a shadow of 4 px %.2f s', e[1],
+      describe_value(e[2]), e[3], cost, thin)
+  end
+end
+
+-- Nil and freed actions in every call that runs or holds one (each must
+-- raise), and in those that stop or remove one (each must stay silent); a
+-- freed action made earlier and run later from a callback. A freed action is
+-- one made and never retained, gone at the next drain.
+local function interval_action()
+  local k = int(1, 4)
+  if k == 1 then return cc.MoveBy:create(0.1, { x = 1, y = 0 }) end
+  if k == 2 then return cc.RotateBy:create(0.1, 10) end
+  if k == 3 then return cc.DelayTime:create(0.05) end
+  return cc.Sequence:create(cc.DelayTime:create(0.01), cc.CallFunc:create(make_handler()))
+end
+
+-- Eases and whether their creator takes a rate.
+local EASES = { { 'EaseIn', true }, { 'EaseOut', true }, { 'EaseInOut', true }, { 'EaseSineIn' },
+  { 'EaseBounceOut' }, { 'EaseElasticIn' }, { 'EaseBackOut' }, { 'EaseExponentialInOut' }, { 'EaseBezierAction' },
+  { 'EaseCircleActionIn' }, { 'EaseQuarticActionOut' } }
+
+local function dead(obj)
+  return obj == nil or not pcall(obj.getTag, obj)
+end
+
+local function action_step()
+  local freed = interval_action()
+  note('drain')
+  th.drain()
+  local given = chance(0.4) and nil or freed
+  local node = cc.Node:create()
+  harvest(node)
+  pcall(function() running():addChild(node) end)
+  if not dead(given) then return end
+  local manager = director:getActionManager()
+  local k = int(1, 12)
+  note(string.format('action: %s in form %d', given == nil and 'nil' or 'a freed action', k))
+  local raising = {
+    function() node:runAction(given) end,
+    function() manager:addAction(given, node, chance(0.5)) end,
+    function() cc.Repeat:create(given, int(1, 3)) end,
+    function() cc.RepeatForever:create(given) end,
+    function() cc.Speed:create(given, 2) end,
+    function()
+      local ease = pick(EASES)
+      if ease[2] then cc[ease[1]]:create(given, 2) else cc[ease[1]]:create(given) end
+    end,
+    function() cc.TargetedAction:create(node, given) end,
+    function() cc.Speed:create(interval_action(), 1):setInnerAction(given) end,
+  }
+  local ok
+  if k <= #raising then
+    ok = pcall(raising[k])
+    if ok then violation = 'an action call took ' .. (given == nil and 'nil' or 'a freed action') .. ' silently' end
+  elseif k == 9 then
+    -- A freed action among live ones; nil among them is a skipped step.
+    local list = { interval_action(), given, interval_action() }
+    local maker = chance(0.5) and cc.Sequence or cc.Spawn
+    if chance(0.5) then ok = pcall(maker.create, maker, list) else ok = pcall(maker.create, maker, unpack(list, 1, 3)) end
+    if ok ~= (given == nil) then violation = 'a composite action took a freed action, or refused a nil one' end
+  elseif k == 10 then
+    ok = pcall(function()
+      node:stopAction(given)
+      manager:removeAction(given)
+    end)
+    if not ok then violation = 'stopping a nil or freed action raised' end
+  else
+    -- Run later from a callback, as a click would.
+    pcall(function()
+      node:runAction(cc.Sequence:create(cc.DelayTime:create(0.01), cc.CallFunc:create(function()
+        local live = pcall(node.getTag, node)
+        if live and dead(given) and pcall(node.runAction, node, given) then
+          violation = 'a callback ran a freed or nil action silently'
+        end
+      end)))
+    end)
+    note('frames: 3')
+    th.step(3)
+  end
+end
+
 ---------------------------------------------------------------------------
 -- Seeding the pool.
 
@@ -1284,6 +1683,8 @@ end
 function M.run(seed, count, options)
   options = options or {}
   scratch = assert(options.scratch, 'a scratch folder')
+  reach = {}
+  for _, name in ipairs(options.reach or M.DEFAULT_REACH) do reach[name] = true end
   trace = options.trace
   if #classes == 0 then load_classes() end
   reseed(seed)
@@ -1297,6 +1698,11 @@ function M.run(seed, count, options)
   while calls < count and steps < count * 4 do
     steps = steps + 1
     local k = int(1, 1000)
+    -- A step of a reach the run leaves out is a random call instead.
+    if (k >= 51 and k <= 54 and not reach.tree) or (k >= 55 and k <= 58 and not reach.take)
+        or (k >= 59 and k <= 62 and not reach.intmax) or (k == 63 and not reach.effects) then
+      k = 64
+    end
     if k <= 38 then
       -- A targeted step counts as a call: a seed's cost stays what it was.
       calls = calls + 1
@@ -1316,6 +1722,23 @@ function M.run(seed, count, options)
         -- A wide stroke costs a second or more of the sanitizer build's CPU
         -- even when bounded: one step in 4000.
         stroke_step()
+      end
+    elseif k <= 63 then
+      calls = calls + 1
+      if k <= 46 then
+        action_step()
+      elseif k <= 50 then
+        contact_step()
+      elseif k <= 54 then
+        tree_handler_step()
+      elseif k <= 58 then
+        take_body_step()
+      elseif k <= 62 then
+        intmax_step()
+      elseif chance(0.25) then
+        -- A large effect costs seconds of the sanitizer build's CPU even when
+        -- bounded: one step in 4000.
+        effect_step()
       end
     elseif k <= 550 then
       call_method()

@@ -1,6 +1,8 @@
 -- Runs the binding fuzz for the seeds in FUZZ_SEEDS ("7" or "1-4"), each of
 -- FUZZ_CALLS calls (default 2000), writing in FUZZ_SCRATCH (default: a new
--- folder below the temporary folder). With FUZZ_TRACE set to a file name
+-- folder below the temporary folder). FUZZ_REACH names the reach the fuzz may
+-- leave out that a run takes ("tree,take", "all", "none"; unset: the
+-- fuzz's default). With FUZZ_TRACE set to a file name
 -- ("-": the standard error, between the sanitizers' reports), every call is
 -- written there before it is made, after "fuzz| ".
 package.path = (debug.getinfo(1, 'S').source:match('^@(.*/)') or './') .. '?.lua;' .. package.path
@@ -18,6 +20,22 @@ if not scratch or scratch == '' then
   os.remove(scratch)
   assert(os.execute("mkdir -p '" .. scratch .. "'") == 0, 'a scratch folder')
 end
+local reach = os.getenv('FUZZ_REACH')
+if reach == 'all' then
+  reach = fuzz.REACH
+elseif reach == 'none' then
+  reach = {}
+elseif reach and reach ~= '' then
+  local names, known = {}, {}
+  for _, name in ipairs(fuzz.REACH) do known[name] = true end
+  for name in reach:gmatch('[^,%s]+') do
+    assert(known[name], 'FUZZ_REACH: no reach "' .. name .. '" (' .. table.concat(fuzz.REACH, ', ') .. ')')
+    names[#names + 1] = name
+  end
+  reach = names
+else
+  reach = nil
+end
 local trace = os.getenv('FUZZ_TRACE')
 if trace == '-' then
   trace = io.stderr
@@ -28,7 +46,7 @@ end
 describe('the binding fuzz', function()
   for seed = first, last do
     it('seed ' .. seed, function()
-      local made = fuzz.run(seed, count, { scratch = scratch, trace = trace })
+      local made = fuzz.run(seed, count, { scratch = scratch, trace = trace, reach = reach })
       assert.is_true(made >= count, 'the fuzz made its calls')
     end)
   end
