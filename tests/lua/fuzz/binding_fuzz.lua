@@ -53,9 +53,10 @@ local director = cc.Director:getInstance()
 -- removeAllChildren runs ('tree'); separate handlers that remove the node
 -- whose body another node takes ('take'); the int maximum for any number
 -- parameter ('intmax'); label effects of every kind at large fonts and
--- amounts ('effects'). M.DEFAULT_REACH is what a run has when it names none.
+-- amounts ('effects'). M.DEFAULT_REACH is what a run has when it names
+-- none: all of it.
 M.REACH = { 'tree', 'take', 'intmax', 'effects' }
-M.DEFAULT_REACH = {}
+M.DEFAULT_REACH = M.REACH
 local reach = {}
 
 ---------------------------------------------------------------------------
