@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "2d/Layer.h"
 #include "2d/MenuItem.h"
 #include "2d/Scene.h"
 #include "2d/Transition.h"
 #include "actions/ActionManager.h"
+#include "base/FrameLoop.h"
 #include "base/Scheduler.h"
 #include "base/Services.h"
 #include "events/EventDispatcher.h"
@@ -137,6 +140,55 @@ TEST(EngineDirector, ItsClockSizesAndMatricesAreTheGroundsAndTheRenderers) {
     EXPECT_EQ(d->getMatrixStackDepth(projection), 1u);
     d->setDefaultValues();
     EXPECT_EQ(Services::getAnimationInterval(), 1.0 / 60.0);
+}
+
+TEST(EngineDirector, TheLoopTheEngineBelowReachesIsTheDirector) {
+    // Nothing in this process has asked for the director yet: asking the
+    // ground for the loop brings it up.
+    FrameLoop* loop = Services::getLoop();
+    ASSERT_NE(loop, nullptr);
+    Director* d = Director::getInstance();
+    EXPECT_EQ(loop, static_cast<FrameLoop*>(d));
+
+    Scene* first = Scene::create();
+    d->runWithScene(first);
+    frames(1);  // drains the pool: what is made next is made after it
+    Scene* second = Scene::create();
+    Node* note = Node::create();
+    d->setNotificationNode(note);
+    d->replaceScene(second);
+    EXPECT_EQ(loop->getRunningScene(), first);
+    EXPECT_EQ(loop->getPendingScene(), second);
+    EXPECT_EQ(loop->getNotificationNode(), note);
+    EXPECT_EQ(loop->isSendCleanupToScene(), d->isSendCleanupToScene());
+    loop->replaceScene(first);  // the loop's switch is the director's
+    EXPECT_EQ(d->getPendingScene(), first);
+    EXPECT_FALSE(loop->isVisitingScene());
+
+    // The projection and the eye distance follow the win size and the director's projection.
+    d->setWinSize(Size(480, 320));
+    d->setProjection(Director::Projection::_2D);
+    EXPECT_TRUE(loop->isProjection2D());
+    d->setProjection(Director::Projection::_3D);
+    EXPECT_FALSE(loop->isProjection2D());
+    EXPECT_EQ(Services::getZEye(), d->getZEye());
+    EXPECT_NEAR(Services::getZEye(), 320.f / (2.f * std::tan(3.14159265f / 6.f)), 1e-3f);
+
+    // Work after the next draw runs once, after that frame's visit.
+    int ran = 0;
+    loop->runAfterNextDraw([&] { ++ran; });
+    frames(2);
+    EXPECT_EQ(ran, 1);
+
+    // The view the loop gives is the director's, and ending the loop ends the director.
+    GLView* view = GLViewImpl::create("loop");
+    loop->setOpenGLView(view);
+    EXPECT_EQ(d->getOpenGLView(), view);
+    EXPECT_EQ(loop->getOpenGLView(), view);
+    EXPECT_FALSE(loop->isEnded());
+    loop->end();
+    EXPECT_TRUE(d->isEnded());
+    EXPECT_TRUE(loop->isEnded());
 }
 
 TEST(EngineDirector, PopToSceneStackLevelAndLevelZero) {
