@@ -125,14 +125,20 @@ public:
     void purgeCachedData();
 
     // --- matrix stacks. An unknown stack type is refused (logged; getMatrix gives identity).
-    void pushMatrix(MATRIX_STACK_TYPE type) { MatrixStacks::push(type); }
-    void popMatrix(MATRIX_STACK_TYPE type) { MatrixStacks::pop(type); }
-    void loadIdentityMatrix(MATRIX_STACK_TYPE type) { MatrixStacks::loadIdentity(type); }
-    void loadMatrix(MATRIX_STACK_TYPE type, const Mat4& mat) { MatrixStacks::load(type, mat); }
-    void multiplyMatrix(MATRIX_STACK_TYPE type, const Mat4& mat) { MatrixStacks::multiply(type, mat); }
-    Mat4 getMatrix(MATRIX_STACK_TYPE type) const { return MatrixStacks::get(type); }
+    void pushMatrix(MATRIX_STACK_TYPE type) { MatrixStacks::push(type, "Director::pushMatrix"); }
+    void popMatrix(MATRIX_STACK_TYPE type) { MatrixStacks::pop(type, "Director::popMatrix"); }
+    void loadIdentityMatrix(MATRIX_STACK_TYPE type) {
+        MatrixStacks::loadIdentity(type, "Director::loadIdentityMatrix");
+    }
+    void loadMatrix(MATRIX_STACK_TYPE type, const Mat4& mat) { MatrixStacks::load(type, mat, "Director::loadMatrix"); }
+    void multiplyMatrix(MATRIX_STACK_TYPE type, const Mat4& mat) {
+        MatrixStacks::multiply(type, mat, "Director::multiplyMatrix");
+    }
+    Mat4 getMatrix(MATRIX_STACK_TYPE type) const { return MatrixStacks::get(type, "Director::getMatrix"); }
     void resetMatrixStack() { MatrixStacks::reset(); }
-    size_t getMatrixStackDepth(MATRIX_STACK_TYPE type) const { return MatrixStacks::depth(type); }
+    size_t getMatrixStackDepth(MATRIX_STACK_TYPE type) const {
+        return MatrixStacks::depth(type, "Director::getMatrixStackDepth");
+    }
 
     // --- services (null is refused)
     Scheduler* getScheduler() const { return Services::getScheduler(); }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <string>
 
 #include "2d/Layer.h"
 #include "2d/MenuItem.h"
@@ -8,8 +10,10 @@
 #include "2d/Transition.h"
 #include "actions/ActionManager.h"
 #include "base/FrameLoop.h"
+#include "base/Log.h"
 #include "base/Scheduler.h"
 #include "base/Services.h"
+#include "deprecated/MatrixStack.h"
 #include "events/EventDispatcher.h"
 #include "platform/GLView.h"
 #include "renderer/MatrixStacks.h"
@@ -189,6 +193,44 @@ TEST(EngineDirector, TheLoopTheEngineBelowReachesIsTheDirector) {
     loop->end();
     EXPECT_TRUE(d->isEnded());
     EXPECT_TRUE(loop->isEnded());
+}
+
+// A refused matrix call logs one line that names the call made: the director's
+// wrapper, the stacks themselves (as the camera passes call them) or the old
+// model-view calls.
+TEST(EngineDirector, MatrixStackRefusalsNameTheCallMade) {
+    Director* d = Director::getInstance();
+    const auto mv = MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW;
+    const auto projection = MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION;
+    const auto bad = MATRIX_STACK_TYPE(7);
+    const std::string base = ": refused, the stack holds only its base matrix";
+    const std::string unknown = ": refused, unknown matrix stack type 7";
+    const Mat4 t = Mat4::IDENTITY;
+    const struct {
+        std::function<void()> call;
+        std::string line;
+    } cases[] = {
+        {[&] { d->popMatrix(mv); }, "Director::popMatrix" + base},
+        {[&] { MatrixStacks::pop(projection); }, "MatrixStacks::pop" + base},
+        {[&] { kmGLPopMatrix(); }, "kmGLPopMatrix" + base},
+        {[&] { d->pushMatrix(bad); }, "Director::pushMatrix" + unknown},
+        {[&] { d->popMatrix(bad); }, "Director::popMatrix" + unknown},
+        {[&] { d->loadIdentityMatrix(bad); }, "Director::loadIdentityMatrix" + unknown},
+        {[&] { d->loadMatrix(bad, t); }, "Director::loadMatrix" + unknown},
+        {[&] { d->multiplyMatrix(bad, t); }, "Director::multiplyMatrix" + unknown},
+        {[&] { d->getMatrix(bad); }, "Director::getMatrix" + unknown},
+        {[&] { d->getMatrixStackDepth(bad); }, "Director::getMatrixStackDepth" + unknown},
+        {[&] { MatrixStacks::push(bad); }, "MatrixStacks::push" + unknown},
+        {[&] { MatrixStacks::load(bad, t); }, "MatrixStacks::load" + unknown},
+        {[&] { MatrixStacks::get(bad); }, "MatrixStacks::get" + unknown},
+    };
+    d->resetMatrixStack();
+    for (const auto& c : cases) {
+        LogSink::getInstance()->clear();
+        c.call();
+        ASSERT_EQ(LogSink::getInstance()->lines().size(), 1u) << c.line;
+        EXPECT_EQ(LogSink::getInstance()->lines()[0], c.line);
+    }
 }
 
 TEST(EngineDirector, PopToSceneStackLevelAndLevelZero) {
