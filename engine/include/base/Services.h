@@ -1,9 +1,10 @@
 // What the frame loop hands out to the rest of the engine, on the ground floor so
 // that no lower file reaches up to the director for it: the scheduler, the event
 // dispatcher and the action manager; the frame count, the fixed step and the
-// animation interval; the win size and the flip between UI and GL points. The
-// director (director/Director.h) creates and owns the objects and keeps these
-// values here; its getters read them from here, and its setters write them.
+// animation interval; the win size, the eye distance and the flip between UI and
+// GL points; and the loop itself (base/FrameLoop.h). The director
+// (director/Director.h) creates and owns the objects and keeps these values
+// here; its getters read them from here, and its setters write them.
 #pragma once
 #include "math/Size.h"
 #include "math/Vec2.h"
@@ -12,6 +13,7 @@ namespace cc {
 
 class ActionManager;
 class EventDispatcher;
+class FrameLoop;
 class Scheduler;
 
 class Services {
@@ -21,6 +23,8 @@ public:
     static Scheduler* getScheduler() { return filled()._scheduler; }
     static ActionManager* getActionManager() { return filled()._actionManager; }
     static EventDispatcher* getEventDispatcher() { return filled()._eventDispatcher; }
+    // The frame loop: its scenes, its view, its end (base/FrameLoop.h).
+    static FrameLoop* getLoop() { return filled()._loop; }
 
     // Frames run so far, the fixed step of every frame (0: real time) and the
     // interval the loop aims at.
@@ -33,12 +37,16 @@ public:
     static Size getWinSize() { return Size(_state._winWidth, _state._winHeight); }
     static Vec2 convertToGL(const Vec2& uiPoint) { return Vec2(uiPoint.x, _state._winHeight - uiPoint.y); }
     static Vec2 convertToUI(const Vec2& glPoint) { return Vec2(glPoint.x, _state._winHeight - glPoint.y); }
+    // The eye distance at which the 60-degree perspective shows the z = 0 plane
+    // at exactly one point per pixel: height / (2 tan 30 degrees).
+    static float getZEye();
 
     // --- the director's side. The objects are stored as given (the director
     // holds their references).
     static void setScheduler(Scheduler* scheduler) { _state._scheduler = scheduler; }
     static void setActionManager(ActionManager* manager) { _state._actionManager = manager; }
     static void setEventDispatcher(EventDispatcher* dispatcher) { _state._eventDispatcher = dispatcher; }
+    static void setLoop(FrameLoop* loop) { _state._loop = loop; }
     static void countFrame() { ++_state._totalFrames; }
     static void setFixedDeltaTime(float dt) { _state._fixedDelta = dt; }
     static void setAnimationInterval(double interval) { _state._animationInterval = interval; }
@@ -54,6 +62,7 @@ private:
         Scheduler* _scheduler;
         ActionManager* _actionManager;
         EventDispatcher* _eventDispatcher;
+        FrameLoop* _loop;
         unsigned int _totalFrames;
         float _fixedDelta;
         double _animationInterval;

@@ -1,5 +1,5 @@
 // The old matrix-stack calls, kept for scripts written against them. They work
-// on the director's model-view stack.
+// on the model-view stack (renderer/MatrixStacks.h).
 #pragma once
 #include "math/Mat4.h"
 

@@ -1,12 +1,14 @@
 // The director: runs frames (scheduler, scene switch, visit, pool drain), keeps the
 // scene stack and the view. What it hands out (its objects, the frame clock, the
 // win size) stands in base/Services.h, the matrix stacks in renderer/MatrixStacks.h;
-// its getters and setters of those forward there.
+// its getters and setters of those forward there. It is the frame loop that the
+// files below it reach through base/FrameLoop.h.
 #pragma once
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "base/FrameLoop.h"
 #include "base/Ref.h"
 #include "base/Services.h"
 #include "base/Types.h"
@@ -28,7 +30,7 @@ class Scene;
 class Scheduler;
 class TextureCache;
 
-class Director : public Ref {
+class Director : public Ref, public FrameLoop {
 public:
     enum class Projection { _2D = 0, _3D = 1, CUSTOM = 2, DEFAULT = _3D };
 
@@ -37,12 +39,12 @@ public:
 
     // One frame: clock, scheduled work, scene switch, visit, pool drain. A call
     // made while a frame is running does nothing.
-    virtual void mainLoop();
+    void mainLoop() override;
     // Scene switch, visit of the running scene and rendering of its commands;
     // inside a frame it does nothing.
     virtual void drawScene();
     // True while the running scene is being visited (commands queue for the frame).
-    bool isVisitingScene() const { return _visitingScene; }
+    bool isVisitingScene() const override { return _visitingScene; }
     // The colour the frame is cleared to (default black).
     void setClearColor(const Color4F& color) { _clearColor = color; }
     const Color4F& getClearColor() const { return _clearColor; }
@@ -51,12 +53,12 @@ public:
     ssize_t getDrawnVertices() const { return _lastDrawnVertices; }
     const std::string& getStatsText() const { return _statsText; }
     // Ends the main loop; the next frame purges the scenes.
-    virtual void end();
-    bool isEnded() const { return _ended; }
+    void end() override;
+    bool isEnded() const override { return _ended; }
 
     virtual void stopAnimation();
     virtual void startAnimation();
-    bool isAnimating() const { return _animating; }
+    bool isAnimating() const override { return _animating; }
     int stopAnimationCount() const { return _stopAnimationCount; }
     int startAnimationCount() const { return _startAnimationCount; }
 
@@ -81,26 +83,26 @@ public:
     void setDisplayStats(bool display) { _displayStats = display; }
 
     // --- scenes. Changes take effect at the start of the next frame. Null is refused.
-    Scene* getRunningScene() const { return _runningScene; }
+    Scene* getRunningScene() const override { return _runningScene; }
     void runWithScene(Scene* scene);
     void pushScene(Scene* scene);
     void popScene();
     void popToRootScene();
     // Level 0 ends the director; a level at or above the stack size does nothing.
     void popToSceneStackLevel(int level);
-    void replaceScene(Scene* scene);
-    bool isSendCleanupToScene() const { return _sendCleanupToScene; }
+    void replaceScene(Scene* scene) override;
+    bool isSendCleanupToScene() const override { return _sendCleanupToScene; }
     // The scene the next frame's switch brings in (null when none is asked for).
-    Scene* getPendingScene() const { return _nextScene; }
+    Scene* getPendingScene() const override { return _nextScene; }
     ssize_t getSceneCount() const { return _scenesStack.size(); }
     // Drawn after the running scene; retained.
-    Node* getNotificationNode() const { return _notificationNode; }
+    Node* getNotificationNode() const override { return _notificationNode; }
     void setNotificationNode(Node* node);
 
     // --- view and sizes
-    GLView* getOpenGLView() const { return _openGLView; }
+    GLView* getOpenGLView() const override { return _openGLView; }
     // Takes the view's design resolution for the win size; null is refused.
-    void setOpenGLView(GLView* view);
+    void setOpenGLView(GLView* view) override;
     Size getWinSize() const { return Services::getWinSize(); }
     Size getWinSizeInPixels() const;
     // Without a view the win size is kept as set here.
@@ -111,25 +113,32 @@ public:
     Vec2 convertToUI(const Vec2& glPoint) const { return Services::convertToUI(glPoint); }
     float getContentScaleFactor() const { return _contentScaleFactor; }
     void setContentScaleFactor(float scale);
-    float getZEye() const;
-    void setViewport();
+    float getZEye() const { return Services::getZEye(); }
+    void setViewport() override;
     void setProjection(Projection projection);
     Projection getProjection() const { return _projection; }
+    bool isProjection2D() const override { return _projection == Projection::_2D; }
     void setAlphaBlending(bool on) { _alphaBlending = on; }
     void setDepthTest(bool on) { _depthTest = on; }
-    void setGLDefaultValues();
+    void setGLDefaultValues() override;
     void setDefaultValues();
     void purgeCachedData();
 
     // --- matrix stacks. An unknown stack type is refused (logged; getMatrix gives identity).
-    void pushMatrix(MATRIX_STACK_TYPE type) { MatrixStacks::push(type); }
-    void popMatrix(MATRIX_STACK_TYPE type) { MatrixStacks::pop(type); }
-    void loadIdentityMatrix(MATRIX_STACK_TYPE type) { MatrixStacks::loadIdentity(type); }
-    void loadMatrix(MATRIX_STACK_TYPE type, const Mat4& mat) { MatrixStacks::load(type, mat); }
-    void multiplyMatrix(MATRIX_STACK_TYPE type, const Mat4& mat) { MatrixStacks::multiply(type, mat); }
-    Mat4 getMatrix(MATRIX_STACK_TYPE type) const { return MatrixStacks::get(type); }
+    void pushMatrix(MATRIX_STACK_TYPE type) { MatrixStacks::push(type, "Director::pushMatrix"); }
+    void popMatrix(MATRIX_STACK_TYPE type) { MatrixStacks::pop(type, "Director::popMatrix"); }
+    void loadIdentityMatrix(MATRIX_STACK_TYPE type) {
+        MatrixStacks::loadIdentity(type, "Director::loadIdentityMatrix");
+    }
+    void loadMatrix(MATRIX_STACK_TYPE type, const Mat4& mat) { MatrixStacks::load(type, mat, "Director::loadMatrix"); }
+    void multiplyMatrix(MATRIX_STACK_TYPE type, const Mat4& mat) {
+        MatrixStacks::multiply(type, mat, "Director::multiplyMatrix");
+    }
+    Mat4 getMatrix(MATRIX_STACK_TYPE type) const { return MatrixStacks::get(type, "Director::getMatrix"); }
     void resetMatrixStack() { MatrixStacks::reset(); }
-    size_t getMatrixStackDepth(MATRIX_STACK_TYPE type) const { return MatrixStacks::depth(type); }
+    size_t getMatrixStackDepth(MATRIX_STACK_TYPE type) const {
+        return MatrixStacks::depth(type, "Director::getMatrixStackDepth");
+    }
 
     // --- services (null is refused)
     Scheduler* getScheduler() const { return Services::getScheduler(); }
@@ -144,7 +153,7 @@ public:
     Console* getConsole();
     // Runs the function once, after the next frame has been drawn and before
     // it is shown (screen captures read the frame there).
-    void runAfterNextDraw(const std::function<void()>& work);
+    void runAfterNextDraw(const std::function<void()>& work) override;
 
 protected:
     Director();

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstddef>
 
+#include "base/FrameLoop.h"
 #include "base/Log.h"
 #include "base/Services.h"
-#include "director/Director.h"
 
 namespace cc {
 
@@ -54,13 +54,12 @@ void Camera::onExit() {
 
 Camera* Camera::create() {
     auto* camera = new Camera();
-    Director* director = Director::getInstance();
     Size size = Services::getWinSize();
     bool ok;
-    if (director->getProjection() == Director::Projection::_2D) {
+    if (Services::getLoop()->isProjection2D()) {
         ok = camera->initOrthographic(size.width, size.height, -1024.f, 1024.f);
     } else {
-        float zeye = director->getZEye();
+        float zeye = Services::getZEye();
         ok = camera->initPerspective(60.f, size.height > 0.f ? size.width / size.height : 1.f, 10.f,
                                      zeye + size.height / 2.f);
         if (ok) {

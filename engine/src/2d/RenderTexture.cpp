@@ -8,8 +8,9 @@
 #include <cmath>
 
 #include "2d/Sprite.h"
+#include "base/FrameLoop.h"
 #include "base/Log.h"
-#include "director/Director.h"
+#include "base/Services.h"
 #include "platform/FileUtils.h"
 #include "renderer/GLContext.h"
 #include "renderer/GLStateCache.h"
@@ -193,7 +194,7 @@ void RenderTexture::end() {
     renderer->popGroup();
     // Outside the scene's visit nothing else will render the commands soon:
     // they are rendered now, so the texture holds them when end returns.
-    if (!Director::getInstance()->isVisitingScene()) renderer->render();
+    if (!Services::getLoop()->isVisitingScene()) renderer->render();
     release();
 }
 

@@ -6,9 +6,9 @@
 #include <cstdio>
 
 #include "2d/Camera.h"
+#include "base/FrameLoop.h"
 #include "base/Log.h"
 #include "base/Services.h"
-#include "director/Director.h"
 #include "physics/PhysicsBody.h"
 #include "physics/PhysicsWorld.h"
 #include "renderer/GLContext.h"
@@ -279,7 +279,7 @@ void Scene::render(Renderer* renderer) {
         return;
     }
     visit(renderer, MatrixStacks::get(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW), 0);
-    if (!Director::getInstance()->isVisitingScene()) renderer->render();
+    if (!Services::getLoop()->isVisitingScene()) renderer->render();
 }
 
 }  // namespace cc

@@ -16,8 +16,8 @@
 #include "actions/ActionInstant.h"
 #include "actions/ActionInstants.h"
 #include "actions/ActionIntervals.h"
+#include "base/FrameLoop.h"
 #include "base/Services.h"
-#include "director/Director.h"
 #include "events/EventDispatcher.h"
 #include "math/Whole.h"
 
@@ -85,7 +85,7 @@ TransitionScene* TransitionScene::create(float t, Scene* scene) {
 }
 
 bool TransitionScene::initWithDuration(float t, Scene* scene) {
-    Scene* running = Director::getInstance()->getRunningScene();
+    Scene* running = Services::getLoop()->getRunningScene();
     // Made while another transition runs, it takes over from the scene that
     // transition brings in.
     if (auto* current = dynamic_cast<TransitionScene*>(running)) running = current->getInScene();
@@ -187,7 +187,7 @@ void TransitionScene::onEnter() {
     Scene::onEnter();
     // Whether the outgoing scene is cleaned up follows how this transition came in
     // (replaced: yes, pushed: no).
-    _isSendCleanupToScene = Director::getInstance()->isSendCleanupToScene();
+    _isSendCleanupToScene = Services::getLoop()->isSendCleanupToScene();
     // Input waits until the change is over.
     if (_eventDispatcher) _eventDispatcher->setEnabled(false);
     _outScene->onExitTransitionDidStart();
@@ -228,14 +228,14 @@ void TransitionScene::runFinish(bool swapAtHalf) {
 }
 
 void TransitionScene::finish() {
-    Director* director = Director::getInstance();
-    if (director->getRunningScene() != this) return;
+    FrameLoop* loop = Services::getLoop();
+    if (loop->getRunningScene() != this) return;
     // A change asked for since this transition began wins: its switch ends
     // this transition.
-    if (director->getPendingScene() && director->getPendingScene() != this) return;
+    if (loop->getPendingScene() && loop->getPendingScene() != this) return;
     reset_scene(_inScene, true);
     reset_scene(_outScene, false);
-    director->replaceScene(_inScene);
+    loop->replaceScene(_inScene);
     _outScene->setVisible(true);
 }
 

@@ -1,8 +1,9 @@
 #include "2d/Utils.h"
 
 #include "2d/Node.h"
+#include "base/FrameLoop.h"
 #include "base/Log.h"
-#include "director/Director.h"
+#include "base/Services.h"
 #include "platform/FileUtils.h"
 #include "renderer/GLContext.h"
 
@@ -13,7 +14,7 @@ void captureScreen(const std::function<void(bool, const std::string&)>& afterCap
     FileUtils* files = FileUtils::getInstance();
     std::string path = filename;
     if (path.empty() || path[0] != '/') path = files->getWritablePath() + path;
-    Director::getInstance()->runAfterNextDraw([afterCaptured, path] {
+    Services::getLoop()->runAfterNextDraw([afterCaptured, path] {
         std::string confined = FileUtils::getInstance()->confineToWritablePath(path, "captureScreen", true);
         bool ok = !confined.empty() && GLContext::saveFrame(confined);
         if (afterCaptured) afterCaptured(ok, confined.empty() ? path : confined);

@@ -6,7 +6,7 @@
 #include "2d/Node.h"
 #include "actions/ActionCreate.h"
 #include "actions/ActionIntervals.h"
-#include "director/Director.h"
+#include "base/Services.h"
 
 namespace cc {
 
@@ -206,7 +206,7 @@ float radians(float degrees) { return degrees * kHalfTurn / 180.f; }
 float degrees(float radians) { return radians * 180.f / kHalfTurn; }
 // The eye distance of one radius unit; 1 while the window has no size.
 float eye_unit() {
-    float z = Director::getInstance()->getZEye();
+    float z = Services::getZEye();
     return z > 0.f ? z : 1.f;
 }
 }  // namespace

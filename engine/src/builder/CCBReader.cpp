@@ -10,7 +10,7 @@
 #include "actions/ActionIntervals.h"
 #include "audio/SimpleAudioEngine.h"
 #include "base/Log.h"
-#include "director/Director.h"
+#include "base/Services.h"
 #include "platform/FileUtils.h"
 #include "studio/EditorJson.h"
 
@@ -713,11 +713,11 @@ bool readSequences(Reader& r, Graph& g, const Value& doc, cc::Vector<CCBSequence
 }  // namespace
 
 cc::Node* CCBReader::readNodeGraphFromFile(const char* fileName) {
-    return readNodeGraphFromFile(fileName, nullptr, cc::Director::getInstance()->getWinSize());
+    return readNodeGraphFromFile(fileName, nullptr, cc::Services::getWinSize());
 }
 
 cc::Node* CCBReader::readNodeGraphFromFile(const char* fileName, cc::Ref* owner) {
-    return readNodeGraphFromFile(fileName, owner, cc::Director::getInstance()->getWinSize());
+    return readNodeGraphFromFile(fileName, owner, cc::Services::getWinSize());
 }
 
 cc::Node* CCBReader::readNodeGraphFromFile(const char* fileName, cc::Ref* owner, const cc::Size& parentSize) {

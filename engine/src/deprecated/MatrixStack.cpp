@@ -1,7 +1,7 @@
 #include "deprecated/MatrixStack.h"
 
 #include "base/Log.h"
-#include "director/Director.h"
+#include "renderer/MatrixStacks.h"
 
 namespace cc {
 
@@ -9,14 +9,14 @@ namespace {
 const MATRIX_STACK_TYPE kStack = MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW;
 }  // namespace
 
-void kmGLPushMatrix() { Director::getInstance()->pushMatrix(kStack); }
+void kmGLPushMatrix() { MatrixStacks::push(kStack, "kmGLPushMatrix"); }
 
-void kmGLPopMatrix() { Director::getInstance()->popMatrix(kStack); }
+void kmGLPopMatrix() { MatrixStacks::pop(kStack, "kmGLPopMatrix"); }
 
 void kmGLTranslatef(float x, float y, float z) {
     Mat4 translation;
     Mat4::createTranslation(x, y, z, &translation);
-    Director::getInstance()->multiplyMatrix(kStack, translation);
+    MatrixStacks::multiply(kStack, translation, "kmGLTranslatef");
 }
 
 void kmGLLoadMatrix(const Mat4* matrix) {
@@ -24,7 +24,7 @@ void kmGLLoadMatrix(const Mat4* matrix) {
         log("kmGLLoadMatrix: refused, no matrix");
         return;
     }
-    Director::getInstance()->loadMatrix(kStack, *matrix);
+    MatrixStacks::load(kStack, *matrix, "kmGLLoadMatrix");
 }
 
 }  // namespace cc

@@ -65,6 +65,7 @@ Director::~Director() {
 bool Director::init() {
     if (_initialized) return true;
     _initialized = true;
+    Services::setLoop(this);
     auto* scheduler = new Scheduler();
     Services::setScheduler(scheduler);
     auto* manager = new ActionManager();
@@ -437,12 +438,6 @@ void Director::setContentScaleFactor(float scale) {
         return;
     }
     _contentScaleFactor = scale;
-}
-
-// The eye distance at which the 60-degree perspective shows the z = 0 plane at
-// exactly one point per pixel: height / (2 tan 30 degrees).
-float Director::getZEye() const {
-    return float(double(Services::getWinSize().height) / (2.0 * std::tan(30.0 * 3.14159265358979323846 / 180.0)));
 }
 
 // The view's viewport (frame pixels) in the window's framebuffer pixels.

@@ -4,8 +4,9 @@
 
 #include "2d/Node.h"
 #include "2d/Scene.h"
+#include "base/FrameLoop.h"
 #include "base/Log.h"
-#include "director/Director.h"
+#include "base/Services.h"
 #include "events/Event.h"
 #include "events/Touch.h"
 
@@ -312,9 +313,9 @@ void EventDispatcher::collectNodeOrder(Node* node, int& index) {
 void EventDispatcher::computeNodePriorities() {
     _nodePriority.clear();
     int index = 0;
-    Director* director = Director::getInstance();
-    if (Scene* scene = director->getRunningScene()) collectNodeOrder(scene, index);
-    if (Node* note = director->getNotificationNode()) collectNodeOrder(note, index);
+    FrameLoop* loop = Services::getLoop();
+    if (Scene* scene = loop->getRunningScene()) collectNodeOrder(scene, index);
+    if (Node* note = loop->getNotificationNode()) collectNodeOrder(note, index);
 }
 
 void EventDispatcher::sortList(ListenerList& list) {

@@ -17,7 +17,7 @@
 #include "base/JsonParse.h"
 #include "base/Log.h"
 #include "base/Scheduler.h"
-#include "director/Director.h"
+#include "base/Services.h"
 #include "events/EventDispatcher.h"
 #include "extension/AssetsUnzip.h"
 #include "network/HttpClient.h"
@@ -98,7 +98,7 @@ AssetsManager::~AssetsManager() {
     // A manager is held while its update runs; this is for a scheduler that went first.
     _fetch.reset();
     _unpacking.reset();
-    if (_polling) Director::getInstance()->getScheduler()->unschedule("assets-transfer", &_fetch);
+    if (_polling) Services::getScheduler()->unschedule("assets-transfer", &_fetch);
 }
 
 AssetsManager* AssetsManager::create(const char* packageUrl, const char* versionFileUrl, const char* storagePath,
@@ -192,8 +192,7 @@ void AssetsManager::update() {
     if (!_polling) {
         _polling = true;
         // Keyed on the transfer slot, not on the node, so a node cleanup leaves it be.
-        Director::getInstance()->getScheduler()->schedule([this](float) { poll(); }, &_fetch, 0.f, false,
-                                                          "assets-transfer");
+        Services::getScheduler()->schedule([this](float) { poll(); }, &_fetch, 0.f, false, "assets-transfer");
     }
     if (_checked)
         startPackage();
@@ -262,7 +261,7 @@ void AssetsManager::endUpdate() {
     _fetch.reset();
     if (_polling) {
         _polling = false;
-        Director::getInstance()->getScheduler()->unschedule("assets-transfer", &_fetch);
+        Services::getScheduler()->unschedule("assets-transfer", &_fetch);
     }
 }
 
@@ -446,7 +445,7 @@ AssetsManagerEx* AssetsManagerEx::create(const std::string& manifestUrl, const s
 AssetsManagerEx::~AssetsManagerEx() {
     _fetch.reset();
     _unpacking.reset();
-    if (_polling) Director::getInstance()->getScheduler()->unschedule("assets-transfer", &_fetch);
+    if (_polling) Services::getScheduler()->unschedule("assets-transfer", &_fetch);
     if (_localManifest) _localManifest->release();
     if (_remoteManifest) _remoteManifest->release();
 }
@@ -496,7 +495,7 @@ void AssetsManagerEx::dispatch(EventAssetsManagerEx::EventCode code, const std::
                                const std::string& message, float percent, float percentByFile) {
     EventAssetsManagerEx event(_eventName, this, code, percent, percentByFile, assetId, message, 0, 0);
     retain();
-    Director::getInstance()->getEventDispatcher()->dispatchEvent(&event);
+    Services::getEventDispatcher()->dispatchEvent(&event);
     release();
 }
 
@@ -509,8 +508,7 @@ void AssetsManagerEx::ensurePolling() {
     }
     if (_polling) return;
     _polling = true;
-    Director::getInstance()->getScheduler()->schedule([this](float) { poll(); }, &_fetch, 0.f, false,
-                                                      "assets-transfer");
+    Services::getScheduler()->schedule([this](float) { poll(); }, &_fetch, 0.f, false, "assets-transfer");
 }
 
 void AssetsManagerEx::endSession() {
@@ -518,7 +516,7 @@ void AssetsManagerEx::endSession() {
     _fetch.reset();
     if (_polling) {
         _polling = false;
-        Director::getInstance()->getScheduler()->unschedule("assets-transfer", &_fetch);
+        Services::getScheduler()->unschedule("assets-transfer", &_fetch);
     }
     if (_held) {
         _held = false;

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "director/Director.h"
+#include "base/Services.h"
 #include "events/Touch.h"
 #include "extension/ScrollView.h"
 
@@ -18,7 +18,7 @@ namespace extension {
 namespace {
 const char* const LAYOUT_KEY = "table_sizes";
 
-unsigned currentFrame() { return Director::getInstance()->getTotalFrames(); }
+unsigned currentFrame() { return Services::getTotalFrames(); }
 }  // namespace
 
 TableViewCell* TableViewCell::create() {

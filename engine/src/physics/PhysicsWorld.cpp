@@ -8,9 +8,10 @@
 #include "2d/DrawNode.h"
 #include "2d/Scene.h"
 #include "2d/Transition.h"
+#include "base/FrameLoop.h"
 #include "base/Log.h"
 #include "base/PlainObjects.h"
-#include "director/Director.h"
+#include "base/Services.h"
 #include "events/EventDispatcher.h"
 #include "physics/PhysicsBody.h"
 #include "physics/PhysicsContact.h"
@@ -374,7 +375,7 @@ void PhysicsWorld::step(float delta) {
 }
 
 bool PhysicsWorld::isInTransition() const {
-    auto* transition = dynamic_cast<TransitionScene*>(Director::getInstance()->getRunningScene());
+    auto* transition = dynamic_cast<TransitionScene*>(Services::getLoop()->getRunningScene());
     return transition && (transition->getInScene() == _scene || transition->getOutScene() == _scene);
 }
 

@@ -4,8 +4,9 @@
 #include <cstdio>
 #include <thread>
 
+#include "base/FrameLoop.h"
 #include "base/Log.h"
-#include "director/Director.h"
+#include "base/Services.h"
 #include "platform/GLView.h"
 #include "renderer/GLContext.h"
 
@@ -48,11 +49,11 @@ int Application::run() {
 
 int Application::launchAndRunFrames() {
     initGLContextAttrs();
-    Director* director = Director::getInstance();
+    FrameLoop* loop = Services::getLoop();
     // The window the game draws into, made with the context attributes just set.
-    if (!director->getOpenGLView()) director->setOpenGLView(GLViewImpl::create("game-host"));
+    if (!loop->getOpenGLView()) loop->setOpenGLView(GLViewImpl::create("game-host"));
     // The context is made at the view's size; the first frame gives it the design size.
-    GLView* view = director->getOpenGLView();
+    GLView* view = loop->getOpenGLView();
     Size frame = view ? view->getFrameSize() : Size(960.f, 640.f);
     GLContext::create(int(frame.width), int(frame.height), GLView::getGLContextAttrs(), "game-host");
     if (!onLaunchFinished()) return _launchFailureCode;
@@ -61,22 +62,22 @@ int Application::launchAndRunFrames() {
     // The last frame is saved however the run ends: at the frame limit, or
     // earlier when the game ends itself (endToLua, Escape, the window closed).
     if (!_screenshotPath.empty()) GLContext::keepFrames(true);
-    while (!director->isEnded()) {
+    while (!loop->isEnded()) {
         auto start = clock::now();
         bool last = _frameLimit > 0 && _framesRun + 1 >= _frameLimit;
         // A window whose game is in the background (animation stopped) runs no
         // frames: it only waits for its events, so restoring it goes on.
-        if (!last && !director->isAnimating() && GLContext::kind() == GLContext::Kind::WINDOW) {
+        if (!last && !loop->isAnimating() && GLContext::kind() == GLContext::Kind::WINDOW) {
             GLContext::waitEvents(_animationInterval);
             ++_framesRun;
-            if (GLContext::shouldClose()) director->end();
+            if (GLContext::shouldClose()) loop->end();
             continue;
         }
-        director->mainLoop();
+        loop->mainLoop();
         ++_framesRun;
         if (last) break;
-        if (GLContext::shouldClose()) director->end();
-        if (director->getFixedDeltaTime() <= 0.f) {
+        if (GLContext::shouldClose()) loop->end();
+        if (Services::getFixedDeltaTime() <= 0.f) {
             auto next = start +
                         std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(_animationInterval));
             std::this_thread::sleep_until(next);

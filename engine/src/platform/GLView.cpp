@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/FrameLoop.h"
 #include "base/Log.h"
 #include "base/Services.h"
-#include "director/Director.h"
 #include "events/Event.h"
 #include "events/EventDispatcher.h"
 #include "events/Touch.h"
@@ -99,10 +99,10 @@ void GLView::updateDesignResolutionSize() {
     }
     float vw = _designResolutionSize.width * _scaleX, vh = _designResolutionSize.height * _scaleY;
     _viewPortRect.setRect((_screenSize.width - vw) / 2, (_screenSize.height - vh) / 2, vw, vh);
-    Director* director = Director::getInstance();
-    if (director->getOpenGLView() == this) {
-        director->setWinSize(_designResolutionSize);
-        director->setGLDefaultValues();
+    FrameLoop* loop = Services::getLoop();
+    if (loop->getOpenGLView() == this) {
+        Services::setWinSize(_designResolutionSize);
+        loop->setGLDefaultValues();
     }
 }
 
@@ -246,7 +246,7 @@ bool GLViewImpl::windowShouldClose() { return _ended || _shouldClose; }
 void GLViewImpl::setFrameSize(float width, float height) {
     // The director's view is the window: a frame size set on it resizes the window,
     // whose size callback then confirms it (onWindowResize).
-    bool window = GLContext::kind() == GLContext::Kind::WINDOW && Director::getInstance()->getOpenGLView() == this;
+    bool window = GLContext::kind() == GLContext::Kind::WINDOW && Services::getLoop()->getOpenGLView() == this;
     if (window && width > 0.f && height > 0.f && std::isfinite(width) && std::isfinite(height)) {
         // What the window cannot take is refused, so the frame stays the window's
         // size: sides from 1 pixel up to the largest viewport (and the largest
@@ -356,18 +356,18 @@ void GLViewImpl::onWindowResize(int width, int height) {
         // Without a design resolution the design area is the frame itself.
         _viewPortRect.setRect(0.f, 0.f, float(width), float(height));
         _scaleX = _scaleY = 1.f;
-        Director* director = Director::getInstance();
-        if (director->getOpenGLView() == this) {
-            director->setWinSize(_screenSize);
-            director->setGLDefaultValues();
+        FrameLoop* loop = Services::getLoop();
+        if (loop->getOpenGLView() == this) {
+            Services::setWinSize(_screenSize);
+            loop->setGLDefaultValues();
         }
     }
-    Director::getInstance()->setViewport();
+    Services::getLoop()->setViewport();
 }
 
 void GLViewImpl::end() {
     _ended = true;
-    Director::getInstance()->end();
+    Services::getLoop()->end();
 }
 
 }  // namespace cc

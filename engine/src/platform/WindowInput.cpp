@@ -11,7 +11,8 @@
 
 #include <string>
 
-#include "director/Director.h"
+#include "base/FrameLoop.h"
+#include "base/Services.h"
 #include "events/Event.h"
 #include "platform/Application.h"
 #include "platform/GLView.h"
@@ -24,7 +25,7 @@ namespace {
 
 using Key = EventKeyboard::KeyCode;
 
-GLViewImpl* view() { return dynamic_cast<GLViewImpl*>(Director::getInstance()->getOpenGLView()); }
+GLViewImpl* view() { return dynamic_cast<GLViewImpl*>(Services::getLoop()->getOpenGLView()); }
 
 // Window coordinates to framebuffer pixels (the same on X11; larger on scaled screens).
 void toPixels(GLFWwindow* window, double& x, double& y) {

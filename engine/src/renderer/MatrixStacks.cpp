@@ -16,45 +16,45 @@ MatrixStackSet& matrixStacks() {
     return stacks;
 }
 
-std::vector<Mat4>* matrixStackFor(MATRIX_STACK_TYPE type) {
+std::vector<Mat4>* matrixStackFor(MATRIX_STACK_TYPE type, const char* call) {
     MatrixStackSet& s = matrixStacks();
     switch (type) {
         case MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW: return &s.modelView;
         case MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION: return &s.projection;
         case MATRIX_STACK_TYPE::MATRIX_STACK_TEXTURE: return &s.texture;
     }
-    log("Director: refused, unknown matrix stack type %d", int(type));
+    log("%s: refused, unknown matrix stack type %d", call, int(type));
     return nullptr;
 }
 }  // namespace
 
-void MatrixStacks::push(MATRIX_STACK_TYPE type) {
-    if (auto* s = matrixStackFor(type)) s->push_back(s->back());
+void MatrixStacks::push(MATRIX_STACK_TYPE type, const char* call) {
+    if (auto* s = matrixStackFor(type, call)) s->push_back(s->back());
 }
 
-void MatrixStacks::pop(MATRIX_STACK_TYPE type) {
-    auto* s = matrixStackFor(type);
+void MatrixStacks::pop(MATRIX_STACK_TYPE type, const char* call) {
+    auto* s = matrixStackFor(type, call);
     if (!s) return;
     if (s->size() > 1)
         s->pop_back();
     else
-        log("Director::popMatrix: refused, the stack holds only its base matrix");
+        log("%s: refused, the stack holds only its base matrix", call);
 }
 
-void MatrixStacks::loadIdentity(MATRIX_STACK_TYPE type) {
-    if (auto* s = matrixStackFor(type)) s->back().setIdentity();
+void MatrixStacks::loadIdentity(MATRIX_STACK_TYPE type, const char* call) {
+    if (auto* s = matrixStackFor(type, call)) s->back().setIdentity();
 }
 
-void MatrixStacks::load(MATRIX_STACK_TYPE type, const Mat4& mat) {
-    if (auto* s = matrixStackFor(type)) s->back() = mat;
+void MatrixStacks::load(MATRIX_STACK_TYPE type, const Mat4& mat, const char* call) {
+    if (auto* s = matrixStackFor(type, call)) s->back() = mat;
 }
 
-void MatrixStacks::multiply(MATRIX_STACK_TYPE type, const Mat4& mat) {
-    if (auto* s = matrixStackFor(type)) s->back() = s->back() * mat;
+void MatrixStacks::multiply(MATRIX_STACK_TYPE type, const Mat4& mat, const char* call) {
+    if (auto* s = matrixStackFor(type, call)) s->back() = s->back() * mat;
 }
 
-Mat4 MatrixStacks::get(MATRIX_STACK_TYPE type) {
-    const auto* s = matrixStackFor(type);
+Mat4 MatrixStacks::get(MATRIX_STACK_TYPE type, const char* call) {
+    const auto* s = matrixStackFor(type, call);
     return s ? s->back() : Mat4::IDENTITY;
 }
 
@@ -65,8 +65,8 @@ void MatrixStacks::reset() {
     s.texture.assign(1, Mat4::IDENTITY);
 }
 
-size_t MatrixStacks::depth(MATRIX_STACK_TYPE type) {
-    const auto* s = matrixStackFor(type);
+size_t MatrixStacks::depth(MATRIX_STACK_TYPE type, const char* call) {
+    const auto* s = matrixStackFor(type, call);
     return s ? s->size() : 0;
 }
 

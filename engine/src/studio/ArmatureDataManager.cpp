@@ -6,7 +6,7 @@
 #include "2d/Sprite.h"
 #include "base/Log.h"
 #include "base/Scheduler.h"
-#include "director/Director.h"
+#include "base/Services.h"
 
 #include "EditorJson.h"
 
@@ -209,7 +209,7 @@ void ArmatureDataManager::destroyInstance() {
 }
 
 ArmatureDataManager::~ArmatureDataManager() {
-    if (auto* scheduler = cc::Director::getInstance()->getScheduler()) scheduler->unscheduleAllForTarget(this);
+    if (auto* scheduler = cc::Services::getScheduler()) scheduler->unscheduleAllForTarget(this);
     for (Pending& p : _pending)
         if (p.target) p.target->release();
 }
@@ -324,13 +324,13 @@ void ArmatureDataManager::addArmatureFileInfoAsync(const std::string& imagePath,
                                                    SEL_SCHEDULE selector) {
     if (target) target->retain();
     _pending.push_back(Pending{imagePath, plistPath, configFilePath, target, selector});
-    cc::Scheduler* scheduler = cc::Director::getInstance()->getScheduler();
+    cc::Scheduler* scheduler = cc::Services::getScheduler();
     if (scheduler && !scheduler->isScheduled("armature-async", this))
         scheduler->schedule([this](float dt) { runPending(dt); }, this, 0.f, false, "armature-async");
 }
 
 void ArmatureDataManager::runPending(float) {
-    if (auto* scheduler = cc::Director::getInstance()->getScheduler()) scheduler->unschedule("armature-async", this);
+    if (auto* scheduler = cc::Services::getScheduler()) scheduler->unschedule("armature-async", this);
     std::vector<Pending> pending;
     pending.swap(_pending);
     retain();

@@ -15,7 +15,7 @@
 #include "actions/ActionManager.h"
 #include "base/Log.h"
 #include "base/Scheduler.h"
-#include "director/Director.h"
+#include "base/Services.h"
 #include "math/Whole.h"
 #include "studio/ActionTimeline.h"
 
@@ -282,7 +282,7 @@ bool ActionNode::updateActionToTimeLine(float time) {
 ActionObject::ActionObject() = default;
 
 ActionObject::~ActionObject() {
-    if (auto* scheduler = cc::Director::getInstance()->getScheduler()) scheduler->unscheduleAllForTarget(this);
+    if (auto* scheduler = cc::Services::getScheduler()) scheduler->unscheduleAllForTarget(this);
     if (_callback) _callback->release();
 }
 
@@ -319,7 +319,7 @@ void ActionObject::play() {
     _pause = false;
     _currentTime = 0.f;
     for (ActionNode* n : _actionNodes) n->playAction();
-    if (auto* scheduler = cc::Director::getInstance()->getScheduler())
+    if (auto* scheduler = cc::Services::getScheduler())
         scheduler->schedule([this](float dt) { simulationActionUpdate(dt); }, this, 0.f, false, "ui-action");
 }
 
@@ -345,7 +345,7 @@ void ActionObject::stop() {
             n->getObject()->getActionManager()->resumeTarget(n->getObject());
         n->stopAction();
     }
-    if (auto* scheduler = cc::Director::getInstance()->getScheduler()) scheduler->unschedule("ui-action", this);
+    if (auto* scheduler = cc::Services::getScheduler()) scheduler->unschedule("ui-action", this);
     _playing = false;
     _pause = false;
 }

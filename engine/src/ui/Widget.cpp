@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <typeinfo>
 
-#include "director/Director.h"
+#include "base/Services.h"
 #include "events/EventDispatcher.h"
 #include "events/EventListener.h"
 #include "events/Touch.h"
@@ -485,7 +485,7 @@ void Widget::dispatchFocusEvent(Widget* widgetLoseFocus, Widget* widgetGetFocus)
         auto callback = widgetLoseFocus->onFocusChanged;
         callback(widgetLoseFocus, widgetGetFocus);
     }
-    if (EventDispatcher* d = Director::getInstance()->getEventDispatcher()) {
+    if (EventDispatcher* d = Services::getEventDispatcher()) {
         EventFocus event(widgetLoseFocus, widgetGetFocus);
         d->dispatchEvent(&event);
     }
@@ -513,7 +513,7 @@ Widget* Widget::findNextFocusedWidget(FocusDirection direction, Widget* current)
 }
 
 void Widget::enableDpadNavigation(bool enable) {
-    EventDispatcher* d = Director::getInstance()->getEventDispatcher();
+    EventDispatcher* d = Services::getEventDispatcher();
     if (enable) {
         if (g_dpadListener || !d) return;
         g_dpadListener = EventListenerKeyboard::create();

@@ -1,12 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+#include <string>
+
 #include "2d/Layer.h"
 #include "2d/MenuItem.h"
 #include "2d/Scene.h"
 #include "2d/Transition.h"
 #include "actions/ActionManager.h"
+#include "base/FrameLoop.h"
+#include "base/Log.h"
 #include "base/Scheduler.h"
 #include "base/Services.h"
+#include "deprecated/MatrixStack.h"
 #include "events/EventDispatcher.h"
 #include "platform/GLView.h"
 #include "renderer/MatrixStacks.h"
@@ -137,6 +144,93 @@ TEST(EngineDirector, ItsClockSizesAndMatricesAreTheGroundsAndTheRenderers) {
     EXPECT_EQ(d->getMatrixStackDepth(projection), 1u);
     d->setDefaultValues();
     EXPECT_EQ(Services::getAnimationInterval(), 1.0 / 60.0);
+}
+
+TEST(EngineDirector, TheLoopTheEngineBelowReachesIsTheDirector) {
+    // Nothing in this process has asked for the director yet: asking the
+    // ground for the loop brings it up.
+    FrameLoop* loop = Services::getLoop();
+    ASSERT_NE(loop, nullptr);
+    Director* d = Director::getInstance();
+    EXPECT_EQ(loop, static_cast<FrameLoop*>(d));
+
+    Scene* first = Scene::create();
+    d->runWithScene(first);
+    frames(1);  // drains the pool: what is made next is made after it
+    Scene* second = Scene::create();
+    Node* note = Node::create();
+    d->setNotificationNode(note);
+    d->replaceScene(second);
+    EXPECT_EQ(loop->getRunningScene(), first);
+    EXPECT_EQ(loop->getPendingScene(), second);
+    EXPECT_EQ(loop->getNotificationNode(), note);
+    EXPECT_EQ(loop->isSendCleanupToScene(), d->isSendCleanupToScene());
+    loop->replaceScene(first);  // the loop's switch is the director's
+    EXPECT_EQ(d->getPendingScene(), first);
+    EXPECT_FALSE(loop->isVisitingScene());
+
+    // The projection and the eye distance follow the win size and the director's projection.
+    d->setWinSize(Size(480, 320));
+    d->setProjection(Director::Projection::_2D);
+    EXPECT_TRUE(loop->isProjection2D());
+    d->setProjection(Director::Projection::_3D);
+    EXPECT_FALSE(loop->isProjection2D());
+    EXPECT_EQ(Services::getZEye(), d->getZEye());
+    EXPECT_NEAR(Services::getZEye(), 320.f / (2.f * std::tan(3.14159265f / 6.f)), 1e-3f);
+
+    // Work after the next draw runs once, after that frame's visit.
+    int ran = 0;
+    loop->runAfterNextDraw([&] { ++ran; });
+    frames(2);
+    EXPECT_EQ(ran, 1);
+
+    // The view the loop gives is the director's, and ending the loop ends the director.
+    GLView* view = GLViewImpl::create("loop");
+    loop->setOpenGLView(view);
+    EXPECT_EQ(d->getOpenGLView(), view);
+    EXPECT_EQ(loop->getOpenGLView(), view);
+    EXPECT_FALSE(loop->isEnded());
+    loop->end();
+    EXPECT_TRUE(d->isEnded());
+    EXPECT_TRUE(loop->isEnded());
+}
+
+// A refused matrix call logs one line that names the call made: the director's
+// wrapper, the stacks themselves (as the camera passes call them) or the old
+// model-view calls.
+TEST(EngineDirector, MatrixStackRefusalsNameTheCallMade) {
+    Director* d = Director::getInstance();
+    const auto mv = MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW;
+    const auto projection = MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION;
+    const auto bad = MATRIX_STACK_TYPE(7);
+    const std::string base = ": refused, the stack holds only its base matrix";
+    const std::string unknown = ": refused, unknown matrix stack type 7";
+    const Mat4 t = Mat4::IDENTITY;
+    const struct {
+        std::function<void()> call;
+        std::string line;
+    } cases[] = {
+        {[&] { d->popMatrix(mv); }, "Director::popMatrix" + base},
+        {[&] { MatrixStacks::pop(projection); }, "MatrixStacks::pop" + base},
+        {[&] { kmGLPopMatrix(); }, "kmGLPopMatrix" + base},
+        {[&] { d->pushMatrix(bad); }, "Director::pushMatrix" + unknown},
+        {[&] { d->popMatrix(bad); }, "Director::popMatrix" + unknown},
+        {[&] { d->loadIdentityMatrix(bad); }, "Director::loadIdentityMatrix" + unknown},
+        {[&] { d->loadMatrix(bad, t); }, "Director::loadMatrix" + unknown},
+        {[&] { d->multiplyMatrix(bad, t); }, "Director::multiplyMatrix" + unknown},
+        {[&] { d->getMatrix(bad); }, "Director::getMatrix" + unknown},
+        {[&] { d->getMatrixStackDepth(bad); }, "Director::getMatrixStackDepth" + unknown},
+        {[&] { MatrixStacks::push(bad); }, "MatrixStacks::push" + unknown},
+        {[&] { MatrixStacks::load(bad, t); }, "MatrixStacks::load" + unknown},
+        {[&] { MatrixStacks::get(bad); }, "MatrixStacks::get" + unknown},
+    };
+    d->resetMatrixStack();
+    for (const auto& c : cases) {
+        LogSink::getInstance()->clear();
+        c.call();
+        ASSERT_EQ(LogSink::getInstance()->lines().size(), 1u) << c.line;
+        EXPECT_EQ(LogSink::getInstance()->lines()[0], c.line);
+    }
 }
 
 TEST(EngineDirector, PopToSceneStackLevelAndLevelZero) {
