@@ -659,11 +659,7 @@ TEST_F(DrawingNodes, AGridActionReshapesTheNodeItRunsOn) {
     shot.expect(w - 4, 4, kRed, "mirrored to the right edge");
 }
 
-}  // namespace
-
 // ------------------------------------------------------------ actions that change what is drawn
-
-namespace {
 
 // The quarters image as a 16 x 16 sprite about (16, 16) of a 32 x 32 target:
 // red top left, green top right, blue bottom left, white bottom right.
@@ -699,8 +695,6 @@ void play(Action* action, Node* node, float time) {
     action->startWithTarget(node);
     action->update(time);
 }
-
-}  // namespace
 
 TEST_F(DrawingNodes, FlipActionsFlipTheirSprite) {
     struct Case {
@@ -884,3 +878,5 @@ TEST_F(DrawingNodes, ThreeDRotationsTurnTheNodeAboutEachAxis) {
     shot.expect(22, 12, kNone, "beyond the narrowed sprite");
     EXPECT_NEAR(sprite->getNodeToParentTransform().m[0], 4.f * 0.5f, 1e-4f);
 }
+
+}  // namespace
