@@ -132,8 +132,6 @@ struct EngineEventsTest : test_support::Launched {
     }
 };
 
-}  // namespace
-
 TEST_F(EngineEventsTest, OwnersWhoseRefIsNotTheFirstBase) {
     // The fixture's point: none of these objects starts with its Ref.
     for (cc::Node* object : std::vector<cc::Node*>{node, item, layer, cell})
@@ -243,3 +241,5 @@ TEST_F(EngineEventsTest, DataSourceOfAnOwnerWhoseRefIsNotTheFirstBase) {
     EXPECT_EQ(takeCalls(), "layer 4");
     EXPECT_EQ(result, 7);
 }
+
+}  // namespace

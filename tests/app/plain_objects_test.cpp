@@ -24,7 +24,6 @@
 
 namespace {
 struct PlainObjects : test_support::Launched {};
-}  // namespace
 
 TEST_F(PlainObjects, AWorldThatGoesLeavesScriptsADeadObject) {
     bridge_usertype(L, "cc.PhysicsWorld");  // the class, when the physics module has not made it
@@ -131,3 +130,5 @@ TEST_F(PlainObjects, ContactsThatShareAQuickSlotEachGetTheirOwnUserdata) {
     two->release();
     ASSERT_EQ(run("first, l = nil, nil"), "");
 }
+
+}  // namespace

@@ -175,7 +175,9 @@ TEST(SeenIndexTest, AgreesWithAMapThroughGrowthRemovalAndShrinking) {
             want.erase(p);
         }
         check();
-        if (c.base < (uintptr_t{1} << 48)) EXPECT_LT(index.bytes() * 8, grown) << "shrinks with its entries";
+        if (c.base < (uintptr_t{1} << 48)) {
+            EXPECT_LT(index.bytes() * 8, grown) << "shrinks with its entries";
+        }
         index.erase(reinterpret_cast<void*>(c.base + 1));  // never there
         check();
     }

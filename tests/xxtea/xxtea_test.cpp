@@ -16,7 +16,9 @@ std::string encrypt(const std::string& plain, const std::string& key) {
     unsigned char* out = xxtea_encrypt(reinterpret_cast<const unsigned char*>(plain.data()), unsigned(plain.size()),
                                        reinterpret_cast<const unsigned char*>(key.data()), unsigned(key.size()), &n);
     std::string s = out ? bytes(out, n) : std::string();
-    if (out) EXPECT_EQ(out[n], 0) << "terminator after the cipher bytes";
+    if (out) {
+        EXPECT_EQ(out[n], 0) << "terminator after the cipher bytes";
+    }
     free(out);
     return s;
 }

@@ -145,14 +145,21 @@ class GLProgramCache : public Ref {
 public:
     GLProgramCache() = default;
     // The shared cache, with the default programs loaded.
-    static GLProgramCache* getInstance();
+    static GLProgramCache* getInstance() { return s_instance ? s_instance : makeInstance(); }
     static void destroyInstance();
     // Null for an unknown key.
     GLProgram* getGLProgram(const std::string& key) const { return _programs.at(key); }
-    // The same for a name that is one of the SHADER_NAME constants, found by
-    // its address once and then without a lookup by text, while the cache's
-    // programs stay as they are (the draw path asks it for every node).
-    GLProgram* getNamedProgram(const char* name);
+    // The shared cache's program under a name that is one of the SHADER_NAME
+    // constants (null when it has none), found by the constant's address once
+    // and then without a lookup by text while the shared cache's programs stay
+    // as they are. Every draw path asks it for each node that has no program
+    // of its own, so a program found is a compare or two away.
+    static GLProgram* getNamedProgram(const char* name) {
+        for (const Found* f = s_found;; ++f) {
+            if (f->name == name) return f->program;
+            if (!f->name) return findNamedProgram(name);
+        }
+    }
     // A program under a key already used replaces it; null is refused.
     void addGLProgram(GLProgram* program, const std::string& key);
     // The engine's named programs; ones already there are kept.
@@ -160,22 +167,25 @@ public:
     // Resets the default programs in place and gives them their sources again.
     void reloadDefaultGLPrograms();
     ssize_t getProgramCount() const { return _programs.size(); }
-    // Changes whenever what a cache hands out may change (a program added or
-    // replaced, the defaults loaded or reloaded, the shared cache destroyed):
-    // a program kept from a lookup is good while this stays the same.
-    static unsigned long generation() { return s_generation; }
 
 protected:
-    static unsigned long s_generation;
     ~GLProgramCache() override = default;
-    Map<std::string, GLProgram*> _programs;
-    // The programs getNamedProgram found, by the address of their name;
-    // forgotten when a program is added or the defaults are loaded again.
+    static GLProgramCache* makeInstance();
+    static GLProgram* findNamedProgram(const char* name);
+    // Forgets the programs getNamedProgram found when this is the shared cache.
+    void forgetFound();
+    static GLProgramCache* s_instance;
+    // The programs getNamedProgram found in the shared cache, by the address
+    // of their name, up to the first empty entry (one for each SHADER_NAME
+    // constant, and the last always empty); forgotten when the shared cache
+    // gets a program, loads or reloads its defaults, or is destroyed.
     struct Found {
         const char* name;
         GLProgram* program;
     };
-    std::vector<Found> _found;
+    static constexpr int kNamedPrograms = 14;
+    static Found s_found[kNamedPrograms + 1];
+    Map<std::string, GLProgram*> _programs;
 };
 
 // One uniform value kept by a program state.

@@ -22,7 +22,7 @@ Texture2D* draw_white_texture() {
 
 GLProgram* draw_program_for(const Node* node, const char* defaultName) {
     if (GLProgram* own = node->getGLProgram()) return own;
-    return GLProgramCache::getInstance()->getNamedProgram(defaultName);
+    return GLProgramCache::getNamedProgram(defaultName);
 }
 
 Color4B draw_vertex_color(const Node* node, bool premultiplied) {
@@ -49,16 +49,10 @@ bool draw_first_report(const void* key) {
 namespace {
 
 Texture2D* whiteTexture() { return draw_white_texture(); }
-GLProgram* programFor(const Node* node) {
+// Inline in the draw: a moved sprite asks it every frame.
+[[gnu::always_inline]] inline GLProgram* programFor(const Node* node) {
     if (GLProgram* own = node->getGLProgram()) return own;
-    // The shared cache's program, looked up again once the cache has changed.
-    static GLProgram* shared = nullptr;
-    static unsigned long seen = 0;
-    if (seen != GLProgramCache::generation()) {
-        shared = GLProgramCache::getInstance()->getNamedProgram(GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR);
-        seen = GLProgramCache::generation();
-    }
-    return shared;
+    return GLProgramCache::getNamedProgram(GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR);
 }
 Color4B vertexColor(const Node* node, bool premultiplied) { return draw_vertex_color(node, premultiplied); }
 bool firstSkip(const void* texture) { return draw_first_report(texture); }

@@ -228,6 +228,167 @@ std::string refusalOf(const std::string& url, bool fileUrls) {
     return fileUrls ? "only http, https and file URLs are fetched" : "only http and https URLs are fetched";
 }
 
+// The worker's side of the client: its libcurl multi handle and the transfers
+// it runs. Only the worker thread uses it; what it shares with the main thread
+// (the client's jobs, their flags and results, the running count) it touches
+// under the client's mutex. It touches no engine object.
+struct Worker {
+    using Job = HttpClient::Job;
+
+    // What one round of admission decided, under the client's mutex.
+    struct Admission {
+        Clock::time_point now;
+        std::vector<std::shared_ptr<Job>> starting;
+        std::vector<std::pair<std::shared_ptr<Job>, std::string>> failing;
+        // The worker wakes by the time the next waiting job's limit runs out.
+        long pollMs = 1000;
+    };
+
+    // The client's, under its mutex.
+    std::mutex& mutex;
+    std::condition_variable& changed;
+    std::deque<std::shared_ptr<Job>>& jobs;
+    const bool& stopping;
+    size_t& runningCount;
+    CURLM* multi;
+    std::vector<std::unique_ptr<Transfer>> running;
+
+    // Waits for work while nothing runs, drops the transfers of cancelled jobs
+    // and decides which waiting jobs start or fail now; false once the client stops.
+    bool admit(Admission& a);
+    // One waiting job: refused, out of time, given a place (fetches within
+    // their share), or left waiting with its deadline noted.
+    void admitJob(const std::shared_ptr<Job>& j, Admission& a, size_t& fetches) const;
+    // Sets up and adds the transfers of the jobs admitted; a job whose transfer
+    // cannot start fails.
+    void start(const Admission& a);
+    // Lets libcurl run the transfers, then finishes each one that ended.
+    void runTransfers();
+    void reap(CURLMsg* msg);
+    // Fills a job's result and marks it done, unless it was cancelled.
+    void finish(const std::shared_ptr<Job>& job, bool succeed, long code, std::vector<char> body,
+                std::vector<char> header, std::string error);
+    void drop(size_t i);
+    void publishRunning();
+};
+
+bool Worker::admit(Admission& a) {
+    a.now = Clock::now();
+    std::unique_lock<std::mutex> lock(mutex);
+    if (running.empty()) {
+        changed.wait(lock, [this] {
+            return stopping ||
+                   std::any_of(jobs.begin(), jobs.end(), [](const std::shared_ptr<Job>& j) { return !j->started; });
+        });
+        a.now = Clock::now();
+    }
+    if (stopping) return false;
+    for (size_t i = running.size(); i-- > 0;)
+        if (running[i]->job->cancelled) drop(i);
+    size_t fetches = size_t(std::count_if(running.begin(), running.end(),
+                                          [](const std::unique_ptr<Transfer>& t) { return t->job->inFetchShare(); }));
+    for (auto& j : jobs)
+        if (!j->started) admitJob(j, a, fetches);
+    return true;
+}
+
+void Worker::admitJob(const std::shared_ptr<Job>& j, Admission& a, size_t& fetches) const {
+    if (!j->refusal.empty()) {
+        j->started = true;
+        a.failing.emplace_back(j, j->refusal);
+    } else if (j->hasDeadline() && a.now >= j->deadline()) {
+        j->started = true;
+        a.failing.emplace_back(j, "timed out: no transfer place came free within the " +
+                                      std::to_string(j->policy.wholeTimeout) + " s limit");
+    } else if (running.size() + a.starting.size() < HttpClient::kMaxTransfers &&
+               (!j->inFetchShare() || fetches < HttpClient::kMaxFetchTransfers)) {
+        j->started = true;
+        a.starting.push_back(j);
+        if (j->inFetchShare()) ++fetches;
+    } else if (j->hasDeadline()) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(j->deadline() - a.now).count();
+        a.pollMs = std::min(a.pollMs, long(left) + 1);
+    }
+}
+
+void Worker::start(const Admission& a) {
+    for (auto& j : a.starting) {
+        auto t = std::make_unique<Transfer>();
+        t->job = j;
+        std::string error;
+        if (!setUp(*t, a.now, error) || curl_multi_add_handle(multi, t->easy) != CURLM_OK) {
+            finish(j, false, 0, {}, {}, error.empty() ? "cannot start a transfer" : error);
+            continue;
+        }
+        running.push_back(std::move(t));
+    }
+}
+
+void Worker::runTransfers() {
+    int active = 0;
+    curl_multi_perform(multi, &active);
+    int left = 0;
+    while (CURLMsg* msg = curl_multi_info_read(multi, &left))
+        if (msg->msg == CURLMSG_DONE) reap(msg);
+}
+
+void Worker::reap(CURLMsg* msg) {
+    auto it = std::find_if(running.begin(), running.end(),
+                           [&](const std::unique_ptr<Transfer>& t) { return t->easy == msg->easy_handle; });
+    if (it == running.end()) return;
+    Transfer& t = **it;
+    CURLcode result = msg->data.result;
+    long code = 0;
+    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &code);
+    bool succeed = result == CURLE_OK;
+    if (!t.closeFile(succeed)) {
+        succeed = false;
+        t.body.writeFailed = true;
+    }
+    std::string error;
+    if (result == CURLE_FILESIZE_EXCEEDED)
+        error = "response larger than " + std::to_string(t.body.cap) + " bytes";
+    else if (t.body.overflow || t.header.overflow)
+        error = "response larger than " + std::to_string(t.body.overflow ? t.body.cap : t.header.cap) + " bytes";
+    else if (t.body.writeFailed)
+        error = "cannot write " + t.job->file;
+    else if (!succeed)
+        error = t.errorText[0] ? t.errorText : curl_easy_strerror(result);
+    if (!succeed) t.body.bytes.clear();
+    finish(t.job, succeed, code, std::move(t.body.bytes), std::move(t.header.bytes), std::move(error));
+    drop(size_t(it - running.begin()));
+}
+
+void Worker::finish(const std::shared_ptr<Job>& job, bool succeed, long code, std::vector<char> body,
+                    std::vector<char> header, std::string error) {
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (job->cancelled) return;
+        job->succeed = succeed;
+        job->code = code;
+        job->body = std::move(body);
+        job->header = std::move(header);
+        job->error = std::move(error);
+        job->done.store(true, std::memory_order_release);
+        // A fetch's handle holds it from now on; a request waits for its delivery.
+        if (job->isFetch()) {
+            auto it = std::find(jobs.begin(), jobs.end(), job);
+            if (it != jobs.end()) jobs.erase(it);
+        }
+    }
+    changed.notify_all();
+}
+
+void Worker::drop(size_t i) {
+    curl_multi_remove_handle(multi, running[i]->easy);
+    running.erase(running.begin() + long(i));
+}
+
+void Worker::publishRunning() {
+    std::lock_guard<std::mutex> lock(mutex);
+    runningCount = running.size();
+}
+
 }  // namespace
 
 HttpClient* HttpClient::getInstance() {
@@ -389,130 +550,23 @@ void HttpClient::ensureScheduled() {
 // in at most kMaxFetchTransfers of them), fails the jobs whose whole-transfer
 // limit ran out while they waited, drives the running transfers with
 // libcurl's multi interface, marks each job done as its transfer ends and
-// drops the transfers of cancelled jobs. It touches no engine object.
+// drops the transfers of cancelled jobs.
 void HttpClient::workerLoop() {
-    auto* multi = static_cast<CURLM*>(_multi);
-    std::vector<std::unique_ptr<Transfer>> running;
-    auto finish = [this](const std::shared_ptr<Job>& job, bool succeed, long code, std::vector<char> body,
-                         std::vector<char> header, std::string error) {
-        {
-            std::lock_guard<std::mutex> lock(_mutex);
-            if (job->cancelled) return;
-            job->succeed = succeed;
-            job->code = code;
-            job->body = std::move(body);
-            job->header = std::move(header);
-            job->error = std::move(error);
-            job->done.store(true, std::memory_order_release);
-            // A fetch's handle holds it from now on; a request waits for its delivery.
-            if (job->isFetch()) {
-                auto it = std::find(_jobs.begin(), _jobs.end(), job);
-                if (it != _jobs.end()) _jobs.erase(it);
-            }
-        }
-        _changed.notify_all();
-    };
-    auto drop = [&](size_t i) {
-        curl_multi_remove_handle(multi, running[i]->easy);
-        running.erase(running.begin() + long(i));
-    };
+    Worker worker{_mutex, _changed, _jobs, _stopping, _running, static_cast<CURLM*>(_multi), {}};
     for (;;) {
-        std::vector<std::shared_ptr<Job>> starting;
-        std::vector<std::pair<std::shared_ptr<Job>, std::string>> failing;
-        Clock::time_point now = Clock::now();
-        // The worker wakes by the time the next waiting job's limit runs out.
-        long pollMs = 1000;
-        {
-            std::unique_lock<std::mutex> lock(_mutex);
-            if (running.empty()) {
-                _changed.wait(lock, [this] {
-                    return _stopping || std::any_of(_jobs.begin(), _jobs.end(),
-                                                    [](const std::shared_ptr<Job>& j) { return !j->started; });
-                });
-                now = Clock::now();
-            }
-            if (_stopping) break;
-            for (size_t i = running.size(); i-- > 0;)
-                if (running[i]->job->cancelled) drop(i);
-            size_t fetches = size_t(
-                std::count_if(running.begin(), running.end(),
-                              [](const std::unique_ptr<Transfer>& t) { return t->job->inFetchShare(); }));
-            for (auto& j : _jobs) {
-                if (j->started) continue;
-                if (!j->refusal.empty()) {
-                    j->started = true;
-                    failing.emplace_back(j, j->refusal);
-                } else if (j->hasDeadline() && now >= j->deadline()) {
-                    j->started = true;
-                    failing.emplace_back(j, "timed out: no transfer place came free within the " +
-                                                std::to_string(j->policy.wholeTimeout) + " s limit");
-                } else if (running.size() + starting.size() < kMaxTransfers &&
-                           (!j->inFetchShare() || fetches < kMaxFetchTransfers)) {
-                    j->started = true;
-                    starting.push_back(j);
-                    if (j->inFetchShare()) ++fetches;
-                } else if (j->hasDeadline()) {
-                    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(j->deadline() - now).count();
-                    pollMs = std::min(pollMs, long(left) + 1);
-                }
-            }
-        }
-        for (auto& f : failing) finish(f.first, false, 0, {}, {}, f.second);
-        for (auto& j : starting) {
-            auto t = std::make_unique<Transfer>();
-            t->job = j;
-            std::string error;
-            if (!setUp(*t, now, error) || curl_multi_add_handle(multi, t->easy) != CURLM_OK) {
-                finish(j, false, 0, {}, {}, error.empty() ? "cannot start a transfer" : error);
-                continue;
-            }
-            running.push_back(std::move(t));
-        }
-        {
-            std::lock_guard<std::mutex> lock(_mutex);
-            _running = running.size();
-        }
-        int active = 0;
-        curl_multi_perform(multi, &active);
-        int left = 0;
-        while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
-            if (msg->msg != CURLMSG_DONE) continue;
-            auto it = std::find_if(running.begin(), running.end(),
-                                   [&](const std::unique_ptr<Transfer>& t) { return t->easy == msg->easy_handle; });
-            if (it == running.end()) continue;
-            Transfer& t = **it;
-            CURLcode result = msg->data.result;
-            long code = 0;
-            curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &code);
-            bool succeed = result == CURLE_OK;
-            if (!t.closeFile(succeed)) {
-                succeed = false;
-                t.body.writeFailed = true;
-            }
-            std::string error;
-            if (result == CURLE_FILESIZE_EXCEEDED)
-                error = "response larger than " + std::to_string(t.body.cap) + " bytes";
-            else if (t.body.overflow || t.header.overflow)
-                error = "response larger than " + std::to_string(t.body.overflow ? t.body.cap : t.header.cap) +
-                        " bytes";
-            else if (t.body.writeFailed)
-                error = "cannot write " + t.job->file;
-            else if (!succeed)
-                error = t.errorText[0] ? t.errorText : curl_easy_strerror(result);
-            if (!succeed) t.body.bytes.clear();
-            finish(t.job, succeed, code, std::move(t.body.bytes), std::move(t.header.bytes), std::move(error));
-            drop(size_t(it - running.begin()));
-        }
-        {
-            std::lock_guard<std::mutex> lock(_mutex);
-            _running = running.size();
-        }
+        Worker::Admission next;
+        if (!worker.admit(next)) break;
+        for (auto& f : next.failing) worker.finish(f.first, false, 0, {}, {}, f.second);
+        worker.start(next);
+        worker.publishRunning();
+        worker.runTransfers();
+        worker.publishRunning();
         // Sleeps until a socket is ready, a timeout of libcurl's is due, a
         // waiting job's limit runs out, or the main thread wakes it (a new
         // job, a cancel, the client stopping).
-        if (!running.empty()) curl_multi_poll(multi, nullptr, 0, int(std::max(pollMs, 1L)), nullptr);
+        if (!worker.running.empty()) curl_multi_poll(worker.multi, nullptr, 0, int(std::max(next.pollMs, 1L)), nullptr);
     }
-    while (!running.empty()) drop(running.size() - 1);
+    while (!worker.running.empty()) worker.drop(worker.running.size() - 1);
 }
 
 void HttpClient::dispatchResponses() {

@@ -535,8 +535,6 @@ void GLProgram::setUniformsForBuiltins(const Mat4& modelView) {
 
 namespace {
 
-GLProgramCache* g_programCache = nullptr;
-
 struct DefaultProgram {
     const char* const* name;
     bool mvp, color, texture, uColor, alphaTest, length;
@@ -613,20 +611,19 @@ void defaultSources(const DefaultProgram& d, std::string* vs, std::string* fs) {
 
 }  // namespace
 
-unsigned long GLProgramCache::s_generation = 1;
+GLProgramCache* GLProgramCache::s_instance = nullptr;
+GLProgramCache::Found GLProgramCache::s_found[kNamedPrograms + 1] = {};
 
-GLProgramCache* GLProgramCache::getInstance() {
-    if (!g_programCache) {
-        g_programCache = new GLProgramCache();
-        g_programCache->loadDefaultGLPrograms();
-    }
-    return g_programCache;
+GLProgramCache* GLProgramCache::makeInstance() {
+    s_instance = new GLProgramCache();
+    s_instance->loadDefaultGLPrograms();
+    return s_instance;
 }
 
 void GLProgramCache::destroyInstance() {
-    GLProgramCache* cache = g_programCache;
-    g_programCache = nullptr;
-    ++s_generation;
+    GLProgramCache* cache = s_instance;
+    if (cache) cache->forgetFound();
+    s_instance = nullptr;
     if (cache) cache->release();
 }
 
@@ -636,17 +633,23 @@ void GLProgramCache::addGLProgram(GLProgram* program, const std::string& key) {
         return;
     }
     _programs.insert(key, program);
-    _found.clear();
-    ++s_generation;
+    forgetFound();
 }
 
-GLProgram* GLProgramCache::getNamedProgram(const char* name) {
-    for (const Found& f : _found)
-        if (f.name == name) return f.program;
-    GLProgram* program = _programs.at(name);
-    // The cache holds the program until it is replaced, which forgets this.
-    if (program) _found.push_back({name, program});
+GLProgram* GLProgramCache::findNamedProgram(const char* name) {
+    static_assert(sizeof kDefaults / sizeof kDefaults[0] == kNamedPrograms, "a found entry for each named program");
+    GLProgram* program = getInstance()->_programs.at(name);
+    // The cache holds the program until it is replaced, which forgets this;
+    // a name beyond the constants is looked up by text each time.
+    int used = 0;
+    while (s_found[used].name) ++used;
+    if (program && used < kNamedPrograms) s_found[used] = {name, program};
     return program;
+}
+
+void GLProgramCache::forgetFound() {
+    if (this != s_instance) return;
+    for (Found& f : s_found) f = {};
 }
 
 void GLProgramCache::loadDefaultGLPrograms() {
@@ -657,8 +660,7 @@ void GLProgramCache::loadDefaultGLPrograms() {
         GLProgram* p = GLProgram::createWithByteArrays(vs.c_str(), fs.c_str());
         if (p) _programs.insert(*d.name, p);
     }
-    _found.clear();
-    ++s_generation;
+    forgetFound();
 }
 
 void GLProgramCache::reloadDefaultGLPrograms() {
@@ -676,8 +678,7 @@ void GLProgramCache::reloadDefaultGLPrograms() {
         if (GLContext::available()) p->link();
         p->updateUniforms();
     }
-    _found.clear();
-    ++s_generation;
+    forgetFound();
 }
 
 // ---------------------------------------------------------------- state

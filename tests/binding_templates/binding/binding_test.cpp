@@ -88,8 +88,6 @@ struct BindingTest : test_support::Launched {
     }
 };
 
-}  // namespace
-
 TEST_F(BindingTest, FormsAreChosenByCountAndReadByType) {
     EXPECT_EQ(run("w = cc.Widget:create(); w:setPosition(3, 4); local p = w:getPosition();"
                   "assert(p.x == 3 and p.y == 4)"),
@@ -185,6 +183,8 @@ TEST_F(BindingTest, RegisteredClassesCanBeListed) {
     EXPECT_EQ(g_luaClassTypes["Widget"], "cc.Widget");
     EXPECT_EQ(g_luaTypeNames[typeid(Widget).name()], "cc.Widget");
 }
+
+}  // namespace
 
 namespace {
 

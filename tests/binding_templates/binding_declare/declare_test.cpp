@@ -483,8 +483,9 @@ TEST_F(DeclareTest, FormAdditionsRaiseTheCountMessageTheyName) {
     for (const Case& c : cases) {
         std::string err = run(c.code);
         EXPECT_NE(err.find(c.message), std::string::npos) << c.code << " gave: " << err;
-        if (err.find("invalid self") == std::string::npos)
+        if (err.find("invalid self") == std::string::npos) {
             EXPECT_TRUE(endsWith(err, c.message)) << c.code << " gave: " << err;
+        }
     }
     EXPECT_EQ(eval("test.Counter.make(5) ~= nil"), "true") << "a static form ignores its first argument";
     EXPECT_EQ(run("counter:countFirst()"), "");
@@ -552,9 +553,12 @@ TEST_F(DeclareTest, ASlotHandlerIsKeptUnderSelfReplacedAndDroppedByAnyOtherValue
         int now = handlers->getObjectHandler(c, kTestSlot);
         EXPECT_EQ(now != 0, step.kept) << step.code;
         EXPECT_EQ(c->value, step.value) << step.code;
-        if (now != previous && previous)
+        if (now != previous && previous) {
             EXPECT_FALSE(heldFunction(previous)) << step.code << ": the old id is released";
-        if (now) EXPECT_TRUE(heldFunction(now)) << step.code;
+        }
+        if (now) {
+            EXPECT_TRUE(heldFunction(now)) << step.code;
+        }
         previous = now;
     }
     EXPECT_FALSE(heldFunction(first));

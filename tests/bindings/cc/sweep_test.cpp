@@ -58,8 +58,6 @@ struct Sweep : sweep::Launched {
 
 std::string where(const ClassInfo& c, const Method& m) { return c.luaName + "." + m.name; }
 
-}  // namespace
-
 TEST_F(Sweep, BindingsAreNamedAfterTheirClassAndMethod) {
     int checked = 0;
     for_each_generated([&](const ClassInfo& c, const Method& m) {
@@ -81,7 +79,9 @@ TEST_F(Sweep, BindingsAreNamedAfterTheirClassAndMethod) {
         size_t at = symbol.find(own);
         EXPECT_EQ(symbol.compare(0, 7, "lua_cc_"), 0) << symbol;
         ASSERT_NE(at, std::string::npos) << symbol;
-        if (at + 1 != 7) EXPECT_EQ(symbol.find('_', 7), at) << "one module word at most: " << symbol;
+        if (at + 1 != 7) {
+            EXPECT_EQ(symbol.find('_', 7), at) << "one module word at most: " << symbol;
+        }
         if (m.kind == Kind::Constructor) {
             EXPECT_STREQ(m.name, "new");
             EXPECT_EQ(symbol.substr(at), own + "constructor");
@@ -246,3 +246,5 @@ TEST_F(Sweep, SelvesTheEngineFreedAreRefused) {
     RecordProperty("checked", checked);
     EXPECT_GT(checked, 0);
 }
+
+}  // namespace

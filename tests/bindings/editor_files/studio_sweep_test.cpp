@@ -222,8 +222,6 @@ struct StudioSweep : sweep::Launched {
 
 std::string where(const ClassInfo& c, const Method& m) { return c.luaName + "." + m.name; }
 
-}  // namespace
-
 TEST_F(StudioSweep, ClassesAreRegisteredInOrderWithTheirBasesAndFunctionCounts) {
     std::vector<ClassInfo> studio;
     for (const ClassInfo& c : binding::registered_classes())
@@ -303,10 +301,14 @@ TEST_F(StudioSweep, WrongTypesGiveTheConversionOrTheCountMessage) {
             });
             if (sweep::is_overloaded(m.kind)) {
                 EXPECT_EQ(out.ok, anyTakesAll) << out.message;
-                if (!anyTakesAll) EXPECT_EQ(out.message, sweep::count_message(c, m, n));
+                if (!anyTakesAll) {
+                    EXPECT_EQ(out.message, sweep::count_message(c, m, n));
+                }
             } else {
                 EXPECT_EQ(out.ok, firstTakesAll) << out.message;
-                if (!firstTakesAll) EXPECT_EQ(out.message, sweep::conversion_message(m));
+                if (!firstTakesAll) {
+                    EXPECT_EQ(out.message, sweep::conversion_message(m));
+                }
             }
             ++checked;
         }
@@ -399,3 +401,5 @@ TEST_F(StudioSweep, NilArgumentsNeverCrash) {
     });
     EXPECT_GT(calls, 500);
 }
+
+}  // namespace

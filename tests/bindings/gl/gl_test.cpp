@@ -201,8 +201,6 @@ struct GlWithContext : GlModule {
     void ok(const std::string& code) { EXPECT_EQ(run(code), "") << code; }
 };
 
-}  // namespace
-
 TEST_F(GlModule, TheTableHoldsTheNamesEachWithItsOwnFunctionButBindFramebuffer) {
     lua_getglobal(L, "gl");
     ASSERT_TRUE(lua_istable(L, -1));
@@ -560,3 +558,5 @@ TEST_F(GlWithContext, ExtensionsAreSplitIntoNames) {
     ok("names = gl.getSupportedExtensions() assert(#names > 1) "
        "for _, n in ipairs(names) do assert(#n > 0 and not n:find(' '), n) end");
 }
+
+}  // namespace

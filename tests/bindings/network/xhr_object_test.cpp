@@ -265,7 +265,9 @@ TEST(XhrParse, HeaderLinesAndStatusLines) {
         LuaMinXmlHttpRequest xhr;
         xhr.parseResponseHeaderLine(c.line);
         EXPECT_EQ(xhr.getStatusText(), c.statusText) << c.line;
-        if (c.name) EXPECT_EQ(xhr.getResponseHeaders().at(c.name), c.value) << c.line;
+        if (c.name) {
+            EXPECT_EQ(xhr.getResponseHeaders().at(c.name), c.value) << c.line;
+        }
     }
     LuaMinXmlHttpRequest xhr;
     xhr.parseResponseHeaderLine("Content-Type: text/html");

@@ -174,8 +174,6 @@ lua_CFunction found(lua_State* L, const std::string& cls, const char* method) {
     return f;
 }
 
-}  // namespace
-
 TEST_F(Ccui, ClassesComeInOrderWithTheirBasesAndMethodLists) {
     std::vector<const binding::ClassInfo*> got = ccuiClasses();
     const size_t want = sizeof(kClasses) / sizeof(kClasses[0]);
@@ -289,3 +287,5 @@ TEST_F(Ccui, EntryPointMakesTheModuleInTheGlobalsWhateverTheStackHolds) {
     EXPECT_EQ(lua_gettop(L), 0);
     EXPECT_EQ(run("_G = ccuiSaved"), "");
 }
+
+}  // namespace

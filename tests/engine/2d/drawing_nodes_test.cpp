@@ -660,11 +660,7 @@ TEST_F(DrawingNodes, AGridActionReshapesTheNodeItRunsOn) {
     shot.expect(w - 4, 4, kRed, "mirrored to the right edge");
 }
 
-}  // namespace
-
 // ------------------------------------------------------------ actions that change what is drawn
-
-namespace {
 
 // The quarters image as a 16 x 16 sprite about (16, 16) of a 32 x 32 target:
 // red top left, green top right, blue bottom left, white bottom right.
@@ -700,8 +696,6 @@ void play(Action* action, Node* node, float time) {
     action->startWithTarget(node);
     action->update(time);
 }
-
-}  // namespace
 
 TEST_F(DrawingNodes, FlipActionsFlipTheirSprite) {
     struct Case {
@@ -951,3 +945,5 @@ TEST_F(DrawingNodes, AnEmitterShowsTheSpriteFrameItIsGiven) {
     emitter->setDisplayFrame(nullptr);
     EXPECT_EQ(emitter->getTexture(), quarters);
 }
+
+}  // namespace

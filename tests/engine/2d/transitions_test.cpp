@@ -206,7 +206,9 @@ Check tiles(int firstX, int firstY, int lastX, int lastY) {
             EXPECT_TRUE(near(f.at(lastX, lastY), kOut, 6)) << "and this one last";
         }
         if (q == 1) shares->clear();
-        if (!shares->empty()) EXPECT_GT(in, shares->back()) << "more of the incoming scene shows";
+        if (!shares->empty()) {
+            EXPECT_GT(in, shares->back()) << "more of the incoming scene shows";
+        }
         shares->push_back(in);
     };
 }
@@ -309,12 +311,16 @@ TEST_F(Transitions, SplitsMoveTheOutgoingSceneAwayAndTheIncomingOneIn) {
              split(f, q);
              // The middle column goes the other way: the gap is at its top or
              // bottom, never across the whole row.
-             if (q == 1) EXPECT_TRUE(near(f.at(kW / 2, kH / 2), kOut, 6));
+             if (q == 1) {
+                 EXPECT_TRUE(near(f.at(kW / 2, kH / 2), kOut, 6));
+             }
          }},
         {"split-rows", [](float d, Scene* s) { return TransitionSplitRows::create(d, s); },
          [=](const Frame& f, int q) {
              split(f, q);
-             if (q == 3) EXPECT_TRUE(near(f.at(kW / 2, kH / 2), kIn, 6));
+             if (q == 3) {
+                 EXPECT_TRUE(near(f.at(kW / 2, kH / 2), kIn, 6));
+             }
          }},
     };
     for (const Case& c : cases) runCase(c);

@@ -132,7 +132,9 @@ TEST(BoundingVolumes, RayIntersections) {
         Ray ray(k.origin, k.direction);
         float d = -1.f;
         EXPECT_EQ(ray.intersects(box, &d), k.hit);
-        if (k.hit) EXPECT_NEAR(d, k.distance, 1e-4f);
+        if (k.hit) {
+            EXPECT_NEAR(d, k.distance, 1e-4f);
+        }
         EXPECT_EQ(ray.intersects(OBB(box)), k.hit);
     }
     OBB turned;

@@ -24,7 +24,6 @@ protected:
     Scheduler* s;
     Target a, b;
 };
-}  // namespace
 
 TEST_F(EngineScheduler, TimersHonourIntervalRepeatAndDelay) {
     struct Case {
@@ -247,6 +246,8 @@ TEST_F(EngineScheduler, RemovingScriptEntriesOneByOneCostsTheSamePerEntry) {
     s->unscheduleScriptEntry(kept);
     EXPECT_EQ(s->getScriptEntryCount(), 0u);
 }
+
+}  // namespace
 
 TEST(EngineTimer, SetupAndUpdateWithoutScheduler) {
     struct Counting : Timer {

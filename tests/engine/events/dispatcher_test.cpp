@@ -49,7 +49,6 @@ protected:
     Node *low = nullptr, *mid = nullptr, *top = nullptr;
     std::string log;
 };
-}  // namespace
 
 TEST_F(EngineDispatcher, FixedNegativeThenSceneGraphTopmostFirstThenFixedPositive) {
     auto add = [&](const std::string& name) {
@@ -247,3 +246,5 @@ TEST_F(EngineDispatcher, DestroyedNodeTakesItsListenersAlong) {
     d->dispatchCustomEvent("ev");
     EXPECT_EQ(calls, 0);
 }
+
+}  // namespace

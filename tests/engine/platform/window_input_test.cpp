@@ -98,8 +98,6 @@ struct WindowView : ::testing::Test {
     }
 };
 
-}  // namespace
-
 TEST_F(WindowView, TheLeftButtonIsTouchZeroInGLDesignCoordinates) {
     // Window (270, 60) is design (100, 40) from the top, GL (100, 280).
     view->onWindowCursor(270, 60);
@@ -300,3 +298,5 @@ TEST_F(WindowView, NonFiniteFrameSizesAreRefused) {
     }
     EXPECT_EQ(Director::getInstance()->getWinSize(), Size(480, 320));
 }
+
+}  // namespace

@@ -281,7 +281,6 @@ TEST_F(Drawing, QuadsOfOneMaterialShareABatch) {
     }
 }
 
-namespace {
 // Bytes handed to GL by glBufferData (with data) and glBufferSubData, by target.
 size_t g_indexBytes = 0, g_vertexBytes = 0;
 PFNGLBUFFERDATAPROC g_bufferData = nullptr;
@@ -294,7 +293,6 @@ void GLAPIENTRY countBufferSubData(GLenum target, GLintptr offset, GLsizeiptr si
     (target == GL_ELEMENT_ARRAY_BUFFER ? g_indexBytes : g_vertexBytes) += size_t(size);
     g_bufferSubData(target, offset, size, data);
 }
-}  // namespace
 
 TEST_F(Drawing, QuadBatchesUploadTheirVerticesAloneAndFlatOnesInTwentyBytes) {
     Texture2D* texture = quarters();
@@ -449,7 +447,9 @@ TEST_F(Drawing, ShaderCompileAndLinkFailuresKeepTheirLogs) {
     ASSERT_TRUE(
         unlinked->initWithByteArrays(vs, "varying vec4 v_only_here; void main() { gl_FragColor = v_only_here; }"));
     bool linked = unlinked->link();
-    if (!linked) EXPECT_FALSE(unlinked->getProgramLog().empty());
+    if (!linked) {
+        EXPECT_FALSE(unlinked->getProgramLog().empty());
+    }
     unlinked->release();
 
     GLProgram* good = GLProgram::createWithByteArrays(vs, fs);
@@ -1143,8 +1143,6 @@ TEST(DrawingWithoutContext, RenderTexturesGiveNoImageAndNothingCrashes) {
     PoolManager::getInstance()->getCurrentPool()->clear();
 }
 
-}  // namespace
-
 // A unit square facing +z, written for the test.
 static std::string squareModel() {
     std::string path = testing::TempDir() + "square-" + std::to_string(getpid()) + ".obj";
@@ -1206,8 +1204,6 @@ TEST_F(Drawing, ASprite3DDrawsItsMeshTintedWithTheDepthTestAndItsCullFace) {
     expectPixel(p.world(8, 8), 255, 0, 0, 255, "the far one shows where the near one was");
     std::remove(model.c_str());
 }
-
-namespace {
 
 // The default framebuffer's pixels after a frame, top row first.
 Pixels readFrame() {

@@ -124,8 +124,6 @@ TEST_F(StorageTest, LocalStorageLogsTheFirstWriteItDropsInEachClosedState) {
     EXPECT_TRUE(sink->lines().empty());
 }
 
-}  // namespace
-
 TEST_F(StorageTest, UserDefaultReplacesItsFileWholeAndSurvivesDestroyInstance) {
     cc::UserDefault* ud = cc::UserDefault::getInstance();
     const std::string path = cc::UserDefault::getXMLFilePath();
@@ -153,3 +151,5 @@ TEST_F(StorageTest, UserDefaultReplacesItsFileWholeAndSurvivesDestroyInstance) {
     EXPECT_EQ(fu->getSearchPaths(), std::vector<std::string>{""});
     fu->setWritablePath(dir);
 }
+
+}  // namespace

@@ -510,7 +510,9 @@ TEST(TilemapInfo, TemplateGidsAndAddedTileSetsStayBelowTheFlagBits) {
             EXPECT_EQ(o.count("gid"), 0u) << "object " << i + 1 << " has gid " << o.at("gid").asDouble();
             EXPECT_EQ(o.at("width").asFloat(), 8.f);  // the rest of the template still fills the object
         }
-        if (tilesets) EXPECT_EQ(tilesets->size(), 1);
+        if (tilesets) {
+            EXPECT_EQ(tilesets->size(), 1);
+        }
         EXPECT_EQ(loggedContaining("'templates/past.tx'"), 1u);
         EXPECT_EQ(loggedContaining("'templates/added.tx'"), 1u);
         EXPECT_EQ(loggedContaining("28 bits"), 2u);

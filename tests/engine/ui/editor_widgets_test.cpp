@@ -21,7 +21,6 @@ const char* kPanel = R"({"kind": "node", "root": {"class": "Node", "name": "root
     {"class": "CheckBox", "name": "sound", "x": 150, "y": 50, "width": 20, "height": 20, "selected": true},
     {"class": "Button", "name": "off", "x": 100, "y": 20, "width": 20, "height": 20, "enabled": false}
   ]}]}})";
-}  // namespace
 
 TEST_F(EditorWidgets, LoadedWidgetsAreFoundByNameAndTakeTouches) {
     Node* root = CSLoader::getInstance()->loadNodeWithContent(kPanel);
@@ -63,3 +62,5 @@ TEST_F(EditorWidgets, UIFileRootMustBeAWidget) {
     EXPECT_EQ(slider->getPercent(), 40);
     EXPECT_EQ(studio::GUIReader::getInstance()->widgetFromJsonFile((dir + "editor_ui_bad.json").c_str()), nullptr);
 }
+
+}  // namespace

@@ -31,7 +31,6 @@ struct Layouts : uitest::UiTest {
         return p;
     }
 };
-}  // namespace
 
 TEST_F(Layouts, VerticalLinesChildrenUpFromTheTopWithMarginsAndGravity) {
     Layout* l = Layout::create();
@@ -189,3 +188,5 @@ TEST_F(Layouts, DpadKeysMoveTheFocusAndAFreedWidgetLosesIt) {
     frames(1);
     EXPECT_EQ(Widget::getCurrentFocusedWidget(), nullptr);
 }
+
+}  // namespace

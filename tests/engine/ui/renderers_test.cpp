@@ -184,7 +184,6 @@ std::vector<Removal> removals() {
          }},
     };
 }
-}  // namespace
 
 TEST_F(Renderers, AWidgetKeepsItsRenderersThroughEveryProtectedRemoval) {
     for (const Removal& removal : removals()) {
@@ -212,7 +211,9 @@ TEST_F(Renderers, AWidgetKeepsItsRenderersThroughEveryProtectedRemoval) {
             for (Node* child : own) EXPECT_TRUE(widget->getProtectedChildren().contains(child));
             EXPECT_EQ(widget->getProtectedChildren().size(), ssize_t(own.size()));
             for (Node* child : own)
-                if (widget->getProtectedChildren().contains(child)) EXPECT_EQ(child->getParent(), widget);
+                if (widget->getProtectedChildren().contains(child)) {
+                    EXPECT_EQ(child->getParent(), widget);
+                }
 
             // The setters may replace renderers of their own accord.
             kind.use(widget);
@@ -221,3 +222,5 @@ TEST_F(Renderers, AWidgetKeepsItsRenderersThroughEveryProtectedRemoval) {
         }
     }
 }
+
+}  // namespace

@@ -32,7 +32,6 @@ struct Texts : uitest::UiTest {
     }
     std::string log;
 };
-}  // namespace
 
 TEST_F(Texts, Utf8HelpersCountAndCutWholeCharacters) {
     std::string s = "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80z";  // a é € 😀 z
@@ -174,7 +173,6 @@ TEST_F(Texts, RichTextBreaksLinesAtItsWidth) {
     EXPECT_EQ(rich->getLineCount(), 1u);
 }
 
-namespace {
 // The width of text in one system-font label, its trailing spaces aside.
 float widthOf(const std::string& text, float size = 20) {
     return Label::createWithSystemFont(text, "", size)->getContentSize().width;
@@ -189,7 +187,6 @@ std::string lineText(RichText* rich, size_t line) {
     size_t a = text.find_first_not_of(' '), b = text.find_last_not_of(' ');
     return a == std::string::npos ? std::string() : text.substr(a, b - a + 1);
 }
-}  // namespace
 
 // Text elements keep their spaces, lines break between words, and a word
 // breaks only when it alone is wider than the line.
@@ -230,7 +227,9 @@ TEST_F(Texts, RichTextKeepsSpacesAndBreaksBetweenWords) {
             Node* last = line.at(line.size() - 1);
             float end = last->getPositionX() + last->getContentSize().width;
             EXPECT_NEAR(end, widthOf(c.lines[i]), 1.5f) << "line " << i;
-            if (!c.widthOf.empty()) EXPECT_LE(end, widthOf(c.widthOf) + 1);
+            if (!c.widthOf.empty()) {
+                EXPECT_LE(end, widthOf(c.widthOf) + 1);
+            }
         }
     }
 }
@@ -332,3 +331,5 @@ TEST_F(Texts, RichTextCustomNodesMoveInAndHelperSeeksWidgets) {
     EXPECT_EQ(Helper::seekWidgetByName(root, "none"), nullptr);
     EXPECT_EQ(Helper::seekWidgetByTag(nullptr, 7), nullptr);
 }
+
+}  // namespace

@@ -36,7 +36,6 @@ struct Views : uitest::UiTest {
     std::vector<int> events;
     int scrolling = 0;
 };
-}  // namespace
 
 TEST_F(Views, ScrollViewStartsAtTheTopAndFollowsADrag) {
     ScrollView* v = scroll();
@@ -189,3 +188,5 @@ TEST_F(Views, PageViewTurnsOnALongDragAndReportsIt) {
     EXPECT_EQ(pages->getCurPageIndex(), 1);
     EXPECT_EQ(pages->getPages().size(), 2);
 }
+
+}  // namespace

@@ -23,7 +23,6 @@ struct Widgets : uitest::UiTest {
     }
     std::string log;
 };
-}  // namespace
 
 TEST_F(Widgets, ButtonReportsBeganEndedAndOneClickForATapInside) {
     Button* b = button();
@@ -188,3 +187,5 @@ TEST_F(Widgets, CloneCopiesStateChildrenAndListeners) {
     tap(300, 100);
     EXPECT_EQ(log, "t0 t2 click ");
 }
+
+}  // namespace

@@ -37,8 +37,6 @@ struct GameHostTest : GameFolderTest {
     }
 };
 
-}  // namespace
-
 TEST_F(GameHostTest, RunsAPlainEntryScript) {
     write("mainEntry.lua", "release_print('hello', 1 + 1)");
     Outcome r = run();
@@ -266,8 +264,6 @@ TEST_F(GameHostTest, RunsTheExampleGame) {
     EXPECT_NE(r.out.find("[LUA-print] hello: three boxes on their way"), std::string::npos) << r.out << r.err;
 }
 
-namespace {
-
 // The example after 3 frames of 0.05 s: the background, box 1 (its centre
 // starts at (180, 150) and moves 140 x 0.15 = 21 to the right) and box 3
 // (centre (480, 390), moving 220 x 0.15 = 33).
@@ -287,8 +283,6 @@ void expectExampleScene(const Shot& shot) {
             if (shot.rgb(x, y) == std::vector<int>{255, 255, 255}) ++white;
     EXPECT_GT(white, 50) << "title label";
 }
-
-}  // namespace
 
 TEST_F(GameHostTest, TheScreenshotOfTheExampleShowsItsScene) {
     std::string shot = dir + "/shot.png";
@@ -372,3 +366,5 @@ TEST_F(GameHostTest, AGameThatEndsItselfSavesTheLastFrameItDrew) {
     struct stat st;
     EXPECT_NE(stat(shot.c_str(), &st), 0) << "no file is left";
 }
+
+}  // namespace

@@ -88,8 +88,6 @@ const Rgba kWhite{255, 255, 255, 255}, kBlack{0, 0, 0, 255};
 // A 1-pixel checker: white where x + y (from the top) is even.
 Rgba checker(int x, int y) { return (x + y) % 2 == 0 ? kWhite : kBlack; }
 
-}  // namespace
-
 TEST_F(PlayerView, ASpriteAtScaleOneOnWholePixelsMapsTexelToPixelEverywhereOnTheScreen) {
     writePng("checker.png", 16, 16, checker);
     write("mainEntry.lua", R"(
@@ -511,3 +509,5 @@ cc.Director:getInstance():runWithScene(scene)
     // Clipping turned off again shows the whole child.
     EXPECT_EQ(distance(s.at(12, 552), Rgba{255, 0, 0, 255}), 0) << "unclipped child below its layout";
 }
+
+}  // namespace

@@ -148,7 +148,9 @@ TEST(EngineValue, CopiesDeeplyAndConverts) {
         EXPECT_EQ(c.value.asInt(), c.asInt);
         EXPECT_DOUBLE_EQ(c.value.asDouble(), c.asDouble);
         EXPECT_EQ(c.value.asBool(), c.asBool);
-        if (c.asString) EXPECT_EQ(c.value.asString(), c.asString);
+        if (c.asString) {
+            EXPECT_EQ(c.value.asString(), c.asString);
+        }
     }
     EXPECT_EQ(cc::Value(std::nan("")).asInt(), 0);
     EXPECT_EQ(cc::Value(-std::numeric_limits<double>::infinity()).asInt(), 0);

@@ -138,7 +138,9 @@ TEST_F(ValueConv, NumberBoolAndStringReaders) {
         push(c.expr);
         bool v = !c.value;
         EXPECT_EQ(luaconv_read_bool(L, 1, &v), c.ok);
-        if (c.ok) EXPECT_EQ(v, c.value);
+        if (c.ok) {
+            EXPECT_EQ(v, c.value);
+        }
     }
 
     struct StringCase {
@@ -157,7 +159,9 @@ TEST_F(ValueConv, NumberBoolAndStringReaders) {
         push(c.expr);
         std::string v = "x";
         EXPECT_EQ(luaconv_read_string(L, 1, &v), c.ok);
-        if (c.ok) EXPECT_EQ(v, c.value);
+        if (c.ok) {
+            EXPECT_EQ(v, c.value);
+        }
     }
     // A number read as a text becomes that text in its stack slot.
     lua_settop(L, 0);

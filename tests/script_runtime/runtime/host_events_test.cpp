@@ -36,8 +36,6 @@ struct Case {
     int result;
 };
 
-}  // namespace
-
 class EventsTest : public HostState {
 protected:
     void SetUp() override {
@@ -264,3 +262,5 @@ TEST_F(EventsTest, DataSourceKindsReturnThroughTheReader) {
     cc::ScriptEventData noIndexData(view, &noIndex);
     EXPECT_EQ(engine->handleEvent(ScriptHandlerKind::TABLECELL_AT_INDEX, &noIndexData, 1, reader), 0);
 }
+
+}  // namespace

@@ -32,8 +32,6 @@ int registryRefs(lua_State* L) {
     return n;
 }
 
-}  // namespace
-
 class HandlerCallTest : public HostState {
 protected:
     void SetUp() override {
@@ -306,3 +304,5 @@ TEST_F(HandlerCallTest, TypedEventsGiveWhatTheRecordsGive) {
     mgr->removeObjectAllHandlers(plain);
     t2->release();
 }
+
+}  // namespace

@@ -93,10 +93,14 @@ TEST_F(LuaRefTest, PushesOfAKnownObjectKeepItsUserdataClassPeerAndRoot) {
         for (const Step& s : c.steps) {
             SCOPED_TRACE(s.given);
             ASSERT_EQ(luaref_push_object(L, object->_objectId, &object->_luaId, object, s.given), 0);
-            if (lua_gettop(L) > 1) EXPECT_TRUE(lua_rawequal(L, 1, 2)) << "one userdata";
+            if (lua_gettop(L) > 1) {
+                EXPECT_TRUE(lua_rawequal(L, 1, 2)) << "one userdata";
+            }
             lua_pushvalue(L, -1);
             lua_setglobal(L, "o");
-            if (s.script) EXPECT_EQ(run(s.script), "");
+            if (s.script) {
+                EXPECT_EQ(run(s.script), "");
+            }
             EXPECT_STREQ(bridge_typename(L, -1), s.type);
             lua_pop(L, 1);
             lua_settop(L, 1);

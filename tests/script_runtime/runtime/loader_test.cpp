@@ -40,7 +40,9 @@ struct LoaderTest : test_support::Launched {
     void TearDown() override {
         stack->cleanupXXTeaKeyAndSign();
         // The tests after these run in the folder they started in.
-        if (!previous.empty()) EXPECT_EQ(chdir(previous.c_str()), 0);
+        if (!previous.empty()) {
+            EXPECT_EQ(chdir(previous.c_str()), 0);
+        }
         std::string cmd = "rm -rf '" + dir + "'";
         (void)system(cmd.c_str());
         Launched::TearDown();
@@ -84,8 +86,6 @@ struct LoaderTest : test_support::Launched {
         return r;
     }
 };
-
-}  // namespace
 
 TEST_F(LoaderTest, EntriesAreTriedInOrderAndLuacWinsOnlyWithinOne) {
     setPath("src/?.lua;?.lua");
@@ -365,3 +365,5 @@ TEST_F(LoaderTest, ZipArchivesWithRepeatedNamesReadEachMemberOnce) {
     EXPECT_EQ(eval("result = tostring(loads)"), "2");  // each chunk ran once, when required
     EXPECT_EQ(lua_gettop(L), 0);
 }
+
+}  // namespace

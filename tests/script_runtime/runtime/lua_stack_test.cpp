@@ -41,8 +41,6 @@ struct StackTest : test_support::Launched {
     }
 };
 
-}  // namespace
-
 TEST_F(StackTest, ReleasePrintLogsTabSeparatedTextsAndPrintWritesNothing) {
     ASSERT_EQ(run("release_print(1, nil, true, {}, 'x', print, 2.5)"), "");
     ASSERT_EQ(run("print('this goes nowhere', 1)"), "");
@@ -170,7 +168,6 @@ TEST_F(StackTest, HandlerCallsEmptyTheStack) {
     ASSERT_EQ(run("assert(ticked == 0.5)"), "");
 }
 
-namespace {
 // Records handed to handlers for one call: the value each holds, read back
 // by the script through record_value.
 struct Record {
@@ -198,7 +195,6 @@ int callInner(lua_State*) {
     s->callHandler(g_handler, cc::LuaRecord{&g_inner, &g_recordKind}, 0);
     return 0;
 }
-}  // namespace
 
 TEST_F(StackTest, RecordsLiveOnlyDuringTheirCall) {
     bridge_usertype(L, "t.Record");
@@ -390,7 +386,6 @@ TEST_F(StackTest, EngineOperationsKeepTheValuesBelowThem) {
     }
 }
 
-namespace {
 int g_copiedHandler = 0;
 
 // engine_op(name): runs one of the engine's own operations on the main state,
@@ -410,7 +405,6 @@ int engine_op(lua_State* L) {
         engine->handleAssert("outside");  // raises: a script is running
     return 0;
 }
-}  // namespace
 
 // Inside a nested coroutine, the operations leave the main state's frame of
 // coroutine.resume alone: the outer coroutine, held only there, survives a
@@ -472,3 +466,5 @@ TEST_F(StackTest, ACModuleThatAScriptRequiresFindsTheLuaApi) {
     // Lua path (LuaFileSystem here) calls the program's Lua API.
     ASSERT_EQ(run("local lfs = require('lfs'); assert(type(lfs.currentdir()) == 'string')"), "");
 }
+
+}  // namespace

@@ -74,8 +74,6 @@ protected:
     void SetUp() override { ASSERT_TRUE(cc::GLContext::createHeadless(64, 64)); }
 };
 
-}  // namespace
-
 TEST_F(SkeletonDrawing, ARegionShowsItsPageColourAtTheNodesPosition) {
     Patch patch;
     auto* node = SkeletonRenderer::createWithFile(patch.dir.file("patch.json"), patch.dir.file("patch.atlas"));
@@ -130,3 +128,5 @@ TEST_F(SkeletonDrawing, DebugBonesAndSlotsDrawOverTheAttachments) {
                 p.at(12, 16) == (std::vector<int>{0, 0, 255, 255}));
     EXPECT_EQ(p.at(16, 16), (std::vector<int>{200, 40, 90, 255}));
 }
+
+}  // namespace

@@ -67,8 +67,6 @@ const char* kRegions =
     "  offset: 0, 0\n"
     "  index: -1";  // no final line feed, no terminator
 
-}  // namespace
-
 TEST_F(SkeletonAtlas, PagesAndRegions) {
     sktest::AllocationCounter counter;
     Atlas* atlas = parse(kRegions);
@@ -221,6 +219,8 @@ TEST_F(SkeletonAtlas, LoaderBindsAttachmentsToRegions) {
     disposeAtlas(atlas);
     EXPECT_EQ(counter.live(), 0);
 }
+
+}  // namespace
 
 TEST(SkeletonTextureCache, DecodesPngSizeAndManagesReferences) {
     sktest::TempDir dir;

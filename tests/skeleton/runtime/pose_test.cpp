@@ -59,8 +59,6 @@ SkeletonData* chain_data(float childLength) {
     return data;
 }
 
-}  // namespace
-
 TEST(SkeletonPose, RootBoneFlips) {
     SkeletonData* data = chain_data(10);
     data->ikConstraintsCount = 0;  // plain bones only; the constraint is still released below
@@ -234,3 +232,5 @@ TEST_F(SkeletonPosed, WorldVerticesOfEachKind) {
     EXPECT_NEAR(vertices[2], 100 + mixedX, 1e-4);
     EXPECT_NEAR(vertices[5], 6 * armUpper->m11 + armUpper->worldY, 1e-4);
 }
+
+}  // namespace

@@ -119,8 +119,6 @@ struct SkeletonState : ::testing::Test {
 
 using Log = std::vector<std::string>;
 
-}  // namespace
-
 TEST_F(SkeletonState, NotificationOrderOverFixedSteps) {
     set(0, a, 0);  // the entry listener is set after the start: only the state hears it
     TrackEntry* queued = addAnimation(state, 0, b, 0, 0);
@@ -280,3 +278,5 @@ TEST_F(SkeletonState, MixTable) {
     EXPECT_FLOAT_EQ(AnimationStateData_getMix(mixes, b, a), 0.9f);
     EXPECT_FLOAT_EQ(AnimationStateData_getMix(mixes, c, a), 0.3f);
 }
+
+}  // namespace

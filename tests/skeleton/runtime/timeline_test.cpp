@@ -59,8 +59,6 @@ void apply(const Timeline* t, Skeleton* s, float lastTime, float time, float alp
     Timeline_apply(t, s, lastTime, time, nullptr, alpha);
 }
 
-}  // namespace
-
 TEST_F(SkeletonTimeline, RotationInterpolatesTheShortWayAndMixes) {
     RotateTimeline* t = rotate({{0, 170}, {1, -170}});
     apply(t, skeleton, -1, 0.5f);
@@ -263,3 +261,5 @@ TEST_F(SkeletonTimeline, DrawOrderAndDeform) {
     EXPECT_EQ(slot->deformCount, 0);
     Timeline_dispose(deform);
 }
+
+}  // namespace
