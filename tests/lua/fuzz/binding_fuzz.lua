@@ -1681,8 +1681,32 @@ end
 
 -- Runs one seed of `count` steps. options.trace: a file to write each call
 -- to before it is made; options.scratch: the folder the fuzz may write in.
+-- The view as the first seed found it, which every seed leaves it as: a
+-- frame size a seed set (up to 16384 a side) would make every frame of the
+-- seeds after it that much larger to draw.
+local view_as_found
+
+local function view_state()
+  local view = director:getOpenGLView()
+  if not view then return nil end
+  local design = view:getDesignResolutionSize()
+  return { frame = view:getFrameSize(), design = design, policy = view:getResolutionPolicy(),
+           scale = view:getContentScaleFactor() }
+end
+
+local function restore_view(v)
+  local view = v and director:getOpenGLView()
+  if not view then return end
+  pcall(function()
+    view:setContentScaleFactor(v.scale)
+    view:setFrameSize(v.frame.width, v.frame.height)
+    view:setDesignResolutionSize(v.design.width, v.design.height, v.policy)
+  end)
+end
+
 function M.run(seed, count, options)
   options = options or {}
+  view_as_found = view_as_found or view_state()
   scratch = assert(options.scratch, 'a scratch folder')
   reach = {}
   for _, name in ipairs(options.reach or M.DEFAULT_REACH) do reach[name] = true end
@@ -1784,6 +1808,7 @@ function M.run(seed, count, options)
   -- A time scale the calls left out of range would run the next seed's
   -- frames with it.
   pcall(function() director:getScheduler():setTimeScale(1) end)
+  restore_view(view_as_found)
   known = setmetatable({}, { __mode = 'k' })
   pcall(function() director:replaceScene(cc.Scene:create()) end)
   th.step(2)
