@@ -33,27 +33,17 @@
 #include "platform/FileUtils.h"
 #include "storage/UserDefault.h"
 
+#include "files.h"
+
 // A named namespace: the cases share one translation unit with the other
 // extension tests in a unity build.
 namespace manifest_tests {
 
 using namespace cc;
 using namespace cc::extension;
+using extension_test_files::present;
+using extension_test_files::textOf;
 using Code = EventAssetsManagerEx::EventCode;
-
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return "<none>";
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// Anything at the path, a link included.
-bool present(const std::string& path) {
-    struct stat st;
-    return lstat(path.c_str(), &st) == 0;
-}
 
 void put(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
@@ -199,8 +189,8 @@ TEST_F(ManifestUpdates, ASaveThatRunsOutOfRoomFailsTheUpdateAndKeepsTheSavedMani
     EXPECT_EQ(count(Code::UPDATE_FINISHED), 0);
     EXPECT_NE(seen.back().message.find("cannot save"), std::string::npos) << seen.back().message;
     EXPECT_EQ(logged("AssetsManagerEx: cannot save").size(), 1u);
-    EXPECT_EQ(slurp(store + "a.txt"), "v2 a");
-    EXPECT_EQ(slurp(store + "project.manifest"), saved);
+    EXPECT_EQ(textOf(store + "a.txt"), "v2 a");
+    EXPECT_EQ(textOf(store + "project.manifest"), saved);
     EXPECT_FALSE(present(store + "project.manifest.tmp"));
     EXPECT_EQ(ex->getLocalManifest()->getVersion(), "1");
     EXPECT_EQ(ex->getState(), AssetsManagerEx::State::FAIL_TO_UPDATE);
@@ -219,7 +209,7 @@ TEST_F(ManifestUpdates, ASaveThatRunsOutOfRoomFailsTheUpdateAndKeepsTheSavedMani
     run([] {}, {Code::UPDATE_FINISHED, Code::UPDATE_FAILED});
     ASSERT_EQ(last(), Code::UPDATE_FINISHED);
     EXPECT_EQ(count(Code::ASSET_UPDATED), 0);  // no asset fetched again
-    EXPECT_EQ(slurp(store + "project.manifest"), remote);
+    EXPECT_EQ(textOf(store + "project.manifest"), remote);
     EXPECT_EQ(ex->getLocalManifest()->getVersion(), "2");
     EXPECT_EQ(ex->getState(), AssetsManagerEx::State::UP_TO_DATE);
     seen.clear();
@@ -258,7 +248,7 @@ TEST_F(ManifestUpdates, ASavedManifestThatDoesNotParseIsSetAsideForTheShippedOne
         EXPECT_NE(lines[0].find(c.reason), std::string::npos) << lines[0];
         EXPECT_NE(lines[0].find("set aside as " + store + "project.manifest.bad"), std::string::npos) << lines[0];
         EXPECT_FALSE(present(store + "project.manifest")) << c.what;
-        EXPECT_EQ(slurp(store + "project.manifest.bad"), c.text) << c.what;
+        EXPECT_EQ(textOf(store + "project.manifest.bad"), c.text) << c.what;
         check(ex);
         EXPECT_EQ(last(), Code::NEW_VERSION_FOUND) << c.what;
     }
@@ -310,7 +300,7 @@ TEST_F(ManifestUpdates, AssetsNamedLikeTheSavedManifestDoNotLandOverIt) {
         EXPECT_EQ(logged("AssetsManagerEx: "), c.lines) << c.what;
         EXPECT_FALSE(present(store + "project.manifest")) << c.what;
         EXPECT_FALSE(present(store + "project.manifest.tmp")) << c.what;
-        EXPECT_EQ(slurp(store + "data.txt"), "v2 data") << c.what;
+        EXPECT_EQ(textOf(store + "data.txt"), "v2 data") << c.what;
         // The next start still has version 1 and finds the update again.
         AssetsManagerEx* next = manager(store);
         ASSERT_NE(next, nullptr) << c.what;
@@ -327,8 +317,8 @@ TEST_F(ManifestUpdates, AssetsNamedLikeTheSavedManifestDoNotLandOverIt) {
     ASSERT_NE(ex, nullptr);
     update(ex);
     EXPECT_EQ(last(), Code::UPDATE_FINISHED);
-    EXPECT_EQ(slurp(store + "sub/data.txt"), "v2 sub data");
-    EXPECT_EQ(slurp(store + "project.manifest"), remote);
+    EXPECT_EQ(textOf(store + "sub/data.txt"), "v2 sub data");
+    EXPECT_EQ(textOf(store + "project.manifest"), remote);
     EXPECT_FALSE(present(store + "project.manifest.tmp"));
 }
 
@@ -393,9 +383,9 @@ TEST_F(ManifestUpdates, PlainAssetsFollowNoLinkInTheStorage) {
     EXPECT_EQ(failed, std::vector<std::string>{"sub/x.txt: sub is no folder in the storage"});
     EXPECT_FALSE(present(game + "x.txt"));
     EXPECT_FALSE(present(game + "victim.txt"));
-    EXPECT_EQ(slurp(game + "keep.txt"), "the game's");
-    EXPECT_EQ(slurp(store + "a.txt"), "v2 a.txt");
-    EXPECT_EQ(slurp(store + "link.txt"), "v2 link.txt");
+    EXPECT_EQ(textOf(game + "keep.txt"), "the game's");
+    EXPECT_EQ(textOf(store + "a.txt"), "v2 a.txt");
+    EXPECT_EQ(textOf(store + "link.txt"), "v2 link.txt");
     struct stat st;
     ASSERT_EQ(lstat((store + "link.txt").c_str(), &st), 0);
     EXPECT_TRUE(S_ISREG(st.st_mode));

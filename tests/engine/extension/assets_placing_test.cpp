@@ -33,25 +33,16 @@
 #include "platform/FileUtils.h"
 #include "storage/UserDefault.h"
 
+#include "files.h"
+
 extern char** environ;
 
 using namespace cc;
 using namespace cc::extension;
+using extension_test_files::present;
+using extension_test_files::textOf;
 
 namespace placing_test {
-
-std::string textOf(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return "<none>";
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-bool present(const std::string& path) {
-    struct stat st;
-    return lstat(path.c_str(), &st) == 0;
-}
 
 bool isFolder(const std::string& path) {
     struct stat st;

@@ -21,30 +21,21 @@
 #include "platform/FileUtils.h"
 #include "storage/UserDefault.h"
 
+#include "files.h"
+
 using namespace cc;
 using namespace cc::extension;
+using extension_test_files::present;
+using extension_test_files::textOf;
 
 namespace storage_test {
-
-std::string contentOf(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return "<none>";
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-bool there(const std::string& path) {
-    struct stat st;
-    return lstat(path.c_str(), &st) == 0;
-}
 
 // Name to content of the files of a folder (not below it).
 std::map<std::string, std::string> filesOf(const std::string& folder) {
     std::map<std::string, std::string> files;
     if (DIR* d = opendir(folder.c_str())) {
         while (const dirent* e = readdir(d))
-            if (e->d_name[0] != '.') files[e->d_name] = contentOf(folder + e->d_name);
+            if (e->d_name[0] != '.') files[e->d_name] = textOf(folder + e->d_name);
         closedir(d);
     }
     return files;
@@ -161,10 +152,10 @@ TEST_F(AssetsStorage, TheManagersOwnFoldersAreNeverEnteredThroughALink) {
             Director::getInstance()->getEventDispatcher()->removeEventListener(listener);
             ex->release();
         }
-        EXPECT_EQ(contentOf(store + "p/f2.txt"), expectedText("p", 2)) << where;
+        EXPECT_EQ(textOf(store + "p/f2.txt"), expectedText("p", 2)) << where;
         EXPECT_EQ(filesOf(outside), outsideFiles) << where;
-        EXPECT_FALSE(there(store + ".download")) << where;
-        EXPECT_FALSE(there(store + ".staging")) << where;
+        EXPECT_FALSE(present(store + ".download")) << where;
+        EXPECT_FALSE(present(store + ".staging")) << where;
     }
 }
 
@@ -215,8 +206,8 @@ TEST_F(AssetsStorage, TwoManagersOverOneStorageEachLandTheirOwnPackage) {
             wrong += files[std::string("f") + std::to_string(i) + ".txt"] != expectedText(prefix, i);
         EXPECT_EQ(wrong, 0) << prefix;
     }
-    EXPECT_FALSE(there(store + ".download"));
-    EXPECT_FALSE(there(store + ".staging"));
+    EXPECT_FALSE(present(store + ".download"));
+    EXPECT_FALSE(present(store + ".staging"));
     for (Run& r : runs) r.manager->release();
     runFramesUntil([n = 0]() mutable { return ++n > 2; });
 }

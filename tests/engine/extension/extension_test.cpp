@@ -39,20 +39,15 @@
 
 #include "support/silent_server.h"
 
+#include "files.h"
+
 using namespace cc;
 using namespace cc::extension;
+using extension_test_files::textOf;
 
 namespace {
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return "<none>";
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-bool exists(const std::string& path) { return readFile(path) != "<none>"; }
+bool exists(const std::string& path) { return textOf(path) != "<none>"; }
 
 // Counts the control events the script engine receives.
 class ControlEngine : public ScriptEngineProtocol {
@@ -171,8 +166,8 @@ TEST(PackageEntries, OnlyRelativeNamesInsideTheDirectoryPass) {
 TEST_F(Packages, AGoodPackageLandsItsFiles) {
     std::string error;
     ASSERT_TRUE(assets::unzipInto(dir + "srv/good.zip", store, 1 << 20, error)) << error;
-    EXPECT_EQ(readFile(store + "a.txt"), "alpha");
-    EXPECT_EQ(readFile(store + "sub/b.txt"), "beta");
+    EXPECT_EQ(textOf(store + "a.txt"), "alpha");
+    EXPECT_EQ(textOf(store + "sub/b.txt"), "beta");
     EXPECT_FALSE(FileUtils::getInstance()->isDirectoryExist(store + ".staging"));
 }
 
@@ -195,7 +190,7 @@ TEST_F(Packages, RefusedPackagesLandNothing) {
     EXPECT_FALSE(exists(store + "ok.txt"));
     EXPECT_FALSE(exists(dir + "evil.txt"));
     EXPECT_FALSE(exists("/tmp/srv-abs.txt"));
-    EXPECT_EQ(readFile(store + "a.txt"), "old");
+    EXPECT_EQ(textOf(store + "a.txt"), "old");
 }
 
 // A name of 1024 bytes or more is refused by the length its header gives; the
@@ -208,12 +203,12 @@ TEST_F(Packages, LongNamesAndStagingEntriesAreRefusedWholly) {
         EXPECT_EQ(error.rfind("refused entry", 0), 0u) << package << ": " << error;
         EXPECT_FALSE(exists(store + "ok.txt")) << package;
     }
-    EXPECT_EQ(readFile(store + "a.txt"), "old");
+    EXPECT_EQ(textOf(store + "a.txt"), "old");
     std::string error;
     ASSERT_TRUE(assets::unzipInto(dir + "srv/deep.zip", store, 1 << 20, error)) << error;
     std::string deep;
     for (int i = 0; i < 5; ++i) deep += std::string(200, 'd') + "/";
-    EXPECT_EQ(readFile(store + deep + "f.txt"), "deep");
+    EXPECT_EQ(textOf(store + deep + "f.txt"), "deep");
 }
 
 // Packages in the forms common tools write: stored, deflate and bzip2 entries
@@ -250,8 +245,7 @@ TEST_F(Packages, PackagesInTheFormsToolsWriteLandTheirFiles) {
         std::string to = dir + "land-" + c.package + "/", error;
         ASSERT_TRUE(FileUtils::getInstance()->createDirectory(to));
         EXPECT_TRUE(assets::unzipInto(dir + "zips/" + c.package, to, 1 << 20, error)) << c.package << ": " << error;
-        for (const auto& [name, text] : c.files)
-            EXPECT_EQ(readFile(to + name), chunk(text)) << c.package << " " << name;
+        for (const auto& [name, text] : c.files) EXPECT_EQ(textOf(to + name), chunk(text)) << c.package << " " << name;
     }
     // The Zip64 sizes are the entries' own: 12 and 17 bytes.
     std::string error;
@@ -364,7 +358,7 @@ TEST_F(Packages, UpdatesReportOnTheMainThreadInLaterFrames) {
     ASSERT_FALSE(seen.empty());
     EXPECT_EQ(seen.back(), "success");
     EXPECT_FALSE(offThread);
-    EXPECT_EQ(readFile(dir + "am-store/a.txt"), "alpha");
+    EXPECT_EQ(textOf(dir + "am-store/a.txt"), "alpha");
     EXPECT_EQ(UserDefault::getInstance()->getStringForKey(("current-version-code:" + url + "good.zip").c_str()), "3");
 
     // The manifest manager: the check and each asset come in frames of their own.
@@ -398,8 +392,8 @@ TEST_F(Packages, UpdatesReportOnTheMainThreadInLaterFrames) {
     EXPECT_EQ(codes.back(), int(Code::UPDATE_FAILED));
     EXPECT_EQ(std::count(codes.begin(), codes.end(), int(Code::ASSET_UPDATED)), 2);
     EXPECT_EQ(std::count(codes.begin(), codes.end(), int(Code::ERROR_UPDATING)), 1);
-    EXPECT_EQ(readFile(dir + "ex-store/plain.txt"), "plain");
-    EXPECT_EQ(readFile(dir + "ex-store/sub/b.txt"), "beta");
+    EXPECT_EQ(textOf(dir + "ex-store/plain.txt"), "plain");
+    EXPECT_EQ(textOf(dir + "ex-store/sub/b.txt"), "beta");
     EXPECT_FALSE(exists(dir + "out.txt"));
     EXPECT_FALSE(offThread);
     Director::getInstance()->getEventDispatcher()->removeEventListener(listener);
@@ -530,7 +524,7 @@ TEST_F(Packages, APackageThatCannotLandWholeLeavesTheInstalledVersion) {
         EXPECT_FALSE(assets::unzipInto(dir + "srv/" + c.package, store, 1 << 20, error)) << c.package;
         EXPECT_EQ(error, c.error);
         for (const char* name : {"a.txt", "c.txt", "b/x.txt"})
-            EXPECT_EQ(readFile(store + name), std::string("v1 ") + name) << c.package;
+            EXPECT_EQ(textOf(store + name), std::string("v1 ") + name) << c.package;
         EXPECT_FALSE(exists(store + ".staging")) << c.package;
     }
 }
@@ -562,12 +556,12 @@ TEST_F(Packages, EntriesOfTheOtherKindThanTheirPlaceAreRefused) {
         std::string error;
         EXPECT_EQ(assets::unzipInto(zip, store, 1 << 20, error), c.error == nullptr) << names;
         EXPECT_EQ(error, c.error ? c.error : "") << names;
-        EXPECT_EQ(readFile(store + "c.txt"), c.error ? "old" : "c.txt") << names;
+        EXPECT_EQ(textOf(store + "c.txt"), c.error ? "old" : "c.txt") << names;
         struct stat st;
         EXPECT_EQ(lstat((store + "n").c_str(), &st) == 0, c.error == nullptr) << names;
     }
-    EXPECT_EQ(readFile(store + "n/y.txt"), "n/y.txt");
-    EXPECT_EQ(readFile(store + "b/z/w.txt"), "b/z/w.txt");
+    EXPECT_EQ(textOf(store + "n/y.txt"), "n/y.txt");
+    EXPECT_EQ(textOf(store + "b/z/w.txt"), "b/z/w.txt");
 }
 
 // Runs a function on a thread of its own without the capabilities that pass
@@ -615,8 +609,8 @@ TEST_F(Packages, AFailedPlacingPutsBackWhatItReplaced) {
         EXPECT_FALSE(r.ok);
         EXPECT_EQ(r.error, "cannot place locked/y.txt");
     }
-    EXPECT_EQ(readFile(store + "a.txt"), "v1 a.txt");
-    EXPECT_EQ(readFile(store + "locked/y.txt"), "v1 locked/y.txt");
+    EXPECT_EQ(textOf(store + "a.txt"), "v1 a.txt");
+    EXPECT_EQ(textOf(store + "locked/y.txt"), "v1 locked/y.txt");
     EXPECT_FALSE(FileUtils::getInstance()->isDirectoryExist(store + "new"));
     EXPECT_FALSE(FileUtils::getInstance()->isDirectoryExist(store + ".staging"));
 }
@@ -636,7 +630,7 @@ TEST_F(Packages, EntriesNamedLikeTheDownloadsLandAndStay) {
     framesUntil([&] { return !seen.empty(); });
     EXPECT_EQ(seen, std::vector<std::string>{"success"});
     for (const char* name : {"a.txt", "package.zip", "data.zip"})
-        EXPECT_EQ(readFile(dir + "am-store/" + name), std::string("v2 ") + name);
+        EXPECT_EQ(textOf(dir + "am-store/" + name), std::string("v2 ") + name);
     EXPECT_FALSE(exists(dir + "am-store/.download"));
 
     // The manifest manager: a compressed asset data.zip holding data.zip, and
@@ -663,10 +657,10 @@ TEST_F(Packages, EntriesNamedLikeTheDownloadsLandAndStay) {
                                                 std::to_string(int(Code::ERROR_DECOMPRESS)) + " twice.zip " + refused,
                                                 std::to_string(int(Code::ERROR_UPDATING)) + " twice.zip ",
                                                 std::to_string(int(Code::UPDATE_FAILED)) + "  "}));
-    EXPECT_EQ(readFile(dir + "ex-store/data.zip"), "v2 data.zip");
-    EXPECT_EQ(readFile(dir + "ex-store/package.zip"), "v2 package.zip");
-    EXPECT_EQ(readFile(dir + "ex-store/a.txt"), "v2 a.txt");  // from data.zip
-    EXPECT_EQ(readFile(dir + "ex-store/c.txt"), "v1 c.txt");  // twice.zip replaced nothing
+    EXPECT_EQ(textOf(dir + "ex-store/data.zip"), "v2 data.zip");
+    EXPECT_EQ(textOf(dir + "ex-store/package.zip"), "v2 package.zip");
+    EXPECT_EQ(textOf(dir + "ex-store/a.txt"), "v2 a.txt");  // from data.zip
+    EXPECT_EQ(textOf(dir + "ex-store/c.txt"), "v1 c.txt");  // twice.zip replaced nothing
     EXPECT_FALSE(exists(dir + "ex-store/.download"));
     letGo(ex, listener);
 }
