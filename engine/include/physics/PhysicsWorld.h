@@ -140,6 +140,9 @@ public:
 protected:
     explicit PhysicsWorld(Scene& scene);
     void simulate(float dt);
+    // Puts the joint's constraints in the solver or takes them out, as its
+    // state, its bodies and what the solver can solve say (the world unlocked).
+    void placeInSolver(PhysicsJoint* joint);
     void flushPending();
     void dispatch(PhysicsContact* contact);
     void doRemoveJoint(PhysicsJoint* joint, bool destroy);

@@ -179,20 +179,61 @@ void PhysicsWorld::detachShapeCp(PhysicsShape* shape) {
         if (cpShapeGetSpace(s) == _space) cpSpaceRemoveShape(_space, s);
 }
 
+namespace {
+
+// What the solver takes a body to resist a push and a turn with: the inverses
+// of its mass and moment, none for a body that is not dynamic or whose mass
+// or moment is infinite.
+void inverses(const cpBody* b, double& mass, double& moment) {
+    mass = moment = 0.0;
+    if (cpBodyGetType(const_cast<cpBody*>(b)) != CP_BODY_TYPE_DYNAMIC) return;
+    double m = cpBodyGetMass(b), i = cpBodyGetMoment(b);
+    if (m > 0.0 && std::isfinite(m)) mass = 1.0 / m;
+    if (i > 0.0 && std::isfinite(i)) moment = 1.0 / i;
+}
+
+bool turnsOnly(const cpConstraint* c) {
+    return cpConstraintIsDampedRotarySpring(c) || cpConstraintIsGearJoint(c) || cpConstraintIsRotaryLimitJoint(c) ||
+           cpConstraintIsRatchetJoint(c) || cpConstraintIsSimpleMotor(c);
+}
+
+// The solver stops the process on a constraint it cannot solve: a turning one
+// whose two bodies can neither of them turn (a spring between a static body
+// and one whose rotation is off), or any other whose two bodies can neither
+// of them move.
+bool solvable(const cpConstraint* c) {
+    double massA, momentA, massB, momentB;
+    inverses(cpConstraintGetBodyA(c), massA, momentA);
+    inverses(cpConstraintGetBodyB(c), massB, momentB);
+    return turnsOnly(c) ? momentA + momentB > 0.0 : massA + massB > 0.0;
+}
+
+}  // namespace
+
 void PhysicsWorld::refreshJoint(PhysicsJoint* joint) {
     if (!joint) return;
     whenUnlocked([this, joint]() {
         // A joint removed meanwhile has already left the solver.
         if (std::find(_joints.begin(), _joints.end(), joint) == _joints.end()) return;
-        bool wanted = joint->getWorld() == this && joint->isEnabled() && joint->getBodyA() && joint->getBodyB() &&
-                      cpBodyGetSpace(joint->getBodyA()->cpBodyPtr()) == _space &&
-                      cpBodyGetSpace(joint->getBodyB()->cpBodyPtr()) == _space;
-        for (cpConstraint* c : joint->cpConstraints()) {
-            bool in = cpConstraintGetSpace(c) == _space;
-            if (wanted && !in) cpSpaceAddConstraint(_space, c);
-            if (!wanted && in) cpSpaceRemoveConstraint(_space, c);
-        }
+        placeInSolver(joint);
     });
+}
+
+void PhysicsWorld::placeInSolver(PhysicsJoint* joint) {
+    bool wanted = joint->getWorld() == this && joint->isEnabled() && joint->getBodyA() && joint->getBodyB() &&
+                  cpBodyGetSpace(joint->getBodyA()->cpBodyPtr()) == _space &&
+                  cpBodyGetSpace(joint->getBodyB()->cpBodyPtr()) == _space;
+    for (cpConstraint* c : joint->cpConstraints()) {
+        bool in = cpConstraintGetSpace(c) == _space;
+        bool placed = wanted && solvable(c);
+        if (placed && !in) cpSpaceAddConstraint(_space, c);
+        if (!placed && in) {
+            if (wanted)
+                log("PhysicsWorld: a joint waits out of the solver while neither of its bodies can %s",
+                    turnsOnly(c) ? "turn" : "move");
+            cpSpaceRemoveConstraint(_space, c);
+        }
+    }
 }
 
 // --- bodies
@@ -381,6 +422,9 @@ bool PhysicsWorld::isInTransition() const {
 
 void PhysicsWorld::simulate(float dt) {
     syncBodiesFromNodes();
+    // A body's kind, mass or moment may have changed since its joints were
+    // placed: each joint is placed again as the solver can solve it now.
+    for (PhysicsJoint* joint : _joints) placeInSolver(joint);
     {
         Busy busy(_busy);
         cpSpaceStep(_space, dt);

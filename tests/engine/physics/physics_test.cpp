@@ -1,5 +1,6 @@
 // The physics world as a player sees it: falling, resting, contacts and their
 // order, filtering, queries, joints, and changes made from inside callbacks.
+#include <chipmunk/chipmunk.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -896,4 +897,61 @@ TEST(Physics, EachJointKindHoldsWhatItPromises) {
     EXPECT_NEAR(motor.first->getAngularVelocity() - motor.second->getAngularVelocity(), 3.f, 0.1f);
     EXPECT_NEAR(relAngle(rotary.first, rotary.second), 0.f, 1.f);
     EXPECT_NEAR(groove.second->getPosition().y, 400.f, 1.f);  // slides along the groove, does not fall
+}
+
+// The solver stops the process on a joint it cannot solve: a turning joint
+// whose bodies can neither of them turn, or any other whose bodies can
+// neither of them move. Such a joint waits out of the solver, said once, and
+// goes back in once one of its bodies can.
+TEST(Physics, AJointTheSolverCannotSolveWaitsUntilItCan) {
+    struct Case {
+        const char* what;
+        bool turnsOnly;
+        std::function<PhysicsJoint*(PhysicsBody*, PhysicsBody*)> make;
+        std::function<void(PhysicsBody*)> stop;   // makes a body unable to take the joint
+        std::function<void(PhysicsBody*)> start;  // and able again
+    } cases[] = {
+        {"a rotary spring, rotation off", true,
+         [](PhysicsBody* a, PhysicsBody* b) { return PhysicsJointRotarySpring::construct(a, b, 10.f, 0.5f); },
+         [](PhysicsBody* b) { b->setRotationEnable(false); }, [](PhysicsBody* b) { b->setRotationEnable(true); }},
+        {"a gear, rotation off", true,
+         [](PhysicsBody* a, PhysicsBody* b) { return PhysicsJointGear::construct(a, b, 0.f, 2.f); },
+         [](PhysicsBody* b) { b->setRotationEnable(false); }, [](PhysicsBody* b) { b->setRotationEnable(true); }},
+        {"a spring, both static", false,
+         [](PhysicsBody* a, PhysicsBody* b) {
+             return PhysicsJointSpring::construct(a, b, Vec2::ZERO, Vec2::ZERO, 10.f, 0.5f);
+         },
+         [](PhysicsBody* b) { b->setDynamic(false); }, [](PhysicsBody* b) { b->setDynamic(true); }},
+        {"a pin, both static", false,
+         [](PhysicsBody* a, PhysicsBody* b) { return PhysicsJointPin::construct(a, b, Vec2(50, 400)); },
+         [](PhysicsBody* b) { b->setDynamic(false); }, [](PhysicsBody* b) { b->setDynamic(true); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        World w;
+        Node* anchor = w.ball(0, 400);
+        anchor->getPhysicsBody()->setDynamic(false);
+        Node* bob = w.ball(100, 400);
+        PhysicsBody* body = bob->getPhysicsBody();
+        PhysicsJoint* j = c.make(anchor->getPhysicsBody(), body);
+        ASSERT_NE(j, nullptr);
+        w.world->addJoint(j);
+        frames(2);
+        auto inSolver = [&] { return cpConstraintGetSpace(j->cpConstraints()[0]) == w.world->cpSpacePtr(); };
+        EXPECT_TRUE(inSolver());
+        // Made unsolvable after it was placed, as a script may do at any time.
+        LogSink::getInstance()->clear();
+        c.stop(body);
+        frames(3);
+        EXPECT_FALSE(inSolver());
+        EXPECT_EQ(j->getWorld(), w.world) << "the joint stays the world's";
+        EXPECT_EQ(LogSink::getInstance()->lines(),
+                  std::vector<std::string>{std::string("PhysicsWorld: a joint waits out of the solver while neither "
+                                                       "of its bodies can ") +
+                                           (c.turnsOnly ? "turn" : "move")});
+        c.start(body);
+        frames(2);
+        EXPECT_TRUE(inSolver());
+        w.world->removeJoint(j);
+    }
 }
