@@ -165,40 +165,11 @@ void runGlow(benchmark::State& state, bool glow) {
 }
 
 void runOutline(benchmark::State& state, int outline, float fontSize, const std::string& text) {
-    if (!setUp()) {
-        state.SkipWithError("no GL context");
-        return;
-    }
-    Director* director = Director::getInstance();
-    double seconds = 0.0, cpu = 0.0;
-    long rounds = 0;
-    for (auto _ : state) {
-        Scene* scene = Scene::create();
-        director->replaceScene(scene);
-        director->drawScene();
-        PoolManager::getInstance()->getCurrentPool()->clear();
-        auto start = std::chrono::steady_clock::now();
-        const std::clock_t cpuStart = std::clock();
+    runFirstDraw(state, [&]() -> Node* {
         Label* label = Label::createWithTTF(text, kFont, fontSize);
-        if (!label) {
-            state.SkipWithError("the font cannot be read");
-            return;
-        }
-        label->enableOutline(Color4B::RED, outline);
-        label->setPosition(480.f, 320.f);
-        scene->addChild(label);
-        director->drawScene();
-        glFinish();
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        cpu += double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
-        scene->removeAllChildren();
-        PoolManager::getInstance()->getCurrentPool()->clear();
-        ++rounds;
-    }
-    if (rounds > 0) {
-        state.counters["ms_first_frame"] = seconds * 1000.0 / double(rounds);
-        state.counters["cpu_ms"] = cpu * 1000.0 / double(rounds);
-    }
+        if (label) label->enableOutline(Color4B::RED, outline);
+        return label;
+    });
 }
 
 std::string printable() {
