@@ -1,5 +1,6 @@
 #include "skeleton/SkeletonJson.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 
@@ -271,8 +272,52 @@ bool is_ancestor(const BoneData* ancestor, const BoneData* bone) {
     return false;
 }
 
+bool is_version_text(const char* text) {
+    if (!text || !isdigit(static_cast<unsigned char>(text[0]))) return false;
+    size_t n = 0;
+    for (; text[n]; ++n) {
+        unsigned char c = static_cast<unsigned char>(text[n]);
+        if (n >= 32 || !(isalnum(c) || c == '.' || c == '-' || c == '_' || c == '+')) return false;
+    }
+    return strchr(text, '.') != nullptr;
+}
+
+// The tool version the "skeleton" object gives: the first string member other
+// than the hash that reads as a version ("2.1.27", "3.8.99"), or none. Tools
+// have stored it under more than one key, so it is found by its form.
+const char* file_version(const JsonNode* root) {
+    const JsonNode* skeleton = jsonGetItem(root, "skeleton");
+    for (const JsonNode* member = skeleton ? skeleton->child : nullptr; member; member = member->next)
+        if (member->type == JSON_STRING && !equals(member->name, "hash") && is_version_text(member->valueString))
+            return member->valueString;
+    return nullptr;
+}
+
+// This reader reads the layout whose skins are an object keyed by skin name.
+// Later tools write them as an array of {name, attachments}, whose members it
+// would take for slots and attachments (no skin, or "Region not found" for a
+// slot's name), so such a file, like a document that is no object, is refused
+// by its layout, with the version the file gives. False with the error set.
+bool check_layout(SkeletonJson* self, const JsonNode* root) {
+    if (root->type != JSON_OBJECT) {
+        set_error(self, "Unsupported skeleton layout: the document is not an object", nullptr);
+        return false;
+    }
+    const JsonNode* skins = jsonGetItem(root, "skins");
+    if (!skins || skins->type == JSON_OBJECT) return true;
+    const char* version = file_version(root);
+    set_error(self,
+              version ? "Unsupported skeleton layout: skins is not an object keyed by skin name, as the 2.1 layout "
+                        "this runtime reads has it; the file gives version "
+                      : "Unsupported skeleton layout: skins is not an object keyed by skin name, as the 2.1 layout "
+                        "this runtime reads has it; the file gives no version",
+              version);
+    return false;
+}
+
 // Everything before the animations; false with the error set.
 bool read_setup(SkeletonJson* self, const JsonNode* root, SkeletonData* data) {
+    if (!check_layout(self, root)) return false;
     if (const JsonNode* skeleton = jsonGetItem(root, "skeleton")) {
         data->width = jsonGetFloat(skeleton, "width", 0);
         data->height = jsonGetFloat(skeleton, "height", 0);

@@ -161,7 +161,12 @@ void SkeletonRenderer::loadFromFile(const std::string& skeletonDataFile, Atlas* 
     } else {
         data = readSkeletonDataFile(json, skeletonDataFile.c_str());
     }
-    if (!data) cc::log("Skeleton: cannot read %s: %s", skeletonDataFile.c_str(), json->error ? json->error : "");
+    // One line per read that left something out: the file refused, or read
+    // without an animation the reader discarded (its error is the last one).
+    if (!data)
+        cc::log("Skeleton: cannot read %s: %s", skeletonDataFile.c_str(), json->error ? json->error : "");
+    else if (json->error)
+        cc::log("Skeleton: %s: an animation was left out: %s", skeletonDataFile.c_str(), json->error);
     SkeletonJson_dispose(json);
     adoptSkeletonData(data, true);
 }

@@ -201,6 +201,56 @@ TEST(SkeletonRendererPose, UnreadableFilesGiveAnEmptyNodeAndALogLine) {
     EXPECT_FALSE(noAtlas->setAttachment("left", "a"));
 }
 
+// What the reader left out reaches the log once per read, with the file's
+// name: an animation it discarded (bone flips are not read) and a file of a
+// layout it does not read. A file read whole logs nothing.
+TEST(SkeletonRendererPose, WhatTheReaderLeavesOutIsLoggedOnceWithTheFile) {
+    Pair pair;
+    std::string text = sktest::fixtureText("pair.json");
+    const std::string walk = R"("walk": {)";
+    ASSERT_NE(text.find(walk), std::string::npos);
+    std::string flips = text;
+    flips.replace(flips.find(walk), walk.size(),
+                  R"("flip": { "bones": { "arm": { "flipX": [ { "time": 0, "x": true } ] } } }, )" + walk);
+    pair.dir.write("flips.json", flips);
+    // The pair's first slot in the layout of later tools.
+    const std::string later = R"({
+"skeleton": { "hash": "later", "version": "3.8.99", "width": 8, "height": 8 },
+"bones": [ { "name": "root" } ],
+"slots": [ { "name": "left", "bone": "root", "attachment": "a" } ],
+"skins": [ { "name": "default", "attachments": { "left": { "a": { "width": 8, "height": 8 } } } } ],
+"animations": { "walk": { "bones": { "root": { "rotate": [ { "time": 0, "angle": 0 } ] } } } }
+})";
+    pair.dir.write("later.json", later);
+
+    struct Case {
+        std::string file;
+        bool loads;
+        std::string line;  // empty: no line
+    };
+    const Case cases[] = {
+        {pair.json(), true, ""},
+        {pair.dir.file("flips.json"), true,
+         "Skeleton: " + pair.dir.file("flips.json") +
+             ": an animation was left out: Invalid timeline type for a bone: flipX"},
+        {pair.dir.file("later.json"), false,
+         "Skeleton: cannot read " + pair.dir.file("later.json") +
+             ": Unsupported skeleton layout: skins is not an object keyed by skin name, as the 2.1 layout this "
+             "runtime reads has it; the file gives version 3.8.99"},
+    };
+    for (const Case& c : cases) {
+        cc::LogSink::getInstance()->clear();
+        auto* node = skeleton::SkeletonAnimation::createWithFile(c.file, pair.atlas());
+        EXPECT_EQ(node->getSkeleton() != nullptr, c.loads) << c.file;
+        EXPECT_EQ(logLinesContaining("Skeleton:"), c.line.empty() ? 0 : 1) << c.file;
+        if (!c.line.empty()) EXPECT_EQ(logLinesContaining(c.line), 1) << c.file;
+        if (c.loads) {
+            EXPECT_NE(node->setAnimation(0, "walk", true), nullptr) << c.file;
+            EXPECT_EQ(node->setAnimation(0, "flip", true), nullptr) << c.file;
+        }
+    }
+}
+
 TEST(SkeletonRendererDebug, SlotsAndBonesGiveOutlinesLinesAndPoints) {
     Pair pair;
     auto* node = SkeletonRenderer::createWithFile(pair.json(), pair.atlas());

@@ -314,6 +314,8 @@ TEST(SkeletonReader, MalformedInputIsRejectedWithBalancedStorage) {
         {doc("", "", R"("bones": {"ghost": {}})"), "Bone not found: ghost", true},
         {doc("", "", R"("bones": {"a": {"rotate": [{"time": 0}], "Shear": [{"time": 0}]}})"),
          "Invalid timeline type for a bone: Shear", true},
+        {doc("", "", R"("bones": {"a": {"flipX": [{"time": 0, "x": true}]}})"),
+         "Invalid timeline type for a bone: flipX", true},
         {doc("", "", R"("ffd": {"default": {"s0": {"ghost": [{"time": 0}]}}})"), "Attachment not found: ghost", true},
         {doc("", "", R"("ffd": {"nobody": {}})"), "Skin not found: nobody", true},
         {doc("", "", R"("ffd": {"default": {"s0": {"m": [{"time": 0, "offset": 5, "vertices": [1, 2]}]}}})"),
@@ -390,5 +392,59 @@ TEST(SkeletonReader, LoadAndDisposeBalanceAndErrorsAreCut) {
     EXPECT_FLOAT_EQ(data->slots[1]->r, 1);
     EXPECT_FLOAT_EQ(data->slots[1]->g, -1);
     EXPECT_FLOAT_EQ(data->slots[1]->a, 0);
+    SkeletonData_dispose(data);
+}
+
+// Skins as an array of {name, attachments} (the layout of later tools) and
+// documents that are no object are refused with the version the file gives;
+// a version alone refuses nothing.
+TEST(SkeletonReader, LayoutsItDoesNotReadAreRefusedWithTheirVersion) {
+    const std::string later =
+        R"("bones": [{"name": "root"}], "slots": [{"name": "s", "bone": "root", "attachment": "a"}],
+      "skins": [{"name": "default", "attachments": {"s": {"a": {"path": "arm"}}}}])";
+    const std::string refused =
+        "Unsupported skeleton layout: skins is not an object keyed by skin name, as the 2.1 "
+        "layout this runtime reads has it; the file gives ";
+    const struct {
+        std::string json;
+        std::string error;  // empty: the file loads
+    } cases[] = {
+        {R"({"skeleton": {"hash": "h", "version": "3.8.99", "width": 10}, )" + later + "}", refused + "version 3.8.99"},
+        {R"({"skeleton": {"hash": "4.1", "images": "./images/", "tool": "4.1.23-beta"}, )" + later + "}",
+         refused + "version 4.1.23-beta"},
+        {"{" + later + "}", refused + "no version"},
+        {R"({"skeleton": {"hash": "3.8", "images": "./3.8/", "version": "3.8\nforged"}, )" + later + "}",
+         refused + "no version"},
+        {R"({"bones": [], "skins": "default"})", refused + "no version"},
+        {R"([{"bones": []}])", "Unsupported skeleton layout: the document is not an object"},
+        {R"("skeleton")", "Unsupported skeleton layout: the document is not an object"},
+        {R"({"skeleton": {"version": "3.8.99"}, "bones": [{"name": "root"}],
+            "slots": [{"name": "s", "bone": "root", "attachment": "a"}],
+            "skins": {"default": {"s": {"a": {"path": "arm"}}}}})",
+         ""},
+        {R"({"bones": [{"name": "root"}], "skins": {}})", ""},
+    };
+    sktest::Hero hero;
+    for (const auto& c : cases) {
+        SK_FREE(hero.json->error);
+        hero.json->error = nullptr;
+        sktest::AllocationCounter counter;
+        SkeletonData* data = hero.read(c.json);
+        if (c.error.empty()) {
+            ASSERT_NE(data, nullptr) << c.json << ": " << hero.json->error;
+            EXPECT_EQ(hero.json->error, nullptr) << c.json;
+            EXPECT_EQ(data->bonesCount, 1) << c.json;
+        } else {
+            EXPECT_EQ(data, nullptr) << c.json;
+            ASSERT_NE(hero.json->error, nullptr) << c.json;
+            EXPECT_EQ(hero.json->error, c.error) << c.json;
+        }
+        SkeletonData_dispose(data);
+        EXPECT_EQ(counter.live(), hero.json->error ? 1 : 0) << c.json;
+    }
+    // The hand-made file, which gives a version of the layout it has, loads.
+    SkeletonData* data = hero.read(sktest::fixtureText("hero.json"));
+    ASSERT_NE(data, nullptr) << hero.json->error;
+    EXPECT_GT(data->skinsCount, 0);
     SkeletonData_dispose(data);
 }
