@@ -243,7 +243,9 @@ TEST(SkeletonRendererPose, WhatTheReaderLeavesOutIsLoggedOnceWithTheFile) {
         auto* node = skeleton::SkeletonAnimation::createWithFile(c.file, pair.atlas());
         EXPECT_EQ(node->getSkeleton() != nullptr, c.loads) << c.file;
         EXPECT_EQ(logLinesContaining("Skeleton:"), c.line.empty() ? 0 : 1) << c.file;
-        if (!c.line.empty()) EXPECT_EQ(logLinesContaining(c.line), 1) << c.file;
+        if (!c.line.empty()) {
+            EXPECT_EQ(logLinesContaining(c.line), 1) << c.file;
+        }
         if (c.loads) {
             EXPECT_NE(node->setAnimation(0, "walk", true), nullptr) << c.file;
             EXPECT_EQ(node->setAnimation(0, "flip", true), nullptr) << c.file;
