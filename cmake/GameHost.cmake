@@ -33,7 +33,8 @@ set(GAME_HOST_GTEST_ENV
 # folder (no timings of a previous run yet) starts them in the order they were
 # added, and a long test begun last keeps one core busy while the other idles.
 set(GAME_HOST_TEST_COSTS
-    game_host_test=15 ui_tests=12 lua.binding_fuzz.1_8=11 lua.binding_fuzz.9_16=11 extension_tests=10
+    game_host_test=15 ui_tests=12 lua.binding_fuzz.1_4=11 lua.binding_fuzz.5_8=11 lua.binding_fuzz.9_12=11
+    lua.binding_fuzz.13_16=11 extension_tests=20
     studio_tests=8 drawing_test=7 skeleton_fuzz_json=6 window_input_test=6 lua.ccui_new_sweep_spec=5
     bindings_network_test=5 engine_base_test=5 skeleton_fuzz_atlas=5 network_tests=4 physics_tests=4
     lua.cc_assets_manager_spec=4 lua.example_game_spec=3 skeleton_nodes_test=3 engine_2d_tree_test=3
@@ -114,8 +115,14 @@ function(game_host_gtest)
       set(test ${T_NAME}.shard${n}of${T_SHARDS})
     endif()
     add_test(NAME ${test} COMMAND ${T_NAME} --gtest_color=no WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    # The shards of one executable run side by side in one game folder: each
+    # keeps its writable folder (and so its user defaults) apart.
+    set(env ${GAME_HOST_GTEST_ENV})
+    if(T_SHARDS GREATER 1)
+      list(TRANSFORM env REPLACE "^XDG_DATA_HOME=.*$" "XDG_DATA_HOME=${GAME_HOST_TEST_DATA_HOME}/shard${n}")
+    endif()
     set_tests_properties(${test} PROPERTIES
-      ENVIRONMENT "${GAME_HOST_GTEST_ENV};GTEST_TOTAL_SHARDS=${T_SHARDS};GTEST_SHARD_INDEX=${i}${own_process}")
+      ENVIRONMENT "${env};GTEST_TOTAL_SHARDS=${T_SHARDS};GTEST_SHARD_INDEX=${i}${own_process}")
     game_host_test_cost(${test})
   endforeach()
 endfunction()
