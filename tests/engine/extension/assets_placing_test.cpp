@@ -532,6 +532,8 @@ TEST_F(AssetsPlacing, ARecordThatLeadsOutOfItsStorageIsRefused) {
         installVersion1();
         makeOutside(outside);
         std::string text = recordText(c.recordKey, "999", c.items);
+        // What an earlier run may have left under another user default.
+        if (c.recordKey != key) UserDefault::getInstance()->setStringForKey(c.recordKey.c_str(), "");
         FileUtils::getInstance()->createDirectory(store + ".staging/");
         std::ofstream(store + ".staging/placing") << text;
         std::ofstream(store + ".staging/1.old") << "planted";
