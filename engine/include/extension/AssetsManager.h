@@ -349,8 +349,8 @@ private:
     network::HttpTransfer _transfer;
 };
 // True when an entry name may land inside a directory: relative, without ".." or
-// NUL bytes, and not inside the staging directory ".staging" or the downloads'
-// ".download".
+// NUL bytes, and not inside the staging directory ".staging", the downloads'
+// ".download" or ".unreadable" (what records that do not read left).
 bool safeEntryName(const std::string& name);
 // Unpacks a zip file into dir (ending in '/', inside the writable path):
 // every entry checked first, then unpacked into a staging directory and moved

@@ -122,7 +122,7 @@ void AssetsManager::setStoragePath(const char* path) {
     if (_storagePath.back() != '/') _storagePath += '/';
     // A placing a process left here unfinished is finished or undone before
     // getVersion() or the game reads the storage.
-    if (FileUtils::getInstance()->createDirectory(_storagePath)) assets::recoverStorage(_storagePath);
+    if (FileUtils::getInstance()->createDirectory(_storagePath)) assets::recoverStorage(_storagePath, versionKey());
 }
 
 void AssetsManager::setUserObject(Ref* object) {

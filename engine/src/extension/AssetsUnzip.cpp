@@ -4,8 +4,9 @@
 // calls only (no FileUtils, no log, no user defaults), so that a worker
 // thread can run it: the folder is confined to the writable path once, on
 // the caller's thread, before, and opened; what lies below it is reached
-// through that descriptor (the *at calls), and the managers' own folders
-// ".staging" and ".download" are never entered through a link.
+// through that descriptor (the *at calls) one folder at a time, and no link
+// on the way is followed, nor are the managers' own folders ".staging",
+// ".download" and ".unreadable" entered through one.
 //
 // A placing runs with the storage folder locked (flock on the folder, which
 // the kernel drops when its process dies), so a lock that can be taken tells
@@ -16,7 +17,10 @@
 // set aside in the staging folder; the version saved; the record removed and
 // the staging folder with it. A recovery that finds the record finishes a
 // placing whose every file is in place (saving the version the record names)
-// and undoes any other one from what the disk shows.
+// and undoes any other one from what the disk shows. A record is believed
+// only as far as it stays in its storage: an item whose path an entry could
+// not land at, or a key that is no version key, makes it a record that
+// does not read, whose staging folder is set aside, never emptied.
 #include "extension/AssetsUnzip.h"
 
 #include <dirent.h>
@@ -26,6 +30,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -52,6 +57,10 @@ namespace {
 const char* const STAGING_NAME = ".staging";
 // The directory below the target that downloads are kept in until they are unpacked.
 const char* const DOWNLOAD_NAME = ".download";
+// The folder below the storage where the staging folders of records that do
+// not read are set aside, each under a number of its own; no entry lands
+// there (safeEntryName) and no recovery or unpacking empties it.
+const char* const UNREADABLE_NAME = ".unreadable";
 // The placing's record in the staging folder, and the name it is written under first.
 const char* const RECORD_NAME = "placing";
 const char* const RECORD_TEMP_NAME = "placing.part";
@@ -157,14 +166,63 @@ bool makePackageFolders(const std::string& path) {
     }
 }
 
-bool presentAt(int dir, const std::string& name) {
-    struct stat st;
-    return fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+// The folder that holds a path below dir (a landing path: no ".", ".." or
+// empty part), reached one folder at a time with O_NOFOLLOW | O_DIRECTORY,
+// so that no link on the way is followed: the moves and removals of a
+// placing act on leaf() relative to fd(). fd() is -1 when a folder on the
+// way is missing (gone() true), a link or a file (gone() true too: nothing
+// of the storage is below it), or cannot be opened.
+class ParentOf {
+public:
+    ParentOf(int dir, const std::string& path) {
+        size_t slash = path.rfind('/');
+        _leaf = slash == std::string::npos ? path : path.substr(slash + 1);
+        int at = dir;
+        for (size_t start = 0; slash != std::string::npos && start < slash;) {
+            size_t end = path.find('/', start);
+            int next = openat(at, path.substr(start, end - start).c_str(), FOLDER_FLAGS);
+            int reason = errno;
+            if (at != dir) close(at);
+            if (next < 0) {
+                _gone = reason == ENOENT || reason == ELOOP || reason == ENOTDIR;
+                return;
+            }
+            at = next;
+            start = end + 1;
+        }
+        _fd = at;
+        _own = at != dir;
+    }
+    ~ParentOf() {
+        if (_own) close(_fd);
+    }
+    ParentOf(const ParentOf&) = delete;
+    ParentOf& operator=(const ParentOf&) = delete;
+    int fd() const { return _fd; }
+    const char* leaf() const { return _leaf.c_str(); }
+    bool gone() const { return _gone; }
+
+private:
+    int _fd = -1;
+    bool _own = false;
+    bool _gone = false;
+    std::string _leaf;
+};
+
+// What stands at a path below dir, no link on the way or at its end followed.
+bool statBelow(int dir, const std::string& path, struct stat& st) {
+    ParentOf at(dir, path);
+    return at.fd() >= 0 && fstatat(at.fd(), at.leaf(), &st, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
-bool folderAt(int dir, const std::string& name) {
+bool presentAt(int dir, const std::string& path) {
     struct stat st;
-    return fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
+    return statBelow(dir, path, st);
+}
+
+bool folderAt(int dir, const std::string& path) {
+    struct stat st;
+    return statBelow(dir, path, st) && S_ISDIR(st.st_mode);
 }
 
 // Opens one of the managers' own folders below dir, never through a link:
@@ -213,16 +271,35 @@ bool writeAll(int fd, const char* data, size_t size) {
     return true;
 }
 
-bool readAt(int dir, const char* name, std::string& text) {
-    int fd = openat(dir, name, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+// The longest placing record read: one of a package of a million files
+// is about 100 MiB.
+const off_t MAX_RECORD_BYTES = off_t(256) << 20;
+
+// Reads a file below dir whole; false when it cannot be read. Opened without
+// waiting (a FIFO there would hold the open until a writer came) and read
+// only when it is a regular file, as far as the size its stat gives: one
+// that holds more, or more than MAX_RECORD_BYTES, does not read. absent
+// (when given) tells whether nothing was there at all.
+bool readAt(int dir, const char* name, std::string& text, bool* absent = nullptr) {
+    int fd = openat(dir, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (absent) *absent = fd < 0 && errno == ENOENT;
     if (fd < 0) return false;
-    text.clear();
-    char buffer[16384];
-    ssize_t n;
-    while ((n = read(fd, buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR))
-        if (n > 0) text.append(buffer, size_t(n));
+    struct stat st;
+    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= MAX_RECORD_BYTES;
+    text.assign(ok ? size_t(st.st_size) : 0, '\0');
+    size_t got = 0;
+    while (ok && got < text.size()) {
+        ssize_t n = read(fd, &text[got], text.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0;
+        if (ok) got += size_t(n);
+    }
+    char more;
+    ssize_t n = 0;
+    while (ok && (n = read(fd, &more, 1)) < 0 && errno == EINTR) {
+    }
     close(fd);
-    return n == 0;
+    return ok && n == 0;
 }
 
 // A flush a file system without it for folders does not refuse.
@@ -271,17 +348,54 @@ std::string encodeRecord(const PlacingRecord& record) {
     return out;
 }
 
+// Whether a key is one a record may name: none, or the version key of a
+// package ("current-version-code:" and a URL the managers fetch), never
+// another user default.
+bool recordKeyAccepted(const std::string& key) {
+    const std::string prefix = "current-version-code:";
+    if (key.empty()) return true;
+    if (key.compare(0, prefix.size(), prefix) != 0) return false;
+    std::string scheme = key.substr(prefix.size(), 8);
+    std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    for (const char* s : {"http://", "https://", "file://"})
+        if (scheme.compare(0, std::strlen(s), s) == 0) return true;
+    return false;
+}
+
+// Whether an item of a record stays inside its storage: its path one that a
+// package entry may land at (safeEntryName: relative, no "..", not below the
+// managers' own folders) and already in its landing form (no "." or empty
+// part, no trailing '/'), so that the recovery moves and removes nothing
+// outside the storage.
+bool recordItemAccepted(const PlacingRecord::Item& item) {
+    switch (item.kind) {
+        case 'd':  // a folder the placing makes
+        case 'n':  // a new file
+        case 'r':  // a file that replaces one
+            return safeEntryName(item.path) && landingPath(item.path) == item.path;
+        default: return false;
+    }
+}
+
+// Reads a record written by encodeRecord. The key (and the version) are set
+// as soon as they read, and the key is acceptable, so that a record cut
+// after them still tells which package it placed; false when any part does
+// not read or an item or the key is refused.
 bool decodeRecord(const std::string& in, PlacingRecord& record) {
+    record = PlacingRecord{};
     size_t at = std::strlen(RECORD_HEADER);
     if (in.compare(0, at, RECORD_HEADER) != 0) return false;
-    if (!takeField(in, at, record.key) || !takeField(in, at, record.version)) return false;
-    record.items.clear();
+    std::string key, version;
+    if (!takeField(in, at, key) || !takeField(in, at, version) || !recordKeyAccepted(key)) return false;
+    record.key = key;
+    record.version = version;
     while (at < in.size()) {
         std::string head, path;
         if (!takeField(in, at, head) || !takeField(in, at, path) || head.size() < 2 || head.size() > 12) return false;
-        if (head[0] != 'd' && head[0] != 'n' && head[0] != 'r') return false;
-        if (path.empty() || head.find_first_not_of("0123456789", 1) != std::string::npos) return false;
-        record.items.push_back(PlacingRecord::Item{head[0], size_t(std::stoull(head.substr(1))), path});
+        if (head.find_first_not_of("0123456789", 1) != std::string::npos) return false;
+        PlacingRecord::Item item{head[0], size_t(std::stoull(head.substr(1))), path};
+        if (!recordItemAccepted(item)) return false;
+        record.items.push_back(item);
     }
     return true;
 }
@@ -341,7 +455,10 @@ void dropRecord(int dir, int staging) {
     }
 }
 
-// Runs the record's steps in order; false (error set) at the first that fails.
+// Runs the record's steps in order; false (error set) at the first that
+// fails. Each move is made in the folder that holds its path, reached with
+// no link followed (ParentOf): a link put on the way after the check fails
+// the placing, and nothing lands where it points.
 bool applyPlacing(int dir, int staging, const PlacingRecord& record, const std::vector<PackageEntry>& entries,
                   const std::atomic<bool>* stop, std::string& error) {
     for (const PlacingRecord::Item& item : record.items) {
@@ -349,17 +466,19 @@ bool applyPlacing(int dir, int staging, const PlacingRecord& record, const std::
             error = "stopped";
             return false;
         }
-        const char* path = item.path.c_str();
-        bool ok;
+        ParentOf at(dir, item.path);
+        const char* leaf = at.leaf();
+        bool ok = at.fd() >= 0;
         if (item.kind == 'd') {
-            ok = mkdirat(dir, path, 0755) == 0;
-            if (ok) step("folder made " + item.path);
-            ok = ok || (errno == EEXIST && folderAt(dir, item.path));
+            if (ok && mkdirat(at.fd(), leaf, 0755) == 0)
+                step("folder made " + item.path);
+            else
+                ok = ok && errno == EEXIST && folderAt(at.fd(), leaf);
         } else {
-            ok = item.kind == 'n' ||
-                 (!folderAt(dir, item.path) && renameat(dir, path, staging, setAsideFile(item.index).c_str()) == 0);
+            ok = ok && (item.kind == 'n' || (!folderAt(at.fd(), leaf) &&
+                                             renameat(at.fd(), leaf, staging, setAsideFile(item.index).c_str()) == 0));
             if (ok && item.kind == 'r') step("set aside " + item.path);
-            ok = ok && renameat(staging, stagedFile(item.index).c_str(), dir, path) == 0;
+            ok = ok && renameat(staging, stagedFile(item.index).c_str(), at.fd(), leaf) == 0;
             if (ok) step("placed " + item.path);
         }
         if (!ok) {
@@ -371,7 +490,8 @@ bool applyPlacing(int dir, int staging, const PlacingRecord& record, const std::
 }
 
 // Whether every step of the record was made: each file moved from the
-// staging folder and each folder there.
+// staging folder and each folder there (a real folder, reached through
+// real folders).
 bool placedWhole(int dir, int staging, const PlacingRecord& record) {
     for (const PlacingRecord::Item& item : record.items) {
         bool done = item.kind == 'd' ? folderAt(dir, item.path) : !presentAt(staging, stagedFile(item.index));
@@ -383,21 +503,26 @@ bool placedWhole(int dir, int staging, const PlacingRecord& record) {
 // Undoes the record's steps from the last, reading from the disk which were
 // made: a file set aside goes back over its place, a new file that left the
 // staging folder is removed, a folder made goes when empty. Each step can be
-// taken again, so an undo cut short is finished by the next. The paths that
-// could not be put back.
+// taken again, so an undo cut short is finished by the next. Every path is
+// reached with no link followed (ParentOf): below a link or a file on the
+// way no file of the placing can be, so nothing is removed there, and a
+// file set aside that cannot go back that way stays set aside. The paths
+// that could not be put back.
 std::string rollBack(int dir, int staging, const PlacingRecord& record) {
     std::string lost;
     for (auto it = record.items.rbegin(); it != record.items.rend(); ++it) {
-        const char* path = it->path.c_str();
+        ParentOf at(dir, it->path);
+        const char* leaf = at.leaf();
         bool back = true;
         if (it->kind == 'r' && presentAt(staging, setAsideFile(it->index))) {
-            back = renameat(staging, setAsideFile(it->index).c_str(), dir, path) == 0;
+            back = at.fd() >= 0 && renameat(staging, setAsideFile(it->index).c_str(), at.fd(), leaf) == 0;
             if (back) step("put back " + it->path);
         } else if (it->kind == 'n' && !presentAt(staging, stagedFile(it->index))) {
-            back = unlinkat(dir, path, 0) == 0;
-            if (back) step("removed " + it->path);
-            back = back || errno == ENOENT;
-        } else if (it->kind == 'd' && unlinkat(dir, path, AT_REMOVEDIR) == 0) {
+            if (at.fd() >= 0 && unlinkat(at.fd(), leaf, 0) == 0)
+                step("removed " + it->path);
+            else
+                back = at.fd() >= 0 ? errno == ENOENT : at.gone();
+        } else if (it->kind == 'd' && at.fd() >= 0 && unlinkat(at.fd(), leaf, AT_REMOVEDIR) == 0) {
             step("folder removed " + it->path);
         }
         if (!back) lost += (lost.empty() ? "" : ", ") + it->path;
@@ -410,16 +535,62 @@ enum class Recovery {
     NOTHING,        // no placing was interrupted
     FINISHED,       // every file was in place: the version was saved
     UNDONE,         // the storage holds what it held before
-    UNREADABLE,     // a record that does not read was removed
-    STUCK,          // some files could not be put back: the record stays
+    UNREADABLE,     // a record that does not read: its staging folder set aside, the version forgotten
+    STUCK,          // some files could not be put back (or an unreadable record's folder set aside): it stays
     NEEDS_VERSION,  // every file is in place, and the version is to be saved on the main thread
+    NEEDS_MAIN,     // a record that does not read, left for a recovery on the main thread
 };
+
+// What the main thread gives a recovery: the user defaults and the log.
+struct MainThread {
+    std::function<void(const std::string& key, const std::string& version)> save;
+    std::function<void(const std::string& line)> say;  // a line logged at once
+    std::string dirName;                               // the storage, as the lines name it
+    std::string ownKey;                                // the version key of the manager that recovers ("" for none)
+};
+
+// What a recovery found, for its line.
+struct Found {
+    PlacingRecord record;
+    std::string lost;       // the paths an undo could not put back
+    std::string setAside;   // where an unreadable record's staging folder went, below the storage
+    std::string forgotten;  // the key whose version an unreadable record made forgotten
+};
+
+// Moves the staging folder to the first free number below UNREADABLE_NAME;
+// its path below the storage, "" when it cannot move.
+std::string setAsideStaging(int dir) {
+    int aside = openOwnFolder(dir, UNREADABLE_NAME, true);
+    if (aside < 0) return "";
+    std::string name;
+    for (unsigned n = 1; name.empty() && n < 100000; ++n) {
+        std::string candidate = std::to_string(n);
+        struct stat st;
+        if (fstatat(aside, candidate.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT) name = candidate;
+    }
+    bool moved = !name.empty() && renameat(dir, STAGING_NAME, aside, name.c_str()) == 0;
+    moved = moved && flushed(aside) && flushed(dir);
+    close(aside);
+    if (!moved) return "";
+    step("staging set aside");
+    return std::string(UNREADABLE_NAME) + "/" + name + "/";
+}
+
+size_t fileCount(const PlacingRecord& record) {
+    return size_t(std::count_if(record.items.begin(), record.items.end(),
+                                [](const PlacingRecord::Item& item) { return item.kind != 'd'; }));
+}
+
+std::string versionPart(const PlacingRecord& record) {
+    return record.version.empty() ? "" : " (version " + record.version + ")";
+}
 
 // With dir locked: finishes or undoes the placing a dead process (or this
 // one, stopped) left, and removes the leftovers of downloads and stagings.
-// save saves a version; null on a thread other than the main one.
-Recovery recoverLocked(int dir, const std::function<void(const std::string&, const std::string&)>* save,
-                       PlacingRecord& record, std::string& lost) {
+// main is null on a thread other than the main one: a version is then not
+// saved (NEEDS_VERSION), a record that does not read is left for the main
+// thread (NEEDS_MAIN), and nothing is said before the work.
+Recovery recoverLocked(int dir, const MainThread* main, Found& found) {
     // Every download is written and removed with the folder locked: one there now is left over.
     removeTreeAt(dir, DOWNLOAD_NAME);
     int staging = openat(dir, STAGING_NAME, FOLDER_FLAGS);
@@ -427,27 +598,49 @@ Recovery recoverLocked(int dir, const std::function<void(const std::string&, con
         if (errno == ELOOP || errno == ENOTDIR) unlinkat(dir, STAGING_NAME, 0);
         return Recovery::NOTHING;
     }
+    PlacingRecord& record = found.record;
     std::string text;
-    bool found = readAt(staging, RECORD_NAME, text);
-    if (!found || !decodeRecord(text, record)) {
+    bool absent = false;
+    bool read = readAt(staging, RECORD_NAME, text, &absent);
+    if (!read && absent) {
+        // An unpacking cut before its record: nothing was moved.
         close(staging);
         removeTreeAt(dir, STAGING_NAME);
-        return found ? Recovery::UNREADABLE : Recovery::NOTHING;
+        return Recovery::NOTHING;
+    }
+    if (!read || !decodeRecord(text, record)) {
+        // What an undo would need stays: the staging folder is set aside, and
+        // the version is forgotten first, so the next update lands the whole
+        // package over the mix the cut left.
+        close(staging);
+        if (!main) return Recovery::NEEDS_MAIN;
+        found.forgotten = !record.key.empty() ? record.key : main->ownKey;
+        if (!found.forgotten.empty()) {
+            main->save(found.forgotten, "");
+            step("version forgotten");
+        }
+        found.setAside = setAsideStaging(dir);
+        return found.setAside.empty() ? Recovery::STUCK : Recovery::UNREADABLE;
     }
     Recovery result = Recovery::UNDONE;
+    std::string files = std::to_string(fileCount(record)) + (fileCount(record) == 1 ? " file" : " files");
     if (placedWhole(dir, staging, record)) {
-        if (!record.key.empty() && !save) {
+        if (!record.key.empty() && !main) {
             close(staging);
             return Recovery::NEEDS_VERSION;
         }
+        if (main)
+            main->say("finishing the placing of " + files + " interrupted in " + main->dirName + versionPart(record));
         if (!record.key.empty()) {
-            (*save)(record.key, record.version);
+            main->save(record.key, record.version);
             step("version saved");
         }
         result = Recovery::FINISHED;
     } else {
-        lost = rollBack(dir, staging, record);
-        if (!lost.empty()) {
+        if (main)
+            main->say("undoing the placing of " + files + " interrupted in " + main->dirName + versionPart(record));
+        found.lost = rollBack(dir, staging, record);
+        if (!found.lost.empty()) {
             close(staging);
             return Recovery::STUCK;
         }
@@ -457,18 +650,32 @@ Recovery recoverLocked(int dir, const std::function<void(const std::string&, con
 }
 
 // The line that says what a recovery did; "" when it did nothing to tell.
-std::string recoveryLine(Recovery result, const std::string& dirName, const PlacingRecord& record,
-                         const std::string& lost) {
-    std::string version = record.version.empty() ? "" : " (version " + record.version + ")";
+std::string recoveryLine(Recovery result, const std::string& dirName, const Found& found) {
+    std::string version = versionPart(found.record);
+    std::string forgotten = found.forgotten.empty() ? "no version is forgotten"
+                                                    : "the version saved under " + found.forgotten +
+                                                          " is forgotten, so the next update lands the whole package";
     switch (result) {
         case Recovery::NOTHING: return "";
         case Recovery::FINISHED: return "finished the placing interrupted in " + dirName + version;
         case Recovery::UNDONE: return "undid the placing interrupted in " + dirName + version;
-        case Recovery::UNREADABLE: return "removed an unreadable placing record in " + dirName;
+        case Recovery::UNREADABLE:
+            return "the placing record in " + dirName + STAGING_NAME +
+                   "/ does not read: the storage holds an unknown mix of its files; what the placing set aside is "
+                   "kept in " +
+                   dirName + found.setAside + ", and " + forgotten;
         case Recovery::STUCK:
-            return "cannot undo the placing interrupted in " + dirName + version + ": not put back: " + lost;
+            if (!found.lost.empty())
+                return "cannot undo the placing interrupted in " + dirName + version + ": not put back: " + found.lost;
+            return "the placing record in " + dirName + STAGING_NAME +
+                   "/ does not read, and its folder cannot be set aside: the storage holds an unknown mix of its "
+                   "files, and " +
+                   forgotten;
         case Recovery::NEEDS_VERSION:
             return "the placing interrupted in " + dirName + version + " waits for its version to be saved";
+        case Recovery::NEEDS_MAIN:
+            return "the placing record in " + dirName + STAGING_NAME +
+                   "/ does not read; the next manager made over the storage sets it aside";
     }
     return "";
 }
@@ -478,13 +685,15 @@ void saveVersion(const std::string& key, const std::string& version) {
     UserDefault::getInstance()->flush();
 }
 
-// On the main thread, with dir locked.
-Recovery recoverOnMainThread(int dir, const std::string& dirName) {
-    std::function<void(const std::string&, const std::string&)> save = saveVersion;
-    PlacingRecord record;
-    std::string lost;
-    Recovery result = recoverLocked(dir, &save, record, lost);
-    std::string line = recoveryLine(result, dirName, record, lost);
+// On the main thread, with dir locked; ownKey is the version key of the
+// manager that recovers, forgotten when a record that does not read names
+// none.
+Recovery recoverOnMainThread(int dir, const std::string& dirName, const std::string& ownKey) {
+    MainThread main{saveVersion, [](const std::string& line) { log("AssetsManager: %s", line.c_str()); }, dirName,
+                    ownKey};
+    Found found;
+    Recovery result = recoverLocked(dir, &main, found);
+    std::string line = recoveryLine(result, dirName, found);
     if (!line.empty()) log("AssetsManager: %s", line.c_str());
     return result;
 }
@@ -573,8 +782,9 @@ bool safeEntryName(const std::string& name) {
         std::string part = name.substr(start, end - start);
         if (part == "..") return false;
         // The staging directory is removed after every unpacking, the
-        // download's once it is unpacked: nothing may land in them.
-        if (first && (part == STAGING_NAME || part == DOWNLOAD_NAME)) return false;
+        // download's once it is unpacked, and the folder of unreadable
+        // records keeps what they left: nothing may land in them.
+        if (first && (part == STAGING_NAME || part == DOWNLOAD_NAME || part == UNREADABLE_NAME)) return false;
         if (!part.empty() && part != ".") first = false;
         start = end + 1;
     }
@@ -743,7 +953,7 @@ bool unzipInto(const std::string& zipPath, const std::string& dir, unsigned long
         if (folder >= 0) close(folder);
         return false;
     }
-    bool ok = recoverOnMainThread(folder, real + "/") != Recovery::STUCK;
+    bool ok = recoverOnMainThread(folder, real + "/", "") != Recovery::STUCK;
     if (!ok) error = "an interrupted placing in the folder cannot be undone";
     int zipFile = ok ? open(zipPath.c_str(), O_RDONLY | O_CLOEXEC) : -1;
     if (ok && zipFile < 0) {
@@ -756,13 +966,13 @@ bool unzipInto(const std::string& zipPath, const std::string& dir, unsigned long
     return ok;
 }
 
-void recoverStorage(const std::string& dir) {
+void recoverStorage(const std::string& dir, const std::string& key) {
     std::string real = FileUtils::getInstance()->confineToWritablePath(dir, "AssetsManager");
     if (real.empty()) return;
     int folder = open(real.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder < 0) return;
     // A placing under way (this process's or another's) holds the lock: it is left to itself.
-    if (flock(folder, LOCK_EX | LOCK_NB) == 0) recoverOnMainThread(folder, real + "/");
+    if (flock(folder, LOCK_EX | LOCK_NB) == 0) recoverOnMainThread(folder, real + "/", key);
     close(folder);
 }
 
@@ -796,7 +1006,7 @@ Unpacking::Unpacking(std::vector<char> body, const std::string& dir, const std::
     // Free now: an interrupted placing is finished or undone here, where its version can be saved.
     if (flock(_dirFd, LOCK_EX | LOCK_NB) == 0) {
         _locked = true;
-        recoverOnMainThread(_dirFd, _dir);
+        recoverOnMainThread(_dirFd, _dir, _key);
     }
     _thread = std::thread(&Unpacking::run, this, std::move(body), name, maxBytes);
 }
@@ -855,15 +1065,14 @@ void Unpacking::finish() {
 
 void Unpacking::run(std::vector<char> body, const std::string& name, unsigned long maxBytes) {
     if (!_locked) _locked = lockStorage(_dirFd, &_stop);
-    PlacingRecord record;
-    std::string lost;
-    Recovery recovery = _locked ? recoverLocked(_dirFd, nullptr, record, lost) : Recovery::NOTHING;
-    std::string line = recoveryLine(recovery, _dir, record, lost);
+    Found found;
+    Recovery recovery = _locked ? recoverLocked(_dirFd, nullptr, found) : Recovery::NOTHING;
+    std::string line = recoveryLine(recovery, _dir, found);
     int downloads = -1;
     if (!_locked) {
         _outcome = Outcome::NOT_UNPACKED;
         _error = _stop.load() ? "stopped" : "cannot lock " + _dir;
-    } else if (recovery == Recovery::STUCK || recovery == Recovery::NEEDS_VERSION) {
+    } else if (recovery == Recovery::STUCK || recovery == Recovery::NEEDS_VERSION || recovery == Recovery::NEEDS_MAIN) {
         _outcome = Outcome::NOT_UNPACKED;
         _error = line;
     } else if ((downloads = openOwnFolder(_dirFd, DOWNLOAD_NAME, true)) < 0) {

@@ -136,10 +136,14 @@ private:
 };
 
 // Finishes or undoes a placing that a process left in a storage folder
-// (confined and existing), with one log line, unless a placing is under way
-// there (in this process or another); leftovers of downloads and stagings
-// go. The managers run it on the main thread when they take a storage path.
-void recoverStorage(const std::string& dir);
+// (confined and existing), with a log line before its work and one after,
+// unless a placing is under way there (in this process or another);
+// leftovers of downloads and stagings go. A record that does not read has
+// its staging folder set aside and the version of the key it names
+// forgotten, else the version under key (the recovering manager's; "" for
+// none). The managers run it on the main thread when they take a storage
+// path.
+void recoverStorage(const std::string& dir, const std::string& key = "");
 
 }  // namespace assets
 }  // namespace extension

@@ -309,7 +309,12 @@ TEST_F(AssetsPlacing, AKillAtEveryStepLeavesOneVersionWholeForTheNextManager) {
                                             : "AssetsManager: undid the placing interrupted in "),
                   cut ? 1 : 0)
             << where;
-        EXPECT_EQ(countLines("interrupted in"), cut ? 1 : 0) << where;
+        // One line once the recovery has decided, one when it is done.
+        EXPECT_EQ(countLines(k >= allPlaced ? "AssetsManager: finishing the placing of 2 files interrupted in "
+                                            : "AssetsManager: undoing the placing of 2 files interrupted in "),
+                  cut ? 1 : 0)
+            << where;
+        EXPECT_EQ(countLines("interrupted in"), cut ? 2 : 0) << where;
         if (expected == "2") continue;
         updateToTheEnd(where);
     }
@@ -464,6 +469,301 @@ TEST_F(AssetsPlacing, ARecoveryKilledAtEveryStepIsFinishedByTheNext) {
         expectWhole("1", where);
         // The record goes at the undo's fourth step: before it, the next recovery undoes again.
         EXPECT_EQ(countLines("AssetsManager: undid the placing interrupted in "), k < 3 ? 1 : 0) << where;
+    }
+    drain();
+}
+
+// ------------------------------------------------ records made by hand
+
+namespace placing_test {
+
+// A placing record as the engine writes it: "placing 1", then the key, the
+// version and each item's kind and index and path, each field as
+// "<length>:<bytes>" on a line of its own.
+std::string recordText(const std::string& key, const std::string& version,
+                       const std::vector<std::pair<std::string, std::string>>& items) {
+    auto field = [](const std::string& f) { return std::to_string(f.size()) + ":" + f + "\n"; };
+    std::string text = "placing 1\n" + field(key) + field(version);
+    for (const auto& [head, path] : items) text += field(head) + field(path);
+    return text;
+}
+
+// The folder beside the storage that no recovery may touch: a file, and an
+// empty folder.
+void makeOutside(const std::string& outside) {
+    FileUtils::getInstance()->removeDirectory(outside);
+    FileUtils::getInstance()->createDirectory(outside + "empty/");
+    std::ofstream(outside + "victim.txt") << "mine";
+}
+
+void expectOutsideUntouched(const std::string& outside, const std::string& where) {
+    SCOPED_TRACE(where);
+    EXPECT_EQ(textOf(outside + "victim.txt"), "mine");
+    EXPECT_TRUE(isFolder(outside + "empty"));
+    EXPECT_FALSE(present(outside + "planted.txt"));
+    EXPECT_FALSE(present(outside + "n.txt"));
+}
+
+}  // namespace placing_test
+
+// A record whose item names a path outside the storage (by "..", an
+// absolute path) or not in its landing form, or whose key is another user
+// default than a version key, moves and removes nothing and sets no user
+// default: it counts as a record that does not read.
+TEST_F(AssetsPlacing, ARecordThatLeadsOutOfItsStorageIsRefused) {
+    std::string outside = dir + "outside/";
+    using Items = std::vector<std::pair<std::string, std::string>>;
+    struct Case {
+        const char* what;
+        std::string recordKey;
+        Items items;
+    } cases[] = {
+        {"a new file by ..", key, {{"d0", "missing"}, {"n1", "../outside/victim.txt"}}},
+        {"a new file by an absolute path", key, {{"d0", "missing"}, {"n1", outside + "victim.txt"}}},
+        {"a file set aside, put back by ..", key, {{"d0", "missing"}, {"r1", "../outside/planted.txt"}}},
+        {"a folder by ..", key, {{"d0", "../outside/empty"}, {"d1", "missing"}}},
+        {"a path with a . part", key, {{"d0", "missing"}, {"n1", "./keep.txt"}}},
+        {"a path with an empty part", key, {{"d0", "missing"}, {"n1", "new//keep.txt"}}},
+        {"another user default", "score", {{"n0", "a.txt"}}},
+        {"a version key without a URL", "current-version-code:", {{"n0", "a.txt"}}},
+        {"a key that only begins like one", "current-version-codes:file:///x.zip", {{"n0", "a.txt"}}},
+    };
+    for (const Case& c : cases) {
+        installVersion1();
+        makeOutside(outside);
+        std::string text = recordText(c.recordKey, "999", c.items);
+        // What an earlier run may have left under another user default.
+        if (c.recordKey != key) UserDefault::getInstance()->setStringForKey(c.recordKey.c_str(), "");
+        FileUtils::getInstance()->createDirectory(store + ".staging/");
+        std::ofstream(store + ".staging/placing") << text;
+        std::ofstream(store + ".staging/1.old") << "planted";
+        LogSink::getInstance()->clear();
+        AssetsManager* am = manager();
+        ASSERT_NE(am, nullptr);
+        expectOutsideUntouched(outside, c.what);
+        EXPECT_EQ(textOf(store + "a.txt"), "v1 a.txt") << c.what;
+        EXPECT_EQ(textOf(store + "keep.txt"), "v1 keep.txt") << c.what;
+        EXPECT_NE(UserDefault::getInstance()->getStringForKey(c.recordKey.c_str()), "999") << c.what;
+        // Unreadable: set aside as it was, the manager's version forgotten.
+        EXPECT_EQ(am->getVersion(), "") << c.what;
+        EXPECT_FALSE(present(store + ".staging")) << c.what;
+        EXPECT_EQ(textOf(store + ".unreadable/1/placing"), text) << c.what;
+        EXPECT_EQ(countLines("AssetsManager: the placing record in " + store + ".staging/ does not read"), 1) << c.what;
+        EXPECT_EQ(countLines("interrupted in"), 0) << c.what;
+    }
+    drain();
+}
+
+namespace placing_test {
+std::string linkStore, linkOutside, linkMoved, linkAt;
+// On the unpacking thread, at the step linkAt: the folder new (made by the
+// placing) is moved away and a link to the outside folder put in its place;
+// at "placed new/n.txt" a file at empty fails the next step too.
+void swapInALink(const char* step) {
+    if (linkAt != step) return;
+    rename((linkStore + "new").c_str(), linkMoved.c_str());
+    symlink(linkOutside.c_str(), (linkStore + "new").c_str());
+    if (linkAt == "placed new/n.txt") std::ofstream(linkStore + "empty") << "in the way";
+}
+}  // namespace placing_test
+
+// No move or removal of a placing follows a link on its way: not the
+// recovery's undo of a record (a new file and a folder below a link stay
+// where the link points; a file set aside stays set aside, with its
+// record), not the placing (a link put in for a folder it made), not the
+// undo of a placing that fails.
+TEST_F(AssetsPlacing, NoMoveOrRemovalFollowsALinkOnItsWay) {
+    std::string outside = dir + "outside/";
+    using Items = std::vector<std::pair<std::string, std::string>>;
+    struct Recovered {
+        const char* what;
+        Items items;
+        const char* line;
+    } recovered[] = {
+        {"a new file below a link", {{"d0", "missing"}, {"n1", "link/victim.txt"}}, "undid the placing"},
+        {"a folder below a link", {{"d0", "link/empty"}, {"d1", "missing"}}, "undid the placing"},
+        {"a file set aside, below a link",
+         {{"d0", "missing"}, {"r1", "link/planted.txt"}},
+         "cannot undo the placing interrupted in "},
+    };
+    for (const Recovered& c : recovered) {
+        installVersion1();
+        makeOutside(outside);
+        ASSERT_EQ(symlink(outside.c_str(), (store + "link").c_str()), 0);
+        FileUtils::getInstance()->createDirectory(store + ".staging/");
+        std::ofstream(store + ".staging/placing") << recordText(key, "2", c.items);
+        std::ofstream(store + ".staging/1.old") << "planted";
+        LogSink::getInstance()->clear();
+        AssetsManager* am = manager();
+        ASSERT_NE(am, nullptr);
+        expectOutsideUntouched(outside, c.what);
+        EXPECT_EQ(am->getVersion(), "1") << c.what;
+        EXPECT_EQ(countLines(std::string("AssetsManager: ") + c.line), 1) << c.what;
+        bool kept = c.items[1].first[0] == 'r';
+        if (kept) {
+            EXPECT_EQ(countLines("not put back: link/planted.txt"), 1);
+            EXPECT_EQ(textOf(store + ".staging/1.old"), "planted");
+        }
+        EXPECT_EQ(present(store + ".staging/placing"), kept) << c.what;
+    }
+
+    linkStore = store;
+    linkOutside = outside;
+    linkMoved = dir + "moved";
+    for (const char* at : {"folder made new", "placed new/n.txt"}) {
+        installVersion1();
+        makeOutside(outside);
+        FileUtils::getInstance()->removeDirectory(linkMoved + "/");
+        std::ofstream(outside + "n.txt") << "mine too";
+        linkAt = at;
+        assets::setPlacingStepHook(swapInALink);
+        bool ended = false;
+        int error = -1;
+        AssetsManager* am = manager(&ended, &error);
+        ASSERT_NE(am, nullptr);
+        am->update();
+        stepFramesUntil([&] { return ended; });
+        assets::setPlacingStepHook(nullptr);
+        SCOPED_TRACE(std::string("a link put in after ") + at);
+        EXPECT_EQ(error, int(AssetsManager::ErrorCode::UNCOMPRESS));
+        EXPECT_EQ(textOf(outside + "n.txt"), "mine too");
+        EXPECT_EQ(textOf(outside + "victim.txt"), "mine");
+        EXPECT_EQ(textOf(store + "a.txt"), "v1 a.txt");
+        EXPECT_EQ(UserDefault::getInstance()->getStringForKey(key.c_str()), "1");
+    }
+    drain();
+}
+
+// A record that does not read (cut short, or no regular file) keeps what
+// an undo would need: its staging folder, with the files the placing set
+// aside, is set aside under ".unreadable/<n>/", which no later recovery or
+// update empties; the version of the key its head names is forgotten (the
+// recovering manager's when none reads), so the next update lands the
+// whole package; one line says so.
+TEST_F(AssetsPlacing, ARecordThatDoesNotReadKeepsWhatAnUndoNeeds) {
+    pid_t pid = startChild("kill", 5);  // a.txt set aside
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(WIFSIGNALED(waitChild(pid))) << textOf(dir + "child.log");
+    std::string record = textOf(store + ".staging/placing");
+    ASSERT_GT(record.size(), 40u);
+    std::ofstream(store + ".staging/placing", std::ios::binary) << record.substr(0, record.size() / 2);
+    LogSink::getInstance()->clear();
+    AssetsManager* am = manager();
+    ASSERT_NE(am, nullptr);
+    EXPECT_EQ(am->getVersion(), "");
+    EXPECT_FALSE(present(store + ".staging"));
+    EXPECT_FALSE(present(store + "a.txt"));
+    EXPECT_EQ(textOf(store + ".unreadable/1/0.old"), "v1 a.txt");
+    EXPECT_EQ(countLines("AssetsManager: the placing record in " + store +
+                         ".staging/ does not read: the storage holds an unknown mix of its files; what the placing "
+                         "set aside is kept in " +
+                         store + ".unreadable/1/, and the version saved under " + key + " is forgotten"),
+              1);
+    updateToTheEnd("the update after a cut record");
+    EXPECT_EQ(textOf(store + ".unreadable/1/0.old"), "v1 a.txt");
+
+    // More records that do not read, over the storage at version 2.
+    std::string other = "current-version-code:file:///elsewhere/other.zip";
+    struct Case {
+        const char* what;
+        std::function<void()> plant;
+        bool otherForgotten;  // else the manager's own version
+    } cases[] = {
+        {"cut after the head, which names another package",
+         [&] { std::ofstream(store + ".staging/placing") << recordText(other, "8", {}) << "2:n0\n5:a.t"; }, true},
+        {"cut in its key", [&] { std::ofstream(store + ".staging/placing") << "placing 1\n48:current-ver"; }, false},
+        {"a folder", [&] { FileUtils::getInstance()->createDirectory(store + ".staging/placing/"); }, false},
+        {"a link", [&] { symlink((dir + "none").c_str(), (store + ".staging/placing").c_str()); }, false},
+    };
+    int n = 2;
+    for (const Case& c : cases) {
+        std::string where = std::string("a record ") + c.what;
+        UserDefault::getInstance()->setStringForKey(key.c_str(), "2");
+        UserDefault::getInstance()->setStringForKey(other.c_str(), "7");
+        FileUtils::getInstance()->createDirectory(store + ".staging/");
+        std::ofstream(store + ".staging/0.old") << where;
+        c.plant();
+        LogSink::getInstance()->clear();
+        AssetsManager* next = manager();
+        ASSERT_NE(next, nullptr);
+        EXPECT_EQ(next->getVersion(), c.otherForgotten ? "2" : "") << where;
+        EXPECT_EQ(UserDefault::getInstance()->getStringForKey(other.c_str()), c.otherForgotten ? "" : "7") << where;
+        std::string aside = store + ".unreadable/" + std::to_string(n++) + "/";
+        EXPECT_EQ(textOf(aside + "0.old"), where);
+        EXPECT_TRUE(present(aside + "placing")) << where;
+        EXPECT_EQ(countLines("kept in " + aside + ", and the version saved under " + (c.otherForgotten ? other : key) +
+                             " is forgotten"),
+                  1)
+            << where;
+        EXPECT_FALSE(present(store + ".staging")) << where;
+        EXPECT_EQ(textOf(store + ".unreadable/1/0.old"), "v1 a.txt") << where;
+    }
+    drain();
+}
+
+// A FIFO at the record does not hold the manager's making (which waited for
+// a writer for ever): it is refused unread, as a record that does not read.
+TEST_F(AssetsPlacing, AFifoAtTheRecordDoesNotHoldTheManager) {
+    FileUtils::getInstance()->createDirectory(store + ".staging/");
+    std::string fifo = store + ".staging/placing";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    pid_t pid = startChild("recover", 0);
+    ASSERT_GT(pid, 0);
+    int status = 0;
+    pid_t ended = 0;
+    for (int i = 0; i < 3000 && (ended = waitpid(pid, &status, WNOHANG)) == 0; ++i) usleep(10000);
+    if (ended == 0) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+    }
+    ASSERT_EQ(ended, pid) << "the manager's making still waits after 30 s";
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << textOf(dir + "child.log");
+    UserDefault::destroyInstance();
+    struct stat st;
+    ASSERT_EQ(lstat((store + ".unreadable/1/placing").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_FALSE(present(store + ".staging"));
+    EXPECT_EQ(UserDefault::getInstance()->getStringForKey(key.c_str()), "");
+    EXPECT_NE(textOf(dir + "child.log").find("placing record in " + store + ".staging/ does not read"),
+              std::string::npos);
+}
+
+namespace placing_test {
+std::vector<std::string> firstStepLines;
+// The recovery's log lines at its first change to the disk.
+void noteFirstStep(const char* step) {
+    if (!firstStepLines.empty()) return;
+    firstStepLines = LogSink::getInstance()->lines();
+    firstStepLines.push_back(std::string("then the step ") + step);
+}
+}  // namespace placing_test
+
+// The recovery says what it is about to do (undo or finish, and how many
+// files) before its first change to the disk, and what it did after.
+TEST_F(AssetsPlacing, TheRecoverySaysWhatItWillDoBeforeItsWork) {
+    struct Case {
+        int killedAt;
+        const char* before;
+        const char* firstStep;
+        const char* after;
+    } cases[] = {
+        {8, "undoing the placing of 2 files interrupted in ", "removed new/n.txt", "undid the placing"},
+        {9, "finishing the placing of 2 files interrupted in ", "version saved", "finished the placing"},
+    };
+    for (const Case& c : cases) {
+        installVersion1();
+        pid_t pid = startChild("kill", c.killedAt);
+        ASSERT_GT(pid, 0);
+        ASSERT_TRUE(WIFSIGNALED(waitChild(pid))) << textOf(dir + "child.log");
+        LogSink::getInstance()->clear();
+        firstStepLines.clear();
+        assets::setPlacingStepHook(noteFirstStep);
+        ASSERT_NE(manager(), nullptr);
+        assets::setPlacingStepHook(nullptr);
+        std::string version = " (version 2)";
+        EXPECT_EQ(firstStepLines, (std::vector<std::string>{"AssetsManager: " + std::string(c.before) + store + version,
+                                                            std::string("then the step ") + c.firstStep}));
+        EXPECT_EQ(countLines(std::string("AssetsManager: ") + c.after + " interrupted in " + store + version), 1);
     }
     drain();
 }

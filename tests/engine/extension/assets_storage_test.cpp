@@ -100,16 +100,18 @@ protected:
     std::string dir, srv, store;
 };
 
-// A link at ".download" or ".staging" to a folder outside the storage is
-// removed itself and a real folder made: the update lands, and nothing is
-// written, replaced or removed in the folder it pointed to.
+// A link at ".download", ".staging" or ".unreadable" (where the staging
+// folder of a record that does not read is set aside) to a folder outside
+// the storage is removed itself and a real folder made: the update lands,
+// and nothing is written, replaced or removed in the folder it pointed to.
 TEST_F(AssetsStorage, TheManagersOwnFoldersAreNeverEnteredThroughALink) {
     makeFilesZip(srv + "pack.zip", "p", 3);
     std::ofstream(srv + "v.txt") << "2";
     struct Case {
         const char* link;
         bool manifestManager;
-    } cases[] = {{".download", false}, {".staging", false}, {".download", true}, {".staging", true}};
+    } cases[] = {
+        {".download", false}, {".staging", false}, {".unreadable", false}, {".download", true}, {".staging", true}};
     const std::map<std::string, std::string> outsideFiles = {{"package.zip", "mine"},
                                                              {"asset.zip", "mine"},
                                                              {"0", "mine"},
@@ -123,6 +125,11 @@ TEST_F(AssetsStorage, TheManagersOwnFoldersAreNeverEnteredThroughALink) {
         FileUtils::getInstance()->createDirectory(outside);
         for (const auto& [name, text] : outsideFiles) std::ofstream(outside + name) << text;
         ASSERT_EQ(symlink(outside.c_str(), (store + c.link).c_str()), 0);
+        bool unreadable = std::string(c.link) == ".unreadable";
+        if (unreadable) {
+            FileUtils::getInstance()->createDirectory(store + ".staging/");
+            std::ofstream(store + ".staging/placing") << "placing 1\n5:cu";
+        }
         if (!c.manifestManager) {
             EXPECT_EQ(updatePackage("file://" + srv + "pack.zip", "file://" + srv + "v.txt"), -1) << where;
         } else {
@@ -156,6 +163,9 @@ TEST_F(AssetsStorage, TheManagersOwnFoldersAreNeverEnteredThroughALink) {
         EXPECT_EQ(filesOf(outside), outsideFiles) << where;
         EXPECT_FALSE(present(store + ".download")) << where;
         EXPECT_FALSE(present(store + ".staging")) << where;
+        if (unreadable) {
+            EXPECT_EQ(textOf(store + ".unreadable/1/placing"), "placing 1\n5:cu") << where;
+        }
     }
 }
 
