@@ -302,9 +302,15 @@ public:
     virtual void removeAllComponents();
 
     // --- state kept for other families
-    virtual GLProgram* getGLProgram() const { return _glProgram; }
+    // A node's program is its program state's program: null without a state
+    // (the node draws with its family's default program).
+    virtual GLProgram* getGLProgram() const;
+    // Gives the node the program's shared state (the one the get-or-create
+    // cache gives for it, whose uniforms every node given it this way
+    // shares); null takes the state away.
     virtual void setGLProgram(GLProgram* program);
     virtual GLProgramState* getGLProgramState() const { return _glProgramState; }
+    // The node then draws with the state's program, whatever it is at the draw.
     virtual void setGLProgramState(GLProgramState* state);
     virtual PhysicsBody* getPhysicsBody() const { return _physicsBody; }
     // The node retains its body and shows it; a body has one node at a time.
@@ -400,7 +406,6 @@ protected:
         return *_extras;
     }
 
-    GLProgram* _glProgram = nullptr;
     GLProgramState* _glProgramState = nullptr;
     PhysicsBody* _physicsBody = nullptr;
     unsigned int _drawCount = 0;

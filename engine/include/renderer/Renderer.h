@@ -57,6 +57,8 @@ public:
     // when the command executes, so they must stay valid until then. The
     // program and the program state are retained until the command's next
     // init or its end, so that a queued command never names a freed one.
+    // With a state that has a program, the command draws with the state's
+    // program (the one given stands for nodes without a state).
     void init(float globalOrder, GLuint textureId, GLProgram* program, const BlendFunc& blend,
               const Triangles& triangles, const Mat4& mv, GLProgramState* state = nullptr);
     GLuint getTextureId() const { return _textureId; }

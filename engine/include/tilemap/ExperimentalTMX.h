@@ -3,10 +3,13 @@
 // tile, placed and flipped by the tile's gid flags.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "2d/Node.h"
 #include "2d/Sprite.h"
+#include "renderer/Renderer.h"
 #include "tilemap/TMX.h"
 #include "tilemap/TMXTileGrid.h"
 
@@ -61,9 +64,38 @@ public:
 
     std::string getDescription() const override;
 
+    // Visits the children in order, as any node does, but draws the tile
+    // sprites that stand next to one another in that order together, and
+    // samples their tiles as the core layer does (TMXFitTileTexels): both
+    // kinds of layer draw the same pixels at any scale and position. A tile
+    // sprite a script gave children, a program state, a global z order of its
+    // own or a camera mask the visiting camera does not draw, and every
+    // child that is not a tile sprite, visits and draws as itself.
+    void visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) override;
+    using Node::visit;
+
 private:
     template <class Layer>
     friend bool ::cc::TMXInitLayer(Layer*, TMXTilesetInfo*, TMXLayerInfo*, TMXMapInfo*, const char*);
+
+    // Tile sprites of one texture and blend function that draw together: one
+    // command for their quads (in layer space) and one before it that settles
+    // the tiles' texture coordinates when the draw runs.
+    struct TileRun {
+        std::vector<V3F_C4B_T2F_Quad> quads;
+        std::vector<size_t> fit;  // the quads that show the tile set's image
+        GLuint texture = 0;
+        BlendFunc blend;
+        int pixelsWide = 0, pixelsHigh = 0;
+        Mat4 transform;
+        QuadCommand command;
+        CustomCommand fitCommand;
+    };
+    // The child as a tile sprite that draws in a run, or null.
+    Sprite* runTile(Node* child) const;
+    // The next run of this visit, emptied, for that texture and blend function.
+    TileRun* startRun(GLuint texture, const BlendFunc& blend);
+    void queueRun(Renderer* renderer, TileRun* run, const Mat4& transform);
 
     // Makes, updates or removes the sprite of one tile from its gid.
     void refreshTile(long index);
@@ -84,6 +116,9 @@ private:
     ValueMap _properties;
     std::string _triedImage;            // the tile image tried last
     Texture2D* _tileTexture = nullptr;  // its texture (retained), null when it did not load
+    // Kept from visit to visit: queued commands stay where they are.
+    std::vector<std::unique_ptr<TileRun>> _runs;
+    size_t _runsUsed = 0;
 };
 
 class TMXTiledMap : public TMXMapBase {

@@ -284,15 +284,9 @@ private:
     template <class Layer>
     friend bool ::cc::TMXInitLayer(Layer*, TMXTilesetInfo*, TMXLayerInfo*, TMXMapInfo*, const char*);
 
-    // A tile's quad; *settled is false when fitTileTexels is to settle its
-    // texture coordinates.
-    V3F_C4B_T2F_Quad tileQuad(long column, long row, uint32_t gid, const Color4B& color, bool* settled);
-    // Moves a quad's texture coordinates towards its centre by du and dv.
-    static void insetTexels(V3F_C4B_T2F_Quad& quad, float du, float dv);
-    // Run by _fitCommand just before the layer's quads draw: the tile quads
-    // keep their rectangles' edges where each texel lands on a pixel, else
-    // they sample from half a texel in.
-    void fitTileTexels();
+    // A tile's quad, with its rectangle's edges as texture coordinates
+    // (TMXFitTileTexels settles them when the draw runs).
+    V3F_C4B_T2F_Quad tileQuad(long column, long row, uint32_t gid, const Color4B& color);
     void addTile(long index, const Color4B& color, const std::vector<Sprite*>& sprites);
     Sprite* spriteAt(long index) const;
     // Places a tile sprite at its tile's position with the gid's flips and turn.
@@ -309,7 +303,7 @@ private:
     Vec2 _offset;
     std::vector<long> _drawOrder;  // scratch for visit
     CustomCommand _fitCommand;
-    std::vector<size_t> _fitQuads;  // the tile quads of _batchQuads that fitTileTexels settles
+    std::vector<size_t> _fitQuads;  // the tile quads of _batchQuads that _fitCommand settles
     Mat4 _fitTransform;             // the model-view they draw with
 };
 

@@ -6,12 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "base/Types.h"
 #include "base/Value.h"
 #include "math/Size.h"
 #include "math/Vec2.h"
 
 namespace cc {
 
+class Mat4;
 class Sprite;
 class TMXTilesetInfo;
 class TMXLayerInfo;
@@ -108,6 +110,20 @@ void TMXPlaceTurnedSprite(Sprite* sprite, const Vec2& at, const TMXTileTurn& tur
 // How far a tile set's <tileoffset> moves its drawn tiles in a layer's
 // points: (x, -y), as the editor's y points down; zero without a tile set.
 Vec2 TMXTileShift(const TMXTilesetInfo* tileset);
+
+// How both kinds of layer sample their tiles, called when the draw runs (from
+// a custom command queued just before the quads' own, under the projection
+// and viewport they draw with). The tile quads named by `tiles` (indexes
+// into quads) are in layer space, drawn with the model-view and a texture of
+// that many pixels. Where the layer's points land one to one on pixels and a
+// quad's four corners are whole points, each texel fills its pixel and the
+// quad keeps its rectangle's edges. Anywhere else (a scale that is not a
+// whole number, a fractional position, a turn) linear filtering at those
+// edges would reach the neighbouring tile of the image: every texture
+// coordinate of the quad moves half a texel towards its centre, and the
+// quads still meet, so no seam opens between them.
+void TMXFitTileTexels(std::vector<V3F_C4B_T2F_Quad>& quads, const std::vector<size_t>& tiles, const Mat4& modelView,
+                      int pixelsWide, int pixelsHigh);
 
 // A layer's tile set: the last one whose first gid is at or below the
 // layer's first non-empty gid that has one; null for a layer without tiles.

@@ -151,7 +151,6 @@ Node::~Node() {
     if (_scheduler) _scheduler->release();
     if (_eventDispatcher) _eventDispatcher->release();
     if (_glProgramState) _glProgramState->release();
-    if (_glProgram) _glProgram->release();
 }
 
 Node* Node::create() {
@@ -1237,10 +1236,10 @@ void Node::removeAllComponents() {
 
 // ---------------------------------------------------------------- state
 
+GLProgram* Node::getGLProgram() const { return _glProgramState ? _glProgramState->getGLProgram() : nullptr; }
+
 void Node::setGLProgram(GLProgram* program) {
-    if (program) program->retain();
-    if (_glProgram) _glProgram->release();
-    _glProgram = program;
+    setGLProgramState(program ? GLProgramState::getOrCreateWithGLProgram(program) : nullptr);
 }
 
 void Node::setGLProgramState(GLProgramState* state) {

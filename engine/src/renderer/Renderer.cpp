@@ -81,6 +81,8 @@ void TrianglesCommand::init(float globalOrder, GLuint textureId, GLProgram* prog
                             const Triangles& triangles, const Mat4& mv, GLProgramState* state) {
     _globalOrder = globalOrder;
     _textureId = textureId;
+    // The state's uniforms are its program's: the two draw together.
+    if (state && state->getGLProgram()) program = state->getGLProgram();
     if (program != _program) {
         if (program) program->retain();
         if (_program) _program->release();
@@ -556,7 +558,9 @@ void Renderer::drawBatch() {
     GLProgram* program = _material.program;
     program->use();
     program->setUniformsForBuiltins(Mat4::IDENTITY);
-    if (_material.state) _material.state->applyUniforms();
+    // A state whose program changed while its command waited keeps its values
+    // for that program: they are not sent to the one the batch draws with.
+    if (_material.state && _material.state->getGLProgram() == program) _material.state->applyUniforms();
     GL::bindTexture2D(_material.texture);
     GL::blendFunc(_material.blend.src, _material.blend.dst);
     GL::bindVAO(0);

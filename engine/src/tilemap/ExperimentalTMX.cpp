@@ -1,7 +1,12 @@
 // The experimental tile map's layers and map node over the shared TMX parser.
 #include "tilemap/ExperimentalTMX.h"
 
+#include <typeinfo>
+
 #include "base/Log.h"
+#include "renderer/DrawSupport.h"
+#include "renderer/GLContext.h"
+#include "renderer/GLProgram.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TextureCache.h"
 
@@ -166,6 +171,86 @@ void TMXLayer::removeTileAt(const Vec2& tileCoordinate) {
     }
     _grid.setRaw(index, 0);
     refreshTile(index);
+}
+
+Sprite* TMXLayer::runTile(Node* child) const {
+    // A plain sprite only: a subclass may draw otherwise.
+    if (!child || typeid(*child) != typeid(Sprite)) return nullptr;
+    auto* sprite = static_cast<Sprite*>(child);
+    long tag = sprite->getTag();
+    if (tag < 0 || tag >= _grid.count() || (_grid.rawAt(tag) & kTMXFlippedMask) == 0) return nullptr;
+    if (sprite->getTexture() != _tileTexture || !sprite->isVisible() || !sprite->isVisitableByVisitingCamera() ||
+        sprite->getChildrenCount() > 0 || sprite->getGLProgramState() ||
+        sprite->getGlobalZOrder() != getGlobalZOrder() || sprite->getBatchNode())
+        return nullptr;
+    // A texture that did not load: the sprite skips its draw itself, with its line.
+    return sprite->getDrawnTexture()->getName() ? sprite : nullptr;
+}
+
+TMXLayer::TileRun* TMXLayer::startRun(GLuint texture, const BlendFunc& blend) {
+    if (_runsUsed == _runs.size()) _runs.emplace_back(new TileRun());
+    TileRun* run = _runs[_runsUsed++].get();
+    run->quads.clear();
+    run->fit.clear();
+    run->texture = texture;
+    run->blend = blend;
+    return run;
+}
+
+void TMXLayer::queueRun(Renderer* renderer, TileRun* run, const Mat4& transform) {
+    if (!run || run->quads.empty()) return;
+    if (!run->fit.empty()) {
+        run->transform = transform;
+        run->pixelsWide = _tileTexture ? _tileTexture->getPixelsWide() : 0;
+        run->pixelsHigh = _tileTexture ? _tileTexture->getPixelsHigh() : 0;
+        run->fitCommand.init(_globalZOrder);
+        run->fitCommand.func = [run] {
+            TMXFitTileTexels(run->quads, run->fit, run->transform, run->pixelsWide, run->pixelsHigh);
+        };
+        renderer->addCommand(&run->fitCommand);
+    }
+    run->command.init(_globalZOrder, run->texture,
+                      GLProgramCache::getNamedProgram(GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR), run->blend,
+                      run->quads.data(), ssize_t(run->quads.size()), transform);
+    renderer->addCommand(&run->command);
+}
+
+void TMXLayer::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) {
+    // Without a renderer or a context the tiles draw nothing, as sprites.
+    if (!renderer || !GLContext::available()) {
+        Node::visit(renderer, parentTransform, parentFlags);
+        return;
+    }
+    if (!isVisible()) return;
+    // Held as the node tree's visit holds a node.
+    retain();
+    Mat4 transform;
+    worldTransform(parentTransform, &transform);
+    if (isVisitableByVisitingCamera()) ++_drawCount;
+    sortAllChildren();
+    Vector<Node*> children(getChildren());
+    _runsUsed = 0;
+    TileRun* run = nullptr;
+    for (Node* child : children) {
+        Sprite* tile = runTile(child);
+        if (!tile) {
+            queueRun(renderer, run, transform);
+            run = nullptr;
+            child->visit(renderer, transform, parentFlags);
+            continue;
+        }
+        Texture2D* texture = tile->getDrawnTexture();
+        BlendFunc blend = draw_blend_for(tile->getBlendFunc(), !tile->getTexture() || texture->hasPremultipliedAlpha());
+        if (run && (run->texture != texture->getName() || !(run->blend == blend))) {
+            queueRun(renderer, run, transform);
+            run = nullptr;
+        }
+        if (!run) run = startRun(texture->getName(), blend);
+        run->quads.push_back(tile->computeQuad(&tile->getNodeToParentTransform()));
+        if (_tileTexture) run->fit.push_back(run->quads.size() - 1);
+    }
+    queueRun(renderer, run, transform);
+    release();
 }
 
 Value TMXLayer::getProperty(const std::string& propertyName) const {

@@ -28,13 +28,13 @@ Corner flipDiagonal(Corner c) { return c == TR ? BL : c == BL ? TR : c; }
 
 }  // namespace
 
-V3F_C4B_T2F_Quad TMXLayer::tileQuad(long column, long row, uint32_t gid, const Color4B& color, bool* settled) {
+V3F_C4B_T2F_Quad TMXLayer::tileQuad(long column, long row, uint32_t gid, const Color4B& color) {
     Rect rect = _tileSet ? _tileSet->getRectForGID(gid) : Rect(Vec2::ZERO, _mapTileSize);
     float tw = float(_texture->getPixelsWide()), th = float(_texture->getPixelsHigh());
     if (!(tw > 0.f)) tw = 1.f;
     if (!(th > 0.f)) th = 1.f;
     // The rectangle's own edges: where texels land on whole pixels each
-    // pixel shows its texel. Elsewhere fitTileTexels moves them in.
+    // pixel shows its texel. Elsewhere TMXFitTileTexels moves them in.
     float l = rect.origin.x / tw, r = (rect.origin.x + rect.size.width) / tw;
     float t = rect.origin.y / th, b = (rect.origin.y + rect.size.height) / th;
     const Tex2F original[4] = {Tex2F(l, t), Tex2F(r, t), Tex2F(l, b), Tex2F(r, b)};
@@ -68,13 +68,13 @@ V3F_C4B_T2F_Quad TMXLayer::tileQuad(long column, long row, uint32_t gid, const C
     q.tr = {Vec3(corner[TR].x, corner[TR].y, 0.f), color, tex[TR]};
     q.bl = {Vec3(corner[BL].x, corner[BL].y, 0.f), color, tex[BL]};
     q.br = {Vec3(corner[BR].x, corner[BR].y, 0.f), color, tex[BR]};
-    // A tile turned by 60 or 120 degrees never has its texels on pixels.
-    *settled = turn.turned && std::fmod(turn.rotation, 90.f) != 0.f;
-    if (*settled) insetTexels(q, 0.5f / tw, 0.5f / th);
     return q;
 }
 
-void TMXLayer::insetTexels(V3F_C4B_T2F_Quad& q, float du, float dv) {
+namespace {
+
+// Moves a quad's texture coordinates towards its centre by du and dv.
+void insetTexels(V3F_C4B_T2F_Quad& q, float du, float dv) {
     V3F_C4B_T2F* corners[4] = {&q.tl, &q.tr, &q.bl, &q.br};
     float cu = 0.f, cv = 0.f;
     for (V3F_C4B_T2F* c : corners) {
@@ -86,8 +86,6 @@ void TMXLayer::insetTexels(V3F_C4B_T2F_Quad& q, float du, float dv) {
         c->texCoords.v += c->texCoords.v < cv ? dv : -dv;
     }
 }
-
-namespace {
 
 bool nearWhole(float v) { return std::fabs(v - std::round(v)) < 1e-3f; }
 
@@ -115,24 +113,27 @@ bool pointsOnPixels(const Mat4& modelView) {
            nearWhole(pixel[0].y);
 }
 
+bool cornersWhole(const V3F_C4B_T2F_Quad& q) {
+    for (const V3F_C4B_T2F* c : {&q.bl, &q.br, &q.tl, &q.tr})
+        if (!nearWhole(c->vertices.x) || !nearWhole(c->vertices.y)) return false;
+    return true;
+}
+
 }  // namespace
 
-void TMXLayer::fitTileTexels() {
-    if (_fitQuads.empty() || !_texture) return;
-    // Texels off the pixels: linear filtering of a pixel at a rectangle's
-    // edge would reach the neighbouring tile of the image. Half a texel in,
-    // it never does; the quads still meet, so no seam opens between them.
+void TMXFitTileTexels(std::vector<V3F_C4B_T2F_Quad>& quads, const std::vector<size_t>& tiles, const Mat4& modelView,
+                      int pixelsWide, int pixelsHigh) {
+    if (tiles.empty()) return;
     // On pixels, a tile at a fractional point of the layer (an isometric
-    // tile of odd width, a fractional tile offset) is still off them.
-    bool onPixels = pointsOnPixels(_fitTransform);
-    float du = 0.5f / std::max(1.f, float(_texture->getPixelsWide()));
-    float dv = 0.5f / std::max(1.f, float(_texture->getPixelsHigh()));
-    for (size_t index : _fitQuads) {
-        if (index >= _batchQuads.size()) continue;
-        V3F_C4B_T2F_Quad& q = _batchQuads[index];
-        if (onPixels && nearWhole(q.bl.vertices.x) && nearWhole(q.bl.vertices.y) && nearWhole(q.tr.vertices.x) &&
-            nearWhole(q.tr.vertices.y))
-            continue;
+    // tile of odd width, a fractional tile offset) or turned by 60 or 120
+    // degrees is still off them.
+    bool onPixels = pointsOnPixels(modelView);
+    float du = 0.5f / std::max(1.f, float(pixelsWide));
+    float dv = 0.5f / std::max(1.f, float(pixelsHigh));
+    for (size_t index : tiles) {
+        if (index >= quads.size()) continue;
+        V3F_C4B_T2F_Quad& q = quads[index];
+        if (onPixels && cornersWhole(q)) continue;
         insetTexels(q, du, dv);
     }
 }
@@ -146,9 +147,8 @@ void TMXLayer::addTile(long index, const Color4B& color, const std::vector<Sprit
         _batchQuads.push_back(sprite->computeQuad(&local));
         return;
     }
-    bool settled = false;
-    _batchQuads.push_back(tileQuad(index % _grid.columns(), index / _grid.columns(), gid, color, &settled));
-    if (!settled) _fitQuads.push_back(_batchQuads.size() - 1);
+    _batchQuads.push_back(tileQuad(index % _grid.columns(), index / _grid.columns(), gid, color));
+    _fitQuads.push_back(_batchQuads.size() - 1);
 }
 
 void TMXLayer::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) {
@@ -191,7 +191,11 @@ void TMXLayer::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t p
     if (!_fitQuads.empty()) {
         _fitTransform = transform;
         _fitCommand.init(_globalZOrder);
-        _fitCommand.func = [this] { fitTileTexels(); };
+        _fitCommand.func = [this] {
+            if (_texture)
+                TMXFitTileTexels(_batchQuads, _fitQuads, _fitTransform, _texture->getPixelsWide(),
+                                 _texture->getPixelsHigh());
+        };
         renderer->addCommand(&_fitCommand);
     }
     _quadCommand.init(_globalZOrder, name, draw_program_for(this, GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR),

@@ -469,6 +469,63 @@ TEST_F(DrawingNodes, LayerTilesShowEachTexelOnItsPixelAndNeverTheirNeighbours) {
     EXPECT_EQ(shot.at(60, 60).a, 255) << "the layer drew";
 }
 
+// An 8 x 8 map of 8 x 8 tiles: the checker and the green tile in turn, some
+// flipped, so that every tile has the other tile of the image as a neighbour.
+std::string mixedCheckerMap() {
+    std::string csv;
+    const unsigned H = 0x80000000u, V = 0x40000000u, D = 0x20000000u;
+    for (unsigned i = 0; i < 64; ++i) {
+        unsigned gid = 1 + (i + i / 8) % 2;
+        if (i % 5 == 0) gid |= H;
+        if (i % 7 == 0) gid |= V;
+        if (i % 3 == 0) gid |= D;
+        csv += (i ? "," : "") + std::to_string(gid);
+    }
+    std::string map = checkerMap();
+    size_t from = map.find("<data encoding=\"csv\">\n") + 22, to = map.find("\n</data>");
+    return map.replace(from, to - from, csv);
+}
+
+TEST_F(DrawingNodes, BothLayerKindsDrawTheSamePixelsAtAnyScaleAndPosition) {
+    checkerTilesPng();
+    TMXTiledMap* core = TMXTiledMap::createWithXML(mixedCheckerMap(), tempDir());
+    experimental::TMXTiledMap* ex = experimental::TMXTiledMap::createWithXML(mixedCheckerMap(), tempDir());
+    ASSERT_NE(core, nullptr);
+    ASSERT_NE(ex, nullptr);
+    struct Case {
+        float scale, x, y, degrees;
+    } cases[] = {{1.f, 30.f, 30.f, 0.f},      {1.f, 30.37f, 30.61f, 0.f}, {0.53f, 30.f, 30.f, 0.f},
+                 {0.7f, 30.37f, 30.61f, 0.f}, {0.9f, 31.5f, 30.25f, 0.f}, {1.3f, 30.37f, 30.61f, 0.f},
+                 {2.f, 2.5f, 3.f, 0.f},       {1.f, 30.f, 130.f, 90.f},   {0.8f, 40.f, 100.f, 30.f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("scale " + std::to_string(c.scale) + " at " + std::to_string(c.x) + ", " + std::to_string(c.y) +
+                     " turned " + std::to_string(c.degrees));
+        Node* maps[] = {core, ex};
+        for (Node* map : maps) {
+            map->setScale(c.scale);
+            map->setPosition(c.x, c.y);
+            map->setRotation(c.degrees);
+        }
+        Shot a = draw(core, "tmx-kinds-core", 160, 160), b = draw(ex, "tmx-kinds-ccexp", 160, 160);
+        // Under a turn other than a quarter turn, the diagonally flipped
+        // tiles' corners (a quarter turn of the experimental layer's sprite,
+        // swapped texture coordinates in the core layer) may round a sample
+        // one level apart; a neighbouring tile's texel is many levels away.
+        const int tolerance = std::fmod(c.degrees, 90.f) == 0.f ? 0 : 1;
+        int differ = 0, drawn = 0;
+        for (int y = 0; y < 160; ++y)
+            for (int x = 0; x < 160; ++x) {
+                RGBA p = a.at(x, y), q = b.at(x, y);
+                drawn += p.a > 0;
+                if (std::abs(p.r - q.r) > tolerance || std::abs(p.g - q.g) > tolerance ||
+                    std::abs(p.b - q.b) > tolerance || std::abs(p.a - q.a) > tolerance)
+                    ++differ;
+            }
+        EXPECT_EQ(differ, 0) << "of " << drawn << " pixels the cc map drew";
+        EXPECT_GT(drawn, 1000);
+    }
+}
+
 TEST_F(DrawingNodes, ATileSetsOffsetMovesEveryTileItDraws) {
     quartersPng();
     // 2 x 2 tiles of the quarters image; tile (0, 0) gid 4 (white), its tile

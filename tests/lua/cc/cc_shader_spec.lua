@@ -340,3 +340,91 @@ describe('cc.GLProgramState', function()
     assert.is_true(spec.log_count('uniform location 999 not found') > 0)
   end)
 end)
+
+describe("a node's program and program state", function()
+  -- A program that draws green plus its uniform u_add; each case makes its
+  -- own, so that no other node has named it before.
+  local function green_program()
+    local p = cc.GLProgram:createWithByteArrays([[
+attribute vec4 a_position;
+uniform mat4 CC_MVPMatrix;
+void main() { gl_Position = CC_MVPMatrix * a_position; }
+]], [[
+uniform vec4 u_add;
+void main() { gl_FragColor = vec4(0.0, 1.0, 0.0, 1.0) + u_add; }
+]])
+    assert.is_true(p:getProgram() > 0)
+    return p
+  end
+  local function square()
+    local s = cc.Sprite:create()
+    s:setTextureRect({ x = 0, y = 0, width = 8, height = 8 })
+    s:setPosition(4, 4)
+    return s
+  end
+  -- The middle pixel of the node drawn alone.
+  local function drawn(node)
+    local rt = cc.RenderTexture:create(8, 8)
+    rt:beginWithClear(0, 0, 0, 0)
+    node:visit()
+    rt:endToLua()
+    local image = rt:newImage()
+    local got = { image:getRGB(4, 4, 0), image:getRGB(4, 4, 1), image:getRGB(4, 4, 2), image:getRGB(4, 4, 3) }
+    image:release()
+    return got
+  end
+  local GREEN, YELLOW, WHITE = { 0, 255, 0, 255 }, { 255, 255, 0, 255 }, { 255, 255, 255, 255 }
+
+  it('draw with the program whichever of the two was set, and give both back', function()
+    local cases = {
+      { 'the shared state', function(node, p) node:setGLProgramState(cc.GLProgramState:getOrCreateWithGLProgram(p)) end },
+      { 'a state of its own', function(node, p) node:setGLProgramState(cc.GLProgramState:create(p)) end },
+      { 'the program', function(node, p) node:setGLProgram(p) end },
+    }
+    for _, case in ipairs(cases) do
+      local p, node = green_program(), square()
+      case[2](node, p)
+      assert.are.same(GREEN, drawn(node), case[1])
+      assert.are.equal(p, node:getGLProgram(), case[1])
+      assert.is_not_nil(node:getGLProgramState(), case[1])
+      assert.are.equal(p, node:getGLProgramState():getGLProgram(), case[1])
+    end
+  end)
+
+  it('share the state of the program among the nodes given it by setGLProgram', function()
+    local p = green_program()
+    local a, b, own = square(), square(), square()
+    a:setGLProgram(p)
+    b:setGLProgram(p)
+    own:setGLProgramState(cc.GLProgramState:create(p))
+    assert.are.equal(cc.GLProgramState:getOrCreateWithGLProgram(p), a:getGLProgramState())
+    assert.are.equal(a:getGLProgramState(), b:getGLProgramState())
+    assert.are_not.equal(a:getGLProgramState(), own:getGLProgramState())
+    a:getGLProgramState():setUniformVec4('u_add', { x = 1, y = 0, z = 0, w = 0 })
+    own:getGLProgramState():setUniformVec4('u_add', { x = 0, y = 0, z = 1, w = 0 })
+    assert.are.same(YELLOW, drawn(a))
+    assert.are.same(YELLOW, drawn(b))
+    assert.are.same({ 0, 255, 255, 255 }, drawn(own))
+    assert.are.same(YELLOW, drawn(b))
+  end)
+
+  it("follow the state's new program, and go back to the default together", function()
+    local p, q = green_program(), green_program()
+    local node = square()
+    local s = cc.GLProgramState:create(p)
+    node:setGLProgramState(s)
+    s:setGLProgram(q)
+    s:setUniformVec4('u_add', { x = 1, y = 0, z = 0, w = 0 })
+    assert.are.equal(q, node:getGLProgram())
+    assert.are.same(YELLOW, drawn(node))
+    node:setGLProgram(nil)
+    assert.is_nil(node:getGLProgram())
+    assert.is_nil(node:getGLProgramState())
+    assert.are.same(WHITE, drawn(node))
+    node:setGLProgram(p)
+    node:setGLProgramState(nil)
+    assert.is_nil(node:getGLProgram())
+    assert.is_nil(node:getGLProgramState())
+    assert.are.same(WHITE, drawn(node))
+  end)
+end)
