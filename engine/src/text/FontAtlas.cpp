@@ -1309,50 +1309,61 @@ void blurByBoxes(const unsigned char* glyph, int stride, int gw, int gh, int siz
     double variance = 0.0;
     for (int i = -size; i <= size; ++i) variance += double(kernel[size_t(i + size)]) * double(i) * double(i);
     const Box box(variance / 2.0);
-    const int pad = box.radius + 1;
-    // Rows: the line padded with zeros on both sides, blurred twice.
-    std::vector<float> image(size_t(w) * size_t(h), 0.f), next(image.size(), 0.f);
-    std::vector<double> line(size_t(w + 2 * pad), 0.0), blurred(line.size(), 0.0);
-    auto boxLine = [&](const double* in, double* result) {
+    const int radius = box.radius, pad = radius + 1;
+    const double edge = box.edge, scale = box.scale;
+    // Rows: the line padded with zeros on both sides, blurred twice. (The
+    // loops read through plain pointers: they are most of a wide blur's
+    // work, in the test build too.)
+    std::vector<float> first(size_t(w) * size_t(h), 0.f), second(first.size(), 0.f);
+    std::vector<double> lines(2 * size_t(w + 2 * pad), 0.0);
+    double* line = lines.data() + pad;  // line[-pad .. w + pad - 1]
+    double* blurred = line + w + 2 * pad;
+    auto boxLine = [=](const double* in, double* result) {
         double sum = 0.0;
-        for (int i = -box.radius; i <= box.radius; ++i) sum += in[i];
+        for (int i = -radius; i <= radius; ++i) sum += in[i];
         for (int x = 0; x < w; ++x) {
-            result[x] = (sum + box.edge * (in[x - pad] + in[x + pad])) * box.scale;
-            sum += in[x + box.radius + 1] - in[x - box.radius];
+            result[x] = (sum + edge * (in[x - pad] + in[x + pad])) * scale;
+            sum += in[x + radius + 1] - in[x - radius];
         }
     };
     for (int row = 0; row < gh; ++row) {
-        std::fill(line.begin(), line.end(), 0.0);
-        for (int col = 0; col < gw; ++col) line[size_t(pad + size + col)] = glyph[row * stride + col];
-        boxLine(line.data() + pad, blurred.data() + pad);
-        boxLine(blurred.data() + pad, line.data() + pad);
-        float* dst = &image[size_t(row + size) * size_t(w)];
-        for (int x = 0; x < w; ++x) dst[x] = float(line[size_t(pad + x)]);
+        std::fill(line - pad, line + w + pad, 0.0);
+        for (int col = 0; col < gw; ++col) line[size + col] = glyph[row * stride + col];
+        boxLine(line, blurred);
+        boxLine(blurred, line);
+        float* dst = first.data() + size_t(row + size) * size_t(w);
+        for (int x = 0; x < w; ++x) dst[x] = float(line[x]);
     }
     // Columns: the same sums kept for every column at once, a row at a time.
-    std::vector<double> sums(static_cast<size_t>(w));
-    auto boxColumns = [&](const std::vector<float>& in, std::vector<float>& result) {
-        auto rowOf = [&](int y) -> const float* { return y >= 0 && y < h ? &in[size_t(y) * size_t(w)] : nullptr; };
-        std::fill(sums.begin(), sums.end(), 0.0);
-        for (int y = -box.radius; y <= box.radius; ++y)
-            if (const float* r = rowOf(y))
-                for (int x = 0; x < w; ++x) sums[size_t(x)] += r[x];
+    std::vector<double> sumsOf(static_cast<size_t>(w));
+    std::vector<float> zeros(static_cast<size_t>(w), 0.f);
+    double* sums = sumsOf.data();
+    auto boxColumns = [&](const float* in, float* result) {
+        auto rowOf = [&](int y) { return y >= 0 && y < h ? in + size_t(y) * size_t(w) : zeros.data(); };
+        std::fill(sums, sums + w, 0.0);
+        for (int y = -radius; y <= radius; ++y) {
+            const float* r = rowOf(y);
+            for (int x = 0; x < w; ++x) sums[x] += r[x];
+        }
         for (int y = 0; y < h; ++y) {
             const float *before = rowOf(y - pad), *after = rowOf(y + pad);
-            const float *entering = rowOf(y + box.radius + 1), *leaving = rowOf(y - box.radius);
-            float* dst = &result[size_t(y) * size_t(w)];
+            const float *entering = rowOf(y + radius + 1), *leaving = rowOf(y - radius);
+            float* dst = result + size_t(y) * size_t(w);
             for (int x = 0; x < w; ++x) {
-                const double ends = (before ? before[x] : 0.f) + (after ? after[x] : 0.f);
-                dst[x] = float((sums[size_t(x)] + box.edge * ends) * box.scale);
-                sums[size_t(x)] += double(entering ? entering[x] : 0.f) - double(leaving ? leaving[x] : 0.f);
+                dst[x] = float((sums[x] + edge * (double(before[x]) + double(after[x]))) * scale);
+                sums[x] += double(entering[x]) - double(leaving[x]);
             }
         }
     };
-    boxColumns(image, next);
-    boxColumns(next, image);
-    out->pixels.resize(image.size());
-    for (size_t i = 0; i < image.size(); ++i)
-        out->pixels[i] = static_cast<unsigned char>(std::min(255.f, std::max(0.f, std::round(image[i]))));
+    boxColumns(first.data(), second.data());
+    boxColumns(second.data(), first.data());
+    out->pixels.resize(first.size());
+    const float* src = first.data();
+    unsigned char* dst = out->pixels.data();
+    for (size_t i = 0; i < first.size(); ++i) {
+        const float v = src[i] + 0.5f;
+        dst[i] = static_cast<unsigned char>(v < 0.f ? 0.f : v > 255.f ? 255.f : v);
+    }
 }
 
 // The glyph blurred by a Gaussian of radius `size` (sigma size / 2): summed
