@@ -13,7 +13,12 @@
 // 1e9, for each kind of label (TrueType and system-font cc.Label, LabelTTF,
 // ui::Text); of ten 300 px letters plain and with a glow; of two 1000 px
 // letters with an outline of 1 and of 24. The large cases also give the CPU
-// time (cpu_ms). Run headless from a Release build.
+// time (cpu_ms). Beside the plain label, each round drawing both: a 200 px
+// title with its glow (29 px), 120 px letters with a shadow blur of 30, and
+// 2,000 distinct 24 px ideographs with a glow, an outline of 4 and a blur of
+// 130 (CPU ms of each first frame, their ratio, and the effect images' work
+// in pixel operations for each pixel of the glyphs' own images). Run
+// headless from a Release build.
 #include <GL/glew.h>
 #include <benchmark/benchmark.h>
 
@@ -28,6 +33,7 @@
 #include "director/Director.h"
 #include "renderer/GLContext.h"
 #include "renderer/Texture2D.h"
+#include "text/FontAtlas.h"
 #include "text/Label.h"
 #include "ui/Text.h"
 
@@ -206,8 +212,8 @@ void runStroke(benchmark::State& state, float stroke) {
 }
 
 // Each round draws the first frame of the plain label and then of the same
-// label with the effect, each on an atlas of its own: the CPU time of both
-// and their ratio.
+// label with the effect, each on an atlas of its own: the CPU time of both,
+// their ratio, and the effect images' work for each glyph pixel.
 void runBeside(benchmark::State& state, const std::function<Label*()>& make,
                const std::function<void(Label*)>& effect) {
     if (!setUp()) {
@@ -216,9 +222,11 @@ void runBeside(benchmark::State& state, const std::function<Label*()>& make,
     }
     Director* director = Director::getInstance();
     double cpu[2] = {0.0, 0.0};
+    long long glyphPixels = 0, effectOps = 0;
     long rounds = 0;
     for (auto _ : state) {
         for (int withEffect = 0; withEffect < 2; ++withEffect) {
+            const FontAtlas::Work before = FontAtlas::getWork();
             Scene* scene = Scene::create();
             director->replaceScene(scene);
             director->drawScene();
@@ -235,6 +243,10 @@ void runBeside(benchmark::State& state, const std::function<Label*()>& make,
             director->drawScene();
             glFinish();
             cpu[withEffect] += double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+            if (withEffect) {
+                glyphPixels += FontAtlas::getWork().glyphPixels - before.glyphPixels;
+                effectOps += FontAtlas::getWork().effectOps - before.effectOps;
+            }
             scene->removeAllChildren();
             PoolManager::getInstance()->getCurrentPool()->clear();
         }
@@ -244,6 +256,7 @@ void runBeside(benchmark::State& state, const std::function<Label*()>& make,
         state.counters["plain_cpu_ms"] = cpu[0] * 1000.0 / double(rounds);
         state.counters["effect_cpu_ms"] = cpu[1] * 1000.0 / double(rounds);
         state.counters["ratio"] = cpu[0] > 0.0 ? cpu[1] / cpu[0] : 0.0;
+        state.counters["ops_per_glyph_px"] = glyphPixels > 0 ? double(effectOps) / double(glyphPixels) : 0.0;
     }
 }
 

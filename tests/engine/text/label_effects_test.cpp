@@ -175,8 +175,9 @@ protected:
     void TearDown() override { PoolManager::getInstance()->getCurrentPool()->clear(); }
 };
 
-// A shadow blur of 1e9 on ten 40 pt letters: drawn blurred as far as a frame
-// affords, at most 25 times the cost of blur 4, with one line for the label.
+// A shadow blur of 1e9 on ten 40 pt letters: drawn blurred as far as the
+// label's budget affords, at most 25 times the cost of blur 4, with one line
+// for the label.
 TEST_F(LabelEffects, AShadowBlurIsHeldToWhatAFrameAffords) {
     for (Kind kind : kKinds) {
         SCOPED_TRACE(nameOf(kind));
