@@ -104,8 +104,8 @@ public:
     // (made, or found impossible): asking again costs nothing.
     bool hasEffectImage(char32_t c, Effect effect, int size) const;
     // The most work making the effect image of a glyph image of that size
-    // takes, in pixel operations (pixels read or laid, about a nanosecond
-    // each in a Release build): a fixed number for each pixel of the effect
+    // takes, in pixel operations (pixels read or laid, one or two
+    // nanoseconds each in a Release build): a fixed number for each pixel of the effect
     // image, (glyphWidth + 2 size) x (glyphHeight + 2 size), whatever the size.
     static long long effectWork(Effect effect, int glyphWidth, int glyphHeight, int size);
     // The images made since the process started, over all atlases: the

@@ -955,8 +955,8 @@ long haloSeeds(const unsigned char* glyph, int stride, int gw, int gh) {
 }
 
 // The work of the ways an effect image is made, in pixel operations (pixels
-// read or laid; about a nanosecond each in a Release build). The image is the
-// glyph grown by the size on every side, w x h pixels.
+// read or laid; one or two nanoseconds each in a Release build). The image
+// is the glyph grown by the size on every side, w x h pixels.
 //
 // A glow laid halo by halo takes a square of 2 size + 1 on a side at each
 // pixel that lays one; one made by distance transforms takes this many a

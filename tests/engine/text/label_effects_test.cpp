@@ -290,8 +290,9 @@ TEST_F(LabelEffects, ALabelOfManyGlyphsSpendsABoundedMultipleOfItsGlyphs) {
         ASSERT_GT(drawn.work.glyphPixels, 200 * 200) << "every glyph was rendered";
         EXPECT_LE(drawn.work.effectOps, budgetFor(drawn.work.glyphPixels));
         EXPECT_EQ(countContaining(drawn.lines, "is drawn as"), effect == Effect::BLUR ? 1u : 0u);
-        if (effect == Effect::BLUR)
+        if (effect == Effect::BLUR) {
             EXPECT_EQ(countContaining(drawn.lines, "a shadow blur of 130 px is drawn as"), 1u) << firstOf(drawn.lines);
+        }
         // The label lives until the next draw's pool is cleared.
         ASSERT_NE(made, nullptr);
         const int pages = made->getFontAtlas()->getPageCount();
