@@ -13,7 +13,12 @@
 // 1e9, for each kind of label (TrueType and system-font cc.Label, LabelTTF,
 // ui::Text); of ten 300 px letters plain and with a glow; of two 1000 px
 // letters with an outline of 1 and of 24. The large cases also give the CPU
-// time (cpu_ms). Run headless from a Release build.
+// time (cpu_ms). Beside the plain label, each round drawing both: a 200 px
+// title with its glow (29 px), 120 px letters with a shadow blur of 30, and
+// 2,000 distinct 24 px ideographs with a glow, an outline of 4 and a blur of
+// 130 (CPU ms of each first frame, their ratio, and the effect images' work
+// in pixel operations for each pixel of the glyphs' own images). Run
+// headless from a Release build.
 #include <GL/glew.h>
 #include <benchmark/benchmark.h>
 
@@ -28,6 +33,7 @@
 #include "director/Director.h"
 #include "renderer/GLContext.h"
 #include "renderer/Texture2D.h"
+#include "text/FontAtlas.h"
 #include "text/Label.h"
 #include "ui/Text.h"
 
@@ -205,6 +211,74 @@ void runStroke(benchmark::State& state, float stroke) {
     if (rounds > 0) state.counters["cpu_ms"] = cpu * 1000.0 / double(rounds);
 }
 
+// Each round draws the first frame of the plain label and then of the same
+// label with the effect, each on an atlas of its own: the CPU time of both,
+// their ratio, and the effect images' work for each glyph pixel.
+void runBeside(benchmark::State& state, const std::function<Label*()>& make,
+               const std::function<void(Label*)>& effect) {
+    if (!setUp()) {
+        state.SkipWithError("no GL context");
+        return;
+    }
+    Director* director = Director::getInstance();
+    double cpu[2] = {0.0, 0.0};
+    long long glyphPixels = 0, effectOps = 0;
+    long rounds = 0;
+    for (auto _ : state) {
+        for (int withEffect = 0; withEffect < 2; ++withEffect) {
+            const FontAtlas::Work before = FontAtlas::getWork();
+            Scene* scene = Scene::create();
+            director->replaceScene(scene);
+            director->drawScene();
+            PoolManager::getInstance()->getCurrentPool()->clear();
+            const std::clock_t cpuStart = std::clock();
+            Label* label = make();
+            if (!label) {
+                state.SkipWithError("the font cannot be read");
+                return;
+            }
+            if (withEffect) effect(label);
+            label->setPosition(480.f, 320.f);
+            scene->addChild(label);
+            director->drawScene();
+            glFinish();
+            cpu[withEffect] += double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+            if (withEffect) {
+                glyphPixels += FontAtlas::getWork().glyphPixels - before.glyphPixels;
+                effectOps += FontAtlas::getWork().effectOps - before.effectOps;
+            }
+            scene->removeAllChildren();
+            PoolManager::getInstance()->getCurrentPool()->clear();
+        }
+        ++rounds;
+    }
+    if (rounds > 0) {
+        state.counters["plain_cpu_ms"] = cpu[0] * 1000.0 / double(rounds);
+        state.counters["effect_cpu_ms"] = cpu[1] * 1000.0 / double(rounds);
+        state.counters["ratio"] = cpu[0] > 0.0 ? cpu[1] / cpu[0] : 0.0;
+        state.counters["ops_per_glyph_px"] = glyphPixels > 0 ? double(effectOps) / double(glyphPixels) : 0.0;
+    }
+}
+
+// Distinct CJK ideographs from U+4E00, in the WenQuanYi font.
+const char* const kCjkFont = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+std::string ideographs(int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) {
+        const char32_t c = char32_t(0x4E00 + i);
+        text += char(0xE0 | (c >> 12));
+        text += char(0x80 | ((c >> 6) & 0x3F));
+        text += char(0x80 | (c & 0x3F));
+    }
+    return text;
+}
+
+Label* title(float size) { return Label::createWithTTF(kLetters, kFont, size); }
+Label* manyIdeographs() { return Label::createWithTTF(ideographs(2000), kCjkFont, 24.f); }
+void glow(Label* label) { label->enableGlow(Color4B(0, 255, 0, 255)); }
+void outline4(Label* label) { label->enableOutline(Color4B::RED, 4); }
+void blur(Label* label, int radius) { label->enableShadow(Color4B::RED, Size(4, -4), radius); }
+
 void BM_FallbackRepeatedMissing(benchmark::State& state) { runFallback(state, false); }
 void BM_FallbackDistinctMissing(benchmark::State& state) { runFallback(state, true); }
 void BM_Outline4(benchmark::State& state) { runOutline(state, 4, 24.f, printable()); }
@@ -219,6 +293,19 @@ void BM_LargePlain(benchmark::State& state) { runGlow(state, false); }
 void BM_LargeGlow(benchmark::State& state) { runGlow(state, true); }
 void BM_Stroke2(benchmark::State& state) { runStroke(state, 2.f); }
 void BM_Stroke1e9(benchmark::State& state) { runStroke(state, 1e9f); }
+void BM_TitleGlow200(benchmark::State& state) {
+    runBeside(
+        state, [] { return title(200.f); }, glow);
+}
+void BM_TitleBlur30At120(benchmark::State& state) {
+    runBeside(
+        state, [] { return title(120.f); }, [](Label* l) { blur(l, 30); });
+}
+void BM_IdeographsGlow(benchmark::State& state) { runBeside(state, manyIdeographs, glow); }
+void BM_IdeographsOutline4(benchmark::State& state) { runBeside(state, manyIdeographs, outline4); }
+void BM_IdeographsBlur130(benchmark::State& state) {
+    runBeside(state, manyIdeographs, [](Label* l) { blur(l, 130); });
+}
 
 }  // namespace
 
@@ -236,4 +323,9 @@ BENCHMARK(BM_LargePlain)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_LargeGlow)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Stroke2)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Stroke1e9)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_TitleGlow200)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_TitleBlur30At120)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_IdeographsGlow)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_IdeographsOutline4)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_IdeographsBlur130)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_MAIN();

@@ -81,10 +81,11 @@ public:
     // pixels and filled, a solid shape `size` pixels wider than the glyph on
     // every side. GLOW: a halo `size` pixels wide about the glyph, its alpha
     // falling linearly from the glyph's edge to 0 at `size` pixels. BLUR:
-    // the glyph blurred by a Gaussian of radius `size` pixels. A glow or a
-    // blur whose making would take more than a frame affords for the glyph
-    // (its image held to a page, its work to about 2 million pixels read) is
-    // made at the largest size that does not; `size` in the image says which.
+    // the glyph blurred by a Gaussian of radius `size` pixels. Each is made
+    // at a cost per pixel of its image that does not grow with the size (see
+    // effectWork). A glow or a blur whose image would not fit a page (4096
+    // pixels a side) is made at the largest size that does; `size` in the
+    // image says which.
     enum class Effect { OUTLINE = 0, GLOW = 1, BLUR = 2 };
     static constexpr int kMaxEffectSize = 256;
     struct EffectImage {
@@ -96,9 +97,26 @@ public:
         int size = 0;  // the size made, at most the one asked for; set also when none could be made
     };
     // False for other sources, a glyph without an image, a size below 1 or
-    // above kMaxEffectSize, or an effect of which not even a size of 1 could be made.
+    // above kMaxEffectSize, or an effect of which not even a size of 1 fits a page.
     // With `upload` the page is on the GPU (texture set); without it only the pixels are.
     bool getEffectImage(char32_t c, Effect effect, int size, EffectImage* out, bool upload = true) const;
+    // Whether the glyph's effect image of that size was asked for already
+    // (made, or found impossible): asking again costs nothing.
+    bool hasEffectImage(char32_t c, Effect effect, int size) const;
+    // The most work making the effect image of a glyph image of that size
+    // takes, in pixel operations (pixels read or laid, one or two
+    // nanoseconds each in a Release build): a fixed number for each pixel of the effect
+    // image, (glyphWidth + 2 size) x (glyphHeight + 2 size), whatever the size.
+    static long long effectWork(Effect effect, int glyphWidth, int glyphHeight, int size);
+    // The images made since the process started, over all atlases: the
+    // pixels of the glyph images rendered and the work of the effect images
+    // made (as effectWork counts it; a glow made halo by halo counts its
+    // halos' pixels, which is less).
+    struct Work {
+        long long glyphPixels = 0;
+        long long effectOps = 0;
+    };
+    static Work getWork();
     // The kerning between two neighbours, in pixels.
     float getKerning(char32_t first, char32_t second) const;
     // TrueType: the glyph pages made so far; a page is added when glyphs no

@@ -153,8 +153,20 @@ private:
     float fontLineHeight() const;
     // How far the glow reaches beyond the glyphs, in pixels: an eighth of
     // the line height, at least 4 and at most FontAtlas::kMaxEffectSize (a
-    // glyph may draw less, see FontAtlas::getEffectImage).
+    // draw may make it less, see affordedEffectSize).
     int glowRadius() const;
+    // A blur or a glow asked of the label, and the size it is drawn at.
+    struct HeldEffect {
+        int asked = -1;  // none yet
+        int drawn = 0;
+    };
+    // The size a blur (or, with `glow`, a glow) of the label's distinct
+    // glyphs is drawn at: the one asked for while the images a draw makes
+    // cost at most a fixed multiple of the glyphs' own images (and a little
+    // more), else the largest whose images do, for all of them. Kept in
+    // *held until the text, font or layout changes.
+    int affordedEffectSize(FontAtlas* font, const std::vector<char32_t>& glyphs, bool glow, int asked,
+                           HeldEffect* held) const;
     // Whether everything the label draws lies outside the renderer's view.
     bool isOffScreen(Renderer* renderer, const Mat4& transform, FontAtlas* font) const;
     void setSystemSource();
@@ -193,6 +205,7 @@ private:
     bool _clipEnabled = false;
     bool _outlineClampLogged = false;
     bool _blurHeldLogged = false, _glowHeldLogged = false;
+    mutable HeldEffect _heldBlur, _heldGlow;
     std::vector<std::unique_ptr<QuadCommand>> _glyphCommands;  // one a glyph texture
     std::vector<V3F_C4B_T2F_Quad> _glyphQuads;
 };

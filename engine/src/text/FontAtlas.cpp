@@ -46,6 +46,12 @@ FT_Library freetype() {
     return library;
 }
 
+// The glyph and effect images made so far, for FontAtlas::getWork.
+FontAtlas::Work& workDone() {
+    static FontAtlas::Work work;
+    return work;
+}
+
 // The key=value pairs of one line of a bitmap font file; quoted values keep
 // their spaces.
 std::map<std::string, std::string> fntPairs(const std::string& line, std::string* tag) {
@@ -768,6 +774,7 @@ bool FontAtlas::rasterize(Impl& d, char32_t c, Rect* out, size_t* pageIndex) {
     if (!face || FT_Load_Glyph(face, source.index, FT_LOAD_RENDER) != 0) return false;
     const FT_Bitmap& bitmap = face->glyph->bitmap;
     if (!place(d, bitmap.buffer, bitmap.pitch, int(bitmap.width), int(bitmap.rows), out, pageIndex)) return false;
+    workDone().glyphPixels += (long long)bitmap.width * (long long)bitmap.rows;
     d.bearing[c] = {face->glyph->bitmap_left, face->glyph->bitmap_top};
     return true;
 }
@@ -947,11 +954,43 @@ long haloSeeds(const unsigned char* glyph, int stride, int gw, int gh) {
     return seeds;
 }
 
-// A halo of `size` pixels: each pixel takes the strongest of the glyph's
-// pixels near it, weakened linearly with the distance to 0 at `size`. The
-// halo of one coverage is worked out once and laid at each pixel of it; a
-// pixel hidden by its neighbours gives only its own place.
-void glowOf(const unsigned char* glyph, int stride, int gw, int gh, int size, Coverage* out) {
+// The work of the ways an effect image is made, in pixel operations (pixels
+// read or laid; one or two nanoseconds each in a Release build). The image
+// is the glyph grown by the size on every side, w x h pixels.
+//
+// A glow laid halo by halo takes a square of 2 size + 1 on a side at each
+// pixel that lays one; one made by distance transforms takes this many a
+// pixel of its image whatever the size: two transforms of two passes each,
+// then the pixel weighed against the few glyph pixels they name.
+const long long kGlowTransformOps = 24;
+// A blur up to this radius sums its kernel directly (2 size + 1 pixels read a
+// pixel, over the rows and columns that hold ink); a wider one runs two
+// boxes over each row and then each column, four pixels read a pixel a box.
+const int kDirectBlurSize = 7;
+const long long kBoxPassOps = 4;
+
+long long pixelsOf(int gw, int gh, int size) { return (long long)(gw + 2 * size) * (gh + 2 * size); }
+
+long long directBlurOps(int gw, int gh, int size) {
+    const long long w = gw + 2 * size, h = gh + 2 * size, span = 2 * size + 1;
+    return gh * w * std::min<long long>(span, gw) + w * h * std::min<long long>(span, gh);
+}
+
+long long boxBlurOps(int gw, int gh, int size) {
+    const long long w = gw + 2 * size, h = gh + 2 * size;
+    return 2 * kBoxPassOps * (gh * w + w * h);
+}
+
+long long directGlowOps(int gw, int gh, int size, long seeds) {
+    const long long span = 2 * size + 1;
+    return seeds * span * span + pixelsOf(gw, gh, size);
+}
+
+// A halo of `size` pixels laid halo by halo: each pixel takes the strongest
+// of the glyph's pixels near it, weakened linearly with the distance to 0 at
+// `size`. The halo of one coverage is worked out once and laid at each pixel
+// of it; a pixel hidden by its neighbours gives only its own place.
+void glowByHalos(const unsigned char* glyph, int stride, int gw, int gh, int size, Coverage* out) {
     out->w = gw + 2 * size;
     out->h = gh + 2 * size;
     out->dx = out->dy = -size;
@@ -985,11 +1024,212 @@ void glowOf(const unsigned char* glyph, int stride, int gw, int gh, int size, Co
         }
 }
 
-// The glyph blurred by a separable Gaussian of radius `size` (sigma size / 2).
-void blurOf(const unsigned char* glyph, int stride, int gw, int gh, int size, Coverage* out) {
-    out->w = gw + 2 * size;
-    out->h = gh + 2 * size;
+// The lower envelope of parabolas along a line: for each q in 0 .. n - 1,
+// out[q] is the k whose parabola value[k] + (q - at[k])^2 is the least (the
+// sites `at` ascending; -1 everywhere when there are none). Its work is a
+// few steps a site and a place, whatever their distances. (The loops of
+// this transform and the next read through plain pointers: they are most
+// of a large glow's work, in the test build too.)
+struct Envelope {
+    std::vector<int> apexes;
+    std::vector<double> starts, lifts;
+    void lowest(const int* at, const float* value, int count, int n, int* out) {
+        if (count <= 0) {
+            std::fill(out, out + n, -1);
+            return;
+        }
+        if (apexes.size() < size_t(count)) {
+            apexes.resize(size_t(count));
+            starts.resize(size_t(count) + 1);
+            lifts.resize(size_t(count));
+        }
+        int* apex = apexes.data();
+        double* from = starts.data();  // where each parabola of the envelope starts to be the lowest
+        double* lift = lifts.data();
+        for (int k = 0; k < count; ++k) lift[k] = double(value[k]) + double(at[k]) * double(at[k]);
+        int top = 0;
+        apex[0] = 0;
+        from[0] = -std::numeric_limits<double>::infinity();
+        for (int k = 1; k < count; ++k) {
+            double cross = (lift[k] - lift[apex[top]]) / (2.0 * double(at[k] - at[apex[top]]));
+            while (cross <= from[top]) {  // from[0] is -infinity: the loop ends there
+                --top;
+                cross = (lift[k] - lift[apex[top]]) / (2.0 * double(at[k] - at[apex[top]]));
+            }
+            ++top;
+            apex[top] = k;
+            from[top] = cross;
+        }
+        from[top + 1] = std::numeric_limits<double>::infinity();
+        int j = 0;
+        for (int q = 0; q < n; ++q) {
+            while (from[j + 1] < double(q)) ++j;
+            out[q] = apex[j];
+        }
+    }
+};
+
+// The same halo made by distance transforms, its work a few steps a pixel
+// of the image whatever the size. A pixel's halo comes from the glyph pixel
+// q that gives the most, a_q (1 - d / size). Two exact transforms name the
+// likeliest: the pixel nearest among those the glyph covers fully, and the
+// one least in d^2 + e^2, where e = size (1 - a_q / 255) is how far off a
+// fully covered pixel giving the same at q lies (so partly covered edges
+// count as fully covered pixels moved out). The pixel takes the most of
+// both, of the neighbours of the second (along the edge, where the two
+// measures part) and of its own coverage. It differs from the halo laid
+// halo by halo by a few steps of 255 at some pixels beside partly covered
+// edges, and agrees everywhere else.
+void glowByTransforms(const unsigned char* glyph, int stride, int gw, int gh, int size, Coverage* out) {
+    const int w = gw + 2 * size, h = gh + 2 * size;
+    out->w = w;
+    out->h = h;
     out->dx = out->dy = -size;
+    out->pixels.assign(size_t(w) * size_t(h), 0);
+    // The falloff by squared distance, 0 from size^2 on.
+    const long long most = (long long)size * size;
+    std::vector<float> falloffs(size_t(most) + 1, 0.f);
+    for (long long d2 = 0; d2 < most; ++d2)
+        falloffs[size_t(d2)] = std::max(0.f, 1.f - std::sqrt(float(d2)) / float(size));
+    const float* falloff = falloffs.data();
+    // The glyph with a border of one empty pixel, so that a site's
+    // neighbours are always there to read.
+    const int pw = gw + 2;
+    std::vector<unsigned char> padding(size_t(pw) * size_t(gh + 2), 0);
+    for (int row = 0; row < gh; ++row)
+        memcpy(&padding[size_t(row + 1) * size_t(pw) + 1], glyph + row * stride, size_t(gw));
+    const unsigned char* padded = padding.data() + pw + 1;  // (x, y) at padded[y * pw + x]
+    // Each glyph column's nearest site at each row of the image, for both
+    // transforms (0: the fully covered pixels, 1: all of them by d^2 + e^2):
+    // its row in the glyph (-1 for none) and its value there.
+    const size_t cells = size_t(gw) * size_t(h);
+    std::vector<int> rowsOf(2 * cells);
+    std::vector<float> valuesOf(2 * cells);
+    Envelope envelope;
+    const size_t line = size_t(std::max(w, h));
+    std::vector<int> sites(line), lows(line);
+    std::vector<float> values(line);
+    int *at = sites.data(), *lowest = lows.data();
+    float* value = values.data();
+    for (int t = 0; t < 2; ++t) {
+        int* siteRow = rowsOf.data() + size_t(t) * cells;
+        float* siteValue = valuesOf.data() + size_t(t) * cells;
+        for (int col = 0; col < gw; ++col) {
+            int count = 0;
+            for (int row = 0; row < gh; ++row) {
+                const unsigned a = glyph[row * stride + col];
+                if (t == 0 ? a != 255 : a == 0) continue;
+                const float e = float(size) * (1.f - float(a) / 255.f);
+                at[count] = row + size;
+                value[count] = t == 0 ? 0.f : e * e;
+                ++count;
+            }
+            envelope.lowest(at, value, count, h, lowest);
+            int* rowOut = siteRow + col;
+            float* valueOut = siteValue + col;
+            for (int y = 0; y < h; ++y, rowOut += gw, valueOut += gw) {
+                const int k = lowest[y];
+                if (k < 0) {
+                    *rowOut = -1;
+                    *valueOut = 0.f;
+                } else {
+                    const float dy = float(y - at[k]);
+                    *rowOut = at[k] - size;
+                    *valueOut = value[k] + dy * dy;
+                }
+            }
+        }
+    }
+    // Then along each row: each pixel's two sites, as (column, row) in the
+    // glyph. A column with a site at one row has one at every row.
+    std::vector<int> sitesAlong(4 * size_t(w)), columnsWith(2 * size_t(gw)), placesWith(2 * size_t(gw));
+    int* siteX[2] = {sitesAlong.data(), sitesAlong.data() + w};
+    int* siteY[2] = {sitesAlong.data() + 2 * w, sitesAlong.data() + 3 * w};
+    int counts[2] = {0, 0};
+    for (int t = 0; t < 2; ++t) {
+        const int* rows = rowsOf.data() + size_t(t) * cells;
+        for (int col = 0; col < gw; ++col) {
+            if (rows[col] < 0) continue;
+            columnsWith[size_t(t) * size_t(gw) + size_t(counts[t])] = col;
+            placesWith[size_t(t) * size_t(gw) + size_t(counts[t])] = col + size;
+            ++counts[t];
+        }
+    }
+    for (int y = 0; y < h; ++y) {
+        for (int t = 0; t < 2; ++t) {
+            const int* rows = rowsOf.data() + size_t(t) * cells + size_t(y) * size_t(gw);
+            const float* rowValues = valuesOf.data() + size_t(t) * cells + size_t(y) * size_t(gw);
+            const int* with = columnsWith.data() + size_t(t) * size_t(gw);
+            const int count = counts[t];
+            for (int k = 0; k < count; ++k) value[k] = rowValues[with[k]];
+            envelope.lowest(placesWith.data() + size_t(t) * size_t(gw), value, count, w, lowest);
+            int *xs = siteX[t], *ys = siteY[t];
+            for (int x = 0; x < w; ++x) {
+                const int k = lowest[x];
+                xs[x] = k < 0 ? -1 : with[k];
+                ys[x] = k < 0 ? -1 : rows[with[k]];
+            }
+        }
+        unsigned char* dst = out->pixels.data() + size_t(y) * size_t(w);
+        const int gy = y - size;
+        const unsigned char* ownRow = gy >= 0 && gy < gh ? padded + gy * pw : nullptr;
+        for (int x = 0; x < w; ++x) {
+            const int gx = x - size;
+            const unsigned own = ownRow && gx >= 0 && gx < gw ? ownRow[gx] : 0;
+            if (own == 255) {
+                dst[x] = 255;
+                continue;
+            }
+            float best = float(own), v = 0.f;
+            long long d2 = 0;
+            if (siteX[0][x] >= 0) {
+                const long long ex = gx - siteX[0][x], ey = gy - siteY[0][x];
+                d2 = ex * ex + ey * ey;
+                v = 255.f * falloff[d2 < most ? d2 : most];
+                if (v > best) best = v;
+            }
+            const int sx = siteX[1][x], sy = siteY[1][x];
+            if (sx >= 0) {
+                // The site and its eight neighbours, (ex + i)^2 + (ey + j)^2 apart for i, j in -1 .. 1.
+                const long long ex = gx - sx, ey = gy - sy;
+                const long long xx[3] = {(ex + 1) * (ex + 1), ex * ex, (ex - 1) * (ex - 1)};
+                const long long yy[3] = {(ey + 1) * (ey + 1), ey * ey, (ey - 1) * (ey - 1)};
+                const unsigned char* src = padded + (sy - 1) * pw + sx - 1;
+                for (int j = 0; j < 3; ++j, src += pw) {
+                    d2 = xx[0] + yy[j];
+                    v = float(src[0]) * falloff[d2 < most ? d2 : most];
+                    if (v > best) best = v;
+                    d2 = xx[1] + yy[j];
+                    v = float(src[1]) * falloff[d2 < most ? d2 : most];
+                    if (v > best) best = v;
+                    d2 = xx[2] + yy[j];
+                    v = float(src[2]) * falloff[d2 < most ? d2 : most];
+                    if (v > best) best = v;
+                }
+            }
+            dst[x] = static_cast<unsigned char>(best + 0.5f);
+        }
+    }
+}
+
+// A halo of `size` pixels about the glyph, made the cheaper way: halo by
+// halo where the pixels that lay one are few for the size, else by the
+// transforms, whose work does not grow with it. The work done is added to *ops.
+void glowOf(const unsigned char* glyph, int stride, int gw, int gh, int size, Coverage* out, long long* ops) {
+    const long long halos = directGlowOps(gw, gh, size, haloSeeds(glyph, stride, gw, gh));
+    const long long transforms = FontAtlas::effectWork(FontAtlas::Effect::GLOW, gw, gh, size);
+    if (halos <= transforms) {
+        glowByHalos(glyph, stride, gw, gh, size, out);
+        *ops += halos;
+    } else {
+        glowByTransforms(glyph, stride, gw, gh, size, out);
+        *ops += transforms;
+    }
+}
+
+// The Gaussian kernel of a blur of radius `size` (sigma size / 2, cut at the
+// radius, its weights summing to 1).
+std::vector<float> blurKernel(int size) {
     std::vector<float> kernel;
     const float sigma = std::max(0.5f, float(size) / 2.f);
     float sum = 0.f;
@@ -998,6 +1238,15 @@ void blurOf(const unsigned char* glyph, int stride, int gw, int gh, int size, Co
         sum += kernel.back();
     }
     for (float& k : kernel) k /= sum;
+    return kernel;
+}
+
+// The glyph blurred by the kernel, summed directly.
+void blurByKernel(const unsigned char* glyph, int stride, int gw, int gh, int size, Coverage* out) {
+    out->w = gw + 2 * size;
+    out->h = gh + 2 * size;
+    out->dx = out->dy = -size;
+    const std::vector<float> kernel = blurKernel(size);
     // Only the glyph's own rows and columns hold ink: the sums skip the
     // terms beyond them, which add nothing, so the floats are those of the
     // whole kernel's sums.
@@ -1030,33 +1279,131 @@ void blurOf(const unsigned char* glyph, int stride, int gw, int gh, int size, Co
     }
 }
 
-// The most work one glyph's effect image may take, in pixels read and
-// weighed (a few milliseconds of a frame in a Release build): a glow or a
-// blur that would take more is made at the largest size within it, so that
-// neither a large radius nor a large font holds a frame.
-const double kMaxEffectWork = 2.0 * 1024.0 * 1024.0;
-
-// The largest size up to `asked` whose image (the glyph grown by the size
-// on every side) fits a page and whose making is within the work: a blur
-// reads 2 size + 1 pixels for each pixel of its image in each of its two
-// passes (over the rows and columns that hold ink); a glow lays a square
-// of 2 size + 1 on a side at each pixel that lays a halo. 0 when not even a
-// size of 1 is.
-int heldEffectSize(FontAtlas::Effect effect, int gw, int gh, long seeds, int asked) {
-    int held = 0;
-    for (int size = 1; size <= asked; ++size) {
-        const double w = double(gw) + 2.0 * size, h = double(gh) + 2.0 * size, span = 2.0 * size + 1.0;
-        if (w + 2.0 > kMaxPageSide || h + 2.0 > kMaxPageSide) break;
-        const double work = effect == FontAtlas::Effect::BLUR
-                                ? double(gh) * w * std::min(span, double(gw)) + w * h * std::min(span, double(gh))
-                                : double(seeds) * span * span + w * h;
-        if (work > kMaxEffectWork) break;
-        held = size;
+// A box of 2 radius + 1 pixels of weight 1 with one more pixel of weight
+// `edge` (below 1) at each end: an extended box, whose variance varies
+// smoothly with `edge`, so that two of them in a row have any variance asked.
+struct Box {
+    int radius = 0;
+    double edge = 0.0, scale = 1.0;
+    explicit Box(double variance) {
+        radius = std::max(0, int(std::floor((std::sqrt(1.0 + 12.0 * variance) - 1.0) / 2.0)));
+        const double r = radius, inner = r * (r + 1.0) * (2.0 * r + 1.0) / 3.0;
+        edge = std::min(1.0, std::max(0.0, (variance * (2.0 * r + 1.0) - inner) /
+                                               (2.0 * ((r + 1.0) * (r + 1.0) - variance))));
+        scale = 1.0 / (2.0 * r + 1.0 + 2.0 * edge);
     }
-    return held;
+};
+
+// The glyph blurred by two extended boxes over each row and then over each
+// column, whose variance is the kernel's: running sums, a few steps a pixel
+// whatever the radius. The ink the boxes carry beyond the radius (their
+// reach is about 1.1 radius) is cut at the image's edge: a step of 255 or
+// so. Against the kernel summed directly it differs by at most 4 steps of
+// 255 on DejaVu Sans and WenQuanYi glyphs (radii 8 to 100, 24 to 200 px).
+void blurByBoxes(const unsigned char* glyph, int stride, int gw, int gh, int size, Coverage* out) {
+    const int w = gw + 2 * size, h = gh + 2 * size;
+    out->w = w;
+    out->h = h;
+    out->dx = out->dy = -size;
+    const std::vector<float> kernel = blurKernel(size);
+    double variance = 0.0;
+    for (int i = -size; i <= size; ++i) variance += double(kernel[size_t(i + size)]) * double(i) * double(i);
+    const Box box(variance / 2.0);
+    const int radius = box.radius, pad = radius + 1;
+    const double edge = box.edge, scale = box.scale;
+    // Rows: the line padded with zeros on both sides, blurred twice. (The
+    // loops read through plain pointers: they are most of a wide blur's
+    // work, in the test build too.)
+    std::vector<float> first(size_t(w) * size_t(h), 0.f), second(first.size(), 0.f);
+    std::vector<double> lines(2 * size_t(w + 2 * pad), 0.0);
+    double* line = lines.data() + pad;  // line[-pad .. w + pad - 1]
+    double* blurred = line + w + 2 * pad;
+    auto boxLine = [=](const double* in, double* result) {
+        double sum = 0.0;
+        for (int i = -radius; i <= radius; ++i) sum += in[i];
+        for (int x = 0; x < w; ++x) {
+            result[x] = (sum + edge * (in[x - pad] + in[x + pad])) * scale;
+            sum += in[x + radius + 1] - in[x - radius];
+        }
+    };
+    for (int row = 0; row < gh; ++row) {
+        std::fill(line - pad, line + w + pad, 0.0);
+        for (int col = 0; col < gw; ++col) line[size + col] = glyph[row * stride + col];
+        boxLine(line, blurred);
+        boxLine(blurred, line);
+        float* dst = first.data() + size_t(row + size) * size_t(w);
+        for (int x = 0; x < w; ++x) dst[x] = float(line[x]);
+    }
+    // Columns: the same sums kept for every column at once, a row at a time.
+    std::vector<double> sumsOf(static_cast<size_t>(w));
+    std::vector<float> zeros(static_cast<size_t>(w), 0.f);
+    double* sums = sumsOf.data();
+    auto boxColumns = [&](const float* in, float* result) {
+        auto rowOf = [&](int y) { return y >= 0 && y < h ? in + size_t(y) * size_t(w) : zeros.data(); };
+        std::fill(sums, sums + w, 0.0);
+        for (int y = -radius; y <= radius; ++y) {
+            const float* r = rowOf(y);
+            for (int x = 0; x < w; ++x) sums[x] += r[x];
+        }
+        for (int y = 0; y < h; ++y) {
+            const float *before = rowOf(y - pad), *after = rowOf(y + pad);
+            const float *entering = rowOf(y + radius + 1), *leaving = rowOf(y - radius);
+            float* dst = result + size_t(y) * size_t(w);
+            for (int x = 0; x < w; ++x) {
+                dst[x] = float((sums[x] + edge * (double(before[x]) + double(after[x]))) * scale);
+                sums[x] += double(entering[x]) - double(leaving[x]);
+            }
+        }
+    };
+    boxColumns(first.data(), second.data());
+    boxColumns(second.data(), first.data());
+    out->pixels.resize(first.size());
+    const float* src = first.data();
+    unsigned char* dst = out->pixels.data();
+    for (size_t i = 0; i < first.size(); ++i) {
+        const float v = src[i] + 0.5f;
+        dst[i] = static_cast<unsigned char>(v < 0.f ? 0.f : v > 255.f ? 255.f : v);
+    }
+}
+
+// The glyph blurred by a Gaussian of radius `size` (sigma size / 2): summed
+// directly for small radii, by boxes beyond. The work done is added to *ops.
+void blurOf(const unsigned char* glyph, int stride, int gw, int gh, int size, Coverage* out, long long* ops) {
+    if (size <= kDirectBlurSize) {
+        blurByKernel(glyph, stride, gw, gh, size, out);
+    } else {
+        blurByBoxes(glyph, stride, gw, gh, size, out);
+    }
+    *ops += FontAtlas::effectWork(FontAtlas::Effect::BLUR, gw, gh, size);
+}
+
+// The largest size up to `asked` whose image (the glyph grown by the size on
+// every side) fits a page; 0 when not even a size of 1 does.
+int sizeThatFits(int gw, int gh, int asked) {
+    const int room = (kMaxPageSide - 2 - std::max(gw, gh)) / 2;
+    return std::max(0, std::min(asked, room));
 }
 
 }  // namespace
+
+long long FontAtlas::effectWork(Effect effect, int glyphWidth, int glyphHeight, int size) {
+    const int gw = std::max(0, glyphWidth), gh = std::max(0, glyphHeight);
+    size = std::max(0, size);
+    switch (effect) {
+        case Effect::GLOW: return (kGlowTransformOps + 1) * pixelsOf(gw, gh, size);
+        case Effect::BLUR: return size <= kDirectBlurSize ? directBlurOps(gw, gh, size) : boxBlurOps(gw, gh, size);
+        case Effect::OUTLINE: break;
+    }
+    // The stroke's coverage, the glyph laid on it, the seeds and the discs'
+    // distance transform: a few pixels read a pixel of the image.
+    return 6 * pixelsOf(gw, gh, size);
+}
+
+FontAtlas::Work FontAtlas::getWork() { return workDone(); }
+
+bool FontAtlas::hasEffectImage(char32_t c, Effect effect, int size) const {
+    return _impl->effects.count(std::make_tuple(int(effect), size, c)) != 0;
+}
 
 bool FontAtlas::getEffectImage(char32_t c, Effect effect, int size, EffectImage* out, bool upload) const {
     Impl& d = *_impl;
@@ -1076,26 +1423,24 @@ bool FontAtlas::getEffectImage(char32_t c, Effect effect, int size, EffectImage*
                    &glyphPage->pixels[size_t(glyphRect.origin.y + row) * size_t(glyphPage->side) +
                                       size_t(glyphRect.origin.x)],
                    size_t(gw));
-        // An outline is held by its label to a few pixels, and the work of
-        // one grows with the glyph's area alone; a glow or a blur is held here.
-        entry.size = size;
-        if (effect != Effect::OUTLINE) {
-            const long seeds = effect == Effect::GLOW ? haloSeeds(glyph.data(), gw, gw, gh) : 0;
-            entry.size = heldEffectSize(effect, gw, gh, seeds, size);
-        }
+        // An outline is held by its label to a few pixels; a glow or a blur
+        // only to what fits a page (a label holds them to what its draw affords).
+        entry.size = effect == Effect::OUTLINE ? size : sizeThatFits(gw, gh, size);
         Coverage made;
         bool ok = false;
+        long long& ops = workDone().effectOps;
         if (entry.size > 0 && effect == Effect::OUTLINE) {
             FT_Face face = d.activeFace();
             FT_UInt index = FT_Get_Char_Index(face, static_cast<FT_ULong>(c));
             const auto& bearing = d.bearing[c];
             ok = index &&
                  strokedGlyph(face, index, size, bearing.first, bearing.second, glyph.data(), gw, gw, gh, &made);
+            if (ok) ops += effectWork(effect, gw, gh, size);
         } else if (entry.size > 0) {
             if (effect == Effect::GLOW) {
-                glowOf(glyph.data(), gw, gw, gh, entry.size, &made);
+                glowOf(glyph.data(), gw, gw, gh, entry.size, &made, &ops);
             } else {
-                blurOf(glyph.data(), gw, gw, gh, entry.size, &made);
+                blurOf(glyph.data(), gw, gw, gh, entry.size, &made, &ops);
             }
             ok = true;
         }

@@ -286,6 +286,9 @@ void Label::updateContent() {
     options.hAlignment = _hAlignment;
     options.vAlignment = _vAlignment;
     TextLayout layout = TextLayout::layOut(_chars, _fontAtlas ? _fontAtlas : _systemFontFile, options);
+    // A blur or a glow is weighed again against the new glyphs.
+    _heldBlur = HeldEffect();
+    _heldGlow = HeldEffect();
     // An outline widens the content by its size on every side; the text moves in by as much.
     const int drawnOutline = drawnOutlineSize();
     if (_currentEffect == LabelEffect::OUTLINE && _outlineSize > drawnOutline && !_outlineClampLogged) {

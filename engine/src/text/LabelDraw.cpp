@@ -37,7 +37,57 @@ void addQuad(std::vector<V3F_C4B_T2F_Quad>* out, const Rect& box, const Rect& te
     out->push_back(q);
 }
 
+// What one draw of a label may spend on the blur or glow images it makes,
+// in pixel operations (FontAtlas::effectWork): this many for each pixel of
+// its glyphs' own images, and this many more whatever the label.
+const long long kEffectOpsPerGlyphPixel = 256;
+const long long kEffectOpsPerDraw = 4 * 1024 * 1024;
+
 }  // namespace
+
+int Label::affordedEffectSize(FontAtlas* font, const std::vector<char32_t>& glyphs, bool glow, int asked,
+                              HeldEffect* held) const {
+    if (held->asked == asked) return held->drawn;
+    const FontAtlas::Effect kind = glow ? FontAtlas::Effect::GLOW : FontAtlas::Effect::BLUR;
+    struct Dims {
+        char32_t c;
+        int w, h;
+    };
+    std::vector<Dims> dims;
+    long long glyphPixels = 0;
+    for (char32_t c : glyphs) {
+        const unsigned char* pixels = nullptr;
+        int stride = 0, w = 0, h = 0;
+        if (!font->getGlyphCoverage(c, &pixels, &stride, &w, &h)) continue;
+        dims.push_back({c, w, h});
+        glyphPixels += (long long)w * h;
+    }
+    const long long budget = kEffectOpsPerDraw + kEffectOpsPerGlyphPixel * glyphPixels;
+    // The work of the images not made yet, or of all of them.
+    auto need = [&](int size, bool made) {
+        long long ops = 0;
+        for (const Dims& d : dims)
+            if (!made || !font->hasEffectImage(d.c, kind, size)) ops += FontAtlas::effectWork(kind, d.w, d.h, size);
+        return ops;
+    };
+    int drawn = asked;
+    if (need(asked, true) > budget) {
+        // The largest size whose images, all made afresh, are within the budget.
+        int low = 0, high = asked - 1;
+        while (low < high) {
+            const int mid = low + (high - low + 1) / 2;
+            if (need(mid, false) <= budget) {
+                low = mid;
+            } else {
+                high = mid - 1;
+            }
+        }
+        drawn = low;
+    }
+    held->asked = asked;
+    held->drawn = drawn;
+    return drawn;
+}
 
 void Label::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) {
     Node::visit(renderer, parentTransform, parentFlags);
@@ -115,14 +165,14 @@ void Label::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
         Color4B color;
     };
     std::vector<Layered> quads;
-    // The least size a glyph's glow or blur was made at, where less than asked.
+    // The least size a glyph's glow or blur was made at.
     int heldSize = FontAtlas::kMaxEffectSize + 1;
     // An effect image placed by its offset from the glyph image's top left.
     auto addEffect = [&](const Placed& p, FontAtlas::Effect kind, int size, const Vec2& shift, const Color4B& color) {
         FontAtlas::EffectImage image;
         image.size = size;  // as asked where the glyph has no image to make one from
         const bool made = font->getEffectImage(p.c, kind, size, &image);
-        if (image.size < size) heldSize = std::min(heldSize, image.size);
+        heldSize = std::min(heldSize, image.size);
         if (!made || !image.texture) return false;
         float left = p.box.origin.x + float(image.dx) + shift.x;
         float top = p.box.origin.y + p.box.size.height - float(image.dy) + shift.y;
@@ -130,33 +180,43 @@ void Label::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
                          Rect(float(image.x), float(image.y), float(image.width), float(image.height)), color});
         return true;
     };
-    // A glow or a blur larger than a frame affords for the glyphs is drawn
-    // at the size each glyph affords, with one line for the label.
-    auto reportHeld = [&](bool* logged, const char* what, int asked) {
-        if (heldSize > FontAtlas::kMaxEffectSize || *logged) return;
+    // The label's distinct glyphs, for the budget of a blur or a glow.
+    std::vector<char32_t> glyphs;
+    if (derived && ((shadowOn && _shadowBlurRadius > 0) || (glowOn && outlineSize <= 0))) {
+        for (const Placed& p : placed) glyphs.push_back(p.c);
+        std::sort(glyphs.begin(), glyphs.end());
+        glyphs.erase(std::unique(glyphs.begin(), glyphs.end()), glyphs.end());
+    }
+    // A glow or a blur drawn smaller than asked (held to what one draw
+    // affords for the label's glyphs, or to a glyph page) says so once.
+    auto reportHeld = [&](bool* logged, const char* what, int asked, int drawn) {
+        drawn = std::min(drawn, heldSize);
+        if (drawn >= asked || *logged) return;
         *logged = true;
-        if (heldSize > 0) {
-            log("Label: %s of %d px is drawn as %d px, the most a frame affords for glyphs of this size", what, asked,
-                heldSize);
+        if (drawn > 0) {
+            log("Label: %s of %d px is drawn as %d px, the most one draw affords for this label's glyphs", what, asked,
+                drawn);
         } else {
-            log("Label: %s of %d px is not drawn: glyphs of this size afford none", what, asked);
+            log("Label: %s of %d px is not drawn: this label's glyphs afford none", what, asked);
         }
     };
     // Layers from the back: the shadow (blurred by its radius), the outline
     // (a stroked solid shape) or the glow halo, then the text.
     if (shadowOn) {
         const Vec2 offset(_shadowOffset.width, _shadowOffset.height);
+        const bool blurred = derived && _shadowBlurRadius > 0;
+        const int blur = blurred
+                             ? affordedEffectSize(font, glyphs, false,
+                                                  std::min(_shadowBlurRadius, FontAtlas::kMaxEffectSize), &_heldBlur)
+                             : 0;
         for (const Placed& p : placed) {
-            if (derived && _shadowBlurRadius > 0 &&
-                addEffect(p, FontAtlas::Effect::BLUR, std::min(_shadowBlurRadius, FontAtlas::kMaxEffectSize), offset,
-                          shadow))
-                continue;
+            if (blur > 0 && addEffect(p, FontAtlas::Effect::BLUR, blur, offset, shadow)) continue;
             Rect box = p.box;
             box.origin.x += offset.x;
             box.origin.y += offset.y;
             quads.push_back({p.texture, box, p.tex, shadow});
         }
-        if (derived && _shadowBlurRadius > 0) reportHeld(&_blurHeldLogged, "a shadow blur", _shadowBlurRadius);
+        if (blurred) reportHeld(&_blurHeldLogged, "a shadow blur", _shadowBlurRadius, blur);
     }
     if (outlineSize > 0) {
         for (const Placed& p : placed) {
@@ -171,8 +231,10 @@ void Label::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
         }
     } else if (glowOn) {
         heldSize = FontAtlas::kMaxEffectSize + 1;
-        for (const Placed& p : placed) addEffect(p, FontAtlas::Effect::GLOW, glowRadius(), Vec2::ZERO, effect);
-        reportHeld(&_glowHeldLogged, "a glow (an eighth of the line height)", glowRadius());
+        const int glow = affordedEffectSize(font, glyphs, true, glowRadius(), &_heldGlow);
+        if (glow > 0)
+            for (const Placed& p : placed) addEffect(p, FontAtlas::Effect::GLOW, glow, Vec2::ZERO, effect);
+        reportHeld(&_glowHeldLogged, "a glow (an eighth of the line height)", glowRadius(), glow);
     }
     for (const Placed& p : placed) quads.push_back({p.texture, p.box, p.tex, text});
 

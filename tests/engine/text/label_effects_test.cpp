@@ -2,13 +2,15 @@
 // outline or a font size without bound, and the first draw of such a label
 // (each glyph's effect image made then) stays within a few times the cost of
 // the same label with an ordinary effect, is still drawn, and says once that
-// the effect was held.
+// the effect was held. A title's glow and blur are drawn as asked; a label of
+// many glyphs spends on its effects at most a fixed multiple of its glyphs.
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 
 #include <time.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -19,6 +21,7 @@
 #include "deprecated/DeprecatedLabels.h"
 #include "platform/Image.h"
 #include "renderer/GLContext.h"
+#include "text/FontAtlas.h"
 #include "text/Label.h"
 #include "ui/Text.h"
 
@@ -87,18 +90,22 @@ Node* makeLabel(Kind kind, float size, int blur, bool glow) {
 }
 
 // What one first draw gave: the thread's CPU time from making the label to
-// the end of its draw, the log lines of it, and the pixels that passed a test.
+// the end of its draw, the log lines of it, the pixels that passed a test
+// and their bounds (rows from the top), and the images the atlases made.
 struct FirstDraw {
     double seconds = 0.0;
     std::vector<std::string> lines;
     int marked = 0;
+    int left = 1 << 20, right = -1, top = 1 << 20, bottom = -1;
+    FontAtlas::Work work;  // made during the draw
 };
 
-FirstDraw firstDraw(const std::function<Node*()>& make, const std::function<bool(const unsigned char*)>& mark) {
+FirstDraw firstDraw(const std::function<Node*()>& make, const std::function<bool(const unsigned char*)>& mark,
+                    int width = 480, int height = 160, float x = 20.f) {
     FirstDraw out;
     // Nothing of an earlier label is kept: its atlas and effect images went with it.
     PoolManager::getInstance()->getCurrentPool()->clear();
-    RenderTexture* rt = RenderTexture::create(480, 160);
+    RenderTexture* rt = RenderTexture::create(width, height);
     EXPECT_NE(rt, nullptr);
     if (!rt) return out;
     LogSink::getInstance()->clear();
@@ -107,19 +114,29 @@ FirstDraw firstDraw(const std::function<Node*()>& make, const std::function<bool
     EXPECT_NE(node, nullptr);
     if (!node) return out;
     node->setAnchorPoint(Vec2(0.f, 0.5f));
-    node->setPosition(20.f, 80.f);
+    node->setPosition(x, float(height / 2));
+    const FontAtlas::Work before = FontAtlas::getWork();
     rt->beginWithClear(0.f, 0.f, 0.f, 0.f);
     node->visit();
     rt->end();
     glFinish();
     out.seconds = threadSeconds() - start;
+    out.work.glyphPixels = FontAtlas::getWork().glyphPixels - before.glyphPixels;
+    out.work.effectOps = FontAtlas::getWork().effectOps - before.effectOps;
     out.lines = LogSink::getInstance()->lines();
     Image* image = rt->newImage(true);
     EXPECT_NE(image, nullptr);
     if (image) {
         const unsigned char* p = image->getData();
-        for (ssize_t i = 0; i + 4 <= image->getDataLen(); i += 4)
-            if (mark(p + i)) ++out.marked;
+        for (ssize_t i = 0; i + 4 <= image->getDataLen(); i += 4) {
+            if (!mark(p + i)) continue;
+            ++out.marked;
+            const int x = int((i / 4) % image->getWidth()), y = int((i / 4) / image->getWidth());
+            out.left = std::min(out.left, x);
+            out.right = std::max(out.right, x);
+            out.top = std::min(out.top, y);
+            out.bottom = std::max(out.bottom, y);
+        }
         image->release();
     }
     return out;
@@ -128,6 +145,11 @@ FirstDraw firstDraw(const std::function<Node*()>& make, const std::function<bool
 bool reddish(const unsigned char* p) { return p[0] > 16 && p[1] < p[0] / 2 && p[2] < p[0] / 2; }
 bool whitish(const unsigned char* p) { return p[0] > 200 && p[1] > 200 && p[2] > 200; }
 bool greenish(const unsigned char* p) { return p[1] > 16 && p[0] < p[1] / 2 && p[2] < p[1] / 2; }
+bool inked(const unsigned char* p) { return p[0] > 0 || p[1] > 0 || p[2] > 0 || p[3] > 0; }
+bool halfCovered(const unsigned char* p) { return p[3] >= 128; }
+
+// The first line, or nothing: what a failed expectation shows.
+std::string firstOf(const std::vector<std::string>& lines) { return lines.empty() ? std::string() : lines.front(); }
 
 size_t countContaining(const std::vector<std::string>& lines, const std::string& part) {
     return size_t(std::count_if(lines.begin(), lines.end(),
@@ -137,6 +159,11 @@ size_t countContaining(const std::vector<std::string>& lines, const std::string&
 // The most an effect held to its bound may cost: 25 times the ordinary
 // label's first draw, or a second, whichever is more.
 double allowedFor(double ordinary) { return std::max(1.0, 25.0 * ordinary); }
+
+// The most one draw of a label spends on its blur or glow images, in the
+// atlas's pixel operations: 256 for each pixel of its glyphs' own images
+// and 4 Mi more (as docs/engine.md gives it).
+long long budgetFor(long long glyphPixels) { return 256 * glyphPixels + 4 * 1024 * 1024; }
 
 class LabelEffects : public testing::Test {
 protected:
@@ -148,15 +175,16 @@ protected:
     void TearDown() override { PoolManager::getInstance()->getCurrentPool()->clear(); }
 };
 
-// A shadow blur of 1e9 on ten 40 pt letters: drawn blurred as far as a frame
-// affords, at most 25 times the cost of blur 4, with one line for the label.
+// A shadow blur of 1e9 on ten 40 pt letters: drawn blurred as far as the
+// label's budget affords, at most 25 times the cost of blur 4, with one line
+// for the label.
 TEST_F(LabelEffects, AShadowBlurIsHeldToWhatAFrameAffords) {
     for (Kind kind : kKinds) {
         SCOPED_TRACE(nameOf(kind));
         const FirstDraw ordinary = firstDraw([&] { return makeLabel(kind, 40.f, 4, false); }, whitish);
         const FirstDraw held = firstDraw([&] { return makeLabel(kind, 40.f, 1000000000, false); }, whitish);
         EXPECT_LE(held.seconds, allowedFor(ordinary.seconds)) << "blur 4 took " << ordinary.seconds << " s";
-        EXPECT_TRUE(ordinary.lines.empty()) << ordinary.lines.front();
+        EXPECT_TRUE(ordinary.lines.empty()) << firstOf(ordinary.lines);
         // cc.LabelTTF holds its blur to 1024 itself.
         EXPECT_EQ(countContaining(held.lines, "shadow blur of"), 1u);
         EXPECT_EQ(countContaining(held.lines,
@@ -169,17 +197,205 @@ TEST_F(LabelEffects, AShadowBlurIsHeldToWhatAFrameAffords) {
 }
 
 // A glow's halo grows with the font (an eighth of its line height): on a
-// 300 px label it is held to what a frame affords, with one line, and still
-// drawn; its first draw costs at most 25 times the same label without it.
-TEST_F(LabelEffects, AGlowOnALargeLabelIsHeldToWhatAFrameAffords) {
+// 300 px label it is drawn as asked, 44 px, without a line; its first draw
+// costs at most 25 times the same label without it (or a second) and
+// spends within the label's budget.
+TEST_F(LabelEffects, AGlowOnALargeLabelIsDrawnAsAskedWithinItsBudget) {
     for (Kind kind : {Kind::TTF, Kind::SYSTEM, Kind::UI_TEXT}) {
         SCOPED_TRACE(nameOf(kind));
         const FirstDraw plain = firstDraw([&] { return makeLabel(kind, 300.f, 0, false); }, greenish);
         const FirstDraw glowing = firstDraw([&] { return makeLabel(kind, 300.f, 0, true); }, greenish);
         EXPECT_LE(glowing.seconds, allowedFor(plain.seconds)) << "the plain label took " << plain.seconds << " s";
-        EXPECT_EQ(countContaining(glowing.lines, "a glow (an eighth of the line height) of"), 1u);
+        EXPECT_EQ(countContaining(glowing.lines, "a glow (an eighth of the line height) of"), 0u)
+            << firstOf(glowing.lines);
+        EXPECT_GT(glowing.work.effectOps, 0);
+        EXPECT_LE(glowing.work.effectOps, budgetFor(glowing.work.glyphPixels));
         EXPECT_EQ(plain.marked, 0);
         EXPECT_GT(glowing.marked, 500);
+    }
+}
+
+// A title's glow (29 px on 200 px DejaVu Sans letters, an eighth of the line
+// height) and a wide shadow blur (30 px on 120 px letters) reach as far as
+// asked beyond the letters' ink, read back, with no line.
+TEST_F(LabelEffects, ATitlesGlowAndBlurReachAsFarAsAsked) {
+    struct Case {
+        const char* name;
+        float size;
+        bool glow;
+        int reach;  // asked
+    };
+    const Case cases[] = {{"glow of a 200 px title", 200.f, true, 29}, {"blur 30 of 120 px letters", 120.f, false, 30}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto make = [&](bool effect) {
+            return [&c, effect]() -> Node* {
+                Label* label = Label::createWithTTF("GLOW", kFontFile, c.size);
+                if (!label || !effect) return label;
+                // The effect alone, without the text over it.
+                label->setTextColor(Color4B(0, 0, 0, 0));
+                if (c.glow) {
+                    label->enableGlow(Color4B(0, 255, 0, 255));
+                } else {
+                    label->enableShadow(Color4B(255, 0, 0, 255), Size(0, 0), 30);
+                }
+                return label;
+            };
+        };
+        const FirstDraw text = firstDraw(make(false), halfCovered, 800, 400, 80.f);
+        const FirstDraw effect = firstDraw(make(true), inked, 800, 400, 80.f);
+        ASSERT_GT(text.marked, 1000);
+        EXPECT_TRUE(effect.lines.empty()) << firstOf(effect.lines);
+        // The effect reaches the asked distance beyond the half-covered
+        // edge of the ink on every side, less its last faint pixel or two.
+        for (int reach :
+             {text.left - effect.left, effect.right - text.right, text.top - effect.top, effect.bottom - text.bottom}) {
+            EXPECT_GE(reach, c.reach - 2);
+            EXPECT_LE(reach, c.reach + 1);
+        }
+    }
+}
+
+// A label of many distinct glyphs spends on its effects a bounded multiple
+// of what its glyphs cost, however many they are: 24 px ideographs with a
+// glow, an outline and a shadow blur of 130 px. The glow and the outline are
+// drawn as asked; the blur is drawn smaller for all the glyphs, with one line,
+// and the atlas's pages hold a bounded multiple of the plain label's.
+TEST_F(LabelEffects, ALabelOfManyGlyphsSpendsABoundedMultipleOfItsGlyphs) {
+    const char* const cjkFont = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+    std::string text;
+    for (int i = 0; i < 200; ++i) {
+        const char32_t c = char32_t(0x4E00 + 7 * i);
+        text += char(0xE0 | (c >> 12));
+        text += char(0x80 | ((c >> 6) & 0x3F));
+        text += char(0x80 | (c & 0x3F));
+    }
+    enum class Effect { NONE, GLOW, OUTLINE, BLUR };
+    int plainPages = 0;
+    for (Effect effect : {Effect::NONE, Effect::GLOW, Effect::OUTLINE, Effect::BLUR}) {
+        SCOPED_TRACE(int(effect));
+        Label* made = nullptr;
+        const FirstDraw drawn = firstDraw(
+            [&]() -> Node* {
+                Label* label = Label::createWithTTF(text, cjkFont, 24.f);
+                if (!label) return nullptr;
+                label->setMaxLineWidth(440);
+                if (effect == Effect::GLOW) label->enableGlow(Color4B(0, 255, 0, 255));
+                if (effect == Effect::OUTLINE) label->enableOutline(Color4B(255, 0, 0, 255), 4);
+                if (effect == Effect::BLUR) label->enableShadow(Color4B(255, 0, 0, 255), Size(2, -2), 130);
+                made = label;
+                return label;
+            },
+            inked);
+        ASSERT_GT(drawn.work.glyphPixels, 200 * 200) << "every glyph was rendered";
+        EXPECT_LE(drawn.work.effectOps, budgetFor(drawn.work.glyphPixels));
+        EXPECT_EQ(countContaining(drawn.lines, "is drawn as"), effect == Effect::BLUR ? 1u : 0u);
+        if (effect == Effect::BLUR) {
+            EXPECT_EQ(countContaining(drawn.lines, "a shadow blur of 130 px is drawn as"), 1u) << firstOf(drawn.lines);
+        }
+        // The label lives until the next draw's pool is cleared.
+        ASSERT_NE(made, nullptr);
+        const int pages = made->getFontAtlas()->getPageCount();
+        if (effect == Effect::NONE) plainPages = pages;
+        EXPECT_LE(pages, 40 * plainPages) << "pages of the plain label: " << plainPages;
+    }
+}
+
+// A glyph's glow and blur images, made at a cost that does not grow with
+// their radius, keep their definitions at radii the glyphs' work once held
+// smaller: the glow takes at each pixel the most of a_q (1 - d / r) over the
+// glyph's pixels q of coverage a_q at distance d below r; the blur is the
+// Gaussian of sigma r / 2 cut at r. Each is within a few steps of 255 of the
+// definition nearly everywhere, and not far anywhere.
+TEST_F(LabelEffects, GlowAndBlurImagesKeepTheirDefinitionsAtLargeRadii) {
+    struct Case {
+        const char* font;
+        float px;
+        char32_t c;
+        FontAtlas::Effect effect;
+        int radius;
+    };
+    const char* const cjkFont = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+    const Case cases[] = {
+        {kFontFile, 40.f, U'W', FontAtlas::Effect::GLOW, 60},
+        {cjkFont, 24.f, U'\u9F8D', FontAtlas::Effect::GLOW, 30},
+        {kFontFile, 40.f, U'W', FontAtlas::Effect::BLUR, 100},
+        {cjkFont, 24.f, U'\u9F8D', FontAtlas::Effect::BLUR, 30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.effect == FontAtlas::Effect::GLOW ? "glow " : "blur ") + std::to_string(c.radius) +
+                     " at " + std::to_string(int(c.px)) + " px");
+        PoolManager::getInstance()->getCurrentPool()->clear();
+        FontAtlas* atlas = FontAtlas::createWithTTF(c.font, c.px);
+        ASSERT_NE(atlas, nullptr);
+        const unsigned char* pixels = nullptr;
+        int stride = 0, gw = 0, gh = 0;
+        ASSERT_TRUE(atlas->getGlyphCoverage(c.c, &pixels, &stride, &gw, &gh));
+        std::vector<unsigned char> glyph(size_t(gw) * size_t(gh));
+        for (int y = 0; y < gh; ++y) std::copy(pixels + y * stride, pixels + y * stride + gw, glyph.begin() + y * gw);
+        FontAtlas::EffectImage image;
+        ASSERT_TRUE(atlas->getEffectImage(c.c, c.effect, c.radius, &image, false));
+        const int r = c.radius, w = gw + 2 * r, h = gh + 2 * r;
+        ASSERT_EQ(image.size, r);
+        ASSERT_EQ(image.width, w);
+        ASSERT_EQ(image.height, h);
+        // The definition, in doubles, over the image (the glyph r in from its
+        // top left), read through plain pointers for the test build's speed.
+        std::vector<double> definition(size_t(w) * size_t(h), 0.0);
+        double* wanted = definition.data();
+        const unsigned char* g = glyph.data();
+        if (c.effect == FontAtlas::Effect::GLOW) {
+            std::vector<double> cones(size_t(2 * r + 1) * size_t(2 * r + 1));
+            double* cone = cones.data();  // 1 - d / r at (dx, dy) from the cone's top left, 0 beyond
+            for (int y = 0; y <= 2 * r; ++y)
+                for (int x = 0; x <= 2 * r; ++x)
+                    cone[y * (2 * r + 1) + x] = std::max(0.0, 1.0 - std::hypot(double(x - r), double(y - r)) / r);
+            for (int gy = 0; gy < gh; ++gy)
+                for (int gx = 0; gx < gw; ++gx) {
+                    const double a = g[gy * gw + gx];
+                    if (a == 0.0) continue;
+                    for (int y = 0; y <= 2 * r; ++y) {
+                        double* row = wanted + (gy + y) * w + gx;
+                        const double* falloff = cone + y * (2 * r + 1);
+                        for (int x = 0; x <= 2 * r; ++x) row[x] = std::max(row[x], a * falloff[x]);
+                    }
+                }
+        } else {
+            std::vector<double> weights;
+            double sum = 0.0;
+            for (int i = -r; i <= r; ++i) {
+                weights.push_back(std::exp(-double(i * i) / (2.0 * (r / 2.0) * (r / 2.0))));
+                sum += weights.back();
+            }
+            for (double& k : weights) k /= sum;
+            const double* kernel = weights.data() + r;  // kernel[i] for i in -r .. r
+            std::vector<double> across(definition.size(), 0.0);
+            double* rows = across.data();
+            for (int gy = 0; gy < gh; ++gy)
+                for (int gx = 0; gx < gw; ++gx) {
+                    const double a = g[gy * gw + gx];
+                    double* row = rows + (gy + r) * w + gx + r;
+                    for (int i = -r; i <= r; ++i) row[i] += kernel[i] * a;
+                }
+            for (int y = 0; y < h; ++y)
+                for (int i = -r; i <= r; ++i) {
+                    if (y + i < 0 || y + i >= h) continue;
+                    const double* src = rows + (y + i) * w;
+                    double* dst = wanted + y * w;
+                    for (int x = 0; x < w; ++x) dst[x] += kernel[i] * src[x];
+                }
+        }
+        int most = 0;
+        long near = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const int off = std::abs(int(image.pixels[y * image.stride + x]) -
+                                         int(std::lround(std::min(255.0, wanted[y * w + x]))));
+                most = std::max(most, off);
+                if (off <= 2) ++near;
+            }
+        EXPECT_LE(most, c.effect == FontAtlas::Effect::GLOW ? 16 : 6);
+        EXPECT_GE(double(near), 0.995 * double(w) * double(h));
     }
 }
 
