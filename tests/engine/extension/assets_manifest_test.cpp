@@ -412,6 +412,59 @@ TEST_F(ManifestUpdates, PlainAssetsFollowNoLinkInTheStorage) {
     EXPECT_FALSE(present(store + ".staging"));
 }
 
+// Two assets of one update at one path: the later one in the manifest's
+// order lands. A file of one where another needs a folder fails the whole
+// update with one line that names both, and nothing of it lands.
+TEST_F(ManifestUpdates, AssetsAtOnePathLandTheLaterOneAndAFileWhereAFolderIsNeededFailsTheUpdate) {
+    put(srv + "a.txt", "plain a");
+    zip(srv + "a.zip", {{"a.txt", "zipped a"}, {"b.txt", "zipped b"}});
+    put(srv + "data", "a file");
+    zip(srv + "data.zip", {{"data/x.txt", "zipped x"}});
+    zip(srv + "folder.zip", {{"data/", ""}});
+    struct Case {
+        const char* what;
+        std::string assets;
+        std::string a;     // a.txt once the update ends
+        std::string line;  // the line that fails it, "" when it lands
+    } cases[] = {
+        {"a plain asset, then a package", R"("a.txt": {}, "a.zip": {"compressed": true})", "zipped a", ""},
+        {"a package, then a plain asset", R"("a.zip": {"compressed": true}, "a.txt": {})", "plain a", ""},
+        {"a file, then a package that needs the folder", R"("a.txt": {}, "data": {}, "data.zip": {"compressed": true})",
+         "<none>", "data lands a file at data, where data.zip needs a folder"},
+        {"a package that needs the folder, then a file", R"("data.zip": {"compressed": true}, "data": {})", "<none>",
+         "data lands a file at data, where data.zip needs a folder"},
+        {"a folder entry, then a file", R"("folder.zip": {"compressed": true}, "data": {})", "<none>",
+         "data lands a file at data, where folder.zip needs a folder"},
+    };
+    for (const Case& c : cases) {
+        FileUtils::getInstance()->removeDirectory(store);
+        std::string remote = serve(c.assets);
+        AssetsManagerEx* ex = manager(store);
+        ASSERT_NE(ex, nullptr) << c.what;
+        LogSink::getInstance()->clear();
+        update(ex);
+        bool fails = !c.line.empty();
+        EXPECT_EQ(last(), fails ? Code::UPDATE_FAILED : Code::UPDATE_FINISHED) << c.what;
+        EXPECT_EQ(count(Code::ERROR_UPDATING), 0) << c.what;
+        if (fails) {
+            EXPECT_EQ(seen.back().message, c.line) << c.what;
+            EXPECT_EQ(logged("AssetsManagerEx: "),
+                      std::vector<std::string>{"AssetsManagerEx: cannot land the update: " + c.line})
+                << c.what;
+            EXPECT_FALSE(present(store + "a.txt")) << c.what;
+            EXPECT_FALSE(present(store + "data")) << c.what;
+            EXPECT_FALSE(present(store + "project.manifest")) << c.what;
+            EXPECT_EQ(ex->getLocalManifest()->getVersion(), "1") << c.what;
+            continue;
+        }
+        EXPECT_EQ(textOf(store + "project.manifest"), remote) << c.what;
+        if (c.a != "<none>") {
+            EXPECT_EQ(textOf(store + "a.txt"), c.a) << c.what;
+            EXPECT_EQ(textOf(store + "b.txt"), "zipped b") << c.what;
+        }
+    }
+}
+
 // ------------------------------------------------------------- version files
 
 // A loopback HTTP server for version files: every request gets the headers
