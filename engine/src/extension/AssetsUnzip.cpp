@@ -342,11 +342,13 @@ bool writeRecord(int dir, int staging, const PlacingRecord& record) {
     return flushed(staging) && flushed(dir);
 }
 
-// Removes the record and then the staging folder with the files set aside.
-void dropRecord(int dir, int staging) {
+// Removes the record and then the staging folder with the files set aside;
+// with keepFiles the files stay, in a staging folder without a record, which
+// the next recovery removes (the process's end does not wait for that).
+void dropRecord(int dir, int staging, bool keepFiles = false) {
     if (staging >= 0 && unlinkat(staging, RECORD_NAME, 0) == 0) step("record removed");
     if (staging >= 0) close(staging);
-    if (presentAt(dir, STAGING_NAME)) {
+    if (!keepFiles && presentAt(dir, STAGING_NAME)) {
         removeTreeAt(dir, STAGING_NAME);
         step("staging removed");
     }
@@ -617,6 +619,10 @@ std::atomic<unsigned long> downloadCount{0};
 // The name a compressed asset is kept under in its folder of an update while it unpacks there.
 const char* const COMPRESSED_ASSET_NAME = "asset.zip";
 
+// Whether the process's end stopped the task: then the files a staging
+// folder holds are left to the next recovery, once it holds no record.
+bool stopped(const std::atomic<bool>* stop) { return stop && stop->load(std::memory_order_relaxed); }
+
 // Whether a link cannot be made where a move can: a file system without links.
 bool noLinksHere(int code) { return code == EPERM || code == EOPNOTSUPP || code == EMLINK || code == EXDEV; }
 
@@ -697,7 +703,7 @@ bool placeUpdateLocked(int dir, const std::string& dirName, const UpdateFolder& 
     }
     if (!ok && record.items.empty()) {
         close(staging);
-        removeTreeAt(dir, STAGING_NAME);
+        if (!stopped(stop)) removeTreeAt(dir, STAGING_NAME);
         return false;
     }
     ok = applyPlacing(dir, staging, record, entries, stop, error);
@@ -714,7 +720,7 @@ bool placeUpdateLocked(int dir, const std::string& dirName, const UpdateFolder& 
         // cut never finds the new manifest's files without it or a record.
         syncfs(dir);
     }
-    dropRecord(dir, staging);
+    dropRecord(dir, staging, stopped(stop));
     return ok;
 }
 
@@ -869,7 +875,7 @@ bool unzipLocked(int zipFile, int dir, const std::string& key, const std::string
     zip_discard(zip);
     if (!ok) {
         if (staging >= 0) close(staging);
-        removeTreeAt(dir, STAGING_NAME);
+        if (!stopped(stop)) removeTreeAt(dir, STAGING_NAME);
         return false;
     }
     PlacingRecord record = planPlacing(entries, dir, key, version);
@@ -894,7 +900,7 @@ bool unzipLocked(int zipFile, int dir, const std::string& key, const std::string
         close(staging);
         return true;
     }
-    dropRecord(dir, staging);
+    dropRecord(dir, staging, stopped(stop));
     return ok;
 }
 
@@ -1199,24 +1205,24 @@ void Unpacking::end() {
     _stop.store(true);
     if (_thread.joinable()) _thread.join();
     // Landed, its version not saved: every file is in place, so it is finished, not thrown away.
-    if (_pending) finishPending();
+    if (_pending) finishPending(true);
     if (_dirFd >= 0) close(_dirFd);  // and the lock with it
     _dirFd = -1;
     _locked = false;
 }
 
-void Unpacking::finishPending() {
+void Unpacking::finishPending(bool ending) {
     _pending = false;
     saveVersion(_key, _version);
     step("version saved");
-    dropRecord(_dirFd, openat(_dirFd, STAGING_NAME, FOLDER_FLAGS));
+    dropRecord(_dirFd, openat(_dirFd, STAGING_NAME, FOLDER_FLAGS), ending);
 }
 
 void Unpacking::finish() {
     if (!done() || _ended) return;
     if (!_notice.empty()) log("AssetsManager: %s", _notice.c_str());
     _notice.clear();
-    if (_pending) finishPending();
+    if (_pending) finishPending(false);
     if (_locked) flock(_dirFd, LOCK_UN);
     _locked = false;
 }

@@ -230,8 +230,9 @@ private:
     bool lockAndRecover();
     // Stops the thread, waits for it and finishes a placing whose files are all in place.
     void end();
-    // Saves the version of a placing that landed and removes its record.
-    void finishPending();
+    // Saves the version of a placing that landed and removes its record (at
+    // the end, the files set aside stay for the next recovery to remove).
+    void finishPending(bool ending);
     std::atomic<bool> _done{false};
     std::atomic<bool> _stop{false};
     Outcome _outcome = Outcome::NOT_STORED;

@@ -186,9 +186,10 @@ protected:
     }
     // Exactly the files of the version (with the manifest of that version
     // after a manifest's update), and nothing of the managers' own left
-    // (with `updates`, the update folders of managers not freed may be).
+    // (with `leftovers`, what the process's end leaves to the next start may
+    // be: a staging folder without a record, the folders of updates).
     void expectWhole(const std::string& version, const std::string& where, bool manifest = false,
-                     bool updates = false) {
+                     bool leftovers = false) {
         SCOPED_TRACE(where + ", version " + version);
         bool two = version == "2";
         EXPECT_EQ(textOf(store + "a.txt"), two ? "v2 a.txt" : "v1 a.txt");
@@ -197,9 +198,13 @@ protected:
         EXPECT_EQ(isFolder(store + "new"), two);
         EXPECT_EQ(isFolder(store + "empty"), two);
         EXPECT_EQ(textOf(store + "project.manifest"), manifest && two ? remoteManifest : manifest1);
-        EXPECT_FALSE(present(store + ".staging"));
+        if (leftovers) {
+            EXPECT_FALSE(present(store + ".staging/placing"));
+        } else {
+            EXPECT_FALSE(present(store + ".staging"));
+            EXPECT_FALSE(present(store + ".updates"));
+        }
         EXPECT_FALSE(present(store + ".download"));
-        if (!updates) EXPECT_FALSE(present(store + ".updates"));
     }
     // A manager of the kind made over the storage (its recovery runs) and
     // the version it has: the saved version, or its local manifest's.
@@ -581,8 +586,9 @@ TEST_F(AssetsPlacing, AManagerLeavesAPlacingUnderWayAlone) {
 // stops the placing: one stopped before its last file moved makes no
 // rename after the stop is seen and is undone, one whose files are all in
 // place is finished (its version, or its manifest, saved), and its thread
-// is waited for. The storage is whole with no manager made after; one made
-// after finds nothing to recover.
+// is waited for. The storage is whole with no manager made after, its
+// record gone (the staged files are left for the next start, which the end
+// does not wait for); one made after finds nothing to recover.
 TEST_F(AssetsPlacing, TheProcessEndUndoesAPlacingItCutsAndFinishesOneWhoseFilesAreAllInPlace) {
     struct Case {
         const UpdateKind& kind;
@@ -608,14 +614,12 @@ TEST_F(AssetsPlacing, TheProcessEndUndoesAPlacingItCutsAndFinishesOneWhoseFilesA
             std::vector<std::string> after(steps.begin() + long(c.step) + 1, steps.end());
             EXPECT_TRUE(std::none_of(after.begin(), after.end(), placesAFile)) << where;
             if (ex && std::string(c.version) == "2")
-                EXPECT_EQ(after, (std::vector<std::string>{"manifest saved", "record removed", "staging removed"}))
-                    << where;
+                EXPECT_EQ(after, (std::vector<std::string>{"manifest saved", "record removed"})) << where;
             if (!ex && std::string(c.version) == "2")
-                EXPECT_EQ(after, (std::vector<std::string>{"version saved", "record removed", "staging removed"}))
-                    << where;
+                EXPECT_EQ(after, (std::vector<std::string>{"version saved", "record removed"})) << where;
+            if (std::string(c.version) == "1") EXPECT_EQ(after.back(), "record removed") << where;
             if (!ex) EXPECT_EQ(UserDefault::getInstance()->getStringForKey(key.c_str()), c.version) << where;
-            // The manager that staged the assets lives to the end: its folder goes at the next start.
-            expectWhole(c.version, where, ex, ex);
+            expectWhole(c.version, where, ex, true);
             LogSink::getInstance()->clear();
             EXPECT_EQ(versionOfANewManager(c.kind), c.version) << where;
             EXPECT_EQ(countLines("interrupted in"), 0) << where;

@@ -374,11 +374,13 @@ TEST_F(GameHostTest, AGameThatEndsItselfSavesTheLastFrameItDrew) {
 TEST_F(GameHostTest, AManifestUpdateQuitMidwayLandsNothingUntilAnUpdateRunsToItsEnd) {
     std::string srv = dir + "/srv/";
     ASSERT_EQ(system(("mkdir -p '" + dir + "/src' '" + dir + "/res' '" + srv + "src' '" + srv + "res'").c_str()), 0);
-    write("project.manifest", "{\"remoteManifestUrl\": \"file://" + srv + "project.manifest\", \"version\": \"1.0.0\"}");
+    write("project.manifest",
+          "{\"remoteManifestUrl\": \"file://" + srv + "project.manifest\", \"version\": \"1.0.0\"}");
     write("src/tuning.lua", "return { speed = 1 }");
     write("res/levels.txt", "levels 1");
-    write("srv/project.manifest", "{\"packageUrl\": \"file://" + srv + "\", \"version\": \"1.1.0\", \"assets\": "
-          "{\"src/tuning.lua\": {}, \"res/levels.txt\": {}, \"res/music2.wav\": {}}}");
+    write("srv/project.manifest", "{\"packageUrl\": \"file://" + srv +
+                                      "\", \"version\": \"1.1.0\", \"assets\": "
+                                      "{\"src/tuning.lua\": {}, \"res/levels.txt\": {}, \"res/music2.wav\": {}}}");
     write("srv/src/tuning.lua", "return { speed = 2 }");
     write("srv/res/levels.txt", "levels 2");
     write("srv/res/music2.wav", "music 2");
@@ -415,8 +417,7 @@ manager:update()
     const std::string shipped = "manifest 1.0.0, speed 1, levels 1, music false";
     Outcome r = run(settings + " QUIT_AT_FIRST_ASSET=1");
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_NE(r.out.find("[LUA-print] start: " + shipped + "\n[LUA-print] quit at src/tuning.lua\n"),
-              std::string::npos)
+    EXPECT_NE(r.out.find("[LUA-print] start: " + shipped + "\n[LUA-print] quit at src/tuning.lua\n"), std::string::npos)
         << r.out;
 
     ASSERT_EQ(rename(srv.c_str(), (dir + "/srv-away").c_str()), 0);
