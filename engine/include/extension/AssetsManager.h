@@ -12,9 +12,11 @@
 // main thread polls a manager's transfer once a frame and there reports
 // progress and calls the delegates and listeners, so every notification
 // arrives on the thread of the scripts and the game keeps running while a
-// download lasts (no frame waits for it). A package (or a compressed asset)
-// that arrived is written and unpacked on a thread of its own, polled the
-// same way, and reported once its files are in place. A manager holds itself
+// download lasts (no frame waits for it). A package that arrived is written,
+// unpacked and placed on a thread of its own, polled the same way, and
+// reported once its files are in place; so is an AssetsManagerEx update once
+// its last asset has arrived (a compressed asset is unpacked on such a
+// thread into the update's folder as it arrives). A manager holds itself
 // (retained) until its update ends. A package is written in ".download/"
 // under a name of its own; its entries are checked first (no absolute
 // paths, no "..", no symbolic links, no two at one path, none of the other
