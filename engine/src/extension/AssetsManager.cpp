@@ -417,9 +417,9 @@ bool AssetsManagerEx::init(const std::string& manifestUrl, const std::string& st
             _storeDir = real + "/";
     }
     // A placing a process left here unfinished is finished or undone before
-    // the saved manifest or the game reads the storage; so are the staged
-    // assets of updates whose managers are gone. A temporary manifest an
-    // older build's cut save left goes too.
+    // the saved manifest or the game reads the storage, and the staged
+    // assets of updates whose managers are gone are removed; so is a
+    // temporary manifest that an older build's cut save left.
     if (!_storeDir.empty()) {
         assets::recoverStorage(_storeDir);
         ::unlink((_storeDir + SAVING_MANIFEST_NAME).c_str());

@@ -452,7 +452,9 @@ TEST_F(AssetsPlacing, AKillAtEveryStepLeavesOneVersionWholeForTheNextManager) {
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << textOf(dir + "child.log");
         ASSERT_EQ(linesOf(dir + "steps"), kind.steps);
         expectWhole("2", "the child's own update", ex);
-        if (!ex) EXPECT_EQ(UserDefault::getInstance()->getStringForKey(key.c_str()), "2");
+        if (!ex) {
+            EXPECT_EQ(UserDefault::getInstance()->getStringForKey(key.c_str()), "2");
+        }
 
         for (size_t k = 0; k < kind.steps.size(); ++k) {
             std::string where = "killed after " + kind.steps[k];
@@ -613,12 +615,16 @@ TEST_F(AssetsPlacing, TheProcessEndUndoesAPlacingItCutsAndFinishesOneWhoseFilesA
             ASSERT_GT(steps.size(), c.step) << where;
             std::vector<std::string> after(steps.begin() + long(c.step) + 1, steps.end());
             EXPECT_TRUE(std::none_of(after.begin(), after.end(), placesAFile)) << where;
-            if (ex && std::string(c.version) == "2")
-                EXPECT_EQ(after, (std::vector<std::string>{"manifest saved", "record removed"})) << where;
-            if (!ex && std::string(c.version) == "2")
-                EXPECT_EQ(after, (std::vector<std::string>{"version saved", "record removed"})) << where;
-            if (std::string(c.version) == "1") EXPECT_EQ(after.back(), "record removed") << where;
-            if (!ex) EXPECT_EQ(UserDefault::getInstance()->getStringForKey(key.c_str()), c.version) << where;
+            // Undone, or finished by the manifest's rename or the version's save; then the record goes.
+            std::vector<std::string> finish = {ex ? "manifest saved" : "version saved", "record removed"};
+            if (std::string(c.version) == "2") {
+                EXPECT_EQ(after, finish) << where;
+            } else {
+                EXPECT_FALSE(after.empty() || after.back() != "record removed") << where;
+            }
+            if (!ex) {
+                EXPECT_EQ(UserDefault::getInstance()->getStringForKey(key.c_str()), c.version) << where;
+            }
             expectWhole(c.version, where, ex, true);
             LogSink::getInstance()->clear();
             EXPECT_EQ(versionOfANewManager(c.kind), c.version) << where;
