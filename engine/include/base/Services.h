@@ -2,7 +2,8 @@
 // that no lower file reaches up to the director for it: the scheduler, the event
 // dispatcher and the action manager; the frame count, the fixed step and the
 // animation interval; the win size, the eye distance and the flip between UI and
-// GL points; and the loop itself (base/FrameLoop.h). The director
+// GL points; the loop itself (base/FrameLoop.h); and the work run once the loop
+// has ended. The director
 // (director/Director.h) creates and owns the objects and keeps these values
 // here; its getters read them from here, and its setters write them.
 #pragma once
@@ -54,6 +55,14 @@ public:
         _state._winWidth = size.width;
         _state._winHeight = size.height;
     }
+    // Work to run once the main loop has ended and before the process's
+    // teardown: a file of any floor adds a function here (each at most once,
+    // up to 8), and Application::run, which ends the loop, runs them in the
+    // order they came, so the loop reaches work of the floors above it
+    // without including them. On the main thread.
+    static void addLoopEndWork(void (*work)());
+    static void runLoopEndWork();
+
     // The function that brings the director up, set once by the director's source.
     static void setBringUp(void (*bringUp)()) { _state._bringUp = bringUp; }
 

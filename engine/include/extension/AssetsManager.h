@@ -3,16 +3,20 @@
 // downloads one zip package (http, https or file URL), unpacks it into its
 // storage path and saves the new version. AssetsManagerEx follows a JSON
 // manifest (version, package URL and a list of assets) and reports through
-// EventAssetsManagerEx custom events.
+// EventAssetsManagerEx custom events; the assets that arrive wait in a folder
+// of the update's own, and the whole update (its manifest last) is placed in
+// one placing once every asset has arrived.
 //
 // Transfers (one file at a time per manager) run on the worker of the HTTP
 // client (network::HttpClient::fetch), which touches no engine object; the
 // main thread polls a manager's transfer once a frame and there reports
 // progress and calls the delegates and listeners, so every notification
 // arrives on the thread of the scripts and the game keeps running while a
-// download lasts (no frame waits for it). A package (or a compressed asset)
-// that arrived is written and unpacked on a thread of its own, polled the
-// same way, and reported once its files are in place. A manager holds itself
+// download lasts (no frame waits for it). A package that arrived is written,
+// unpacked and placed on a thread of its own, polled the same way, and
+// reported once its files are in place; so is an AssetsManagerEx update once
+// its last asset has arrived (a compressed asset is unpacked on such a
+// thread into the update's folder as it arrives). A manager holds itself
 // (retained) until its update ends. A package is written in ".download/"
 // under a name of its own; its entries are checked first (no absolute
 // paths, no "..", no symbolic links, no two at one path, none of the other
@@ -240,33 +244,42 @@ public:
     // NEW_VERSION_FOUND or ALREADY_UP_TO_DATE (or the error).
     void checkUpdate();
     // Checks when needed, then downloads every asset of the remote manifest
-    // on the worker, one asset a frame at most, each reported as it lands.
+    // on the worker, one asset a frame at most, each reported (ASSET_UPDATED)
+    // once it has arrived and is staged; once all have, places them and the
+    // manifest in one placing on a thread and reports UPDATE_FINISHED in the
+    // frame after. An update that failed is started over: what it staged goes.
     void update();
-    // Downloads again the assets that failed last time; after an update that
-    // failed only at saving the manifest, tries the save again.
+    // Downloads again the assets that failed last time (the others stay
+    // staged), then places the whole update; after an update whose assets
+    // all arrived but whose placing failed, tries the placing again.
     void downloadFailedAssets();
 
 protected:
-    enum class Step { NONE, MANIFEST, ASSET, SAVE };
+    enum class Step { NONE, MANIFEST, ASSET, PLACE };
+    // The update under way, or the one that failed: its manifest and what arrived.
+    struct Update;
     AssetsManagerEx() = default;
     bool init(const std::string& manifestUrl, const std::string& storagePath, const std::string& eventName);
     void startManifest(bool thenUpdate);
     // Takes a fetched remote manifest; false (reported) when it cannot be had.
     bool acceptManifest(bool ok, const std::vector<char>& body, const std::string& error);
-    void startAssets(const std::vector<Manifest::Asset>& assets);
-    // Starts the transfer of the next asset, or finishes the update.
+    // A new update of the remote manifest: what an earlier one staged goes.
+    void startUpdate();
+    // Fetches the assets at these places of the update's manifest.
+    void startAssets(const std::vector<size_t>& assets);
+    const Manifest::Asset& assetAt(size_t index) const;
+    // Starts the transfer of the next asset, or ends the transfers.
     void nextAsset();
-    // Lands an asset that arrived (or not); a compressed one starts unpacking.
+    // Stages an asset that arrived (or not); a compressed one starts unpacking.
     void landAsset(bool fetched, std::vector<char>& body, const std::string& error);
     // Reports the compressed asset that unpacked (or not).
     void landedAsset();
-    void reportAsset(const Manifest::Asset& asset, bool ok, const std::string& error);
-    // Writes a plain asset at its place in the storage; the reason when it cannot.
-    std::string placeAsset(const std::string& path, const std::vector<char>& body);
-    // Saves the remote manifest's text as the local manifest, whole or not at
-    // all; the reason when it cannot.
-    std::string saveManifest();
-    void finishUpdate();
+    void reportAsset(size_t index, bool ok, const std::string& error);
+    // Once every transfer has ended: fails the update, or places it.
+    void finishAssets();
+    void startPlacing();
+    // Reports the placing that ended.
+    void landedUpdate();
     void poll();
     void ensurePolling();
     void endSession();
@@ -280,18 +293,19 @@ protected:
     State _state = State::UNCHECKED;
     Manifest* _localManifest = nullptr;   // retained
     Manifest* _remoteManifest = nullptr;  // retained
-    std::string _remoteManifestText;      // saved as the local manifest after an update
-    std::vector<Manifest::Asset> _failed;
-    bool _saveFailed = false;             // every asset landed, the manifest's save failed
-    std::vector<Manifest::Asset> _queue;  // the assets of the update under way
-    size_t _next = 0;                     // the queue's next asset
+    std::string _remoteManifestText;      // the text an update saves as the local manifest
+    std::unique_ptr<Update> _update;
+    std::vector<size_t> _failed;  // places in the update's manifest
+    bool _placeFailed = false;    // every asset arrived, the placing failed
+    std::vector<size_t> _queue;   // the assets being fetched, as places in the update's manifest
+    size_t _next = 0;             // the queue's next asset
     Step _step = Step::NONE;
     bool _updateAfterCheck = false;
     std::unique_ptr<assets::Fetch> _fetch;
     bool _polling = false;
     bool _held = false;  // retained for the session
 
-    // The compressed asset that arrived, while it unpacks.
+    // The compressed asset that arrived, while it unpacks, or the update's placing.
     std::unique_ptr<assets::Unpacking> _unpacking;
 };
 
@@ -350,7 +364,8 @@ private:
 };
 // True when an entry name may land inside a directory: relative, without ".." or
 // NUL bytes, and not inside the staging directory ".staging", the downloads'
-// ".download" or ".unreadable" (what records that do not read left).
+// ".download", the updates' ".updates" or ".unreadable" (what records that
+// do not read left).
 bool safeEntryName(const std::string& name);
 // Unpacks a zip file into dir (ending in '/', inside the writable path):
 // every entry checked first, then unpacked into a staging directory and moved

@@ -22,8 +22,8 @@ public:
     static Application* getInstance();
 
     // Calls initGLContextAttrs and onLaunchFinished, then runs frames until the
-    // director ends (or the frame limit is reached), and closes the GL context.
-    // Returns the exit code.
+    // director ends (or the frame limit is reached), runs the loop-end work
+    // (Services::runLoopEndWork) and closes the GL context. Returns the exit code.
     int run();
 
     // Ends the loop after this many frames (0: no limit).

@@ -13,6 +13,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <map>
 
 #include "base/JsonParse.h"
 #include "base/Log.h"
@@ -355,81 +356,27 @@ EventAssetsManagerEx::EventAssetsManagerEx(const std::string& eventName, AssetsM
 
 namespace {
 const char* const DEFAULT_EVENT_NAME = "assets_manager_ex_event";
-const char* const LOCAL_MANIFEST_NAME = "project.manifest";
-// The manifest is written whole under this name and then renamed over the saved one.
+const char* const LOCAL_MANIFEST_NAME = assets::MANIFEST_NAME;
+// The temporary name an older build saved its manifest under before renaming it.
 const char* const SAVING_MANIFEST_NAME = "project.manifest.tmp";
 // Where a saved manifest that does not parse is set aside.
 const char* const BROKEN_MANIFEST_NAME = "project.manifest.bad";
-// The name a compressed asset is kept under while it unpacks.
-const char* const COMPRESSED_ASSET_NAME = "asset.zip";
-
-// The path an asset lands at below the storage: without "." and empty parts
-// and a trailing '/'. The name passed safeEntryName: it holds no "..".
-std::string assetLandingPath(const std::string& name) {
-    std::string path;
-    size_t start = 0;
-    while (start <= name.size()) {
-        size_t end = name.find('/', start);
-        if (end == std::string::npos) end = name.size();
-        if (end > start && !(end - start == 1 && name[start] == '.')) {
-            if (!path.empty()) path += '/';
-            path.append(name, start, end - start);
-        }
-        start = end + 1;
-    }
-    return path;
-}
 
 // The manager saves its manifest itself: nothing an update brings lands at
-// the saved manifest or its temporary name, nor below them.
+// the saved manifest or the temporary name, nor below them.
 std::vector<std::string> manifestPaths() { return {LOCAL_MANIFEST_NAME, SAVING_MANIFEST_NAME}; }
-
-bool isManifestPath(const std::string& path) {
-    assets::LeftOut reserved;
-    reserved.paths = manifestPaths();
-    return reserved.covers(path);
-}
-
-// Writes all of data to fd; false with errno set when it cannot.
-bool writeWhole(int fd, const char* data, size_t size) {
-    while (size > 0) {
-        ssize_t n = ::write(fd, data, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            if (n == 0) errno = ENOSPC;
-            return false;
-        }
-        data += n;
-        size -= size_t(n);
-    }
-    return true;
-}
-
-// Writes a file whole under the name part (never through a link there) and
-// renames it over target; flushed to disk first when `flush`. The reason when
-// it cannot, with part removed.
-std::string replaceWhole(const std::string& part, const std::string& target, const char* data, size_t size,
-                         bool flush) {
-    ::unlink(part.c_str());  // a leftover (or a link) of an earlier write
-    int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0) return std::string("cannot create it: ") + std::strerror(errno);
-    bool ok = writeWhole(fd, data, size) && (!flush || ::fsync(fd) == 0);
-    int code = errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        code = errno;
-    }
-    if (ok && std::rename(part.c_str(), target.c_str()) != 0) {
-        ::unlink(part.c_str());
-        return std::string("cannot rename it: ") + std::strerror(errno);
-    }
-    if (!ok) {
-        ::unlink(part.c_str());
-        return std::string("cannot write it: ") + std::strerror(code);
-    }
-    return "";
-}
 }  // namespace
+
+struct AssetsManagerEx::Update {
+    Manifest* manifest = nullptr;  // retained
+    std::string text;              // the manifest saved when the update lands
+    std::unique_ptr<assets::UpdateFolder> folder;
+    // What each asset that arrived staged, by its place in the manifest.
+    std::map<size_t, std::vector<assets::StagedEntry>> staged;
+    ~Update() {
+        if (manifest) manifest->release();
+    }
+};
 
 AssetsManagerEx* AssetsManagerEx::create(const std::string& manifestUrl, const std::string& storagePath,
                                          const std::string& eventName) {
@@ -444,7 +391,8 @@ AssetsManagerEx* AssetsManagerEx::create(const std::string& manifestUrl, const s
 
 AssetsManagerEx::~AssetsManagerEx() {
     _fetch.reset();
-    _unpacking.reset();
+    _unpacking.reset();  // before the update's folder it works in
+    _update.reset();
     if (_polling) Services::getScheduler()->unschedule("assets-transfer", &_fetch);
     if (_localManifest) _localManifest->release();
     if (_remoteManifest) _remoteManifest->release();
@@ -469,8 +417,13 @@ bool AssetsManagerEx::init(const std::string& manifestUrl, const std::string& st
             _storeDir = real + "/";
     }
     // A placing a process left here unfinished is finished or undone before
-    // the saved manifest or the game reads the storage.
-    if (!_storeDir.empty()) assets::recoverStorage(_storeDir);
+    // the saved manifest or the game reads the storage, and the staged
+    // assets of updates whose managers are gone are removed; so is a
+    // temporary manifest that an older build's cut save left.
+    if (!_storeDir.empty()) {
+        assets::recoverStorage(_storeDir);
+        ::unlink((_storeDir + SAVING_MANIFEST_NAME).c_str());
+    }
     _eventName = eventName.empty() ? DEFAULT_EVENT_NAME : eventName;
     _localManifest = new Manifest();
     // An updated manifest in the storage wins over the one shipped with the game.
@@ -581,31 +534,41 @@ void AssetsManagerEx::update() {
         startManifest(true);
         return;
     }
-    startAssets(_remoteManifest->getAssets());
+    startUpdate();
+}
+
+void AssetsManagerEx::startUpdate() {
+    _update.reset();  // what an earlier update staged goes with its folder
+    _update = std::make_unique<Update>();
+    _update->manifest = _remoteManifest;
+    _remoteManifest->retain();
+    _update->text = _remoteManifestText;
+    _update->folder = std::make_unique<assets::UpdateFolder>(_storeDir);
+    std::vector<size_t> all(_remoteManifest->getAssets().size());
+    for (size_t i = 0; i < all.size(); ++i) all[i] = i;
+    startAssets(all);
 }
 
 void AssetsManagerEx::downloadFailedAssets() {
-    if (isBusy() || !_remoteManifest) return;
+    if (isBusy() || !_update) return;
     if (_failed.empty()) {
-        // Every asset is in place: the save of the manifest is what is left,
-        // reported in a later frame as an update is.
-        if (_saveFailed && _state == State::FAIL_TO_UPDATE) {
-            _state = State::UPDATING;
-            _step = Step::SAVE;
-            ensurePolling();
-        }
+        // Every asset is staged: the placing is what is left, reported in a
+        // later frame as an update's is.
+        if (_placeFailed && _state == State::FAIL_TO_UPDATE) startPlacing();
         return;
     }
     // startAssets empties the list of failures: the retry runs over a copy.
-    std::vector<Manifest::Asset> retry = _failed;
+    std::vector<size_t> retry = _failed;
     startAssets(retry);
 }
 
-void AssetsManagerEx::startAssets(const std::vector<Manifest::Asset>& list) {
+const Manifest::Asset& AssetsManagerEx::assetAt(size_t index) const { return _update->manifest->getAssets()[index]; }
+
+void AssetsManagerEx::startAssets(const std::vector<size_t>& list) {
     _state = State::UPDATING;
     _queue = list;
     _failed.clear();
-    _saveFailed = false;
+    _placeFailed = false;
     _next = 0;
     _step = Step::ASSET;
     ensurePolling();
@@ -614,9 +577,9 @@ void AssetsManagerEx::startAssets(const std::vector<Manifest::Asset>& list) {
 
 void AssetsManagerEx::nextAsset() {
     while (_next < _queue.size()) {
-        const Manifest::Asset& asset = _queue[_next];
+        const Manifest::Asset& asset = assetAt(_queue[_next]);
         if (assets::safeEntryName(asset.path)) {
-            std::string base = _remoteManifest ? _remoteManifest->getPackageUrl() : "";
+            std::string base = _update->manifest->getPackageUrl();
             if (!base.empty() && base.back() != '/') base += '/';
             _fetch = std::make_unique<assets::Fetch>(base + asset.path, 0);
             return;
@@ -626,144 +589,149 @@ void AssetsManagerEx::nextAsset() {
         landAsset(false, none, "refused asset path: " + asset.path);
         if (_step != Step::ASSET) return;  // a listener ended the session
     }
-    finishUpdate();
+    finishAssets();
 }
 
 void AssetsManagerEx::landAsset(bool fetched, std::vector<char>& body, const std::string& error) {
-    const Manifest::Asset& asset = _queue[_next];
+    size_t index = _queue[_next];
+    const Manifest::Asset& asset = assetAt(index);
     if (fetched && asset.compressed) {
-        // Kept in ".download/", where no entry lands, while it unpacks.
-        _unpacking = std::make_unique<assets::Unpacking>(std::move(body), _storeDir, COMPRESSED_ASSET_NAME,
-                                                         AssetsManager::MAX_UNPACKED_BYTES, "", "", manifestPaths());
+        // Unpacked into its folder of the update's folder, where no entry lands.
+        _unpacking = assets::Unpacking::stage(std::move(body), asset.path, *_update->folder,
+                                              AssetsManager::MAX_UNPACKED_BYTES, manifestPaths());
         return;
     }
     bool ok = fetched;
     std::string reason = error;
     if (ok) {
-        reason = placeAsset(asset.path, body);
-        ok = reason.empty();
-        if (!ok) log("AssetsManagerEx: cannot place %s: %s", asset.path.c_str(), reason.c_str());
+        assets::LeftOut reserved;
+        reserved.paths = manifestPaths();
+        std::vector<assets::StagedEntry> staged;
+        ok = _update->folder->stageFile(asset.path, body, reserved, staged, reason);
+        if (ok && staged.empty())
+            // Counts as arrived: the manifest is saved as the placing's last step.
+            log("AssetsManagerEx: the asset %s is not written: the manager saves its manifest itself",
+                asset.path.c_str());
+        if (ok) _update->staged[index] = std::move(staged);
+        if (!ok) log("AssetsManagerEx: cannot stage %s: %s", asset.path.c_str(), reason.c_str());
     }
     std::vector<char>().swap(body);
-    reportAsset(_queue[_next++], ok, reason);
-}
-
-std::string AssetsManagerEx::placeAsset(const std::string& name, const std::vector<char>& body) {
-    std::string path = assetLandingPath(name);
-    if (path.empty()) return "it names the storage folder";
-    if (isManifestPath(path)) {
-        // Counts as arrived: the manifest is saved at the update's end.
-        log("AssetsManagerEx: the asset %s is not written: the manager saves its manifest itself", name.c_str());
-        return "";
-    }
-    // As a package entry lands: each folder on the way a real folder, made
-    // when missing, and no link followed.
-    for (size_t slash = path.find('/'); slash != std::string::npos; slash = path.find('/', slash + 1)) {
-        std::string folder = _storeDir + path.substr(0, slash);
-        struct stat st;
-        if (lstat(folder.c_str(), &st) == 0) {
-            if (!S_ISDIR(st.st_mode)) return path.substr(0, slash) + " is no folder in the storage";
-        } else if (mkdir(folder.c_str(), 0755) != 0 &&
-                   (errno != EEXIST || lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))) {
-            return "cannot create " + path.substr(0, slash) + ": " + std::strerror(errno);
-        }
-    }
-    std::string target = _storeDir + path;
-    struct stat st;
-    if (lstat(target.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return path + " is a folder in the storage";
-    // Written whole beside its place; the rename replaces a link there, not what it points at.
-    return replaceWhole(target + ".part", target, body.data(), body.size(), false);
+    ++_next;
+    reportAsset(index, ok, reason);
 }
 
 void AssetsManagerEx::landedAsset() {
     using Code = EventAssetsManagerEx::EventCode;
     std::unique_ptr<assets::Unpacking> unpacking = std::move(_unpacking);
     unpacking->finish();
-    const Manifest::Asset& asset = _queue[_next];
+    size_t index = _queue[_next++];
+    std::string name = assetAt(index).path;
     using Outcome = assets::Unpacking::Outcome;
     bool unpacked = unpacking->outcome() != Outcome::NOT_UNPACKED;
+    bool staged = unpacking->outcome() == Outcome::LANDED;
+    if (staged) _update->staged[index] = unpacking->staged();
     for (const std::string& entry : unpacking->leftOut())
-        log("AssetsManagerEx: %s: the entry %s is left out: the manager saves its manifest itself", asset.path.c_str(),
+        log("AssetsManagerEx: %s: the entry %s is left out: the manager saves its manifest itself", name.c_str(),
             entry.c_str());
     if (!unpacked) {
-        log("AssetsManagerEx: cannot unpack %s: %s", asset.path.c_str(), unpacking->error().c_str());
-        dispatch(Code::ERROR_DECOMPRESS, asset.path, unpacking->error());
+        log("AssetsManagerEx: cannot unpack %s: %s", name.c_str(), unpacking->error().c_str());
+        dispatch(Code::ERROR_DECOMPRESS, name, unpacking->error());
     }
-    reportAsset(_queue[_next++], unpacking->outcome() == Outcome::LANDED, unpacked ? unpacking->error() : "");
+    reportAsset(index, staged, unpacked ? unpacking->error() : "");
 }
 
-void AssetsManagerEx::reportAsset(const Manifest::Asset& landed, bool ok, const std::string& error) {
+void AssetsManagerEx::reportAsset(size_t index, bool ok, const std::string& error) {
     using Code = EventAssetsManagerEx::EventCode;
-    // A copy: a listener may start another update, which replaces the queue.
-    Manifest::Asset asset = landed;
+    // A copy: a listener may drop the update.
+    std::string path = assetAt(index).path;
     if (ok) {
-        dispatch(Code::ASSET_UPDATED, asset.path);
+        dispatch(Code::ASSET_UPDATED, path);
     } else {
-        _failed.push_back(asset);
-        dispatch(Code::ERROR_UPDATING, asset.path, error);
+        _failed.push_back(index);
+        dispatch(Code::ERROR_UPDATING, path, error);
     }
     float percent = _queue.empty() ? 100.f : 100.f * float(_next) / float(_queue.size());
-    dispatch(Code::UPDATE_PROGRESSION, asset.path, "", percent, percent);
+    dispatch(Code::UPDATE_PROGRESSION, path, "", percent, percent);
 }
 
-void AssetsManagerEx::finishUpdate() {
+void AssetsManagerEx::finishAssets() {
     using Code = EventAssetsManagerEx::EventCode;
-    endSession();
     _queue.clear();
     if (!_failed.empty()) {
-        _saveFailed = false;
+        // Nothing of the update is where a game looks; what arrived stays staged.
+        endSession();
         _state = State::FAIL_TO_UPDATE;
         dispatch(Code::UPDATE_FAILED);
         return;
     }
-    // The remote manifest becomes the local one, saved in the storage; an
-    // update whose manifest is not saved has not landed.
-    std::string reason = saveManifest();
-    if (!reason.empty()) {
-        std::string message = "cannot save " + _storeDir + LOCAL_MANIFEST_NAME + ": " + reason;
+    startPlacing();
+}
+
+void AssetsManagerEx::startPlacing() {
+    using Code = EventAssetsManagerEx::EventCode;
+    std::vector<assets::StagedAsset> arrived;
+    for (const auto& [index, entries] : _update->staged) arrived.push_back({assetAt(index).path, entries});
+    std::vector<assets::StagedEntry> entries;
+    std::string reason;
+    if (!assets::mergeUpdate(arrived, entries, reason)) {
+        endSession();
+        log("AssetsManagerEx: cannot land the update: %s", reason.c_str());
+        _placeFailed = true;
+        _state = State::FAIL_TO_UPDATE;
+        dispatch(Code::UPDATE_FAILED, "", reason);
+        return;
+    }
+    _state = State::UPDATING;
+    _step = Step::PLACE;
+    ensurePolling();
+    _unpacking = assets::Unpacking::place(*_update->folder, std::move(entries), _update->text,
+                                          _update->manifest->getVersion());
+}
+
+void AssetsManagerEx::landedUpdate() {
+    using Code = EventAssetsManagerEx::EventCode;
+    std::unique_ptr<assets::Unpacking> placing = std::move(_unpacking);
+    placing->finish();  // logs what a recovery on its thread did
+    endSession();
+    if (placing->outcome() != assets::Unpacking::Outcome::LANDED) {
+        std::string message = placing->error();
         log("AssetsManagerEx: %s", message.c_str());
-        _saveFailed = true;
+        // An asset whose staged files the placing took (where the file system
+        // has no links) is fetched again by the retry.
+        for (auto it = _update->staged.begin(); it != _update->staged.end();) {
+            if (_update->folder->holds(it->second)) {
+                ++it;
+                continue;
+            }
+            _failed.push_back(it->first);
+            it = _update->staged.erase(it);
+        }
+        _placeFailed = true;
         _state = State::FAIL_TO_UPDATE;
         dispatch(Code::UPDATE_FAILED, "", message);
         return;
     }
-    _saveFailed = false;
-    if (_remoteManifest) {
-        _remoteManifest->retain();
-        _localManifest->release();
-        _localManifest = _remoteManifest;
-    }
+    // The update's manifest is the local one now, saved in the storage.
+    _placeFailed = false;
+    Manifest* landed = _update->manifest;
+    landed->retain();
+    _update.reset();
+    _localManifest->release();
+    _localManifest = landed;
     _state = State::UP_TO_DATE;
     dispatch(Code::UPDATE_FINISHED);
 }
 
-std::string AssetsManagerEx::saveManifest() {
-    // Whole under a temporary name, flushed, then renamed over the saved one:
-    // a full disk or a kill leaves the old manifest or the new, never a part.
-    std::string reason = replaceWhole(_storeDir + SAVING_MANIFEST_NAME, _storeDir + LOCAL_MANIFEST_NAME,
-                                      _remoteManifestText.data(), _remoteManifestText.size(), true);
-    if (reason.empty()) {
-        int dir = ::open(_storeDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (dir >= 0) {
-            ::fsync(dir);  // the rename itself
-            ::close(dir);
-        }
-    }
-    return reason;
-}
-
 void AssetsManagerEx::poll() {
-    if (_step == Step::SAVE) {
-        retain();  // a listener may drop the last other reference
-        finishUpdate();
-        release();
-        return;
-    }
     if (_unpacking) {
         if (!_unpacking->done()) return;
         retain();  // a listener may drop the last other reference
-        landedAsset();
-        if (_step == Step::ASSET) nextAsset();
+        if (_step == Step::PLACE) {
+            landedUpdate();
+        } else {
+            landedAsset();
+            if (_step == Step::ASSET) nextAsset();
+        }
         release();
         return;
     }
@@ -774,8 +742,7 @@ void AssetsManagerEx::poll() {
         bool thenUpdate = _updateAfterCheck;
         _step = Step::NONE;
         endSession();
-        if (acceptManifest(fetch->ok(), fetch->body(), fetch->error()) && thenUpdate && !isBusy())
-            startAssets(_remoteManifest->getAssets());
+        if (acceptManifest(fetch->ok(), fetch->body(), fetch->error()) && thenUpdate && !isBusy()) startUpdate();
     } else if (_step == Step::ASSET) {
         landAsset(fetch->ok(), fetch->body(), fetch->error());
         if (_step == Step::ASSET && !_unpacking) nextAsset();

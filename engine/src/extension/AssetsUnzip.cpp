@@ -21,6 +21,14 @@
 // only as far as it stays in its storage: an item whose path an entry could
 // not land at, or a key that is no version key, makes it a record that
 // does not read, whose staging folder is set aside, never emptied.
+// and undoes any other one from what the disk shows.
+//
+// An AssetsManagerEx update keeps what arrives in a folder of its own below
+// ".updates" (UpdateFolder), locked by its owner, and places the whole update
+// in one placing of the same kind once every asset arrived: the staged files
+// are linked into the staging folder, the new manifest written there, and the
+// manifest's rename over the saved one is the placing's last item, which
+// finishes it as the version's save finishes a package's.
 #include "extension/AssetsUnzip.h"
 
 #include <dirent.h>
@@ -42,6 +50,7 @@
 #include <unordered_set>
 
 #include "base/Log.h"
+#include "base/Services.h"
 #include "extension/AssetsManager.h"
 #include "platform/FileUtils.h"
 #include "platform/ZipEntries.h"
@@ -61,6 +70,8 @@ const char* const DOWNLOAD_NAME = ".download";
 // not read are set aside, each under a number of its own; no entry lands
 // there (safeEntryName) and no recovery or unpacking empties it.
 const char* const UNREADABLE_NAME = ".unreadable";
+// The directory below the target that holds the folders of AssetsManagerEx updates under way.
+const char* const UPDATES_NAME = ".updates";
 // The placing's record in the staging folder, and the name it is written under first.
 const char* const RECORD_NAME = "placing";
 const char* const RECORD_TEMP_NAME = "placing.part";
@@ -373,6 +384,8 @@ bool recordItemAccepted(const PlacingRecord::Item& item) {
         case 'n':  // a new file
         case 'r':  // a file that replaces one
             return safeEntryName(item.path) && landingPath(item.path) == item.path;
+        case 'm':  // an AssetsManagerEx update's manifest, renamed in last
+            return item.path == MANIFEST_NAME;
         default: return false;
     }
 }
@@ -445,11 +458,13 @@ bool writeRecord(int dir, int staging, const PlacingRecord& record) {
     return flushed(staging) && flushed(dir);
 }
 
-// Removes the record and then the staging folder with the files set aside.
-void dropRecord(int dir, int staging) {
+// Removes the record and then the staging folder with the files set aside;
+// with keepFiles the files stay, in a staging folder without a record, which
+// the next recovery removes (the process's end does not wait for that).
+void dropRecord(int dir, int staging, bool keepFiles = false) {
     if (staging >= 0 && unlinkat(staging, RECORD_NAME, 0) == 0) step("record removed");
     if (staging >= 0) close(staging);
-    if (presentAt(dir, STAGING_NAME)) {
+    if (!keepFiles && presentAt(dir, STAGING_NAME)) {
         removeTreeAt(dir, STAGING_NAME);
         step("staging removed");
     }
@@ -462,7 +477,8 @@ void dropRecord(int dir, int staging) {
 bool applyPlacing(int dir, int staging, const PlacingRecord& record, const std::vector<PackageEntry>& entries,
                   const std::atomic<bool>* stop, std::string& error) {
     for (const PlacingRecord::Item& item : record.items) {
-        if (stop && stop->load(std::memory_order_relaxed)) {
+        // The manifest's rename, once every file is in place, finishes the placing even when stopped.
+        if (stop && item.kind != 'm' && stop->load(std::memory_order_relaxed)) {
             error = "stopped";
             return false;
         }
@@ -475,11 +491,12 @@ bool applyPlacing(int dir, int staging, const PlacingRecord& record, const std::
             else
                 ok = ok && errno == EEXIST && folderAt(at.fd(), leaf);
         } else {
-            ok = ok && (item.kind == 'n' || (!folderAt(at.fd(), leaf) &&
-                                             renameat(at.fd(), leaf, staging, setAsideFile(item.index).c_str()) == 0));
+            ok = ok && (item.kind == 'n' || item.kind == 'm' ||
+                        (!folderAt(at.fd(), leaf) &&
+                         renameat(at.fd(), leaf, staging, setAsideFile(item.index).c_str()) == 0));
             if (ok && item.kind == 'r') step("set aside " + item.path);
             ok = ok && renameat(staging, stagedFile(item.index).c_str(), at.fd(), leaf) == 0;
-            if (ok) step("placed " + item.path);
+            if (ok) step(item.kind == 'm' ? std::string("manifest saved") : "placed " + item.path);
         }
         if (!ok) {
             error = "cannot place " + entries[item.index].name;
@@ -494,6 +511,7 @@ bool applyPlacing(int dir, int staging, const PlacingRecord& record, const std::
 // real folders).
 bool placedWhole(int dir, int staging, const PlacingRecord& record) {
     for (const PlacingRecord::Item& item : record.items) {
+        if (item.kind == 'm') continue;  // saved when the placing is finished
         bool done = item.kind == 'd' ? folderAt(dir, item.path) : !presentAt(staging, stagedFile(item.index));
         if (!done) return false;
     }
@@ -585,6 +603,48 @@ std::string versionPart(const PlacingRecord& record) {
     return record.version.empty() ? "" : " (version " + record.version + ")";
 }
 
+// Saves the manifest of a placing whose files are all in place: its staged
+// text renamed over the saved one (done already when it is no longer staged).
+bool placeManifest(int dir, int staging, const PlacingRecord& record) {
+    for (const PlacingRecord::Item& item : record.items) {
+        if (item.kind != 'm' || !presentAt(staging, stagedFile(item.index))) continue;
+        if (renameat(staging, stagedFile(item.index).c_str(), dir, item.path.c_str()) != 0) return false;
+        step("manifest saved");
+    }
+    return true;
+}
+
+// Removes the update folders whose owners are gone: a folder whose lock can
+// be taken is no live update's.
+void removeAbandonedUpdates(int dir) {
+    int updates = openat(dir, UPDATES_NAME, FOLDER_FLAGS);
+    if (updates < 0) {
+        if (errno == ELOOP || errno == ENOTDIR) unlinkat(dir, UPDATES_NAME, 0);
+        return;
+    }
+    std::vector<std::string> names;
+    int listed = fcntl(updates, F_DUPFD_CLOEXEC, 0);
+    if (DIR* folder = listed >= 0 ? fdopendir(listed) : nullptr) {
+        while (const dirent* e = readdir(folder))
+            if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) names.push_back(e->d_name);
+        closedir(folder);
+    } else if (listed >= 0) {
+        close(listed);
+    }
+    for (const std::string& n : names) {
+        int fd = openat(updates, n.c_str(), FOLDER_FLAGS);
+        if (fd < 0) {
+            if (errno == ELOOP || errno == ENOTDIR) unlinkat(updates, n.c_str(), 0);
+            continue;
+        }
+        // Removed while this holds its lock, so its owner-to-be sees it gone and makes another.
+        if (flock(fd, LOCK_EX | LOCK_NB) == 0) removeTreeAt(updates, n.c_str());
+        close(fd);
+    }
+    close(updates);
+    unlinkat(dir, UPDATES_NAME, AT_REMOVEDIR);  // only when empty
+}
+
 // With dir locked: finishes or undoes the placing a dead process (or this
 // one, stopped) left, and removes the leftovers of downloads and stagings.
 // main is null on a thread other than the main one: a version is then not
@@ -593,6 +653,7 @@ std::string versionPart(const PlacingRecord& record) {
 Recovery recoverLocked(int dir, const MainThread* main, Found& found) {
     // Every download is written and removed with the folder locked: one there now is left over.
     removeTreeAt(dir, DOWNLOAD_NAME);
+    removeAbandonedUpdates(dir);
     int staging = openat(dir, STAGING_NAME, FOLDER_FLAGS);
     if (staging < 0) {
         if (errno == ELOOP || errno == ENOTDIR) unlinkat(dir, STAGING_NAME, 0);
@@ -624,20 +685,22 @@ Recovery recoverLocked(int dir, const MainThread* main, Found& found) {
     }
     Recovery result = Recovery::UNDONE;
     std::string files = std::to_string(fileCount(record)) + (fileCount(record) == 1 ? " file" : " files");
-    if (placedWhole(dir, staging, record)) {
-        if (!record.key.empty() && !main) {
-            close(staging);
-            return Recovery::NEEDS_VERSION;
-        }
-        if (main)
-            main->say("finishing the placing of " + files + " interrupted in " + main->dirName + versionPart(record));
+    bool whole = placedWhole(dir, staging, record);
+    if (whole && !record.key.empty() && !main) {
+        close(staging);
+        return Recovery::NEEDS_VERSION;
+    }
+    if (whole && main)
+        main->say("finishing the placing of " + files + " interrupted in " + main->dirName + versionPart(record));
+    // A manifest that cannot be renamed in leaves the placing to be undone.
+    if (whole && placeManifest(dir, staging, record)) {
         if (!record.key.empty()) {
             main->save(record.key, record.version);
             step("version saved");
         }
         result = Recovery::FINISHED;
     } else {
-        if (main)
+        if (main && !whole)
             main->say("undoing the placing of " + files + " interrupted in " + main->dirName + versionPart(record));
         found.lost = rollBack(dir, staging, record);
         if (!found.lost.empty()) {
@@ -766,7 +829,120 @@ std::vector<Unpacking*>& live() {
 // Downloads of this process get names no other has.
 std::atomic<unsigned long> downloadCount{0};
 
+// The name a compressed asset is kept under in its folder of an update while it unpacks there.
+const char* const COMPRESSED_ASSET_NAME = "asset.zip";
+
+// Whether the process's end stopped the task: then the files a staging
+// folder holds are left to the next recovery, once it holds no record.
+bool stopped(const std::atomic<bool>* stop) { return stop && stop->load(std::memory_order_relaxed); }
+
+// Whether a link cannot be made where a move can: a file system without links.
+bool noLinksHere(int code) { return code == EPERM || code == EOPNOTSUPP || code == EMLINK || code == EXDEV; }
+
+// Places an AssetsManagerEx update with dir locked, the recovery made: its
+// entries checked against what the storage holds (as a package's are), the
+// staged files linked (moved, where the file system has no links) into the
+// staging folder and the manifest written whole beside them, the record
+// written, and the placing made, the manifest renamed in last. False (error
+// set) with the storage as it was, or with the record kept when a file
+// cannot be put back.
+bool placeUpdateLocked(int dir, const std::string& dirName, const UpdateFolder& update,
+                       const std::vector<StagedEntry>& staged, const std::string& manifest, const std::string& version,
+                       const std::atomic<bool>* stop, std::string& error) {
+    std::lock_guard<std::mutex> turn(unpackingTurn);
+    Landings landings(dir);
+    std::vector<PackageEntry> entries;
+    for (const StagedEntry& e : staged) {
+        std::string reason = landings.take(e.path, e.directory);
+        if (!reason.empty()) {
+            error = "cannot land " + e.name + ": " + reason;
+            return false;
+        }
+        entries.push_back(PackageEntry{entries.size(), e.name, e.path, e.directory});
+    }
+    // What an earlier unpacking left here holds no record (the recovery ran first).
+    removeTreeAt(dir, STAGING_NAME);
+    int staging = openOwnFolder(dir, STAGING_NAME, true, "staging made");
+    if (staging < 0) {
+        error = std::string("cannot create ") + STAGING_NAME;
+        return false;
+    }
+    bool ok = true;
+    for (size_t i = 0; ok && i < staged.size(); ++i) {
+        const StagedEntry& e = staged[i];
+        if (e.directory) continue;
+        if (stop && stop->load(std::memory_order_relaxed)) {
+            error = "stopped";
+            ok = false;
+            break;
+        }
+        int from = openat(update.fd(), e.folder.c_str(), FOLDER_FLAGS);
+        std::string to = stagedFile(i);
+        ok = from >= 0 && (linkat(from, e.file.c_str(), staging, to.c_str(), 0) == 0 ||
+                           (noLinksHere(errno) && renameat(from, e.file.c_str(), staging, to.c_str()) == 0));
+        int code = errno;
+        if (from >= 0) close(from);
+        if (ok)
+            step("gathered " + e.path);
+        else
+            error = "cannot stage " + e.name + ": " + std::strerror(code);
+    }
+    if (ok) {
+        std::string file = stagedFile(staged.size());
+        int out = openat(staging, file.c_str(), O_WRONLY | NEW_FILE_FLAGS, 0644);
+        errno = 0;
+        bool written = out >= 0 && writeAll(out, manifest.data(), manifest.size());
+        int code = errno ? errno : ENOSPC;
+        if (out >= 0 && close(out) != 0 && written) {
+            written = false;
+            code = errno;
+        }
+        ok = written;
+        if (ok)
+            step(std::string("gathered ") + MANIFEST_NAME);
+        else
+            error = "cannot save " + dirName + MANIFEST_NAME + ": cannot write it: " + std::strerror(code);
+    }
+    PlacingRecord record;
+    if (ok) {
+        record = planPlacing(entries, dir, "", version);
+        record.items.push_back(PlacingRecord::Item{'m', staged.size(), MANIFEST_NAME});
+        entries.push_back(PackageEntry{staged.size(), MANIFEST_NAME, MANIFEST_NAME, false});
+        ok = writeRecord(dir, staging, record);
+        if (!ok) {
+            error = "cannot write the placing's record";
+            record.items.clear();
+        }
+    }
+    if (!ok && record.items.empty()) {
+        close(staging);
+        if (!stopped(stop)) removeTreeAt(dir, STAGING_NAME);
+        return false;
+    }
+    ok = applyPlacing(dir, staging, record, entries, stop, error);
+    if (!ok) {
+        std::string lost = rollBack(dir, staging, record);
+        if (!lost.empty()) {
+            // The record stays: a later recovery tries again.
+            error += "; not put back: " + lost;
+            close(staging);
+            return false;
+        }
+    } else {
+        // Every move is on the disk before the record goes, so that a power
+        // cut never finds the new manifest's files without it or a record.
+        syncfs(dir);
+    }
+    dropRecord(dir, staging, stopped(stop));
+    return ok;
+}
+
+// Whether the process's end has begun to stop the unpackings.
+std::atomic<bool> endBegun{false};
+
 }  // namespace
+
+const char* const MANIFEST_NAME = "project.manifest";
 
 void setPlacingStepHook(PlacingStepHook hook) { stepHook.store(hook, std::memory_order_release); }
 
@@ -782,9 +958,11 @@ bool safeEntryName(const std::string& name) {
         std::string part = name.substr(start, end - start);
         if (part == "..") return false;
         // The staging directory is removed after every unpacking, the
-        // download's once it is unpacked, and the folder of unreadable
-        // records keeps what they left: nothing may land in them.
-        if (first && (part == STAGING_NAME || part == DOWNLOAD_NAME || part == UNREADABLE_NAME)) return false;
+        // download's once it is unpacked, an update's once it is placed, and
+        // the folder of unreadable records keeps what they left: nothing may
+        // land in them.
+        if (first && (part == STAGING_NAME || part == DOWNLOAD_NAME || part == UPDATES_NAME || part == UNREADABLE_NAME))
+            return false;
         if (!part.empty() && part != ".") first = false;
         start = end + 1;
     }
@@ -912,7 +1090,7 @@ bool unzipLocked(int zipFile, int dir, const std::string& key, const std::string
     zip_discard(zip);
     if (!ok) {
         if (staging >= 0) close(staging);
-        removeTreeAt(dir, STAGING_NAME);
+        if (!stopped(stop)) removeTreeAt(dir, STAGING_NAME);
         return false;
     }
     PlacingRecord record = planPlacing(entries, dir, key, version);
@@ -937,7 +1115,7 @@ bool unzipLocked(int zipFile, int dir, const std::string& key, const std::string
         close(staging);
         return true;
     }
-    dropRecord(dir, staging);
+    dropRecord(dir, staging, stopped(stop));
     return ok;
 }
 
@@ -976,39 +1154,243 @@ void recoverStorage(const std::string& dir, const std::string& key) {
     close(folder);
 }
 
+// ============================================================= update folders
+
+bool mergeUpdate(const std::vector<StagedAsset>& assets, std::vector<StagedEntry>& entries, std::string& error) {
+    // What the update puts at each path so far: a file (its place in the list) or a folder, and whose.
+    struct Known {
+        bool folder;
+        size_t asset;
+        size_t at;
+    };
+    std::unordered_map<std::string, Known> known;
+    std::vector<StagedEntry> list;
+    std::vector<bool> replaced;
+    auto conflict = [&](const std::string& path, size_t fileAsset, size_t folderAsset) {
+        error = assets[fileAsset].name + " lands a file at " + path + ", where " + assets[folderAsset].name +
+                " needs a folder";
+        return false;
+    };
+    for (size_t a = 0; a < assets.size(); ++a) {
+        for (const StagedEntry& e : assets[a].entries) {
+            // The folders on its way, from the deepest up to the first known.
+            for (std::string folder = landingParent(e.path); !folder.empty(); folder = landingParent(folder)) {
+                auto it = known.find(folder);
+                if (it != known.end()) {
+                    if (!it->second.folder) return conflict(folder, it->second.asset, a);
+                    break;
+                }
+                known[folder] = Known{true, a, 0};
+            }
+            auto it = known.find(e.path);
+            if (e.directory) {
+                if (it != known.end() && !it->second.folder) return conflict(e.path, it->second.asset, a);
+                if (it != known.end()) continue;  // a folder once
+                known[e.path] = Known{true, a, 0};
+            } else if (it != known.end()) {
+                if (it->second.folder) return conflict(e.path, a, it->second.asset);
+                // Two files at one path: the later one in the manifest's order lands.
+                replaced[it->second.at] = true;
+                it->second = Known{false, a, list.size()};
+            } else {
+                known[e.path] = Known{false, a, list.size()};
+            }
+            list.push_back(e);
+            replaced.push_back(false);
+        }
+    }
+    entries.clear();
+    for (size_t i = 0; i < list.size(); ++i)
+        if (!replaced[i]) entries.push_back(std::move(list[i]));
+    return true;
+}
+
+UpdateFolder::UpdateFolder(const std::string& dir) : _dir(dir) {
+    static std::atomic<unsigned long> made{0};
+    _dirFd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    for (int attempt = 0; _dirFd >= 0 && _fd < 0 && attempt < 8; ++attempt) {
+        // Opened again each time: a recovery removes ".updates" when it finds it empty.
+        if (_updatesFd >= 0) close(_updatesFd);
+        _updatesFd = openOwnFolder(_dirFd, UPDATES_NAME, true);
+        if (_updatesFd < 0) break;
+        std::string name = std::to_string(getpid()) + "-" + std::to_string(++made);
+        if (mkdirat(_updatesFd, name.c_str(), 0755) != 0) continue;
+        int fd = openat(_updatesFd, name.c_str(), FOLDER_FLAGS);
+        if (fd < 0) continue;
+        // A recovery that took the new folder's lock first removes it: then another is made.
+        struct stat held, named;
+        bool own = flock(fd, LOCK_EX | LOCK_NB) == 0 && fstat(fd, &held) == 0 && held.st_nlink > 0 &&
+                   fstatat(_updatesFd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_ino == held.st_ino &&
+                   named.st_dev == held.st_dev;
+        if (!own) {
+            close(fd);
+            continue;
+        }
+        _fd = fd;
+        _name = name;
+        step("update made");
+    }
+    if (_fd < 0) _error = "cannot create a folder in " + dir + UPDATES_NAME + "/";
+}
+
+UpdateFolder::~UpdateFolder() {
+    if (_fd >= 0) {
+        // Removed while its lock is held, then let go.
+        removeTreeAt(_updatesFd, _name.c_str());
+        step("update removed");
+        close(_fd);
+        unlinkat(_dirFd, UPDATES_NAME, AT_REMOVEDIR);  // only when empty
+    }
+    if (_updatesFd >= 0) close(_updatesFd);
+    if (_dirFd >= 0) close(_dirFd);
+}
+
+std::string UpdateFolder::makeAssetFolder(int& fd) {
+    fd = -1;
+    if (_fd < 0) return "";
+    std::string name = std::to_string(++_assets);
+    if (mkdirat(_fd, name.c_str(), 0755) != 0) return "";
+    fd = openat(_fd, name.c_str(), FOLDER_FLAGS);
+    return fd >= 0 ? name : "";
+}
+
+void UpdateFolder::dropAssetFolder(const std::string& name) {
+    if (_fd >= 0 && !name.empty()) removeTreeAt(_fd, name.c_str());
+}
+
+bool UpdateFolder::stageFile(const std::string& asset, const std::vector<char>& body, const LeftOut& leftOut,
+                             std::vector<StagedEntry>& staged, std::string& error) {
+    staged.clear();
+    std::string path = safeEntryName(asset) ? landingPath(asset) : "";
+    if (path.empty()) {
+        error = safeEntryName(asset) ? "it names the storage folder" : "refused asset path: " + asset;
+        return false;
+    }
+    if (leftOut.covers(path)) return true;
+    // As a package entry lands: each folder on the way a real folder of the
+    // storage or not there yet (a link is no folder), and the file no folder.
+    Landings landings(_dirFd);
+    error = landings.take(path, false);
+    if (!error.empty()) return false;
+    int sub = -1;
+    std::string folder = makeAssetFolder(sub);
+    if (folder.empty()) {
+        error = _fd < 0 ? _error : "cannot create a folder in " + _dir + UPDATES_NAME + "/";
+        return false;
+    }
+    const char* file = "0";
+    int out = openat(sub, file, O_WRONLY | NEW_FILE_FLAGS, 0644);
+    errno = 0;
+    bool written = out >= 0 && writeAll(out, body.data(), body.size());
+    int code = errno ? errno : ENOSPC;
+    if (out >= 0 && close(out) != 0 && written) {
+        written = false;
+        code = errno;
+    }
+    close(sub);
+    if (!written) {
+        dropAssetFolder(folder);
+        error = std::string("cannot write it: ") + std::strerror(code);
+        return false;
+    }
+    staged.push_back(StagedEntry{asset, path, false, folder, file});
+    step("staged " + path);
+    return true;
+}
+
+bool UpdateFolder::holds(const std::vector<StagedEntry>& entries) const {
+    for (const StagedEntry& e : entries) {
+        if (e.directory) continue;
+        int from = _fd >= 0 ? openat(_fd, e.folder.c_str(), FOLDER_FLAGS) : -1;
+        bool there = from >= 0 && presentAt(from, e.file);
+        if (from >= 0) close(from);
+        if (!there) return false;
+    }
+    return true;
+}
+
 // ================================================================= Unpacking
 
-Unpacking::Unpacking(std::vector<char> body, const std::string& dir, const std::string& name, unsigned long maxBytes,
-                     const std::string& key, const std::string& version, std::vector<std::string> leftOut)
-    : _key(key), _version(version) {
-    _leftOut.paths = std::move(leftOut);
+Unpacking::Unpacking() { enlist(); }
+
+void Unpacking::enlist() {
     {
         std::lock_guard<std::mutex> hold(liveMutex());
         live().push_back(this);
     }
     // Registered once the process runs (not with the statics), so the exit
-    // stops the unpackings before the statics that were made before go.
-    static std::once_flag atExit;
-    std::call_once(atExit, [] { std::atexit([] { Unpacking::endAll(); }); });
+    // stops the unpackings before the statics that were made before go; the
+    // loop's end stops them earlier, before the teardown.
+    static std::once_flag registered;
+    std::call_once(registered, [] {
+        Services::addLoopEndWork(&Unpacking::endAll);
+        std::atexit([] { Unpacking::endAll(); });
+    });
+}
+
+bool Unpacking::openStorage(const std::string& dir) {
     std::string real = FileUtils::getInstance()->confineToWritablePath(dir, "AssetsManager");
     if (real.empty()) {
         _error = "the storage is outside the writable path";
         _done.store(true, std::memory_order_release);
-        return;
+        return false;
     }
     _dir = real + "/";
     _dirFd = makePackageFolders(_dir) ? open(real.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
     if (_dirFd < 0) {
         _error = "cannot open " + _dir;
         _done.store(true, std::memory_order_release);
-        return;
+        return false;
     }
+    return true;
+}
+
+void Unpacking::recoverNow() {
     // Free now: an interrupted placing is finished or undone here, where its version can be saved.
     if (flock(_dirFd, LOCK_EX | LOCK_NB) == 0) {
         _locked = true;
         recoverOnMainThread(_dirFd, _dir, _key);
     }
+}
+
+Unpacking::Unpacking(std::vector<char> body, const std::string& dir, const std::string& name, unsigned long maxBytes,
+                     const std::string& key, const std::string& version, std::vector<std::string> leftOut)
+    : Unpacking() {
+    _key = key;
+    _version = version;
+    _leftOut.paths = std::move(leftOut);
+    if (!openStorage(dir)) return;
+    recoverNow();
     _thread = std::thread(&Unpacking::run, this, std::move(body), name, maxBytes);
+}
+
+std::unique_ptr<Unpacking> Unpacking::stage(std::vector<char> body, const std::string& asset, UpdateFolder& folder,
+                                            unsigned long maxBytes, std::vector<std::string> leftOut) {
+    std::unique_ptr<Unpacking> task(new Unpacking());
+    task->_update = &folder;
+    task->_asset = asset;
+    task->_dir = folder.storage();
+    task->_leftOut.paths = std::move(leftOut);
+    if (!folder.ok()) {
+        task->_error = folder.error();
+        task->_done.store(true, std::memory_order_release);
+        return task;
+    }
+    task->_thread = std::thread(&Unpacking::runStage, task.get(), std::move(body), maxBytes);
+    return task;
+}
+
+std::unique_ptr<Unpacking> Unpacking::place(UpdateFolder& folder, std::vector<StagedEntry> entries,
+                                            std::string manifest, const std::string& version) {
+    std::unique_ptr<Unpacking> task(new Unpacking());
+    task->_update = &folder;
+    task->_staged = std::move(entries);
+    task->_manifest = std::move(manifest);
+    task->_version = version;
+    if (!task->openStorage(folder.storage())) return task;
+    task->recoverNow();
+    task->_thread = std::thread(&Unpacking::runPlace, task.get());
+    return task;
 }
 
 Unpacking::~Unpacking() {
@@ -1019,68 +1401,74 @@ Unpacking::~Unpacking() {
 }
 
 void Unpacking::endAll() {
+    endBegun.store(true);
     std::vector<Unpacking*> list;
     {
         std::lock_guard<std::mutex> hold(liveMutex());
         list = live();
     }
+    // Every task is told first, so that none goes on placing while another is waited for.
+    for (Unpacking* unpacking : list) unpacking->_stop.store(true);
     for (Unpacking* unpacking : list) unpacking->end();
 }
+
+bool Unpacking::ending() { return endBegun.load(); }
 
 void Unpacking::end() {
     if (_ended) return;
     _ended = true;
     _stop.store(true);
     if (_thread.joinable()) _thread.join();
-    if (_pending) {
-        // Landed, its version not saved: put back as it was.
-        _pending = false;
-        int staging = openat(_dirFd, STAGING_NAME, FOLDER_FLAGS);
-        std::string text;
-        PlacingRecord record;
-        if (staging >= 0 && readAt(staging, RECORD_NAME, text) && decodeRecord(text, record) &&
-            rollBack(_dirFd, staging, record).empty())
-            dropRecord(_dirFd, staging);
-        else if (staging >= 0)
-            close(staging);
-    }
+    // Landed, its version not saved: every file is in place, so it is finished, not thrown away.
+    if (_pending) finishPending(true);
     if (_dirFd >= 0) close(_dirFd);  // and the lock with it
     _dirFd = -1;
     _locked = false;
+}
+
+void Unpacking::finishPending(bool ending) {
+    _pending = false;
+    saveVersion(_key, _version);
+    step("version saved");
+    dropRecord(_dirFd, openat(_dirFd, STAGING_NAME, FOLDER_FLAGS), ending);
 }
 
 void Unpacking::finish() {
     if (!done() || _ended) return;
     if (!_notice.empty()) log("AssetsManager: %s", _notice.c_str());
     _notice.clear();
-    if (_pending) {
-        _pending = false;
-        saveVersion(_key, _version);
-        step("version saved");
-        dropRecord(_dirFd, openat(_dirFd, STAGING_NAME, FOLDER_FLAGS));
-    }
+    if (_pending) finishPending(false);
     if (_locked) flock(_dirFd, LOCK_UN);
     _locked = false;
 }
 
-void Unpacking::run(std::vector<char> body, const std::string& name, unsigned long maxBytes) {
+bool Unpacking::lockAndRecover() {
     if (!_locked) _locked = lockStorage(_dirFd, &_stop);
     Found found;
     Recovery recovery = _locked ? recoverLocked(_dirFd, nullptr, found) : Recovery::NOTHING;
     std::string line = recoveryLine(recovery, _dir, found);
-    int downloads = -1;
     if (!_locked) {
         _outcome = Outcome::NOT_UNPACKED;
         _error = _stop.load() ? "stopped" : "cannot lock " + _dir;
-    } else if (recovery == Recovery::STUCK || recovery == Recovery::NEEDS_VERSION || recovery == Recovery::NEEDS_MAIN) {
+        return false;
+    }
+    if (recovery == Recovery::STUCK || recovery == Recovery::NEEDS_VERSION || recovery == Recovery::NEEDS_MAIN) {
         _outcome = Outcome::NOT_UNPACKED;
         _error = line;
+        return false;
+    }
+    _notice = line;
+    return true;
+}
+
+void Unpacking::run(std::vector<char> body, const std::string& name, unsigned long maxBytes) {
+    int downloads = -1;
+    if (!lockAndRecover()) {
+        // the outcome is set
     } else if ((downloads = openOwnFolder(_dirFd, DOWNLOAD_NAME, true)) < 0) {
-        _notice = line;
         _outcome = Outcome::NOT_STORED;
         _error = "cannot create " + _dir + DOWNLOAD_NAME + "/";
     } else {
-        _notice = line;
         // A name of its own, made here, so no other download is written or removed in its place.
         std::string file = std::to_string(getpid()) + "-" + std::to_string(++downloadCount) + "-" + name;
         int out = openat(downloads, file.c_str(), O_RDWR | NEW_FILE_FLAGS, 0644);
@@ -1101,6 +1489,56 @@ void Unpacking::run(std::vector<char> body, const std::string& name, unsigned lo
         unlinkat(_dirFd, DOWNLOAD_NAME, AT_REMOVEDIR);
     }
     if (_locked && !_pending) {
+        flock(_dirFd, LOCK_UN);
+        _locked = false;
+    }
+    _done.store(true, std::memory_order_release);
+}
+
+void Unpacking::runStage(std::vector<char> body, unsigned long maxBytes) {
+    int sub = -1;
+    std::string folder = _update->makeAssetFolder(sub);
+    if (folder.empty()) {
+        _outcome = Outcome::NOT_STORED;
+        _error = "cannot create a folder in " + _dir + UPDATES_NAME + "/";
+        _done.store(true, std::memory_order_release);
+        return;
+    }
+    bool ok = false;
+    int out = openat(sub, COMPRESSED_ASSET_NAME, O_RDWR | NEW_FILE_FLAGS, 0644);
+    bool written = out >= 0 && writeAll(out, body.data(), body.size());
+    std::vector<char>().swap(body);
+    if (!written) {
+        _outcome = Outcome::NOT_WRITTEN;
+        _error = "cannot write " + _asset + " in " + _dir + UPDATES_NAME + "/";
+    } else {
+        // Checked against what the storage holds now; the placing checks again.
+        _outcome = Outcome::NOT_UNPACKED;
+        std::vector<PackageEntry> entries;
+        zip_t* zip = openPackage(out, _error);
+        ok = zip && checkPackage(zip, _update->storageFd(), maxBytes, entries, _error, &_leftOut) &&
+             unpackPackage(zip, entries, sub, maxBytes, &_stop, _error);
+        if (zip) zip_discard(zip);
+        for (size_t i = 0; ok && i < entries.size(); ++i) {
+            const PackageEntry& e = entries[i];
+            _staged.push_back(
+                StagedEntry{_asset + ": " + e.name, e.path, e.directory, folder, e.directory ? "" : stagedFile(i)});
+        }
+        if (ok) _outcome = Outcome::LANDED;
+    }
+    if (out >= 0) close(out);
+    unlinkat(sub, COMPRESSED_ASSET_NAME, 0);
+    close(sub);
+    if (!ok) _update->dropAssetFolder(folder);
+    _done.store(true, std::memory_order_release);
+}
+
+void Unpacking::runPlace() {
+    if (lockAndRecover()) {
+        bool ok = placeUpdateLocked(_dirFd, _dir, *_update, _staged, _manifest, _version, &_stop, _error);
+        _outcome = ok ? Outcome::LANDED : Outcome::NOT_UNPACKED;
+    }
+    if (_locked) {
         flock(_dirFd, LOCK_UN);
         _locked = false;
     }

@@ -39,6 +39,9 @@ bool Application::openURL(const std::string& url) {
 
 int Application::run() {
     const int code = launchAndRunFrames();
+    // The loop has ended: what the floors above asked to be done then (an
+    // unpacking stopped before its next rename) is done before the teardown.
+    Services::runLoopEndWork();
     // The GL driver's threads (the rasterizer's, the shader cache's) end with
     // the context; left running into the process's exit they would race the
     // exit-time work of the runtime, such as a leak check that stops every

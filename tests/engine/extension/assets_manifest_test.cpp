@@ -168,9 +168,10 @@ private:
 };
 
 // A save that runs out of room ends the update with UPDATE_FAILED and leaves
-// the saved manifest whole (a temporary one left by a kill is not read); the
-// next start reads it, and a retry through downloadFailedAssets saves it in a
-// later frame.
+// the saved manifest whole with the old files (a temporary one an older
+// build's cut save left is not read); the next start reads it, and a retry
+// through downloadFailedAssets lands the update in a later frame, the asset
+// that arrived not fetched again.
 TEST_F(ManifestUpdates, ASaveThatRunsOutOfRoomFailsTheUpdateAndKeepsTheSavedManifest) {
     put(srv + "a.txt", "v2 a");
     std::string remote = serve("\"a.txt\": {}", std::string(4000, 'p'));
@@ -189,7 +190,7 @@ TEST_F(ManifestUpdates, ASaveThatRunsOutOfRoomFailsTheUpdateAndKeepsTheSavedMani
     EXPECT_EQ(count(Code::UPDATE_FINISHED), 0);
     EXPECT_NE(seen.back().message.find("cannot save"), std::string::npos) << seen.back().message;
     EXPECT_EQ(logged("AssetsManagerEx: cannot save").size(), 1u);
-    EXPECT_EQ(textOf(store + "a.txt"), "v2 a");
+    EXPECT_EQ(textOf(store + "a.txt"), "<none>");  // staged, not where the game looks
     EXPECT_EQ(textOf(store + "project.manifest"), saved);
     EXPECT_FALSE(present(store + "project.manifest.tmp"));
     EXPECT_EQ(ex->getLocalManifest()->getVersion(), "1");
@@ -209,6 +210,7 @@ TEST_F(ManifestUpdates, ASaveThatRunsOutOfRoomFailsTheUpdateAndKeepsTheSavedMani
     run([] {}, {Code::UPDATE_FINISHED, Code::UPDATE_FAILED});
     ASSERT_EQ(last(), Code::UPDATE_FINISHED);
     EXPECT_EQ(count(Code::ASSET_UPDATED), 0);  // no asset fetched again
+    EXPECT_EQ(textOf(store + "a.txt"), "v2 a");
     EXPECT_EQ(textOf(store + "project.manifest"), remote);
     EXPECT_EQ(ex->getLocalManifest()->getVersion(), "2");
     EXPECT_EQ(ex->getState(), AssetsManagerEx::State::UP_TO_DATE);
@@ -257,8 +259,8 @@ TEST_F(ManifestUpdates, ASavedManifestThatDoesNotParseIsSetAsideForTheShippedOne
 // What an update brings never lands at the saved manifest or its temporary
 // name: a package entry there is left out with one line and the rest lands;
 // a plain asset of that name counts as arrived and is not written. When
-// another asset then fails, the next start still reads the old manifest and
-// fetches the update again.
+// another asset then fails, nothing of the update lands, and the next start
+// still reads the old manifest and fetches the update again.
 TEST_F(ManifestUpdates, AssetsNamedLikeTheSavedManifestDoNotLandOverIt) {
     put(srv + "data.txt", "v2 data");
     std::string landed = "{\"version\": \"2\", \"assets\": {}}";
@@ -300,7 +302,8 @@ TEST_F(ManifestUpdates, AssetsNamedLikeTheSavedManifestDoNotLandOverIt) {
         EXPECT_EQ(logged("AssetsManagerEx: "), c.lines) << c.what;
         EXPECT_FALSE(present(store + "project.manifest")) << c.what;
         EXPECT_FALSE(present(store + "project.manifest.tmp")) << c.what;
-        EXPECT_EQ(textOf(store + "data.txt"), "v2 data") << c.what;
+        EXPECT_EQ(textOf(store + "data.txt"), "<none>") << c.what;
+        EXPECT_EQ(textOf(store + "sub/data.txt"), "<none>") << c.what;
         // The next start still has version 1 and finds the update again.
         AssetsManagerEx* next = manager(store);
         ASSERT_NE(next, nullptr) << c.what;
@@ -359,18 +362,20 @@ TEST_F(ManifestUpdates, AStorageOutsideTheWritablePathIsRefusedAtCreate) {
     ASSERT_EQ(std::system(cleanup.c_str()), 0);
 }
 
-// Plain assets land through the checks of package entries: a link in the
-// storage is never followed, neither as a folder on the way nor at the
-// asset's temporary name, and a link at the asset's own place is replaced.
+// Plain assets land through the checks and the placing of package entries:
+// a link in the storage is never followed as a folder on the way (the asset
+// fails, and nothing of the update lands), and once the retry lands the
+// update, a link at an asset's own place is replaced, not written through.
 TEST_F(ManifestUpdates, PlainAssetsFollowNoLinkInTheStorage) {
     std::string game = dir + "game/";
     ASSERT_TRUE(FileUtils::getInstance()->createDirectory(game));
     ASSERT_TRUE(FileUtils::getInstance()->createDirectory(srv + "sub"));
     put(game + "keep.txt", "the game's");
     for (const char* name : {"sub/x.txt", "a.txt", "link.txt"}) put(srv + name, std::string("v2 ") + name);
-    serve("\"sub/x.txt\": {}, \"a.txt\": {}, \"link.txt\": {}");
+    std::string remote = serve("\"sub/x.txt\": {}, \"a.txt\": {}, \"link.txt\": {}");
     ASSERT_TRUE(FileUtils::getInstance()->createDirectory(store));
     ASSERT_EQ(symlink(game.c_str(), (store + "sub").c_str()), 0);
+    // Where an older build wrote a plain asset first.
     ASSERT_EQ(symlink((game + "victim.txt").c_str(), (store + "a.txt.part").c_str()), 0);
     ASSERT_EQ(symlink((game + "keep.txt").c_str(), (store + "link.txt").c_str()), 0);
     AssetsManagerEx* ex = manager(store);
@@ -381,16 +386,83 @@ TEST_F(ManifestUpdates, PlainAssetsFollowNoLinkInTheStorage) {
     for (const Seen& s : seen)
         if (s.code == Code::ERROR_UPDATING) failed.push_back(s.asset + ": " + s.message);
     EXPECT_EQ(failed, std::vector<std::string>{"sub/x.txt: sub is no folder in the storage"});
+    EXPECT_EQ(count(Code::ASSET_UPDATED), 2);
     EXPECT_FALSE(present(game + "x.txt"));
     EXPECT_FALSE(present(game + "victim.txt"));
     EXPECT_EQ(textOf(game + "keep.txt"), "the game's");
+    EXPECT_FALSE(present(store + "a.txt"));
+    EXPECT_FALSE(present(store + "project.manifest"));
+
+    // The link on the way gone, the retry fetches the asset that failed and lands all three.
+    ASSERT_EQ(unlink((store + "sub").c_str()), 0);
+    run([ex] { ex->downloadFailedAssets(); }, {Code::UPDATE_FINISHED, Code::UPDATE_FAILED});
+    EXPECT_EQ(last(), Code::UPDATE_FINISHED);
+    EXPECT_EQ(count(Code::ASSET_UPDATED), 1);
+    EXPECT_EQ(textOf(store + "sub/x.txt"), "v2 sub/x.txt");
     EXPECT_EQ(textOf(store + "a.txt"), "v2 a.txt");
     EXPECT_EQ(textOf(store + "link.txt"), "v2 link.txt");
     struct stat st;
     ASSERT_EQ(lstat((store + "link.txt").c_str(), &st), 0);
     EXPECT_TRUE(S_ISREG(st.st_mode));
-    EXPECT_FALSE(present(store + "a.txt.part"));
-    EXPECT_FALSE(present(store + "project.manifest"));
+    EXPECT_EQ(textOf(game + "keep.txt"), "the game's");
+    EXPECT_FALSE(present(game + "victim.txt"));
+    EXPECT_FALSE(present(game + "x.txt"));
+    EXPECT_EQ(textOf(store + "project.manifest"), remote);
+    EXPECT_FALSE(present(store + ".updates"));
+    EXPECT_FALSE(present(store + ".staging"));
+}
+
+// Two assets of one update at one path: the later one in the manifest's
+// order lands. A file of one where another needs a folder fails the whole
+// update with one line that names both, and nothing of it lands.
+TEST_F(ManifestUpdates, AssetsAtOnePathLandTheLaterOneAndAFileWhereAFolderIsNeededFailsTheUpdate) {
+    put(srv + "a.txt", "plain a");
+    zip(srv + "a.zip", {{"a.txt", "zipped a"}, {"b.txt", "zipped b"}});
+    put(srv + "data", "a file");
+    zip(srv + "data.zip", {{"data/x.txt", "zipped x"}});
+    zip(srv + "folder.zip", {{"data/", ""}});
+    struct Case {
+        const char* what;
+        std::string assets;
+        std::string a;     // a.txt once the update ends
+        std::string line;  // the line that fails it, "" when it lands
+    } cases[] = {
+        {"a plain asset, then a package", R"("a.txt": {}, "a.zip": {"compressed": true})", "zipped a", ""},
+        {"a package, then a plain asset", R"("a.zip": {"compressed": true}, "a.txt": {})", "plain a", ""},
+        {"a file, then a package that needs the folder", R"("a.txt": {}, "data": {}, "data.zip": {"compressed": true})",
+         "<none>", "data lands a file at data, where data.zip needs a folder"},
+        {"a package that needs the folder, then a file", R"("data.zip": {"compressed": true}, "data": {})", "<none>",
+         "data lands a file at data, where data.zip needs a folder"},
+        {"a folder entry, then a file", R"("folder.zip": {"compressed": true}, "data": {})", "<none>",
+         "data lands a file at data, where folder.zip needs a folder"},
+    };
+    for (const Case& c : cases) {
+        FileUtils::getInstance()->removeDirectory(store);
+        std::string remote = serve(c.assets);
+        AssetsManagerEx* ex = manager(store);
+        ASSERT_NE(ex, nullptr) << c.what;
+        LogSink::getInstance()->clear();
+        update(ex);
+        bool fails = !c.line.empty();
+        EXPECT_EQ(last(), fails ? Code::UPDATE_FAILED : Code::UPDATE_FINISHED) << c.what;
+        EXPECT_EQ(count(Code::ERROR_UPDATING), 0) << c.what;
+        if (fails) {
+            EXPECT_EQ(seen.back().message, c.line) << c.what;
+            EXPECT_EQ(logged("AssetsManagerEx: "),
+                      std::vector<std::string>{"AssetsManagerEx: cannot land the update: " + c.line})
+                << c.what;
+            EXPECT_FALSE(present(store + "a.txt")) << c.what;
+            EXPECT_FALSE(present(store + "data")) << c.what;
+            EXPECT_FALSE(present(store + "project.manifest")) << c.what;
+            EXPECT_EQ(ex->getLocalManifest()->getVersion(), "1") << c.what;
+            continue;
+        }
+        EXPECT_EQ(textOf(store + "project.manifest"), remote) << c.what;
+        if (c.a != "<none>") {
+            EXPECT_EQ(textOf(store + "a.txt"), c.a) << c.what;
+            EXPECT_EQ(textOf(store + "b.txt"), "zipped b") << c.what;
+        }
+    }
 }
 
 // ------------------------------------------------------------- version files

@@ -1,9 +1,11 @@
 // What an update of the asset managers leaves in their storage folder when
 // its process ends during the placing (killed at each step, or ending
-// normally), when a second manager is made over a storage where a placing
-// runs, when the managers' own folders are links, and when two managers
-// update one storage folder at once. A process stopped at a step is this
-// test executable run again on a case of its own (the disabled
+// normally: its main loop ended, or exit), when a second manager is made
+// over a storage where a placing runs, when the managers' own folders are
+// links, and when two managers update one storage folder at once. Both a
+// package (AssetsManager) and a manifest's update (AssetsManagerEx) are
+// stopped at every step. A process stopped at a step is this test
+// executable run again on a case of its own (the disabled
 // AssetsPlacingChild case), which the step hook stops.
 #include <gtest/gtest.h>
 
@@ -27,9 +29,13 @@
 #include <vector>
 
 #include "base/Log.h"
+#include "base/Scheduler.h"
+#include "base/Services.h"
 #include "director/Director.h"
 #include "engine/src/extension/AssetsUnzip.h"
+#include "events/EventDispatcher.h"
 #include "extension/AssetsManager.h"
+#include "platform/Application.h"
 #include "platform/FileUtils.h"
 #include "storage/UserDefault.h"
 
@@ -93,24 +99,75 @@ const std::vector<std::string> STEPS = {
     "folder made new", "placed new/n.txt", "folder made empty", "version saved",  "record removed",  "staging removed",
 };
 
+// The steps of the manifest's update of version 2 over version 1, in order:
+// the plain a.txt and the compressed c.zip (new/n.txt and empty/) arrive in
+// the update's folder, then the whole update is placed, its manifest last.
+const std::vector<std::string> EX_STEPS = {
+    "update made",
+    "staged a.txt",
+    "staged new/n.txt",
+    "staging made",
+    "gathered a.txt",
+    "gathered new/n.txt",
+    "gathered project.manifest",
+    "record written",
+    "set aside a.txt",
+    "placed a.txt",
+    "folder made new",
+    "placed new/n.txt",
+    "folder made empty",
+    "manifest saved",
+    "record removed",
+    "staging removed",
+    "update removed",
+};
+
+// The two kinds of update and where their steps stand: the record written,
+// the last file in place, the record removed.
+struct UpdateKind {
+    const char* name;  // "package" or "manifest"
+    const std::vector<std::string>& steps;
+    size_t recordWritten, allPlaced, recordRemoved;
+};
+const UpdateKind KINDS[] = {{"package", STEPS, 3, 8, 10}, {"manifest", EX_STEPS, 7, 12, 14}};
+
+// What a placing's step is: a change to the storage where a game looks, or a
+// step of the undo, or of the end of one whose files are all in place.
+bool placesAFile(const std::string& step) {
+    for (const char* begins : {"set aside ", "placed ", "folder made "})
+        if (step.rfind(begins, 0) == 0) return true;
+    return false;
+}
+
 }  // namespace placing_test
 
 using namespace placing_test;
 
-// A storage at version 1 (a.txt and keep.txt) and a package of version 2 that
-// replaces a.txt, adds new/n.txt in a new folder and the folder empty/.
+// A storage at version 1 (a.txt and keep.txt, and the manifest of version
+// 1 that an earlier update saved) and version 2 as a package that replaces
+// a.txt, adds new/n.txt in a new folder and the folder empty/, and as a
+// manifest whose plain asset a.txt and compressed asset c.zip bring the
+// same.
 class AssetsPlacing : public ::testing::Test {
 protected:
     void SetUp() override {
         dir = FileUtils::getInstance()->getWritablePath() + "assets_placing_" + std::to_string(getpid()) + "/";
         srv = dir + "srv/";
         store = dir + "store/";
-        FileUtils::getInstance()->createDirectory(srv);
+        FileUtils::getInstance()->createDirectory(srv + "ex");
         makeZip(srv + "v2.zip", {{"a.txt", "v2 a.txt"}, {"new/n.txt", "v2 new/n.txt"}, {"empty/", ""}});
         std::ofstream(srv + "v2.txt") << "2";
         package = "file://" + srv + "v2.zip";
         versionFile = "file://" + srv + "v2.txt";
         key = "current-version-code:" + package;
+        std::ofstream(srv + "ex/a.txt") << "v2 a.txt";
+        makeZip(srv + "ex/c.zip", {{"new/n.txt", "v2 new/n.txt"}, {"empty/", ""}});
+        remoteManifest = "{\"packageUrl\": \"file://" + srv + "ex/\", \"version\": \"2\", \"assets\": " +
+                         "{\"a.txt\": {}, \"c.zip\": {\"compressed\": true}}}";
+        std::ofstream(srv + "ex/remote.manifest") << remoteManifest;
+        manifest1 = "{\"remoteManifestUrl\": \"file://" + srv + "ex/remote.manifest\", \"version\": \"1\"}";
+        shippedManifest = dir + "shipped.manifest";
+        std::ofstream(shippedManifest) << manifest1;
         installVersion1();
     }
     void TearDown() override {
@@ -122,12 +179,17 @@ protected:
         FileUtils::getInstance()->createDirectory(store);
         std::ofstream(store + "a.txt") << "v1 a.txt";
         std::ofstream(store + "keep.txt") << "v1 keep.txt";
+        std::ofstream(store + "project.manifest") << manifest1;
         UserDefault::destroyInstance();
         UserDefault::getInstance()->setStringForKey(key.c_str(), "1");
         UserDefault::getInstance()->flush();
     }
-    // Exactly the files of the version, and nothing of the managers' own left.
-    void expectWhole(const std::string& version, const std::string& where) {
+    // Exactly the files of the version (with the manifest of that version
+    // after a manifest's update), and nothing of the managers' own left
+    // (with `leftovers`, what the process's end leaves to the next start may
+    // be: a staging folder without a record, the folders of updates).
+    void expectWhole(const std::string& version, const std::string& where, bool manifest = false,
+                     bool leftovers = false) {
         SCOPED_TRACE(where + ", version " + version);
         bool two = version == "2";
         EXPECT_EQ(textOf(store + "a.txt"), two ? "v2 a.txt" : "v1 a.txt");
@@ -135,8 +197,47 @@ protected:
         EXPECT_EQ(textOf(store + "new/n.txt"), two ? "v2 new/n.txt" : "<none>");
         EXPECT_EQ(isFolder(store + "new"), two);
         EXPECT_EQ(isFolder(store + "empty"), two);
-        EXPECT_FALSE(present(store + ".staging"));
+        EXPECT_EQ(textOf(store + "project.manifest"), manifest && two ? remoteManifest : manifest1);
+        if (leftovers) {
+            EXPECT_FALSE(present(store + ".staging/placing"));
+        } else {
+            EXPECT_FALSE(present(store + ".staging"));
+            EXPECT_FALSE(present(store + ".updates"));
+        }
         EXPECT_FALSE(present(store + ".download"));
+    }
+    // A manager of the kind made over the storage (its recovery runs) and
+    // the version it has: the saved version, or its local manifest's.
+    std::string versionOfANewManager(const UpdateKind& kind) {
+        if (std::string(kind.name) == "package") {
+            AssetsManager* am = manager();
+            return am ? am->getVersion() : "<no manager>";
+        }
+        AssetsManagerEx* ex = AssetsManagerEx::create(shippedManifest, store, "");
+        return ex ? ex->getLocalManifest()->getVersion() : "<no manager>";
+    }
+    // Updates to the end with a new manager of the kind.
+    void updateToTheEnd(const UpdateKind& kind, const std::string& where) {
+        if (std::string(kind.name) == "package") return updateToTheEnd(where);
+        SCOPED_TRACE(where);
+        AssetsManagerEx* ex = AssetsManagerEx::create(shippedManifest, store, "");
+        ASSERT_NE(ex, nullptr);
+        ex->retain();
+        std::vector<int> codes;
+        auto* listener = EventListenerAssetsManagerEx::create(ex, [&](EventAssetsManagerEx* e) {
+            codes.push_back(int(e->getEventCode()));
+        });
+        Services::getEventDispatcher()->addEventListenerWithFixedPriority(listener, 1);
+        ex->update();
+        const int finished = int(EventAssetsManagerEx::EventCode::UPDATE_FINISHED),
+                  failed = int(EventAssetsManagerEx::EventCode::UPDATE_FAILED);
+        stepFramesUntil([&] { return !codes.empty() && (codes.back() == finished || codes.back() == failed); });
+        Services::getEventDispatcher()->removeEventListener(listener);
+        EXPECT_FALSE(codes.empty() || codes.back() != finished);
+        EXPECT_EQ(ex->getLocalManifest()->getVersion(), "2");
+        ex->release();
+        drain();
+        expectWhole("2", where, true);
     }
     // A manager of the package over the storage; autoreleased.
     AssetsManager* manager(bool* ended = nullptr, int* error = nullptr) {
@@ -172,7 +273,7 @@ protected:
     // "run" to the end; "recover" only makes the manager, killed at the
     // step). Returns the child's process id.
     pid_t startChild(const std::string& mode, int stepAt, const std::string& childPackage = "",
-                     const std::string& childVersionFile = "") {
+                     const std::string& childVersionFile = "", const std::string& kind = "package") {
         std::vector<std::string> env;
         for (char** e = environ; *e; ++e)
             if (std::string(*e).rfind("GAME_HOST_TEST_PLACING_", 0) != 0 && std::string(*e).rfind("ASAN_OPTIONS=", 0))
@@ -187,6 +288,8 @@ protected:
         env.push_back("GAME_HOST_TEST_PLACING_STORE=" + store);
         env.push_back("GAME_HOST_TEST_PLACING_MODE=" + mode);
         env.push_back("GAME_HOST_TEST_PLACING_STEP=" + std::to_string(stepAt));
+        env.push_back("GAME_HOST_TEST_PLACING_KIND=" + kind);
+        env.push_back("GAME_HOST_TEST_PLACING_MANIFEST=" + shippedManifest);
         std::vector<char*> envp;
         for (std::string& e : env) envp.push_back(&e[0]);
         envp.push_back(nullptr);
@@ -212,6 +315,7 @@ protected:
         return status;
     }
     std::string dir, srv, store, package, versionFile, key;
+    std::string remoteManifest, manifest1, shippedManifest;
 };
 
 // ------------------------------------------------------------ the child
@@ -220,7 +324,13 @@ namespace placing_test {
 std::atomic<int> childSteps{0};
 int childStopAt = 0;
 std::string childMode, childDir;
-std::atomic<bool> childExit{false};
+std::atomic<bool> childExit{false}, childEnd{false};
+
+// Waits until the process's end has told the unpackings to stop (ten seconds at most).
+void waitForTheEnd() {
+    for (int i = 0; i < 10000 && !assets::Unpacking::ending(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
 
 void childStep(const char* step) {
     int n = ++childSteps;
@@ -231,12 +341,31 @@ void childStep(const char* step) {
         std::ofstream(childDir + "holding") << step;
         for (;;) pause();
     }
-    if (childMode == "exit") {
-        // The main thread ends the process while this step waits.
-        childExit = true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    }
+    // The main thread ends the process (exit) or its main loop while this step waits.
+    if (childMode == "exit") childExit = true;
+    if (childMode == "end") childEnd = true;
+    if (childMode == "exit" || childMode == "end") waitForTheEnd();
 }
+
+// The game's loop: frames until the director ends, then the loop's end work.
+class ChildApplication : public Application {
+public:
+    explicit ChildApplication(std::function<void()> start) : _start(std::move(start)) {}
+    bool onLaunchFinished() override {
+        Services::getScheduler()->schedule(
+            [](float) {
+                if (childEnd) Director::getInstance()->end();
+            },
+            this, 0.f, false, "child-end");
+        _start();
+        return true;
+    }
+    void onEnterBackground() override {}
+    void onEnterForeground() override {}
+
+private:
+    std::function<void()> _start;
+};
 }  // namespace placing_test
 
 TEST(AssetsPlacingChild, DISABLED_UpdatesUntilItsStep) {
@@ -251,22 +380,51 @@ TEST(AssetsPlacingChild, DISABLED_UpdatesUntilItsStep) {
     assets::setPlacingStepHook(childStep);
     bool ended = false;
     int error = -1;
-    AssetsManager* am = AssetsManager::create(
-        env("GAME_HOST_TEST_PLACING_PACKAGE").c_str(), env("GAME_HOST_TEST_PLACING_VERSION").c_str(),
-        env("GAME_HOST_TEST_PLACING_STORE").c_str(),
-        [&](int code) {
-            ended = true;
-            error = code;
-        },
-        nullptr, [&] { ended = true; });
-    ASSERT_NE(am, nullptr);
-    // Only the recovery a manager's making runs.
-    if (childMode == "recover") return;
-    am->update();
+    std::function<void()> start;
+    if (env("GAME_HOST_TEST_PLACING_KIND") == "manifest") {
+        AssetsManagerEx* ex = AssetsManagerEx::create(env("GAME_HOST_TEST_PLACING_MANIFEST"),
+                                                      env("GAME_HOST_TEST_PLACING_STORE"), "");
+        ASSERT_NE(ex, nullptr);
+        if (childMode == "recover") return;
+        using Code = EventAssetsManagerEx::EventCode;
+        auto* listener = EventListenerAssetsManagerEx::create(ex, [&](EventAssetsManagerEx* e) {
+            if (e->getEventCode() == Code::UPDATE_FINISHED) ended = true;
+            if (e->getEventCode() == Code::UPDATE_FAILED) {
+                ended = true;
+                error = int(e->getEventCode());
+            }
+        });
+        Services::getEventDispatcher()->addEventListenerWithFixedPriority(listener, 1);
+        start = [ex] { ex->update(); };
+    } else {
+        AssetsManager* am = AssetsManager::create(
+            env("GAME_HOST_TEST_PLACING_PACKAGE").c_str(), env("GAME_HOST_TEST_PLACING_VERSION").c_str(),
+            env("GAME_HOST_TEST_PLACING_STORE").c_str(),
+            [&](int code) {
+                ended = true;
+                error = code;
+            },
+            nullptr, [&] { ended = true; });
+        ASSERT_NE(am, nullptr);
+        // Only the recovery a manager's making runs.
+        if (childMode == "recover") return;
+        start = [am] { am->update(); };
+    }
     Director* d = Director::getInstance();
     d->setFixedDeltaTime(1.f / 60.f);
+    if (childMode == "end") {
+        // The update's frames run in the game's loop, which its step ends.
+        ChildApplication app(start);
+        app.setFrameLimit(5000);
+        app.run();
+        EXPECT_TRUE(childEnd);
+        // Stopped where the loop ended, before run() returned to the teardown.
+        EXPECT_TRUE(assets::Unpacking::ending());
+        return;
+    }
+    start();
     for (int i = 0; i < 5000 && !ended; ++i) {
-        if (childExit) std::exit(0);  // as the game's end does: the process's end runs its exit work
+        if (childExit) std::exit(0);  // as os.exit does: the process's end runs its exit work
         d->mainLoop();
         usleep(2000);
     }
@@ -279,45 +437,53 @@ TEST(AssetsPlacingChild, DISABLED_UpdatesUntilItsStep) {
 
 // Killed after each change the placing makes to the disk, the next manager
 // over the storage finds exactly version 1 or exactly version 2 with its
-// version code (version 2 once every file is in place), says what it did
-// in one line when a placing was cut, and an update then lands version 2.
+// version code or its manifest (version 2 once every file is in place),
+// says what it did in one line when a placing was cut, and an update then
+// lands version 2. A manifest's update is cut as well while its assets
+// arrive, before anything of it is where a game looks.
 TEST_F(AssetsPlacing, AKillAtEveryStepLeavesOneVersionWholeForTheNextManager) {
-    pid_t pid = startChild("run", 0);
-    ASSERT_GT(pid, 0);
-    int status = waitChild(pid);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << textOf(dir + "child.log");
-    ASSERT_EQ(linesOf(dir + "steps"), STEPS);
-    expectWhole("2", "the child's own update");
-    EXPECT_EQ(UserDefault::getInstance()->getStringForKey(key.c_str()), "2");
-
-    const size_t recordWritten = 3, allPlaced = 8, recordRemoved = 10;
-    for (size_t k = 0; k < STEPS.size(); ++k) {
-        std::string where = "killed after " + STEPS[k];
+    for (const UpdateKind& kind : KINDS) {
+        SCOPED_TRACE(kind.name);
+        bool ex = std::string(kind.name) == "manifest";
         installVersion1();
-        pid = startChild("kill", int(k) + 1);
+        pid_t pid = startChild("run", 0, "", "", kind.name);
         ASSERT_GT(pid, 0);
-        status = waitChild(pid);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << where << "\n" << textOf(dir + "child.log");
-        LogSink::getInstance()->clear();
-        AssetsManager* am = manager();
-        ASSERT_NE(am, nullptr);
-        std::string expected = k >= allPlaced ? "2" : "1";
-        EXPECT_EQ(am->getVersion(), expected) << where;
-        expectWhole(expected, where);
-        bool cut = k >= recordWritten && k < recordRemoved;
-        EXPECT_EQ(countLines(k >= allPlaced ? "AssetsManager: finished the placing interrupted in "
-                                            : "AssetsManager: undid the placing interrupted in "),
-                  cut ? 1 : 0)
-            << where;
-        // One line once the recovery has decided, one when it is done.
-        EXPECT_EQ(countLines(k >= allPlaced ? "AssetsManager: finishing the placing of 2 files interrupted in "
-                                            : "AssetsManager: undoing the placing of 2 files interrupted in "),
-                  cut ? 1 : 0)
-            << where;
-        EXPECT_EQ(countLines("interrupted in"), cut ? 2 : 0) << where;
-        if (expected == "2") continue;
-        updateToTheEnd(where);
+        int status = waitChild(pid);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << textOf(dir + "child.log");
+        ASSERT_EQ(linesOf(dir + "steps"), kind.steps);
+        expectWhole("2", "the child's own update", ex);
+        if (!ex) {
+            EXPECT_EQ(UserDefault::getInstance()->getStringForKey(key.c_str()), "2");
+        }
+
+        for (size_t k = 0; k < kind.steps.size(); ++k) {
+            std::string where = "killed after " + kind.steps[k];
+            installVersion1();
+            pid = startChild("kill", int(k) + 1, "", "", kind.name);
+            ASSERT_GT(pid, 0);
+            status = waitChild(pid);
+            ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << where << "\n"
+                                                                            << textOf(dir + "child.log");
+            LogSink::getInstance()->clear();
+            std::string expected = k >= kind.allPlaced ? "2" : "1";
+            EXPECT_EQ(versionOfANewManager(kind), expected) << where;
+            expectWhole(expected, where, ex);
+            bool cut = k >= kind.recordWritten && k < kind.recordRemoved;
+            EXPECT_EQ(countLines(k >= kind.allPlaced ? "AssetsManager: finished the placing interrupted in "
+                                                     : "AssetsManager: undid the placing interrupted in "),
+                      cut ? 1 : 0)
+                << where;
+            // One line once the recovery has decided, one when it is done.
+            EXPECT_EQ(countLines(k >= kind.allPlaced ? "AssetsManager: finishing the placing of "
+                                                     : "AssetsManager: undoing the placing of "),
+                      cut ? 1 : 0)
+                << where;
+            EXPECT_EQ(countLines("interrupted in"), cut ? 2 : 0) << where;
+            if (expected == "2") continue;
+            updateToTheEnd(kind, where);
+        }
     }
+    drain();
 }
 
 // The case: after a kill during the placing, the next unpacking of
@@ -422,21 +588,56 @@ TEST_F(AssetsPlacing, AManagerLeavesAPlacingUnderWayAlone) {
     drain();
 }
 
-// The process's end during an update stops it, undoes its placing (also
-// one whose files are all in place, its version not saved yet) and waits
-// for its thread: the storage is whole at version 1 with no manager made
-// after.
-TEST_F(AssetsPlacing, TheProcessEndUndoesAPlacingItCuts) {
-    for (size_t k : {4u, 8u}) {  // a.txt set aside; the last folder made
-        std::string where = "ended after " + STEPS[k];
-        installVersion1();
-        pid_t pid = startChild("exit", int(k) + 1);
-        ASSERT_GT(pid, 0);
-        int status = waitChild(pid);
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << where << "\n" << textOf(dir + "child.log");
-        EXPECT_EQ(UserDefault::getInstance()->getStringForKey(key.c_str()), "1") << where;
-        expectWhole("1", where);
+// The process's end during an update, where its main loop ends (the
+// window closed, the frame limit, endToLua) or at its exit (os.exit),
+// stops the placing: one stopped before its last file moved makes no
+// rename after the stop is seen and is undone, one whose files are all in
+// place is finished (its version, or its manifest, saved), and its thread
+// is waited for. The storage is whole with no manager made after, its
+// record gone (the staged files are left for the next start, which the end
+// does not wait for); one made after finds nothing to recover.
+TEST_F(AssetsPlacing, TheProcessEndUndoesAPlacingItCutsAndFinishesOneWhoseFilesAreAllInPlace) {
+    struct Case {
+        const UpdateKind& kind;
+        size_t step;
+        const char* version;
+    } cases[] = {
+        {KINDS[0], 5, "1"},   // a.txt placed
+        {KINDS[0], 8, "2"},   // the last folder made
+        {KINDS[1], 9, "1"},   // a.txt placed
+        {KINDS[1], 12, "2"},  // the last folder made: the manifest is saved after the stop
+    };
+    for (const Case& c : cases) {
+        bool ex = std::string(c.kind.name) == "manifest";
+        for (const char* mode : {"end", "exit"}) {
+            std::string where = std::string(c.kind.name) + ", " + mode + " after " + c.kind.steps[c.step];
+            installVersion1();
+            pid_t pid = startChild(mode, int(c.step) + 1, "", "", c.kind.name);
+            ASSERT_GT(pid, 0);
+            int status = waitChild(pid);
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << where << "\n" << textOf(dir + "child.log");
+            std::vector<std::string> steps = linesOf(dir + "steps");
+            ASSERT_GT(steps.size(), c.step) << where;
+            std::vector<std::string> after(steps.begin() + long(c.step) + 1, steps.end());
+            EXPECT_TRUE(std::none_of(after.begin(), after.end(), placesAFile)) << where;
+            // Undone, or finished by the manifest's rename or the version's save; then the record goes.
+            std::vector<std::string> finish = {ex ? "manifest saved" : "version saved", "record removed"};
+            if (std::string(c.version) == "2") {
+                EXPECT_EQ(after, finish) << where;
+            } else {
+                EXPECT_FALSE(after.empty() || after.back() != "record removed") << where;
+            }
+            if (!ex) {
+                EXPECT_EQ(UserDefault::getInstance()->getStringForKey(key.c_str()), c.version) << where;
+            }
+            expectWhole(c.version, where, ex, true);
+            LogSink::getInstance()->clear();
+            EXPECT_EQ(versionOfANewManager(c.kind), c.version) << where;
+            EXPECT_EQ(countLines("interrupted in"), 0) << where;
+            expectWhole(c.version, where + ", a manager made after", ex);
+        }
     }
+    drain();
 }
 
 // A recovery that is itself killed at any of its steps is finished by the

@@ -388,12 +388,12 @@ TEST_F(Packages, UpdatesReportOnTheMainThreadInLaterFrames) {
         return !codes.empty() &&
                (codes.back() == int(Code::UPDATE_FINISHED) || codes.back() == int(Code::UPDATE_FAILED));
     });
-    // the refused path fails without a transfer; the others land
+    // the refused path fails without a transfer; the others arrive and wait for the whole update
     EXPECT_EQ(codes.back(), int(Code::UPDATE_FAILED));
     EXPECT_EQ(std::count(codes.begin(), codes.end(), int(Code::ASSET_UPDATED)), 2);
     EXPECT_EQ(std::count(codes.begin(), codes.end(), int(Code::ERROR_UPDATING)), 1);
-    EXPECT_EQ(textOf(dir + "ex-store/plain.txt"), "plain");
-    EXPECT_EQ(textOf(dir + "ex-store/sub/b.txt"), "beta");
+    EXPECT_EQ(textOf(dir + "ex-store/plain.txt"), "<none>");
+    EXPECT_EQ(textOf(dir + "ex-store/sub/b.txt"), "<none>");
     EXPECT_FALSE(exists(dir + "out.txt"));
     EXPECT_FALSE(offThread);
     Director::getInstance()->getEventDispatcher()->removeEventListener(listener);
@@ -634,7 +634,8 @@ TEST_F(Packages, EntriesNamedLikeTheDownloadsLandAndStay) {
     EXPECT_FALSE(exists(dir + "am-store/.download"));
 
     // The manifest manager: a compressed asset data.zip holding data.zip, and
-    // one that cannot land whole over v1.
+    // one that cannot land whole over v1, so that the update fails and
+    // nothing of it lands.
     ASSERT_EQ(std::rename((dir + "srv/inner.zip").c_str(), (dir + "srv/data.zip").c_str()), 0);
     ASSERT_TRUE(FileUtils::getInstance()->createDirectory(dir + "ex-store"));
     std::string error;
@@ -657,11 +658,23 @@ TEST_F(Packages, EntriesNamedLikeTheDownloadsLandAndStay) {
                                                 std::to_string(int(Code::ERROR_DECOMPRESS)) + " twice.zip " + refused,
                                                 std::to_string(int(Code::ERROR_UPDATING)) + " twice.zip ",
                                                 std::to_string(int(Code::UPDATE_FAILED)) + "  "}));
-    EXPECT_EQ(textOf(dir + "ex-store/data.zip"), "v2 data.zip");
-    EXPECT_EQ(textOf(dir + "ex-store/package.zip"), "v2 package.zip");
-    EXPECT_EQ(textOf(dir + "ex-store/a.txt"), "v2 a.txt");  // from data.zip
+    EXPECT_EQ(textOf(dir + "ex-store/data.zip"), "<none>");
+    EXPECT_EQ(textOf(dir + "ex-store/package.zip"), "<none>");
+    EXPECT_EQ(textOf(dir + "ex-store/a.txt"), "v1 a.txt");
     EXPECT_EQ(textOf(dir + "ex-store/c.txt"), "v1 c.txt");  // twice.zip replaced nothing
     EXPECT_FALSE(exists(dir + "ex-store/.download"));
+    // Once twice.zip is one that lands, the retry lands data.zip's entries with it.
+    writeZip(dir + "srv/twice.zip", {"a.txt", "d.txt"});
+    events.clear();
+    ex->downloadFailedAssets();
+    framesUntil([&] { return !events.empty() && events.back() == std::to_string(int(Code::UPDATE_FINISHED)) + "  "; });
+    EXPECT_EQ(events, (std::vector<std::string>{std::to_string(int(Code::ASSET_UPDATED)) + " twice.zip ",
+                                                std::to_string(int(Code::UPDATE_FINISHED)) + "  "}));
+    EXPECT_EQ(textOf(dir + "ex-store/data.zip"), "v2 data.zip");
+    EXPECT_EQ(textOf(dir + "ex-store/package.zip"), "v2 package.zip");
+    EXPECT_EQ(textOf(dir + "ex-store/a.txt"), "a.txt");  // twice.zip's: later in the manifest than data.zip
+    EXPECT_EQ(textOf(dir + "ex-store/d.txt"), "d.txt");
+    EXPECT_FALSE(exists(dir + "ex-store/.updates"));
     letGo(ex, listener);
 }
 

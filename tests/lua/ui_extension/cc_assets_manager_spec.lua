@@ -351,6 +351,7 @@ describe('cc.AssetsManager', function()
     assert.are.equal(tostring(FAILED), last(events))
     assert.are.same({ 'one.txt' }, only(events, UPDATED))
     assert.are.same({ 'two.txt' }, only(events, ERROR_UPDATING))
+    assert.is_false(exists(store .. 'one.txt'), 'an asset that arrived waits for the whole update')
     assert.is_false(exists(store .. 'project.manifest'))
     assert.are.equal('1', am:getLocalManifest():getVersion())
     -- Still missing: only two.txt is fetched, and the update fails again.
@@ -358,13 +359,13 @@ describe('cc.AssetsManager', function()
     assert.are.same({ tostring(ERROR_UPDATING) .. ' two.txt', PROGRESSION .. ' two.txt', tostring(FAILED) }, events)
     assert.is_false(exists(store .. 'project.manifest'))
     assert.are.equal('1', am:getLocalManifest():getVersion())
-    -- Once it is there, the retry lands it and the new manifest becomes the local one.
+    -- Once it is there, the retry lands the whole update and the new manifest becomes the local one.
     write(srv .. 'two.txt', 'two')
-    os.remove(store .. 'one.txt')
+    write(srv .. 'one.txt', 'one, changed on the server')
     events = run(function() am:downloadFailedAssets() end)
     assert.are.same({ UPDATED .. ' two.txt', PROGRESSION .. ' two.txt', tostring(FINISHED) }, events)
     assert.are.equal('two', read(store .. 'two.txt'))
-    assert.is_false(exists(store .. 'one.txt'), 'the asset that arrived before is not fetched again')
+    assert.are.equal('one', read(store .. 'one.txt'), 'the asset that arrived before is not fetched again')
     assert.are.equal('2', am:getLocalManifest():getVersion())
     assert.is_true(exists(store .. 'project.manifest'))
     -- Nothing failed now: a retry does nothing.
@@ -372,6 +373,68 @@ describe('cc.AssetsManager', function()
     am:downloadFailedAssets()
     th.step(3)
     assert.are.same({}, seen)
+    dispatcher:removeEventListener(listener)
+    am:release()
+  end)
+
+  it('lands an update whole: after a failure the game runs on its old files, after the retry on the new', function()
+    local srv = root .. '/srv/whole/'
+    local game = root .. '/whole-game/'
+    assert(os.execute('mkdir -p ' .. srv .. 'src ' .. srv .. 'res ' .. game .. 'src ' .. game .. 'res'))
+    write(game .. 'src/tuning.lua', 'return 1')
+    write(game .. 'res/level.txt', 'level 1')
+    write(srv .. 'src/tuning.lua', 'return 2')
+    write(srv .. 'res/level.txt', 'level 2')
+    os.remove(srv .. 'res/music2.txt')
+    write(srv .. 'remote.manifest', string.format('{"packageUrl": "file://%s", "version": "2", "assets": ' ..
+      '{"src/tuning.lua": {}, "res/level.txt": {}, "res/music2.txt": {}}}', srv))
+    write(game .. 'project.manifest', string.format('{"remoteManifestUrl": "file://%sremote.manifest", ' ..
+      '"version": "1"}', srv))
+    local store = root .. '/whole-store/'
+    local am = cc.AssetsManagerEx:create(game .. 'project.manifest', store, '')
+    am:retain()
+    -- As a game runs updates: the storage before the game's own files.
+    local files = cc.FileUtils:getInstance()
+    local paths, lua_path = files:getSearchPaths(), package.path
+    files:setSearchPaths({ store, game })
+    package.path = store .. 'src/?.lua;' .. game .. 'src/?.lua;' .. lua_path
+    local function tuning()
+      package.loaded.tuning = nil
+      return require('tuning')
+    end
+    local codes = {}
+    local listener = cc.EventListenerAssetsManagerEx:create(am, function(e) codes[#codes + 1] = e:getEventCode() end)
+    local dispatcher = cc.Director:getInstance():getEventDispatcher()
+    dispatcher:addEventListenerWithFixedPriority(listener, 1)
+    local FINISHED, FAILED = 8, 9
+    local function run(start)
+      codes = {}
+      start()
+      frames_until(function() return codes[#codes] == FINISHED or codes[#codes] == FAILED end)
+      return codes[#codes]
+    end
+    assert.are.equal(1, tuning())
+    assert.are.equal(FAILED, run(function() am:update() end), 'res/music2.txt is not on the server')
+    assert.are.equal('1', am:getLocalManifest():getVersion())
+    assert.are.equal(1, tuning())
+    assert.are.equal('level 1', files:getStringFromFile('res/level.txt'))
+    assert.is_false(exists(store .. 'src/tuning.lua'))
+    assert.is_false(exists(store .. 'res/level.txt'))
+    assert.is_false(exists(store .. 'project.manifest'))
+    -- The asset appears; the retry fetches it alone and lands the update.
+    write(srv .. 'res/music2.txt', 'music 2')
+    assert.are.equal(FINISHED, run(function() am:downloadFailedAssets() end))
+    assert.are.equal('2', am:getLocalManifest():getVersion())
+    assert.are.equal(2, tuning())
+    -- Paths found before the update still name the game's own files until the cache goes.
+    files:purgeCachedEntries()
+    assert.are.equal('level 2', files:getStringFromFile('res/level.txt'))
+    assert.are.equal('music 2', read(store .. 'res/music2.txt'))
+    assert.is_true(exists(store .. 'project.manifest'))
+    assert.is_false(exists(store .. '.updates'))
+    files:setSearchPaths(paths)
+    package.path = lua_path
+    package.loaded.tuning = nil
     dispatcher:removeEventListener(listener)
     am:release()
   end)

@@ -367,4 +367,78 @@ TEST_F(GameHostTest, AGameThatEndsItselfSavesTheLastFrameItDrew) {
     EXPECT_NE(stat(shot.c_str(), &st), 0) << "no file is left";
 }
 
+// A live update through cc.AssetsManagerEx that the player quits from its
+// first ASSET_UPDATED handler lands nothing: the next start, with the server
+// gone, runs the shipped module on the shipped manifest and data; the one
+// after, with the server back, lands the whole update.
+TEST_F(GameHostTest, AManifestUpdateQuitMidwayLandsNothingUntilAnUpdateRunsToItsEnd) {
+    std::string srv = dir + "/srv/";
+    ASSERT_EQ(system(("mkdir -p '" + dir + "/src' '" + dir + "/res' '" + srv + "src' '" + srv + "res'").c_str()), 0);
+    write("project.manifest",
+          "{\"remoteManifestUrl\": \"file://" + srv + "project.manifest\", \"version\": \"1.0.0\"}");
+    write("src/tuning.lua", "return { speed = 1 }");
+    write("res/levels.txt", "levels 1");
+    write("srv/project.manifest", "{\"packageUrl\": \"file://" + srv +
+                                      "\", \"version\": \"1.1.0\", \"assets\": "
+                                      "{\"src/tuning.lua\": {}, \"res/levels.txt\": {}, \"res/music2.wav\": {}}}");
+    write("srv/src/tuning.lua", "return { speed = 2 }");
+    write("srv/res/levels.txt", "levels 2");
+    write("srv/res/music2.wav", "music 2");
+    write("mainEntry.lua", R"lua(
+local files = cc.FileUtils:getInstance()
+local STORAGE = files:getWritablePath() .. 'update/'
+local manager = cc.AssetsManagerEx:create('project.manifest', STORAGE, '')
+manager:retain()
+files:addSearchPath(STORAGE, true)
+package.path = STORAGE .. 'src/?.lua;src/?.lua;' .. package.path
+local function report(what)
+  files:purgeCachedEntries()
+  package.loaded.tuning = nil
+  release_print(string.format('%s: manifest %s, speed %d, %s, music %s', what,
+    manager:getLocalManifest():getVersion(), require('tuning').speed, files:getStringFromFile('res/levels.txt'),
+    tostring(files:isFileExist('res/music2.wav'))))
+end
+report('start')
+local listener = cc.EventListenerAssetsManagerEx:create(manager, function(event)
+  local code = event:getEventCode()
+  if code == 6 and os.getenv('QUIT_AT_FIRST_ASSET') then
+    release_print('quit at ' .. event:getAssetId())
+    cc.Director:getInstance():endToLua()
+  elseif code == 8 or code == 9 or code == 1 then
+    report('end ' .. code)
+    cc.Director:getInstance():endToLua()
+  end
+end)
+cc.Director:getInstance():getEventDispatcher():addEventListenerWithFixedPriority(listener, 1)
+cc.Director:getInstance():runWithScene(cc.Scene:create())
+manager:update()
+)lua");
+    const std::string settings = "GAME_HOST_HEADLESS=1 GAME_HOST_FRAMES=2000 GAME_HOST_DT=0.016";
+    const std::string shipped = "manifest 1.0.0, speed 1, levels 1, music false";
+    Outcome r = run(settings + " QUIT_AT_FIRST_ASSET=1");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("[LUA-print] start: " + shipped + "\n[LUA-print] quit at src/tuning.lua\n"), std::string::npos)
+        << r.out;
+
+    ASSERT_EQ(rename(srv.c_str(), (dir + "/srv-away").c_str()), 0);
+    r = run(settings);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("[LUA-print] start: " + shipped + "\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("[LUA-print] end 1: " + shipped + "\n"), std::string::npos) << r.out;
+    const char* data = getenv("XDG_DATA_HOME");
+    ASSERT_NE(data, nullptr);
+    std::string storage = std::string(data) + "/" + name() + "/update/";
+    struct stat st;
+    EXPECT_NE(stat((storage + ".updates").c_str(), &st), 0) << "what the quit left staged goes at the next start";
+    EXPECT_NE(stat((storage + "src/tuning.lua").c_str(), &st), 0);
+
+    ASSERT_EQ(rename((dir + "/srv-away").c_str(), srv.c_str()), 0);
+    r = run(settings);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("[LUA-print] start: " + shipped + "\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("[LUA-print] end 8: manifest 1.1.0, speed 2, levels 2, music true\n"), std::string::npos)
+        << r.out;
+    EXPECT_EQ(slurp(storage + "project.manifest"), slurp(srv + "project.manifest"));
+}
+
 }  // namespace
