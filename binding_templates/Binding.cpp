@@ -65,6 +65,11 @@ Method make_method(const char* name, lua_CFunction function, Kind kind, const Fo
     return method;
 }
 
+Declared::Declared(std::vector<Method>& list, const char* name, lua_CFunction function, Kind kind, const FormRow& row,
+                   const char* symbol) {
+    list.push_back(make_method(name, function, kind, row, symbol));
+}
+
 void raise_conversion(lua_State* L, const char* symbol) {
     std::string message = std::string(messages::kConversionPrefix) + symbol + messages::kConversionSuffix;
     bridge_error(L, message.c_str(), nullptr);

@@ -817,6 +817,10 @@ struct Extension;
 // One declared method entering its list.
 struct Declared {
     Declared(std::vector<Method>& list, Method method) { list.push_back(std::move(method)); }
+    // A declared binding's line (make_method), made out of line: the program's
+    // start-up code holds one call with constant arguments per binding.
+    Declared(std::vector<Method>& list, const char* name, lua_CFunction function, Kind kind, const FormRow& row,
+             const char* symbol);
 };
 
 // A listed base that is a Lua type name only, which no class of the
