@@ -16,7 +16,6 @@
 #include <functional>
 #include <limits>
 #include <string>
-#include <tuple>
 #include <type_traits>
 #include <typeinfo>
 #include <utility>
@@ -292,6 +291,33 @@ struct Result<T, std::enable_if_t<ValuePusher<T>::exists>> {
 template <class T>
 using Bare = std::remove_cv_t<std::remove_reference_t<T>>;
 
+// A parameter list as a type (no values: nothing of it is ever made).
+template <class... T>
+struct Types {
+    static constexpr int size = int(sizeof...(T));
+};
+
+// Values by position, one per type: the argument holders of a call, and the
+// values passed from them. An aggregate, so that a braced list fills it left
+// to right, and light to make: a binding's code is mostly these calls.
+template <size_t I, class T>
+struct Slot {
+    T value;
+};
+template <class Idx, class... T>
+struct Slots;
+template <size_t... I, class... T>
+struct Slots<std::index_sequence<I...>, T...> : Slot<I, T>... {};
+template <size_t I, class T>
+inline T& slot(Slot<I, T>& s) {
+    return s.value;
+}
+// The value at I as the call takes it: moved from, unless it is a reference.
+template <size_t I, class T>
+inline T&& take(Slot<I, T>& s) {
+    return static_cast<T&&>(s.value);
+}
+
 template <class Fn>
 struct FnTraits;
 
@@ -308,7 +334,7 @@ template <class C, class R, class... A>
 struct FnTraits<R (C::*)(A...)> {
     using Self = C;
     using Ret = R;
-    using Args = std::tuple<Bare<A>...>;
+    using Args = Types<Bare<A>...>;
     static constexpr bool member = true;
     static constexpr bool readsOnly = false;
 };
@@ -320,8 +346,9 @@ struct FnTraits<R (C::*)(A...) const> : FnTraits<R (C::*)(A...)> {
 
 template <class R, class... A>
 struct FnTraits<R (*)(A...)> {
+    using Self = void;
     using Ret = R;
-    using Args = std::tuple<Bare<A>...>;
+    using Args = Types<Bare<A>...>;
     static constexpr bool member = false;
     static constexpr bool readsOnly = FirstIsConst<A...>::value;
 };
@@ -333,10 +360,10 @@ template <class Sig>
 struct IsCallback<std::function<Sig>> : std::true_type {};
 template <>
 struct IsCallback<Handler> : std::true_type {};
-template <class Tuple>
+template <class List>
 struct CallbackCount;
 template <class... A>
-struct CallbackCount<std::tuple<A...>> {
+struct CallbackCount<Types<A...>> {
     static constexpr int value = (0 + ... + int(IsCallback<A>::value));
 };
 
@@ -350,15 +377,15 @@ constexpr auto sig(Sig* function) {
     return function;
 }
 
-template <class Tuple>
+template <class List>
 struct Drop1;
 template <>
-struct Drop1<std::tuple<>> {
-    using type = std::tuple<>;
+struct Drop1<Types<>> {
+    using type = Types<>;
 };
 template <class H, class... T>
-struct Drop1<std::tuple<H, T...>> {
-    using type = std::tuple<T...>;
+struct Drop1<Types<H, T...>> {
+    using type = Types<T...>;
 };
 
 // The form result: read failure, or the number of results pushed.
@@ -367,30 +394,10 @@ constexpr int kReadFailed = -1;
 // every count a call can have, a static called with no arguments (-1) too.
 constexpr int kNoCount = std::numeric_limits<int>::min();
 
-// The readers of one parameter list: Arg (generated bindings) or ManualArg.
-template <class Args, class Idx, template <class, class> class ArgOf = Arg>
-struct Reader;
-
-template <class... A, size_t... I, template <class, class> class ArgOf>
-struct Reader<std::tuple<A...>, std::index_sequence<I...>, ArgOf> {
-    using Holders = std::tuple<typename ArgOf<A, void>::Holder...>;
-    static bool read(lua_State* L, Holders& h) {
-        (void)L;
-        (void)h;
-        // Reads in order and stops at the first failure.
-        return (true && ... && ArgOf<A, void>::read(L, int(I) + 2, std::get<I>(h)));
-    }
-};
-
-// The values the engine call takes, passed from the holders left to right:
-// the elements of a braced list are evaluated in order, a call's arguments
-// are not, and a pass may act (a handler's takes its Lua reference).
-template <template <class, class> class ArgOf, class Args, class Holders, size_t... I>
-auto passInOrder(Holders& h, std::index_sequence<I...>) {
-    (void)h;
-    return std::tuple<decltype(ArgOf<std::tuple_element_t<I, Args>, void>::pass(std::get<I>(h)))...>{
-        ArgOf<std::tuple_element_t<I, Args>, void>::pass(std::get<I>(h))...};
-}
+// A result type whose pushing Invoke<R> specialises (Manual.h): the call is
+// handed to Invoke<R>::run, which pushes what it returns.
+template <class R>
+struct CustomResult : std::false_type {};
 
 template <class R>
 struct Invoke {
@@ -415,10 +422,16 @@ struct Invoke<void> {
 // mid-call; an object so freed goes when the call ends. Forms that take self
 // as const need no hold (nor does a static form, or self not a cc::Ref): a
 // getter costs nothing more, and getReferenceCount reads the true count.
-// Inline, as it guards every other member call: a count up before, down after.
+// Inline in an optimised build, as it guards every other member call: a
+// count up before, down after. Without optimisation the two halves are calls
+// (hold_self, drop_self): the sanitizers check every access to the count, and
+// inline each member binding would carry its own copy of those checks.
+cc::Ref* hold_self(cc::Ref* self);
+void drop_self(cc::Ref* held);
 template <class C, bool Guard>
 class KeepSelf {
 public:
+#ifdef __OPTIMIZE__
     // An object whose count is 0 is being destroyed: it is not held, since a
     // hold and its release would free it a second time.
     explicit KeepSelf(C* self) : _ref(self && self->_referenceCount > 0 ? self : nullptr) {
@@ -431,6 +444,10 @@ public:
         else
             _ref->release();  // the last reference: frees it now
     }
+#else
+    explicit KeepSelf(C* self) : _ref(hold_self(self)) {}
+    ~KeepSelf() { drop_self(_ref); }
+#endif
     KeepSelf(const KeepSelf&) = delete;
     KeepSelf& operator=(const KeepSelf&) = delete;
 
@@ -442,6 +459,53 @@ class KeepSelf<C, false> {
 public:
     explicit KeepSelf(C*) {}
 };
+
+// The call of an engine function through a pointer to it, for every binding
+// of the same function type (a binding names its function; the code that
+// reads, holds and pushes depends on its type only): the arguments read in
+// order (the first failure stops, calls nothing and gives kReadFailed), self
+// held (Guard), the values passed left to right (a pass may act: a handler's
+// takes its Lua reference), the function called and its result pushed.
+// Self is null for a static form; AsMember: a free function takes self first.
+template <class Fn, bool AsMember, bool Guard, template <class, class> class ArgOf, class Self, class... A, size_t... I>
+int call_through(lua_State* L, Self* self, Fn fn, Types<A...>, std::index_sequence<I...>) {
+    using Traits = FnTraits<Fn>;
+    using Ret = typename Traits::Ret;
+    using Seq = std::index_sequence<I...>;
+    Slots<Seq, typename ArgOf<A, void>::Holder...> holders{};
+    (void)holders;
+    if (!(true && ... && ArgOf<A, void>::read(L, int(I) + 2, slot<I>(holders)))) return kReadFailed;
+    KeepSelf<Self, Guard> keep(self);
+    Slots<Seq, decltype(ArgOf<A, void>::pass(std::declval<typename ArgOf<A, void>::Holder&>()))...> passed{
+        {ArgOf<A, void>::pass(slot<I>(holders))}...};
+    (void)passed;
+    if constexpr (std::is_void<Ret>::value) {
+        if constexpr (Traits::member)
+            (self->*fn)(take<I>(passed)...);
+        else if constexpr (AsMember)
+            fn(self, take<I>(passed)...);
+        else
+            fn(take<I>(passed)...);
+        return 0;
+    } else if constexpr (!CustomResult<Ret>::value) {
+        if constexpr (Traits::member)
+            Result<Bare<Ret>>::push(L, (self->*fn)(take<I>(passed)...));
+        else if constexpr (AsMember)
+            Result<Bare<Ret>>::push(L, fn(self, take<I>(passed)...));
+        else
+            Result<Bare<Ret>>::push(L, fn(take<I>(passed)...));
+        return 1;
+    } else {
+        return Invoke<Ret>::run(L, [&]() -> decltype(auto) {
+            if constexpr (Traits::member)
+                return (self->*fn)(take<I>(passed)...);
+            else if constexpr (AsMember)
+                return fn(self, take<I>(passed)...);
+            else
+                return fn(take<I>(passed)...);
+        });
+    }
+}
 
 // A form of a member or static binding.
 template <auto Fn>
@@ -456,7 +520,7 @@ struct F {
 
     template <bool AsMember>
     static constexpr int count() {
-        return int(std::tuple_size<LuaArgs<AsMember>>::value);
+        return LuaArgs<AsMember>::size;
     }
 
     template <bool AsMember>
@@ -464,34 +528,18 @@ struct F {
         return CallbackCount<LuaArgs<AsMember>>::value;
     }
 
+    // A member is called on self as the class that declares it, so that the
+    // bindings of one member in several classes share one call; self is held
+    // (a count up and down) only as a cc::Ref of its own class.
     template <class Self, bool AsMember, template <class, class> class ArgOf = Arg>
     static int invoke(lua_State* L, Self* self) {
         using Args = LuaArgs<AsMember>;
-        using R = Reader<Args, std::make_index_sequence<std::tuple_size<Args>::value>, ArgOf>;
-        typename R::Holders holders;
-        if (!R::read(L, holders)) return kReadFailed;
-        KeepSelf<Self, AsMember && !Traits::readsOnly && std::is_base_of<cc::Ref, Self>::value> keep(self);
-        return callWith<Self, AsMember, ArgOf>(L, self, holders,
-                                               std::make_index_sequence<std::tuple_size<Args>::value>());
-    }
-
-private:
-    template <class Self, bool AsMember, template <class, class> class ArgOf, class Holders, size_t... I>
-    static int callWith(lua_State* L, Self* self, Holders& h, std::index_sequence<I...>) {
-        using Args = LuaArgs<AsMember>;
-        using Ret = typename Traits::Ret;
-        auto passed = passInOrder<ArgOf, Args>(h, std::index_sequence<I...>());
-        (void)passed;
-        return Invoke<Ret>::run(L, [&]() -> decltype(auto) {
-            if constexpr (Traits::member) {
-                return (self->*Fn)(std::get<I>(std::move(passed))...);
-            } else if constexpr (AsMember) {
-                return Fn(self, std::get<I>(std::move(passed))...);
-            } else {
-                (void)self;
-                return Fn(std::get<I>(std::move(passed))...);
-            }
-        });
+        constexpr bool guard = AsMember && !Traits::readsOnly && std::is_base_of<cc::Ref, Self>::value;
+        constexpr bool asDeclarer = Traits::member &&
+                                    (!guard || std::is_base_of<cc::Ref, typename Traits::Self>::value);
+        using CallSelf = std::conditional_t<asDeclarer, typename Traits::Self, Self>;
+        return call_through<decltype(Fn), AsMember, guard, ArgOf>(L, static_cast<CallSelf*>(self), Fn, Args(),
+                                                                  std::make_index_sequence<Args::size>());
     }
 };
 
@@ -504,26 +552,27 @@ struct Ctor {
     }
     template <bool>
     static constexpr int callbacks() {
-        return CallbackCount<std::tuple<Bare<A>...>>::value;
+        return CallbackCount<Types<Bare<A>...>>::value;
     }
     template <class Self, bool>
     static int invoke(lua_State* L, Self*) {
-        using Args = std::tuple<A...>;
-        using R = Reader<Args, std::index_sequence_for<A...>>;
-        typename R::Holders holders;
-        if (!R::read(L, holders)) return kReadFailed;
-        T* object = make(holders, std::index_sequence_for<A...>());
-        object->autorelease();
-        luaref_push_object(L, object->_objectId, &object->_luaId, static_cast<cc::Ref*>(object), LuaName<T>::value);
-        return 1;
+        return make(L, std::index_sequence_for<A...>());
     }
 
 private:
-    template <class Holders, size_t... I>
-    static T* make(Holders& h, std::index_sequence<I...>) {
-        auto passed = passInOrder<Arg, std::tuple<A...>>(h, std::index_sequence<I...>());
+    template <size_t... I>
+    static int make(lua_State* L, std::index_sequence<I...>) {
+        using Seq = std::index_sequence<I...>;
+        Slots<Seq, typename Arg<A, void>::Holder...> holders{};
+        (void)holders;
+        if (!(true && ... && Arg<A, void>::read(L, int(I) + 2, slot<I>(holders)))) return kReadFailed;
+        Slots<Seq, decltype(Arg<A, void>::pass(std::declval<typename Arg<A, void>::Holder&>()))...> passed{
+            {Arg<A, void>::pass(slot<I>(holders))}...};
         (void)passed;
-        return new T(std::get<I>(std::move(passed))...);
+        T* object = new T(take<I>(passed)...);
+        object->autorelease();
+        luaref_push_object(L, object->_objectId, &object->_luaId, static_cast<cc::Ref*>(object), LuaName<T>::value);
+        return 1;
     }
 };
 
@@ -537,7 +586,7 @@ struct New {
     }
     template <bool>
     static constexpr int callbacks() {
-        return CallbackCount<std::tuple<Bare<A>...>>::value;
+        return CallbackCount<Types<Bare<A>...>>::value;
     }
     template <class Self, bool AsMember>
     static int invoke(lua_State* L, Self* self) {
@@ -598,12 +647,24 @@ template <class C>
 template <class... Forms>
 struct FormList {};
 
-// Invokes one form; a form with a callback parameter first names its binding
-// for the notice of a dropped function.
-template <class Form, class C, bool AsMember>
-inline int invoke_form(lua_State* L, C* self, const char* luaClass, const char* method) {
-    if constexpr (Form::template callbacks<AsMember>() > 0) g_callbackSite = CallbackSite{luaClass, method};
-    return Form::template invoke<C, AsMember>(L, self);
+template <class... Forms>
+constexpr int reported_of() {
+    int reported = -1;
+    ((ExpectOf<Forms>::value >= 0 ? (void)(reported = ExpectOf<Forms>::value) : (void)0), ...);
+    return reported;
+}
+
+// The count that the count message of a binding reports: the one named by
+// binding::Expect<N>; else, overloaded, that of the last form; else the
+// smallest count of its forms.
+template <bool AsMember, bool Overloaded, class... Forms>
+constexpr int expected_of() {
+    constexpr int counts[] = {Forms::template count<AsMember>()...};
+    int expected = reported_of<Forms...>();
+    if (expected >= 0) return expected;
+    for (int c : counts)
+        if (c >= 0 && (Overloaded || expected < 0 || c < expected)) expected = c;
+    return expected;
 }
 
 template <class C, Kind K, class... Forms>
@@ -618,29 +679,20 @@ int dispatch(lua_State* L, const char* method, const char* symbol) {
     int pushed = kReadFailed;
     bool failedRead = false;
     // Forms of the matching count, in order; a binding of one engine function
-    // stops at the first such form.
-    ((pushed == kReadFailed && !(failedRead && !overloaded) && Forms::template count<asMember>() == argc
-          ? (void)(pushed = invoke_form<Forms, C, asMember>(L, self, luaClass, method),
+    // stops at the first such form. A form with a callback parameter first
+    // names its binding for the notice of a dropped function.
+    ((pushed == kReadFailed && !(failedRead && !overloaded) &&
+              std::integral_constant<int, Forms::template count<asMember>()>::value == argc
+          ? (void)((std::integral_constant<bool, (Forms::template callbacks<asMember>() > 0)>::value
+                        ? (void)(g_callbackSite = CallbackSite{luaClass, method})
+                        : (void)0),
+                   pushed = Forms::template invoke<C, asMember>(L, self),
                    failedRead = failedRead || pushed == kReadFailed)
           : (void)0),
      ...);
     if (pushed != kReadFailed) return pushed;
     if (failedRead && !overloaded) raise_conversion(L, symbol);
-
-    int counts[] = {Forms::template count<asMember>()...};
-    int overrides[] = {ExpectOf<Forms>::value...};
-    int expected = -1;
-    for (int o : overrides)
-        if (o >= 0) expected = o;
-    if (expected < 0) {
-        if (overloaded) {
-            for (int c : counts)
-                if (c >= 0) expected = c;  // the last real form
-        } else {
-            for (int c : counts)
-                if (c >= 0 && (expected < 0 || c < expected)) expected = c;
-        }
-    }
+    constexpr int expected = expected_of<asMember, overloaded, Forms...>();
     raise_count(L, K, luaClass, method, argc, expected);
 }
 
@@ -658,33 +710,25 @@ struct Method {
     std::vector<int> callbacks;    // per form (as counts): its callback parameters
 };
 
-template <class C, Kind K, class... Forms>
-std::vector<int> counts_of() {
-    constexpr bool asMember = K == Kind::Member || K == Kind::MemberOverloaded;
-    std::vector<int> all{Forms::template count<asMember>()...};
-    std::vector<int> real;
-    for (int c : all)
-        if (c >= 0) real.push_back(c);
-    return real;
-}
+// The argument counts and callback parameters of a binding's forms, in order
+// (a binding::Expect among them counts kNoCount and is left out of the
+// lists), and the count that binding::Expect<N> names (-1 for none).
+struct FormRow {
+    const int* counts;
+    const int* callbacks;
+    size_t forms;
+    int reported;
+};
+template <Kind K, class... Forms>
+struct FormTable {
+    static constexpr bool asMember = K == Kind::Member || K == Kind::MemberOverloaded;
+    static constexpr int counts[] = {Forms::template count<asMember>()...};
+    static constexpr int callbacks[] = {Forms::template callbacks<asMember>()...};
+    static constexpr FormRow row = {counts, callbacks, sizeof...(Forms), reported_of<Forms...>()};
+};
 
-template <class C, Kind K, class... Forms>
-std::vector<int> callbacks_of() {
-    constexpr bool asMember = K == Kind::Member || K == Kind::MemberOverloaded;
-    std::vector<int> all{Forms::template count<asMember>()...};
-    std::vector<int> callbacks{Forms::template callbacks<asMember>()...};
-    std::vector<int> real;
-    for (size_t i = 0; i < all.size(); ++i)
-        if (all[i] >= 0) real.push_back(callbacks[i]);
-    return real;
-}
-
-template <class... Forms>
-constexpr int reported_of() {
-    int reported = -1;
-    ((ExpectOf<Forms>::value >= 0 ? (void)(reported = ExpectOf<Forms>::value) : (void)0), ...);
-    return reported;
-}
+// The class-table line of a declared binding, from its forms' row.
+Method make_method(const char* name, lua_CFunction function, Kind kind, const FormRow& row, const char* symbol);
 
 // The methods a class registered, in order: a view of the list its
 // registration was given, which lives as long as the program.
@@ -773,6 +817,10 @@ struct Extension;
 // One declared method entering its list.
 struct Declared {
     Declared(std::vector<Method>& list, Method method) { list.push_back(std::move(method)); }
+    // A declared binding's line (make_method), made out of line: the program's
+    // start-up code holds one call with constant arguments per binding.
+    Declared(std::vector<Method>& list, const char* name, lua_CFunction function, Kind kind, const FormRow& row,
+             const char* symbol);
 };
 
 // A listed base that is a Lua type name only, which no class of the
@@ -860,11 +908,9 @@ int register_class(lua_State* L, const ClassSpec& spec, const std::vector<Method
 #include "binding_templates/ValueTypes.h"
 
 // The class-table line of a declared binding: Lua name, function, kind, forms.
-#define LUA_METHOD(luaName, symbol, Cls, K, ...)                                                                    \
-    ::binding::Method {                                                                                             \
-        luaName, symbol, ::binding::Kind::K, ::binding::counts_of<Cls, ::binding::Kind::K, __VA_ARGS__>(), #symbol, \
-            ::binding::reported_of<__VA_ARGS__>(), ::binding::callbacks_of<Cls, ::binding::Kind::K, __VA_ARGS__>()  \
-    }
+#define LUA_METHOD(luaName, symbol, Cls, K, ...)                \
+    ::binding::make_method(luaName, symbol, ::binding::Kind::K, \
+                           ::binding::FormTable<::binding::Kind::K, __VA_ARGS__>::row, #symbol)
 
 // A hand-made binding in a class table.
 #define LUA_MANUAL(luaName, symbol)                                   \

@@ -60,7 +60,8 @@
         return ::binding::dispatch<BINDING_NS::Cls, ::binding::Kind::K, __VA_ARGS__>(L, message,            \
                                                                                      BINDING_STR_(symbol)); \
     }                                                                                                       \
-    BINDING_DECLARE_METHOD_(Cls, symbol, LUA_METHOD(luaName, symbol, BINDING_NS::Cls, K, __VA_ARGS__))
+    BINDING_DECLARE_METHOD_(Cls, symbol, luaName, symbol, ::binding::Kind::K,                               \
+                            ::binding::FormTable<::binding::Kind::K, __VA_ARGS__>::row, BINDING_STR_(symbol))
 
 // A method whose Lua name, symbol suffix and message name are one.
 #define BIND(Cls, method, K, ...) BINDING_DEFINE_(Cls, BINDING_SYMBOL(Cls, method), #method, #method, K, __VA_ARGS__)

@@ -221,6 +221,8 @@ struct OrNothing {
     T* object;
 };
 template <class T>
+struct CustomResult<OrNothing<T>> : std::true_type {};
+template <class T>
 struct Invoke<OrNothing<T>> {
     template <class Call>
     static int run(lua_State* L, Call&& call) {
