@@ -183,8 +183,17 @@ void PhysicsBody::doRemoveShape(PhysicsShape* shape, bool reduceMassAndMoment) {
 void PhysicsBody::removeShape(int tag, bool reduceMassAndMoment) { removeShape(getShape(tag), reduceMassAndMoment); }
 
 void PhysicsBody::removeAllShapes(bool reduceMassAndMoment) {
-    std::vector<PhysicsShape*> all(_shapes.begin(), _shapes.end());
-    for (PhysicsShape* s : all) removeShape(s, reduceMassAndMoment);
+    // Taking a shape out runs the separate handlers of its contacts at once;
+    // a handler that removes this body's node frees the body, and its
+    // shapes, once it has left the world. The body and the copy are held
+    // until the walk ends, and a shape that left meanwhile is passed over.
+    retain();
+    {
+        const Vector<PhysicsShape*> all = _shapes;
+        for (PhysicsShape* s : all)
+            if (s->getBody() == this) removeShape(s, reduceMassAndMoment);
+    }
+    release();
 }
 
 PhysicsShape* PhysicsBody::getShape(int tag) const {

@@ -286,8 +286,13 @@ void PhysicsWorld::removeBody(int tag) {
 }
 
 void PhysicsWorld::removeAllBodies() {
-    std::vector<PhysicsBody*> all(_bodies.begin(), _bodies.end());
-    for (PhysicsBody* b : all) removeBody(b);
+    // Taking a body out runs the separate handlers of its contacts at once; a
+    // handler that removes another body's node frees that body once it has
+    // left. The copy holds every body until its turn, and one that left
+    // meanwhile is passed over.
+    const Vector<PhysicsBody*> all = _bodies;
+    for (PhysicsBody* b : all)
+        if (b->getWorld() == this) removeBody(b);
 }
 
 PhysicsBody* PhysicsWorld::getBody(int tag) const {
@@ -337,8 +342,11 @@ void PhysicsWorld::forgetJoint(PhysicsJoint* joint) {
 }
 
 void PhysicsWorld::removeAllJoints(bool destroy) {
-    std::vector<PhysicsJoint*> all = _joints;
-    for (PhysicsJoint* j : all) removeJoint(j, destroy);
+    // Joints are not reference counted: a joint gone from the world since the
+    // copy was made is passed over without being touched.
+    const std::vector<PhysicsJoint*> all = _joints;
+    for (PhysicsJoint* j : all)
+        if (std::find(_joints.begin(), _joints.end(), j) != _joints.end()) removeJoint(j, destroy);
 }
 
 // --- settings

@@ -485,6 +485,62 @@ TEST(Physics, ShapesAddedBySeparateHandlersWhileABodyLeavesWaitAndJointsGoWithIt
     }
 }
 
+// Clearing a level: removeAllBodies and removeAllShapes take things out one
+// by one, and each shape in contact runs its separate handlers at once. A
+// handler that removes a node (a pick-up that vanishes when touched) frees
+// that node's body once it has left the world; the walk holds every body and
+// shape it has still to take out and passes over those that left meanwhile.
+TEST(Physics, ClearingTheWorldOrABodySurvivesHandlersThatFreeWhatIsStillToGo) {
+    struct Case {
+        const char* what;
+        bool shapes;          // removeAllShapes of the touching body, else removeAllBodies
+        bool removesToucher;  // the handler removes the touching node, else another ball's
+    } cases[] = {
+        {"removeAllBodies, the handler removes another ball's node", false, false},
+        {"removeAllBodies, the handler removes the touching ball's node", false, true},
+        {"removeAllShapes, the handler removes the body's own node", true, true},
+        {"removeAllShapes, the handler removes another ball's node", true, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        World w;
+        w.world->setGravity(Vec2::ZERO);
+        Node* toucher = w.ball(0, 60);  // touching the floor
+        toucher->getPhysicsBody()->addShape(PhysicsShapeCircle::create(4.f, PhysicsMaterial(), Vec2(3, 0)));
+        Node* pickup = w.ball(300, 500);
+        Node* third = w.ball(-300, 500);
+        World::hearAll(toucher);
+        World::hearAll(w.floor);
+        frames(3);
+        ASSERT_FALSE(w.world->getContacts().empty());
+        ASSERT_EQ(pickup->getReferenceCount(), 1u);  // the scene alone holds it
+        NodeWatch gone;
+        gone = k.removesToucher ? toucher : pickup;
+        int separations = 0;
+        w.listen()->onContactSeparate = [&](PhysicsContact&) {
+            if (separations++ == 0 && gone.get()) gone.get()->removeFromParent();
+        };
+        PhysicsBody* toucherBody = toucher->getPhysicsBody();
+        if (k.shapes)
+            toucherBody->removeAllShapes();
+        else
+            w.world->removeAllBodies();
+        EXPECT_GE(separations, 1);
+        EXPECT_EQ(gone.get(), nullptr);
+        if (k.shapes) {
+            // The bodies that are left are the floor, the third ball and the
+            // toucher or the pick-up.
+            EXPECT_EQ(w.world->getAllBodies().size(), 3u);
+            if (!k.removesToucher) EXPECT_TRUE(toucherBody->getShapes().empty());
+        } else {
+            EXPECT_TRUE(w.world->getAllBodies().empty());
+            EXPECT_EQ(third->getPhysicsBody()->getWorld(), nullptr);  // its node keeps it
+        }
+        frames(2);
+        Director::getInstance()->getEventDispatcher()->removeAllEventListeners();
+    }
+}
+
 TEST(Physics, TheSceneLetGoInsideACallbackOutlivesTheStep) {
     Scene* scene = Scene::createWithPhysics();
     scene->retain();

@@ -237,6 +237,32 @@ describe('contact handlers', function()
     assert.are.equal(body, player:getPhysicsBody())
   end)
 
+  it('a level cleared by removeAllBodies while a separate handler removes a pick-up', function()
+    local scene, w, floor = world()
+    w:setGravity({ x = 0, y = 0 })
+    local player = ball(scene, 0, 60) -- touching the floor
+    local pickups = { ball(scene, 300, 400), ball(scene, -300, 400) }
+    hear_all(player, floor)
+    testhost.step(2)
+    local separated = 0
+    listen({ [SEPARATE] = function()
+      separated = separated + 1
+      -- The pick-ups vanish: the scene held them alone, so their bodies go
+      -- once they have left the world.
+      for i, p in ipairs(pickups) do
+        p:removeFromParent()
+        pickups[i] = nil
+      end
+    end })
+    w:removeAllBodies()
+    assert.is_true(separated >= 1)
+    assert.are.equal(0, #w:getAllBodies())
+    assert.is_not_nil(player:getPhysicsBody()) -- the node keeps its body
+    assert.is_nil(player:getPhysicsBody():getWorld())
+    testhost.step(2)
+    collectgarbage('collect')
+  end)
+
   it('a node being destroyed is nil to the contact handlers its leaving runs', function()
     -- Three overlapping balls under one parent; separate handlers that remove
     -- the nodes they are handed; then the parent lets all three go.
