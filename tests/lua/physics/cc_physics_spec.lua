@@ -406,6 +406,32 @@ describe('joints', function()
     assert.is_true(spec.ends_with(error_of(function() cc.PhysicsJointLimit:construct(1, 2, 3, 4, 5) end),
       'cc.PhysicsJointLimit:construct has wrong number of arguments: 5, was expecting 4'))
   end)
+
+  it('a spring too stiff for the step stops its body, and the game goes on', function()
+    local scene, w = world()
+    local anchor = ball(scene, 0, 400)
+    anchor:getPhysicsBody():setDynamic(false)
+    local bob = ball(scene, 100, 400)
+    local body = bob:getPhysicsBody()
+    local origin = { x = 0, y = 0 }
+    local spring = cc.PhysicsJointSpring:construct(anchor:getPhysicsBody(), body, origin, origin, 1e6, 10)
+    w:addJoint(spring)
+    -- Values no step could take are refused; a finite stiffness is taken.
+    assert.is_nil(cc.PhysicsJointSpring:construct(anchor:getPhysicsBody(), body, origin, origin, -1, 10))
+    spring:setStiffness(-5)
+    spring:setStiffness(0 / 0)
+    spring:setDamping(math.huge)
+    assert.are.equal(1e6, spring:getStiffness())
+    assert.are.equal(10, spring:getDamping())
+    local finite = function(v) return v == v and v > -math.huge and v < math.huge end
+    for _ = 1, 300 do
+      testhost.step(1)
+      assert.is_true(finite(bob:getPositionX()) and finite(bob:getPositionY()))
+      local v = body:getVelocity()
+      assert.is_true(finite(v.x) and finite(v.y))
+    end
+    assert.are.equal(bob, body:getNode())
+  end)
 end)
 
 describe('contacts seen by scripts', function()
