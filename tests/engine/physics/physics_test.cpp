@@ -1202,3 +1202,27 @@ TEST(Physics, SpringsAndRatchetsRefuseValuesNoStepCouldTake) {
     EXPECT_EQ(ratchet->getRatchet(), -0.25f);
     for (PhysicsJoint* j : std::initializer_list<PhysicsJoint*>{spring, rotary, ratchet}) PhysicsJoint::destroy(j);
 }
+
+// A body whose node cannot take the place it moves to (a parent far off turns
+// a world place in range into a local one past the range of floats): the node
+// stays where it was and the body, stopped, goes back there.
+TEST(Physics, ANodeThatCannotTakeItsBodysPlaceStaysAndTheBodyGoesBack) {
+    World w;
+    w.world->setGravity(Vec2::ZERO);
+    Node* parent = Node::create();
+    parent->setPosition(-3e38f, 0);
+    w.scene->addChild(parent);
+    Node* n = Node::create();
+    n->setPosition(3e38f, 0);  // at the scene's origin
+    n->setPhysicsBody(PhysicsBody::createCircle(10));
+    parent->addChild(n);
+    PhysicsBody* body = n->getPhysicsBody();
+    body->setVelocity(Vec2(3e38f, 0));  // 5e36 a step: out of the parent's range after 8
+    LogSink::getInstance()->clear();
+    frames(30);
+    EXPECT_TRUE(std::isfinite(n->getPositionX()));
+    EXPECT_GT(n->getPositionX(), 3e38f);
+    EXPECT_EQ(body->getVelocity(), Vec2::ZERO);
+    EXPECT_FLOAT_EQ(body->getPosition().x, n->getPositionX() - 3e38f);
+    EXPECT_EQ(LogSink::getInstance()->lines().size(), 1u);
+}
