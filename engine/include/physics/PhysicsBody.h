@@ -162,6 +162,9 @@ public:
     // the process.
     void velocityStep(float gx, float gy, float damping, float dt);
     void positionStep(float dt);
+    // After a step: the solver's joints and contacts may have left the body
+    // a velocity past that range, which a script would read as infinite.
+    void stopIfOutOfRange();
 
 protected:
     PhysicsBody();

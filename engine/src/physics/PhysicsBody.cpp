@@ -246,6 +246,7 @@ void PhysicsBody::applyImpulse(const Vec2& impulse, const Vec2& offset) {
     if (!_dynamic || !physics::finite(impulse) || !physics::finite(offset)) return;
     cpVect p = cpBodyGetPosition(_cpBody);
     cpBodyApplyImpulseAtWorldPoint(_cpBody, cpv(impulse), cpvadd(p, cpv(offset)));
+    stopIfOutOfRange();  // a mass or moment too small for the impulse
 }
 
 void PhysicsBody::applyTorque(float torque) {
@@ -293,6 +294,11 @@ void PhysicsBody::positionStep(float dt) {
                  inRange(w) && inRange(cpvadd(b->p, cpvmult(v, dt))) && inRange(physics::toDegrees(b->a + w * dt));
     if (!moves) stop();
     cpBodyUpdatePosition(b, dt);
+}
+
+void PhysicsBody::stopIfOutOfRange() {
+    cpBody* b = _cpBody;
+    if (!inRange(b->v) || !inRange(b->w)) stop();
 }
 
 void PhysicsBody::stop() {

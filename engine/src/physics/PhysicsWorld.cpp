@@ -479,8 +479,11 @@ void PhysicsWorld::syncBodiesFromNodes() {
 }
 
 void PhysicsWorld::syncNodesFromBodies() {
-    for (PhysicsBody* b : _bodies)
-        if (cpBodyGetSpace(b->cpBodyPtr()) == _space) b->syncToNode();
+    for (PhysicsBody* b : _bodies) {
+        if (cpBodyGetSpace(b->cpBodyPtr()) != _space) continue;
+        b->stopIfOutOfRange();
+        b->syncToNode();
+    }
 }
 
 // --- contacts

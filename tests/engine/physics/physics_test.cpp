@@ -1056,6 +1056,26 @@ TEST(Physics, MotionPastTheRangeOfNumbersStopsTheBodyAndTheGameGoesOn) {
              return nullptr;
          },
          true},
+        {"a spring of stiffness PHYSICS_INFINITY on a tiny mass",
+         [](PhysicsBody* a, PhysicsBody* b) {
+             b->setMass(1e-6f);
+             return PhysicsJointSpring::construct(a, b, Vec2::ZERO, Vec2::ZERO, PHYSICS_INFINITY, 0.f);
+         },
+         true},
+        {"an impulse far too big for a tiny mass",
+         [](PhysicsBody*, PhysicsBody* b) {
+             b->setMass(1e-30f);
+             b->applyImpulse(Vec2(0, 1e30f), Vec2(0, 5));
+             EXPECT_EQ(b->getVelocity(), Vec2::ZERO);  // stopped at once
+             return nullptr;
+         },
+         true},
+        {"a bounce off the floor at restitution 1e38",
+         [](PhysicsBody*, PhysicsBody* b) {
+             b->getFirstShape()->setRestitution(1e38f);
+             return nullptr;
+         },
+         true},
         {"a spring of stiffness 1e5",
          [](PhysicsBody* a, PhysicsBody* b) {
              return PhysicsJointSpring::construct(a, b, Vec2::ZERO, Vec2::ZERO, 1e5f, 10.f);
@@ -1069,8 +1089,8 @@ TEST(Physics, MotionPastTheRangeOfNumbersStopsTheBodyAndTheGameGoesOn) {
         anchor->getPhysicsBody()->setDynamic(false);
         Node* bob = w.ball(100, 400);
         PhysicsBody* body = bob->getPhysicsBody();
-        if (PhysicsJoint* j = c.make(anchor->getPhysicsBody(), body)) w.world->addJoint(j);
         LogSink::getInstance()->clear();
+        if (PhysicsJoint* j = c.make(anchor->getPhysicsBody(), body)) w.world->addJoint(j);
         unsigned long steps = w.world->getStepCount();
         bool finite = true;
         for (int i = 0; i < 300; ++i) {

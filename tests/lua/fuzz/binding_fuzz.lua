@@ -1494,9 +1494,9 @@ local function teardown_step()
 end
 
 -- Springs, joints, masses, moments, forces and velocities at extreme values
--- over many steps, while a timer turns bodies static and dynamic, turns their
--- rotation off and on, sets their mass or moment, takes them out of the world
--- and moves them between nodes. Whatever the values, every body the world
+-- over many steps, while changes between the steps (and a timer's) turn bodies
+-- static and dynamic, turn their rotation off and on, set their mass or
+-- moment, take them out of the world and move them between nodes. Whatever the values, every body the world
 -- still has is finite after the steps.
 local SPRING_VALUES = { 1e5, 1e6, 1e9, 1e20, 3.4e38, 10, 0, -1, nan, inf }
 local MASS_VALUES = { 1e-45, 1e-30, 1e-3, 1, 1e30, 3.4e38, inf, 0, -1, nan }
@@ -1506,9 +1506,9 @@ local function in_range(v) return v == v and v > -inf and v < inf end
 
 local function extremes_step()
   note('physics: springs and masses at extreme values')
-  local timer
+  local timer, world
   pcall(function()
-    local world = stepping_world()
+    world = stepping_world()
     local scene = world:getScene()
     local anchor = cc.Node:create()
     anchor:setPosition(240, 300)
@@ -1554,35 +1554,42 @@ local function extremes_step()
       if joint then world:addJoint(joint) end
     end
     harvest(unpack(nodes))
-    timer = director:getScheduler():scheduleScriptFunc(function()
-      pcall(function()
-        if not chance(0.3) then return end
-        local b = bodies[int(1, #bodies)]
-        local k = int(1, 8)
-        note('physics: a timer toggles, ' .. k)
-        if k == 1 then
-          b:setDynamic(chance(0.5))
-        elseif k == 2 then
-          b:setRotationEnable(chance(0.5))
-        elseif k == 3 then
-          b:removeFromWorld()
-        elseif k == 4 then
-          nodes[int(1, #nodes)]:setPhysicsBody(nodes[int(1, #nodes)]:getPhysicsBody())
-        elseif k == 5 then
-          b:setMass(pick(MASS_VALUES))
-        elseif k == 6 then
-          b:setMoment(pick(MASS_VALUES))
-        elseif k == 7 then
-          nodes[int(1, #nodes)]:setPhysicsBody(nil)
-        else
-          local n = nodes[int(1, #nodes)]
-          if not n:getPhysicsBody() then n:setPhysicsBody(b) end
-        end
-      end)
-    end, 0, false)
-    local n = int(30, 120)
-    note('frames: ' .. n)
-    th.step(n)
+    -- Between steps, changes to what the solver reads, as a timer would make
+    -- them; the world steps by hand, so that many steps cost no drawing.
+    local function toggle()
+      local b = bodies[int(1, #bodies)]
+      local k = int(1, 8)
+      note('physics: a change between steps, ' .. k)
+      if k == 1 then
+        b:setDynamic(chance(0.5))
+      elseif k == 2 then
+        b:setRotationEnable(chance(0.5))
+      elseif k == 3 then
+        b:removeFromWorld()
+      elseif k == 4 then
+        nodes[int(1, #nodes)]:setPhysicsBody(nodes[int(1, #nodes)]:getPhysicsBody())
+      elseif k == 5 then
+        b:setMass(pick(MASS_VALUES))
+      elseif k == 6 then
+        b:setMoment(pick(MASS_VALUES))
+      elseif k == 7 then
+        nodes[int(1, #nodes)]:setPhysicsBody(nil)
+      else
+        local n = nodes[int(1, #nodes)]
+        if not n:getPhysicsBody() then n:setPhysicsBody(b) end
+      end
+    end
+    local n = int(30, 240)
+    note('physics: ' .. n .. ' steps by hand')
+    world:setAutoStep(false)
+    for _ = 1, n do
+      if chance(0.3) then pcall(toggle) end
+      world:step(1 / 60)
+    end
+    world:setAutoStep(true)
+    timer = director:getScheduler():scheduleScriptFunc(function() pcall(toggle) end, 0, false)
+    note('frames: 3')
+    th.step(3)
     for _, b in ipairs(world:getAllBodies()) do
       local p, v = b:getPosition(), b:getVelocity()
       local node = b:getNode()
@@ -1594,6 +1601,7 @@ local function extremes_step()
     end
   end)
   if timer then pcall(function() director:getScheduler():unscheduleScriptEntry(timer) end) end
+  if world then pcall(function() world:setAutoStep(true) end) end
 end
 
 -- The int maximum and its neighbours where numbers become int sums: menu
