@@ -531,7 +531,9 @@ TEST(Physics, ClearingTheWorldOrABodySurvivesHandlersThatFreeWhatIsStillToGo) {
             // The bodies that are left are the floor, the third ball and the
             // toucher or the pick-up.
             EXPECT_EQ(w.world->getAllBodies().size(), 3u);
-            if (!k.removesToucher) EXPECT_TRUE(toucherBody->getShapes().empty());
+            if (!k.removesToucher) {
+                EXPECT_TRUE(toucherBody->getShapes().empty());
+            }
         } else {
             EXPECT_TRUE(w.world->getAllBodies().empty());
             EXPECT_EQ(third->getPhysicsBody()->getWorld(), nullptr);  // its node keeps it
@@ -1107,7 +1109,9 @@ TEST(Physics, MotionPastTheRangeOfNumbersStopsTheBodyAndTheGameGoesOn) {
             if (line.find("PhysicsBody: a body whose motion left the range of finite numbers is stopped") == 0)
                 ++stopped;
         EXPECT_EQ(stopped, c.stops ? 1u : 0u);
-        if (!c.stops) EXPECT_NEAR(bob->getPosition().distance(anchor->getPosition()), 100.f, 1.f);
+        if (!c.stops) {
+            EXPECT_NEAR(bob->getPosition().distance(anchor->getPosition()), 100.f, 1.f);
+        }
     }
 }
 
