@@ -155,7 +155,16 @@ public:
     // Body <-> node, in world space.
     void syncFromNode();
     void syncToNode();
+    // The solver's steps for this body. Each checks what it is handed and what
+    // it makes: a body whose motion leaves the range of the engine's numbers
+    // (a spring too stiff for the step, a mass too small for its force) is
+    // stopped, with one log line the first time, where the solver would stop
+    // the process.
     void velocityStep(float gx, float gy, float damping, float dt);
+    void positionStep(float dt);
+    // After a step: the solver's joints and contacts may have left the body
+    // a velocity past that range, which a script would read as infinite.
+    void stopIfOutOfRange();
 
 protected:
     PhysicsBody();
@@ -165,6 +174,8 @@ protected:
     void doAddShape(PhysicsShape* shape, bool addMassAndMoment);
     void doRemoveShape(PhysicsShape* shape, bool reduceMassAndMoment);
     void applyType();
+    // Zeroes the velocities, the biases the solver keeps and the forces.
+    void stop();
     // Runs the change now, or after the step when the world is stepping.
     template <typename Fn>
     void whenUnlocked(Fn fn);
@@ -182,6 +193,7 @@ protected:
     bool _enabled = true;
     bool _rotationEnabled = true;
     bool _gravityEnabled = true;
+    bool _stopReported = false;
     float _linearDamping = 0.f;
     float _angularDamping = 0.f;
     float _velocityLimit = PHYSICS_INFINITY;

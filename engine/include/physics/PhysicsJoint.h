@@ -97,6 +97,9 @@ public:
 };
 
 // A damped spring between two anchors, at rest at their present distance.
+// Stiffness and damping that are NaN, infinite or negative are refused (one
+// log line); any other value is taken, however stiff: a body the step cannot
+// follow is stopped (PhysicsBody::velocityStep).
 class PhysicsJointSpring : public PhysicsJoint {
 public:
     static PhysicsJointSpring* construct(PhysicsBody* a, PhysicsBody* b, const Vec2& anchr1, const Vec2& anchr2,
@@ -126,7 +129,8 @@ public:
     void setAnchr2(const Vec2& anchr);
 };
 
-// A damped spring on the angle between the bodies (radians), at rest at the present angle.
+// A damped spring on the angle between the bodies (radians), at rest at the
+// present angle. Stiffness and damping as PhysicsJointSpring's.
 class PhysicsJointRotarySpring : public PhysicsJoint {
 public:
     static PhysicsJointRotarySpring* construct(PhysicsBody* a, PhysicsBody* b, float stiffness, float damping);
@@ -150,7 +154,7 @@ public:
     void setMax(float max);
 };
 
-// Lets body b turn one way only, in steps of ratchet radians.
+// Lets body b turn one way only, in steps of ratchet radians (0 is refused).
 class PhysicsJointRatchet : public PhysicsJoint {
 public:
     static PhysicsJointRatchet* construct(PhysicsBody* a, PhysicsBody* b, float phase, float ratchet);

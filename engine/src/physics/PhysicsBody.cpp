@@ -3,7 +3,10 @@
 // link with the node that shows the body.
 #include "physics/PhysicsBody.h"
 
+#include <chipmunk/chipmunk_structs.h>
+
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 #include "2d/Node.h"
@@ -24,8 +27,23 @@ namespace {
 
 void velocityFunc(cpBody* b, cpVect gravity, cpFloat damping, cpFloat dt) {
     auto* body = static_cast<PhysicsBody*>(cpBodyGetUserData(b));
-    if (body) body->velocityStep(float(gravity.x), float(gravity.y), float(damping), float(dt));
+    if (body)
+        body->velocityStep(float(gravity.x), float(gravity.y), float(damping), float(dt));
+    else
+        cpBodyUpdateVelocity(b, gravity, damping, dt);
 }
+
+void positionFunc(cpBody* b, cpFloat dt) {
+    auto* body = static_cast<PhysicsBody*>(cpBodyGetUserData(b));
+    if (body)
+        body->positionStep(float(dt));
+    else
+        cpBodyUpdatePosition(b, dt);
+}
+
+// Within the range of the engine's floats (NaN is not).
+bool inRange(double v) { return std::fabs(v) <= double(FLT_MAX); }
+bool inRange(const cpVect& v) { return inRange(v.x) && inRange(v.y); }
 
 }  // namespace
 
@@ -48,6 +66,7 @@ bool PhysicsBody::init() {
     _cpBody = cpBodyNew(MASS_DEFAULT, MOMENT_DEFAULT);
     cpBodySetUserData(_cpBody, this);
     cpBodySetVelocityUpdateFunc(_cpBody, velocityFunc);
+    cpBodySetPositionUpdateFunc(_cpBody, positionFunc);
     return true;
 }
 
@@ -183,8 +202,17 @@ void PhysicsBody::doRemoveShape(PhysicsShape* shape, bool reduceMassAndMoment) {
 void PhysicsBody::removeShape(int tag, bool reduceMassAndMoment) { removeShape(getShape(tag), reduceMassAndMoment); }
 
 void PhysicsBody::removeAllShapes(bool reduceMassAndMoment) {
-    std::vector<PhysicsShape*> all(_shapes.begin(), _shapes.end());
-    for (PhysicsShape* s : all) removeShape(s, reduceMassAndMoment);
+    // Taking a shape out runs the separate handlers of its contacts at once;
+    // a handler that removes this body's node frees the body, and its
+    // shapes, once it has left the world. The body and the copy are held
+    // until the walk ends, and a shape that left meanwhile is passed over.
+    retain();
+    {
+        const Vector<PhysicsShape*> all = _shapes;
+        for (PhysicsShape* s : all)
+            if (s->getBody() == this) removeShape(s, reduceMassAndMoment);
+    }
+    release();
 }
 
 PhysicsShape* PhysicsBody::getShape(int tag) const {
@@ -218,6 +246,7 @@ void PhysicsBody::applyImpulse(const Vec2& impulse, const Vec2& offset) {
     if (!_dynamic || !physics::finite(impulse) || !physics::finite(offset)) return;
     cpVect p = cpBodyGetPosition(_cpBody);
     cpBodyApplyImpulseAtWorldPoint(_cpBody, cpv(impulse), cpvadd(p, cpv(offset)));
+    stopIfOutOfRange();  // a mass or moment too small for the impulse
 }
 
 void PhysicsBody::applyTorque(float torque) {
@@ -226,20 +255,63 @@ void PhysicsBody::applyTorque(float torque) {
     cpBodyActivate(_cpBody);
 }
 
+// The solver checks every body it steps and stops the process on a velocity,
+// force or place that is not finite. Everything a body is handed here is
+// within the range of floats, and so is everything it is left with: the
+// solver's sums of such values (over masses and moments of at least the
+// smallest float) stay finite in its doubles, and a body whose motion would
+// leave that range is stopped instead.
 void PhysicsBody::velocityStep(float gx, float gy, float damping, float dt) {
+    cpBody* b = _cpBody;
+    if (!inRange(b->v) || !inRange(b->w) || !inRange(b->f) || !inRange(b->t)) stop();
     cpVect g = _gravityEnabled ? cpVect{gx, gy} : cpvzero;
-    cpBodySetForce(_cpBody, cpvadd(cpBodyGetForce(_cpBody), cpv(_force)));
-    cpBodySetTorque(_cpBody, cpBodyGetTorque(_cpBody) + _torque);
-    cpBodyUpdateVelocity(_cpBody, g, damping, dt);
-    cpVect v = cpBodyGetVelocity(_cpBody);
-    double w = cpBodyGetAngularVelocity(_cpBody);
+    cpBodySetForce(b, cpvadd(cpBodyGetForce(b), cpv(_force)));
+    cpBodySetTorque(b, cpBodyGetTorque(b) + _torque);
+    cpBodyUpdateVelocity(b, g, damping, dt);
+    cpVect v = cpBodyGetVelocity(b);
+    double w = cpBodyGetAngularVelocity(b);
     if (_linearDamping > 0.f) v = cpvmult(v, std::max(0.0, 1.0 - double(dt) * _linearDamping));
     if (_angularDamping > 0.f) w *= std::max(0.0, 1.0 - double(dt) * _angularDamping);
     if (_velocityLimit < PHYSICS_INFINITY) v = cpvclamp(v, _velocityLimit);
     if (_angularVelocityLimit < PHYSICS_INFINITY)
         w = std::max(-double(_angularVelocityLimit), std::min(double(_angularVelocityLimit), w));
-    cpBodySetVelocity(_cpBody, v);
-    cpBodySetAngularVelocity(_cpBody, w);
+    if (!inRange(v) || !inRange(w)) {
+        stop();
+        return;
+    }
+    cpBodySetVelocity(b, v);
+    cpBodySetAngularVelocity(b, w);
+}
+
+// The solver's joints and contacts leave the body the velocities it moves
+// with (and biases that push overlapping shapes apart): a body they would
+// move out of range stays where it is, stopped.
+void PhysicsBody::positionStep(float dt) {
+    cpBody* b = _cpBody;
+    cpVect v = cpvadd(b->v, b->v_bias);
+    double w = b->w + b->w_bias;
+    bool moves = inRange(b->v) && inRange(b->v_bias) && inRange(b->w) && inRange(b->w_bias) && inRange(v) &&
+                 inRange(w) && inRange(cpvadd(b->p, cpvmult(v, dt))) && inRange(physics::toDegrees(b->a + w * dt));
+    if (!moves) stop();
+    cpBodyUpdatePosition(b, dt);
+}
+
+void PhysicsBody::stopIfOutOfRange() {
+    cpBody* b = _cpBody;
+    if (!inRange(b->v) || !inRange(b->w)) stop();
+}
+
+void PhysicsBody::stop() {
+    // Written in place: the solver's setters check the whole body, whose
+    // other fields may still be out of range.
+    cpBody* b = _cpBody;
+    b->v = b->v_bias = b->f = cpvzero;
+    b->w = b->w_bias = b->t = 0.0;
+    _force = Vec2::ZERO;
+    _torque = 0.f;
+    if (!_stopReported)
+        log("PhysicsBody: a body whose motion left the range of finite numbers is stopped (tag %d)", _tag);
+    _stopReported = true;
 }
 
 // --- motion
@@ -368,6 +440,14 @@ void PhysicsBody::syncToNode() {
     Vec2 local = parent ? parent->convertToNodeSpace(p) : p;
     float r = -physics::toDegrees(cpBodyGetAngle(_cpBody)) - _rotationOffset;
     if (parent) r -= worldRotation(parent);
+    if (!physics::finite(local) || !physics::finite(r)) {
+        // A place the node cannot take (its parent's transform or the offsets
+        // carry it out of range): the node stays, the body is stopped and put
+        // back where the node is before the next step.
+        stop();
+        _synced = false;
+        return;
+    }
     _node->setPosition(local);
     if (_rotationEnabled) _node->setRotation(r);
     _syncedPosition = _node->getPosition();
@@ -379,6 +459,14 @@ void PhysicsBody::syncToNode() {
 
 void PhysicsBody::applyMassAndMoment() {
     if (!_dynamic) return;
+    // Inside a step (a contact callback) the solver has already placed the
+    // body's joints for the mass and moment it had: the new ones reach it
+    // right after the step, and the joints are placed again before the next.
+    cpSpace* space = cpBodyGetSpace(_cpBody);
+    if (space && cpSpaceIsLocked(space) && _world) {
+        whenUnlocked([this]() { applyMassAndMoment(); });
+        return;
+    }
     cpBodySetMass(_cpBody, _mass);
     cpBodySetMoment(_cpBody, _rotationEnabled ? physics::cpInf(_moment) : INFINITY);
 }

@@ -98,6 +98,14 @@ void syncBodies(PhysicsBody* a, PhysicsBody* b) {
 
 bool finite2(const Vec2& a, const Vec2& b) { return physics::finite(a) && physics::finite(b); }
 
+// A spring's stiffness and damping: finite and not negative (a negative one
+// feeds the motion, and the step grows it without end), said once when not.
+bool springValue(const char* what, float v) {
+    if (physics::finite(v) && v >= 0.f) return true;
+    log("%s: refused, %f", what, v);
+    return false;
+}
+
 }  // namespace
 
 // Makes the joint j of class T between bodies a and b, or returns null.
@@ -175,7 +183,9 @@ void PhysicsJointDistance::setDistance(float distance) {
 
 PhysicsJointSpring* PhysicsJointSpring::construct(PhysicsBody* a, PhysicsBody* b, const Vec2& anchr1,
                                                   const Vec2& anchr2, float stiffness, float damping) {
-    if (!finite2(anchr1, anchr2) || !physics::finite(stiffness) || !physics::finite(damping)) return nullptr;
+    if (!finite2(anchr1, anchr2) || !springValue("PhysicsJointSpring::construct: stiffness", stiffness) ||
+        !springValue("PhysicsJointSpring::construct: damping", damping))
+        return nullptr;
     syncBodies(a, b);
     MAKE_JOINT(PhysicsJointSpring)
     float rest = a->local2World(anchr1).distance(b->local2World(anchr2));
@@ -201,13 +211,15 @@ float PhysicsJointSpring::getStiffness() const {
     return first(this) ? float(cpDampedSpringGetStiffness(first(this))) : 0.f;
 }
 void PhysicsJointSpring::setStiffness(float stiffness) {
-    if (first(this) && physics::finite(stiffness)) cpDampedSpringSetStiffness(first(this), stiffness);
+    if (first(this) && springValue("PhysicsJointSpring::setStiffness", stiffness))
+        cpDampedSpringSetStiffness(first(this), stiffness);
 }
 float PhysicsJointSpring::getDamping() const {
     return first(this) ? float(cpDampedSpringGetDamping(first(this))) : 0.f;
 }
 void PhysicsJointSpring::setDamping(float damping) {
-    if (first(this) && physics::finite(damping)) cpDampedSpringSetDamping(first(this), damping);
+    if (first(this) && springValue("PhysicsJointSpring::setDamping", damping))
+        cpDampedSpringSetDamping(first(this), damping);
 }
 
 PhysicsJointGroove* PhysicsJointGroove::construct(PhysicsBody* a, PhysicsBody* b, const Vec2& grooveA,
@@ -234,7 +246,9 @@ void PhysicsJointGroove::setAnchr2(const Vec2& anchr) {
 
 PhysicsJointRotarySpring* PhysicsJointRotarySpring::construct(PhysicsBody* a, PhysicsBody* b, float stiffness,
                                                               float damping) {
-    if (!physics::finite(stiffness) || !physics::finite(damping)) return nullptr;
+    if (!springValue("PhysicsJointRotarySpring::construct: stiffness", stiffness) ||
+        !springValue("PhysicsJointRotarySpring::construct: damping", damping))
+        return nullptr;
     syncBodies(a, b);
     MAKE_JOINT(PhysicsJointRotarySpring)
     double rest = cpBodyGetAngle(B(j)) - cpBodyGetAngle(A(j));
@@ -252,13 +266,15 @@ float PhysicsJointRotarySpring::getStiffness() const {
     return first(this) ? float(cpDampedRotarySpringGetStiffness(first(this))) : 0.f;
 }
 void PhysicsJointRotarySpring::setStiffness(float stiffness) {
-    if (first(this) && physics::finite(stiffness)) cpDampedRotarySpringSetStiffness(first(this), stiffness);
+    if (first(this) && springValue("PhysicsJointRotarySpring::setStiffness", stiffness))
+        cpDampedRotarySpringSetStiffness(first(this), stiffness);
 }
 float PhysicsJointRotarySpring::getDamping() const {
     return first(this) ? float(cpDampedRotarySpringGetDamping(first(this))) : 0.f;
 }
 void PhysicsJointRotarySpring::setDamping(float damping) {
-    if (first(this) && physics::finite(damping)) cpDampedRotarySpringSetDamping(first(this), damping);
+    if (first(this) && springValue("PhysicsJointRotarySpring::setDamping", damping))
+        cpDampedRotarySpringSetDamping(first(this), damping);
 }
 
 PhysicsJointRotaryLimit* PhysicsJointRotaryLimit::construct(PhysicsBody* a, PhysicsBody* b, float min, float max) {
@@ -287,7 +303,11 @@ void PhysicsJointRotaryLimit::setMax(float max) {
 }
 
 PhysicsJointRatchet* PhysicsJointRatchet::construct(PhysicsBody* a, PhysicsBody* b, float phase, float ratchet) {
-    if (!physics::finite(phase) || !physics::finite(ratchet)) return nullptr;
+    // The solver divides by the ratchet's step: 0 makes its angle NaN for good.
+    if (!physics::finite(phase) || !physics::finite(ratchet) || ratchet == 0.f) {
+        log("PhysicsJointRatchet::construct: refused, ratchet %f", ratchet);
+        return nullptr;
+    }
     syncBodies(a, b);
     MAKE_JOINT(PhysicsJointRatchet)
     j->addConstraint(cpRatchetJointNew(A(j), B(j), phase, ratchet));
@@ -306,7 +326,7 @@ float PhysicsJointRatchet::getRatchet() const {
     return first(this) ? float(cpRatchetJointGetRatchet(first(this))) : 0.f;
 }
 void PhysicsJointRatchet::setRatchet(float ratchet) {
-    if (first(this) && physics::finite(ratchet)) cpRatchetJointSetRatchet(first(this), ratchet);
+    if (first(this) && physics::finite(ratchet) && ratchet != 0.f) cpRatchetJointSetRatchet(first(this), ratchet);
 }
 
 PhysicsJointGear* PhysicsJointGear::construct(PhysicsBody* a, PhysicsBody* b, float phase, float ratio) {

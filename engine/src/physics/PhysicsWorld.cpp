@@ -201,11 +201,42 @@ bool turnsOnly(const cpConstraint* c) {
 // whose two bodies can neither of them turn (a spring between a static body
 // and one whose rotation is off), or any other whose two bodies can neither
 // of them move.
+//
+// A pivot or groove joint holds a point of each body together: the solver
+// inverts a 2 x 2 matrix of the inverse masses plus the inverse moments
+// times the anchors' squared distances from the bodies' centres, and stops
+// the process when its determinant comes out 0. That happens, by rounding,
+// when the bodies' inverse masses are lost beside the rest (a body of mass
+// PHYSICS_INFINITY that can turn, pinned off its centre): such a body cannot
+// move either, as far as the solver can tell.
+double squaredDistance(cpVect point, const cpBody* b) {
+    cpVect d = cpvsub(point, cpBodyGetCenterOfGravity(b));
+    return cpvdot(d, d);
+}
+
 bool solvable(const cpConstraint* c) {
+    const cpBody* a = cpConstraintGetBodyA(c);
+    const cpBody* b = cpConstraintGetBodyB(c);
     double massA, momentA, massB, momentB;
-    inverses(cpConstraintGetBodyA(c), massA, momentA);
-    inverses(cpConstraintGetBodyB(c), massB, momentB);
-    return turnsOnly(c) ? momentA + momentB > 0.0 : massA + massB > 0.0;
+    inverses(a, massA, momentA);
+    inverses(b, massB, momentB);
+    if (turnsOnly(c)) return momentA + momentB > 0.0;
+    double mass = massA + massB;
+    if (!(mass > 0.0)) return false;
+    double ra = 0.0, rb = 0.0;  // the anchors' largest squared distances from the centres
+    if (cpConstraintIsPivotJoint(c)) {
+        ra = squaredDistance(cpPivotJointGetAnchorA(c), a);
+        rb = squaredDistance(cpPivotJointGetAnchorB(c), b);
+    } else if (cpConstraintIsGrooveJoint(c)) {
+        ra = std::max(squaredDistance(cpGrooveJointGetGrooveA(c), a), squaredDistance(cpGrooveJointGetGrooveB(c), a));
+        rb = squaredDistance(cpGrooveJointGetAnchorB(c), b);
+    } else {
+        return true;  // the others divide by sums that the inverse masses keep above 0
+    }
+    // The determinant is at least mass x turning, against a rounding error of
+    // a few parts in 1e16 of turning squared.
+    double turning = momentA * ra + momentB * rb;
+    return mass > 1e-12 * turning;
 }
 
 }  // namespace
@@ -286,8 +317,13 @@ void PhysicsWorld::removeBody(int tag) {
 }
 
 void PhysicsWorld::removeAllBodies() {
-    std::vector<PhysicsBody*> all(_bodies.begin(), _bodies.end());
-    for (PhysicsBody* b : all) removeBody(b);
+    // Taking a body out runs the separate handlers of its contacts at once; a
+    // handler that removes another body's node frees that body once it has
+    // left. The copy holds every body until its turn, and one that left
+    // meanwhile is passed over.
+    const Vector<PhysicsBody*> all = _bodies;
+    for (PhysicsBody* b : all)
+        if (b->getWorld() == this) removeBody(b);
 }
 
 PhysicsBody* PhysicsWorld::getBody(int tag) const {
@@ -337,8 +373,11 @@ void PhysicsWorld::forgetJoint(PhysicsJoint* joint) {
 }
 
 void PhysicsWorld::removeAllJoints(bool destroy) {
-    std::vector<PhysicsJoint*> all = _joints;
-    for (PhysicsJoint* j : all) removeJoint(j, destroy);
+    // Joints are not reference counted: a joint gone from the world since the
+    // copy was made is passed over without being touched.
+    const std::vector<PhysicsJoint*> all = _joints;
+    for (PhysicsJoint* j : all)
+        if (std::find(_joints.begin(), _joints.end(), j) != _joints.end()) removeJoint(j, destroy);
 }
 
 // --- settings
@@ -440,8 +479,11 @@ void PhysicsWorld::syncBodiesFromNodes() {
 }
 
 void PhysicsWorld::syncNodesFromBodies() {
-    for (PhysicsBody* b : _bodies)
-        if (cpBodyGetSpace(b->cpBodyPtr()) == _space) b->syncToNode();
+    for (PhysicsBody* b : _bodies) {
+        if (cpBodyGetSpace(b->cpBodyPtr()) != _space) continue;
+        b->stopIfOutOfRange();
+        b->syncToNode();
+    }
 }
 
 // --- contacts

@@ -485,6 +485,64 @@ TEST(Physics, ShapesAddedBySeparateHandlersWhileABodyLeavesWaitAndJointsGoWithIt
     }
 }
 
+// Clearing a level: removeAllBodies and removeAllShapes take things out one
+// by one, and each shape in contact runs its separate handlers at once. A
+// handler that removes a node (a pick-up that vanishes when touched) frees
+// that node's body once it has left the world; the walk holds every body and
+// shape it has still to take out and passes over those that left meanwhile.
+TEST(Physics, ClearingTheWorldOrABodySurvivesHandlersThatFreeWhatIsStillToGo) {
+    struct Case {
+        const char* what;
+        bool shapes;          // removeAllShapes of the touching body, else removeAllBodies
+        bool removesToucher;  // the handler removes the touching node, else another ball's
+    } cases[] = {
+        {"removeAllBodies, the handler removes another ball's node", false, false},
+        {"removeAllBodies, the handler removes the touching ball's node", false, true},
+        {"removeAllShapes, the handler removes the body's own node", true, true},
+        {"removeAllShapes, the handler removes another ball's node", true, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        World w;
+        w.world->setGravity(Vec2::ZERO);
+        Node* toucher = w.ball(0, 60);  // touching the floor
+        toucher->getPhysicsBody()->addShape(PhysicsShapeCircle::create(4.f, PhysicsMaterial(), Vec2(3, 0)));
+        Node* pickup = w.ball(300, 500);
+        Node* third = w.ball(-300, 500);
+        World::hearAll(toucher);
+        World::hearAll(w.floor);
+        frames(3);
+        ASSERT_FALSE(w.world->getContacts().empty());
+        ASSERT_EQ(pickup->getReferenceCount(), 1u);  // the scene alone holds it
+        NodeWatch gone;
+        gone = k.removesToucher ? toucher : pickup;
+        int separations = 0;
+        w.listen()->onContactSeparate = [&](PhysicsContact&) {
+            if (separations++ == 0 && gone.get()) gone.get()->removeFromParent();
+        };
+        PhysicsBody* toucherBody = toucher->getPhysicsBody();
+        if (k.shapes)
+            toucherBody->removeAllShapes();
+        else
+            w.world->removeAllBodies();
+        EXPECT_GE(separations, 1);
+        EXPECT_EQ(gone.get(), nullptr);
+        if (k.shapes) {
+            // The bodies that are left are the floor, the third ball and the
+            // toucher or the pick-up.
+            EXPECT_EQ(w.world->getAllBodies().size(), 3u);
+            if (!k.removesToucher) {
+                EXPECT_TRUE(toucherBody->getShapes().empty());
+            }
+        } else {
+            EXPECT_TRUE(w.world->getAllBodies().empty());
+            EXPECT_EQ(third->getPhysicsBody()->getWorld(), nullptr);  // its node keeps it
+        }
+        frames(2);
+        Director::getInstance()->getEventDispatcher()->removeAllEventListeners();
+    }
+}
+
 TEST(Physics, TheSceneLetGoInsideACallbackOutlivesTheStep) {
     Scene* scene = Scene::createWithPhysics();
     scene->retain();
@@ -925,6 +983,15 @@ TEST(Physics, AJointTheSolverCannotSolveWaitsUntilItCan) {
         {"a pin, both static", false,
          [](PhysicsBody* a, PhysicsBody* b) { return PhysicsJointPin::construct(a, b, Vec2(50, 400)); },
          [](PhysicsBody* b) { b->setDynamic(false); }, [](PhysicsBody* b) { b->setDynamic(true); }},
+        // Its inverse mass is lost beside its inverse moment in the solver's sums.
+        {"a pin off the centre of a body of mass PHYSICS_INFINITY", false,
+         [](PhysicsBody* a, PhysicsBody* b) { return PhysicsJointPin::construct(a, b, Vec2(50, 430)); },
+         [](PhysicsBody* b) { b->setMass(PHYSICS_INFINITY); }, [](PhysicsBody* b) { b->setMass(1.f); }},
+        {"a groove on a body of mass PHYSICS_INFINITY", false,
+         [](PhysicsBody* a, PhysicsBody* b) {
+             return PhysicsJointGroove::construct(b, a, Vec2(-50, 20), Vec2(50, 20), Vec2::ZERO);
+         },
+         [](PhysicsBody* b) { b->setMass(PHYSICS_INFINITY); }, [](PhysicsBody* b) { b->setMass(1.f); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -954,4 +1021,232 @@ TEST(Physics, AJointTheSolverCannotSolveWaitsUntilItCan) {
         EXPECT_TRUE(inSolver());
         w.world->removeJoint(j);
     }
+}
+
+// A spring stiffer than the step can follow, a mass too small for its spring
+// or force: the solver's sums grow every step until they are not finite and
+// it would stop the process. The body is stopped instead, with one line; a
+// stiffness of 1e5 on the same body runs as it should.
+TEST(Physics, MotionPastTheRangeOfNumbersStopsTheBodyAndTheGameGoesOn) {
+    struct Case {
+        const char* what;
+        std::function<PhysicsJoint*(PhysicsBody* anchor, PhysicsBody* bob)> make;
+        bool stops;
+    } cases[] = {
+        {"a spring of stiffness 1e6 on the shape's own mass",
+         [](PhysicsBody* a, PhysicsBody* b) {
+             return PhysicsJointSpring::construct(a, b, Vec2::ZERO, Vec2::ZERO, 1e6f, 10.f);
+         },
+         true},
+        {"a tiny mass on a softer spring",
+         [](PhysicsBody* a, PhysicsBody* b) {
+             b->setMass(1e-3f);
+             return PhysicsJointSpring::construct(a, b, Vec2::ZERO, Vec2::ZERO, 1e3f, 0.f);
+         },
+         true},
+        {"a stiff rotary spring on a tiny moment",
+         [](PhysicsBody* a, PhysicsBody* b) {
+             b->setMoment(1e-2f);
+             b->setAngularVelocity(1.f);
+             return PhysicsJointRotarySpring::construct(a, b, 1e6f, 1.f);
+         },
+         true},
+        {"a force far too big for a tiny mass",
+         [](PhysicsBody*, PhysicsBody* b) {
+             b->setMass(1e-40f);
+             b->applyForce(Vec2(1e38f, 0));
+             return nullptr;
+         },
+         true},
+        {"a spring of stiffness PHYSICS_INFINITY on a tiny mass",
+         [](PhysicsBody* a, PhysicsBody* b) {
+             b->setMass(1e-6f);
+             return PhysicsJointSpring::construct(a, b, Vec2::ZERO, Vec2::ZERO, PHYSICS_INFINITY, 0.f);
+         },
+         true},
+        {"an impulse far too big for a tiny mass",
+         [](PhysicsBody*, PhysicsBody* b) {
+             b->setMass(1e-30f);
+             b->applyImpulse(Vec2(0, 1e30f), Vec2(0, 5));
+             EXPECT_EQ(b->getVelocity(), Vec2::ZERO);  // stopped at once
+             return nullptr;
+         },
+         true},
+        {"a bounce off the floor at restitution 1e38",
+         [](PhysicsBody*, PhysicsBody* b) {
+             b->getFirstShape()->setRestitution(1e38f);
+             return nullptr;
+         },
+         true},
+        {"a spring of stiffness 1e5",
+         [](PhysicsBody* a, PhysicsBody* b) {
+             return PhysicsJointSpring::construct(a, b, Vec2::ZERO, Vec2::ZERO, 1e5f, 10.f);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        World w;
+        Node* anchor = w.ball(0, 400);
+        anchor->getPhysicsBody()->setDynamic(false);
+        Node* bob = w.ball(100, 400);
+        PhysicsBody* body = bob->getPhysicsBody();
+        LogSink::getInstance()->clear();
+        if (PhysicsJoint* j = c.make(anchor->getPhysicsBody(), body)) w.world->addJoint(j);
+        unsigned long steps = w.world->getStepCount();
+        bool finite = true;
+        for (int i = 0; i < 300; ++i) {
+            frames(1);
+            Vec2 v = body->getVelocity();
+            finite = finite && std::isfinite(bob->getPositionX()) && std::isfinite(bob->getPositionY()) &&
+                     std::isfinite(bob->getRotation()) && std::isfinite(v.x) && std::isfinite(v.y) &&
+                     std::isfinite(body->getAngularVelocity());
+        }
+        EXPECT_TRUE(finite);
+        EXPECT_EQ(w.world->getStepCount() - steps, 300u);
+        size_t stopped = 0;
+        for (const std::string& line : LogSink::getInstance()->lines())
+            if (line.find("PhysicsBody: a body whose motion left the range of finite numbers is stopped") == 0)
+                ++stopped;
+        EXPECT_EQ(stopped, c.stops ? 1u : 0u);
+        if (!c.stops) {
+            EXPECT_NEAR(bob->getPosition().distance(anchor->getPosition()), 100.f, 1.f);
+        }
+    }
+}
+
+// Contact callbacks run inside the solver's step, after it has placed the
+// joints for the bodies as they were: a handler that turns a body's rotation
+// off or makes its mass or moment PHYSICS_INFINITY changes the body for the
+// solver only after the step, and the joints are placed again before the next.
+TEST(Physics, HandlersThatChangeMassOrRotationDuringTheStepLeaveTheSolverWhatItCanSolve) {
+    struct Case {
+        const char* what;
+        std::function<PhysicsJoint*(PhysicsBody* anchor, PhysicsBody* bob)> make;
+        std::function<void(PhysicsBody* bob, bool on)> toggle;
+    } cases[] = {
+        {"a rotary spring, rotation toggled",
+         [](PhysicsBody* a, PhysicsBody* b) { return PhysicsJointRotarySpring::construct(a, b, 10.f, 1.f); },
+         [](PhysicsBody* b, bool on) { b->setRotationEnable(on); }},
+        {"a rotary spring, moment toggled",
+         [](PhysicsBody* a, PhysicsBody* b) { return PhysicsJointRotarySpring::construct(a, b, 10.f, 1.f); },
+         [](PhysicsBody* b, bool on) { b->setMoment(on ? 200.f : PHYSICS_INFINITY); }},
+        {"a gear, rotation toggled",
+         [](PhysicsBody* a, PhysicsBody* b) { return PhysicsJointGear::construct(a, b, 0.f, 2.f); },
+         [](PhysicsBody* b, bool on) { b->setRotationEnable(on); }},
+        {"a motor, rotation toggled",
+         [](PhysicsBody* a, PhysicsBody* b) { return PhysicsJointMotor::construct(a, b, 2.f); },
+         [](PhysicsBody* b, bool on) { b->setRotationEnable(on); }},
+        {"a pin off the centre, mass toggled",
+         [](PhysicsBody* a, PhysicsBody* b) { return PhysicsJointPin::construct(a, b, Vec2(60, 430)); },
+         [](PhysicsBody* b, bool on) { b->setMass(on ? 1.f : PHYSICS_INFINITY); }},
+        {"a fixed joint, mass toggled",
+         [](PhysicsBody* a, PhysicsBody* b) { return PhysicsJointFixed::construct(a, b, Vec2(60, 430)); },
+         [](PhysicsBody* b, bool on) { b->setMass(on ? 1.f : PHYSICS_INFINITY); }},
+        {"a pin, the kind toggled",
+         [](PhysicsBody* a, PhysicsBody* b) { return PhysicsJointPin::construct(a, b, Vec2(60, 430)); },
+         [](PhysicsBody* b, bool on) { b->setDynamic(on); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        World w;
+        w.world->setGravity(Vec2::ZERO);
+        Node* anchor = w.ball(0, 400);
+        anchor->getPhysicsBody()->setDynamic(false);
+        Node* bob = w.ball(100, 400);
+        PhysicsBody* body = bob->getPhysicsBody();
+        PhysicsJoint* j = c.make(anchor->getPhysicsBody(), body);
+        ASSERT_NE(j, nullptr);
+        w.world->addJoint(j);
+        // A ball that overlaps the bob: a contact in every step.
+        Node* rider = w.ball(100, 418);
+        World::hearAll(rider);
+        World::hearAll(bob);
+        int solves = 0;
+        w.listen()->onContactPreSolve = [&](PhysicsContact&, PhysicsContactPreSolve&) {
+            ++solves;
+            c.toggle(body, solves % 2 == 0);
+            return true;
+        };
+        frames(120);
+        EXPECT_GT(solves, 20);  // toggled again and again, until the bodies part
+        EXPECT_TRUE(std::isfinite(bob->getPositionX()) && std::isfinite(bob->getPositionY()));
+        EXPECT_TRUE(std::isfinite(body->getAngularVelocity()));
+        Director::getInstance()->getEventDispatcher()->removeAllEventListeners();
+    }
+}
+
+// Values no step could take are refused, with one line, and the previous
+// value stays; any other finite value is taken.
+TEST(Physics, SpringsAndRatchetsRefuseValuesNoStepCouldTake) {
+    World w;
+    Node* anchor = w.ball(0, 400);
+    anchor->getPhysicsBody()->setDynamic(false);
+    PhysicsBody* a = anchor->getPhysicsBody();
+    PhysicsBody* b = w.ball(100, 400)->getPhysicsBody();
+    const float bad[] = {-1.f, NAN, INFINITY, -INFINITY};
+    for (float v : bad) {
+        EXPECT_EQ(PhysicsJointSpring::construct(a, b, Vec2::ZERO, Vec2::ZERO, v, 1.f), nullptr) << v;
+        EXPECT_EQ(PhysicsJointSpring::construct(a, b, Vec2::ZERO, Vec2::ZERO, 1.f, v), nullptr) << v;
+        EXPECT_EQ(PhysicsJointRotarySpring::construct(a, b, v, 1.f), nullptr) << v;
+        EXPECT_EQ(PhysicsJointRotarySpring::construct(a, b, 1.f, v), nullptr) << v;
+    }
+    EXPECT_EQ(PhysicsJointRatchet::construct(a, b, 0.f, 0.f), nullptr);
+
+    PhysicsJointSpring* spring = PhysicsJointSpring::construct(a, b, Vec2::ZERO, Vec2::ZERO, 50.f, 2.f);
+    PhysicsJointRotarySpring* rotary = PhysicsJointRotarySpring::construct(a, b, 50.f, 2.f);
+    PhysicsJointRatchet* ratchet = PhysicsJointRatchet::construct(a, b, 0.f, 0.5f);
+    ASSERT_TRUE(spring && rotary && ratchet);
+    struct Setter {
+        const char* what;
+        std::function<void(float)> set;
+        std::function<float()> get;
+        float kept;
+    } setters[] = {
+        {"spring stiffness", [&](float v) { spring->setStiffness(v); }, [&] { return spring->getStiffness(); }, 50.f},
+        {"spring damping", [&](float v) { spring->setDamping(v); }, [&] { return spring->getDamping(); }, 2.f},
+        {"rotary stiffness", [&](float v) { rotary->setStiffness(v); }, [&] { return rotary->getStiffness(); }, 50.f},
+        {"rotary damping", [&](float v) { rotary->setDamping(v); }, [&] { return rotary->getDamping(); }, 2.f},
+    };
+    for (const Setter& s : setters) {
+        for (float v : bad) {
+            LogSink::getInstance()->clear();
+            s.set(v);
+            EXPECT_EQ(s.get(), s.kept) << s.what << " " << v;
+            EXPECT_EQ(LogSink::getInstance()->lines().size(), 1u) << s.what << " " << v;
+        }
+        s.set(1e30f);  // finite: taken, however stiff
+        EXPECT_EQ(s.get(), 1e30f) << s.what;
+        s.set(0.f);
+        EXPECT_EQ(s.get(), 0.f) << s.what;
+    }
+    ratchet->setRatchet(0.f);
+    EXPECT_EQ(ratchet->getRatchet(), 0.5f);
+    ratchet->setRatchet(-0.25f);  // the other way round
+    EXPECT_EQ(ratchet->getRatchet(), -0.25f);
+    for (PhysicsJoint* j : std::initializer_list<PhysicsJoint*>{spring, rotary, ratchet}) PhysicsJoint::destroy(j);
+}
+
+// A body whose node cannot take the place it moves to (a parent far off turns
+// a world place in range into a local one past the range of floats): the node
+// stays where it was and the body, stopped, goes back there.
+TEST(Physics, ANodeThatCannotTakeItsBodysPlaceStaysAndTheBodyGoesBack) {
+    World w;
+    w.world->setGravity(Vec2::ZERO);
+    Node* parent = Node::create();
+    parent->setPosition(-3e38f, 0);
+    w.scene->addChild(parent);
+    Node* n = Node::create();
+    n->setPosition(3e38f, 0);  // at the scene's origin
+    n->setPhysicsBody(PhysicsBody::createCircle(10));
+    parent->addChild(n);
+    PhysicsBody* body = n->getPhysicsBody();
+    body->setVelocity(Vec2(3e38f, 0));  // 5e36 a step: out of the parent's range after 8
+    LogSink::getInstance()->clear();
+    frames(30);
+    EXPECT_TRUE(std::isfinite(n->getPositionX()));
+    EXPECT_GT(n->getPositionX(), 3e38f);
+    EXPECT_EQ(body->getVelocity(), Vec2::ZERO);
+    EXPECT_FLOAT_EQ(body->getPosition().x, n->getPositionX() - 3e38f);
+    EXPECT_EQ(LogSink::getInstance()->lines().size(), 1u);
 }

@@ -1399,6 +1399,211 @@ local function take_body_step()
   th.step(1)
 end
 
+-- The running physics scene's world, stepping as a new one does whatever
+-- the calls before set on it.
+local function stepping_world()
+  local world = physics_scene():getPhysicsWorld()
+  world:setAutoStep(true)
+  world:setSpeed(1)
+  world:setUpdateRate(1)
+  world:setSubsteps(1)
+  return world
+end
+
+-- A level cleared while separate handlers run: overlapping bodies, some with
+-- two shapes and joints, on nodes the scene alone holds, and a separate
+-- handler that removes other nodes (pick-ups that vanish when touched),
+-- clears again, takes shapes or joints away or gives a node a new body while
+-- removeAllBodies, removeAllShapes or removeAllJoints walks its list.
+local function teardown_step()
+  note('physics: a teardown heard by separate handlers')
+  local listener
+  pcall(function()
+    local world = stepping_world()
+    local scene = world:getScene()
+    -- The contact handlers of the other steps would take the bodies apart
+    -- in the first frame: they are off until the teardown, or through it.
+    for _, l in ipairs(listeners) do l:setEnabled(false) end
+    local nodes = {}
+    for i = 1, int(3, 6) do
+      local n = cc.Node:create()
+      n:setPosition(240 + int(-8, 8), 160 + int(-8, 8))
+      local body = contact_body()
+      if chance(0.5) then
+        body:addShape(cc.PhysicsShapeCircle:create(int(2, 8), { density = 1, restitution = 0.5, friction = 0.5 },
+          { x = int(-6, 6), y = int(-6, 6) }))
+      end
+      n:setPhysicsBody(body)
+      scene:addChild(n)
+      nodes[i] = n
+      if i > 1 and chance(0.4) then
+        local joint = joint_between(nodes[i - 1]:getPhysicsBody(), body)
+        if joint then world:addJoint(joint) end
+      end
+    end
+    note('frames: 1')
+    th.step(1)
+    local function some_body()
+      local n = nodes[int(1, #nodes)]
+      return n:getPhysicsBody()
+    end
+    local depth = 0
+    listener = cc.EventListenerPhysicsContact:create()
+    listener:registerScriptHandler(function()
+      if depth >= 2 then return end
+      depth = depth + 1
+      local k = int(1, 8)
+      note('physics: the teardown separate handler, ' .. k)
+      pcall(function()
+        if k <= 3 then
+          nodes[int(1, #nodes)]:removeFromParent()
+          if chance(0.3) then collectgarbage('step') end
+        elseif k == 4 then
+          world:removeAllBodies()
+        elseif k == 5 then
+          some_body():removeAllShapes()
+        elseif k == 6 then
+          world:removeAllJoints()
+        elseif k == 7 then
+          nodes[int(1, #nodes)]:setPhysicsBody(contact_body())
+        else
+          some_body():removeFromWorld()
+        end
+      end)
+      depth = depth - 1
+    end, SEPARATE)
+    director:getEventDispatcher():addEventListenerWithFixedPriority(listener, int(1, 3))
+    if chance(0.5) then
+      for _, l in ipairs(listeners) do l:setEnabled(true) end
+    end
+    local k = int(1, 4)
+    note('physics: the teardown, ' .. k)
+    if k <= 2 then
+      world:removeAllBodies()
+    elseif k == 3 then
+      some_body():removeAllShapes()
+    else
+      world:removeAllJoints()
+      world:removeAllBodies()
+    end
+  end)
+  if listener then pcall(function() director:getEventDispatcher():removeEventListener(listener) end) end
+  for _, l in ipairs(listeners) do pcall(function() l:setEnabled(true) end) end
+  note('frames: 2')
+  th.step(2)
+end
+
+-- Springs, joints, masses, moments, forces and velocities at extreme values
+-- over many steps, while changes between the steps (and a timer's) turn bodies
+-- static and dynamic, turn their rotation off and on, set their mass or
+-- moment, take them out of the world and move them between nodes. Whatever the values, every body the world
+-- still has is finite after the steps.
+local SPRING_VALUES = { 1e5, 1e6, 1e9, 1e20, 3.4e38, 10, 0, -1, nan, inf }
+local MASS_VALUES = { 1e-45, 1e-30, 1e-3, 1, 1e30, 3.4e38, inf, 0, -1, nan }
+local PUSH_VALUES = { 0, 100, -1e6, 1e20, 3.4e38, -3.4e38, nan, inf }
+
+local function in_range(v) return v == v and v > -inf and v < inf end
+
+local function extremes_step()
+  note('physics: springs and masses at extreme values')
+  local timer, world
+  pcall(function()
+    world = stepping_world()
+    local scene = world:getScene()
+    local anchor = cc.Node:create()
+    anchor:setPosition(240, 300)
+    anchor:setPhysicsBody(cc.PhysicsBody:createCircle(8))
+    if chance(0.7) then anchor:getPhysicsBody():setDynamic(false) end
+    scene:addChild(anchor)
+    local nodes, bodies = { anchor }, { anchor:getPhysicsBody() }
+    for i = 1, int(1, 3) do
+      local n = cc.Node:create()
+      n:setPosition(240 + i * int(10, 60), 300 - i * int(0, 30))
+      local b = contact_body()
+      if chance(0.5) then b:setMass(pick(MASS_VALUES)) end
+      if chance(0.4) then b:setMoment(pick(MASS_VALUES)) end
+      if chance(0.3) then b:applyForce({ x = pick(PUSH_VALUES), y = pick(PUSH_VALUES) }) end
+      if chance(0.3) then b:applyTorque(pick(PUSH_VALUES)) end
+      if chance(0.3) then b:setVelocity({ x = pick(PUSH_VALUES), y = pick(PUSH_VALUES) }) end
+      if chance(0.2) then b:applyImpulse({ x = pick(PUSH_VALUES), y = pick(PUSH_VALUES) }) end
+      if chance(0.2) then b:setRotationEnable(false) end
+      n:setPhysicsBody(b)
+      scene:addChild(n)
+      local a = bodies[int(1, #bodies)]
+      nodes[#nodes + 1], bodies[#bodies + 1] = n, b
+      local origin = { x = 0, y = 0 }
+      local joint
+      local kind = int(1, 4)
+      note('physics: an extreme joint of kind ' .. kind)
+      if kind == 1 then
+        joint = cc.PhysicsJointSpring:construct(a, b, origin, { x = int(-10, 10), y = 0 }, pick(SPRING_VALUES),
+          pick(SPRING_VALUES))
+      elseif kind == 2 then
+        joint = cc.PhysicsJointRotarySpring:construct(a, b, pick(SPRING_VALUES), pick(SPRING_VALUES))
+      elseif kind == 3 then
+        joint = cc.PhysicsJointSpring:construct(a, b, origin, origin, 1e5, 1)
+        if joint then
+          joint:setStiffness(pick(SPRING_VALUES))
+          joint:setDamping(pick(SPRING_VALUES))
+          joint:setRestLength(pick(PUSH_VALUES))
+        end
+      else
+        joint = joint_between(a, b)
+        if joint and chance(0.5) then joint:setMaxForce(pick(PUSH_VALUES)) end
+      end
+      if joint then world:addJoint(joint) end
+    end
+    harvest(unpack(nodes))
+    -- Between steps, changes to what the solver reads, as a timer would make
+    -- them; the world steps by hand, so that many steps cost no drawing.
+    local function toggle()
+      local b = bodies[int(1, #bodies)]
+      local k = int(1, 8)
+      note('physics: a change between steps, ' .. k)
+      if k == 1 then
+        b:setDynamic(chance(0.5))
+      elseif k == 2 then
+        b:setRotationEnable(chance(0.5))
+      elseif k == 3 then
+        b:removeFromWorld()
+      elseif k == 4 then
+        nodes[int(1, #nodes)]:setPhysicsBody(nodes[int(1, #nodes)]:getPhysicsBody())
+      elseif k == 5 then
+        b:setMass(pick(MASS_VALUES))
+      elseif k == 6 then
+        b:setMoment(pick(MASS_VALUES))
+      elseif k == 7 then
+        nodes[int(1, #nodes)]:setPhysicsBody(nil)
+      else
+        local n = nodes[int(1, #nodes)]
+        if not n:getPhysicsBody() then n:setPhysicsBody(b) end
+      end
+    end
+    local n = int(30, 240)
+    note('physics: ' .. n .. ' steps by hand')
+    world:setAutoStep(false)
+    for _ = 1, n do
+      if chance(0.3) then pcall(toggle) end
+      world:step(1 / 60)
+    end
+    world:setAutoStep(true)
+    timer = director:getScheduler():scheduleScriptFunc(function() pcall(toggle) end, 0, false)
+    note('frames: 3')
+    th.step(3)
+    for _, b in ipairs(world:getAllBodies()) do
+      local p, v = b:getPosition(), b:getVelocity()
+      local node = b:getNode()
+      if not (in_range(p.x) and in_range(p.y) and in_range(v.x) and in_range(v.y)
+          and in_range(b:getAngularVelocity())
+          and (not node or in_range(node:getPositionX()) and in_range(node:getPositionY()))) then
+        violation = 'a body stepped out of the range of finite numbers'
+      end
+    end
+  end)
+  if timer then pcall(function() director:getScheduler():unscheduleScriptEntry(timer) end) end
+  if world then pcall(function() world:setAutoStep(true) end) end
+end
+
 -- The int maximum and its neighbours where numbers become int sums: menu
 -- alignment counts, the handler kinds of the scroll and table views, the
 -- asset manager's delegate kinds; then every number argument of a few calls
@@ -1752,8 +1957,10 @@ function M.run(seed, count, options)
       calls = calls + 1
       if k <= 46 then
         action_step()
-      elseif k <= 50 then
+      elseif k <= 48 then
         contact_step()
+      elseif k <= 50 then
+        if k == 49 then teardown_step() else extremes_step() end
       elseif k <= 54 then
         tree_handler_step()
       elseif k <= 58 then

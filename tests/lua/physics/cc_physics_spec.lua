@@ -237,6 +237,32 @@ describe('contact handlers', function()
     assert.are.equal(body, player:getPhysicsBody())
   end)
 
+  it('a level cleared by removeAllBodies while a separate handler removes a pick-up', function()
+    local scene, w, floor = world()
+    w:setGravity({ x = 0, y = 0 })
+    local player = ball(scene, 0, 60) -- touching the floor
+    local pickups = { ball(scene, 300, 400), ball(scene, -300, 400) }
+    hear_all(player, floor)
+    testhost.step(2)
+    local separated = 0
+    listen({ [SEPARATE] = function()
+      separated = separated + 1
+      -- The pick-ups vanish: the scene held them alone, so their bodies go
+      -- once they have left the world.
+      for i, p in ipairs(pickups) do
+        p:removeFromParent()
+        pickups[i] = nil
+      end
+    end })
+    w:removeAllBodies()
+    assert.is_true(separated >= 1)
+    assert.are.equal(0, #w:getAllBodies())
+    assert.is_not_nil(player:getPhysicsBody()) -- the node keeps its body
+    assert.is_nil(player:getPhysicsBody():getWorld())
+    testhost.step(2)
+    collectgarbage('collect')
+  end)
+
   it('a node being destroyed is nil to the contact handlers its leaving runs', function()
     -- Three overlapping balls under one parent; separate handlers that remove
     -- the nodes they are handed; then the parent lets all three go.
@@ -379,6 +405,32 @@ describe('joints', function()
     assert.is_true(bob:getPositionY() < 395)
     assert.is_true(spec.ends_with(error_of(function() cc.PhysicsJointLimit:construct(1, 2, 3, 4, 5) end),
       'cc.PhysicsJointLimit:construct has wrong number of arguments: 5, was expecting 4'))
+  end)
+
+  it('a spring too stiff for the step stops its body, and the game goes on', function()
+    local scene, w = world()
+    local anchor = ball(scene, 0, 400)
+    anchor:getPhysicsBody():setDynamic(false)
+    local bob = ball(scene, 100, 400)
+    local body = bob:getPhysicsBody()
+    local origin = { x = 0, y = 0 }
+    local spring = cc.PhysicsJointSpring:construct(anchor:getPhysicsBody(), body, origin, origin, 1e6, 10)
+    w:addJoint(spring)
+    -- Values no step could take are refused; a finite stiffness is taken.
+    assert.is_nil(cc.PhysicsJointSpring:construct(anchor:getPhysicsBody(), body, origin, origin, -1, 10))
+    spring:setStiffness(-5)
+    spring:setStiffness(0 / 0)
+    spring:setDamping(math.huge)
+    assert.are.equal(1e6, spring:getStiffness())
+    assert.are.equal(10, spring:getDamping())
+    local finite = function(v) return v == v and v > -math.huge and v < math.huge end
+    for _ = 1, 300 do
+      testhost.step(1)
+      assert.is_true(finite(bob:getPositionX()) and finite(bob:getPositionY()))
+      local v = body:getVelocity()
+      assert.is_true(finite(v.x) and finite(v.y))
+    end
+    assert.are.equal(bob, body:getNode())
   end)
 end)
 
