@@ -198,8 +198,9 @@ TEST_F(UserDefaultProcesses, TwoProcessesKeepEachOthersKeysInEveryInterleaving) 
         ASSERT_GT(children[1].pid, 0);
         for (Child& c : children) ASSERT_EQ(nextStep(c), "loaded");
         // Once both have read the file, another program removes a key (written whole and renamed).
-        write("other.xml",
-              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<userDefaultRoot>\n    <kept>1</kept>\n</userDefaultRoot>\n");
+        write(
+            "other.xml",
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<userDefaultRoot>\n    <kept>1</kept>\n</userDefaultRoot>\n");
         ASSERT_EQ(std::rename((dir + "other.xml").c_str(), file.c_str()), 0);
 
         for (const std::string& s : row.steps) {
