@@ -47,13 +47,12 @@ bool sparseFile(const std::string& path, const std::string& head, long long size
     return close(fd) == 0 && ok;
 }
 
-std::string be32(unsigned v) {
-    return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
-}
+std::string be32(unsigned v) { return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; }
 
 // A PNG signature and the start of an IHDR chunk for an image of w x h.
 std::string pngHead(unsigned w, unsigned h) {
-    return std::string("\x89PNG\r\n\x1a\n", 8) + be32(13) + "IHDR" + be32(w) + be32(h) + std::string("\x08\x06\0\0\0", 5);
+    return std::string("\x89PNG\r\n\x1a\n", 8) + be32(13) + "IHDR" + be32(w) + be32(h) +
+           std::string("\x08\x06\0\0\0", 5);
 }
 
 TEST(WholeFileReads, AFileNotOfItsLoadersFormatIsRefusedFromItsFirstBytes) {
