@@ -3,6 +3,7 @@
 #pragma once
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,29 @@ public:
     // null when it cannot be read. Decrypts resources that carry the sign.
     unsigned char* getFileData(const std::string& filename, const char* mode, ssize_t* size) const;
     std::string getStringFromFile(const std::string& filename) const;
+
+    // A loader's look at the first bytes of a file before the rest is read:
+    // up to `bytes` of them (fewer when the file is shorter) are given to
+    // `refusal`, whose reason ("" to read on) refuses the file unread beyond
+    // them. A file that carries the resource sign is read whole and
+    // decrypted first, and its plain bytes are looked at.
+    struct HeaderCheck {
+        size_t bytes;
+        std::function<std::string(const unsigned char* header, size_t length)> refusal;
+    };
+    // The check of a text file whose first character, after a UTF-8 byte
+    // order mark and blanks, must be `first` (a file of blanks only reads on);
+    // the reason is "it does not begin with <what> ('<first>')".
+    static HeaderCheck textBeginningWith(char first, const std::string& what);
+    // getFileData and getStringFromFile with the header looked at first; *why
+    // (when given) says why a file was refused, "" for any other failure.
+    unsigned char* getFileDataOfFormat(const std::string& filename, const char* mode, ssize_t* size,
+                                       const HeaderCheck& check, std::string* why) const;
+    std::string getStringFromFileOfFormat(const std::string& filename, const HeaderCheck& check,
+                                          std::string* why) const;
+    // The text of a file that must be an XML document (a property list, a
+    // TMX map): "" with the reason in *why when its first bytes are not.
+    std::string getXmlTextFromFile(const std::string& filename, std::string* why) const;
     bool writeStringToFile(const std::string& data, const std::string& fullPath) const;
 
     void setSearchPaths(const std::vector<std::string>& paths);
@@ -89,6 +113,8 @@ protected:
 
 private:
     std::string resolve(const std::string& filename) const;
+    unsigned char* readFileData(const std::string& filename, const char* mode, ssize_t* size, const HeaderCheck* check,
+                                std::string* why) const;
     // writeStringToFile with its refusal logged under `who`, the call a script made.
     bool writeFileFor(const std::string& data, const std::string& fullPath, const char* who) const;
     std::string search(const std::string& filename) const;

@@ -35,6 +35,12 @@ public:
     // The same for bytes in memory, without a log line (the caller knows
     // where they came from): getLastError says why it failed.
     bool initWithImageData(const unsigned char* data, ssize_t size);
+    // The bytes of an image file (a malloc'd buffer the caller frees), its
+    // header looked at first: a file that is neither PNG nor JPEG, or a PNG
+    // file whose header gives a side out of range, is refused having read
+    // only its first bytes, with the reason in *why (as getLastError gives
+    // it). Null with *why empty when the file cannot be read at all.
+    static unsigned char* readFile(const std::string& fullPath, ssize_t* size, std::string* why);
     // Why the last decode failed: "not found", "format not supported (...)"
     // or "damaged: " and the decoder's own message. Empty after a success.
     const std::string& getLastError() const { return _lastError; }

@@ -4,6 +4,7 @@
 // an offscreen framebuffer of the same size. When neither can be made the engine
 // runs without drawing: available() stays false and drawing is skipped.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -43,16 +44,18 @@ public:
     static int maxViewportWidth();
     static int maxViewportHeight();
 
-    // Shows the frame (window) and polls its events; headless it finishes the frame.
-    // A capture asked for is written first, from the finished frame.
+    // Delivers the window's events, then shows the frame; headless it finishes
+    // the frame. A capture asked for is written first, from the finished frame.
     static void swapBuffers();
     // Writes the next finished frame as a PNG file, just before it is shown.
     static void captureNextFrame(const std::string& path);
     // True when the last capture asked for was written.
     static bool lastCaptureWritten();
-    // While on, every swap keeps a copy of the finished frame (a scripted run
-    // that saves its last frame, whenever the run ends).
-    static void keepFrames(bool keep);
+    // While set, the swap of a frame that isLast calls the last one (asked
+    // once the window's events of that frame are delivered, before it is
+    // shown) keeps a copy of it: a scripted run that saves its last frame,
+    // whenever the run ends, copies one frame, not every one. Null stops it.
+    static void keepLastFrame(std::function<bool()> isLast);
     // True once a frame was kept.
     static bool frameKept();
     // Writes the last kept frame as an opaque PNG file; false when none was

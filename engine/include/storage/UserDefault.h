@@ -1,8 +1,11 @@
 // User defaults: the persistent key-value settings of the game, kept in the XML
 // file "UserDefault.xml" under the writable path. Every set writes the file, so
-// nothing is lost when the game ends without a flush.
+// nothing is lost when the game ends without a flush. A write changes only the
+// keys this process set: the file is read again and merged under a lock, so
+// two processes over one writable path keep each other's values.
 #pragma once
 #include <map>
+#include <set>
 #include <string>
 
 namespace cc {
@@ -42,10 +45,13 @@ protected:
     UserDefault();
 
 private:
-    const std::string* find(const char* key) const;
+    bool find(const char* key, std::string& value) const;
     void set(const char* key, const std::string& text);
-    bool save() const;
+    bool save();
+    // The file as last read, with this process's sets over it.
     std::map<std::string, std::string> _values;
+    // The keys set since the last write that landed: the ones a write changes.
+    std::set<std::string> _changed;
 };
 
 }  // namespace cc

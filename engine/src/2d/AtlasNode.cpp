@@ -105,7 +105,7 @@ bool plistInt(const tinyxml2::XMLElement* dict, const char* name, int* out) {
 bool readCharMapFile(const std::string& plistFile, CharMapFile* out) {
     if (!out || plistFile.empty()) return false;
     FileUtils* files = FileUtils::getInstance();
-    std::string text = files->getStringFromFile(plistFile);
+    std::string text = files->getXmlTextFromFile(plistFile, nullptr);
     if (text.empty()) return false;
     tinyxml2::XMLDocument doc;
     if (doc.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS) return false;

@@ -130,7 +130,8 @@ bool ParticleSystem::initWithFile(const std::string& plistFile) {
         log("ParticleSystem: refused, the emitter file %s is not found", plistFile.c_str());
         return false;
     }
-    ValueMap dict = readPlistDict(files->getStringFromFile(path));
+    // The file is refused at its first bytes when it is no XML document.
+    ValueMap dict = readPlistDict(files->getXmlTextFromFile(path, nullptr));
     if (dict.empty()) {
         log("ParticleSystem: refused, %s is not an emitter file", plistFile.c_str());
         return false;

@@ -199,10 +199,12 @@ void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
     if (plist.empty()) return;
     FileUtils* files = FileUtils::getInstance();
     std::string fullPath = files->fullPathForFilename(plist);
-    std::string content = files->getStringFromFile(fullPath);
+    std::string why;
+    std::string content = files->getXmlTextFromFile(fullPath, &why);
     ValueMap map;
     if (content.empty() || !parsePlist(content, map)) {
-        log("SpriteFrameCache: cannot read the frame list '%s'", plist.c_str());
+        log("SpriteFrameCache: cannot read the frame list '%s'%s", plist.c_str(),
+            why.empty() ? "" : (": " + why).c_str());
         return;
     }
     const ValueMap& meta = field(map, "metadata").asValueMap();
@@ -224,14 +226,14 @@ void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const s
     if (plist.empty() || textureFileName.empty()) return;
     FileUtils* files = FileUtils::getInstance();
     std::string fullPath = files->fullPathForFilename(plist);
-    addFramesFromContent(files->getStringFromFile(fullPath), nullptr, textureFileName, fullPath);
+    addFramesFromContent(files->getXmlTextFromFile(fullPath, nullptr), nullptr, textureFileName, fullPath);
 }
 
 void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, Texture2D* texture) {
     if (plist.empty() || !texture) return;
     FileUtils* files = FileUtils::getInstance();
     std::string fullPath = files->fullPathForFilename(plist);
-    addFramesFromContent(files->getStringFromFile(fullPath), texture, "", fullPath);
+    addFramesFromContent(files->getXmlTextFromFile(fullPath, nullptr), texture, "", fullPath);
 }
 
 void SpriteFrameCache::addSpriteFramesWithFileContent(const std::string& plistContent, Texture2D* texture) {
@@ -338,7 +340,7 @@ void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
 void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
     if (plist.empty()) return;
     FileUtils* files = FileUtils::getInstance();
-    removeSpriteFramesFromFileContent(files->getStringFromFile(files->fullPathForFilename(plist)));
+    removeSpriteFramesFromFileContent(files->getXmlTextFromFile(files->fullPathForFilename(plist), nullptr));
 }
 
 void SpriteFrameCache::removeSpriteFramesFromFileContent(const std::string& plistContent) {

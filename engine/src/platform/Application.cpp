@@ -63,11 +63,18 @@ int Application::launchAndRunFrames() {
 
     using clock = std::chrono::steady_clock;
     // The last frame is saved however the run ends: at the frame limit, or
-    // earlier when the game ends itself (endToLua, Escape, the window closed).
-    if (!_screenshotPath.empty()) GLContext::keepFrames(true);
+    // earlier when the game ends itself (endToLua, Escape, the window closed),
+    // and a window that goes to the background keeps the frame it shows.
+    // Only the frame after which the run ends (or waits) is copied.
+    bool last = false;
+    if (!_screenshotPath.empty())
+        GLContext::keepLastFrame([&last, loop] {
+            return last || loop->isEnded() || GLContext::shouldClose() ||
+                   (GLContext::kind() == GLContext::Kind::WINDOW && !loop->isAnimating());
+        });
     while (!loop->isEnded()) {
         auto start = clock::now();
-        bool last = _frameLimit > 0 && _framesRun + 1 >= _frameLimit;
+        last = _frameLimit > 0 && _framesRun + 1 >= _frameLimit;
         // A window whose game is in the background (animation stopped) runs no
         // frames: it only waits for its events, so restoring it goes on.
         if (!last && !loop->isAnimating() && GLContext::kind() == GLContext::Kind::WINDOW) {
@@ -86,6 +93,7 @@ int Application::launchAndRunFrames() {
             std::this_thread::sleep_until(next);
         }
     }
+    GLContext::keepLastFrame(nullptr);
     return saveScreenshot();
 }
 

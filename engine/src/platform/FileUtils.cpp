@@ -100,9 +100,12 @@ std::string FileUtils::fullPathForFilename(const std::string& filename) const {
 // A file is read up to the size its stat gives, and refused when it then
 // holds more: a file of the system's own (those of /proc say 0 and may never
 // end) or one that grows while it is read would otherwise be read until
-// memory runs out.
-unsigned char* FileUtils::getFileData(const std::string& filename, const char* mode, ssize_t* size) const {
+// memory runs out. With a check, the first bytes are read and looked at
+// before anything is allocated for the rest.
+unsigned char* FileUtils::readFileData(const std::string& filename, const char* mode, ssize_t* size,
+                                       const HeaderCheck* check, std::string* why) const {
     if (size) *size = 0;
+    if (why) why->clear();
     std::string path = resolve(filename);
     if (path.empty()) return nullptr;
     FILE* f = fopen(path.c_str(), mode && *mode ? mode : "rb");
@@ -114,6 +117,25 @@ unsigned char* FileUtils::getFileData(const std::string& filename, const char* m
         return nullptr;
     }
     const size_t expected = size_t(st.st_size);
+    KVRResEncrypt* decryptor = KVRResEncrypt::getInstance();
+    // The header, read first; the sign of an encrypted file is looked for in it
+    // too. A file whose size says 0 (an empty one, or one of the system's own)
+    // is read as any other.
+    std::vector<unsigned char> head;
+    if (check && expected > 0) {
+        head.resize(std::min(expected, std::max(check->bytes, decryptor->sign().size())));
+        size_t n, got = 0;
+        while (got < head.size() && (n = fread(head.data() + got, 1, head.size() - got, f)) > 0) got += n;
+        head.resize(got);
+        if (!decryptor->isEncrypted(head.data(), head.size())) {
+            std::string refused = check->refusal(head.data(), std::min(head.size(), check->bytes));
+            if (!refused.empty()) {
+                fclose(f);
+                if (why) *why = refused;
+                return nullptr;
+            }
+        }
+    }
     // One byte more than the size, for the terminating zero of a plain file.
     auto* bytes = static_cast<unsigned char*>(malloc(expected + 1));
     if (!bytes) {
@@ -121,7 +143,8 @@ unsigned char* FileUtils::getFileData(const std::string& filename, const char* m
         log("FileUtils: '%s' was not read: %zu bytes cannot be held", path.c_str(), expected);
         return nullptr;
     }
-    size_t got = 0, n;
+    size_t got = std::min(head.size(), expected), n;
+    if (got) memcpy(bytes, head.data(), got);
     while (got < expected && (n = fread(bytes + got, 1, expected - got, f)) > 0) got += n;
     unsigned char extra;
     const bool longer = got == expected && fread(&extra, 1, 1, f) == 1;
@@ -142,17 +165,54 @@ unsigned char* FileUtils::getFileData(const std::string& filename, const char* m
     }
     bytes[got] = 0;
 
-    KVRResEncrypt* decryptor = KVRResEncrypt::getInstance();
     if (decryptor->isEncrypted(bytes, got)) {
         size_t plainLength = 0;
         unsigned char* plain = decryptor->decrypt(bytes, got, &plainLength);
         free(bytes);
         if (!plain) return nullptr;
+        std::string refused = check ? check->refusal(plain, std::min(plainLength, check->bytes)) : "";
+        if (!refused.empty()) {
+            free(plain);
+            if (why) *why = refused;
+            return nullptr;
+        }
         if (size) *size = ssize_t(plainLength);
         return plain;
     }
     if (size) *size = ssize_t(got);
     return bytes;
+}
+
+unsigned char* FileUtils::getFileData(const std::string& filename, const char* mode, ssize_t* size) const {
+    return readFileData(filename, mode, size, nullptr, nullptr);
+}
+
+unsigned char* FileUtils::getFileDataOfFormat(const std::string& filename, const char* mode, ssize_t* size,
+                                              const HeaderCheck& check, std::string* why) const {
+    return readFileData(filename, mode, size, &check, why);
+}
+
+FileUtils::HeaderCheck FileUtils::textBeginningWith(char first, const std::string& what) {
+    // Blanks a real file may open with before its first character.
+    const size_t kLooked = 4096;
+    return {kLooked, [first, what](const unsigned char* header, size_t length) -> std::string {
+                size_t at = length >= 3 && header[0] == 0xEF && header[1] == 0xBB && header[2] == 0xBF ? 3 : 0;
+                while (at < length &&
+                       (header[at] == ' ' || header[at] == '\t' || header[at] == '\n' || header[at] == '\r'))
+                    ++at;
+                if (at == length || header[at] == static_cast<unsigned char>(first)) return "";
+                return "it does not begin with " + what + " ('" + std::string(1, first) + "')";
+            }};
+}
+
+std::string FileUtils::getStringFromFileOfFormat(const std::string& filename, const HeaderCheck& check,
+                                                 std::string* why) const {
+    ssize_t size = 0;
+    unsigned char* data = readFileData(filename, "rb", &size, &check, why);
+    if (!data) return "";
+    std::string s(reinterpret_cast<char*>(data), size_t(size));
+    free(data);
+    return s;
 }
 
 std::string FileUtils::getStringFromFile(const std::string& filename) const {
@@ -558,14 +618,29 @@ ValueMap FileUtils::getValueMapFromData(const char* data, int size) const {
     return root && strcmp(root->Name(), "dict") == 0 ? plist_dict(root) : ValueMap();
 }
 
+std::string FileUtils::getXmlTextFromFile(const std::string& filename, std::string* why) const {
+    static const HeaderCheck xml = textBeginningWith('<', "an XML document");
+    return getStringFromFileOfFormat(filename, xml, why);
+}
+
+namespace {
+// A property list is an XML document: anything else is refused at its first bytes.
+std::string plist_text(const FileUtils& files, const std::string& filename) {
+    std::string why;
+    std::string content = files.getXmlTextFromFile(filename, &why);
+    if (!why.empty()) log("FileUtils: refused the property list '%s': %s", filename.c_str(), why.c_str());
+    return content;
+}
+}  // namespace
+
 ValueMap FileUtils::getValueMapFromFile(const std::string& filename) const {
-    std::string content = getStringFromFile(filename);
+    std::string content = plist_text(*this, filename);
     if (content.empty() || content.size() > size_t(INT_MAX)) return {};
     return getValueMapFromData(content.data(), int(content.size()));
 }
 
 ValueVector FileUtils::getValueVectorFromFile(const std::string& filename) const {
-    std::string content = getStringFromFile(filename);
+    std::string content = plist_text(*this, filename);
     tinyxml2::XMLDocument doc;
     if (!parse_plist(doc, content.data(), content.size())) return {};
     const XMLElement* root = plist_root(doc);

@@ -131,6 +131,28 @@ bool ends_with_png(const std::string& name) {
 // Images larger than this on a side are refused rather than allocated.
 constexpr int kMaxSide = 16384;
 
+const char* const kNotSupported = "format not supported (neither PNG nor JPEG)";
+
+unsigned be32(const unsigned char* p) {
+    return unsigned(p[0]) << 24 | unsigned(p[1]) << 16 | unsigned(p[2]) << 8 | unsigned(p[3]);
+}
+
+// The first bytes of an image file: the signature, and a PNG file's IHDR
+// chunk (length, type, width, height) when it is there.
+constexpr size_t kHeaderBytes = 24;
+
+std::string header_refusal(const unsigned char* header, size_t length) {
+    if (length == 0) return "empty data";
+    if (has_jpeg_signature(header, ssize_t(length))) return "";
+    if (!has_png_signature(header, ssize_t(length))) return kNotSupported;
+    if (length < kHeaderBytes || memcmp(header + 12, "IHDR", 4) != 0) return "";  // libpng says what is wrong
+    unsigned width = be32(header + 16), height = be32(header + 20);
+    if (width == 0 || height == 0 || width > unsigned(kMaxSide) || height > unsigned(kMaxSide))
+        return "damaged: size out of range (" + std::to_string(width) + " x " + std::to_string(height) +
+               " pixels; the sides read are 1 to " + std::to_string(kMaxSide) + ")";
+    return "";
+}
+
 // Colour times alpha, rounded, for every RGBA pixel.
 void premultiply(std::vector<unsigned char>* rgba) {
     for (size_t i = 0; i + 3 < rgba->size(); i += 4) {
@@ -160,9 +182,10 @@ bool Image::initWithImageFile(const std::string& path) {
     FileUtils* files = FileUtils::getInstance();
     const std::string fullPath = files->fullPathForFilename(path);
     ssize_t size = 0;
-    unsigned char* bytes = files->getFileData(fullPath, "rb", &size);
+    std::string why;
+    unsigned char* bytes = readFile(fullPath, &size, &why);
     if (!bytes) {
-        _lastError = files->isFileExist(fullPath) ? "cannot be read" : "not found";
+        _lastError = !why.empty() ? why : files->isFileExist(fullPath) ? "cannot be read" : "not found";
         log("Image: cannot load '%s': %s", path.c_str(), _lastError.c_str());
         return false;
     }
@@ -175,8 +198,13 @@ bool Image::initWithImageFile(const std::string& path) {
 bool Image::initWithImageData(const unsigned char* data, ssize_t size) {
     if (has_png_signature(data, size)) return decodePng(data, size);
     if (has_jpeg_signature(data, size)) return decodeJpeg(data, size);
-    _lastError = !data || size <= 0 ? "empty data" : "format not supported (neither PNG nor JPEG)";
+    _lastError = !data || size <= 0 ? "empty data" : kNotSupported;
     return false;
+}
+
+unsigned char* Image::readFile(const std::string& fullPath, ssize_t* size, std::string* why) {
+    static const FileUtils::HeaderCheck check{kHeaderBytes, header_refusal};
+    return FileUtils::getInstance()->getFileDataOfFormat(fullPath, "rb", size, check, why);
 }
 
 bool Image::decodePng(const unsigned char* data, ssize_t size) {

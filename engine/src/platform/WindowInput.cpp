@@ -1,6 +1,6 @@
 // GLFW callbacks of the game's window. They run inside glfwPollEvents, which
-// the frame calls after showing the frame, so every listener runs on the main
-// thread between frames. The director's view receives the input; a view that
+// the frame calls once it is drawn, just before showing it, so every listener
+// runs on the main thread between frames. The director's view receives the input; a view that
 // is not the desktop view (or none) gets nothing.
 #include "WindowInput.h"
 

@@ -15,6 +15,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 
 #include "base/Log.h"
 #include "platform/GLView.h"
@@ -37,9 +38,11 @@ struct ContextState {
     int maxViewport[2] = {0, 0};
     std::string capturePath;
     bool captureWritten = false;
-    // The copy of the last finished frame, made at every swap while frames are
-    // kept, so that a run that ends itself can still save what was shown last.
-    bool keepFrames = false;
+    // The copy of the last frame shown, made at the swap of the frame that
+    // `lastFrame` calls the last (once the window's events of that frame are
+    // delivered), so that a run that ends itself can still save what was
+    // shown last: after the swap a window's back buffer holds nothing sure.
+    std::function<bool()> lastFrame;
     bool frameKept = false;
     GLuint keptFramebuffer = 0, keptColorBuffer = 0;
     int keptWidth = 0, keptHeight = 0;
@@ -104,9 +107,10 @@ void makeOffscreenBuffers(ContextState& s) {
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, s.depthStencilBuffer);
 }
 
-// Copies the finished frame into the kept framebuffer, which takes the frame's
-// size first. The bindings and the scissor test are put back as they were.
-void keepFrame(ContextState& s) {
+// Copies the finished frame (width x height) into the kept framebuffer,
+// which takes the frame's size first. The bindings and the scissor test are
+// put back as they were.
+void keepFrame(ContextState& s, int width, int height) {
     GLint read = 0, draw = 0, renderbuffer = 0;
     glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &read);
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &draw);
@@ -116,24 +120,25 @@ void keepFrame(ContextState& s) {
         glGenFramebuffers(1, &s.keptFramebuffer);
         glGenRenderbuffers(1, &s.keptColorBuffer);
     }
-    if (s.keptWidth != s.width || s.keptHeight != s.height) {
+    if (s.keptWidth != width || s.keptHeight != height) {
         glBindRenderbuffer(GL_RENDERBUFFER, s.keptColorBuffer);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, s.width, s.height);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.keptFramebuffer);
         glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, s.keptColorBuffer);
-        s.keptWidth = s.width;
-        s.keptHeight = s.height;
+        s.keptWidth = width;
+        s.keptHeight = height;
     }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, s.framebuffer);
     if (s.kind == GLContext::Kind::WINDOW) glReadBuffer(GL_BACK);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.keptFramebuffer);
     if (scissor) glDisable(GL_SCISSOR_TEST);
-    glBlitFramebuffer(0, 0, s.width, s.height, 0, 0, s.width, s.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     if (scissor) glEnable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(read));
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(draw));
     glBindRenderbuffer(GL_RENDERBUFFER, GLuint(renderbuffer));
     s.frameKept = true;
+    log("GLContext: kept the last frame (%d x %d)", width, height);
 }
 
 // Writes the framebuffer's pixels as an opaque PNG file of the frame's size.
@@ -360,7 +365,7 @@ void GLContext::captureNextFrame(const std::string& path) {
 
 bool GLContext::lastCaptureWritten() { return state().captureWritten; }
 
-void GLContext::keepFrames(bool keep) { state().keepFrames = keep; }
+void GLContext::keepLastFrame(std::function<bool()> isLast) { state().lastFrame = std::move(isLast); }
 
 bool GLContext::frameKept() { return available() && state().frameKept; }
 
@@ -372,17 +377,21 @@ bool GLContext::saveKeptFrame(const std::string& path) {
     return saveFramebuffer(s, s.keptFramebuffer, false, path);
 }
 
+// The window's events are delivered before the frame is shown, so that a
+// frame after which the game ends (a key that ends it, the window closed) is
+// known as the last one while it is still in the back buffer.
 void GLContext::swapBuffers() {
     ContextState& s = state();
-    if (s.keepFrames && s.kind != Kind::NONE) keepFrame(s);
     if (!s.capturePath.empty()) {
         std::string path;
         path.swap(s.capturePath);
         s.captureWritten = saveFrame(path);
     }
+    const int drawnWidth = s.width, drawnHeight = s.height;
+    if (s.kind == Kind::WINDOW) glfwPollEvents();
+    if (s.lastFrame && s.kind != Kind::NONE && s.lastFrame()) keepFrame(s, drawnWidth, drawnHeight);
     if (s.kind == Kind::WINDOW) {
         glfwSwapBuffers(s.window);
-        glfwPollEvents();
     } else if (s.kind == Kind::HEADLESS) {
         glFlush();
     }

@@ -72,13 +72,14 @@ void TextureCache::addImageAsync(const std::string& path, const std::function<vo
         job->fullPath = files->fullPathForFilename(path);
         if (_textures.find(job->fullPath) == _textures.end()) {
             ssize_t size = 0;
-            unsigned char* data = files->getFileData(job->fullPath, "rb", &size);
+            std::string why;
+            unsigned char* data = Image::readFile(job->fullPath, &size, &why);
             if (data) {
                 job->bytes.assign(data, data + size);
                 free(data);
                 job->image = new Image();
             } else {
-                logUnloaded(path, unreadableReason(job->fullPath));
+                logUnloaded(path, why.empty() ? unreadableReason(job->fullPath) : why);
             }
         }
     }
@@ -166,9 +167,10 @@ Texture2D* TextureCache::addImage(const std::string& path) {
     if (found != _textures.end()) return found->second;
 
     ssize_t size = 0;
-    unsigned char* bytes = files->getFileData(fullPath, "rb", &size);
+    std::string why;
+    unsigned char* bytes = Image::readFile(fullPath, &size, &why);
     if (!bytes) {
-        logUnloaded(path, unreadableReason(fullPath));
+        logUnloaded(path, why.empty() ? unreadableReason(fullPath) : why);
         return nullptr;
     }
     auto* texture = new Texture2D();
@@ -210,9 +212,10 @@ bool TextureCache::reloadTexture(const std::string& fileName) {
     auto found = _textures.find(fullPath);
     if (found == _textures.end()) return addImage(fileName) != nullptr;
     ssize_t size = 0;
-    unsigned char* bytes = files->getFileData(fullPath, "rb", &size);
+    std::string why;
+    unsigned char* bytes = Image::readFile(fullPath, &size, &why);
     if (!bytes) {
-        logUnloaded(fileName, unreadableReason(fullPath));
+        logUnloaded(fileName, why.empty() ? unreadableReason(fullPath) : why);
         return false;
     }
     std::string reason;

@@ -190,7 +190,15 @@ std::unique_ptr<Document> readFile(const std::string& file, const std::vector<st
         cc::log("editor file %s: cannot be found", file.c_str());
         return nullptr;
     }
-    return parseText(file, files->getStringFromFile(path), kinds);
+    // Every editor file is a JSON object: anything else is refused at its first bytes.
+    static const cc::FileUtils::HeaderCheck object = cc::FileUtils::textBeginningWith('{', "a JSON object");
+    std::string why;
+    std::string text = files->getStringFromFileOfFormat(path, object, &why);
+    if (!why.empty()) {
+        cc::log("editor file %s: %s; not read", file.c_str(), why.c_str());
+        return nullptr;
+    }
+    return parseText(file, text, kinds);
 }
 
 void refuseBinary(const std::string& file) {

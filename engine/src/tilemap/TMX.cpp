@@ -22,6 +22,14 @@
 namespace cc {
 
 namespace {
+// A TMX map, tile set or template file is an XML document: anything else is
+// refused at its first bytes, with the reason in *why.
+std::string readXmlFile(const std::string& path, std::string* why) {
+    return FileUtils::getInstance()->getXmlTextFromFile(path, why);
+}
+
+// "" or ": " and the reason a file was refused.
+std::string becauseOf(const std::string& why) { return why.empty() ? "" : ": " + why; }
 
 // Decodes base64 text; whitespace is skipped, any other foreign character fails.
 bool decodeBase64(const std::string& text, std::vector<unsigned char>& out) {
@@ -253,9 +261,10 @@ bool TMXMapInfo::initWithXML(const std::string& tmxString, const std::string& re
 }
 
 bool TMXMapInfo::parseXMLFile(const std::string& xmlFilename) {
-    std::string text = FileUtils::getInstance()->getStringFromFile(xmlFilename);
+    std::string why;
+    std::string text = readXmlFile(xmlFilename, &why);
     if (text.empty()) {
-        log("TMX: cannot read map file '%s'", xmlFilename.c_str());
+        log("TMX: cannot read map file '%s'%s", xmlFilename.c_str(), becauseOf(why).c_str());
         return false;
     }
     return parseDocument(text);
@@ -348,10 +357,11 @@ bool TMXMapInfo::parseTileset(const tinyxml2::XMLElement* e, const std::string& 
     std::string tsxFolder = folder;
     if (e->Attribute("source")) {
         std::string path = normalPath(joinPath(folder, attr(e, "source")));
-        std::string tsx = FileUtils::getInstance()->getStringFromFile(path);
+        std::string why;
+        std::string tsx = readXmlFile(path, &why);
         if (tsx.empty() || external.Parse(tsx.data(), tsx.size()) != tinyxml2::XML_SUCCESS ||
             !external.FirstChildElement("tileset")) {
-            log("TMX: cannot read tile set '%s'", path.c_str());
+            log("TMX: cannot read tile set '%s'%s", path.c_str(), becauseOf(why).c_str());
             return false;
         }
         source = external.FirstChildElement("tileset");
@@ -505,12 +515,14 @@ const TMXMapInfo::ObjectTemplate* TMXMapInfo::objectTemplate(const std::string& 
     std::string path = joinPath(_resources, relativePath);
     size_t slash = path.find_last_of('/');
     loaded->folder = slash == std::string::npos ? std::string() : path.substr(0, slash);
-    std::string text = FileUtils::getInstance()->getStringFromFile(path);
+    std::string why;
+    std::string text = readXmlFile(path, &why);
     const tinyxml2::XMLElement* root = nullptr;
     if (!text.empty() && loaded->document.Parse(text.data(), text.size()) == tinyxml2::XML_SUCCESS)
         root = loaded->document.FirstChildElement("template");
     if (!root || !root->FirstChildElement("object")) {
-        log("TMX: cannot read object template '%s'; its objects load with their own attributes only", path.c_str());
+        log("TMX: cannot read object template '%s'%s; its objects load with their own attributes only", path.c_str(),
+            becauseOf(why).c_str());
         return nullptr;
     }
     loaded->object = root->FirstChildElement("object");

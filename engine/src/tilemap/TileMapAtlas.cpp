@@ -3,6 +3,7 @@
 #include "tilemap/TileMapAtlas.h"
 
 #include <cstdlib>
+#include <string>
 
 #include "base/Log.h"
 #include "platform/FileUtils.h"
@@ -67,17 +68,33 @@ TileMapAtlas* TileMapAtlas::create(const std::string& tile, const std::string& m
     return nullptr;
 }
 
+namespace {
+// The 18 bytes of a TGA header, looked at before the rest of the file is read.
+std::string tgaHeaderRefusal(const unsigned char* data, size_t length) {
+    if (length >= 18 && data[1] == 0 && (data[2] == 2 || data[2] == 10) && (data[16] == 24 || data[16] == 32) &&
+        (data[12] | data[13]) != 0 && (data[14] | data[15]) != 0)
+        return "";
+    return "its header is not a TGA map's (true colour of 24 or 32 bits, plain or run-length)";
+}
+}  // namespace
+
 bool TileMapAtlas::loadMap(const std::string& mapFile) {
     FileUtils* files = FileUtils::getInstance();
+    static const FileUtils::HeaderCheck tga{18, tgaHeaderRefusal};
     ssize_t size = 0;
+    std::string why;
     unsigned char* bytes = mapFile.empty() ? nullptr
-                                           : files->getFileData(files->fullPathForFilename(mapFile), "rb", &size);
+                                           : files->getFileDataOfFormat(files->fullPathForFilename(mapFile), "rb",
+                                                                        &size, tga, &why);
     int w = 0, h = 0;
     std::vector<Color3B> pixels;
     bool ok = bytes && readTGA(bytes, size_t(size), &w, &h, &pixels);
     std::free(bytes);
     if (!ok) {
-        log("TileMapAtlas: cannot read the TGA map '%s'", mapFile.c_str());
+        if (why.empty())
+            log("TileMapAtlas: cannot read the TGA map '%s'", mapFile.c_str());
+        else
+            log("TileMapAtlas: cannot read the TGA map '%s': %s", mapFile.c_str(), why.c_str());
         return false;
     }
     _map.swap(pixels);

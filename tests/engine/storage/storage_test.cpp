@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/Log.h"
+#include "engine/src/storage/UserDefaultSaving.h"
 #include "platform/FileUtils.h"
 #include "storage/LocalStorage.h"
 #include "storage/UserDefault.h"
@@ -133,14 +134,20 @@ TEST_F(StorageTest, UserDefaultReplacesItsFileWholeAndSurvivesDestroyInstance) {
     std::string before = fu->getStringFromFile(path);
     ASSERT_NE(before.find("first"), std::string::npos);
     // A directory where the temporary file would go makes the write fail: the
-    // old file is left whole.
-    ASSERT_EQ(mkdir((path + ".tmp").c_str(), 0755), 0);
+    // old file is left whole, and the value is written by the next save.
+    static std::string blocked;
+    cc::userdefault::setSaveStepHook([](const char* step, const std::string& temporary) {
+        if (std::string(step) == "read" && mkdir(temporary.c_str(), 0755) == 0) blocked = temporary;
+    });
     ud->setStringForKey("name", "second");
+    cc::userdefault::setSaveStepHook(nullptr);
+    ASSERT_FALSE(blocked.empty());
     EXPECT_EQ(fu->getStringFromFile(path), before);
-    (void)rmdir((path + ".tmp").c_str());  // the failed write may have cleared it already
+    EXPECT_EQ(ud->getStringForKey("name"), "second");
+    ASSERT_EQ(rmdir(blocked.c_str()), 0);
     ud->flush();
     EXPECT_NE(fu->getStringFromFile(path).find("second"), std::string::npos);
-    EXPECT_FALSE(fu->isFileExist(path + ".tmp"));
+    EXPECT_FALSE(fu->isFileExist(blocked));
 
     // The instance is reset in place: a pointer held across it stays valid.
     cc::UserDefault::destroyInstance();

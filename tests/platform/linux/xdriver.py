@@ -42,7 +42,8 @@ class Game:
     """The game-host in GAME_DIR under the display, its output in WORK/out.txt.
     Its log is the file at log_path (the game's own output when none is given)."""
 
-    def __init__(self, binary, game_dir, disp_name, work, log_path=None):
+    def __init__(self, binary, game_dir, disp_name, work, log_path=None, settings=None):
+        """settings: GAME_HOST_ settings the run is given (none by default)."""
         self.log_path = log_path or os.path.join(work, 'out.txt')
         self.out_path = os.path.join(work, 'out.txt')
         self.out = open(self.out_path, 'wb')
@@ -50,6 +51,7 @@ class Game:
         for name in ('GAME_HOST_HEADLESS', 'GAME_HOST_FRAMES', 'GAME_HOST_DT', 'GAME_HOST_SCREENSHOT', 'WAYLAND_DISPLAY'):
             env.pop(name, None)
         env['ASAN_OPTIONS'] = 'detect_leaks=0'
+        env.update(settings or {})
         self.d = xdisplay.Display(disp_name)
         self.root = self.d.screen().root
         # The pointer waits outside the window-to-be, so only the steps below move it over the game.
