@@ -76,9 +76,10 @@ public:
     }
     virtual const Vector<Node*>& getChildren() const { return _children; }
     virtual ssize_t getChildrenCount() const { return _children.size(); }
-    // Refuses this node and its descendants (they would make a cycle), and a
-    // parent that does not hold this node among its children: the parent
-    // pointer is never left to dangle.
+    // Refuses this node and its descendants (they would make a cycle), a
+    // parent that does not hold this node among its children, and any change
+    // while the parent named holds it: a node names the one parent that
+    // lists it (removeFromParent takes it out of the list).
     virtual void setParent(Node* parent);
     virtual Node* getParent() { return _parent; }
     virtual const Node* getParent() const { return _parent; }
