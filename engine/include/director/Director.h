@@ -170,6 +170,7 @@ private:
     void setPendingScene(Scene* scene);
     // Clears the pending scene and hands its reference to the caller.
     Scene* takePendingScene();
+    Scene* nextAfterPop() const;
     void sendSceneAway(Scene* scene);
 
     bool _initialized = false;

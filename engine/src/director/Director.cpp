@@ -372,7 +372,7 @@ void Director::popScene() {
         end();
     } else {
         _sendCleanupToScene = true;
-        setPendingScene(_scenesStack.back());
+        setPendingScene(nextAfterPop());
     }
     if (dropped) {
         sendSceneAway(dropped);
@@ -401,9 +401,17 @@ void Director::popToSceneStackLevel(int level) {
     }
     Scene* dropped = takePendingScene();
     _sendCleanupToScene = true;
-    setPendingScene(_scenesStack.back());
+    setPendingScene(nextAfterPop());
     for (Scene* scene : popped) sendSceneAway(scene);
     if (dropped) dropped->release();
+}
+
+// The scene a pop brings back: the top of the stack, or none when that is
+// the running scene (a scene pushed and popped in one frame): it goes on
+// running as it was, neither exited nor cleaned up.
+Scene* Director::nextAfterPop() const {
+    Scene* top = _scenesStack.back();
+    return top == _runningScene ? nullptr : top;
 }
 
 void Director::setPendingScene(Scene* scene) {

@@ -706,10 +706,17 @@ const std::vector<HandlerAction>& handler_actions() {
     return actions;
 }
 
+}  // namespace
+
+// Which stack, which handler action, which event (outside the anonymous
+// namespace: the test classes that gtest makes derive from types of it).
 struct HandlerCase {
     size_t stack, action;
     int event;
 };
+class EngineDirectorSceneHandlers : public testing::TestWithParam<HandlerCase> {};
+
+namespace {
 
 std::vector<HandlerCase> handler_cases() {
     std::vector<HandlerCase> cases;
@@ -726,8 +733,6 @@ std::string handler_case_name(const testing::TestParamInfo<HandlerCase>& info) {
     return std::string(scene_stacks()[info.param.stack].name) + "_" + event + "_" +
            handler_actions()[info.param.action].name;
 }
-
-class EngineDirectorSceneHandlers : public testing::TestWithParam<HandlerCase> {};
 
 }  // namespace
 
@@ -759,9 +764,11 @@ TEST_P(EngineDirectorSceneHandlers, ChangeTheScenesWhileTheDirectorChangesThem) 
         EXPECT_EQ(d->getPendingScene(), nullptr);
         // Only the running scene runs: every other scene that is still
         // alive has exited.
-        for (const NodeWatch& w : g_scenes)
-            if (w.get() && w.get() != d->getRunningScene())
+        for (const NodeWatch& w : g_scenes) {
+            if (w.get() && w.get() != d->getRunningScene()) {
                 EXPECT_FALSE(w.get()->isRunning()) << "a scene left running";
+            }
+        }
     }
 }
 
@@ -787,6 +794,42 @@ TEST(EngineDirector, ATransitionIsHeldWhileItsCleanupRuns) {
     EXPECT_TRUE(engine.ran);
     EXPECT_EQ(holder->getChildrenCount(), 0);
     holder->release();
+}
+
+// A pause menu pushed and popped in the same frame (a double click): the
+// game scene was never left, and goes on running with its scheduled work.
+TEST(EngineDirector, APushAndAPopInOneFrameLeaveTheRunningSceneAsItWas) {
+    RecordingEngine engine;
+    Director* d = Director::getInstance();
+    const struct {
+        const char* what;
+        std::function<void()> pop;
+    } cases[] = {
+        {"popScene", [d] { d->popScene(); }},
+        {"popToRootScene", [d] { d->popToRootScene(); }},
+        {"popToSceneStackLevel", [d] { d->popToSceneStackLevel(1); }},
+    };
+    Scene* game = run_root(d);
+    int ticks = 0;
+    game->schedule([&ticks](float) { ++ticks; }, "tick");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Scene* menu = scene();
+        NodeWatch watch;
+        watch = menu;
+        engine.sent.clear();
+        in_a_frame([d, menu, &c] {
+            d->pushScene(menu);
+            c.pop();
+        });
+        int before = ticks;
+        frames(2);
+        EXPECT_EQ(d->getRunningScene(), game);
+        EXPECT_EQ(d->getSceneCount(), 1);
+        EXPECT_EQ(ticks, before + 2);
+        EXPECT_EQ(engine.nodeActions(game), std::vector<int>{});
+        EXPECT_EQ(watch.get(), nullptr);  // the menu that never came in is gone
+    }
 }
 
 // A quit button pops the pause menu and then the game: the second pop
