@@ -209,7 +209,9 @@ void TransitionScene::onExit() {
         proxy->setTarget(nullptr);
     }
     if (_eventDispatcher) _eventDispatcher->setEnabled(true);
-    _outScene->onExit();
+    // The director may have taken the outgoing scene out already (popped
+    // below a pushed transition): it exits once.
+    if (_outScene->isRunning()) _outScene->onExit();
     _inScene->onEnterTransitionDidFinish();
     release();
 }

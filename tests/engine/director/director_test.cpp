@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 #include <list>
+#include <map>
 #include <string>
 
 #include "2d/Layer.h"
@@ -25,6 +26,7 @@ using namespace cc;
 using enginetest::drain;
 using enginetest::frames;
 using enginetest::RecordingEngine;
+using enginetest::Sent;
 
 TEST(EngineDirector, SceneChangesTakeEffectOnTheNextFrame) {
     RecordingEngine engine;
@@ -755,6 +757,15 @@ TEST_P(EngineDirectorSceneHandlers, ChangeTheScenesWhileTheDirectorChangesThem) 
     in_a_frame([d, &c] { scene_stacks()[c.stack].call(d); });
     frames(60);  // every transition is over
     EXPECT_TRUE(engine.ran) << "the handler never ran";
+    // No scene hears its exit twice without entering in between.
+    std::map<void*, bool> entered;
+    for (const Sent& sent : engine.sent) {
+        if (sent.type != NODE_EVENT) continue;
+        if (sent.action == kNodeOnEnter) entered[sent.object] = true;
+        if (sent.action != kNodeOnExit) continue;
+        EXPECT_TRUE(entered[sent.object]) << "a scene exited twice";
+        entered[sent.object] = false;
+    }
     if (d->isEnded()) {
         EXPECT_EQ(d->getRunningScene(), nullptr);
     } else {
