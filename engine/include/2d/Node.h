@@ -76,9 +76,10 @@ public:
     }
     virtual const Vector<Node*>& getChildren() const { return _children; }
     virtual ssize_t getChildrenCount() const { return _children.size(); }
-    // Refuses this node and its descendants (they would make a cycle), and a
-    // parent that does not hold this node among its children: the parent
-    // pointer is never left to dangle.
+    // Refuses this node and its descendants (they would make a cycle), a
+    // parent that does not hold this node among its children, and any change
+    // while the parent named holds it: a node names the one parent that
+    // lists it (removeFromParent takes it out of the list).
     virtual void setParent(Node* parent);
     virtual Node* getParent() { return _parent; }
     virtual const Node* getParent() const { return _parent; }
@@ -345,70 +346,72 @@ protected:
     void insertChildSorted(Node* child);
     void updateNormalizedPosition() const;
 
-    Vector<Node*> _children;
-    Node* _parent = nullptr;
+    // The members go by alignment (the two flags first, where they fill the
+    // tail of Ref; then pointers and other 8-byte members; 4-byte values;
+    // the camera mask; bytes last), so that no padding falls between them.
+    // Keep that order when adding one.
+
     // Set while the node's removal sends its exit and cleanup events, so a
     // handler that removes the node again does not send them twice.
     bool _detaching = false;
-    // The parent whose removal of all children has taken this node's parent
-    // but still lists it, until that removal ends; null otherwise.
-    Node* _listedUnder = nullptr;
     // Set when the child list may be out of drawing order; sortAllChildren
     // does nothing while it is clear.
     bool _reorderChildDirty = false;
-    int _tag = INVALID_TAG;
+
+    Vector<Node*> _children;
+    Node* _parent = nullptr;
+    // The parent whose removal of all children has taken this node's parent
+    // but still lists it, until that removal ends; null otherwise.
+    Node* _listedUnder = nullptr;
     std::string _name;
     void* _userData = nullptr;
     Ref* _userObject = nullptr;
-    int _localZOrder = 0;
-    float _globalZOrder = 0.f;
-    int _orderOfArrival = 0;
-
-    mutable Vec2 _position;
-    float _positionZ = 0.f;
-    Vec2 _normalizedPosition;
-    mutable bool _usingNormalizedPosition = false;
-    mutable bool _normalizedPositionDirty = false;
-    float _scaleX = 1.f, _scaleY = 1.f, _scaleZ = 1.f;
-    float _rotationX = 0.f, _rotationY = 0.f;
-    float _rotationZ_X = 0.f, _rotationZ_Y = 0.f;
-    float _skewX = 0.f, _skewY = 0.f;
-    Vec2 _anchorPoint;
-    Vec2 _anchorPointInPoints;
-    bool _ignoreAnchorPointForPosition = false;
-    Size _contentSize;
-    bool _visible = true;
-    unsigned short _cameraMask = 1;
-
-    mutable Mat4 _transform;
-    mutable bool _transformDirty = true;
-    mutable bool _inverseDirty = true;
-    bool _transformSet = false;
-
-    bool _running = false;
-    bool _transitionFinished = false;
-
     Scheduler* _scheduler = nullptr;
-    int _updateScriptHandler = 0;
     ActionManager* _actionManager = nullptr;
     EventDispatcher* _eventDispatcher = nullptr;
-
-    GLubyte _displayedOpacity = 255, _realOpacity = 255;
-    Color3B _displayedColor{255, 255, 255}, _realColor{255, 255, 255};
-    bool _cascadeColorEnabled = false;
-    bool _cascadeOpacityEnabled = false;
-    bool _opacityModifyRGB = false;
-
     // Made on first use (extras()); null for most nodes.
     mutable std::unique_ptr<NodeExtras> _extras;
     NodeExtras& extras() const {
         if (!_extras) _extras.reset(new NodeExtras);
         return *_extras;
     }
-
     GLProgramState* _glProgramState = nullptr;
     PhysicsBody* _physicsBody = nullptr;
+
+    int _tag = INVALID_TAG;
+    int _localZOrder = 0;
+    float _globalZOrder = 0.f;
+    int _orderOfArrival = 0;
+    mutable Vec2 _position;
+    float _positionZ = 0.f;
+    Vec2 _normalizedPosition;
+    float _scaleX = 1.f, _scaleY = 1.f, _scaleZ = 1.f;
+    float _rotationX = 0.f, _rotationY = 0.f;
+    float _rotationZ_X = 0.f, _rotationZ_Y = 0.f;
+    float _skewX = 0.f, _skewY = 0.f;
+    Vec2 _anchorPoint;
+    Vec2 _anchorPointInPoints;
+    Size _contentSize;
+    mutable Mat4 _transform;
+    int _updateScriptHandler = 0;
     unsigned int _drawCount = 0;
+
+    unsigned short _cameraMask = 1;
+
+    GLubyte _displayedOpacity = 255, _realOpacity = 255;
+    Color3B _displayedColor{255, 255, 255}, _realColor{255, 255, 255};
+    mutable bool _usingNormalizedPosition = false;
+    mutable bool _normalizedPositionDirty = false;
+    bool _ignoreAnchorPointForPosition = false;
+    bool _visible = true;
+    mutable bool _transformDirty = true;
+    mutable bool _inverseDirty = true;
+    bool _transformSet = false;
+    bool _running = false;
+    bool _transitionFinished = false;
+    bool _cascadeColorEnabled = false;
+    bool _cascadeOpacityEnabled = false;
+    bool _opacityModifyRGB = false;
 
     static int s_globalOrderOfArrival;
 

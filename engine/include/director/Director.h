@@ -166,6 +166,12 @@ private:
     void showStats();
     void setNextScene();
     void purgeScenes();
+    // The scene the next switch brings in is held from the moment it is named.
+    void setPendingScene(Scene* scene);
+    // Clears the pending scene and hands its reference to the caller.
+    Scene* takePendingScene();
+    Scene* nextAfterPop() const;
+    void sendSceneAway(Scene* scene);
 
     bool _initialized = false;
     bool _ended = false;
@@ -195,7 +201,7 @@ private:
     Size _projectionSize;
 
     Scene* _runningScene = nullptr;  // retained
-    Scene* _nextScene = nullptr;     // held by the stack
+    Scene* _nextScene = nullptr;     // retained
     bool _sendCleanupToScene = false;
     Vector<Scene*> _scenesStack;
     Node* _notificationNode = nullptr;

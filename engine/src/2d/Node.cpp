@@ -395,9 +395,10 @@ void Node::detachChild(Node* child, ssize_t index, bool doCleanup) {
     // Script handlers above may have changed the children already.
     if (child->_parent == this) {
         child->removeFromPhysicsWorld();
-        child->setParent(nullptr);
+        // Out of the list first: a node names no parent that still lists it.
         ssize_t at = _children.getIndex(child);
         if (at >= 0) _children.erase(at);
+        child->setParent(nullptr);
         _reorderChildDirty = true;
     }
     (void)index;
@@ -444,7 +445,8 @@ void Node::removeAllChildrenWithCleanup(bool cleanup) {
         }
         if (cleanup) child->cleanup();
         if (child->_parent == this) {
-            child->setParent(nullptr);
+            // Still listed until the pass at the end, as _listedUnder says.
+            child->_parent = nullptr;
             child->_listedUnder = this;
             gone.push_back(child);
         } else {
@@ -506,6 +508,7 @@ Scene* Node::getScene() const {
 }
 
 void Node::setParent(Node* parent) {
+    if (parent == _parent) return;
     for (Node* p = parent; p; p = p->_parent) {
         if (p == this) {
             log("Node::setParent: refused, the parent is this node or one of its descendants");
@@ -514,6 +517,11 @@ void Node::setParent(Node* parent) {
     }
     if (parent && !parent->holdsChild(this)) {
         log("Node::setParent: refused, the parent does not hold this node as a child");
+        return;
+    }
+    // The node stays listed under the parent it names until a removal takes it out.
+    if (_parent && _parent->holdsChild(this)) {
+        log("Node::setParent: refused, the parent still holds this node as a child (removeFromParent takes it out)");
         return;
     }
     _parent = parent;

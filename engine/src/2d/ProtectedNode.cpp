@@ -26,7 +26,9 @@ ProtectedNode* ProtectedNode::create() {
 }
 
 ProtectedNode::~ProtectedNode() {
-    for (Node* child : _protectedChildren) child->setParent(nullptr);
+    // Out of the list before they lose their parent; released as the list goes.
+    Vector<Node*> children(std::move(_protectedChildren));
+    for (Node* child : children) child->setParent(nullptr);
 }
 
 void ProtectedNode::addProtectedChild(Node* child) {
@@ -84,8 +86,8 @@ void ProtectedNode::detachProtectedChild(Node* child, bool doCleanup) {
     // Script handlers above may have moved the child already.
     ssize_t at = _protectedChildren.getIndex(child);
     if (at >= 0) {
-        child->setParent(nullptr);
         _protectedChildren.erase(at);
+        child->setParent(nullptr);
     }
     child->release();
 }

@@ -184,6 +184,9 @@ void TransitionScene::draw() {
 }
 
 void TransitionScene::onEnter() {
+    // Held: the handlers of the scene's events may take the transition
+    // from whatever else holds it.
+    retain();
     Scene::onEnter();
     // Whether the outgoing scene is cleaned up follows how this transition came in
     // (replaced: yes, pushed: no).
@@ -193,9 +196,11 @@ void TransitionScene::onEnter() {
     _outScene->onExitTransitionDidStart();
     _inScene->onEnter();
     startEffect();
+    release();
 }
 
 void TransitionScene::onExit() {
+    retain();
     Scene::onExit();
     for (NodeGrid* proxy : {_inSceneProxy, _outSceneProxy}) {
         if (!proxy) continue;
@@ -204,13 +209,18 @@ void TransitionScene::onExit() {
         proxy->setTarget(nullptr);
     }
     if (_eventDispatcher) _eventDispatcher->setEnabled(true);
-    _outScene->onExit();
+    // The director may have taken the outgoing scene out already (popped
+    // below a pushed transition): it exits once.
+    if (_outScene->isRunning()) _outScene->onExit();
     _inScene->onEnterTransitionDidFinish();
+    release();
 }
 
 void TransitionScene::cleanup() {
+    retain();
     Scene::cleanup();
     if (_isSendCleanupToScene) _outScene->cleanup();
+    release();
 }
 
 void TransitionScene::startEffect() { runFinish(false); }

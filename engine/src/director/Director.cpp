@@ -29,6 +29,20 @@ double now_seconds() {
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
+// Holds a scene while its handlers run: they may take it from wherever else
+// it is held.
+struct SceneHold {
+    explicit SceneHold(Scene* s) : scene(s) {
+        if (scene) scene->retain();
+    }
+    ~SceneHold() {
+        if (scene) scene->release();
+    }
+    SceneHold(const SceneHold&) = delete;
+    SceneHold& operator=(const SceneHold&) = delete;
+    Scene* scene;
+};
+
 // A lower file that asks the ground for the director's objects before anything
 // made the director gets them made.
 struct DirectorBringUp {
@@ -51,6 +65,7 @@ Director::Director() = default;
 
 Director::~Director() {
     if (_runningScene) _runningScene->release();
+    if (_nextScene) _nextScene->release();
     if (_notificationNode) _notificationNode->release();
     if (_openGLView) _openGLView->release();
     if (_console) _console->release();
@@ -205,9 +220,7 @@ void Director::showStats() {
 }
 
 void Director::setNextScene() {
-    Scene* next = _nextScene;
-    _nextScene = nullptr;
-    next->retain();
+    Scene* next = takePendingScene();  // its reference becomes the running scene's
     auto* runningTransition = dynamic_cast<TransitionScene*>(_runningScene);
     bool newIsTransition = dynamic_cast<TransitionScene*>(next) != nullptr;
     Scene* old = _runningScene;
@@ -248,7 +261,7 @@ void Director::setNextScene() {
 
 void Director::purgeScenes() {
     _purged = true;
-    _nextScene = nullptr;
+    if (Scene* pending = takePendingScene()) pending->release();
     if (_runningScene) {
         Scene* s = _runningScene;
         _runningScene = nullptr;
@@ -258,6 +271,8 @@ void Director::purgeScenes() {
         s->release();
     }
     _scenesStack.clear();
+    // The running scene's handlers may have named another.
+    if (Scene* pending = takePendingScene()) pending->release();
     if (_notificationNode) {
         Node* n = _notificationNode;
         _notificationNode = nullptr;
@@ -317,9 +332,13 @@ void Director::pushScene(Scene* scene) {
     }
     _sendCleanupToScene = false;
     _scenesStack.pushBack(scene);
-    _nextScene = scene;
+    // A scene pushed earlier in the frame stays on the stack below it.
+    setPendingScene(scene);
 }
 
+// Every change names the scene the switch brings in before any scene hears
+// its events: a handler that changes the scenes again changes them from
+// there, and its change is the later one.
 void Director::replaceScene(Scene* scene) {
     if (!scene) {
         log("Director::replaceScene: refused, null scene");
@@ -330,34 +349,34 @@ void Director::replaceScene(Scene* scene) {
         return;
     }
     if (scene == _nextScene) return;
-    if (_nextScene && _nextScene != _runningScene) {
-        Scene* dropped = _nextScene;
-        _nextScene = nullptr;
-        // The scene a running transition brings in is that transition's: the
-        // switch that ends the transition takes it out, or keeps it when the
-        // newer change takes over from it.
-        auto* transition = dynamic_cast<TransitionScene*>(_runningScene);
-        if (!transition || dropped != transition->getInScene()) {
-            if (dropped->isRunning()) dropped->onExit();
-            dropped->cleanup();
-        }
-    }
+    Scene* dropped = takePendingScene();
     _sendCleanupToScene = true;
     if (_scenesStack.empty())
         _scenesStack.pushBack(scene);
     else
         _scenesStack.replace(_scenesStack.size() - 1, scene);
-    _nextScene = scene;
+    setPendingScene(scene);
+    if (dropped) {
+        sendSceneAway(dropped);
+        dropped->release();
+    }
 }
 
 void Director::popScene() {
     if (_scenesStack.empty()) return;
+    SceneHold popped(_scenesStack.back());
     _scenesStack.popBack();
+    // The popped scene, when it had not come in yet: it never will.
+    Scene* dropped = takePendingScene();
     if (_scenesStack.empty()) {
         end();
     } else {
         _sendCleanupToScene = true;
-        _nextScene = _scenesStack.back();
+        setPendingScene(nextAfterPop());
+    }
+    if (dropped) {
+        sendSceneAway(dropped);
+        dropped->release();
     }
 }
 
@@ -373,21 +392,58 @@ void Director::popToSceneStackLevel(int level) {
         return;
     }
     if (level >= int(_scenesStack.size())) return;
+    // The scenes above the level leave the stack at once, held until their
+    // events are over; the running one is left to the switch.
+    Vector<Scene*> popped;
     while (int(_scenesStack.size()) > level) {
-        Scene* top = _scenesStack.back();
-        if (top == _runningScene) {
-            _scenesStack.popBack();
-            continue;  // the frame's scene switch takes it out
-        }
-        if (top->isRunning()) {
-            top->onExitTransitionDidStart();
-            top->onExit();
-        }
-        top->cleanup();
+        popped.pushBack(_scenesStack.back());
         _scenesStack.popBack();
     }
-    _nextScene = _scenesStack.back();
+    Scene* dropped = takePendingScene();
     _sendCleanupToScene = true;
+    setPendingScene(nextAfterPop());
+    for (Scene* scene : popped) sendSceneAway(scene);
+    if (dropped) dropped->release();
+}
+
+// The scene a pop brings back: the top of the stack, or none when that is
+// the running scene (a scene pushed and popped in one frame): it goes on
+// running as it was, neither exited nor cleaned up.
+Scene* Director::nextAfterPop() const {
+    Scene* top = _scenesStack.back();
+    return top == _runningScene ? nullptr : top;
+}
+
+void Director::setPendingScene(Scene* scene) {
+    if (scene) scene->retain();
+    Scene* old = _nextScene;
+    _nextScene = scene;
+    if (old) old->release();
+}
+
+Scene* Director::takePendingScene() {
+    Scene* scene = _nextScene;
+    _nextScene = nullptr;
+    return scene;
+}
+
+// A scene that leaves the stack, or that was to come next and will not,
+// hears its exit (when it runs, as a transition's outgoing scene does) and
+// its cleanup, unless it is still to run: the running scene (the switch
+// takes it out), the scene the switch brings in, a scene still on the
+// stack, or the scene a running transition brings in (the switch that ends
+// the transition takes it out, or keeps it when a newer change takes over
+// from it).
+void Director::sendSceneAway(Scene* scene) {
+    if (scene == _runningScene || scene == _nextScene || _scenesStack.contains(scene)) return;
+    auto* transition = dynamic_cast<TransitionScene*>(_runningScene);
+    if (transition && scene == transition->getInScene()) return;
+    SceneHold hold(scene);
+    if (scene->isRunning()) {
+        scene->onExitTransitionDidStart();
+        scene->onExit();
+    }
+    scene->cleanup();
 }
 
 void Director::setNotificationNode(Node* node) {

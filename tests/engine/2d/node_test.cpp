@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "2d/Component.h"
+#include "2d/ProtectedNode.h"
 #include "2d/Scene.h"
 #include "2d/Sprite.h"
 #include "actions/ActionInstant.h"
@@ -89,6 +90,13 @@ TEST(EngineNode, SortAllChildrenWorksOnlyAfterAChange) {
 TEST(EngineNode, NodesAndSpritesKeepTheirRarelyUsedMembersApart) {
     EXPECT_LE(sizeof(Node), 400u);
     EXPECT_LE(sizeof(Sprite), 600u);
+    // The node's members are ordered so that no padding falls between them:
+    // the figures of a 64-bit build, where a member put where it makes
+    // padding shows.
+    if (sizeof(void*) == 8) {
+        EXPECT_LE(sizeof(Node), 360u);
+        EXPECT_LE(sizeof(Sprite), 568u);
+    }
 }
 
 TEST(EngineNode, TagsNamesAndParents) {
@@ -202,6 +210,60 @@ TEST(EngineNode, AddChildRefusesNullSecondParentsAndCycles) {
     a->removeChild(nullptr);
     a->removeChild(c);  // not a child
     EXPECT_EQ(a->getChildrenCount(), 1);
+}
+
+// A node names the one parent that lists it, in its children or its
+// protected children: setParent cannot take it from that parent, and the
+// removals that do leave no list naming it.
+TEST(EngineNode, ANodeNamesTheOneParentThatListsIt) {
+    ProtectedNode* holder = ProtectedNode::create();
+    Node* plain = Node::create();
+    Node* other = Node::create();
+    Node* child = Node::create();
+    Node* guarded = Node::create();
+    holder->retain();
+    plain->retain();
+    child->retain();
+    guarded->retain();
+    plain->addChild(child);
+    holder->addProtectedChild(guarded);
+    const struct {
+        const char* what;
+        Node* node;
+        Node* to;
+        Node* parent;
+    } cases[] = {
+        {"a child to no parent", child, nullptr, plain},
+        {"a child to a node that does not hold it", child, other, plain},
+        {"a protected child to no parent", guarded, nullptr, holder},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LogSink::getInstance()->clear();
+        c.node->setParent(c.to);
+        EXPECT_EQ(c.node->getParent(), c.parent);
+        other->addChild(c.node);  // refused: it still has its parent
+        EXPECT_EQ(other->getChildrenCount(), 0);
+        EXPECT_EQ(LogSink::getInstance()->lines().size(), 2u);
+    }
+    child->setParent(plain);  // the parent it has: nothing changes
+    EXPECT_EQ(child->getParent(), plain);
+    plain->removeChild(child);
+    holder->removeProtectedChild(guarded);
+    EXPECT_EQ(child->getParent(), nullptr);
+    EXPECT_EQ(guarded->getParent(), nullptr);
+    EXPECT_EQ(plain->getChildrenCount(), 0);
+    EXPECT_TRUE(holder->getProtectedChildren().empty());
+    // A protected child whose holder goes loses its parent with it.
+    holder->addProtectedChild(guarded);
+    holder->release();
+    enginetest::drain();  // the last reference to the holder
+    EXPECT_EQ(guarded->getParent(), nullptr);
+    plain->addChild(guarded);
+    EXPECT_EQ(guarded->getParent(), plain);
+    plain->release();
+    child->release();
+    guarded->release();
 }
 
 TEST(EngineNode, ChildKeepsOneReferenceFromItsParent) {

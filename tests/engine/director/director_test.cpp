@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <functional>
+#include <list>
+#include <map>
 #include <string>
 
 #include "2d/Layer.h"
@@ -21,8 +23,10 @@
 #include "engine/base/support.h"
 
 using namespace cc;
+using enginetest::drain;
 using enginetest::frames;
 using enginetest::RecordingEngine;
+using enginetest::Sent;
 
 TEST(EngineDirector, SceneChangesTakeEffectOnTheNextFrame) {
     RecordingEngine engine;
@@ -488,6 +492,380 @@ TEST(EngineDirector, ATransitionEndingDoesNotUndoANewerChange) {
     EXPECT_EQ(d->getRunningScene(), sc);
     EXPECT_TRUE(d->getEventDispatcher()->isEnabled());
     sc->release();
+}
+
+namespace {
+
+// A script engine whose handler does one piece of work the first time a
+// given scene hears a given event.
+class HandlerEngine : public RecordingEngine {
+public:
+    int sendEvent(ScriptEvent* event) override {
+        int result = RecordingEngine::sendEvent(event);
+        if (event->type == NODE_EVENT && work) {
+            auto* d = static_cast<ScriptEventData*>(event->data);
+            if (subject.get() && d->object == subject.get() && *static_cast<int*>(d->value) == action) {
+                std::function<void()> w = std::move(work);
+                work = nullptr;
+                ran = true;
+                w();
+            }
+        }
+        return result;
+    }
+    NodeWatch subject;
+    int action = -1;
+    std::function<void()> work;
+    bool ran = false;
+};
+
+// Every scene a case makes, watched (not held): the case may free them.
+std::list<NodeWatch> g_scenes;
+Scene* scene() {
+    Scene* s = Scene::create();
+    g_scenes.emplace_back();
+    g_scenes.back() = s;
+    return s;
+}
+Scene* fade(float t, Scene* in) {
+    Scene* s = TransitionFade::create(t, in);
+    g_scenes.emplace_back();
+    g_scenes.back() = s;
+    return s;
+}
+
+// A stack of scenes, a scene of it whose handler acts, and the call that
+// sends that scene its events.
+struct SceneStack {
+    const char* name;
+    // Builds the stack and returns the scene whose handler acts.
+    std::function<Scene*(Director*)> build;
+    std::function<void(Director*)> call;
+    std::vector<int> events;  // the events the call sends that scene
+};
+
+// Runs the work in the next frame's scheduled work, before its scene switch.
+void in_a_frame(const std::function<void()>& work) {
+    static int target;
+    Director::getInstance()->getScheduler()->schedule([work](float) { work(); }, &target, 0.f, 0, 0.f, false,
+                                                      "in a frame");
+    frames(1);
+}
+
+Scene* run_root(Director* d) {
+    d->runWithScene(scene());
+    frames(1);
+    return d->getRunningScene();
+}
+
+const std::vector<SceneStack>& scene_stacks() {
+    static const std::vector<SceneStack> stacks = {
+        {"PopToRootAScenePushedOver",
+         [](Director* d) {
+             run_root(d);
+             Scene* mid = scene();
+             d->pushScene(mid);
+             frames(1);
+             d->pushScene(scene());
+             frames(1);
+             return mid;
+         },
+         [](Director* d) { d->popToRootScene(); },
+         {kNodeOnCleanup}},
+        {"PopToRootTheRunningScene",
+         [](Director* d) {
+             run_root(d);
+             Scene* top = scene();
+             d->pushScene(top);
+             frames(1);
+             return top;
+         },
+         [](Director* d) { d->popToRootScene(); },
+         {kNodeOnExitTransitionDidStart, kNodeOnExit, kNodeOnCleanup}},
+        {"PopToLevelTheSceneAPushedTransitionLeaves",
+         [](Director* d) {
+             run_root(d);
+             Scene* mid = scene();
+             d->pushScene(mid);
+             frames(1);
+             d->pushScene(fade(0.5f, scene()));
+             frames(2);
+             return mid;
+         },
+         [](Director* d) { d->popToSceneStackLevel(1); },
+         {kNodeOnExitTransitionDidStart, kNodeOnExit, kNodeOnCleanup}},
+        {"PopToRootATransitionPushedThisFrame",
+         [](Director* d) {
+             run_root(d);
+             d->pushScene(scene());
+             frames(1);
+             Scene* t = fade(0.1f, scene());
+             d->pushScene(t);
+             return t;
+         },
+         [](Director* d) { d->popToRootScene(); },
+         {kNodeOnCleanup}},
+        {"ReplaceAScenePushedThisFrame",
+         [](Director* d) {
+             run_root(d);
+             Scene* s = scene();
+             d->pushScene(s);
+             return s;
+         },
+         [](Director* d) { d->replaceScene(scene()); },
+         {kNodeOnCleanup}},
+        {"ReplaceATransitionPushedThisFrame",
+         [](Director* d) {
+             run_root(d);
+             Scene* t = fade(0.1f, scene());
+             d->pushScene(t);
+             return t;
+         },
+         [](Director* d) { d->replaceScene(scene()); },
+         {kNodeOnCleanup}},
+        {"ReplaceATransitionPopSceneBroughtBack",
+         [](Director* d) {
+             run_root(d);
+             Scene* t = fade(0.1f, scene());
+             d->pushScene(t);
+             d->pushScene(scene());
+             d->popScene();
+             return t;
+         },
+         [](Director* d) { d->replaceScene(scene()); },
+         {kNodeOnCleanup}},
+        {"ReplaceDuringATransitionTheSceneItBringsIn",
+         [](Director* d) {
+             run_root(d);
+             Scene* in = scene();
+             d->replaceScene(fade(0.5f, in));
+             frames(2);
+             return in;
+         },
+         [](Director* d) { d->replaceScene(scene()); },
+         {kNodeOnExitTransitionDidStart, kNodeOnExit, kNodeOnCleanup}},
+        {"ReplaceDuringATransitionTheSceneItLeaves",
+         [](Director* d) {
+             Scene* root = run_root(d);
+             d->replaceScene(fade(0.5f, scene()));
+             frames(2);
+             return root;
+         },
+         [](Director* d) { d->replaceScene(scene()); },
+         {kNodeOnExit, kNodeOnCleanup}},
+        {"PopDuringAPushedTransitionTheSceneItBringsIn",
+         [](Director* d) {
+             run_root(d);
+             Scene* in = scene();
+             d->pushScene(fade(0.5f, in));
+             frames(2);
+             return in;
+         },
+         [](Director* d) { d->popScene(); },
+         {kNodeOnExitTransitionDidStart, kNodeOnExit, kNodeOnCleanup}},
+        {"PushDuringATransitionTheSceneItBringsIn",
+         [](Director* d) {
+             run_root(d);
+             Scene* in = scene();
+             d->replaceScene(fade(0.5f, in));
+             frames(2);
+             return in;
+         },
+         [](Director* d) { d->pushScene(scene()); },
+         {kNodeOnExitTransitionDidStart, kNodeOnExit}},
+        {"PopASceneAPopBroughtBack",
+         [](Director* d) {
+             Scene* root = run_root(d);
+             d->pushScene(scene());
+             frames(1);
+             d->popScene();
+             return root;
+         },
+         [](Director* d) { d->popScene(); },
+         {kNodeOnCleanup}},
+    };
+    return stacks;
+}
+
+struct HandlerAction {
+    const char* name;
+    std::function<void(Director*)> act;
+};
+
+const std::vector<HandlerAction>& handler_actions() {
+    static const std::vector<HandlerAction> actions = {
+        {"Push", [](Director* d) { d->pushScene(scene()); }},
+        {"Pop", [](Director* d) { d->popScene(); }},
+        {"PopTwice",
+         [](Director* d) {
+             d->popScene();
+             d->popScene();
+         }},
+        {"Replace", [](Director* d) { d->replaceScene(scene()); }},
+        {"PopToRoot", [](Director* d) { d->popToRootScene(); }},
+        {"End", [](Director* d) { d->end(); }},
+    };
+    return actions;
+}
+
+}  // namespace
+
+// Which stack, which handler action, which event (outside the anonymous
+// namespace: the test classes that gtest makes derive from types of it).
+struct HandlerCase {
+    size_t stack, action;
+    int event;
+};
+class EngineDirectorSceneHandlers : public testing::TestWithParam<HandlerCase> {};
+
+namespace {
+
+std::vector<HandlerCase> handler_cases() {
+    std::vector<HandlerCase> cases;
+    for (size_t s = 0; s < scene_stacks().size(); ++s)
+        for (int event : scene_stacks()[s].events)
+            for (size_t a = 0; a < handler_actions().size(); ++a) cases.push_back({s, a, event});
+    return cases;
+}
+
+std::string handler_case_name(const testing::TestParamInfo<HandlerCase>& info) {
+    const char* event = info.param.event == kNodeOnExit                     ? "Exit"
+                        : info.param.event == kNodeOnExitTransitionDidStart ? "ExitTransitionStart"
+                                                                            : "Cleanup";
+    return std::string(scene_stacks()[info.param.stack].name) + "_" + event + "_" +
+           handler_actions()[info.param.action].name;
+}
+
+}  // namespace
+
+// A handler of a scene that the director pops, replaces or drops may change
+// the scenes itself: the director holds every such scene until its events
+// are over and the scene it switches to until the switch, so nothing runs
+// on a freed scene, and the stack it leaves is a stack the director runs.
+TEST_P(EngineDirectorSceneHandlers, ChangeTheScenesWhileTheDirectorChangesThem) {
+    const HandlerCase& c = GetParam();
+    HandlerEngine engine;
+    Director* d = Director::getInstance();
+    Scene* subject = scene_stacks()[c.stack].build(d);
+    engine.subject = subject;
+    engine.action = c.event;
+    const HandlerAction& action = handler_actions()[c.action];
+    engine.work = [d, &action] { action.act(d); };
+    // Only the stack holds the scenes now, and the call comes inside a
+    // frame, before that frame's switch, as a game's own calls do.
+    drain();
+    in_a_frame([d, &c] { scene_stacks()[c.stack].call(d); });
+    frames(60);  // every transition is over
+    EXPECT_TRUE(engine.ran) << "the handler never ran";
+    // No scene hears its exit twice without entering in between.
+    std::map<void*, bool> entered;
+    for (const Sent& sent : engine.sent) {
+        if (sent.type != NODE_EVENT) continue;
+        if (sent.action == kNodeOnEnter) entered[sent.object] = true;
+        if (sent.action != kNodeOnExit) continue;
+        EXPECT_TRUE(entered[sent.object]) << "a scene exited twice";
+        entered[sent.object] = false;
+    }
+    if (d->isEnded()) {
+        EXPECT_EQ(d->getRunningScene(), nullptr);
+    } else {
+        ASSERT_NE(d->getRunningScene(), nullptr);
+        EXPECT_TRUE(d->getRunningScene()->isRunning());
+        EXPECT_GE(d->getSceneCount(), 1);
+        EXPECT_EQ(d->getPendingScene(), nullptr);
+        // Only the running scene runs: every other scene that is still
+        // alive has exited.
+        for (const NodeWatch& w : g_scenes) {
+            if (w.get() && w.get() != d->getRunningScene()) {
+                EXPECT_FALSE(w.get()->isRunning()) << "a scene left running";
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, EngineDirectorSceneHandlers, testing::ValuesIn(handler_cases()), handler_case_name);
+
+// A script may call a transition's cleanup itself; a handler of that cleanup
+// that takes the transition from the one node that holds it does not free it
+// while its cleanup runs.
+TEST(EngineDirector, ATransitionIsHeldWhileItsCleanupRuns) {
+    HandlerEngine engine;
+    Director* d = Director::getInstance();
+    run_root(d);
+    Node* holder = Node::create();
+    holder->retain();
+    Scene* t = fade(0.5f, scene());
+    ASSERT_NE(t, nullptr);
+    holder->addChild(t);
+    drain();
+    engine.subject = t;
+    engine.action = kNodeOnCleanup;
+    engine.work = [t] { t->removeFromParent(); };
+    t->cleanup();
+    EXPECT_TRUE(engine.ran);
+    EXPECT_EQ(holder->getChildrenCount(), 0);
+    holder->release();
+}
+
+// A pause menu pushed and popped in the same frame (a double click): the
+// game scene was never left, and goes on running with its scheduled work.
+TEST(EngineDirector, APushAndAPopInOneFrameLeaveTheRunningSceneAsItWas) {
+    RecordingEngine engine;
+    Director* d = Director::getInstance();
+    const struct {
+        const char* what;
+        std::function<void()> pop;
+    } cases[] = {
+        {"popScene", [d] { d->popScene(); }},
+        {"popToRootScene", [d] { d->popToRootScene(); }},
+        {"popToSceneStackLevel", [d] { d->popToSceneStackLevel(1); }},
+    };
+    Scene* game = run_root(d);
+    int ticks = 0;
+    game->schedule([&ticks](float) { ++ticks; }, "tick");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Scene* menu = scene();
+        NodeWatch watch;
+        watch = menu;
+        engine.sent.clear();
+        in_a_frame([d, menu, &c] {
+            d->pushScene(menu);
+            c.pop();
+        });
+        int before = ticks;
+        frames(2);
+        EXPECT_EQ(d->getRunningScene(), game);
+        EXPECT_EQ(d->getSceneCount(), 1);
+        EXPECT_EQ(ticks, before + 2);
+        EXPECT_EQ(engine.nodeActions(game), std::vector<int>{});
+        EXPECT_EQ(watch.get(), nullptr);  // the menu that never came in is gone
+    }
+}
+
+// A quit button pops the pause menu and then the game: the second pop
+// empties the stack and ends the director before the frame's switch.
+TEST(EngineDirector, TwoPopsInAFrameOnTwoScenesEndTheDirector) {
+    RecordingEngine engine;
+    Director* d = Director::getInstance();
+    Scene* game = Scene::create();
+    d->runWithScene(game);
+    frames(1);
+    Scene* pause = Scene::create();
+    d->pushScene(pause);
+    frames(1);
+    NodeWatch gameWatch, pauseWatch;
+    gameWatch = game;
+    pauseWatch = pause;
+    in_a_frame([d] {
+        d->popScene();
+        d->popScene();
+    });
+    EXPECT_TRUE(d->isEnded());
+    frames(2);
+    EXPECT_EQ(d->getRunningScene(), nullptr);
+    EXPECT_EQ(gameWatch.get(), nullptr);
+    EXPECT_EQ(pauseWatch.get(), nullptr);
 }
 
 TEST(EngineLayer, TouchesFromTheViewReachTheLayerScriptHandler) {

@@ -236,13 +236,64 @@ describe('cc.Node', function()
     assert.is_nil(node:getParent())
     local child = cc.Node:create()
     node:addChild(child)
-    child:setParent(nil)
-    assert.is_nil(child:getParent())
     child:setParent(node)
     assert.are.equal(node, child:getParent())
     -- A node can be neither its own parent nor its ancestor's.
     node:setParent(child)
     assert.is_nil(node:getParent())
+  end)
+
+  it('names the one parent that lists it: setParent(nil) on a listed node is refused', function()
+    local scene = cc.Scene:create()
+    local other = cc.Node:create()
+    local child = cc.Node:create()
+    other:retain()
+    child:retain()
+    scene:addChild(other)
+    scene:addChild(child)
+    show(scene)
+    -- Leaving a parent (directly, or from an exit or cleanup handler while a
+    -- removal runs) is removeFromParent's; setParent(nil) and a second
+    -- parent are refused, so the node is never listed twice.
+    local refused = 'Node::setParent: refused, the parent still holds this node as a child (removeFromParent takes it out)'
+    testhost.clear_log()
+    child:setParent(nil)
+    other:addChild(child)
+    assert.are.equal(scene, child:getParent())
+    assert.are.equal(0, other:getChildrenCount())
+    assert.are.same({ refused, 'Node::addChild: refused, the child already has a parent' }, testhost.log())
+    local cases = {
+      { 'removeFromParent', function() child:removeFromParent() end },
+      { 'removeAllChildren', function() scene:removeAllChildren() end },
+    }
+    for _, c in ipairs(cases) do
+      scene:addChild(child)
+      scene:addChild(other)
+      testhost.clear_log()
+      local seen = {}
+      child:registerScriptHandler(function(ev)
+        if ev == 'exit' or ev == 'cleanup' then
+          child:setParent(nil)
+          other:addChild(child)
+          seen[#seen + 1] = ev
+        end
+      end)
+      c[2]()
+      child:unregisterScriptHandler()
+      assert.are.same({ 'exit', 'cleanup' }, seen, c[1])
+      assert.is_nil(child:getParent(), c[1])
+      for _, parent in ipairs({ scene, other }) do
+        for _, n in ipairs(parent:getChildren()) do assert.are_not.equal(child, n, c[1]) end
+      end
+      assert.are.equal(refused, testhost.log()[1], c[1])
+      other:removeFromParent()
+    end
+    -- A node that no parent lists takes nil as it is.
+    testhost.clear_log()
+    child:setParent(nil)
+    assert.are.same({}, testhost.log())
+    other:release()
+    child:release()
   end)
 
   it('raises an error naming the child when it is nil or destroyed, in every form that adds or reorders', function()

@@ -30,6 +30,9 @@
 -- each step no camera may be visiting, a wide stroke or a large label effect
 -- may not cost far more than a thin one, a nil or freed action may not be
 -- run or held without an error, and stopping one may not raise.
+-- Scenes whose exit and cleanup handlers change the scenes while the director
+-- pops to a level, replaces and pops them; and setParent with nil and other
+-- nodes, after which no node may be listed under two parents.
 local th = require 'testhost'
 
 local M = {}
@@ -1363,6 +1366,218 @@ local function tree_handler_step()
   th.step(1)
 end
 
+-- Scenes whose exit, exitTransitionStart and cleanup handlers change the
+-- scenes (push, pop, replace, pop to a level, with and without transitions,
+-- the running scene pushed or put in its own place) while the director pops
+-- to a level, replaces, pops and pushes them, plainly or inside a frame
+-- before its switch, with only the stack holding them. No handler ends the
+-- director or empties its stack.
+local SCENE_EVENTS = { 'exit', 'exitTransitionStart', 'cleanup', 'enter', 'enterTransitionFinish' }
+local scene_with_handler
+
+local function scene_count() return select(3, th.director_state()) end
+
+local function transition_to(scene)
+  local t = pick({ cc.TransitionFade, cc.TransitionCrossFade, cc.TransitionSlideInL, cc.TransitionMoveInB })
+  local tr = t:create(pick({ 0, 0.05, 0.2 }), scene)
+  if tr then harvest(tr) end
+  return tr or scene
+end
+
+local function scene_change(k)
+  local count = scene_count()
+  if k == 1 then
+    director:pushScene(scene_with_handler())
+  elseif k == 2 then
+    if count > 1 then director:popScene() end
+  elseif k == 3 then
+    director:replaceScene(scene_with_handler())
+  elseif k == 4 then
+    director:popToRootScene()
+  elseif k == 5 then
+    if count > 1 then director:popToSceneStackLevel(int(1, count)) end
+  elseif k == 6 then
+    director:replaceScene(transition_to(scene_with_handler()))
+  elseif k == 7 then
+    director:pushScene(transition_to(scene_with_handler()))
+  elseif k == 8 then
+    if count > 2 then
+      director:popScene()
+      director:popScene()
+    end
+  elseif k == 9 then
+    local scene = running()
+    if scene then
+      if chance(0.5) then director:replaceScene(scene) else director:pushScene(scene) end
+    end
+  else
+    collectgarbage('collect')
+  end
+end
+
+scene_with_handler = function()
+  local scene = cc.Scene:create()
+  harvest(scene)
+  if chance(0.7) then
+    local event, k = pick(SCENE_EVENTS), int(1, 10)
+    scene:registerScriptHandler(function(ev)
+      if ev ~= event or handler_depth >= 2 then return end
+      handler_depth = handler_depth + 1
+      pcall(scene_change, k)
+      handler_depth = handler_depth - 1
+    end)
+  end
+  return scene
+end
+
+local SCENE_CALLS = { 'popToRootScene', 'popToSceneStackLevel', 'replaceScene', 'popScene', 'pushScene' }
+
+local function scene_handler_step()
+  note('scenes: handlers change the scenes while the director changes them')
+  pcall(function()
+    if scene_count() > 8 then director:popToRootScene() end
+    for _ = 1, int(1, 3) do
+      local scene = scene_with_handler()
+      if chance(0.3) then scene = transition_to(scene) end
+      if chance(0.7) then director:pushScene(scene) else director:replaceScene(scene) end
+      if chance(0.5) then th.step(1) end
+    end
+    if chance(0.7) then th.drain() end
+    local changes = {}
+    for i = 1, int(1, 3) do changes[i] = int(1, #SCENE_CALLS) end
+    local function change()
+      for _, k in ipairs(changes) do
+        note('scenes: ' .. SCENE_CALLS[k])
+        pcall(function()
+          local count = scene_count()
+          if k == 1 then
+            director:popToRootScene()
+          elseif k == 2 then
+            director:popToSceneStackLevel(int(1, math.max(1, count)))
+          elseif k == 3 then
+            local scene = scene_with_handler()
+            director:replaceScene(chance(0.3) and transition_to(scene) or scene)
+          elseif k == 4 then
+            if count > 1 then director:popScene() end
+          else
+            director:pushScene(scene_with_handler())
+          end
+        end)
+      end
+    end
+    if chance(0.5) then
+      change()
+    else
+      -- Inside a frame, before its scene switch.
+      local scheduler = director:getScheduler()
+      local id
+      id = scheduler:scheduleScriptFunc(function()
+        scheduler:unscheduleScriptEntry(id)
+        change()
+      end, 0, false)
+    end
+  end)
+  local n = int(1, 3)
+  note('frames: ' .. n)
+  th.step(n)
+end
+
+-- setParent with nil, the node's own parent, another node or a child, from
+-- the script and from exit and cleanup handlers while removals run, beside
+-- addChild, removeFromParent and removeAllChildren; a scroll view's inner
+-- container is a protected child. After them no node is listed under two
+-- parents, nor under one it does not name.
+local function listing_violation(nodes)
+  for _, n in ipairs(nodes) do
+    local ok, err = pcall(function()
+      local listedUnder = 0
+      for _, q in ipairs(nodes) do
+        -- A scroll view's children are its inner container's.
+        for _, c in ipairs(q.getInnerContainer and {} or q:getChildren()) do
+          if rawequal(c, n) then
+            listedUnder = listedUnder + 1
+            if not rawequal(n:getParent(), q) then error('a node listed under a parent it does not name', 0) end
+          end
+        end
+      end
+      if listedUnder > 1 then error('a node listed twice', 0) end
+    end)
+    if not ok and type(err) == 'string' and err:find('^a node listed') then return err end
+  end
+end
+
+local function set_parent_step()
+  note('tree: parents set by hand')
+  pcall(function()
+    local scene = running()
+    local top = cc.Node:create()
+    scene:addChild(top)
+    local nodes = { scene, top }
+    for _ = 1, int(2, 5) do
+      local n = chance(0.2) and ccui.ScrollView:create() or cc.Node:create()
+      pick(nodes):addChild(n)
+      nodes[#nodes + 1] = n
+      if n.getInnerContainer then nodes[#nodes + 1] = n:getInnerContainer() end
+    end
+    for _, n in ipairs(nodes) do harvest(n) end
+    local function set(a)
+      local k = int(1, 4)
+      local to = nil
+      if k == 2 then
+        to = pick(nodes)
+      elseif k == 3 then
+        to = a:getParent()
+      elseif k == 4 then
+        to = some_node()
+      end
+      a:setParent(to)
+    end
+    for i = 2, #nodes do
+      if chance(0.4) then
+        local k = int(1, 3)
+        nodes[i]:registerScriptHandler(function(event)
+          if (event ~= 'exit' and event ~= 'cleanup') or handler_depth >= 2 then return end
+          handler_depth = handler_depth + 1
+          pcall(function()
+            local a = pick(nodes)
+            if k == 1 then
+              set(a)
+            elseif k == 2 then
+              set(a)
+              pick(nodes):addChild(a)
+            else
+              pick(nodes):addChild(a)
+            end
+          end)
+          handler_depth = handler_depth - 1
+        end)
+      end
+    end
+    for _ = 1, int(2, 6) do
+      local a = pick(nodes)
+      local k = int(1, 5)
+      pcall(function()
+        if k <= 2 then
+          note('tree: setParent')
+          set(a)
+        elseif k == 3 then
+          note('tree: add under another node')
+          pick(nodes):addChild(a)
+        elseif k == 4 then
+          note('tree: remove from parent')
+          a:removeFromParent()
+        else
+          note('tree: remove all children')
+          a:removeAllChildren()
+        end
+      end)
+    end
+    violation = violation or listing_violation(nodes)
+  end)
+  note('frames: 1')
+  th.step(1)
+end
+
 -- A node takes the body of a node in contact with several others: the body
 -- leaves the world, whose separate handlers run at once and remove the node
 -- that had it (nothing else holds that node), and the next handlers read the
@@ -1972,8 +2187,16 @@ function M.run(seed, count, options)
         -- bounded: one step in 4000.
         effect_step()
       end
-    elseif k <= 550 then
+    elseif k <= 544 then
       call_method()
+    elseif k <= 550 then
+      -- Scene changes from scenes' own handlers; parents set by hand.
+      calls = calls + 1
+      if k <= 547 then
+        scene_handler_step()
+      else
+        set_parent_step()
+      end
     elseif k <= 680 then
       call_static()
     elseif k <= 710 then
