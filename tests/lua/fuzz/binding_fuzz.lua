@@ -1879,7 +1879,8 @@ end
 
 -- Label effects of every kind on every label kind at large fonts and
 -- amounts: a shadow blurred 1e9 px, a glow on a 300 px label, an outline on
--- 1000 px glyphs. Each is bounded by what a frame can afford: the first draw
+-- 1000 px glyphs. Each is bounded by the work one draw of the label may
+-- spend on its glyphs' effects (a multiple of their pixels): the first draw
 -- may cost no more than 25 times that of the same label with a shadow
 -- blurred 4 px, or 15 s of the sanitizer build's CPU (1 s in Release).
 local EFFECTS = {
