@@ -38,7 +38,7 @@ set(GAME_HOST_TEST_COSTS
     studio_tests=8 drawing_test=7 skeleton_fuzz_json=6 window_input_test=6 lua.ccui_new_sweep_spec=5
     bindings_network_test=5 engine_base_test=5 skeleton_fuzz_atlas=5 network_tests=4 physics_tests=4
     lua.cc_assets_manager_spec=4 lua.example_game_spec=3 skeleton_nodes_test=3 engine_2d_tree_test=3
-    engine_2d_test=3 lua.cc_physics_spec=3)
+    engine_2d_test=3 lua.cc_physics_spec=3 label_effects_test=7 window_screenshot_test=5)
 # Sets the COST of a test (called where the test is added) from that table; a
 # shard "<name>.shard<i>of<n>" takes the figure of <name>.
 function(game_host_test_cost test)
