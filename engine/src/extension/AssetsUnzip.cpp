@@ -248,6 +248,22 @@ int openOwnFolder(int dir, const char* name, bool make, const char* madeStep = n
     return openat(dir, name, FOLDER_FLAGS);
 }
 
+// The names a folder (an open descriptor, left open) holds, without "." and
+// "..", read through a duplicate of the descriptor (closed here), so dir
+// stays open.
+std::vector<std::string> namesIn(int dir) {
+    std::vector<std::string> names;
+    int listed = fcntl(dir, F_DUPFD_CLOEXEC, 0);
+    if (DIR* folder = listed >= 0 ? fdopendir(listed) : nullptr) {
+        while (const dirent* e = readdir(folder))
+            if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) names.push_back(e->d_name);
+        closedir(folder);
+    } else if (listed >= 0) {
+        close(listed);
+    }
+    return names;
+}
+
 // Removes name below dir and, when it is a folder, what it holds; a link is
 // removed itself and never followed.
 void removeTreeAt(int dir, const char* name) {
@@ -256,15 +272,7 @@ void removeTreeAt(int dir, const char* name) {
         if (errno == ELOOP || errno == ENOTDIR) unlinkat(dir, name, 0);
         return;
     }
-    std::vector<std::string> names;
-    int listed = fcntl(fd, F_DUPFD_CLOEXEC, 0);
-    if (DIR* folder = listed >= 0 ? fdopendir(listed) : nullptr) {
-        while (const dirent* e = readdir(folder))
-            if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) names.push_back(e->d_name);
-        closedir(folder);
-    } else if (listed >= 0) {
-        close(listed);
-    }
+    std::vector<std::string> names = namesIn(fd);
     for (const std::string& n : names)
         if (unlinkat(fd, n.c_str(), 0) != 0 && (errno == EISDIR || errno == EPERM)) removeTreeAt(fd, n.c_str());
     close(fd);
@@ -622,15 +630,7 @@ void removeAbandonedUpdates(int dir) {
         if (errno == ELOOP || errno == ENOTDIR) unlinkat(dir, UPDATES_NAME, 0);
         return;
     }
-    std::vector<std::string> names;
-    int listed = fcntl(updates, F_DUPFD_CLOEXEC, 0);
-    if (DIR* folder = listed >= 0 ? fdopendir(listed) : nullptr) {
-        while (const dirent* e = readdir(folder))
-            if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) names.push_back(e->d_name);
-        closedir(folder);
-    } else if (listed >= 0) {
-        close(listed);
-    }
+    std::vector<std::string> names = namesIn(updates);
     for (const std::string& n : names) {
         int fd = openat(updates, n.c_str(), FOLDER_FLAGS);
         if (fd < 0) {
