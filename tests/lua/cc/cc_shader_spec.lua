@@ -37,6 +37,18 @@ local function program()
   return cc.GLProgram:createWithByteArrays(VS, FS)
 end
 
+-- The middle pixel of an 8 x 8 node drawn alone into a render texture.
+local function drawn(node)
+  local rt = cc.RenderTexture:create(8, 8)
+  rt:beginWithClear(0, 0, 0, 0)
+  node:visit()
+  rt:endToLua()
+  local image = rt:newImage()
+  local got = { image:getRGB(4, 4, 0), image:getRGB(4, 4, 1), image:getRGB(4, 4, 2), image:getRGB(4, 4, 3) }
+  image:release()
+  return got
+end
+
 describe('count and conversion messages', function()
   it('are exact for every shape', function()
     local p = program()
@@ -241,16 +253,6 @@ void main() { gl_Position = CC_MVPMatrix * a_position; }
     local sprite = cc.Sprite:create()
     sprite:setTextureRect({ x = 0, y = 0, width = 8, height = 8 })
     sprite:setPosition(4, 4)
-    local function drawn()
-      local rt = cc.RenderTexture:create(8, 8)
-      rt:beginWithClear(0, 0, 0, 0)
-      sprite:visit()
-      rt:endToLua()
-      local image = rt:newImage()
-      local got = { image:getRGB(4, 4, 0), image:getRGB(4, 4, 1), image:getRGB(4, 4, 2), image:getRGB(4, 4, 3) }
-      image:release()
-      return got
-    end
     local cache = cc.GLProgramCache:getInstance()
     local steps = {
       { 'the default program', function() end, { 255, 255, 255, 255 } },
@@ -261,7 +263,7 @@ void main() { gl_Position = CC_MVPMatrix * a_position; }
     }
     for _, step in ipairs(steps) do
       step[2]()
-      assert.are.same(step[3], drawn(), step[1])
+      assert.are.same(step[3], drawn(sprite), step[1])
     end
   end)
 
@@ -361,17 +363,6 @@ void main() { gl_FragColor = vec4(0.0, 1.0, 0.0, 1.0) + u_add; }
     s:setTextureRect({ x = 0, y = 0, width = 8, height = 8 })
     s:setPosition(4, 4)
     return s
-  end
-  -- The middle pixel of the node drawn alone.
-  local function drawn(node)
-    local rt = cc.RenderTexture:create(8, 8)
-    rt:beginWithClear(0, 0, 0, 0)
-    node:visit()
-    rt:endToLua()
-    local image = rt:newImage()
-    local got = { image:getRGB(4, 4, 0), image:getRGB(4, 4, 1), image:getRGB(4, 4, 2), image:getRGB(4, 4, 3) }
-    image:release()
-    return got
   end
   local GREEN, YELLOW, WHITE = { 0, 255, 0, 255 }, { 255, 255, 0, 255 }, { 255, 255, 255, 255 }
 
