@@ -1401,7 +1401,6 @@ Unpacking::~Unpacking() {
 }
 
 void Unpacking::endAll() {
-    endBegun.store(true);
     std::vector<Unpacking*> list;
     {
         std::lock_guard<std::mutex> hold(liveMutex());
@@ -1409,6 +1408,7 @@ void Unpacking::endAll() {
     }
     // Every task is told first, so that none goes on placing while another is waited for.
     for (Unpacking* unpacking : list) unpacking->_stop.store(true);
+    endBegun.store(true);  // after the stops: whoever sees it sees them too
     for (Unpacking* unpacking : list) unpacking->end();
 }
 

@@ -211,7 +211,8 @@ public:
     // its files are in place. The end of the main loop runs it
     // (Services::runLoopEndWork), and the process's exit (atexit) again.
     static void endAll();
-    // True once endAll has begun (the step hook's tests wait for it).
+    // True once endAll has told every unpacking to stop (the step hook's
+    // tests wait for it).
     static bool ending();
 
 private:
