@@ -46,6 +46,7 @@ public:
     static HeaderCheck textBeginningWith(char first, const std::string& what);
     // getFileData and getStringFromFile with the header looked at first; *why
     // (when given) says why a file was refused, "" for any other failure.
+    // The string is the text after one leading UTF-8 byte order mark.
     unsigned char* getFileDataOfFormat(const std::string& filename, const char* mode, ssize_t* size,
                                        const HeaderCheck& check, std::string* why) const;
     std::string getStringFromFileOfFormat(const std::string& filename, const HeaderCheck& check,

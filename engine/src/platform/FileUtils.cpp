@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "base/ByteOrderMark.h"
 #include "base/Log.h"
 #include "platform/KVRResEncrypt.h"
 
@@ -196,7 +197,7 @@ FileUtils::HeaderCheck FileUtils::textBeginningWith(char first, const std::strin
     // Blanks a real file may open with before its first character.
     const size_t kLooked = 4096;
     return {kLooked, [first, what](const unsigned char* header, size_t length) -> std::string {
-                size_t at = length >= 3 && header[0] == 0xEF && header[1] == 0xBB && header[2] == 0xBF ? 3 : 0;
+                size_t at = byteOrderMarkLength(header, length);
                 while (at < length &&
                        (header[at] == ' ' || header[at] == '\t' || header[at] == '\n' || header[at] == '\r'))
                     ++at;
@@ -210,7 +211,9 @@ std::string FileUtils::getStringFromFileOfFormat(const std::string& filename, co
     ssize_t size = 0;
     unsigned char* data = readFileData(filename, "rb", &size, &check, why);
     if (!data) return "";
-    std::string s(reinterpret_cast<char*>(data), size_t(size));
+    // The text begins after the byte order mark, as the check looked past it.
+    const size_t mark = byteOrderMarkLength(data, size_t(size));
+    std::string s(reinterpret_cast<char*>(data) + mark, size_t(size) - mark);
     free(data);
     return s;
 }
