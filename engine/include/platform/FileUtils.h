@@ -21,7 +21,9 @@ public:
     bool isDirectoryExist(const std::string& dirPath) const;
     bool isAbsolutePath(const std::string& path) const;
     // The first search path and resolution order under which the file exists
-    // (after the lookup dictionary renames it), else the name unchanged.
+    // (after the lookup dictionary renames it), as an absolute path (a
+    // relative search path is taken from the current directory), else the
+    // name unchanged.
     std::string fullPathForFilename(const std::string& filename) const;
     // The file name beside relativeFile (its directory part), or the name itself when absolute.
     std::string fullPathFromRelativeFile(const std::string& filename, const std::string& relativeFile) const;

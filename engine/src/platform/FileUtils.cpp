@@ -93,9 +93,19 @@ bool FileUtils::isDirectoryExist(const std::string& dirPath) const {
     return false;
 }
 
+// A file found under a relative search path (the default '' among them) is
+// given from the root, so that a game can make a file:// URL of it.
 std::string FileUtils::fullPathForFilename(const std::string& filename) const {
     std::string found = resolve(filename);
-    return found.empty() ? filename : found;
+    if (found.empty()) return filename;
+    if (isAbsolutePath(found)) return found;
+    char cwd[PATH_MAX];
+    if (!getcwd(cwd, sizeof cwd)) return found;
+    size_t from = 0;
+    while (found.compare(from, 2, "./") == 0) from += 2;
+    std::string root = cwd;
+    if (root.back() != '/') root += '/';
+    return root + found.substr(from);
 }
 
 // A file is read up to the size its stat gives, and refused when it then
