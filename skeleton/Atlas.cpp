@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/ByteOrderMark.h"
+
 #include "skeleton/extension.h"
 #include "skeleton/skeleton-engine.h"
 
@@ -291,7 +293,9 @@ Atlas* createAtlasFromFile(const char* path, void* rendererObject) {
 
     int length = 0;
     char* data = readFileData(path, &length);
-    Atlas* atlas = data ? createAtlas(data, length, directory, rendererObject) : nullptr;
+    // The text begins after a byte order mark, which is no part of the first page's name.
+    const int mark = data ? static_cast<int>(cc::byteOrderMarkLength(data, static_cast<size_t>(length))) : 0;
+    Atlas* atlas = data ? createAtlas(data + mark, length - mark, directory, rendererObject) : nullptr;
     SK_FREE(data);
     SK_FREE(directory);
     return atlas;

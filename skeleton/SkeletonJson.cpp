@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/ByteOrderMark.h"
+
 #include "skeleton/Animation.h"
 #include "skeleton/AtlasAttachmentLoader.h"
 #include "skeleton/AttachmentLoader.h"
@@ -781,10 +783,13 @@ SkeletonData* read_file(SkeletonJson* self, const char* path, const BallNames* b
         set_error(self, "Unable to read skeleton file: ", path);
         return nullptr;
     }
-    // The parser needs a terminated text; the file's bytes carry none.
-    char* text = static_cast<char*>(allocate(static_cast<size_t>(length) + 1, __FILE__, __LINE__));
-    memcpy(text, bytes, static_cast<size_t>(length));
-    text[length] = '\0';
+    // The parser needs a terminated text; the file's bytes carry none. The
+    // text begins after a byte order mark.
+    const size_t mark = cc::byteOrderMarkLength(bytes, static_cast<size_t>(length));
+    const size_t textLength = static_cast<size_t>(length) - mark;
+    char* text = static_cast<char*>(allocate(textLength + 1, __FILE__, __LINE__));
+    memcpy(text, bytes + mark, textLength);
+    text[textLength] = '\0';
     SK_FREE(bytes);
     SkeletonData* data = read_skeleton_data(self, text, balls);
     SK_FREE(text);

@@ -3,6 +3,9 @@
 #include <GL/glew.h>
 
 #include <cfloat>
+#include <cstdio>
+#include <cstring>
+#include <string>
 
 #include "base/Log.h"
 #include "director/Director.h"
@@ -31,6 +34,54 @@ namespace skeleton {
 namespace {
 
 const int kRegionTriangles[6] = {0, 1, 2, 2, 3, 0};
+
+// The length of the well-formed UTF-8 sequence of two to four bytes that
+// begins s (of n bytes), or 0: overlong forms, surrogates and values past
+// U+10FFFF are none.
+size_t utf8_sequence(const unsigned char* s, size_t n) {
+    unsigned char low = 0x80, high = 0xBF;
+    size_t length;
+    if (s[0] >= 0xC2 && s[0] <= 0xDF) {
+        length = 2;
+    } else if (s[0] >= 0xE0 && s[0] <= 0xEF) {
+        length = 3;
+        if (s[0] == 0xE0) low = 0xA0;
+        if (s[0] == 0xED) high = 0x9F;
+    } else if (s[0] >= 0xF0 && s[0] <= 0xF4) {
+        length = 4;
+        if (s[0] == 0xF0) low = 0x90;
+        if (s[0] == 0xF4) high = 0x8F;
+    } else {
+        return 0;
+    }
+    if (n < length || s[1] < low || s[1] > high) return 0;
+    for (size_t i = 2; i < length; ++i)
+        if (s[i] < 0x80 || s[i] > 0xBF) return 0;
+    return length;
+}
+
+// A reader's error as one printable log line. The error of a file that is no
+// JSON holds the text from where parsing stopped: the line stops at its first
+// line end, and writes control bytes and bytes that are no UTF-8 as \xNN (a
+// PNG given as a skeleton would print its raw bytes).
+std::string printable_line(const char* text) {
+    std::string line;
+    if (!text) return line;
+    const auto* s = reinterpret_cast<const unsigned char*>(text);
+    const size_t n = strlen(text);
+    for (size_t i = 0; i < n && s[i] != '\n' && s[i] != '\r';) {
+        size_t length = s[i] >= 0x20 && s[i] < 0x7F ? 1 : s[i] >= 0x80 ? utf8_sequence(s + i, n - i) : 0;
+        if (length > 0) {
+            line.append(text + i, length);
+            i += length;
+        } else {
+            char escaped[8];
+            snprintf(escaped, sizeof escaped, "\\x%02x", unsigned(s[i++]));
+            line += escaped;
+        }
+    }
+    return line;
+}
 
 cc::Texture2D* pageTexture(void* regionObject) {
     auto* region = static_cast<AtlasRegion*>(regionObject);
@@ -164,9 +215,10 @@ void SkeletonRenderer::loadFromFile(const std::string& skeletonDataFile, Atlas* 
     // One line per read that left something out: the file refused, or read
     // without an animation the reader discarded (its error is the last one).
     if (!data)
-        cc::log("Skeleton: cannot read %s: %s", skeletonDataFile.c_str(), json->error ? json->error : "");
+        cc::log("Skeleton: cannot read %s: %s", skeletonDataFile.c_str(), printable_line(json->error).c_str());
     else if (json->error)
-        cc::log("Skeleton: %s: an animation was left out: %s", skeletonDataFile.c_str(), json->error);
+        cc::log("Skeleton: %s: an animation was left out: %s", skeletonDataFile.c_str(),
+                printable_line(json->error).c_str());
     SkeletonJson_dispose(json);
     adoptSkeletonData(data, true);
 }

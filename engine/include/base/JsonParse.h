@@ -7,6 +7,10 @@
 #include <cstddef>
 #include <string>
 
+// A JSON file may begin with a byte order mark, which its reader skips before
+// it parses (base/ByteOrderMark.h).
+#include "base/ByteOrderMark.h"
+
 namespace cc {
 namespace json {
 

@@ -21,7 +21,9 @@ public:
     bool isDirectoryExist(const std::string& dirPath) const;
     bool isAbsolutePath(const std::string& path) const;
     // The first search path and resolution order under which the file exists
-    // (after the lookup dictionary renames it), else the name unchanged.
+    // (after the lookup dictionary renames it), as an absolute path (a
+    // relative search path is taken from the current directory), else the
+    // name unchanged.
     std::string fullPathForFilename(const std::string& filename) const;
     // The file name beside relativeFile (its directory part), or the name itself when absolute.
     std::string fullPathFromRelativeFile(const std::string& filename, const std::string& relativeFile) const;
@@ -46,6 +48,7 @@ public:
     static HeaderCheck textBeginningWith(char first, const std::string& what);
     // getFileData and getStringFromFile with the header looked at first; *why
     // (when given) says why a file was refused, "" for any other failure.
+    // The string is the text after one leading UTF-8 byte order mark.
     unsigned char* getFileDataOfFormat(const std::string& filename, const char* mode, ssize_t* size,
                                        const HeaderCheck& check, std::string* why) const;
     std::string getStringFromFileOfFormat(const std::string& filename, const HeaderCheck& check,

@@ -307,7 +307,8 @@ bool Manifest::parse(const std::string& json, const std::string& fileUrl, std::s
     };
     rapidjson::Document doc;
     json::ParseError error;
-    if (!json::parse(doc, json.c_str(), json.size(), error))
+    const size_t mark = byteOrderMarkLength(json.data(), json.size());
+    if (!json::parse(doc, json.c_str() + mark, json.size() - mark, error))
         return refuse("malformed JSON at offset " + std::to_string(error.offset) + ": " + error.message);
     if (!doc.IsObject()) return refuse("the top level must be an object");
     auto text = [&](const char* key) -> std::string {

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "base/ByteOrderMark.h"
 #include "base/Log.h"
 #include "platform/KVRResEncrypt.h"
 
@@ -92,9 +93,19 @@ bool FileUtils::isDirectoryExist(const std::string& dirPath) const {
     return false;
 }
 
+// A file found under a relative search path (the default '' among them) is
+// given from the root, so that a game can make a file:// URL of it.
 std::string FileUtils::fullPathForFilename(const std::string& filename) const {
     std::string found = resolve(filename);
-    return found.empty() ? filename : found;
+    if (found.empty()) return filename;
+    if (isAbsolutePath(found)) return found;
+    char cwd[PATH_MAX];
+    if (!getcwd(cwd, sizeof cwd)) return found;
+    size_t from = 0;
+    while (found.compare(from, 2, "./") == 0) from += 2;
+    std::string root = cwd;
+    if (root.back() != '/') root += '/';
+    return root + found.substr(from);
 }
 
 // A file is read up to the size its stat gives, and refused when it then
@@ -196,7 +207,7 @@ FileUtils::HeaderCheck FileUtils::textBeginningWith(char first, const std::strin
     // Blanks a real file may open with before its first character.
     const size_t kLooked = 4096;
     return {kLooked, [first, what](const unsigned char* header, size_t length) -> std::string {
-                size_t at = length >= 3 && header[0] == 0xEF && header[1] == 0xBB && header[2] == 0xBF ? 3 : 0;
+                size_t at = byteOrderMarkLength(header, length);
                 while (at < length &&
                        (header[at] == ' ' || header[at] == '\t' || header[at] == '\n' || header[at] == '\r'))
                     ++at;
@@ -210,7 +221,9 @@ std::string FileUtils::getStringFromFileOfFormat(const std::string& filename, co
     ssize_t size = 0;
     unsigned char* data = readFileData(filename, "rb", &size, &check, why);
     if (!data) return "";
-    std::string s(reinterpret_cast<char*>(data), size_t(size));
+    // The text begins after the byte order mark, as the check looked past it.
+    const size_t mark = byteOrderMarkLength(data, size_t(size));
+    std::string s(reinterpret_cast<char*>(data) + mark, size_t(size) - mark);
     free(data);
     return s;
 }

@@ -2,11 +2,15 @@
 // property lists.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "base/Log.h"
 #include "platform/FileUtils.h"
@@ -47,6 +51,45 @@ TEST_F(PlatformTest, SearchPathsAndResolutionOrdersResolveInOrder) {
     EXPECT_EQ(fu->fullPathFromRelativeFile("c.png", "/data/ui/menu.plist"), "/data/ui/c.png");
     EXPECT_EQ(fu->fullPathFromRelativeFile("/abs/c.png", "/data/ui/menu.plist"), "/abs/c.png");
     EXPECT_EQ(fu->fullPathFromRelativeFile("c.png", "menu.plist"), "c.png");
+}
+
+// A file found under a relative search path, the default '' among them, has
+// an absolute full path (from the current directory), so a game can make a
+// file:// URL of it; absolute names and search paths stay as they are, and a
+// name found nowhere comes back unchanged.
+TEST_F(PlatformTest, FullPathsOfFilesUnderRelativeSearchPathsAreAbsolute) {
+    write("b.txt", "top");
+    write("sub/b.txt", "sub");
+    write("sub/hd/c.txt", "c");
+    struct WorkIn {
+        char before[PATH_MAX];
+        explicit WorkIn(const std::string& folder) {
+            EXPECT_NE(getcwd(before, sizeof before), nullptr);
+            EXPECT_EQ(chdir(folder.c_str()), 0);
+        }
+        ~WorkIn() { EXPECT_EQ(chdir(before), 0); }
+    } workIn(dir);
+    char here[PATH_MAX];
+    ASSERT_NE(getcwd(here, sizeof here), nullptr);
+    const std::string root = std::string(here) + "/";
+    struct Case {
+        std::vector<std::string> paths;
+        std::string name, expected;
+    };
+    const Case cases[] = {
+        {{""}, "b.txt", root + "b.txt"},
+        {{""}, "sub/hd/c.txt", root + "sub/hd/c.txt"},
+        {{"sub"}, "b.txt", root + "sub/b.txt"},
+        {{"./sub/"}, "b.txt", root + "sub/b.txt"},
+        {{"sub"}, "hd/c.txt", root + "sub/hd/c.txt"},
+        {{"sub", ""}, "missing.txt", "missing.txt"},
+        {{"sub"}, root + "b.txt", root + "b.txt"},
+        {{dir + "sub"}, "b.txt", dir + "sub/b.txt"},
+    };
+    for (const Case& c : cases) {
+        fu->setSearchPaths(c.paths);
+        EXPECT_EQ(fu->fullPathForFilename(c.name), c.expected) << c.paths.front() << " " << c.name;
+    }
 }
 
 TEST_F(PlatformTest, FileOperationsAndTheirRefusals) {

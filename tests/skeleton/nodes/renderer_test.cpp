@@ -2,6 +2,7 @@
 // boxes, world transforms, the growing buffers and the refusals.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 #include "base/Log.h"
@@ -202,8 +203,11 @@ TEST(SkeletonRendererPose, UnreadableFilesGiveAnEmptyNodeAndALogLine) {
 }
 
 // What the reader left out reaches the log once per read, with the file's
-// name: an animation it discarded (bone flips are not read) and a file of a
-// layout it does not read. A file read whole logs nothing.
+// name: an animation it discarded (bone flips are not read), a file of a
+// layout it does not read, and files that are no JSON, whose line stops at
+// the text's first line end and writes control bytes and bytes that are no
+// UTF-8 as \xNN (a PNG's header; a tab and a lone continuation byte beside
+// well-formed two- and three-byte letters). A file read whole logs nothing.
 TEST(SkeletonRendererPose, WhatTheReaderLeavesOutIsLoggedOnceWithTheFile) {
     Pair pair;
     std::string text = sktest::fixtureText("pair.json");
@@ -222,6 +226,9 @@ TEST(SkeletonRendererPose, WhatTheReaderLeavesOutIsLoggedOnceWithTheFile) {
 "animations": { "walk": { "bones": { "root": { "rotate": [ { "time": 0, "angle": 0 } ] } } } }
 })";
     pair.dir.write("later.json", later);
+    pair.dir.write("image.json", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
+    pair.dir.write("text.json", "{\"bones\": [1 2\tx \xc3\xa9\xe2\x82\xac\x80\x7f]}\n\"next line\"");
+    const std::string invalid = "Skeleton: cannot read " + pair.dir.file("image.json") + ": Invalid skeleton JSON: ";
 
     struct Case {
         std::string file;
@@ -237,6 +244,10 @@ TEST(SkeletonRendererPose, WhatTheReaderLeavesOutIsLoggedOnceWithTheFile) {
          "Skeleton: cannot read " + pair.dir.file("later.json") +
              ": Unsupported skeleton layout: skins is not an object keyed by skin name, as the 2.1 layout this "
              "runtime reads has it; the file gives version 3.8.99"},
+        {pair.dir.file("image.json"), false, invalid + "\\x89PNG"},
+        {pair.dir.file("text.json"), false,
+         "Skeleton: cannot read " + pair.dir.file("text.json") +
+             ": Invalid skeleton JSON: 2\\x09x \xc3\xa9\xe2\x82\xac\\x80\\x7f]}"},
     };
     for (const Case& c : cases) {
         cc::LogSink::getInstance()->clear();
@@ -244,7 +255,8 @@ TEST(SkeletonRendererPose, WhatTheReaderLeavesOutIsLoggedOnceWithTheFile) {
         EXPECT_EQ(node->getSkeleton() != nullptr, c.loads) << c.file;
         EXPECT_EQ(logLinesContaining("Skeleton:"), c.line.empty() ? 0 : 1) << c.file;
         if (!c.line.empty()) {
-            EXPECT_EQ(logLinesContaining(c.line), 1) << c.file;
+            const auto& lines = cc::LogSink::getInstance()->lines();
+            EXPECT_EQ(std::count(lines.begin(), lines.end(), c.line), 1) << c.file;
         }
         if (c.loads) {
             EXPECT_NE(node->setAnimation(0, "walk", true), nullptr) << c.file;
