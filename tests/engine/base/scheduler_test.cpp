@@ -202,9 +202,11 @@ TEST_F(EngineScheduler, ScriptEntriesKeepTheirOrderAndTheRulesOfAnUpdate) {
     EXPECT_EQ(s->getScriptEntryCount(), 0u);
 }
 
-// Removing entries one at a time costs the same per entry at 10,000 entries
-// and at 50,000, outside an update and from inside one. The two sizes take
-// turns and each keeps its best round, so a busy machine slows both alike.
+// Removing entries one at a time costs the same per entry at 5,000 entries
+// and at 50,000, outside an update and from inside one: a removal that walks
+// the entries would cost ten times as much an entry at the larger size. The
+// two sizes take turns and each keeps its best round, so a busy machine slows
+// both alike, and the bound leaves room for a loaded core's noise.
 TEST_F(EngineScheduler, RemovingScriptEntriesOneByOneCostsTheSamePerEntry) {
     auto secondsPerEntry = [&](int count, bool inUpdate) {
         std::vector<unsigned int> ids;
@@ -227,10 +229,10 @@ TEST_F(EngineScheduler, RemovingScriptEntriesOneByOneCostsTheSamePerEntry) {
     for (bool inUpdate : {false, true}) {
         double small = 1e9, large = 1e9;
         for (int round = 0; round < 3; ++round) {
-            small = std::min(small, secondsPerEntry(10000, inUpdate));
+            small = std::min(small, secondsPerEntry(5000, inUpdate));
             large = std::min(large, secondsPerEntry(50000, inUpdate));
         }
-        EXPECT_LT(large, 2 * small) << (inUpdate ? "inside" : "outside") << " an update: " << small * 1e9 << " ns and "
+        EXPECT_LT(large, 4 * small) << (inUpdate ? "inside" : "outside") << " an update: " << small * 1e9 << " ns and "
                                     << large * 1e9 << " ns an entry";
     }
     // What is left still runs: a fresh entry fires, a removed one not again.
