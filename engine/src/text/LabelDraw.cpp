@@ -125,13 +125,15 @@ Label::EffectSizes Label::affordedEffects(FontAtlas* font, const std::vector<Pla
     const bool blurred = (_shadowEnabled || _currentEffect == LabelEffect::SHADOW) && _shadowBlurRadius > 0;
     const bool glowing = _currentEffect == LabelEffect::GLOW;
     if (!blurred && !glowing && sizes.outline <= 0) return sizes;
+    std::vector<char32_t> distinct;
+    for (const PlacedGlyph& p : placed) distinct.push_back(p.c);
+    std::sort(distinct.begin(), distinct.end());
+    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
     std::vector<GlyphBox> glyphs;
-    for (const PlacedGlyph& p : placed) {
+    for (char32_t c : distinct) {
         const unsigned char* pixels = nullptr;
         int stride = 0, w = 0, h = 0;
-        auto same = [&](const GlyphBox& g) { return g.c == p.c; };
-        if (std::none_of(glyphs.begin(), glyphs.end(), same) && font->getGlyphCoverage(p.c, &pixels, &stride, &w, &h))
-            glyphs.push_back({p.c, w, h});
+        if (font->getGlyphCoverage(c, &pixels, &stride, &w, &h)) glyphs.push_back({c, w, h});
     }
     long long budget = kEffectOpsPerDraw + kEffectOpsPerGlyph * (long long)glyphs.size();
     for (const GlyphBox& g : glyphs) budget += kEffectOpsPerGlyphPixel * g.w * g.h;
