@@ -241,7 +241,7 @@ private:
     bool _outlineClampLogged = false;
     bool _blurHeldLogged = false, _glowHeldLogged = false, _outlineHeldLogged = false;
     HeldEffect _heldBlur, _heldGlow, _heldOutline;
-    std::vector<std::unique_ptr<QuadCommand>> _glyphCommands;  // one a glyph texture
+    std::vector<std::unique_ptr<QuadCommand>> _glyphCommands;  // one a run of quads of one texture
     std::vector<V3F_C4B_T2F_Quad> _glyphQuads;
 };
 

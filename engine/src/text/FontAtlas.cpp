@@ -1181,9 +1181,11 @@ void mostAlongRow(const unsigned char* padded, int pw, int gw, int gh, int gy, i
             if (v > best) best = v;
         }
         const int sx = edgeX[x], sy = edgeY[x];
-        if (sx >= 0) {
+        const long long ex = gx - sx, ey = gy - sy;
+        // The nearest the site's neighbours can be: none lays anything from the table's end on.
+        const long long nx = ex > 1 ? ex - 1 : ex < -1 ? -ex - 1 : 0, ny = ey > 1 ? ey - 1 : ey < -1 ? -ey - 1 : 0;
+        if (sx >= 0 && nx * nx + ny * ny < last) {
             // The site and its eight neighbours, (ex + i)^2 + (ey + j)^2 apart for i, j in -1 .. 1.
-            const long long ex = gx - sx, ey = gy - sy;
             const long long xx[3] = {(ex + 1) * (ex + 1), ex * ex, (ex - 1) * (ex - 1)};
             const long long yy[3] = {(ey + 1) * (ey + 1), ey * ey, (ey - 1) * (ey - 1)};
             const unsigned char* src = padded + (sy - 1) * pw + sx - 1;
