@@ -1191,7 +1191,8 @@ void mostAlongRow(const unsigned char* padded, int pw, int gw, int gh, int gy, i
             const unsigned char* src = padded + (sy - 1) * pw + sx - 1;
             for (int j = 0; j < 3; ++j, src += pw)
                 for (int i = 0; i < 3; ++i) {
-                    if (!src[i]) continue;
+                    // A fully covered neighbour lays no more than the nearest fully covered pixel.
+                    if (!src[i] || src[i] == 255) continue;
                     const long long d2 = xx[i] + yy[j];
                     v = table[d2 < last ? d2 : last];
                     if (ring) {
