@@ -15,13 +15,20 @@
 // letters with an outline of 1 and of 24. The large cases also give the CPU
 // time (cpu_ms). Beside the plain label, each round drawing both: a 200 px
 // title with its glow (29 px), 120 px letters with a shadow blur of 30, and
-// 2,000 distinct 24 px ideographs with a glow, an outline of 4 and a blur of
-// 130 (CPU ms of each first frame, their ratio, and the effect images' work
-// in pixel operations for each pixel of the glyphs' own images). Run
-// headless from a Release build.
+// 2,000 distinct 24 px ideographs with a glow, an outline of 4 and of 24 and
+// a blur of 130 (CPU ms of each first frame, their ratio, and the effect
+// images' work in pixel operations for each pixel of the glyphs' own
+// images). Later draws beside the plain label: a 4,096 px label of 17
+// distinct letters with a glow, its text set anew before each of 7 draws
+// (CPU ms of all 7, their ratio, the work, and the process's peak resident
+// memory, so run it alone: --benchmark_filter=HugeGlow). Run headless from
+// a Release build.
 #include <GL/glew.h>
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <functional>
@@ -260,6 +267,65 @@ void runBeside(benchmark::State& state, const std::function<Label*()>& make,
     }
 }
 
+// Each round draws the plain label and then the same label with the effect,
+// each on an atlas of its own, `frames` times with its text set anew before
+// each draw (the letters turned by three): the CPU time of all the draws of
+// both, their ratio, the effect images' work for each glyph pixel, and the
+// peak resident memory of the process.
+void runBesideLater(benchmark::State& state, const std::function<Label*()>& make,
+                    const std::function<void(Label*)>& effect, int frames) {
+    if (!setUp()) {
+        state.SkipWithError("no GL context");
+        return;
+    }
+    Director* director = Director::getInstance();
+    double cpu[2] = {0.0, 0.0};
+    long long glyphPixels = 0, effectOps = 0;
+    long rounds = 0;
+    for (auto _ : state) {
+        for (int withEffect = 0; withEffect < 2; ++withEffect) {
+            const FontAtlas::Work before = FontAtlas::getWork();
+            Scene* scene = Scene::create();
+            director->replaceScene(scene);
+            director->drawScene();
+            PoolManager::getInstance()->getCurrentPool()->clear();
+            const std::clock_t cpuStart = std::clock();
+            Label* label = make();
+            if (!label) {
+                state.SkipWithError("the font cannot be read");
+                return;
+            }
+            if (withEffect) effect(label);
+            label->setPosition(480.f, 320.f);
+            scene->addChild(label);
+            std::string text = label->getString();
+            for (int frame = 0; frame < frames; ++frame) {
+                std::rotate(text.begin(), text.begin() + 3, text.end());
+                label->setString(text);
+                director->drawScene();
+            }
+            glFinish();
+            cpu[withEffect] += double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+            if (withEffect) {
+                glyphPixels += FontAtlas::getWork().glyphPixels - before.glyphPixels;
+                effectOps += FontAtlas::getWork().effectOps - before.effectOps;
+            }
+            scene->removeAllChildren();
+            PoolManager::getInstance()->getCurrentPool()->clear();
+        }
+        ++rounds;
+    }
+    if (rounds > 0) {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        state.counters["plain_cpu_ms"] = cpu[0] * 1000.0 / double(rounds);
+        state.counters["effect_cpu_ms"] = cpu[1] * 1000.0 / double(rounds);
+        state.counters["ratio"] = cpu[0] > 0.0 ? cpu[1] / cpu[0] : 0.0;
+        state.counters["ops_per_glyph_px"] = glyphPixels > 0 ? double(effectOps) / double(glyphPixels) : 0.0;
+        state.counters["peak_rss_mb"] = double(usage.ru_maxrss) / 1024.0;
+    }
+}
+
 // Distinct CJK ideographs from U+4E00, in the WenQuanYi font.
 const char* const kCjkFont = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
 std::string ideographs(int count) {
@@ -277,6 +343,7 @@ Label* title(float size) { return Label::createWithTTF(kLetters, kFont, size); }
 Label* manyIdeographs() { return Label::createWithTTF(ideographs(2000), kCjkFont, 24.f); }
 void glow(Label* label) { label->enableGlow(Color4B(0, 255, 0, 255)); }
 void outline4(Label* label) { label->enableOutline(Color4B::RED, 4); }
+void outline24(Label* label) { label->enableOutline(Color4B::RED, 24); }
 void blur(Label* label, int radius) { label->enableShadow(Color4B::RED, Size(4, -4), radius); }
 
 void BM_FallbackRepeatedMissing(benchmark::State& state) { runFallback(state, false); }
@@ -303,8 +370,13 @@ void BM_TitleBlur30At120(benchmark::State& state) {
 }
 void BM_IdeographsGlow(benchmark::State& state) { runBeside(state, manyIdeographs, glow); }
 void BM_IdeographsOutline4(benchmark::State& state) { runBeside(state, manyIdeographs, outline4); }
+void BM_IdeographsOutline24(benchmark::State& state) { runBeside(state, manyIdeographs, outline24); }
 void BM_IdeographsBlur130(benchmark::State& state) {
     runBeside(state, manyIdeographs, [](Label* l) { blur(l, 130); });
+}
+void BM_HugeGlowLaterDraws(benchmark::State& state) {
+    runBesideLater(
+        state, [] { return Label::createWithTTF("ABCDEFGHIJKLMNOPQ", kFont, 4096.f); }, glow, 7);
 }
 
 }  // namespace
@@ -327,5 +399,7 @@ BENCHMARK(BM_TitleGlow200)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_TitleBlur30At120)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_IdeographsGlow)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_IdeographsOutline4)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_IdeographsOutline24)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_IdeographsBlur130)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_HugeGlowLaterDraws)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_MAIN();

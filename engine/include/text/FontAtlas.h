@@ -25,10 +25,12 @@ public:
         float offsetY = 0.f;
     };
 
-    // A bitmap font (text format: info, common, page, char and kerning lines);
-    // null when the file or its page image cannot be read. Shared as TrueType
-    // atlases are: while one of the same file lives it is the one returned,
-    // and it leaves the cache when it is released for the last time.
+    // A bitmap font (text format: info, common, page, char and kerning lines),
+    // each glyph drawn from the page its char line names; null, with a log
+    // line, when the file cannot be read, a glyph lies on a page that no page
+    // line names, or a page image does not load. Shared as TrueType atlases
+    // are: while one of the same file lives it is the one returned (with its
+    // pages), and it leaves the cache when it is released for the last time.
     static FontAtlas* createWithBMFont(const std::string& fntFile, const Vec2& imageOffset);
     // A TrueType font at a pixel size (rounded to whole pixels); null, with a
     // log line naming the file and the reason, when it is missing, FreeType
@@ -61,7 +63,8 @@ public:
     Source getSource() const;
     const std::string& getFontPath() const;
     float getLineHeight() const;
-    // The texture of the first page or of the map; null for TrueType fonts.
+    // The texture of page 0 (bitmap fonts) or of the map; null for TrueType
+    // fonts. A glyph's own page is getGlyphImage's.
     Texture2D* getTexture() const;
     // False for a character the font has no glyph for (TrueType: only those
     // that draw nothing, such as control and zero-width characters).
@@ -77,15 +80,15 @@ public:
     bool getGlyphCoverage(char32_t c, const unsigned char** pixels, int* stride, int* width, int* height) const;
 
     // TrueType: images made from a glyph's image, kept in the glyph pages.
-    // OUTLINE: the glyph stroked by FreeType's stroker with a pen of `size`
-    // pixels and filled, a solid shape `size` pixels wider than the glyph on
-    // every side. GLOW: a halo `size` pixels wide about the glyph, its alpha
-    // falling linearly from the glyph's edge to 0 at `size` pixels. BLUR:
-    // the glyph blurred by a Gaussian of radius `size` pixels. Each is made
-    // at a cost per pixel of its image that does not grow with the size (see
-    // effectWork). A glow or a blur whose image would not fit a page (4096
-    // pixels a side) is made at the largest size that does; `size` in the
-    // image says which.
+    // OUTLINE: the glyph and a solid ring `size` pixels wide about it, its
+    // outer edge smooth. GLOW: a halo `size` pixels wide about the glyph, its
+    // alpha falling linearly from the glyph's edge to 0 at `size` pixels.
+    // BLUR: the glyph blurred by a Gaussian of radius `size` pixels. Each is
+    // made at a cost per pixel of its image that does not grow with the size
+    // (see effectWork); the outline and the glow by one exact distance
+    // transform. An effect whose image would not fit a page (4096 pixels a
+    // side) is made at the largest size that does; `size` in the image says
+    // which.
     enum class Effect { OUTLINE = 0, GLOW = 1, BLUR = 2 };
     static constexpr int kMaxEffectSize = 256;
     struct EffectImage {
@@ -105,8 +108,10 @@ public:
     bool hasEffectImage(char32_t c, Effect effect, int size) const;
     // The most work making the effect image of a glyph image of that size
     // takes, in pixel operations (pixels read or laid, one or two
-    // nanoseconds each in a Release build): a fixed number for each pixel of the effect
-    // image, (glyphWidth + 2 size) x (glyphHeight + 2 size), whatever the size.
+    // nanoseconds each in a Release build, at any size): a fixed number for
+    // each pixel of the effect image, (glyphWidth + 2 size) x (glyphHeight +
+    // 2 size) (an outline's one pixel more on each side), whatever the size,
+    // at the size that fits a page.
     static long long effectWork(Effect effect, int glyphWidth, int glyphHeight, int size);
     // The images made since the process started, over all atlases: the
     // pixels of the glyph images rendered and the work of the effect images
@@ -132,6 +137,8 @@ private:
                                      const std::string& family);
     struct Impl;
     struct Page;
+    struct EffectEntry;
+    static EffectEntry makeEffect(Impl& d, Effect effect, int size, const Rect& glyphRect, const Page& glyphPage);
     static bool rasterize(Impl& d, char32_t c, Rect* out, size_t* pageIndex);
     // Copies a w x h coverage image into the last page with room (or a new one).
     static bool place(Impl& d, const unsigned char* pixels, int pitch, int w, int h, Rect* out, size_t* pageIndex);

@@ -113,8 +113,9 @@ public:
 
     // Lays the text out again and moves the letter sprites handed out.
     void updateContent();
-    // The sprite over letter index (counted in characters); null outside the
-    // text and for line breaks and characters the font lacks.
+    // The sprite over letter index (counted in characters), of its glyph's
+    // texture (the glyph's page) and rectangle there; null outside the text
+    // and for line breaks and characters the font lacks.
     Sprite* getLetter(int letterIndex);
     // The widest line's pen travel: the content width with the line-final
     // spaces that the content size leaves out.
@@ -124,10 +125,11 @@ public:
     FontKind getFontKind() const { return _fontKind; }
 
     // Draws its glyphs in layers: the shadow (blurred by its radius), then the
-    // outline (TrueType and system fonts: the glyphs stroked as solid shapes;
-    // other fonts: eight offset copies) or the glow (TrueType and system
-    // fonts: a halo), then the text; neighbouring quads of one glyph texture
-    // share a command. Then its children; a hidden letter sprite hides its glyph.
+    // outline (TrueType and system fonts: solid rings about the glyphs; other
+    // fonts: eight offset copies) or the glow (TrueType and system fonts: a
+    // halo), then the text; the quads of one layer and one glyph texture (a
+    // page) share a command. Then its children; a hidden letter sprite hides
+    // its glyph.
     void visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) override;
     using Node::visit;
     void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
@@ -144,6 +146,8 @@ private:
         Size size;
     };
     void setFontAtlas(FontAtlas* atlas, FontKind kind);
+    // Moves the letter sprite of letter index onto its glyph.
+    void placeLetter(Sprite* sprite, size_t index);
     // The outline drawn (0 without one), in pixels: the size asked for, at
     // most half the font's own line height (at least 1) and at most 24.
     int drawnOutlineSize() const;
@@ -155,18 +159,49 @@ private:
     // the line height, at least 4 and at most FontAtlas::kMaxEffectSize (a
     // draw may make it less, see affordedEffectSize).
     int glowRadius() const;
-    // A blur or a glow asked of the label, and the size it is drawn at.
+    // A blur, an outline or a glow asked of the label, and the size it is drawn at.
     struct HeldEffect {
-        int asked = -1;  // none yet
-        int drawn = 0;
+        int asked = -1;        // none yet
+        int drawn = 0;         // at most asked
+        bool weighed = false;  // for the label's text and layout
     };
-    // The size a blur (or, with `glow`, a glow) of the label's distinct
-    // glyphs is drawn at: the one asked for while the images a draw makes
-    // cost at most a fixed multiple of the glyphs' own images (and a little
-    // more), else the largest whose images do, for all of them. Kept in
-    // *held until the text, font or layout changes.
-    int affordedEffectSize(FontAtlas* font, const std::vector<char32_t>& glyphs, bool glow, int asked,
-                           HeldEffect* held) const;
+    // The label's distinct glyphs, with their images' sizes, and where each
+    // glyph of its text is drawn (defined where labels draw).
+    struct GlyphBox;
+    struct PlacedGlyph;
+    struct LayeredQuad;
+    struct EffectSizes {
+        int outline = 0, glow = 0, blur = 0;
+    };
+    // The font the label draws with: the system font's file, else its atlas.
+    FontAtlas* drawnFont() const;
+    // The glyphs of the text that draw (their letters shown), in text order.
+    void placeGlyphs(FontAtlas* font, std::vector<PlacedGlyph>* placed) const;
+    // The sizes the label's effects are drawn at: the outline or the glow
+    // first, then the shadow's blur, all held together to one budget of the
+    // label's distinct glyphs (see affordedEffectSize).
+    EffectSizes affordedEffects(FontAtlas* font, const std::vector<PlacedGlyph>& placed);
+    // The size an effect of the label's distinct glyphs is drawn at: the one
+    // asked for while the images not made yet cost at most *budget, else the
+    // largest whose images, all made afresh, do. A size once held stays for
+    // later texts of the same font and ask while their images fit (so
+    // drawing the same glyphs again makes none). What the images not made
+    // yet cost is taken from *budget.
+    int affordedEffectSize(FontAtlas* font, const std::vector<GlyphBox>& glyphs, int effect, int asked,
+                           long long* budget, HeldEffect* held) const;
+    // The layers, back to front, each grouped by texture: the shadow, the
+    // outline or the glow, the text.
+    void addLayers(FontAtlas* font, const std::vector<PlacedGlyph>& placed, std::vector<LayeredQuad>* quads);
+    // One quad for each glyph's effect image (with orGlyph, the glyph itself
+    // where its image cannot be made); the least size a glyph's image was
+    // made at (kMaxEffectSize + 1 when none was asked for).
+    int addEffectImages(FontAtlas* font, const std::vector<PlacedGlyph>& placed, int effect, int size,
+                        const Vec2& shift, const Color4B& color, std::vector<LayeredQuad>* quads,
+                        bool orGlyph = false) const;
+    // Says once, with *logged, that an effect is drawn smaller than asked.
+    void reportHeld(bool* logged, const char* what, int shown, int asked, int drawn) const;
+    // One command for each run of quads of one texture.
+    void queueGlyphCommands(Renderer* renderer, const Mat4& transform, const std::vector<LayeredQuad>& quads);
     // Whether everything the label draws lies outside the renderer's view.
     bool isOffScreen(Renderer* renderer, const Mat4& transform, FontAtlas* font) const;
     void setSystemSource();
@@ -204,9 +239,9 @@ private:
     float _additionalKerning = 0.f;
     bool _clipEnabled = false;
     bool _outlineClampLogged = false;
-    bool _blurHeldLogged = false, _glowHeldLogged = false;
-    mutable HeldEffect _heldBlur, _heldGlow;
-    std::vector<std::unique_ptr<QuadCommand>> _glyphCommands;  // one a glyph texture
+    bool _blurHeldLogged = false, _glowHeldLogged = false, _outlineHeldLogged = false;
+    HeldEffect _heldBlur, _heldGlow, _heldOutline;
+    std::vector<std::unique_ptr<QuadCommand>> _glyphCommands;  // one a run of quads of one texture
     std::vector<V3F_C4B_T2F_Quad> _glyphQuads;
 };
 

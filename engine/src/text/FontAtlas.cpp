@@ -4,8 +4,6 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_SIZES_H
-#include FT_GLYPH_H
-#include FT_STROKER_H
 #include <fontconfig/fontconfig.h>
 #ifdef __SANITIZE_ADDRESS__
 #include <sanitizer/lsan_interface.h>
@@ -124,7 +122,7 @@ std::map<std::string, FontAtlas*>& ttfAtlases() {
 }
 
 // Bitmap-font atlases alive, by the font file's full path: labels of one
-// file share one parsed font and its page.
+// file share one parsed font and its pages.
 std::map<std::string, FontAtlas*>& bmfontAtlases() {
     static auto& atlases = *new std::map<std::string, FontAtlas*>();
     return atlases;
@@ -223,14 +221,25 @@ struct FontAtlas::Page {
     Texture2D* texture = nullptr;
 };
 
+// An effect image made from a glyph: where it lies in the glyph pages.
+struct FontAtlas::EffectEntry {
+    Rect rect;
+    size_t page = 0;
+    int dx = 0, dy = 0;
+    int size = 0;  // the size it was made at
+};
+
 struct FontAtlas::Impl {
     Source source = Source::BMFONT;
     std::string path;
     float lineHeight = 0.f;
     Texture2D* texture = nullptr;
-    // Bitmap fonts: glyphs and kerning pairs.
+    // Bitmap fonts: glyphs and kerning pairs, the page images (held) by
+    // their ids, and the page of each glyph.
     std::map<char32_t, Glyph> glyphs;
     std::map<std::pair<char32_t, char32_t>, float> kerning;
+    std::map<long, Texture2D*> bitmapPages;
+    std::map<char32_t, Texture2D*> bitmapPageOf;
     // TrueType: a size on the shared face, glyphs measured on demand.
     FontFace* face = nullptr;
     FT_Size size = nullptr;
@@ -262,16 +271,8 @@ struct FontAtlas::Impl {
     // TrueType: rendered glyphs packed in rows into A8 pages.
     std::vector<Page> pages;
     std::map<char32_t, size_t> pageOf;
-    // TrueType: the bitmap's left and top from the pen of each rendered glyph.
-    std::map<char32_t, std::pair<int, int>> bearing;
     // TrueType: effect images by effect, size and character (an empty
     // rectangle for one that could not be made).
-    struct EffectEntry {
-        Rect rect;
-        size_t page = 0;
-        int dx = 0, dy = 0;
-        int size = 0;  // the size it was made at
-    };
     std::map<std::tuple<int, int, char32_t>, EffectEntry> effects;
 
     // Makes the face draw at this atlas's size.
@@ -290,6 +291,7 @@ struct FontAtlas::Impl {
         }
         for (Page& page : pages)
             if (page.texture) page.texture->release();
+        for (auto& page : bitmapPages) page.second->release();
         if (!cacheKey.empty()) {
             auto& atlases = source == Source::BMFONT ? bmfontAtlases() : ttfAtlases();
             auto it = atlases.find(cacheKey);
@@ -304,22 +306,80 @@ struct FontAtlas::Impl {
 FontAtlas::FontAtlas() : _impl(new Impl()) {}
 FontAtlas::~FontAtlas() = default;
 
-FontAtlas* FontAtlas::createWithBMFont(const std::string& fntFile, const Vec2& imageOffset) {
-    (void)imageOffset;  // moves the glyph rectangles within the page; layout is unchanged
-    if (fntFile.empty()) {
-        log("Label: cannot load a bitmap font: no file name");
-        return nullptr;
+namespace {
+
+// What the text form of a bitmap font gives: its glyphs, their rectangles
+// and pages, the kerning pairs, and the page images by the ids the file
+// gives them (relative to the font file's folder).
+struct BitmapFontText {
+    bool sawCommon = false;
+    float lineHeight = 0.f;
+    std::map<char32_t, FontAtlas::Glyph> glyphs;
+    std::map<char32_t, Rect> rects;
+    std::map<char32_t, long> pageOf;
+    std::map<std::pair<char32_t, char32_t>, float> kerning;
+    std::map<long, std::string> pageFiles;
+};
+
+void readBitmapChar(const std::map<std::string, std::string>& pairs, BitmapFontText* font) {
+    const long id = intOf(pairs, "id", -1);
+    if (id < 0) return;
+    const char32_t c = static_cast<char32_t>(id);
+    FontAtlas::Glyph g;
+    g.width = static_cast<float>(intOf(pairs, "width"));
+    g.height = static_cast<float>(intOf(pairs, "height"));
+    g.offsetX = static_cast<float>(intOf(pairs, "xoffset"));
+    g.offsetY = static_cast<float>(intOf(pairs, "yoffset"));
+    g.advance = static_cast<float>(intOf(pairs, "xadvance"));
+    font->glyphs[c] = g;
+    font->rects[c] = Rect(float(intOf(pairs, "x")), float(intOf(pairs, "y")), g.width, g.height);
+    font->pageOf[c] = intOf(pairs, "page", 0);
+}
+
+BitmapFontText readBitmapFontText(const std::string& text) {
+    BitmapFontText font;
+    std::istringstream lines(text);
+    std::string line, tag;
+    while (std::getline(lines, line)) {
+        auto pairs = fntPairs(line, &tag);
+        if (tag == "common") {
+            font.lineHeight = static_cast<float>(intOf(pairs, "lineHeight"));
+            font.sawCommon = true;
+        } else if (tag == "page") {
+            const long id = intOf(pairs, "id", -1);
+            if (id >= 0 && pairs.count("file")) font.pageFiles[id] = pairs["file"];
+        } else if (tag == "char") {
+            readBitmapChar(pairs, &font);
+        } else if (tag == "kerning") {
+            long first = intOf(pairs, "first", -1), second = intOf(pairs, "second", -1);
+            if (first >= 0 && second >= 0)
+                font.kerning[{static_cast<char32_t>(first), static_cast<char32_t>(second)}] = static_cast<float>(
+                    intOf(pairs, "amount"));
+        }
     }
+    return font;
+}
+
+// Why the font's text cannot be a font (empty when it can): no "common"
+// line, no page 0, or a glyph on a page that no "page" line names.
+std::string bitmapFontFault(const BitmapFontText& font) {
+    if (!font.sawCommon) return "no \"common\" line";
+    if (!font.pageFiles.count(0)) return "no \"page id=0\" line";
+    for (const auto& glyph : font.pageOf)
+        if (!font.pageFiles.count(glyph.second))
+            return "the glyph " + std::to_string(long(glyph.first)) + " lies on page " + std::to_string(glyph.second) +
+                   ", which no \"page\" line names";
+    return std::string();
+}
+
+// The text of a bitmap font file, or empty after one line saying why not.
+std::string bitmapFontFile(const std::string& fntFile, const std::string& fullPath) {
     FileUtils* files = FileUtils::getInstance();
-    const std::string fullPath = files->fullPathForFilename(fntFile);
-    auto& atlases = bmfontAtlases();
-    auto found = fullPath.empty() ? atlases.end() : atlases.find(fullPath);
-    if (found != atlases.end()) return found->second;
     std::string text = fullPath.empty() ? std::string() : files->getStringFromFile(fullPath);
     if (text.empty()) {
         log("Label: cannot load the bitmap font '%s': %s", fntFile.c_str(),
             fullPath.empty() || !files->isFileExist(fullPath) ? "not found" : "it is empty or cannot be read");
-        return nullptr;
+        return text;
     }
     // Generators also write the XML form (their default) and the binary form
     // ("BMF" and a version byte); only the text form is read.
@@ -331,56 +391,53 @@ FontAtlas* FontAtlas::createWithBMFont(const std::string& fntFile, const Vec2& i
     if (form) {
         log("Label: cannot load the bitmap font '%s': the %s form of bitmap fonts is not read, only the text form",
             fntFile.c_str(), form);
+        text.clear();
+    }
+    return text;
+}
+
+}  // namespace
+
+FontAtlas* FontAtlas::createWithBMFont(const std::string& fntFile, const Vec2& imageOffset) {
+    (void)imageOffset;  // moves the glyph rectangles within the page; layout is unchanged
+    if (fntFile.empty()) {
+        log("Label: cannot load a bitmap font: no file name");
+        return nullptr;
+    }
+    const std::string fullPath = FileUtils::getInstance()->fullPathForFilename(fntFile);
+    auto& atlases = bmfontAtlases();
+    auto found = fullPath.empty() ? atlases.end() : atlases.find(fullPath);
+    if (found != atlases.end()) return found->second;
+    const std::string text = bitmapFontFile(fntFile, fullPath);
+    if (text.empty()) return nullptr;
+    BitmapFontText font = readBitmapFontText(text);
+    const std::string fault = bitmapFontFault(font);
+    if (!fault.empty()) {
+        log("Label: cannot load the bitmap font '%s': format not supported (%s)", fntFile.c_str(), fault.c_str());
         return nullptr;
     }
     auto* atlas = new FontAtlas();
     Impl& d = *atlas->_impl;
     d.source = Source::BMFONT;
     d.path = fntFile;
-    std::string pagePath;
-    bool sawCommon = false;
-    std::istringstream lines(text);
-    std::string line, tag;
-    while (std::getline(lines, line)) {
-        auto pairs = fntPairs(line, &tag);
-        if (tag == "common") {
-            d.lineHeight = static_cast<float>(intOf(pairs, "lineHeight"));
-            sawCommon = true;
-        } else if (tag == "page") {
-            if (intOf(pairs, "id", -1) == 0 && pairs.count("file")) pagePath = pairs["file"];
-        } else if (tag == "char") {
-            long id = intOf(pairs, "id", -1);
-            if (id < 0) continue;
-            Glyph g;
-            g.width = static_cast<float>(intOf(pairs, "width"));
-            g.height = static_cast<float>(intOf(pairs, "height"));
-            g.offsetX = static_cast<float>(intOf(pairs, "xoffset"));
-            g.offsetY = static_cast<float>(intOf(pairs, "yoffset"));
-            g.advance = static_cast<float>(intOf(pairs, "xadvance"));
-            d.glyphs[static_cast<char32_t>(id)] = g;
-            d.rects[static_cast<char32_t>(id)] = Rect(float(intOf(pairs, "x")), float(intOf(pairs, "y")), g.width,
-                                                      g.height);
-        } else if (tag == "kerning") {
-            long first = intOf(pairs, "first", -1), second = intOf(pairs, "second", -1);
-            if (first >= 0 && second >= 0)
-                d.kerning[{static_cast<char32_t>(first), static_cast<char32_t>(second)}] = static_cast<float>(
-                    intOf(pairs, "amount"));
+    d.lineHeight = font.lineHeight;
+    // Every page the file names must load; the texture cache's line names
+    // the page image that does not, and why.
+    for (const auto& page : font.pageFiles) {
+        Texture2D* texture = TextureCache::getInstance()->addImage(folderOf(fullPath) + page.second);
+        if (!texture) {
+            delete atlas;
+            return nullptr;
         }
+        texture->retain();
+        d.bitmapPages[page.first] = texture;
     }
-    if (!sawCommon || pagePath.empty()) {
-        log("Label: cannot load the bitmap font '%s': format not supported (no %s line)", fntFile.c_str(),
-            !sawCommon ? "\"common\"" : "\"page id=0\"");
-        delete atlas;
-        return nullptr;
-    }
-    // The texture cache's line names the page image and why it does not load.
-    Texture2D* page = TextureCache::getInstance()->addImage(folderOf(fullPath) + pagePath);
-    if (!page) {
-        delete atlas;
-        return nullptr;
-    }
-    page->retain();
-    d.texture = page;
+    d.texture = d.bitmapPages[0];
+    d.texture->retain();
+    for (const auto& glyph : font.pageOf) d.bitmapPageOf[glyph.first] = d.bitmapPages[glyph.second];
+    d.glyphs = std::move(font.glyphs);
+    d.rects = std::move(font.rects);
+    d.kerning = std::move(font.kerning);
     d.cacheKey = fullPath;
     atlases[fullPath] = atlas;
     atlas->autorelease();
@@ -712,8 +769,9 @@ bool FontAtlas::getGlyphImage(char32_t c, Texture2D** texture, Rect* rect) const
     switch (d.source) {
         case Source::BMFONT: {
             auto it = d.rects.find(c);
-            if (it == d.rects.end() || !d.texture) return false;
-            *texture = d.texture;
+            auto page = d.bitmapPageOf.find(c);
+            if (it == d.rects.end() || page == d.bitmapPageOf.end()) return false;
+            *texture = page->second;
             *rect = it->second;
             return true;
         }
@@ -775,7 +833,6 @@ bool FontAtlas::rasterize(Impl& d, char32_t c, Rect* out, size_t* pageIndex) {
     const FT_Bitmap& bitmap = face->glyph->bitmap;
     if (!place(d, bitmap.buffer, bitmap.pitch, int(bitmap.width), int(bitmap.rows), out, pageIndex)) return false;
     workDone().glyphPixels += (long long)bitmap.width * (long long)bitmap.rows;
-    d.bearing[c] = {face->glyph->bitmap_left, face->glyph->bitmap_top};
     return true;
 }
 
@@ -821,121 +878,6 @@ struct Coverage {
     std::vector<unsigned char> pixels;
     int w = 0, h = 0, dx = 0, dy = 0;
 };
-
-// Sets to 255 each pixel of a w x h image whose distance to a marked pixel
-// of `seeds` (one byte a pixel, nonzero marked) is at most size - 1/2: the
-// disc of that radius about every marked pixel. Its work is a few steps a
-// pixel whatever the size: each column's distance to its nearest marked
-// pixel first (held at size + 1, beyond which no pixel is reached), then
-// along each row the lower envelope of the parabolas (x - x')^2 + g(x')^2,
-// which gives each pixel its least squared distance exactly. Whole squared
-// distances within (size - 1/2)^2 are those up to size^2 - size.
-void fillWithin(const std::vector<unsigned char>& seeds, int w, int h, int size, std::vector<unsigned char>* out) {
-    if (w <= 0 || h <= 0 || size < 1) return;
-    const int held = size + 1;
-    std::vector<int> down(size_t(w) * size_t(h));
-    for (int x = 0; x < w; ++x) {
-        int run = held;
-        for (int y = 0; y < h; ++y) {
-            const size_t i = size_t(y) * size_t(w) + size_t(x);
-            run = seeds[i] ? 0 : std::min(held, run + 1);
-            down[i] = run;
-        }
-        run = held;
-        for (int y = h - 1; y >= 0; --y) {
-            const size_t i = size_t(y) * size_t(w) + size_t(x);
-            run = seeds[i] ? 0 : std::min(held, run + 1);
-            down[i] = std::min(down[i], run);
-        }
-    }
-    const long long most = (long long)size * size - size;
-    std::vector<int> apex(static_cast<size_t>(w));         // the parabolas of the envelope, by their x
-    std::vector<double> from(static_cast<size_t>(w) + 1);  // where each starts to be the lowest
-    const double infinity = std::numeric_limits<double>::infinity();
-    for (int y = 0; y < h; ++y) {
-        const int* g = &down[size_t(y) * size_t(w)];
-        auto lift = [&](int x) { return (long long)g[x] * g[x] + (long long)x * x; };
-        int k = 0;
-        apex[0] = 0;
-        from[0] = -infinity;
-        from[1] = infinity;
-        for (int q = 1; q < w; ++q) {
-            double cross = double(lift(q) - lift(apex[size_t(k)])) / double(2 * (q - apex[size_t(k)]));
-            while (cross <= from[size_t(k)]) {
-                --k;
-                cross = double(lift(q) - lift(apex[size_t(k)])) / double(2 * (q - apex[size_t(k)]));
-            }
-            ++k;
-            apex[size_t(k)] = q;
-            from[size_t(k)] = cross;
-            from[size_t(k) + 1] = infinity;
-        }
-        k = 0;
-        unsigned char* row = &(*out)[size_t(y) * size_t(w)];
-        for (int q = 0; q < w; ++q) {
-            while (from[size_t(k) + 1] < double(q)) ++k;
-            const long long dx = q - apex[size_t(k)], dy = g[apex[size_t(k)]];
-            if (dx * dx + dy * dy <= most) row[q] = 255;
-        }
-    }
-}
-
-// The glyph's outline stroked with a round pen of `size` pixels (its edge
-// drawn smooth by FreeType), joined with the glyph itself and with the disc
-// of radius size - 1/2 around each pixel the glyph covers at least half: the
-// stroker's band leaves holes where the bands of neighbouring contours overlap
-// with opposite windings (in counters narrower than the pen), and the discs
-// fill them, so that the shape is solid from its middle to the stroke's edge.
-bool strokedGlyph(FT_Face face, FT_UInt index, int size, int left, int top, const unsigned char* glyph, int stride,
-                  int gw, int gh, Coverage* out) {
-    if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) != 0 || face->glyph->format != FT_GLYPH_FORMAT_OUTLINE)
-        return false;
-    FT_Glyph shape = nullptr;
-    if (FT_Get_Glyph(face->glyph, &shape) != 0) return false;
-    FT_Stroker stroker = nullptr;
-    bool made = false;
-    if (FT_Stroker_New(freetype(), &stroker) == 0) {
-        FT_Stroker_Set(stroker, FT_Fixed(size) * 64, FT_STROKER_LINECAP_ROUND, FT_STROKER_LINEJOIN_ROUND, 0);
-        if (FT_Glyph_Stroke(&shape, stroker, 1) == 0 &&
-            FT_Glyph_To_Bitmap(&shape, FT_RENDER_MODE_NORMAL, nullptr, 1) == 0) {
-            auto* bitmapGlyph = reinterpret_cast<FT_BitmapGlyph>(shape);
-            const FT_Bitmap& bitmap = bitmapGlyph->bitmap;
-            // The stroke's box joined with the glyph's, so the glyph always fits.
-            int sl = bitmapGlyph->left, st = bitmapGlyph->top;
-            int sw = int(bitmap.width), sh = int(bitmap.rows);
-            int x0 = std::min(sl, left), y0 = std::max(st, top);
-            int x1 = std::max(sl + sw, left + gw), y1 = std::min(st - sh, top - gh);
-            out->w = x1 - x0;
-            out->h = y0 - y1;
-            out->dx = x0 - left;
-            out->dy = top - y0;
-            if (out->w > 0 && out->h > 0 && out->w <= kMaxPageSide && out->h <= kMaxPageSide) {
-                out->pixels.assign(size_t(out->w) * size_t(out->h), 0);
-                for (int row = 0; row < sh; ++row) {
-                    const unsigned char* src = bitmap.buffer + (bitmap.pitch >= 0 ? row * bitmap.pitch
-                                                                                  : (sh - 1 - row) * -bitmap.pitch);
-                    unsigned char* dst = &out->pixels[size_t(y0 - st + row) * size_t(out->w) + size_t(sl - x0)];
-                    memcpy(dst, src, size_t(sw));
-                }
-                for (int row = 0; row < gh; ++row) {
-                    unsigned char* dst = &out->pixels[size_t(-out->dy + row) * size_t(out->w) + size_t(-out->dx)];
-                    for (int col = 0; col < gw; ++col) dst[col] = std::max(dst[col], glyph[row * stride + col]);
-                }
-                // Pixels within size - 1/2 of one the glyph covers at least half.
-                std::vector<unsigned char> seeds(out->pixels.size(), 0);
-                for (int row = 0; row < gh; ++row)
-                    for (int col = 0; col < gw; ++col)
-                        if (glyph[row * stride + col] >= 128)
-                            seeds[size_t(row - out->dy) * size_t(out->w) + size_t(col - out->dx)] = 1;
-                fillWithin(seeds, out->w, out->h, size, &out->pixels);
-                made = true;
-            }
-        }
-        FT_Stroker_Done(stroker);
-    }
-    FT_Done_Glyph(shape);
-    return made;
-}
 
 // Whether every pixel beside (x, y) in the glyph covers at least as much:
 // then, at each other pixel, one of them is nearer and lays as strong a halo.
@@ -1069,29 +1011,216 @@ struct Envelope {
     }
 };
 
-// The same halo made by distance transforms, its work a few steps a pixel
-// of the image whatever the size. A pixel's halo comes from the glyph pixel
-// q that gives the most, a_q (1 - d / size). Two exact transforms name the
-// likeliest: the pixel nearest among those the glyph covers fully, and the
-// one least in d^2 + e^2, where e = size (1 - a_q / 255) is how far off a
-// fully covered pixel giving the same at q lies (so partly covered edges
-// count as fully covered pixels moved out). The pixel takes the most of
-// both, of the neighbours of the second (along the edge, where the two
-// measures part) and of its own coverage. It differs from the halo laid
-// halo by halo by a few steps of 255 at some pixels beside partly covered
-// edges, and agrees everywhere else.
-void glowByTransforms(const unsigned char* glyph, int stride, int gw, int gh, int size, Coverage* out) {
-    const int w = gw + 2 * size, h = gh + 2 * size;
+// What Envelope::lowest gives when every value is 0: for each q in 0 .. n -
+// 1, the k whose at[k] is nearest q (the sites ascending; -1 everywhere when
+// there are none). A walk along the sites, without the envelope's divisions.
+void nearestAlong(const int* at, int count, int n, int* out) {
+    if (count <= 0) {
+        std::fill(out, out + n, -1);
+        return;
+    }
+    int k = 0;
+    for (int q = 0; q < n; ++q) {
+        while (k + 1 < count && at[k + 1] - q <= q - at[k]) ++k;
+        out[q] = k;
+    }
+}
+
+// The nearest sites of an image's pixels among a glyph's pixels, by exact
+// distance transforms: each pixel of the image (the glyph grown by `margin`
+// on every side) is given the site q least in d^2 + e_q^2, d its distance
+// to q. The sites are the glyph's fully covered pixels (e = 0), or all its
+// covered pixels with e = reach (1 - a_q / 255): how far off a fully covered
+// pixel that gives as much would lie, so that partly covered edges count as
+// fully covered pixels moved out. Its work is a few steps a pixel whatever
+// the margin: along each glyph column first, for every row of the image,
+// then along each row of the image as it is asked for.
+class NearestSites {
+public:
+    NearestSites(const unsigned char* glyph, int stride, int gw, int gh, int margin, bool fullOnly, float reach);
+    // Row y's sites: for each column x of the image, the site's column and
+    // row in the glyph (-1 for none: the glyph has no site).
+    void row(int y, int* xs, int* ys);
+
+private:
+    void columns();
+    const unsigned char* _glyph;
+    int _stride, _gw, _gh, _w, _h, _margin;
+    bool _fullOnly;
+    float _reach;
+    // For each row of the image and each glyph column: that column's nearest
+    // site, its row in the glyph (-1 for none; pages are at most 4096 high).
+    std::vector<short> _rows;
+    std::vector<int> _withSites, _places;  // the glyph columns with a site, and their columns in the image
+    Envelope _envelope;
+    std::vector<float> _lineValues;
+    std::vector<int> _lowest;
+};
+
+NearestSites::NearestSites(const unsigned char* glyph, int stride, int gw, int gh, int margin, bool fullOnly,
+                           float reach)
+    : _glyph(glyph),
+      _stride(stride),
+      _gw(gw),
+      _gh(gh),
+      _w(gw + 2 * margin),
+      _h(gh + 2 * margin),
+      _margin(margin),
+      _fullOnly(fullOnly),
+      _reach(reach) {
+    _rows.assign(size_t(gw) * size_t(_h), -1);
+    columns();
+    // A column with a site at one row has one at every row.
+    for (int col = 0; col < gw; ++col)
+        if (_rows[size_t(col)] >= 0) {
+            _withSites.push_back(col);
+            _places.push_back(col + margin);
+        }
+    _lineValues.resize(_withSites.size());
+    _lowest.resize(size_t(_w));
+}
+
+// The transform along the glyph's columns. They are worked in blocks of a
+// cache line, read and written a row at a time, so that a large glyph is
+// read and its results written in runs (a column at a time would touch a
+// new cache line at each row).
+void NearestSites::columns() {
+    const int kBlock = 64;
+    std::vector<int> siteRows(size_t(kBlock) * size_t(_gh)), siteCounts(kBlock), lows(static_cast<size_t>(_h));
+    std::vector<float> siteValues(siteRows.size());
+    std::vector<short> blockRows(size_t(kBlock) * size_t(_h));
+    int *sites = siteRows.data(), *counts = siteCounts.data(), *lowest = lows.data();
+    float* values = siteValues.data();
+    short *block = blockRows.data(), *rows = _rows.data();
+    for (int first = 0; first < _gw; first += kBlock) {
+        const int n = std::min(kBlock, _gw - first);
+        std::fill(counts, counts + kBlock, 0);
+        for (int row = 0; row < _gh; ++row) {
+            const unsigned char* src = _glyph + row * _stride + first;
+            for (int b = 0; b < n; ++b) {
+                const unsigned a = src[b];
+                if (_fullOnly ? a != 255 : a == 0) continue;
+                const float e = _reach * (1.f - float(a) / 255.f);
+                const int k = b * _gh + counts[b]++;
+                sites[k] = row + _margin;
+                values[k] = _fullOnly ? 0.f : e * e;
+            }
+        }
+        for (int b = 0; b < n; ++b) {
+            const int* at = sites + b * _gh;
+            if (_fullOnly) {
+                nearestAlong(at, counts[b], _h, lowest);
+            } else {
+                _envelope.lowest(at, values + b * _gh, counts[b], _h, lowest);
+            }
+            short* rowOut = block + b * _h;
+            for (int y = 0; y < _h; ++y) rowOut[y] = short(lowest[y] < 0 ? -1 : at[lowest[y]] - _margin);
+        }
+        for (int y = 0; y < _h; ++y) {
+            short* dst = rows + size_t(y) * size_t(_gw) + size_t(first);
+            for (int b = 0; b < n; ++b) dst[b] = block[b * _h + y];
+        }
+    }
+}
+
+void NearestSites::row(int y, int* xs, int* ys) {
+    const short* rows = _rows.data() + size_t(y) * size_t(_gw);
+    const int count = int(_withSites.size());
+    const int* with = _withSites.data();
+    const int gy = y - _margin;
+    float* values = _lineValues.data();
+    for (int k = 0; k < count; ++k) {
+        const int col = with[k], site = rows[col];
+        const float dy = float(gy - site), e = _reach * (1.f - float(_glyph[site * _stride + col]) / 255.f);
+        values[k] = (_fullOnly ? 0.f : e * e) + dy * dy;
+    }
+    int* lowest = _lowest.data();
+    _envelope.lowest(_places.data(), values, count, _w, lowest);
+    for (int x = 0; x < _w; ++x) {
+        const int k = lowest[x];
+        xs[x] = k < 0 ? -1 : with[k];
+        ys[x] = k < 0 ? -1 : rows[with[k]];
+    }
+}
+
+// What a glyph pixel of coverage a lays at squared distance d^2 from it,
+// 0 to 255, by a table of d^2 (its last entry for all beyond): a glow's halo
+// a table[d^2] (the falloff), or an outline's ring, 255 min(1, table[d^2] +
+// a / 255) (the ring's reach less the distance) and 0 where that is not
+// above 0. Written out where it is used: the loops are most of a large
+// effect's work, in the test build too.
+struct Falloff {
+    const float* table;
+    long long last;
+    bool ring;
+};
+
+// One row of an image made by mostByTransforms: each pixel the most that its
+// own coverage, its nearest fully covered pixel and its nearest site by d^2
+// + e^2 with that site's eight neighbours (along the edge, where the two
+// measures part) lay there.
+void mostAlongRow(const unsigned char* padded, int pw, int gw, int gh, int gy, int margin, const int* const sites[4],
+                  const Falloff& f, unsigned char* dst, int w) {
+    const unsigned char* ownRow = gy >= 0 && gy < gh ? padded + gy * pw : nullptr;
+    const int *fullX = sites[0], *fullY = sites[1], *edgeX = sites[2], *edgeY = sites[3];
+    const float* table = f.table;
+    const long long last = f.last;
+    const bool ring = f.ring;
+    for (int x = 0; x < w; ++x) {
+        const int gx = x - margin;
+        const unsigned own = ownRow && gx >= 0 && gx < gw ? ownRow[gx] : 0;
+        if (own == 255 || (own && ring)) {
+            dst[x] = 255;  // a ring covers the glyph's own pixels
+            continue;
+        }
+        float best = float(own), v = 0.f;
+        if (fullX[x] >= 0) {
+            const long long ex = gx - fullX[x], ey = gy - fullY[x], d2 = ex * ex + ey * ey;
+            v = table[d2 < last ? d2 : last];
+            v = ring ? (v >= 0.f ? 255.f : v > -1.f ? 255.f * (1.f + v) : 0.f) : 255.f * v;
+            if (v > best) best = v;
+        }
+        const int sx = edgeX[x], sy = edgeY[x];
+        const long long ex = gx - sx, ey = gy - sy;
+        // The nearest the site's neighbours can be: none lays anything from the table's end on.
+        const long long nx = ex > 1 ? ex - 1 : ex < -1 ? -ex - 1 : 0, ny = ey > 1 ? ey - 1 : ey < -1 ? -ey - 1 : 0;
+        if (sx >= 0 && nx * nx + ny * ny < last) {
+            // The site and its eight neighbours, (ex + i)^2 + (ey + j)^2 apart for i, j in -1 .. 1.
+            const long long xx[3] = {(ex + 1) * (ex + 1), ex * ex, (ex - 1) * (ex - 1)};
+            const long long yy[3] = {(ey + 1) * (ey + 1), ey * ey, (ey - 1) * (ey - 1)};
+            const unsigned char* src = padded + (sy - 1) * pw + sx - 1;
+            for (int j = 0; j < 3; ++j, src += pw)
+                for (int i = 0; i < 3; ++i) {
+                    // A fully covered neighbour lays no more than the nearest fully covered pixel.
+                    if (!src[i] || src[i] == 255) continue;
+                    const long long d2 = xx[i] + yy[j];
+                    v = table[d2 < last ? d2 : last];
+                    if (ring) {
+                        v += float(src[i]) / 255.f;
+                        v = v <= 0.f ? 0.f : v >= 1.f ? 255.f : 255.f * v;
+                    } else {
+                        v *= float(src[i]);
+                    }
+                    if (v > best) best = v;
+                }
+        }
+        dst[x] = static_cast<unsigned char>(best + 0.5f);
+    }
+}
+
+// An image of the glyph grown by `margin` on every side whose pixel p is the
+// most that the glyph's pixels q lay there (see Falloff): a glow's halo or
+// an outline's ring. Two exact transforms name the likeliest q (see
+// NearestSites and mostAlongRow); the image agrees with the most over every
+// q but at a few pixels beside partly covered edges, by a few steps of 255.
+// Its work is a few steps a pixel of the image, whatever the margin.
+void mostByTransforms(const unsigned char* glyph, int stride, int gw, int gh, int margin, float reach, const Falloff& f,
+                      Coverage* out) {
+    const int w = gw + 2 * margin, h = gh + 2 * margin;
     out->w = w;
     out->h = h;
-    out->dx = out->dy = -size;
+    out->dx = out->dy = -margin;
     out->pixels.assign(size_t(w) * size_t(h), 0);
-    // The falloff by squared distance, 0 from size^2 on.
-    const long long most = (long long)size * size;
-    std::vector<float> falloffs(size_t(most) + 1, 0.f);
-    for (long long d2 = 0; d2 < most; ++d2)
-        falloffs[size_t(d2)] = std::max(0.f, 1.f - std::sqrt(float(d2)) / float(size));
-    const float* falloff = falloffs.data();
     // The glyph with a border of one empty pixel, so that a site's
     // neighbours are always there to read.
     const int pw = gw + 2;
@@ -1099,117 +1228,37 @@ void glowByTransforms(const unsigned char* glyph, int stride, int gw, int gh, in
     for (int row = 0; row < gh; ++row)
         memcpy(&padding[size_t(row + 1) * size_t(pw) + 1], glyph + row * stride, size_t(gw));
     const unsigned char* padded = padding.data() + pw + 1;  // (x, y) at padded[y * pw + x]
-    // Each glyph column's nearest site at each row of the image, for both
-    // transforms (0: the fully covered pixels, 1: all of them by d^2 + e^2):
-    // its row in the glyph (-1 for none) and its value there.
-    const size_t cells = size_t(gw) * size_t(h);
-    std::vector<int> rowsOf(2 * cells);
-    std::vector<float> valuesOf(2 * cells);
-    Envelope envelope;
-    const size_t line = size_t(std::max(w, h));
-    std::vector<int> sites(line), lows(line);
-    std::vector<float> values(line);
-    int *at = sites.data(), *lowest = lows.data();
-    float* value = values.data();
-    for (int t = 0; t < 2; ++t) {
-        int* siteRow = rowsOf.data() + size_t(t) * cells;
-        float* siteValue = valuesOf.data() + size_t(t) * cells;
-        for (int col = 0; col < gw; ++col) {
-            int count = 0;
-            for (int row = 0; row < gh; ++row) {
-                const unsigned a = glyph[row * stride + col];
-                if (t == 0 ? a != 255 : a == 0) continue;
-                const float e = float(size) * (1.f - float(a) / 255.f);
-                at[count] = row + size;
-                value[count] = t == 0 ? 0.f : e * e;
-                ++count;
-            }
-            envelope.lowest(at, value, count, h, lowest);
-            int* rowOut = siteRow + col;
-            float* valueOut = siteValue + col;
-            for (int y = 0; y < h; ++y, rowOut += gw, valueOut += gw) {
-                const int k = lowest[y];
-                if (k < 0) {
-                    *rowOut = -1;
-                    *valueOut = 0.f;
-                } else {
-                    const float dy = float(y - at[k]);
-                    *rowOut = at[k] - size;
-                    *valueOut = value[k] + dy * dy;
-                }
-            }
-        }
-    }
-    // Then along each row: each pixel's two sites, as (column, row) in the
-    // glyph. A column with a site at one row has one at every row.
-    std::vector<int> sitesAlong(4 * size_t(w)), columnsWith(2 * size_t(gw)), placesWith(2 * size_t(gw));
-    int* siteX[2] = {sitesAlong.data(), sitesAlong.data() + w};
-    int* siteY[2] = {sitesAlong.data() + 2 * w, sitesAlong.data() + 3 * w};
-    int counts[2] = {0, 0};
-    for (int t = 0; t < 2; ++t) {
-        const int* rows = rowsOf.data() + size_t(t) * cells;
-        for (int col = 0; col < gw; ++col) {
-            if (rows[col] < 0) continue;
-            columnsWith[size_t(t) * size_t(gw) + size_t(counts[t])] = col;
-            placesWith[size_t(t) * size_t(gw) + size_t(counts[t])] = col + size;
-            ++counts[t];
-        }
-    }
+    NearestSites full(glyph, stride, gw, gh, margin, true, 0.f), edges(glyph, stride, gw, gh, margin, false, reach);
+    std::vector<int> along(4 * size_t(w));
+    int* sites[4] = {along.data(), along.data() + w, along.data() + 2 * w, along.data() + 3 * w};
     for (int y = 0; y < h; ++y) {
-        for (int t = 0; t < 2; ++t) {
-            const int* rows = rowsOf.data() + size_t(t) * cells + size_t(y) * size_t(gw);
-            const float* rowValues = valuesOf.data() + size_t(t) * cells + size_t(y) * size_t(gw);
-            const int* with = columnsWith.data() + size_t(t) * size_t(gw);
-            const int count = counts[t];
-            for (int k = 0; k < count; ++k) value[k] = rowValues[with[k]];
-            envelope.lowest(placesWith.data() + size_t(t) * size_t(gw), value, count, w, lowest);
-            int *xs = siteX[t], *ys = siteY[t];
-            for (int x = 0; x < w; ++x) {
-                const int k = lowest[x];
-                xs[x] = k < 0 ? -1 : with[k];
-                ys[x] = k < 0 ? -1 : rows[with[k]];
-            }
-        }
-        unsigned char* dst = out->pixels.data() + size_t(y) * size_t(w);
-        const int gy = y - size;
-        const unsigned char* ownRow = gy >= 0 && gy < gh ? padded + gy * pw : nullptr;
-        for (int x = 0; x < w; ++x) {
-            const int gx = x - size;
-            const unsigned own = ownRow && gx >= 0 && gx < gw ? ownRow[gx] : 0;
-            if (own == 255) {
-                dst[x] = 255;
-                continue;
-            }
-            float best = float(own), v = 0.f;
-            long long d2 = 0;
-            if (siteX[0][x] >= 0) {
-                const long long ex = gx - siteX[0][x], ey = gy - siteY[0][x];
-                d2 = ex * ex + ey * ey;
-                v = 255.f * falloff[d2 < most ? d2 : most];
-                if (v > best) best = v;
-            }
-            const int sx = siteX[1][x], sy = siteY[1][x];
-            if (sx >= 0) {
-                // The site and its eight neighbours, (ex + i)^2 + (ey + j)^2 apart for i, j in -1 .. 1.
-                const long long ex = gx - sx, ey = gy - sy;
-                const long long xx[3] = {(ex + 1) * (ex + 1), ex * ex, (ex - 1) * (ex - 1)};
-                const long long yy[3] = {(ey + 1) * (ey + 1), ey * ey, (ey - 1) * (ey - 1)};
-                const unsigned char* src = padded + (sy - 1) * pw + sx - 1;
-                for (int j = 0; j < 3; ++j, src += pw) {
-                    d2 = xx[0] + yy[j];
-                    v = float(src[0]) * falloff[d2 < most ? d2 : most];
-                    if (v > best) best = v;
-                    d2 = xx[1] + yy[j];
-                    v = float(src[1]) * falloff[d2 < most ? d2 : most];
-                    if (v > best) best = v;
-                    d2 = xx[2] + yy[j];
-                    v = float(src[2]) * falloff[d2 < most ? d2 : most];
-                    if (v > best) best = v;
-                }
-            }
-            dst[x] = static_cast<unsigned char>(best + 0.5f);
-        }
+        full.row(y, sites[0], sites[1]);
+        edges.row(y, sites[2], sites[3]);
+        mostAlongRow(padded, pw, gw, gh, y - margin, margin, sites, f, out->pixels.data() + size_t(y) * size_t(w), w);
     }
+}
+
+// The glow's halo made by the transforms: a_q (1 - d / size), a partly
+// covered pixel counted as a fully covered one size (1 - a_q / 255) out.
+void glowByTransforms(const unsigned char* glyph, int stride, int gw, int gh, int size, Coverage* out) {
+    // The falloff by squared distance, 0 from size^2 on.
+    const long long most = (long long)size * size;
+    std::vector<float> falloffs(size_t(most) + 1, 0.f);
+    for (long long d2 = 0; d2 < most; ++d2)
+        falloffs[size_t(d2)] = std::max(0.f, 1.f - std::sqrt(float(d2)) / float(size));
+    mostByTransforms(glyph, stride, gw, gh, size, float(size), Falloff{falloffs.data(), most, false}, out);
+}
+
+// The outline: a solid ring `size` pixels wide about the glyph, its outer
+// edge smooth. A pixel q of coverage a_q has its edge about a_q / 255 - 1/2
+// beyond its middle, so the ring reaches p from q by min(1, size + a_q / 255
+// - d): every pixel within `size` of a fully covered pixel is fully covered.
+void outlineByTransforms(const unsigned char* glyph, int stride, int gw, int gh, int size, Coverage* out) {
+    // size - d by squared distance, up to where no coverage reaches.
+    const long long most = (long long)(size + 2) * (size + 2);
+    std::vector<float> reaches(size_t(most) + 1, -1.f);
+    for (long long d2 = 0; d2 < most; ++d2) reaches[size_t(d2)] = float(size) - std::sqrt(float(d2));
+    mostByTransforms(glyph, stride, gw, gh, size + 1, 1.f, Falloff{reaches.data(), most, true}, out);
 }
 
 // A halo of `size` pixels about the glyph, made the cheaper way: halo by
@@ -1378,9 +1427,11 @@ void blurOf(const unsigned char* glyph, int stride, int gw, int gh, int size, Co
 }
 
 // The largest size up to `asked` whose image (the glyph grown by the size on
-// every side) fits a page; 0 when not even a size of 1 does.
-int sizeThatFits(int gw, int gh, int asked) {
-    const int room = (kMaxPageSide - 2 - std::max(gw, gh)) / 2;
+// every side, an outline's by one pixel more) fits a page; 0 when not even a
+// size of 1 does.
+int sizeThatFits(FontAtlas::Effect effect, int gw, int gh, int asked) {
+    const int grown = effect == FontAtlas::Effect::OUTLINE ? 2 : 0;
+    const int room = (kMaxPageSide - 2 - grown - std::max(gw, gh)) / 2;
     return std::max(0, std::min(asked, room));
 }
 
@@ -1388,21 +1439,56 @@ int sizeThatFits(int gw, int gh, int asked) {
 
 long long FontAtlas::effectWork(Effect effect, int glyphWidth, int glyphHeight, int size) {
     const int gw = std::max(0, glyphWidth), gh = std::max(0, glyphHeight);
-    size = std::max(0, size);
+    size = sizeThatFits(effect, gw, gh, std::max(0, size));
     switch (effect) {
         case Effect::GLOW: return (kGlowTransformOps + 1) * pixelsOf(gw, gh, size);
         case Effect::BLUR: return size <= kDirectBlurSize ? directBlurOps(gw, gh, size) : boxBlurOps(gw, gh, size);
         case Effect::OUTLINE: break;
     }
-    // The stroke's coverage, the glyph laid on it, the seeds and the discs'
-    // distance transform: a few pixels read a pixel of the image.
-    return 6 * pixelsOf(gw, gh, size);
+    // The ring's image reaches one pixel beyond the outline, for its smooth edge.
+    return (kGlowTransformOps + 1) * pixelsOf(gw, gh, size + 1);
 }
 
 FontAtlas::Work FontAtlas::getWork() { return workDone(); }
 
 bool FontAtlas::hasEffectImage(char32_t c, Effect effect, int size) const {
     return _impl->effects.count(std::make_tuple(int(effect), size, c)) != 0;
+}
+
+// Makes the effect image of a glyph at the size that fits a page and puts it
+// in a page; an entry of an empty rectangle when none could be made.
+FontAtlas::EffectEntry FontAtlas::makeEffect(Impl& d, Effect effect, int size, const Rect& glyphRect,
+                                             const Page& glyphPage) {
+    EffectEntry entry;
+    // The glyph's pixels, copied: placing the effect may add a page.
+    const int gw = int(glyphRect.size.width), gh = int(glyphRect.size.height);
+    std::vector<unsigned char> glyph(size_t(gw) * size_t(gh));
+    for (int row = 0; row < gh; ++row)
+        memcpy(
+            &glyph[size_t(row) * size_t(gw)],
+            &glyphPage.pixels[size_t(glyphRect.origin.y + row) * size_t(glyphPage.side) + size_t(glyphRect.origin.x)],
+            size_t(gw));
+    // A label holds its effects to what its draw affords; here they are only
+    // held to what fits a page.
+    entry.size = sizeThatFits(effect, gw, gh, size);
+    if (entry.size <= 0) return entry;
+    Coverage made;
+    long long& ops = workDone().effectOps;
+    switch (effect) {
+        case Effect::OUTLINE:
+            outlineByTransforms(glyph.data(), gw, gw, gh, entry.size, &made);
+            ops += effectWork(effect, gw, gh, entry.size);
+            break;
+        case Effect::GLOW: glowOf(glyph.data(), gw, gw, gh, entry.size, &made, &ops); break;
+        case Effect::BLUR: blurOf(glyph.data(), gw, gw, gh, entry.size, &made, &ops); break;
+    }
+    if (place(d, made.pixels.data(), made.w, made.w, made.h, &entry.rect, &entry.page)) {
+        entry.dx = made.dx;
+        entry.dy = made.dy;
+    } else {
+        entry.rect = Rect();
+    }
+    return entry;
 }
 
 bool FontAtlas::getEffectImage(char32_t c, Effect effect, int size, EffectImage* out, bool upload) const {
@@ -1413,46 +1499,8 @@ bool FontAtlas::getEffectImage(char32_t c, Effect effect, int size, EffectImage*
     if (!placedGlyph(d, c, &glyphRect, &glyphPage)) return false;
     auto key = std::make_tuple(int(effect), size, c);
     auto it = d.effects.find(key);
-    if (it == d.effects.end()) {
-        Impl::EffectEntry entry;
-        // The glyph's pixels, copied: placing the effect may add a page.
-        const int gw = int(glyphRect.size.width), gh = int(glyphRect.size.height);
-        std::vector<unsigned char> glyph(size_t(gw) * size_t(gh));
-        for (int row = 0; row < gh; ++row)
-            memcpy(&glyph[size_t(row) * size_t(gw)],
-                   &glyphPage->pixels[size_t(glyphRect.origin.y + row) * size_t(glyphPage->side) +
-                                      size_t(glyphRect.origin.x)],
-                   size_t(gw));
-        // An outline is held by its label to a few pixels; a glow or a blur
-        // only to what fits a page (a label holds them to what its draw affords).
-        entry.size = effect == Effect::OUTLINE ? size : sizeThatFits(gw, gh, size);
-        Coverage made;
-        bool ok = false;
-        long long& ops = workDone().effectOps;
-        if (entry.size > 0 && effect == Effect::OUTLINE) {
-            FT_Face face = d.activeFace();
-            FT_UInt index = FT_Get_Char_Index(face, static_cast<FT_ULong>(c));
-            const auto& bearing = d.bearing[c];
-            ok = index &&
-                 strokedGlyph(face, index, size, bearing.first, bearing.second, glyph.data(), gw, gw, gh, &made);
-            if (ok) ops += effectWork(effect, gw, gh, size);
-        } else if (entry.size > 0) {
-            if (effect == Effect::GLOW) {
-                glowOf(glyph.data(), gw, gw, gh, entry.size, &made, &ops);
-            } else {
-                blurOf(glyph.data(), gw, gw, gh, entry.size, &made, &ops);
-            }
-            ok = true;
-        }
-        if (ok && place(d, made.pixels.data(), made.w, made.w, made.h, &entry.rect, &entry.page)) {
-            entry.dx = made.dx;
-            entry.dy = made.dy;
-        } else {
-            entry.rect = Rect();
-        }
-        it = d.effects.emplace(key, entry).first;
-    }
-    const Impl::EffectEntry& entry = it->second;
+    if (it == d.effects.end()) it = d.effects.emplace(key, makeEffect(d, effect, size, glyphRect, *glyphPage)).first;
+    const EffectEntry& entry = it->second;
     out->size = entry.size;
     if (!(entry.rect.size.width > 0.f)) return false;
     Page& page = d.pages[entry.page];

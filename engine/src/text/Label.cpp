@@ -112,6 +112,8 @@ Label::~Label() {
 }
 
 void Label::setFontAtlas(FontAtlas* atlas, FontKind kind) {
+    // Effects are weighed afresh for a new font.
+    _heldBlur = _heldGlow = _heldOutline = HeldEffect();
     if (atlas) atlas->retain();
     if (_fontAtlas) _fontAtlas->release();
     _fontAtlas = atlas;
@@ -190,18 +192,21 @@ void Label::enableShadow(const Color4B& shadowColor, const Size& offset, int blu
     _shadowColor = shadowColor;
     _shadowOffset = offset;
     _shadowBlurRadius = std::max(0, blurRadius);
+    _heldBlur = HeldEffect();
 }
 
 void Label::enableOutline(const Color4B& outlineColor, int outlineSize) {
     _currentEffect = LabelEffect::OUTLINE;
     _effectColor = outlineColor;
     _outlineSize = outlineSize;
+    _heldOutline = HeldEffect();
     updateContent();
 }
 
 void Label::enableGlow(const Color4B& glowColor) {
     _currentEffect = LabelEffect::GLOW;
     _effectColor = glowColor;
+    _heldGlow = HeldEffect();
     updateContent();
 }
 
@@ -214,14 +219,12 @@ void Label::disableEffect() {
 
 // The font's own line height, whatever line height the label sets.
 float Label::fontLineHeight() const {
-    FontAtlas* font = _fontKind == FontKind::SYSTEM || !_fontAtlas ? _systemFontFile : _fontAtlas;
-    if (font) return font->getLineHeight();
+    if (FontAtlas* font = drawnFont()) return font->getLineHeight();
     return _fontKind == FontKind::SYSTEM ? std::round(_systemFontSize * 1.2f) : 0.f;
 }
 
-// Each glyph's outline is stroked and filled at a cost that grows with the
-// square of its size, so the ring is held to a size the text can carry and a
-// frame can afford.
+// A ring wider than half the line is no longer an outline of the text: the
+// ring is held to a size the text can carry (and a draw to what it affords).
 int Label::outlineLimit() const { return outlineLimitOf(fontLineHeight()); }
 
 int Label::drawnOutlineSize() const {
@@ -286,9 +289,8 @@ void Label::updateContent() {
     options.hAlignment = _hAlignment;
     options.vAlignment = _vAlignment;
     TextLayout layout = TextLayout::layOut(_chars, _fontAtlas ? _fontAtlas : _systemFontFile, options);
-    // A blur or a glow is weighed again against the new glyphs.
-    _heldBlur = HeldEffect();
-    _heldGlow = HeldEffect();
+    // The effects are weighed again against the new glyphs at the next draw.
+    _heldBlur.weighed = _heldGlow.weighed = _heldOutline.weighed = false;
     // An outline widens the content by its size on every side; the text moves in by as much.
     const int drawnOutline = drawnOutlineSize();
     if (_currentEffect == LabelEffect::OUTLINE && _outlineSize > drawnOutline && !_outlineClampLogged) {
@@ -312,8 +314,7 @@ void Label::updateContent() {
     for (auto it = _letterSprites.begin(); it != _letterSprites.end();) {
         size_t index = static_cast<size_t>(it->first);
         if (index < _letters.size() && _letters[index].valid) {
-            it->second->setPosition(_letters[index].center);
-            it->second->setContentSize(_letters[index].size);
+            placeLetter(it->second, index);
             ++it;
         } else {
             it->second->removeFromParent();
@@ -331,11 +332,27 @@ Sprite* Label::getLetter(int letterIndex) {
     if (it != _letterSprites.end()) return it->second;
     Sprite* sprite = Sprite::create();
     sprite->retain();
-    sprite->setPosition(letter.center);
-    sprite->setContentSize(letter.size);
+    placeLetter(sprite, size_t(letterIndex));
     addChild(sprite);
     _letterSprites[letterIndex] = sprite;
     return sprite;
+}
+
+// A letter sprite stands on its glyph with the glyph's size, showing the
+// glyph's rectangle of its own page (the label draws the glyphs; its letter
+// sprites never draw themselves).
+void Label::placeLetter(Sprite* sprite, size_t index) {
+    const LetterInfo& letter = _letters[index];
+    FontAtlas* font = drawnFont();
+    Texture2D* texture = nullptr;
+    Rect rect;
+    if (font && index < _chars.size() && font->getGlyphImage(_chars[index], &texture, &rect) && texture) {
+        sprite->setTexture(texture);
+        sprite->setTextureRect(rect, false, letter.size);
+    } else {
+        sprite->setContentSize(letter.size);
+    }
+    sprite->setPosition(letter.center);
 }
 
 }  // namespace cc

@@ -160,10 +160,26 @@ size_t countContaining(const std::vector<std::string>& lines, const std::string&
 // label's first draw, or a second, whichever is more.
 double allowedFor(double ordinary) { return std::max(1.0, 25.0 * ordinary); }
 
-// The most one draw of a label spends on its blur or glow images, in the
-// atlas's pixel operations: 256 for each pixel of its glyphs' own images
-// and 4 Mi more (as docs/engine.md gives it).
-long long budgetFor(long long glyphPixels) { return 256 * glyphPixels + 4 * 1024 * 1024; }
+// The most one draw of a label spends on its effect images (its shadow's
+// blur, its outline or glow, together), in the atlas's pixel operations: 32
+// for each pixel of its distinct glyphs' own images, 16 Ki for each of those
+// glyphs and 8 Mi more (as docs/engine.md gives it).
+long long budgetFor(long long glyphPixels, long long glyphs) {
+    return 32 * glyphPixels + 16 * 1024 * glyphs + 8 * 1024 * 1024;
+}
+
+// Distinct CJK ideographs, every step-th from U+4E00, in UTF-8.
+std::string ideographs(int count, int step) {
+    std::string text;
+    for (int i = 0; i < count; ++i) {
+        const char32_t c = char32_t(0x4E00 + step * i);
+        text += char(0xE0 | (c >> 12));
+        text += char(0x80 | ((c >> 6) & 0x3F));
+        text += char(0x80 | (c & 0x3F));
+    }
+    return text;
+}
+const char* const kCjkFont = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
 
 class LabelEffects : public testing::Test {
 protected:
@@ -209,7 +225,7 @@ TEST_F(LabelEffects, AGlowOnALargeLabelIsDrawnAsAskedWithinItsBudget) {
         EXPECT_EQ(countContaining(glowing.lines, "a glow (an eighth of the line height) of"), 0u)
             << firstOf(glowing.lines);
         EXPECT_GT(glowing.work.effectOps, 0);
-        EXPECT_LE(glowing.work.effectOps, budgetFor(glowing.work.glyphPixels));
+        EXPECT_LE(glowing.work.effectOps, budgetFor(glowing.work.glyphPixels, 10));
         EXPECT_EQ(plain.marked, 0);
         EXPECT_GT(glowing.marked, 500);
     }
@@ -262,14 +278,7 @@ TEST_F(LabelEffects, ATitlesGlowAndBlurReachAsFarAsAsked) {
 // drawn as asked; the blur is drawn smaller for all the glyphs, with one line,
 // and the atlas's pages hold a bounded multiple of the plain label's.
 TEST_F(LabelEffects, ALabelOfManyGlyphsSpendsABoundedMultipleOfItsGlyphs) {
-    const char* const cjkFont = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
-    std::string text;
-    for (int i = 0; i < 200; ++i) {
-        const char32_t c = char32_t(0x4E00 + 7 * i);
-        text += char(0xE0 | (c >> 12));
-        text += char(0x80 | ((c >> 6) & 0x3F));
-        text += char(0x80 | (c & 0x3F));
-    }
+    const std::string text = ideographs(200, 7);
     enum class Effect { NONE, GLOW, OUTLINE, BLUR };
     int plainPages = 0;
     for (Effect effect : {Effect::NONE, Effect::GLOW, Effect::OUTLINE, Effect::BLUR}) {
@@ -277,7 +286,7 @@ TEST_F(LabelEffects, ALabelOfManyGlyphsSpendsABoundedMultipleOfItsGlyphs) {
         Label* made = nullptr;
         const FirstDraw drawn = firstDraw(
             [&]() -> Node* {
-                Label* label = Label::createWithTTF(text, cjkFont, 24.f);
+                Label* label = Label::createWithTTF(text, kCjkFont, 24.f);
                 if (!label) return nullptr;
                 label->setMaxLineWidth(440);
                 if (effect == Effect::GLOW) label->enableGlow(Color4B(0, 255, 0, 255));
@@ -288,7 +297,7 @@ TEST_F(LabelEffects, ALabelOfManyGlyphsSpendsABoundedMultipleOfItsGlyphs) {
             },
             inked);
         ASSERT_GT(drawn.work.glyphPixels, 200 * 200) << "every glyph was rendered";
-        EXPECT_LE(drawn.work.effectOps, budgetFor(drawn.work.glyphPixels));
+        EXPECT_LE(drawn.work.effectOps, budgetFor(drawn.work.glyphPixels, 200));
         EXPECT_EQ(countContaining(drawn.lines, "is drawn as"), effect == Effect::BLUR ? 1u : 0u);
         if (effect == Effect::BLUR) {
             EXPECT_EQ(countContaining(drawn.lines, "a shadow blur of 130 px is drawn as"), 1u) << firstOf(drawn.lines);
@@ -315,12 +324,11 @@ TEST_F(LabelEffects, GlowAndBlurImagesKeepTheirDefinitionsAtLargeRadii) {
         FontAtlas::Effect effect;
         int radius;
     };
-    const char* const cjkFont = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
     const Case cases[] = {
         {kFontFile, 40.f, U'W', FontAtlas::Effect::GLOW, 60},
-        {cjkFont, 24.f, U'\u9F8D', FontAtlas::Effect::GLOW, 30},
+        {kCjkFont, 24.f, U'\u9F8D', FontAtlas::Effect::GLOW, 30},
         {kFontFile, 40.f, U'W', FontAtlas::Effect::BLUR, 100},
-        {cjkFont, 24.f, U'\u9F8D', FontAtlas::Effect::BLUR, 30},
+        {kCjkFont, 24.f, U'\u9F8D', FontAtlas::Effect::BLUR, 30},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.effect == FontAtlas::Effect::GLOW ? "glow " : "blur ") + std::to_string(c.radius) +
@@ -413,6 +421,69 @@ TEST_F(LabelEffects, AnOutlineOnLargeLettersCostsLittleMoreThanAThinOne) {
     const FirstDraw wide = firstDraw(outlined(24), reddish);
     EXPECT_LE(wide.seconds, allowedFor(thin.seconds)) << "outline 1 took " << thin.seconds << " s";
     EXPECT_GT(wide.marked, thin.marked);
+}
+
+// 2,000 distinct 24 px ideographs with an outline of 24 (14 for this font,
+// half its line height) and a shadow blur of 130: the outline's images are
+// counted in the same budget as the blur's, the outline first. Past it the
+// outline is drawn at the widest size within it and the blur within what is
+// left, each with its line, and the rings are still drawn.
+TEST_F(LabelEffects, AnOutlineSharesTheBudgetOfTheOtherEffects) {
+    const std::string text = ideographs(2000, 1);
+    const FirstDraw drawn = firstDraw(
+        [&]() -> Node* {
+            Label* label = Label::createWithTTF(text, kCjkFont, 24.f);
+            if (!label) return nullptr;
+            label->setMaxLineWidth(1000);
+            label->enableOutline(Color4B(255, 0, 0, 255), 24);
+            label->enableShadow(Color4B(0, 0, 255, 255), Size(2, -2), 130);
+            return label;
+        },
+        reddish, 1040, 1000, 0.f);
+    ASSERT_GT(drawn.work.glyphPixels, 2000 * 200) << "every glyph was rendered";
+    EXPECT_LE(drawn.work.effectOps, budgetFor(drawn.work.glyphPixels, 2000));
+    EXPECT_EQ(countContaining(drawn.lines, "an outline of 24 px is drawn as"), 2u) << firstOf(drawn.lines);
+    EXPECT_EQ(countContaining(drawn.lines, "the most one draw affords for this label's glyphs"), 2u)
+        << firstOf(drawn.lines);
+    EXPECT_EQ(countContaining(drawn.lines, "a shadow blur of 130 px"), 1u) << firstOf(drawn.lines);
+    EXPECT_GT(drawn.marked, 100000) << "the rings";
+}
+
+// Later draws of the same glyphs make no more effect images: a 400 px
+// label of 17 distinct letters whose glow the budget holds, its text set
+// anew before each of seven draws (turned, cut short, whole again), spends
+// within the budget of its glyphs over all of them, and nothing after the
+// first; the glow is held once, with one line.
+TEST_F(LabelEffects, LaterDrawsOfTheSameGlyphsMakeNoMoreEffects) {
+    PoolManager::getInstance()->getCurrentPool()->clear();
+    std::string letters = "ABCDEFGHIJKLMNOPQ";
+    Label* label = Label::createWithTTF(letters, kFontFile, 400.f);
+    ASSERT_NE(label, nullptr);
+    label->retain();
+    label->enableGlow(Color4B(0, 255, 0, 255));
+    label->setAnchorPoint(Vec2::ZERO);
+    RenderTexture* rt = RenderTexture::create(400, 600);
+    ASSERT_NE(rt, nullptr);
+    LogSink::getInstance()->clear();
+    const FontAtlas::Work before = FontAtlas::getWork();
+    long long firstOps = 0;
+    for (int frame = 0; frame < 7; ++frame) {
+        std::rotate(letters.begin(), letters.begin() + 3, letters.end());
+        label->setString(frame == 3 ? letters.substr(0, 9) : letters);
+        rt->beginWithClear(0.f, 0.f, 0.f, 0.f);
+        label->visit();
+        rt->end();
+        if (frame == 0) firstOps = FontAtlas::getWork().effectOps - before.effectOps;
+    }
+    const long long glyphPixels = FontAtlas::getWork().glyphPixels - before.glyphPixels;
+    const long long ops = FontAtlas::getWork().effectOps - before.effectOps;
+    EXPECT_GT(firstOps, 0);
+    EXPECT_EQ(ops, firstOps) << "the draws after the first made images";
+    EXPECT_LE(ops, budgetFor(glyphPixels, 17));
+    const auto lines = LogSink::getInstance()->lines();
+    EXPECT_EQ(countContaining(lines, "a glow (an eighth of the line height) of 58 px is drawn as"), 1u)
+        << firstOf(lines);
+    label->release();
 }
 
 }  // namespace
