@@ -49,6 +49,19 @@ def start_xvfb():
     return proc, ':' + number.decode().strip()
 
 
+class Picture:
+    """The pixels of a picture of the screen, 32 bits each (blue, green, red)."""
+
+    def __init__(self, data, width):
+        self.data, self.width = data, width
+
+    def pixel(self, x, y):
+        """(r, g, b) at (x, y) of the picture, y down."""
+        at = (y * self.width + x) * 4
+        b, g, r = self.data[at:at + 3]
+        return (r, g, b)
+
+
 class Game:
     """The game-host in GAME_DIR under the display, its output in WORK/out.txt.
     Its log is the file at log_path (the game's own output when none is given)."""
@@ -243,18 +256,16 @@ class Game:
         self.window.configure(width=width, height=height)
         self.d.sync()
 
+    def picture(self, x, y, width, height):
+        """One picture of the screen over a rectangle of the window (the X
+        server answers the request at once, so it shows one window image)."""
+        image = self.root.get_image(self.origin[0] + x, self.origin[1] + y, width, height, X.ZPixmap, 0xFFFFFFFF)
+        return Picture(image.data, width)
+
     def shot(self, x, y, width, height):
         """The screen's pixels over a rectangle of the window, as rows of (r, g, b)."""
-        image = self.root.get_image(self.origin[0] + x, self.origin[1] + y, width, height, X.ZPixmap, 0xFFFFFFFF)
-        data = image.data
-        rows = []
-        for row in range(height):
-            line = []
-            for col in range(width):
-                b, g, r = data[(row * width + col) * 4:(row * width + col) * 4 + 3]
-                line.append((r, g, b))
-            rows.append(line)
-        return rows
+        picture = self.picture(x, y, width, height)
+        return [[picture.pixel(col, row) for col in range(width)] for row in range(height)]
 
     def finish(self):
         """Waits for the game to end; its exit code."""
