@@ -22,8 +22,9 @@ import zlib
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from xdriver import TIMEOUT, Failure, Game, start_xvfb  # noqa: E402
 
-# Frame n is drawn in the colour (n % 256, n // 256 % 256, 77); Escape or
-# endToLua at frame END_AT (when set) ends the game.
+# Frame n (the director's frame count) is drawn in the colour (n % 256,
+# n // 256 % 256, 77); Escape or endToLua at frame END_AT (when set) ends
+# the game.
 GAME = """
 local log = assert(io.open(os.getenv('WINDOW_TEST_LOG'), 'w'))
 local function note(text) log:write(text, '\\n'); log:flush() end
@@ -35,7 +36,7 @@ director:runWithScene(scene)
 local endAt = tonumber(os.getenv('END_AT') or '')
 local frames = 0
 director:getScheduler():scheduleScriptFunc(function()
-  frames = frames + 1
+  frames = director:getTotalFrames()
   layer:setColor({ r = frames % 256, g = math.floor(frames / 256) % 256, b = 77 })
   note('frame ' .. frames)
   if frames == 3 then note('ready') end
