@@ -17,7 +17,7 @@ import time
 from Xlib import X, XK, display as xdisplay, protocol
 from Xlib.ext import xtest
 
-TIMEOUT = 20.0  # seconds for any one wait; the sanitizer build starts slowly
+TIMEOUT = 60.0  # seconds for any one wait: a bound, never a pause (a loaded core starts the sanitizer build slowly)
 
 
 FRAME = re.compile(r'^frame \d+$')
