@@ -39,6 +39,10 @@ public:
     virtual void setGLDefaultValues() = 0;
     virtual void setViewport() = 0;
     virtual void mainLoop() = 0;
+    // Draws the running scene once more as it stands (no update, no scene
+    // switch), even once the loop has ended: the last frame of a run whose
+    // end came after its frame was shown, for the run's screenshot.
+    virtual void redrawFrame() = 0;
     virtual void end() = 0;
     virtual bool isEnded() const = 0;
     virtual bool isAnimating() const = 0;

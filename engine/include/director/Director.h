@@ -43,6 +43,9 @@ public:
     // Scene switch, visit of the running scene and rendering of its commands;
     // inside a frame it does nothing.
     virtual void drawScene();
+    // The visit and rendering alone, also once the loop has ended (not once
+    // the scenes are purged), outside a frame (base/FrameLoop.h).
+    void redrawFrame() override;
     // True while the running scene is being visited (commands queue for the frame).
     bool isVisitingScene() const override { return _visitingScene; }
     // The colour the frame is cleared to (default black).

@@ -4,6 +4,8 @@
 
 namespace cc {
 
+class FrameLoop;
+
 class Application {
 public:
     Application();
@@ -41,6 +43,9 @@ public:
 
 private:
     int launchAndRunFrames();
+    // Runs frames until the loop ends or the frame limit is reached, setting
+    // `last` before each; true when at least one frame ran.
+    bool runFrames(FrameLoop* loop, bool& last);
     // Writes the last frame kept to the screenshot file, when one is named;
     // returns the run's exit code (0, or 3 when it is not written).
     int saveScreenshot();

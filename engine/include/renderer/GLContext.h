@@ -44,20 +44,32 @@ public:
     static int maxViewportWidth();
     static int maxViewportHeight();
 
-    // Delivers the window's events, then shows the frame; headless it finishes
-    // the frame. A capture asked for is written first, from the finished frame.
+    // With a window: delivers its events (GLFW's callbacks run inside). The
+    // loop calls it at each frame's start, so that what came while the last
+    // frame was shown reaches the listeners before this frame's update.
+    static void pollEvents();
+    // Delivers the window's events that came while the frame was drawn, then
+    // shows the frame; headless it finishes the frame. A capture asked for is
+    // written first, from the finished frame.
     static void swapBuffers();
+    // The same without delivering events: a frame drawn again after the
+    // loop's end is kept (as keepLastFrame's test says) and shown.
+    static void showFrame();
     // Writes the next finished frame as a PNG file, just before it is shown.
     static void captureNextFrame(const std::string& path);
     // True when the last capture asked for was written.
     static bool lastCaptureWritten();
     // While set, the swap of a frame that isLast calls the last one (asked
-    // once the window's events of that frame are delivered, before it is
-    // shown) keeps a copy of it: a scripted run that saves its last frame,
-    // whenever the run ends, copies one frame, not every one. Null stops it.
+    // once the window's events that came while it was drawn are delivered,
+    // before it is shown) keeps a copy of it: a scripted run that saves its
+    // last frame, whenever the run ends, copies one frame, not every one.
+    // Null stops it.
     static void keepLastFrame(std::function<bool()> isLast);
     // True once a frame was kept.
     static bool frameKept();
+    // True when the frame shown last was kept (an end that came while it was
+    // shown, or after, finds it gone from the back buffer).
+    static bool shownFrameKept();
     // Writes the last kept frame as an opaque PNG file; false when none was
     // kept at the surface's size, or it could not be written.
     static bool saveKeptFrame(const std::string& path);

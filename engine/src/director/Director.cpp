@@ -144,6 +144,13 @@ void Director::drawScene() {
     _inFrame = false;
 }
 
+void Director::redrawFrame() {
+    if (_inFrame || _purged) return;
+    _inFrame = true;
+    renderFrame();
+    _inFrame = false;
+}
+
 // Visits the running scene and the notification node, queueing their commands,
 // and renders them into the frame. Without a GL context the visit still runs
 // (nodes count their draws) and nothing is issued; that is said once.

@@ -61,7 +61,6 @@ int Application::launchAndRunFrames() {
     GLContext::create(int(frame.width), int(frame.height), GLView::getGLContextAttrs(), "game-host");
     if (!onLaunchFinished()) return _launchFailureCode;
 
-    using clock = std::chrono::steady_clock;
     // The last frame is saved however the run ends: at the frame limit, or
     // earlier when the game ends itself (endToLua, Escape, the window closed),
     // and a window that goes to the background keeps the frame it shows.
@@ -72,18 +71,43 @@ int Application::launchAndRunFrames() {
             return last || loop->isEnded() || GLContext::shouldClose() ||
                    (GLContext::kind() == GLContext::Kind::WINDOW && !loop->isAnimating());
         });
+    const bool drew = runFrames(loop, last);
+    // An end that came after the last frame was shown (in the events of the
+    // next frame's start, or in the background) finds that frame gone from
+    // the back buffer: the scene is drawn once more as it stands, with no
+    // update, then kept and shown.
+    if (!_screenshotPath.empty() && drew && GLContext::available() && !GLContext::shownFrameKept()) {
+        loop->redrawFrame();
+        GLContext::showFrame();
+    }
+    GLContext::keepLastFrame(nullptr);
+    return saveScreenshot();
+}
+
+bool Application::runFrames(FrameLoop* loop, bool& last) {
+    using clock = std::chrono::steady_clock;
+    const bool window = GLContext::kind() == GLContext::Kind::WINDOW;
+    bool drew = false;
     while (!loop->isEnded()) {
         auto start = clock::now();
         last = _frameLimit > 0 && _framesRun + 1 >= _frameLimit;
         // A window whose game is in the background (animation stopped) runs no
         // frames: it only waits for its events, so restoring it goes on.
-        if (!last && !loop->isAnimating() && GLContext::kind() == GLContext::Kind::WINDOW) {
+        if (!last && !loop->isAnimating() && window) {
             GLContext::waitEvents(_animationInterval);
             ++_framesRun;
             if (GLContext::shouldClose()) loop->end();
             continue;
         }
+        // What came while the last frame was shown, and while the loop waited
+        // for this one, reaches the listeners before this frame's update. An
+        // end among it ends the loop before the frame; the background waits.
+        GLContext::pollEvents();
+        if (GLContext::shouldClose()) loop->end();
+        if (loop->isEnded()) break;
+        if (!last && !loop->isAnimating() && window) continue;
         loop->mainLoop();
+        drew = true;
         ++_framesRun;
         if (last) break;
         if (GLContext::shouldClose()) loop->end();
@@ -93,8 +117,7 @@ int Application::launchAndRunFrames() {
             std::this_thread::sleep_until(next);
         }
     }
-    GLContext::keepLastFrame(nullptr);
-    return saveScreenshot();
+    return drew;
 }
 
 int Application::saveScreenshot() {

@@ -1,7 +1,8 @@
 // GLFW callbacks of the game's window. They run inside glfwPollEvents, which
-// the frame calls once it is drawn, just before showing it, so every listener
-// runs on the main thread between frames. The director's view receives the input; a view that
-// is not the desktop view (or none) gets nothing.
+// the loop calls at each frame's start (before its update) and once the frame
+// is drawn, just before showing it, so every listener runs on the main thread
+// between frames. The director's view receives the input; a view that is not
+// the desktop view (or none) gets nothing.
 #include "WindowInput.h"
 
 // Only the window calls: GL comes through GLEW, which a later source of the

@@ -11,13 +11,19 @@
 #endif
 
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <link.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <thread>
 
 #include "base/Log.h"
+#include "base/Services.h"
 #include "platform/GLView.h"
 #include "platform/Image.h"
 #include "platform/WindowInput.h"
@@ -44,6 +50,8 @@ struct ContextState {
     // shown last: after the swap a window's back buffer holds nothing sure.
     std::function<bool()> lastFrame;
     bool frameKept = false;
+    // True when the frame shown last is the one kept.
+    bool shownFrameKept = false;
     GLuint keptFramebuffer = 0, keptColorBuffer = 0;
     int keptWidth = 0, keptHeight = 0;
 };
@@ -323,7 +331,7 @@ void GLContext::destroy() {
     }
     s.keptFramebuffer = s.keptColorBuffer = 0;
     s.keptWidth = s.keptHeight = 0;
-    s.frameKept = false;
+    s.frameKept = s.shownFrameKept = false;
     if (s.kind == Kind::WINDOW) {
         glfwDestroyWindow(s.window);
         glfwTerminate();
@@ -377,25 +385,70 @@ bool GLContext::saveKeptFrame(const std::string& path) {
     return saveFramebuffer(s, s.keptFramebuffer, false, path);
 }
 
-// The window's events are delivered before the frame is shown, so that a
-// frame after which the game ends (a key that ends it, the window closed) is
-// known as the last one while it is still in the back buffer.
-void GLContext::swapBuffers() {
+namespace {
+
+#ifdef GAME_HOST_TEST_SEAMS
+// A seam of the test build: while the file GAME_HOST_TEST_SWAP_HOLD names
+// exists, a frame waits before it is shown, with its number (the frame count)
+// written into the file, so that a window test can send input that reaches
+// the game while a frame is being shown. The wait is bounded (60 s).
+void holdBeforeShowing() {
+    static const char* const path = getenv("GAME_HOST_TEST_SWAP_HOLD");
+    if (!path || !*path) return;
+    const int fd = open(path, O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (fd < 0) return;
+    char number[16];
+    const int length = snprintf(number, sizeof number, "%u\n", Services::getTotalFrames());
+    const bool written = length > 0 && write(fd, number, size_t(length)) == length;
+    close(fd);
+    if (!written) return;
+    log("GLContext: frame %u held before it is shown", Services::getTotalFrames());
+    for (int waited = 0; waited < 60000 && access(path, F_OK) == 0; ++waited)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+#endif
+
+// Finishes the drawn frame: a capture asked for is written, the window's
+// events are delivered when asked (deliverEvents), the frame is kept when
+// keepLastFrame's test calls it the last, and it is shown.
+void finishFrame(bool deliverEvents) {
     ContextState& s = state();
     if (!s.capturePath.empty()) {
         std::string path;
         path.swap(s.capturePath);
-        s.captureWritten = saveFrame(path);
+        s.captureWritten = GLContext::saveFrame(path);
     }
+    // A resize among the events leaves the frame at the size it was drawn.
     const int drawnWidth = s.width, drawnHeight = s.height;
-    if (s.kind == Kind::WINDOW) glfwPollEvents();
-    if (s.lastFrame && s.kind != Kind::NONE && s.lastFrame()) keepFrame(s, drawnWidth, drawnHeight);
-    if (s.kind == Kind::WINDOW) {
+    if (deliverEvents) GLContext::pollEvents();
+    s.shownFrameKept = s.lastFrame && s.kind != GLContext::Kind::NONE && s.lastFrame();
+    if (s.shownFrameKept) keepFrame(s, drawnWidth, drawnHeight);
+#ifdef GAME_HOST_TEST_SEAMS
+    holdBeforeShowing();
+#endif
+    if (s.kind == GLContext::Kind::WINDOW) {
         glfwSwapBuffers(s.window);
-    } else if (s.kind == Kind::HEADLESS) {
+    } else if (s.kind == GLContext::Kind::HEADLESS) {
         glFlush();
     }
 }
+
+}  // namespace
+
+void GLContext::pollEvents() {
+    if (state().kind == Kind::WINDOW) glfwPollEvents();
+}
+
+// The window's events that came while the frame was drawn are delivered
+// before it is shown, so that a frame after which the game ends (a key that
+// ends it, the window closed) is known as the last one while it is still in
+// the back buffer. Those that come while it is shown reach the next frame's
+// start (Application::run polls there), before that frame's update.
+void GLContext::swapBuffers() { finishFrame(true); }
+
+void GLContext::showFrame() { finishFrame(false); }
+
+bool GLContext::shownFrameKept() { return available() && state().shownFrameKept; }
 
 bool GLContext::shouldClose() {
     ContextState& s = state();

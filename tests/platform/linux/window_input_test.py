@@ -3,8 +3,11 @@
 own Xvfb, runs the game in a real window, and drives it with synthetic X input
 (XTEST) and the messages a window manager sends (close, iconify, restore).
 
-The game writes one log line per event its listeners receive; each step here
-waits for the lines it causes (bounded), so no step depends on fixed sleeps.
+The game writes one log line per event its listeners receive and one per
+frame's update; each step here waits for the lines it causes, or for frames
+(bounded), so no step depends on fixed sleeps. A click and a key sent while
+the game holds a frame before showing it reach their listeners before the
+next frame's update.
 At the end F12 makes the game compare every listener's record with what was
 done here, and the window's close button must end the game with exit code 0.
 
@@ -14,12 +17,23 @@ import os
 import shutil
 import sys
 import tempfile
-import time
 
 from Xlib import X
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from xdriver import TIMEOUT, Failure, Game, start_xvfb  # noqa: E402
+from xdriver import FRAME, Failure, Game, start_xvfb  # noqa: E402
+
+
+def before_next_update(game, send, line):
+    """Sends input while the game holds a frame before showing it: the
+    listener that writes `line` runs before the next frame's update."""
+    with game.hold() as held:
+        send()
+    game.wait(line)
+    handled = game.handled_at(line, game.count(line))
+    if handled != held:
+        raise Failure('%r was handled after the update of frame %d; it came while frame %d was shown' %
+                      (line, handled, held))
 
 
 def play(game):
@@ -28,11 +42,11 @@ def play(game):
     if ready != 'ready 960.0 640.0':
         raise Failure('the window opened at %s' % ready)
 
-    # A click at window (100, 100): design (50, 270) in GL coordinates.
+    # A click at window (100, 100): design (50, 270) in GL coordinates. Its
+    # press comes while a frame is being shown.
     game.move(100, 100)
     game.wait('mouse move -1 50.0 270.0')
-    game.button(1, True)
-    game.wait('mouse down 0 50.0 270.0')
+    before_next_update(game, lambda: game.button(1, True), 'mouse down 0 50.0 270.0')
     game.button(1, False)
     game.wait('mouse up 0 50.0 270.0')
 
@@ -83,8 +97,12 @@ def play(game):
     game.button(1, False)
     game.focus()
 
-    # Keys for keyboard listeners and the layer's keypad.
-    for name, code in (('a', 124), ('1', 77), ('F1', 47), ('Left', 26), ('Shift_L', 12), ('Return', 164),
+    # Keys for keyboard listeners and the layer's keypad; the first press comes
+    # while a frame is being shown.
+    before_next_update(game, lambda: game.key('a', True), 'key pressed 124')
+    game.key('a', False)
+    game.wait('key released 124')
+    for name, code in (('1', 77), ('F1', 47), ('Left', 26), ('Shift_L', 12), ('Return', 164),
                        ('Tab', 8), ('space', 59), ('Escape', 6), ('Menu', 18), ('F2', 48), ('BackSpace', 7),
                        ('b', 125)):
         game.tap_key(name, code)
@@ -139,25 +157,27 @@ def play(game):
     # viewport) are refused: the frame stays the window's, now and a frame later.
     game.tap_key('F4', 50)
     game.wait_text('refused ')
-    time.sleep(0.1)
+    game.wait_frame(game.frame() + 1)
     game.tap_key('F3', 49)
     game.wait('view 1200.0 640.0 480.0 320.0 2', 2)
 
     # Background and foreground: no frame runs while the window is iconified.
+    # The X server sends the iconify before the keys after it. j's press, its
+    # release and k's press reach the game in three polls, each sent once the
+    # one before was handled: a game that ran frames would run one between
+    # them (a frame's update lies between its start's poll and the one before
+    # it is shown).
     game.tap_key('i', 132)
     game.wm_state(3)
-    time.sleep(0.1)
     game.tap_key('j', 133)
-    time.sleep(0.3)  # frames would run here if the game were not in the background
     game.tap_key('k', 134)
+    restored_after = game.frame()
     game.wm_state(1)
-    time.sleep(0.3)
+    game.wait_frame(restored_after + 1)
     game.tap_key('l', 135)
 
     game.key('F12', True)
-    deadline = time.time() + TIMEOUT
-    while time.time() < deadline and not any(l.startswith('RESULT ') for l in game.lines()):
-        time.sleep(0.02)
+    game.wait_text('RESULT ')
     game.key('F12', False)
     result = [l for l in game.lines() if l.startswith('RESULT ')]
     if result != ['RESULT PASS']:
@@ -183,8 +203,8 @@ def main():
     except Failure as e:
         print('FAIL:', e)
         if game:
-            print('--- events')
-            print('\n'.join(game.lines()))
+            print('--- events (frame lines left out)')
+            print('\n'.join(l for l in game.lines() if not FRAME.match(l)))
         return 1
     finally:
         if game:

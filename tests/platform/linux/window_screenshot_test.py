@@ -5,7 +5,10 @@ real window under an Xvfb of its own), and headless at the frame limit and
 at endToLua. In every run the frame is kept once, at the run's end (one line
 "GLContext: kept the last frame" in the game's output, where a copy at every
 swap would give one line a frame), and the file shows the last frame the
-game drew: each frame's colour says its number.
+game drew: each frame's colour says its number. Escape and the close also
+come while the game holds a frame before showing it, so that the end is
+seen once that frame is shown: the game then runs no update after it, and
+the file shows that frame's scene, drawn once more.
 
 Usage: window_screenshot_test.py GAME_HOST_BINARY
 """
@@ -19,8 +22,9 @@ import zlib
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from xdriver import TIMEOUT, Failure, Game, start_xvfb  # noqa: E402
 
-# Frame n is drawn in the colour (n % 256, n // 256 % 256, 77); Escape or
-# endToLua at frame END_AT (when set) ends the game.
+# Frame n (the director's frame count) is drawn in the colour (n % 256,
+# n // 256 % 256, 77); Escape or endToLua at frame END_AT (when set) ends
+# the game.
 GAME = """
 local log = assert(io.open(os.getenv('WINDOW_TEST_LOG'), 'w'))
 local function note(text) log:write(text, '\\n'); log:flush() end
@@ -32,7 +36,7 @@ director:runWithScene(scene)
 local endAt = tonumber(os.getenv('END_AT') or '')
 local frames = 0
 director:getScheduler():scheduleScriptFunc(function()
-  frames = frames + 1
+  frames = director:getTotalFrames()
   layer:setColor({ r = frames % 256, g = math.floor(frames / 256) % 256, b = 77 })
   note('frame ' .. frames)
   if frames == 3 then note('ready') end
@@ -78,7 +82,8 @@ def frames_drawn(lines):
     return [int(l.split()[1]) for l in lines if l.startswith('frame ')]
 
 
-def check(what, out, lines, shot, code):
+def check(what, out, lines, shot, code, last=None):
+    """`last`: the frame whose update must be the run's last, when given."""
     if code != 0:
         raise Failure('%s: exit code %d' % (what, code))
     kept = [l for l in out.splitlines() if l.startswith(KEPT)]
@@ -87,6 +92,9 @@ def check(what, out, lines, shot, code):
     drawn = frames_drawn(lines)
     if not drawn:
         raise Failure('%s: no frame was drawn' % what)
+    if last is not None and drawn[-1] != last:
+        raise Failure('%s: the game ended while frame %d was shown, but its last update was of frame %d' %
+                      (what, last, drawn[-1]))
     got = first_pixel(shot)
     if got != colour_of(drawn[-1]):
         raise Failure('%s: the screenshot shows %s, the last frame (%d) was %s' %
@@ -104,12 +112,11 @@ def window_run(binary, game_dir, disp, work, what, settings, act):
     settings = dict(settings, GAME_HOST_DT='0.016', GAME_HOST_SCREENSHOT=shot)
     game = Game(binary, game_dir, disp, work, log_path=log, settings=settings)
     try:
-        if act:
-            act(game)
+        last = act(game) if act else None
         code = game.finish()
     finally:
         out = game.stop()
-    check(what, out, game.lines(), shot, code)
+    check(what, out, game.lines(), shot, code, last)
 
 
 def until_ready(game):
@@ -118,14 +125,29 @@ def until_ready(game):
 
 def escape(game):
     until_ready(game)
-    game.focus()
-    game.key('Escape', True)
-    game.key('Escape', False)
+    press_escape(game)
 
 
 def close(game):
     until_ready(game)
     game.close()
+
+
+def while_shown(end):
+    """The end sent while the game holds a frame before showing it; gives
+    that frame's number."""
+    def act(game):
+        until_ready(game)
+        with game.hold() as held:
+            end(game)
+        return held
+    return act
+
+
+def press_escape(game):
+    game.focus()
+    game.key('Escape', True)
+    game.key('Escape', False)
 
 
 def headless_run(binary, game_dir, work, what, settings):
@@ -158,6 +180,10 @@ def main():
         window_run(binary, game_dir, disp, work, 'window, endToLua', {'GAME_HOST_FRAMES': many, 'END_AT': '9'}, None)
         window_run(binary, game_dir, disp, work, 'window, Escape', {'GAME_HOST_FRAMES': many}, escape)
         window_run(binary, game_dir, disp, work, 'window, closed', {'GAME_HOST_FRAMES': many}, close)
+        window_run(binary, game_dir, disp, work, 'window, Escape while a frame is shown', {'GAME_HOST_FRAMES': many},
+                   while_shown(press_escape))
+        window_run(binary, game_dir, disp, work, 'window, closed while a frame is shown', {'GAME_HOST_FRAMES': many},
+                   while_shown(lambda game: game.close()))
         return 0
     except Failure as e:
         print('FAIL:', e)

@@ -4,7 +4,10 @@ it runs (tests/platform/linux/transition_game, under its own Xvfb, driven with
 XTEST): once the new level has come in, each release reaches the listeners
 then registered, once, and the touch of the button ends as cancelled; a key
 held through the transition is not reported again, and a key pressed while it
-runs is reported neither pressed nor released.
+runs is reported neither pressed nor released. The game steps its clock by a
+fixed step, so the one-second fade lasts 64 frames whatever the machine's
+load, and the releases are sent while it holds one of those frames before
+showing it.
 
 Usage: window_transition_test.py GAME_HOST_BINARY GAME_FOLDER
 """
@@ -14,7 +17,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from xdriver import Failure, Game, start_xvfb  # noqa: E402
+from xdriver import FRAME, Failure, Game, start_xvfb  # noqa: E402
 
 RIGHT, SHIFT, T, Q, Z = 27, 12, 143, 140, 149
 
@@ -28,15 +31,20 @@ def play(game):
     game.button(1, True)
     game.wait('touch began 0')
     game.wait('mouse down 0')
-    # T starts the fade; its own release comes while the fade runs.
+    # T starts the fade; its own release comes while the fade runs, with the
+    # others, all in the frame after the one held.
     game.key('t', True)
     game.wait('transition running')
-    game.key('t', False)
-    game.key('Right', False)
-    game.move(140, 120)
-    game.button(1, False)
-    game.key('q', True)
+    with game.hold() as held:
+        game.key('t', False)
+        game.key('Right', False)
+        game.move(140, 120)
+        game.button(1, False)
+        game.key('q', True)
     game.wait('two entered')
+    if game.handled_at('two entered') <= held:
+        raise Failure('the fade ended in frame %d, before the input sent while frame %d was shown' %
+                      (game.handled_at('two entered'), held))
     game.key('q', False)
     for what in ('touch cancelled 0', 'mouse up 0', 'key released %d' % RIGHT, 'two released %d' % RIGHT,
                  'key released %d' % T, 'two released %d' % T):
@@ -45,7 +53,7 @@ def play(game):
     game.key('z', True)
     game.key('z', False)
     game.wait('two released %d' % Z)
-    lines = game.lines()
+    lines = [line for line in game.lines() if not FRAME.match(line)]
     entered = lines.index('two entered')
     for what in ('touch cancelled 0', 'mouse up 0', 'key released %d' % RIGHT, 'key released %d' % T):
         if lines.count(what) != 1 or lines.index(what) < entered:
@@ -72,15 +80,16 @@ def main():
     xvfb, disp_name = start_xvfb()
     game = None
     try:
-        game = Game(binary, game_dir, disp_name, work, os.path.join(work, 'events.log'))
+        game = Game(binary, game_dir, disp_name, work, os.path.join(work, 'events.log'),
+                    settings={'GAME_HOST_DT': '0.015625'})
         play(game)
         print('window transition: the releases made during the transition arrived after it, once')
         return 0
     except Failure as e:
         print('FAIL:', e)
         if game:
-            print('--- events')
-            print('\n'.join(game.lines()))
+            print('--- events (frame lines left out)')
+            print('\n'.join(l for l in game.lines() if not FRAME.match(l)))
         return 1
     finally:
         if game:

@@ -1,15 +1,26 @@
 """Shared by the window tests: an Xvfb of their own, the game-host in a real
 window on it, synthetic X input through XTEST, the messages a window manager
 sends (close, iconify, restore), and pictures of the screen.
+
+The tests wait by frames, never for a fixed time: a game writes a line
+"frame N" (N its director's frame count) in each frame's update, and the
+test build's game holds a frame before showing it while the test asks
+(Game.hold), so that input sent then reaches the game while a frame is
+being shown.
 """
+import contextlib
 import os
+import re
 import subprocess
 import time
 
 from Xlib import X, XK, display as xdisplay, protocol
 from Xlib.ext import xtest
 
-TIMEOUT = 20.0  # seconds for any one wait; the sanitizer build starts slowly
+TIMEOUT = 60.0  # seconds for any one wait: a bound, never a pause (a loaded core starts the sanitizer build slowly)
+
+
+FRAME = re.compile(r'^frame \d+$')
 
 
 class Failure(Exception):
@@ -38,6 +49,19 @@ def start_xvfb():
     return proc, ':' + number.decode().strip()
 
 
+class Picture:
+    """The pixels of a picture of the screen, 32 bits each (blue, green, red)."""
+
+    def __init__(self, data, width):
+        self.data, self.width = data, width
+
+    def pixel(self, x, y):
+        """(r, g, b) at (x, y) of the picture, y down."""
+        at = (y * self.width + x) * 4
+        b, g, r = self.data[at:at + 3]
+        return (r, g, b)
+
+
 class Game:
     """The game-host in GAME_DIR under the display, its output in WORK/out.txt.
     Its log is the file at log_path (the game's own output when none is given)."""
@@ -46,8 +70,11 @@ class Game:
         """settings: GAME_HOST_ settings the run is given (none by default)."""
         self.log_path = log_path or os.path.join(work, 'out.txt')
         self.out_path = os.path.join(work, 'out.txt')
+        self.hold_path = os.path.join(work, 'hold')
         self.out = open(self.out_path, 'wb')
-        env = dict(os.environ, DISPLAY=disp_name, WINDOW_TEST_LOG=self.log_path)
+        self._read, self._lines, self._partial = 0, [], b''
+        env = dict(os.environ, DISPLAY=disp_name, WINDOW_TEST_LOG=self.log_path,
+                   GAME_HOST_TEST_SWAP_HOLD=self.hold_path)
         for name in ('GAME_HOST_HEADLESS', 'GAME_HOST_FRAMES', 'GAME_HOST_DT', 'GAME_HOST_SCREENSHOT', 'WAYLAND_DISPLAY'):
             env.pop(name, None)
         env['ASAN_OPTIONS'] = 'detect_leaks=0'
@@ -62,11 +89,74 @@ class Game:
         self.origin = (0, 0)
 
     def lines(self):
+        """The log's complete lines so far (read on from where the last call stopped)."""
         try:
-            with open(self.log_path, encoding='utf-8', errors='replace') as f:
-                return [line.rstrip('\n') for line in f]
+            with open(self.log_path, 'rb') as f:
+                f.seek(self._read)
+                data = f.read()
         except FileNotFoundError:
-            return []
+            return list(self._lines)
+        self._read += len(data)
+        *complete, self._partial = (self._partial + data).split(b'\n')
+        self._lines.extend(line.decode('utf-8', 'replace') for line in complete)
+        return list(self._lines)
+
+    # ------------------------------------------------------------ frames
+    def frame(self):
+        """The last frame whose update the log shows (0 before the first)."""
+        for line in reversed(self.lines()):
+            if FRAME.match(line):
+                return int(line.split()[1])
+        return 0
+
+    def wait_frame(self, number):
+        """Waits until the log shows the update of frame `number` (or a later one)."""
+        deadline = time.time() + TIMEOUT
+        while self.frame() < number:
+            if self.proc.poll() is not None:
+                raise Failure('the game ended early waiting for frame %d' % number)
+            if time.time() > deadline:
+                raise Failure('timed out waiting for frame %d (at frame %d)' % (number, self.frame()))
+            time.sleep(0.01)
+
+    @contextlib.contextmanager
+    def hold(self):
+        """Holds the game before it shows its next frame; gives that frame's
+        number. Input sent in the block reaches the game while the frame is
+        being shown; leaving the block lets the game go on."""
+        with open(self.hold_path, 'w'):
+            pass
+        try:
+            deadline = time.time() + TIMEOUT
+            while True:
+                with open(self.hold_path) as f:
+                    text = f.read()
+                if text.endswith('\n'):
+                    break
+                if self.proc.poll() is not None:
+                    raise Failure('the game ended before it held a frame')
+                if time.time() > deadline:
+                    raise Failure('the game held no frame (a build without the test seams?)')
+                time.sleep(0.005)
+            yield int(text)
+            # Whatever the block sent is in the game's queue before it goes on.
+            self.d.sync()
+        finally:
+            os.remove(self.hold_path)
+
+    def handled_at(self, line, count=1):
+        """The frame in whose update the log last showed a frame before the
+        `count`-th line equal to `line`: the handler that wrote it ran after
+        that frame's update and before the next one's."""
+        frame, seen = 0, 0
+        for l in self.lines():
+            if FRAME.match(l):
+                frame = int(l.split()[1])
+            elif l == line:
+                seen += 1
+                if seen == count:
+                    return frame
+        raise Failure('the log has no %r (x%d)' % (line, count))
 
     def wait(self, what, count=1):
         """Waits until the log holds `count` lines equal to `what`."""
@@ -166,18 +256,16 @@ class Game:
         self.window.configure(width=width, height=height)
         self.d.sync()
 
+    def picture(self, x, y, width, height):
+        """One picture of the screen over a rectangle of the window (the X
+        server answers the request at once, so it shows one window image)."""
+        image = self.root.get_image(self.origin[0] + x, self.origin[1] + y, width, height, X.ZPixmap, 0xFFFFFFFF)
+        return Picture(image.data, width)
+
     def shot(self, x, y, width, height):
         """The screen's pixels over a rectangle of the window, as rows of (r, g, b)."""
-        image = self.root.get_image(self.origin[0] + x, self.origin[1] + y, width, height, X.ZPixmap, 0xFFFFFFFF)
-        data = image.data
-        rows = []
-        for row in range(height):
-            line = []
-            for col in range(width):
-                b, g, r = data[(row * width + col) * 4:(row * width + col) * 4 + 3]
-                line.append((r, g, b))
-            rows.append(line)
-        return rows
+        picture = self.picture(x, y, width, height)
+        return [[picture.pixel(col, row) for col in range(width)] for row in range(height)]
 
     def finish(self):
         """Waits for the game to end; its exit code."""

@@ -1,7 +1,7 @@
 -- A game that records what its listeners receive from the window, for the
 -- window input test (tests/platform/linux/window_input_test.py drives it under Xvfb).
 -- Every event is written at once as a line of the log, so the driver can wait
--- for it; F12 compares each listener's record with what the driver did and
+-- for it, and so is every frame's update; F12 compares each listener's record with what the driver did and
 -- writes "RESULT PASS" or "RESULT FAIL ..." as the last line.
 local logPath = os.getenv('WINDOW_TEST_LOG') or 'events.log'
 local out = assert(io.open(logPath, 'w'))
@@ -23,8 +23,14 @@ end
 view:setDesignResolutionSize(480, 320, cc.ResolutionPolicy and cc.ResolutionPolicy.SHOW_ALL or 2)
 
 local scene = cc.Scene:create()
+-- Each frame's update counts the frames and writes "frame N" (the director's
+-- count), which the driver waits by.
 local frames = 0
-director:getScheduler():scheduleScriptFunc(function() frames = frames + 1 end, 0, false)
+director:getScheduler():scheduleScriptFunc(function()
+  frames = frames + 1
+  out:write('frame ', director:getTotalFrames(), '\n')
+  out:flush()
+end, 0, false)
 
 -- Touches: a one-by-one and an all-at-once listener, and two layers (single and multi-touch).
 local PHASES = { [40] = 'began', [41] = 'moved', [42] = 'ended', [43] = 'cancelled' }

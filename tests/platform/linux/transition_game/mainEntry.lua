@@ -1,7 +1,8 @@
 -- Two levels and a one-second fade between them, for the window transition
 -- test (tests/platform/linux/window_transition_test.py drives it under Xvfb).
 -- Every key, mouse button and touch event the listeners receive is written at
--- once as a line of the log; T on level one starts the fade to level two.
+-- once as a line of the log, and so is every frame's update ("frame N", the
+-- director's count); T on level one starts the fade to level two.
 local logPath = os.getenv('WINDOW_TEST_LOG') or 'events.log'
 local out = assert(io.open(logPath, 'w'))
 local director = cc.Director:getInstance()
@@ -13,6 +14,8 @@ local function note(text)
 end
 
 local KEY_T = 143
+
+director:getScheduler():scheduleScriptFunc(function() note('frame ' .. director:getTotalFrames()) end, 0, false)
 
 -- Listeners of the whole game (fixed priorities): keys, mouse buttons, touch 0.
 local keys = cc.EventListenerKeyboard:create()
