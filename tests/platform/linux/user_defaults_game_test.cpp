@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -117,11 +118,13 @@ struct UserDefaultsGameTest : GameFolderTest {
         return at == std::string::npos ? 0 : strtol(seen.c_str() + at + 18, nullptr, 10);
     }
     std::string saved() const { return slurp(writable + "UserDefault.xml"); }
-    // Waits (bounded) until the saved file holds `text`, the game's frames going on.
+    // Waits until the saved file holds `text`, frame after frame of the game,
+    // for two minutes at most.
     bool waitForSaved(const std::string& text) {
-        for (long frames = lastFrame(); saved().find(text) == std::string::npos;) {
-            if (!waitFor("[LUA-print] frame " + std::to_string(frames + 1) + "\n")) return false;
-            frames = lastFrame();
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+        while (saved().find(text) == std::string::npos) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            if (!waitFor("[LUA-print] frame " + std::to_string(lastFrame() + 1) + "\n")) return false;
         }
         return true;
     }
