@@ -149,9 +149,11 @@ UserDefault::UserDefault() {
     if (read == userdefault::FileRead::NO_ROOT)
         log("UserDefault: '%s' has no userDefaultRoot; starting empty", getXMLFilePath().c_str());
     // Registered with the first instance (not with the statics), so the exit
-    // saves before the statics made before it go.
+    // saves before the statics made before it go; the log is made first, so
+    // it is still there for the exit's line.
     static std::once_flag registered;
     std::call_once(registered, [] {
+        (void)LogSink::getInstance();
         Services::addFrameEndWork(&UserDefault::saveAtFrameEnd);
         Services::addLoopEndWork(&UserDefault::saveAtEnd);
         std::atexit(&UserDefault::saveAtEnd);
@@ -197,7 +199,8 @@ bool UserDefault::save(int waitMilliseconds, std::string* failure) {
         *failure = "'" + getXMLFilePath() + "' is outside the writable path";
         return false;
     }
-    const std::string temporary = s.temporary.empty() ? userdefault::temporaryName(path, ++g_defaultsSaves) : s.temporary;
+    const std::string temporary = s.temporary.empty() ? userdefault::temporaryName(path, ++g_defaultsSaves)
+                                                      : s.temporary;
     DefaultsLocked locked = lockForSave(path, temporary, waitMilliseconds);
     s.lockBusy = locked == DefaultsLocked::BUSY;
     if (locked == DefaultsLocked::BUSY || locked == DefaultsLocked::FAILED) {
