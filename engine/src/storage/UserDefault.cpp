@@ -60,7 +60,7 @@ std::string defaultsLockPath() { return UserDefault::getXMLFilePath() + ".lock";
 
 // "the value of 'a'", "the values of 3 keys ('a', 'b', 'c')": at most eight
 // keys named, each on the one line (a control character shows as '?').
-std::string keysNotSaved(const std::set<std::string>& keys) {
+std::string defaultsKeysNotSaved(const std::set<std::string>& keys) {
     std::string names;
     size_t named = 0;
     for (const std::string& key : keys) {
@@ -81,7 +81,7 @@ enum class DefaultsLocked { HELD, WITHOUT_LOCK, BUSY, FAILED };
 // Opens and takes the lock for the save whose temporary file is given. A
 // lock path that is not a regular file is left as it is: the save goes on
 // without the lock, which is said once.
-DefaultsLocked lockForSave(const std::string& path, const std::string& temporary, int waitMilliseconds) {
+DefaultsLocked lockDefaultsForSave(const std::string& path, const std::string& temporary, int waitMilliseconds) {
     const bool first = g_defaultsSaving.temporary.empty();
     g_defaultsSaving.temporary = temporary;
     userdefault::FileLock::Opened opened = g_defaultsLock.open(path + ".lock");
@@ -132,7 +132,7 @@ void UserDefault::destroyInstance() {
     if (g_userDefault && !g_userDefault->_changed.empty()) {
         std::string failure;
         if (!g_userDefault->save(kDefaultsFrameWait, &failure))
-            log("UserDefault: %s could not be saved: %s", keysNotSaved(g_userDefault->_changed).c_str(),
+            log("UserDefault: %s could not be saved: %s", defaultsKeysNotSaved(g_userDefault->_changed).c_str(),
                 failure.c_str());
     }
     g_filePath.clear();
@@ -201,7 +201,7 @@ bool UserDefault::save(int waitMilliseconds, std::string* failure) {
     }
     const std::string temporary = s.temporary.empty() ? userdefault::temporaryName(path, ++g_defaultsSaves)
                                                       : s.temporary;
-    DefaultsLocked locked = lockForSave(path, temporary, waitMilliseconds);
+    DefaultsLocked locked = lockDefaultsForSave(path, temporary, waitMilliseconds);
     s.lockBusy = locked == DefaultsLocked::BUSY;
     if (locked == DefaultsLocked::BUSY || locked == DefaultsLocked::FAILED) {
         *failure = s.lockBusy ? "'" + defaultsLockPath() + "' is held by another process"
@@ -259,7 +259,7 @@ void UserDefault::saveAndReport(int waitMilliseconds) {
     std::string failure;
     if (save(g_defaultsEnding ? kDefaultsEndWait : waitMilliseconds, &failure)) return;
     if (g_defaultsEnding)
-        log("UserDefault: %s could not be saved: %s", keysNotSaved(_changed).c_str(), failure.c_str());
+        log("UserDefault: %s could not be saved: %s", defaultsKeysNotSaved(_changed).c_str(), failure.c_str());
     else if (!g_defaultsSaving.lockBusy)
         log("UserDefault: %s; the values set are kept for the next write", failure.c_str());
     else if (!wasBusy)

@@ -74,7 +74,7 @@ void appendDefaultsHex(std::string& out, const std::string& bytes) {
     }
 }
 
-int hexDigitValue(char c) {
+int defaultsHexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
@@ -87,23 +87,23 @@ bool decodeDefaultsHex(const char* text, std::string& bytes) {
     size_t n = strlen(text);
     if (n % 2 != 0) return false;
     for (size_t i = 0; i < n; i += 2) {
-        int high = hexDigitValue(text[i]), low = hexDigitValue(text[i + 1]);
+        int high = defaultsHexDigit(text[i]), low = defaultsHexDigit(text[i + 1]);
         if (high < 0 || low < 0) return false;
         bytes += char(high * 16 + low);
     }
     return true;
 }
 
-long long stampNanoseconds(const struct timespec& t) { return (long long)t.tv_sec * 1000000000LL + t.tv_nsec; }
+long long defaultsStampNanoseconds(const struct timespec& t) { return (long long)t.tv_sec * 1000000000LL + t.tv_nsec; }
 
-FileStamp stampOfStat(const struct stat& st) {
+FileStamp defaultsStampOfStat(const struct stat& st) {
     FileStamp s;
     s.exists = true;
     s.device = st.st_dev;
     s.inode = st.st_ino;
     s.size = st.st_size;
-    s.modified = stampNanoseconds(st.st_mtim);
-    s.changed = stampNanoseconds(st.st_ctim);
+    s.modified = defaultsStampNanoseconds(st.st_mtim);
+    s.changed = defaultsStampNanoseconds(st.st_ctim);
     return s;
 }
 }  // namespace
@@ -111,7 +111,7 @@ FileStamp stampOfStat(const struct stat& st) {
 FileStamp stampOf(const std::string& path) {
     struct stat st;
     if (stat(path.c_str(), &st) != 0) return FileStamp();
-    return stampOfStat(st);
+    return defaultsStampOfStat(st);
 }
 
 FileRead readFile(const std::string& path, Values& values, FileStamp& stamp) {
@@ -125,7 +125,7 @@ FileRead readFile(const std::string& path, Values& values, FileStamp& stamp) {
         ::close(fd);
         return FileRead::UNREADABLE;
     }
-    stamp = stampOfStat(st);
+    stamp = defaultsStampOfStat(st);
     tinyxml2::XMLDocument doc;
     tinyxml2::XMLError error = doc.LoadFile(f);
     fclose(f);
