@@ -61,6 +61,7 @@ std::string defaultsLockPath() { return UserDefault::getXMLFilePath() + ".lock";
 // "the value of 'a'", "the values of 3 keys ('a', 'b', 'c')": at most eight
 // keys named, each on the one line (a control character shows as '?').
 std::string defaultsKeysNotSaved(const std::set<std::string>& keys) {
+    if (keys.empty()) return "the file";  // a flush that makes it
     std::string names;
     size_t named = 0;
     for (const std::string& key : keys) {
@@ -192,7 +193,8 @@ void UserDefault::set(const char* key, const std::string& text) {
 // says why in *failure.
 bool UserDefault::save(int waitMilliseconds, std::string* failure) {
     DefaultsSaving& s = g_defaultsSaving;
-    if (_changed.empty()) return true;
+    // Nothing set: a flush still makes the file when there is none.
+    if (_changed.empty() && isXMLFileExist()) return true;
     s.setSinceTry = false;
     const std::string path = FileUtils::getInstance()->confineToWritablePath(getXMLFilePath(), "UserDefault", true);
     if (path.empty()) {
