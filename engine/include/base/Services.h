@@ -2,8 +2,8 @@
 // that no lower file reaches up to the director for it: the scheduler, the event
 // dispatcher and the action manager; the frame count, the fixed step and the
 // animation interval; the win size, the eye distance and the flip between UI and
-// GL points; the loop itself (base/FrameLoop.h); and the work run once the loop
-// has ended. The director
+// GL points; the loop itself (base/FrameLoop.h); the work run at the end of
+// each frame; and the work run once the loop has ended. The director
 // (director/Director.h) creates and owns the objects and keeps these values
 // here; its getters read them from here, and its setters write them.
 #pragma once
@@ -62,6 +62,12 @@ public:
     // without including them. On the main thread.
     static void addLoopEndWork(void (*work)());
     static void runLoopEndWork();
+    // Work to run at the end of each frame, once its update and draw are done:
+    // a file of any floor adds a function here (each at most once, up to 8),
+    // and the director runs them in the order they came at the end of every
+    // frame it runs. On the main thread.
+    static void addFrameEndWork(void (*work)());
+    static void runFrameEndWork();
 
     // The function that brings the director up, set once by the director's source.
     static void setBringUp(void (*bringUp)()) { _state._bringUp = bringUp; }

@@ -9,21 +9,29 @@ namespace cc {
 Services::State Services::_state = {nullptr, nullptr, nullptr, nullptr, 0u, 0.f, 1.0 / 60.0, 960.f, 640.f, nullptr};
 
 namespace {
-// The work run at the loop's end, in the order it came (constant-initialized: empty before any code runs).
-void (*g_loopEndWork[8])() = {};
-int g_loopEndCount = 0;
+// A list of work, run in the order it came (constant-initialized: empty
+// before any code runs).
+struct ServicesWorkList {
+    void (*work[8])();
+    int count;
+    void add(void (*w)()) {
+        if (!w) return;
+        for (int i = 0; i < count; ++i)
+            if (work[i] == w) return;
+        if (count < int(sizeof work / sizeof work[0])) work[count++] = w;
+    }
+    void run() const {
+        for (int i = 0; i < count; ++i) work[i]();
+    }
+};
+ServicesWorkList g_loopEndWork = {};
+ServicesWorkList g_frameEndWork = {};
 }  // namespace
 
-void Services::addLoopEndWork(void (*work)()) {
-    if (!work) return;
-    for (int i = 0; i < g_loopEndCount; ++i)
-        if (g_loopEndWork[i] == work) return;
-    if (g_loopEndCount < int(sizeof g_loopEndWork / sizeof g_loopEndWork[0])) g_loopEndWork[g_loopEndCount++] = work;
-}
-
-void Services::runLoopEndWork() {
-    for (int i = 0; i < g_loopEndCount; ++i) g_loopEndWork[i]();
-}
+void Services::addLoopEndWork(void (*work)()) { g_loopEndWork.add(work); }
+void Services::runLoopEndWork() { g_loopEndWork.run(); }
+void Services::addFrameEndWork(void (*work)()) { g_frameEndWork.add(work); }
+void Services::runFrameEndWork() { g_frameEndWork.run(); }
 
 float Services::getZEye() {
     return float(double(_state._winHeight) / (2.0 * std::tan(30.0 * 3.14159265358979323846 / 180.0)));

@@ -132,6 +132,8 @@ void Director::mainLoop() {
     if (_openGLView) _openGLView->swapBuffers();
     GLContext::swapBuffers();
     PoolManager::getInstance()->getCurrentPool()->clear();
+    // What the floors below asked to be done once a frame (the user defaults' save).
+    Services::runFrameEndWork();
     _inFrame = false;
     release();
 }

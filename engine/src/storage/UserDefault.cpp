@@ -1,22 +1,18 @@
 #include "storage/UserDefault.h"
 
-#include <tinyxml2.h>
-
-#include <dirent.h>
-#include <fcntl.h>
-#include <strings.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 #include <atomic>
-#include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 
 #include "base/Log.h"
+#include "base/Services.h"
 #include "platform/FileUtils.h"
+#include "storage/UserDefaultFile.h"
 #include "storage/UserDefaultSaving.h"
 
 namespace cc {
@@ -24,130 +20,88 @@ namespace cc {
 namespace {
 UserDefault* g_userDefault = nullptr;
 std::string g_filePath;
-const char* const kRoot = "userDefaultRoot";
 // The instance's values and its saves, for every thread of the process.
 std::mutex g_userDefaultValues;
 std::atomic<userdefault::SaveStepHook> g_defaultsStepHook{nullptr};
+
+// How long a save waits for the lock another process holds: within a frame
+// (or a flush) briefly, so the frame goes on and a later frame tries again;
+// at the process's end longer, since no later frame comes.
+constexpr int kDefaultsFrameWait = 25;  // milliseconds
+constexpr int kDefaultsEndWait = 1000;
+
+// How the instance's saves stand, reset with the instance.
+struct DefaultsSaving {
+    // The file as this process last read or wrote it; a save reads the file
+    // again only when it differs (or is not known: the file did not read).
+    userdefault::FileStamp stamp;
+    bool stampKnown = false;
+    bool setSinceTry = false;  // a value was set since a save was last tried
+    bool lockBusy = false;     // the last save found the lock held; every frame tries again
+    bool endTried = false;     // the process's end tried to save these values
+    // The temporary file of the save under way, named (and its "locking"
+    // step reported) once, however many frames it waits for the lock.
+    std::string temporary;
+};
+DefaultsSaving g_defaultsSaving;
+userdefault::FileLock g_defaultsLock;
 // The saves this process made, which name its temporary files.
 unsigned long g_defaultsSaves = 0;
 bool g_defaultsLeftoversChecked = false;
+bool g_defaultsLockPathReported = false;
+// The process's end has begun: a save then waits as the end does.
+bool g_defaultsEnding = false;
 
 void saveStepReached(const char* name, const std::string& temporary) {
     if (userdefault::SaveStepHook hook = g_defaultsStepHook.load(std::memory_order_acquire)) hook(name, temporary);
 }
 
-// Keys that are XML names become element names; any other key is kept as the
-// "key" attribute of an "entry" element, so no key can break the file.
-bool is_xml_name(const std::string& key) {
-    if (key.empty() || key == "entry") return false;
-    if (key.size() >= 3 && strncasecmp(key.c_str(), "xml", 3) == 0) return false;
-    for (size_t i = 0; i < key.size(); ++i) {
-        unsigned char c = static_cast<unsigned char>(key[i]);
-        bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
-        bool digitOrMark = (c >= '0' && c <= '9') || c == '-' || c == '.';
-        if (!(letter || (i > 0 && digitOrMark))) return false;
-    }
-    return true;
-}
+std::string defaultsLockPath() { return UserDefault::getXMLFilePath() + ".lock"; }
 
-enum class DefaultsRead { READ, MISSING, UNREADABLE, NO_ROOT };
-
-DefaultsRead readDefaults(const std::string& path, std::map<std::string, std::string>& values) {
-    values.clear();
-    tinyxml2::XMLDocument doc;
-    tinyxml2::XMLError error = doc.LoadFile(path.c_str());
-    if (error == tinyxml2::XML_ERROR_FILE_NOT_FOUND) return DefaultsRead::MISSING;
-    if (error != tinyxml2::XML_SUCCESS) return DefaultsRead::UNREADABLE;
-    const tinyxml2::XMLElement* root = doc.FirstChildElement(kRoot);
-    if (!root) return DefaultsRead::NO_ROOT;
-    for (const tinyxml2::XMLElement* e = root->FirstChildElement(); e; e = e->NextSiblingElement()) {
-        const char* key = strcmp(e->Name(), "entry") == 0 ? e->Attribute("key") : e->Name();
-        if (key && *key) values[key] = e->GetText() ? e->GetText() : "";
-    }
-    return DefaultsRead::READ;
-}
-
-// Writes the values as a new file at `temporary`, which must not exist yet
-// (*created says whether this call made it).
-bool writeDefaults(const std::map<std::string, std::string>& values, const std::string& temporary, bool* created) {
-    *created = false;
-    tinyxml2::XMLDocument doc;
-    doc.InsertEndChild(doc.NewDeclaration());
-    tinyxml2::XMLElement* root = doc.NewElement(kRoot);
-    doc.InsertEndChild(root);
-    for (const auto& kv : values) {
-        tinyxml2::XMLElement* e;
-        if (is_xml_name(kv.first)) {
-            e = root->InsertNewChildElement(kv.first.c_str());
-        } else {
-            e = root->InsertNewChildElement("entry");
-            e->SetAttribute("key", kv.first.c_str());
+// "the value of 'a'", "the values of 3 keys ('a', 'b', 'c')": at most eight
+// keys named, each on the one line (a control character shows as '?').
+std::string defaultsKeysNotSaved(const std::set<std::string>& keys) {
+    if (keys.empty()) return "the file";  // a flush that makes it
+    std::string names;
+    size_t named = 0;
+    for (const std::string& key : keys) {
+        if (named == 8) {
+            names += ", and " + std::to_string(keys.size() - named) + " more";
+            break;
         }
-        e->SetText(kv.second.c_str());
+        names += named++ ? ", '" : "'";
+        for (char c : key) names += static_cast<unsigned char>(c) < 0x20 ? '?' : c;
+        names += "'";
     }
-    int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
-    *created = true;
-    FILE* f = fdopen(fd, "wb");
-    if (!f) {
-        close(fd);
-        return false;
-    }
-    bool ok = doc.SaveFile(f) == tinyxml2::XML_SUCCESS;
-    ok = fflush(f) == 0 && ok;
-    ok = fclose(f) == 0 && ok;
-    return ok;
+    if (keys.size() == 1) return "the value of " + names;
+    return "the values of " + std::to_string(keys.size()) + " keys (" + names + ")";
 }
 
-// "UserDefault.xml." + process id + "-" + save count + ".tmp": a name of this
-// save's own, so no two saves (of one process or two) write one file.
-std::string defaultsTemporaryName(const std::string& path) {
-    return path + "." + std::to_string(long(getpid())) + "-" + std::to_string(++g_defaultsSaves) + ".tmp";
-}
+enum class DefaultsLocked { HELD, WITHOUT_LOCK, BUSY, FAILED };
 
-bool isDefaultsTemporary(const std::string& name, const std::string& fileName) {
-    const std::string suffix = ".tmp";
-    if (name.size() <= fileName.size() + 1 + suffix.size() || name.compare(0, fileName.size(), fileName) != 0 ||
-        name[fileName.size()] != '.' || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
-        return false;
-    std::string middle = name.substr(fileName.size() + 1, name.size() - fileName.size() - 1 - suffix.size());
-    size_t dash = middle.find('-');
-    if (dash == 0 || dash == std::string::npos || dash + 1 == middle.size()) return false;
-    for (size_t i = 0; i < middle.size(); ++i)
-        if (i != dash && !(middle[i] >= '0' && middle[i] <= '9')) return false;
-    return true;
-}
-
-// With the lock held, no save is between its write and its rename, so a
-// temporary file there is what a process killed in a save left.
-void removeDefaultsLeftovers(const std::string& path) {
-    size_t slash = path.find_last_of('/');
-    std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-    std::string fileName = slash == std::string::npos ? path : path.substr(slash + 1);
-    DIR* dir = opendir(folder.c_str());
-    if (!dir) return;
-    while (dirent* entry = readdir(dir)) {
-        std::string name = entry->d_name;
-        if (isDefaultsTemporary(name, fileName)) (void)unlinkat(dirfd(dir), name.c_str(), 0);
+// Opens and takes the lock for the save whose temporary file is given. A
+// lock path that is not a regular file is left as it is: the save goes on
+// without the lock, which is said once.
+DefaultsLocked lockDefaultsForSave(const std::string& path, const std::string& temporary, int waitMilliseconds) {
+    const bool first = g_defaultsSaving.temporary.empty();
+    g_defaultsSaving.temporary = temporary;
+    userdefault::FileLock::Opened opened = g_defaultsLock.open(path + ".lock");
+    if (opened == userdefault::FileLock::Opened::FAILED) return DefaultsLocked::FAILED;
+    if (first) saveStepReached("locking", temporary);
+    if (opened == userdefault::FileLock::Opened::NOT_REGULAR) {
+        if (!g_defaultsLockPathReported)
+            log("UserDefault: '%s' is not a regular file; it is left as it is, and the values are saved without the "
+                "lock",
+                defaultsLockPath().c_str());
+        g_defaultsLockPathReported = true;
+        return DefaultsLocked::WITHOUT_LOCK;
     }
-    closedir(dir);
-}
-
-// The lock on "UserDefault.xml.lock" beside the file: a file that is never
-// replaced or removed, so every process locks the same one (the file the
-// rename replaces would be a new one after each save). -1 when it cannot be had.
-int lockDefaults(const std::string& path, const std::string& temporary) {
-    int fd = open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0) return -1;
-    saveStepReached("locking", temporary);
-    int locked;
-    while ((locked = flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
+    g_defaultsLockPathReported = false;
+    if (!g_defaultsLock.take(std::chrono::milliseconds(waitMilliseconds))) {
+        g_defaultsLock.close();
+        return DefaultsLocked::BUSY;
     }
-    if (locked != 0) {
-        close(fd);
-        return -1;
-    }
-    return fd;
+    return DefaultsLocked::HELD;
 }
 }  // namespace
 
@@ -173,19 +127,38 @@ UserDefault* UserDefault::getInstance() {
 }
 
 // Scripts may hold the instance, so it is reset in place, never freed; the
-// fresh state follows the writable path again.
+// fresh state follows the writable path again. What was set is saved first.
 void UserDefault::destroyInstance() {
+    std::lock_guard<std::mutex> hold(g_userDefaultValues);
+    if (g_userDefault && !g_userDefault->_changed.empty()) {
+        std::string failure;
+        if (!g_userDefault->save(kDefaultsFrameWait, &failure))
+            log("UserDefault: %s could not be saved: %s", defaultsKeysNotSaved(g_userDefault->_changed).c_str(),
+                failure.c_str());
+    }
     g_filePath.clear();
     if (!g_userDefault) return;
     UserDefault fresh;
-    std::lock_guard<std::mutex> hold(g_userDefaultValues);
-    *g_userDefault = fresh;
+    *g_userDefault = std::move(fresh);
 }
 
 UserDefault::UserDefault() {
     g_filePath.clear();
-    if (readDefaults(getXMLFilePath(), _values) == DefaultsRead::NO_ROOT)
-        log("UserDefault: '%s' has no %s; starting empty", getXMLFilePath().c_str(), kRoot);
+    g_defaultsSaving = DefaultsSaving();
+    userdefault::FileRead read = userdefault::readFile(getXMLFilePath(), _values, g_defaultsSaving.stamp);
+    g_defaultsSaving.stampKnown = read == userdefault::FileRead::READ || read == userdefault::FileRead::MISSING;
+    if (read == userdefault::FileRead::NO_ROOT)
+        log("UserDefault: '%s' has no userDefaultRoot; starting empty", getXMLFilePath().c_str());
+    // Registered with the first instance (not with the statics), so the exit
+    // saves before the statics made before it go; the log is made first, so
+    // it is still there for the exit's line.
+    static std::once_flag registered;
+    std::call_once(registered, [] {
+        (void)LogSink::getInstance();
+        Services::addFrameEndWork(&UserDefault::saveAtFrameEnd);
+        Services::addLoopEndWork(&UserDefault::saveAtEnd);
+        std::atexit(&UserDefault::saveAtEnd);
+    });
     saveStepReached("loaded", "");
 }
 
@@ -198,6 +171,8 @@ bool UserDefault::find(const char* key, std::string& value) const {
     return true;
 }
 
+// A set changes the values held; the file is written with the other sets of
+// the frame at its end.
 void UserDefault::set(const char* key, const std::string& text) {
     if (!key || !*key) {
         log("UserDefault: a value without a key is refused");
@@ -206,50 +181,113 @@ void UserDefault::set(const char* key, const std::string& text) {
     std::lock_guard<std::mutex> hold(g_userDefaultValues);
     _values[key] = text;
     _changed.insert(key);
-    save();
+    g_defaultsSaving.setSinceTry = true;
 }
 
-// Under the lock: the file as it is now (another process may have saved, or
-// removed keys, since this one read it), with this process's changed keys
-// over it, written whole under a temporary name and renamed over the file,
-// so a crash while writing never leaves half a file. A write that fails
-// keeps the changed keys for the next save.
-bool UserDefault::save() {
-    std::string path = FileUtils::getInstance()->confineToWritablePath(getXMLFilePath(), "UserDefault", true);
-    if (path.empty()) return false;
-    const std::string temporary = defaultsTemporaryName(path);
-    int lock = lockDefaults(path, temporary);
-    if (lock < 0) {
-        log("UserDefault: cannot lock '%s.lock'; the values set are kept for the next write", getXMLFilePath().c_str());
+// Under g_userDefaultValues, the changed keys written: under the lock
+// (waiting at most `waitMilliseconds` for it), the file as it is now when another
+// writer changed it since this process last read or wrote it, with this
+// process's changed keys over it, written whole under a temporary name and
+// renamed over the file, so a crash while writing never leaves half a file.
+// A save that does not land keeps the changed keys for the next one and
+// says why in *failure.
+bool UserDefault::save(int waitMilliseconds, std::string* failure) {
+    DefaultsSaving& s = g_defaultsSaving;
+    // Nothing set: a flush still makes the file when there is none.
+    if (_changed.empty() && isXMLFileExist()) return true;
+    s.setSinceTry = false;
+    const std::string path = FileUtils::getInstance()->confineToWritablePath(getXMLFilePath(), "UserDefault", true);
+    if (path.empty()) {
+        *failure = "'" + getXMLFilePath() + "' is outside the writable path";
         return false;
     }
-    if (!g_defaultsLeftoversChecked) {
+    const std::string temporary = s.temporary.empty() ? userdefault::temporaryName(path, ++g_defaultsSaves)
+                                                      : s.temporary;
+    DefaultsLocked locked = lockDefaultsForSave(path, temporary, waitMilliseconds);
+    s.lockBusy = locked == DefaultsLocked::BUSY;
+    if (locked == DefaultsLocked::BUSY || locked == DefaultsLocked::FAILED) {
+        *failure = s.lockBusy ? "'" + defaultsLockPath() + "' is held by another process"
+                              : "cannot lock '" + defaultsLockPath() + "'";
+        if (!s.lockBusy) s.temporary.clear();
+        return false;
+    }
+    if (locked == DefaultsLocked::HELD && !g_defaultsLeftoversChecked) {
         g_defaultsLeftoversChecked = true;
-        removeDefaultsLeftovers(path);
+        userdefault::removeLeftovers(path);
     }
-    std::map<std::string, std::string> merged;
-    DefaultsRead read = readDefaults(path, merged);
-    if (read == DefaultsRead::UNREADABLE || read == DefaultsRead::NO_ROOT) {
-        log("UserDefault: '%s' does not read as user defaults; it is written again from this process's values",
-            getXMLFilePath().c_str());
-        merged = _values;
+    bool ok = writeMerged(path, temporary, failure);
+    g_defaultsLock.close();  // and the lock with it
+    s.temporary.clear();
+    return ok;
+}
+
+// The rest of a save, with the lock held (or going without it).
+bool UserDefault::writeMerged(const std::string& path, const std::string& temporary, std::string* failure) {
+    DefaultsSaving& s = g_defaultsSaving;
+    if (!s.stampKnown || userdefault::stampOf(path) != s.stamp) {
+        userdefault::Values merged;
+        userdefault::FileStamp stamp;
+        userdefault::FileRead read = userdefault::readFile(path, merged, stamp);
+        if (read == userdefault::FileRead::UNREADABLE || read == userdefault::FileRead::NO_ROOT) {
+            log("UserDefault: '%s' does not read as user defaults; it is written again from this process's values",
+                getXMLFilePath().c_str());
+            merged = _values;
+        }
+        for (const std::string& key : _changed) merged[key] = _values[key];
+        _values.swap(merged);
+        saveStepReached("read", temporary);
     }
-    for (const std::string& key : _changed) merged[key] = _values[key];
-    _values.swap(merged);
-    saveStepReached("read", temporary);
     bool created = false;
-    bool ok = writeDefaults(_values, temporary, &created);
+    bool ok = userdefault::writeFile(_values, temporary, &created);
     if (ok) saveStepReached("written", temporary);
     ok = ok && std::rename(temporary.c_str(), path.c_str()) == 0;
-    if (ok) {
-        _changed.clear();
-        saveStepReached("renamed", temporary);
-    } else {
+    if (!ok) {
         if (created) (void)unlink(temporary.c_str());
-        log("UserDefault: cannot write '%s'; the values set are kept for the next write", getXMLFilePath().c_str());
+        *failure = "cannot write '" + getXMLFilePath() + "'";
+        return false;
     }
-    close(lock);  // and the lock with it
-    return ok;
+    s.stamp = userdefault::stampOf(path);
+    s.stampKnown = s.stamp.exists;
+    _changed.clear();
+    saveStepReached("renamed", temporary);
+    return true;
+}
+
+// Under g_userDefaultValues: saves, and says in one line what did not land.
+// A lock held by another process is said once while it stays held; at the
+// process's end the line names what could not be saved.
+void UserDefault::saveAndReport(int waitMilliseconds) {
+    const bool wasBusy = g_defaultsSaving.lockBusy;
+    std::string failure;
+    if (save(g_defaultsEnding ? kDefaultsEndWait : waitMilliseconds, &failure)) return;
+    if (g_defaultsEnding)
+        log("UserDefault: %s could not be saved: %s", defaultsKeysNotSaved(_changed).c_str(), failure.c_str());
+    else if (!g_defaultsSaving.lockBusy)
+        log("UserDefault: %s; the values set are kept for the next write", failure.c_str());
+    else if (!wasBusy)
+        log("UserDefault: %s; the values set are kept and saved once it lets go", failure.c_str());
+}
+
+// At the end of each frame: the frame's sets, and values that wait for the
+// lock (without waiting again: the waiter says when it is let go). A write
+// that failed is tried again at a frame with a new set, at a flush and at
+// the process's end.
+void UserDefault::saveAtFrameEnd() {
+    std::lock_guard<std::mutex> hold(g_userDefaultValues);
+    const DefaultsSaving& s = g_defaultsSaving;
+    if (!g_userDefault || g_userDefault->_changed.empty() || !(s.setSinceTry || s.lockBusy)) return;
+    g_userDefault->saveAndReport(s.lockBusy ? 0 : kDefaultsFrameWait);
+}
+
+// At the loop's end and at the process's exit (os.exit included): what was
+// set and not yet saved, tried once more (again only after a new set).
+void UserDefault::saveAtEnd() {
+    std::lock_guard<std::mutex> hold(g_userDefaultValues);
+    g_defaultsEnding = true;
+    DefaultsSaving& s = g_defaultsSaving;
+    if (!g_userDefault || g_userDefault->_changed.empty() || (s.endTried && !s.setSinceTry)) return;
+    s.endTried = true;
+    g_userDefault->saveAndReport(kDefaultsEndWait);
 }
 
 bool UserDefault::getBoolForKey(const char* key) { return getBoolForKey(key, false); }
@@ -302,7 +340,7 @@ void UserDefault::setStringForKey(const char* key, const std::string& value) { s
 
 void UserDefault::flush() {
     std::lock_guard<std::mutex> hold(g_userDefaultValues);
-    save();
+    saveAndReport(kDefaultsFrameWait);
 }
 
 }  // namespace cc

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/Log.h"
+#include "base/Services.h"
 #include "engine/src/storage/UserDefaultSaving.h"
 #include "platform/FileUtils.h"
 #include "storage/LocalStorage.h"
@@ -42,7 +43,9 @@ TEST_F(StorageTest, UserDefaultsPersistAcrossInstances) {
     ud->setStringForKey("high score 1", "900");  // not an XML name
     ud->setStringForKey(nullptr, "x");
     ud->setStringForKey("", "x");
-    EXPECT_TRUE(cc::UserDefault::isXMLFileExist()) << "a set writes the file";
+    EXPECT_FALSE(cc::UserDefault::isXMLFileExist()) << "the sets wait for the frame's end";
+    cc::Services::runFrameEndWork();
+    EXPECT_TRUE(cc::UserDefault::isXMLFileExist()) << "the frame's end writes the file";
 
     cc::UserDefault::destroyInstance();
     ud = cc::UserDefault::getInstance();
@@ -137,9 +140,10 @@ TEST_F(StorageTest, UserDefaultReplacesItsFileWholeAndSurvivesDestroyInstance) {
     // old file is left whole, and the value is written by the next save.
     static std::string blocked;
     cc::userdefault::setSaveStepHook([](const char* step, const std::string& temporary) {
-        if (std::string(step) == "read" && mkdir(temporary.c_str(), 0755) == 0) blocked = temporary;
+        if (std::string(step) == "locking" && mkdir(temporary.c_str(), 0755) == 0) blocked = temporary;
     });
     ud->setStringForKey("name", "second");
+    cc::Services::runFrameEndWork();
     cc::userdefault::setSaveStepHook(nullptr);
     ASSERT_FALSE(blocked.empty());
     EXPECT_EQ(fu->getStringFromFile(path), before);

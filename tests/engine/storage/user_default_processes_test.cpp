@@ -2,8 +2,9 @@
 // the user defaults, stepped through their saves in turn by this test: both
 // keys land whatever the interleaving, a key a third program removed stays
 // removed, and no temporary file is left. Each process is this executable
-// run again on the disabled UserDefaultChild case, whose save step hook
-// reports each step on a pipe and waits for the test's word to go on.
+// run again on the disabled UserDefaultChild case, which ends frames until
+// its set is saved, and whose save step hook reports each step on a pipe
+// and waits for the test's word to go on.
 #include <gtest/gtest.h>
 
 #include <dirent.h>
@@ -13,14 +14,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "base/Services.h"
 #include "engine/src/storage/UserDefaultSaving.h"
 #include "platform/FileUtils.h"
 #include "storage/UserDefault.h"
@@ -34,7 +38,10 @@ namespace {
 // The child's descriptors: the test's words come in on one, its steps go out on the other.
 constexpr int kGoFd = 3, kStepFd = 4;
 
+bool g_childRenamed = false;
+
 void childStep(const char* step, const std::string& temporary) {
+    if (std::string(step) == "renamed") g_childRenamed = true;
     std::string line = std::string(step) + " " + temporary + "\n";
     if (write(kStepFd, line.data(), line.size()) != ssize_t(line.size())) _exit(1);
     char go = 0;
@@ -52,6 +59,11 @@ TEST(UserDefaultChild, DISABLED_SetsItsKeyStepByStep) {
     cc::userdefault::setSaveStepHook(childStep);
     cc::UserDefault* defaults = cc::UserDefault::getInstance();
     defaults->setStringForKey(key, value);
+    // The frames of a game: a save that waits for the lock goes on at a later one.
+    while (!g_childRenamed) {
+        cc::Services::runFrameEndWork();
+        if (!g_childRenamed) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     childStep("end", "");
     cc::userdefault::setSaveStepHook(nullptr);
 }
