@@ -157,8 +157,12 @@ size_t countContaining(const std::vector<std::string>& lines, const std::string&
 }
 
 // The most an effect held to its bound may cost: 25 times the ordinary
-// label's first draw, or a second, whichever is more.
-double allowedFor(double ordinary) { return std::max(1.0, 25.0 * ordinary); }
+// label's first draw, or three seconds of this thread's time, whichever is
+// more. The effects' own code runs instrumented in the sanitizer build, where
+// a glow held to its budget takes about a second of a loaded core and the
+// font library's glyphs (not instrumented) almost nothing; an effect drawn
+// beyond its budget takes tens of seconds.
+double allowedFor(double ordinary) { return std::max(3.0, 25.0 * ordinary); }
 
 // The most one draw of a label spends on its effect images (its shadow's
 // blur, its outline or glow, together), in the atlas's pixel operations: 32
@@ -214,7 +218,7 @@ TEST_F(LabelEffects, AShadowBlurIsHeldToWhatAFrameAffords) {
 
 // A glow's halo grows with the font (an eighth of its line height): on a
 // 300 px label it is drawn as asked, 44 px, without a line; its first draw
-// costs at most 25 times the same label without it (or a second) and
+// costs at most 25 times the same label without it (or three seconds) and
 // spends within the label's budget.
 TEST_F(LabelEffects, AGlowOnALargeLabelIsDrawnAsAskedWithinItsBudget) {
     for (Kind kind : {Kind::TTF, Kind::SYSTEM, Kind::UI_TEXT}) {
