@@ -26,7 +26,7 @@
 // so a failed download or a broken package leaves the previous version as
 // it was. A record of the placing and a lock on the storage folder let a
 // manager made later finish or undo a placing its process did not live to
-// end (AssetsUnzip.h).
+// end (engine/src/extension: AssetsPlacing.h, AssetsRecovery.h).
 #pragma once
 #include <functional>
 #include <memory>
@@ -54,8 +54,10 @@ public:
 };
 
 namespace assets {
-class Unpacking;
-}
+class PackageUnpacking;
+class AssetStaging;
+class UpdatePlacing;
+}  // namespace assets
 
 class AssetsManager : public Node {
 public:
@@ -141,7 +143,7 @@ protected:
     SuccessCallback _successCallback;
 
     // The package that arrived, while it unpacks.
-    std::unique_ptr<assets::Unpacking> _unpacking;
+    std::unique_ptr<assets::PackageUnpacking> _unpacking;
 };
 
 // The manifest of AssetsManagerEx: a JSON document with "packageUrl",
@@ -305,8 +307,10 @@ protected:
     bool _polling = false;
     bool _held = false;  // retained for the session
 
-    // The compressed asset that arrived, while it unpacks, or the update's placing.
-    std::unique_ptr<assets::Unpacking> _unpacking;
+    // The compressed asset that arrived, while it unpacks.
+    std::unique_ptr<assets::AssetStaging> _staging;
+    // The update's placing, while it runs.
+    std::unique_ptr<assets::UpdatePlacing> _placing;
 };
 
 class EventListenerAssetsManagerEx : public EventListenerCustom {

@@ -1,5 +1,8 @@
-// The asset managers and their downloads through the HTTP client; the checked
-// unpacking of packages is in AssetsUnzip.cpp.
+// The asset managers and their downloads through the HTTP client. What they
+// write to their storage goes through the jobs of AssetsTasks.h: the
+// checked entries (AssetsEntries), the one placing (AssetsPlacing) and its
+// recovery (AssetsRecovery), and for AssetsManagerEx the update's folder
+// (AssetsUpdates).
 #include "extension/AssetsManager.h"
 
 #include <rapidjson/document.h>
@@ -20,7 +23,10 @@
 #include "base/Scheduler.h"
 #include "base/Services.h"
 #include "events/EventDispatcher.h"
-#include "extension/AssetsUnzip.h"
+#include "extension/AssetsRecord.h"
+#include "extension/AssetsRecovery.h"
+#include "extension/AssetsTasks.h"
+#include "extension/AssetsUpdates.h"
 #include "network/HttpClient.h"
 #include "platform/FileUtils.h"
 #include "storage/UserDefault.h"
@@ -267,18 +273,18 @@ void AssetsManager::endUpdate() {
 }
 
 void AssetsManager::landPackage(std::vector<char>& body) {
-    _unpacking = std::make_unique<assets::Unpacking>(std::move(body), _storagePath, PACKAGE_NAME, MAX_UNPACKED_BYTES,
-                                                     versionKey(), _version);
+    _unpacking = std::make_unique<assets::PackageUnpacking>(std::move(body), _storagePath, PACKAGE_NAME,
+                                                            MAX_UNPACKED_BYTES, versionKey(), _version);
 }
 
 void AssetsManager::landedPackage() {
     // Held while the reports below run: a handler may drop the last other reference.
     retain();
-    std::unique_ptr<assets::Unpacking> unpacking = std::move(_unpacking);
+    std::unique_ptr<assets::PackageUnpacking> unpacking = std::move(_unpacking);
     // A package that landed has its version saved here, before it is reported.
     unpacking->finish();
     endUpdate();
-    using Outcome = assets::Unpacking::Outcome;
+    using Outcome = assets::Task::Outcome;
     switch (unpacking->outcome()) {
         case Outcome::NOT_STORED: reportError(ErrorCode::CREATE_FILE); break;
         case Outcome::NOT_WRITTEN: reportError(ErrorCode::NETWORK); break;
@@ -391,7 +397,9 @@ AssetsManagerEx* AssetsManagerEx::create(const std::string& manifestUrl, const s
 
 AssetsManagerEx::~AssetsManagerEx() {
     _fetch.reset();
-    _unpacking.reset();  // before the update's folder it works in
+    // Before the update's folder they work in.
+    _staging.reset();
+    _placing.reset();
     _update.reset();
     if (_polling) Services::getScheduler()->unschedule("assets-transfer", &_fetch);
     if (_localManifest) _localManifest->release();
@@ -597,8 +605,8 @@ void AssetsManagerEx::landAsset(bool fetched, std::vector<char>& body, const std
     const Manifest::Asset& asset = assetAt(index);
     if (fetched && asset.compressed) {
         // Unpacked into its folder of the update's folder, where no entry lands.
-        _unpacking = assets::Unpacking::stage(std::move(body), asset.path, *_update->folder,
-                                              AssetsManager::MAX_UNPACKED_BYTES, manifestPaths());
+        _staging = std::make_unique<assets::AssetStaging>(std::move(body), asset.path, *_update->folder,
+                                                          AssetsManager::MAX_UNPACKED_BYTES, manifestPaths());
         return;
     }
     bool ok = fetched;
@@ -622,11 +630,10 @@ void AssetsManagerEx::landAsset(bool fetched, std::vector<char>& body, const std
 
 void AssetsManagerEx::landedAsset() {
     using Code = EventAssetsManagerEx::EventCode;
-    std::unique_ptr<assets::Unpacking> unpacking = std::move(_unpacking);
-    unpacking->finish();
+    std::unique_ptr<assets::AssetStaging> unpacking = std::move(_staging);
     size_t index = _queue[_next++];
     std::string name = assetAt(index).path;
-    using Outcome = assets::Unpacking::Outcome;
+    using Outcome = assets::Task::Outcome;
     bool unpacked = unpacking->outcome() != Outcome::NOT_UNPACKED;
     bool staged = unpacking->outcome() == Outcome::LANDED;
     if (staged) _update->staged[index] = unpacking->staged();
@@ -684,16 +691,16 @@ void AssetsManagerEx::startPlacing() {
     _state = State::UPDATING;
     _step = Step::PLACE;
     ensurePolling();
-    _unpacking = assets::Unpacking::place(*_update->folder, std::move(entries), _update->text,
-                                          _update->manifest->getVersion());
+    _placing = std::make_unique<assets::UpdatePlacing>(*_update->folder, std::move(entries), _update->text,
+                                                       _update->manifest->getVersion());
 }
 
 void AssetsManagerEx::landedUpdate() {
     using Code = EventAssetsManagerEx::EventCode;
-    std::unique_ptr<assets::Unpacking> placing = std::move(_unpacking);
+    std::unique_ptr<assets::UpdatePlacing> placing = std::move(_placing);
     placing->finish();  // logs what a recovery on its thread did
     endSession();
-    if (placing->outcome() != assets::Unpacking::Outcome::LANDED) {
+    if (placing->outcome() != assets::Task::Outcome::LANDED) {
         std::string message = placing->error();
         log("AssetsManagerEx: %s", message.c_str());
         // An asset whose staged files the placing took (where the file system
@@ -723,10 +730,10 @@ void AssetsManagerEx::landedUpdate() {
 }
 
 void AssetsManagerEx::poll() {
-    if (_unpacking) {
-        if (!_unpacking->done()) return;
+    if (_placing || _staging) {
+        if (_placing ? !_placing->done() : !_staging->done()) return;
         retain();  // a listener may drop the last other reference
-        if (_step == Step::PLACE) {
+        if (_placing) {
             landedUpdate();
         } else {
             landedAsset();
@@ -745,7 +752,7 @@ void AssetsManagerEx::poll() {
         if (acceptManifest(fetch->ok(), fetch->body(), fetch->error()) && thenUpdate && !isBusy()) startUpdate();
     } else if (_step == Step::ASSET) {
         landAsset(fetch->ok(), fetch->body(), fetch->error());
-        if (_step == Step::ASSET && !_unpacking) nextAsset();
+        if (_step == Step::ASSET && !_staging) nextAsset();
     }
     release();
 }

@@ -32,7 +32,8 @@
 #include "base/Scheduler.h"
 #include "base/Services.h"
 #include "director/Director.h"
-#include "engine/src/extension/AssetsUnzip.h"
+#include "engine/src/extension/AssetsFolders.h"
+#include "engine/src/extension/AssetsTasks.h"
 #include "events/EventDispatcher.h"
 #include "extension/AssetsManager.h"
 #include "platform/Application.h"
@@ -328,7 +329,7 @@ std::atomic<bool> childExit{false}, childEnd{false};
 
 // Waits until the process's end has told the unpackings to stop (ten seconds at most).
 void waitForTheEnd() {
-    for (int i = 0; i < 10000 && !assets::Unpacking::ending(); ++i)
+    for (int i = 0; i < 10000 && !assets::Task::ending(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
@@ -419,7 +420,7 @@ TEST(AssetsPlacingChild, DISABLED_UpdatesUntilItsStep) {
         app.run();
         EXPECT_TRUE(childEnd);
         // Stopped where the loop ended, before run() returned to the teardown.
-        EXPECT_TRUE(assets::Unpacking::ending());
+        EXPECT_TRUE(assets::Task::ending());
         return;
     }
     start();
