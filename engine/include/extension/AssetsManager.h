@@ -251,20 +251,35 @@ public:
     // manifest in one placing on a thread and reports UPDATE_FINISHED in the
     // frame after. An update that failed is started over: what it staged goes.
     void update();
-    // Downloads again the assets that failed last time (the others stay
-    // staged), then places the whole update; after an update whose assets
-    // all arrived but whose placing failed, tries the placing again.
+    // Reads the remote manifest again, then downloads again the assets that
+    // failed last time (the others stay staged) and places the whole update;
+    // when the remote manifest names another version now, the staged update
+    // is dropped and the update starts over from it (one line says so), and
+    // when it cannot be had the retry ends with its error. After an update
+    // whose assets all arrived but whose placing failed, tries the placing
+    // again (no manifest is read).
     void downloadFailedAssets();
 
 protected:
     enum class Step { NONE, MANIFEST, ASSET, PLACE };
+    // What the remote manifest is fetched for: a check, a check and then the
+    // update, or the retry of a failed update.
+    enum class ManifestFor { CHECK, UPDATE, RETRY };
     // The update under way, or the one that failed: its manifest and what arrived.
     struct Update;
     AssetsManagerEx() = default;
     bool init(const std::string& manifestUrl, const std::string& storagePath, const std::string& eventName);
-    void startManifest(bool thenUpdate);
-    // Takes a fetched remote manifest; false (reported) when it cannot be had.
-    bool acceptManifest(bool ok, const std::vector<char>& body, const std::string& error);
+    void startManifest(ManifestFor use);
+    // Reads a fetched remote manifest; null (reported) when it cannot be had.
+    Manifest* readRemoteManifest(bool ok, const std::string& text, const std::string& error);
+    // Takes the remote manifest read (and its text) and reports whether it
+    // names a new version; false when it does not, or a listener started
+    // the update already.
+    bool acceptManifest(Manifest* remote, std::string text);
+    // Handles the fetched remote manifest as its use asks.
+    void landManifest(ManifestFor use, assets::Fetch& fetched);
+    // The retry of a failed update, once the remote manifest was read again.
+    void retryWith(Manifest* remote, std::string text);
     // A new update of the remote manifest: what an earlier one staged goes.
     void startUpdate();
     // Fetches the assets at these places of the update's manifest.
@@ -302,7 +317,7 @@ protected:
     std::vector<size_t> _queue;   // the assets being fetched, as places in the update's manifest
     size_t _next = 0;             // the queue's next asset
     Step _step = Step::NONE;
-    bool _updateAfterCheck = false;
+    ManifestFor _manifestFor = ManifestFor::CHECK;
     std::unique_ptr<assets::Fetch> _fetch;
     bool _polling = false;
     bool _held = false;  // retained for the session

@@ -485,7 +485,7 @@ void AssetsManagerEx::endSession() {
     }
 }
 
-void AssetsManagerEx::startManifest(bool thenUpdate) {
+void AssetsManagerEx::startManifest(ManifestFor use) {
     using Code = EventAssetsManagerEx::EventCode;
     if (_storeDir.empty()) {
         // No place to keep what an update brings: the game runs on what it ships.
@@ -497,27 +497,31 @@ void AssetsManagerEx::startManifest(bool thenUpdate) {
         return;
     }
     _state = State::DOWNLOADING_MANIFEST;
-    _updateAfterCheck = thenUpdate;
+    _manifestFor = use;
     _step = Step::MANIFEST;
     _fetch = std::make_unique<assets::Fetch>(_localManifest->getManifestUrl(), 0);
     ensurePolling();
 }
 
-bool AssetsManagerEx::acceptManifest(bool ok, const std::vector<char>& body, const std::string& error) {
+Manifest* AssetsManagerEx::readRemoteManifest(bool ok, const std::string& text, const std::string& error) {
     using Code = EventAssetsManagerEx::EventCode;
     if (!ok) {
         _state = State::FAIL_TO_UPDATE;
         dispatch(Code::ERROR_DOWNLOAD_MANIFEST, "", error);
-        return false;
+        return nullptr;
     }
-    std::string text(body.begin(), body.end());
     auto* remote = new Manifest();
     if (!remote->parse(text, _localManifest->getManifestUrl())) {
         remote->release();
         _state = State::FAIL_TO_UPDATE;
         dispatch(Code::ERROR_PARSE_MANIFEST);
-        return false;
+        return nullptr;
     }
+    return remote;
+}
+
+bool AssetsManagerEx::acceptManifest(Manifest* remote, std::string text) {
+    using Code = EventAssetsManagerEx::EventCode;
     if (_remoteManifest) _remoteManifest->release();
     _remoteManifest = remote;
     _remoteManifestText = std::move(text);
@@ -531,15 +535,45 @@ bool AssetsManagerEx::acceptManifest(bool ok, const std::vector<char>& body, con
     return _state == State::NEED_UPDATE;  // a listener may have started the update already
 }
 
+void AssetsManagerEx::landManifest(ManifestFor use, assets::Fetch& fetched) {
+    std::string text(fetched.body().begin(), fetched.body().end());
+    Manifest* remote = readRemoteManifest(fetched.ok(), text, fetched.error());
+    if (!remote) return;  // a retry's staged update stays for the next
+    if (use == ManifestFor::RETRY && _update) {
+        retryWith(remote, std::move(text));
+        return;
+    }
+    if (acceptManifest(remote, std::move(text)) && use != ManifestFor::CHECK && !isBusy()) startUpdate();
+}
+
+void AssetsManagerEx::retryWith(Manifest* remote, std::string text) {
+    const std::string& staged = _update->manifest->getVersion();
+    if (remote->getVersion() == staged) {
+        // The same update: the assets that failed are fetched, the others stay staged.
+        remote->release();
+        std::vector<size_t> retry = _failed;  // startAssets empties the list of failures
+        startAssets(retry);
+        return;
+    }
+    // An update lands one version: what was staged of the old one goes.
+    log("AssetsManagerEx: the server's manifest names version %s now, not %s: the update of version %s that "
+        "failed is dropped, and the update starts over from version %s",
+        remote->getVersion().c_str(), staged.c_str(), staged.c_str(), remote->getVersion().c_str());
+    _update.reset();
+    _failed.clear();
+    _placeFailed = false;
+    if (acceptManifest(remote, std::move(text)) && !isBusy()) startUpdate();
+}
+
 void AssetsManagerEx::checkUpdate() {
     if (isBusy()) return;
-    startManifest(false);
+    startManifest(ManifestFor::CHECK);
 }
 
 void AssetsManagerEx::update() {
     if (isBusy() || _state == State::UPDATING) return;
     if (_state != State::NEED_UPDATE || !_remoteManifest) {
-        startManifest(true);
+        startManifest(ManifestFor::UPDATE);
         return;
     }
     startUpdate();
@@ -565,9 +599,8 @@ void AssetsManagerEx::downloadFailedAssets() {
         if (_placeFailed && _state == State::FAIL_TO_UPDATE) startPlacing();
         return;
     }
-    // startAssets empties the list of failures: the retry runs over a copy.
-    std::vector<size_t> retry = _failed;
-    startAssets(retry);
+    // The server may have moved on since the update failed: its manifest is read again first.
+    startManifest(ManifestFor::RETRY);
 }
 
 const Manifest::Asset& AssetsManagerEx::assetAt(size_t index) const { return _update->manifest->getAssets()[index]; }
@@ -746,10 +779,9 @@ void AssetsManagerEx::poll() {
     retain();  // a listener may drop the last other reference
     std::unique_ptr<assets::Fetch> fetch = std::move(_fetch);
     if (_step == Step::MANIFEST) {
-        bool thenUpdate = _updateAfterCheck;
         _step = Step::NONE;
         endSession();
-        if (acceptManifest(fetch->ok(), fetch->body(), fetch->error()) && thenUpdate && !isBusy()) startUpdate();
+        landManifest(_manifestFor, *fetch);
     } else if (_step == Step::ASSET) {
         landAsset(fetch->ok(), fetch->body(), fetch->error());
         if (_step == Step::ASSET && !_staging) nextAsset();

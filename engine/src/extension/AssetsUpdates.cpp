@@ -222,7 +222,9 @@ bool placeUpdateLocked(int dir, const std::string& dirName, const UpdateFolder& 
     }
     return placeLocked(
         dir, placing,
-        [&](int staging, std::string& why) { return gatherUpdate(staging, update, staged, manifest, dirName, stop, why); },
+        [&](int staging, std::string& why) {
+            return gatherUpdate(staging, update, staged, manifest, dirName, stop, why);
+        },
         stop, error);
 }
 

@@ -202,7 +202,9 @@ TEST_F(ManifestUpdates, ASaveThatRunsOutOfRoomFailsTheUpdateAndKeepsTheSavedMani
     EXPECT_TRUE(next->getLocalManifest()->isLoaded());
     EXPECT_EQ(next->getLocalManifest()->getVersion(), "1");
 
-    // The retry saves the manifest, reported in a later frame.
+    // The retry saves the manifest, reported in a later frame; it has all
+    // it needs and reads no remote manifest.
+    ASSERT_EQ(std::rename((srv + "remote.manifest").c_str(), (srv + "away.manifest").c_str()), 0);
     seen.clear();
     ex->downloadFailedAssets();
     EXPECT_TRUE(seen.empty());
