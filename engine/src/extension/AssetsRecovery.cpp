@@ -10,7 +10,10 @@
 #include <cerrno>
 #include <chrono>
 #include <functional>
+#include <map>
+#include <mutex>
 #include <thread>
+#include <utility>
 
 #include "base/Log.h"
 #include "extension/AssetsFolders.h"
@@ -163,7 +166,60 @@ Recovery recoverLocked(int dir, const MainThread* main, Found& found) {
 
 }  // namespace
 
-bool tryLockStorage(int dir) { return flock(dir, LOCK_EX | LOCK_NB) == 0; }
+namespace {
+
+// The storage folders whose lock this process holds, by device and inode.
+using FolderId = std::pair<dev_t, ino_t>;
+std::mutex& lockedFoldersMutex() {
+    static auto* mutex = new std::mutex;
+    return *mutex;
+}
+std::map<FolderId, int>& lockedFolders() {
+    static auto* folders = new std::map<FolderId, int>;
+    return *folders;
+}
+
+// Counts a hold of the folder's lock in (by) or out (-1).
+void noteLock(int dir, int by) {
+    struct stat st;
+    if (fstat(dir, &st) != 0) return;
+    std::lock_guard<std::mutex> hold(lockedFoldersMutex());
+    int& n = lockedFolders()[FolderId(st.st_dev, st.st_ino)];
+    n += by;
+    if (n <= 0) lockedFolders().erase(FolderId(st.st_dev, st.st_ino));
+}
+
+// Takes the lock of the storage folder for the recovery of a manager being
+// made: at once when it is free; never while this process holds it (its
+// placing recovers the storage itself); after the placing of another
+// process that holds it, waiting at most placingWaitSeconds(), past which
+// one line names the storage. False when the recovery is left out.
+bool lockForManager(int dir, const std::string& dirName) {
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point deadline;
+    for (bool waiting = false;; waiting = true) {
+        if (tryLockStorage(dir)) return true;
+        if (errno != EWOULDBLOCK || lockedHere(dir)) return false;
+        if (!waiting) {
+            deadline = Clock::now() + std::chrono::seconds(placingWaitSeconds());
+            step("waiting");
+        } else if (Clock::now() >= deadline) {
+            log("AssetsManager: another process has been placing an update in %s for more than %d s: the manager is "
+                "made without waiting longer, and until that placing ends the storage may hold files of two versions",
+                dirName.c_str(), placingWaitSeconds());
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+}  // namespace
+
+bool tryLockStorage(int dir) {
+    if (flock(dir, LOCK_EX | LOCK_NB) != 0) return false;
+    noteLock(dir, 1);
+    return true;
+}
 
 bool lockStorage(int dir, const std::atomic<bool>* stop) {
     while (!tryLockStorage(dir)) {
@@ -174,7 +230,22 @@ bool lockStorage(int dir, const std::atomic<bool>* stop) {
     return true;
 }
 
-void unlockStorage(int dir) { flock(dir, LOCK_UN); }
+void unlockStorage(int dir) {
+    noteLock(dir, -1);
+    flock(dir, LOCK_UN);
+}
+
+bool lockedHere(int dir) {
+    struct stat st;
+    if (fstat(dir, &st) != 0) return false;
+    std::lock_guard<std::mutex> hold(lockedFoldersMutex());
+    return lockedFolders().count(FolderId(st.st_dev, st.st_ino)) != 0;
+}
+
+int& placingWaitSeconds() {
+    static int seconds = 120;
+    return seconds;
+}
 
 std::string recoveryLine(Recovery result, const std::string& dirName, const Found& found) {
     std::string version = versionPart(found.record);
@@ -228,8 +299,7 @@ void recoverStorage(const std::string& dir, const std::string& key) {
     if (real.empty()) return;
     int folder = open(real.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder < 0) return;
-    // A placing under way (this process's or another's) holds the lock: it is left to itself.
-    if (tryLockStorage(folder)) {
+    if (lockForManager(folder, real + "/")) {
         recoverOnMainThread(folder, real + "/", key);
         unlockStorage(folder);
     }

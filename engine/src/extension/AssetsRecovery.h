@@ -18,7 +18,10 @@ namespace cc {
 namespace extension {
 namespace assets {
 
-// The storage lock.
+// The storage lock. flock cannot tell this process's holds from another
+// process's, so the process notes the storage folders (by device and inode)
+// whose lock it holds: a manager never waits for a placing of its own
+// process, which may need the main thread to end.
 // Takes the lock of an open storage folder if it is free (errno tells why not).
 bool tryLockStorage(int dir);
 // Takes it, waiting while another placing holds it; false when stop turned
@@ -26,6 +29,14 @@ bool tryLockStorage(int dir);
 bool lockStorage(int dir, const std::atomic<bool>* stop);
 // Lets it go (before the descriptor closes).
 void unlockStorage(int dir);
+// Whether this process holds the lock of the storage folder open as dir.
+bool lockedHere(int dir);
+
+// How long a manager made over a storage where another process's placing
+// runs waits for that placing to end, in seconds: 120 by default, more than
+// a placing of tens of thousands of files takes on a loaded disk. For the
+// whole process (a test shortens it).
+int& placingWaitSeconds();
 
 // What a recovery found and did.
 enum class Recovery {
@@ -65,8 +76,10 @@ void saveVersion(const std::string& key, const std::string& version);
 // Finishes or undoes a placing that a process left in a storage folder
 // (confined and existing), with a log line before its work and one after;
 // leftovers of downloads and stagings go, and so do the update folders whose
-// owners are gone, unless a placing is under way there (in this process or
-// another), which is left be. A record that does not read
+// owners are gone. A placing of this process under way there is left be;
+// one of another process is waited for, so that what the game reads after
+// making its manager is one version, up to placingWaitSeconds(), past which
+// one line names the storage and the placing is left be. A record that does not read
 // has its staging folder set aside and the version of the key it names
 // forgotten, else the version under key (the recovering manager's; "" for
 // none). The managers run it on the main thread when they take a storage
