@@ -11,7 +11,8 @@
 // The client also makes the transfers of engine code (the asset managers):
 // fetch() starts one under a policy of its own (schemes, redirects, size cap,
 // timeouts), into memory or into a file, and gives a handle that the main
-// thread polls for progress and the result and can stop. Such transfers share
+// thread polls for progress and the result and can stop (fetchInto writes the
+// body into a file the caller opened). Such transfers share
 // the client's places (at most kMaxFetchTransfers of them, so requests always
 // have the rest) and no frame waits for them.
 #pragma once
@@ -145,6 +146,10 @@ public:
     // order with the requests as places free. URLs of other schemes fail
     // without a transfer.
     HttpTransfer fetch(const std::string& url, const Policy& policy, const std::string& toFile = "");
+    // The same, the body written into the open file fd (a copy of the
+    // descriptor is taken here, so the caller may close its own at once).
+    // Nothing is removed when the transfer fails: the file is the caller's.
+    HttpTransfer fetchInto(const std::string& url, const Policy& policy, int fd);
     // Blocks the calling (main) thread until the transfer is done. A fetch
     // waited for may take any place, as a request does, so it never waits
     // behind the fetches' share.
@@ -199,6 +204,8 @@ public:
     // Once done: whether it completed, its HTTP code (0 when none arrived),
     // the body (empty when it went to a file or the transfer failed) and the reason of a failure.
     bool ok() const;
+    // Once done: whether it failed because its body could not be written to its file (a full disk).
+    bool unwritten() const;
     long code() const;
     std::vector<char>& body();
     const std::string& error() const;

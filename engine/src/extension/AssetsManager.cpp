@@ -13,9 +13,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <map>
 
 #include "base/JsonParse.h"
@@ -84,6 +86,10 @@ bool fetch(const std::string& url, unsigned int connectTimeout, std::vector<char
 
 Fetch::Fetch(const std::string& url, unsigned int connectTimeout, Kind kind)
     : _transfer(network::HttpClient::getInstance()->fetch(url, fetchPolicy(connectTimeout, kind))) {}
+
+Fetch::Fetch(const std::string& url, unsigned int connectTimeout, int toFile)
+    : _transfer(
+          network::HttpClient::getInstance()->fetchInto(url, fetchPolicy(connectTimeout, Kind::PACKAGE), toFile)) {}
 
 Fetch::~Fetch() { _transfer.stop(); }
 
@@ -373,6 +379,29 @@ const char* const BROKEN_MANIFEST_NAME = "project.manifest.bad";
 std::vector<std::string> manifestPaths() { return {LOCAL_MANIFEST_NAME, SAVING_MANIFEST_NAME}; }
 }  // namespace
 
+// The most assets of a run in flight at once: the transfers run this far
+// ahead of the reports (the HTTP client runs up to kMaxFetchTransfers of
+// them side by side), each with its file open.
+const size_t ASSETS_IN_FLIGHT = 32;
+// The time a frame spends at most on reporting the assets that arrived
+// (their checks and their listeners); the others are reported in the next.
+const std::chrono::milliseconds REPORT_BUDGET(8);
+
+struct AssetsManagerEx::Pending {
+    size_t index = 0;    // its place in the update's manifest
+    std::string folder;  // its place in the update's folder (a file, or a compressed asset's folder), or ""
+    std::unique_ptr<assets::Fetch> fetch;           // its transfer, until it is taken
+    std::unique_ptr<assets::AssetStaging> staging;  // a compressed asset that arrived, while it unpacks
+    std::string error;                              // why it failed before a transfer
+};
+
+struct AssetsManagerEx::Run {
+    std::vector<size_t> queue;     // the assets to fetch, as places in the update's manifest
+    size_t started = 0;            // the queue's assets whose transfers have started
+    size_t reported = 0;           // and those reported
+    std::deque<Pending> inFlight;  // started and not reported, in the queue's order
+};
+
 struct AssetsManagerEx::Update {
     Manifest* manifest = nullptr;  // retained
     std::string text;              // the manifest saved when the update lands
@@ -398,7 +427,7 @@ AssetsManagerEx* AssetsManagerEx::create(const std::string& manifestUrl, const s
 AssetsManagerEx::~AssetsManagerEx() {
     _fetch.reset();
     // Before the update's folder they work in.
-    _staging.reset();
+    _run.reset();
     _placing.reset();
     _update.reset();
     if (_polling) Services::getScheduler()->unschedule("assets-transfer", &_fetch);
@@ -607,69 +636,105 @@ const Manifest::Asset& AssetsManagerEx::assetAt(size_t index) const { return _up
 
 void AssetsManagerEx::startAssets(const std::vector<size_t>& list) {
     _state = State::UPDATING;
-    _queue = list;
+    _run = std::make_unique<Run>();
+    _run->queue = list;
     _failed.clear();
     _placeFailed = false;
-    _next = 0;
     _step = Step::ASSET;
     ensurePolling();
-    nextAsset();
+    startTransfers();
 }
 
-void AssetsManagerEx::nextAsset() {
-    while (_next < _queue.size()) {
-        const Manifest::Asset& asset = assetAt(_queue[_next]);
-        if (assets::safeEntryName(asset.path)) {
-            std::string base = _update->manifest->getPackageUrl();
-            if (!base.empty() && base.back() != '/') base += '/';
-            _fetch = std::make_unique<assets::Fetch>(base + asset.path, 0);
-            return;
+void AssetsManagerEx::startTransfers() {
+    while (_run->inFlight.size() < ASSETS_IN_FLIGHT && _run->started < _run->queue.size()) {
+        _run->inFlight.emplace_back();
+        Pending& p = _run->inFlight.back();
+        p.index = _run->queue[_run->started++];
+        const Manifest::Asset& asset = assetAt(p.index);
+        if (!assets::safeEntryName(asset.path)) {
+            p.error = "refused asset path: " + asset.path;  // reported in its turn, with no transfer
+            continue;
         }
-        // Refused without a transfer; reported in this frame.
-        std::vector<char> none;
-        landAsset(false, none, "refused asset path: " + asset.path);
+        // Written into its folder of the update's folder as it comes, where no entry lands.
+        int fd = -1;
+        p.folder = _update->folder->makeArrival(asset.compressed, fd, p.error);
+        if (fd < 0) continue;
+        std::string base = _update->manifest->getPackageUrl();
+        if (!base.empty() && base.back() != '/') base += '/';
+        p.fetch = std::make_unique<assets::Fetch>(base + asset.path, 0, fd);
+        close(fd);
+    }
+}
+
+void AssetsManagerEx::pollAssets() {
+    auto start = std::chrono::steady_clock::now();
+    while (!_run->inFlight.empty() && std::chrono::steady_clock::now() - start < REPORT_BUDGET) {
+        bool ok = false;
+        std::string error;
+        if (!settle(_run->inFlight.front(), ok, error)) break;
+        size_t index = _run->inFlight.front().index;
+        _run->inFlight.pop_front();
+        ++_run->reported;
+        reportAsset(index, ok, error);
         if (_step != Step::ASSET) return;  // a listener ended the session
     }
-    finishAssets();
+    startTransfers();
+    if (_run->reported == _run->queue.size()) finishAssets();
 }
 
-void AssetsManagerEx::landAsset(bool fetched, std::vector<char>& body, const std::string& error) {
-    size_t index = _queue[_next];
-    const Manifest::Asset& asset = assetAt(index);
-    if (fetched && asset.compressed) {
-        // Unpacked into its folder of the update's folder, where no entry lands.
-        _staging = std::make_unique<assets::AssetStaging>(std::move(body), asset.path, *_update->folder,
-                                                          AssetsManager::MAX_UNPACKED_BYTES, manifestPaths());
-        return;
+bool AssetsManagerEx::settle(Pending& asset, bool& ok, std::string& error) {
+    if (asset.staging) {
+        if (!asset.staging->done()) return false;
+        ok = takeUnpacked(asset, error);
+        return true;
     }
-    bool ok = fetched;
-    std::string reason = error;
-    if (ok) {
-        assets::LeftOut reserved;
-        reserved.paths = manifestPaths();
-        std::vector<assets::StagedEntry> staged;
-        ok = _update->folder->stageFile(asset.path, body, reserved, staged, reason);
-        if (ok && staged.empty())
-            // Counts as arrived: the manifest is saved as the placing's last step.
-            log("AssetsManagerEx: the asset %s is not written: the manager saves its manifest itself",
-                asset.path.c_str());
-        if (ok) _update->staged[index] = std::move(staged);
-        if (!ok) log("AssetsManagerEx: cannot stage %s: %s", asset.path.c_str(), reason.c_str());
+    if (!asset.fetch) {
+        error = asset.error;  // failed before a transfer
+        return true;
     }
-    std::vector<char>().swap(body);
-    ++_next;
-    reportAsset(index, ok, reason);
+    if (!asset.fetch->done()) return false;
+    std::unique_ptr<assets::Fetch> fetch = std::move(asset.fetch);
+    if (!fetch->ok()) {
+        error = fetch->error();
+        if (fetch->unwritten())
+            log("AssetsManagerEx: cannot stage %s: %s", assetAt(asset.index).path.c_str(), error.c_str());
+        _update->folder->dropArrival(asset.folder);
+        return true;
+    }
+    if (assetAt(asset.index).compressed) {
+        // Unpacked into its folder on a thread of its own; its turn waits for it.
+        asset.staging = std::make_unique<assets::AssetStaging>(assetAt(asset.index).path, asset.folder,
+                                                               *_update->folder, AssetsManager::MAX_UNPACKED_BYTES,
+                                                               manifestPaths());
+        return false;
+    }
+    ok = stagePlain(asset, error);
+    return true;
 }
 
-void AssetsManagerEx::landedAsset() {
+bool AssetsManagerEx::stagePlain(Pending& asset, std::string& error) {
+    const std::string& path = assetAt(asset.index).path;
+    assets::LeftOut reserved;
+    reserved.paths = manifestPaths();
+    std::vector<assets::StagedEntry> staged;
+    bool ok = _update->folder->stageArrived(path, asset.folder, reserved, staged, error);
+    if (ok && staged.empty())
+        // Counts as arrived: the manifest is saved as the placing's last step.
+        log("AssetsManagerEx: the asset %s is not written: the manager saves its manifest itself", path.c_str());
+    if (!ok) log("AssetsManagerEx: cannot stage %s: %s", path.c_str(), error.c_str());
+    if (!ok || staged.empty()) _update->folder->dropArrival(asset.folder);
+    if (ok) _update->staged[asset.index] = std::move(staged);
+    return ok;
+}
+
+bool AssetsManagerEx::takeUnpacked(Pending& asset, std::string& error) {
     using Code = EventAssetsManagerEx::EventCode;
-    std::unique_ptr<assets::AssetStaging> unpacking = std::move(_staging);
-    size_t index = _queue[_next++];
-    std::string name = assetAt(index).path;
+    std::unique_ptr<assets::AssetStaging> unpacking = std::move(asset.staging);
+    std::string name = assetAt(asset.index).path;
     using Outcome = assets::Task::Outcome;
     bool unpacked = unpacking->outcome() != Outcome::NOT_UNPACKED;
     bool staged = unpacking->outcome() == Outcome::LANDED;
-    if (staged) _update->staged[index] = unpacking->staged();
+    if (staged) _update->staged[asset.index] = unpacking->staged();
     for (const std::string& entry : unpacking->leftOut())
         log("AssetsManagerEx: %s: the entry %s is left out: the manager saves its manifest itself", name.c_str(),
             entry.c_str());
@@ -677,7 +742,8 @@ void AssetsManagerEx::landedAsset() {
         log("AssetsManagerEx: cannot unpack %s: %s", name.c_str(), unpacking->error().c_str());
         dispatch(Code::ERROR_DECOMPRESS, name, unpacking->error());
     }
-    reportAsset(index, staged, unpacked ? unpacking->error() : "");
+    error = unpacked ? unpacking->error() : "";
+    return staged;
 }
 
 void AssetsManagerEx::reportAsset(size_t index, bool ok, const std::string& error) {
@@ -690,13 +756,13 @@ void AssetsManagerEx::reportAsset(size_t index, bool ok, const std::string& erro
         _failed.push_back(index);
         dispatch(Code::ERROR_UPDATING, path, error);
     }
-    float percent = _queue.empty() ? 100.f : 100.f * float(_next) / float(_queue.size());
+    float percent = _run->queue.empty() ? 100.f : 100.f * float(_run->reported) / float(_run->queue.size());
     dispatch(Code::UPDATE_PROGRESSION, path, "", percent, percent);
 }
 
 void AssetsManagerEx::finishAssets() {
     using Code = EventAssetsManagerEx::EventCode;
-    _queue.clear();
+    _run.reset();
     if (!_failed.empty()) {
         // Nothing of the update is where a game looks; what arrived stays staged.
         endSession();
@@ -763,28 +829,18 @@ void AssetsManagerEx::landedUpdate() {
 }
 
 void AssetsManagerEx::poll() {
-    if (_placing || _staging) {
-        if (_placing ? !_placing->done() : !_staging->done()) return;
-        retain();  // a listener may drop the last other reference
-        if (_placing) {
-            landedUpdate();
-        } else {
-            landedAsset();
-            if (_step == Step::ASSET) nextAsset();
-        }
-        release();
-        return;
-    }
-    if (!_fetch || !_fetch->done()) return;
+    if (_step == Step::PLACE && !(_placing && _placing->done())) return;
+    if (_step == Step::MANIFEST && !(_fetch && _fetch->done())) return;
     retain();  // a listener may drop the last other reference
-    std::unique_ptr<assets::Fetch> fetch = std::move(_fetch);
-    if (_step == Step::MANIFEST) {
+    if (_step == Step::PLACE) {
+        landedUpdate();
+    } else if (_step == Step::MANIFEST) {
+        std::unique_ptr<assets::Fetch> fetch = std::move(_fetch);
         _step = Step::NONE;
         endSession();
         landManifest(_manifestFor, *fetch);
     } else if (_step == Step::ASSET) {
-        landAsset(fetch->ok(), fetch->body(), fetch->error());
-        if (_step == Step::ASSET && !_staging) nextAsset();
+        pollAssets();
     }
     release();
 }

@@ -42,9 +42,6 @@ std::atomic<bool> tasksEnding{false};
 // Downloads of this process get names no other has.
 std::atomic<unsigned long> downloadCount{0};
 
-// The name a compressed asset is kept under in its folder of an update while it unpacks there.
-const char* const COMPRESSED_ASSET_NAME = "asset.zip";
-
 }  // namespace
 
 // ======================================================================= Task
@@ -222,55 +219,46 @@ void PackageUnpacking::wrapUp() {
 
 // =============================================================== AssetStaging
 
-AssetStaging::AssetStaging(std::vector<char> body, const std::string& asset, UpdateFolder& folder,
+AssetStaging::AssetStaging(const std::string& asset, const std::string& folder, UpdateFolder& update,
                            unsigned long maxBytes, std::vector<std::string> leftOut)
-    : _update(folder), _asset(asset) {
+    : _update(update), _asset(asset), _folder(folder) {
     _leftOut.paths = std::move(leftOut);
-    if (!folder.ok()) {
-        _error = folder.error();
+    if (!update.ok()) {
+        _error = update.error();
         markDone();
         return;
     }
-    _thread = std::thread(&AssetStaging::run, this, std::move(body), maxBytes);
+    _thread = std::thread(&AssetStaging::run, this, maxBytes);
 }
 
 AssetStaging::~AssetStaging() { end(); }
 
-void AssetStaging::run(std::vector<char> body, unsigned long maxBytes) {
-    int sub = -1;
-    std::string folder = _update.makeAssetFolder(sub);
-    if (folder.empty()) {
-        _outcome = Outcome::NOT_STORED;
-        _error = "cannot create a folder in " + _update.storage() + UPDATES_NAME + "/";
-        markDone();
-        return;
-    }
+void AssetStaging::run(unsigned long maxBytes) {
+    int sub = openat(_update.fd(), _folder.c_str(), FOLDER_FLAGS);
+    int in = sub >= 0 ? openat(sub, ARRIVED_ARCHIVE_NAME, O_RDONLY | O_NOFOLLOW | O_CLOEXEC) : -1;
     bool ok = false;
-    int out = openat(sub, COMPRESSED_ASSET_NAME, O_RDWR | NEW_FILE_FLAGS, 0644);
-    bool written = out >= 0 && writeAll(out, body.data(), body.size());
-    std::vector<char>().swap(body);
-    if (!written) {
-        _outcome = Outcome::NOT_WRITTEN;
-        _error = "cannot write " + _asset + " in " + _update.storage() + UPDATES_NAME + "/";
+    if (in < 0) {
+        _outcome = Outcome::NOT_STORED;
+        _error = "cannot read " + _asset + " in " + _update.storage() + UPDATES_NAME + "/";
     } else {
         // Checked against what the storage holds now; the placing checks again.
         _outcome = Outcome::NOT_UNPACKED;
         std::vector<PackageEntry> entries;
-        zip_t* zip = openPackage(out, _error);
+        zip_t* zip = openPackage(in, _error);
         ok = zip && checkPackage(zip, _update.storageFd(), maxBytes, entries, _error, &_leftOut) &&
              unpackPackage(zip, entries, sub, maxBytes, &_stop, _error);
         if (zip) zip_discard(zip);
         for (size_t i = 0; ok && i < entries.size(); ++i) {
             const PackageEntry& e = entries[i];
             _staged.push_back(
-                StagedEntry{_asset + ": " + e.name, e.path, e.directory, folder, e.directory ? "" : stagedFile(i)});
+                StagedEntry{_asset + ": " + e.name, e.path, e.directory, _folder, e.directory ? "" : stagedFile(i)});
         }
         if (ok) _outcome = Outcome::LANDED;
+        close(in);
+        unlinkat(sub, ARRIVED_ARCHIVE_NAME, 0);
     }
-    if (out >= 0) close(out);
-    unlinkat(sub, COMPRESSED_ASSET_NAME, 0);
-    close(sub);
-    if (!ok) _update.dropAssetFolder(folder);
+    if (sub >= 0) close(sub);
+    if (!ok) _update.dropArrival(_folder);
     markDone();
 }
 
@@ -287,11 +275,14 @@ UpdatePlacing::UpdatePlacing(UpdateFolder& folder, std::vector<StagedEntry> entr
 UpdatePlacing::~UpdatePlacing() { end(); }
 
 void UpdatePlacing::run() {
+    bool ok = false;
     if (lockAndRecover()) {
-        bool ok = placeUpdateLocked(_dirFd, _dir, _update, _entries, _manifest, _version, &_stop, _error);
+        ok = placeUpdateLocked(_dirFd, _dir, _update, _entries, _manifest, _version, &_stop, _error);
         _outcome = ok ? Outcome::LANDED : Outcome::NOT_UNPACKED;
     }
     releaseStorage();
+    // What arrived is in place now: the update's folder goes here, off the main thread.
+    if (ok) _update.remove(&_stop);
     markDone();
 }
 

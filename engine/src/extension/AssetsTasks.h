@@ -124,14 +124,15 @@ private:
     bool _pending = false;  // landed, its record kept until finish()
 };
 
-// A compressed asset of an AssetsManagerEx update that arrived, written in
-// its own folder of the update's folder, checked as a package is (against
-// what the storage holds) and unpacked there (staged()); nothing is placed.
-// The update's folder outlives the job.
+// A compressed asset of an AssetsManagerEx update that arrived in its own
+// folder of the update's folder (as ARRIVED_ARCHIVE_NAME), checked as a
+// package is (against what the storage holds) and unpacked there
+// (staged()), the archive removed; nothing is placed. A refused one's
+// folder goes. The update's folder outlives the job.
 class AssetStaging final : public Task {
 public:
     // Entries at leftOut's paths are left out.
-    AssetStaging(std::vector<char> body, const std::string& asset, UpdateFolder& folder, unsigned long maxBytes,
+    AssetStaging(const std::string& asset, const std::string& folder, UpdateFolder& update, unsigned long maxBytes,
                  std::vector<std::string> leftOut);
     ~AssetStaging() override;
     // What it staged, once done.
@@ -140,9 +141,9 @@ public:
     const std::vector<std::string>& leftOut() const { return _leftOut.names; }
 
 private:
-    void run(std::vector<char> body, unsigned long maxBytes);
+    void run(unsigned long maxBytes);
     UpdateFolder& _update;
-    std::string _asset;
+    std::string _asset, _folder;
     LeftOut _leftOut;
     std::vector<StagedEntry> _staged;
 };

@@ -141,8 +141,10 @@ UpdateFolder::UpdateFolder(const std::string& dir) : _dir(dir) {
 UpdateFolder::~UpdateFolder() {
     if (_fd >= 0) {
         // Removed while its lock is held, then let go.
-        removeTreeAt(_updatesFd, _name.c_str());
-        step("update removed");
+        if (!_removed) {
+            removeTreeAt(_updatesFd, _name.c_str());
+            step("update removed");
+        }
         close(_fd);
         unlinkat(_dirFd, UPDATES_NAME, AT_REMOVEDIR);  // only when empty
     }
@@ -150,25 +152,48 @@ UpdateFolder::~UpdateFolder() {
     if (_dirFd >= 0) close(_dirFd);
 }
 
-std::string UpdateFolder::makeAssetFolder(int& fd) {
+std::string UpdateFolder::makeArrival(bool compressed, int& fd, std::string& error) {
     fd = -1;
-    if (_fd < 0) return "";
     std::string name = std::to_string(++_assets);
-    if (mkdirat(_fd, name.c_str(), 0755) != 0) return "";
-    fd = openat(_fd, name.c_str(), FOLDER_FLAGS);
-    return fd >= 0 ? name : "";
+    int folder = -1;
+    if (_fd < 0) {
+        error = _error;
+        return "";
+    }
+    if (!compressed) {
+        fd = openat(_fd, name.c_str(), O_WRONLY | NEW_FILE_FLAGS, 0644);
+    } else if (mkdirat(_fd, name.c_str(), 0755) == 0 && (folder = openat(_fd, name.c_str(), FOLDER_FLAGS)) >= 0) {
+        fd = openat(folder, ARRIVED_ARCHIVE_NAME, O_WRONLY | NEW_FILE_FLAGS, 0644);
+        close(folder);
+    }
+    if (fd >= 0) return name;
+    error = "cannot create a file in " + _dir + UPDATES_NAME + "/";
+    dropArrival(name);
+    return "";
 }
 
-void UpdateFolder::dropAssetFolder(const std::string& name) {
+void UpdateFolder::dropArrival(const std::string& name) {
     if (_fd >= 0 && !name.empty()) removeTreeAt(_fd, name.c_str());
 }
 
-bool UpdateFolder::stageFile(const std::string& asset, const std::vector<char>& body, const LeftOut& leftOut,
-                             std::vector<StagedEntry>& staged, std::string& error) {
+void UpdateFolder::remove(const std::atomic<bool>* stop) {
+    if (_fd < 0 || _removed) return;
+    for (const std::string& name : namesIn(_fd)) {
+        if (stopped(stop)) return;
+        removeTreeAt(_fd, name.c_str());
+    }
+    // Removed while its lock is held; the destructor lets it go.
+    unlinkat(_updatesFd, _name.c_str(), AT_REMOVEDIR);
+    _removed = true;
+    step("update removed");
+}
+
+bool UpdateFolder::stageArrived(const std::string& asset, const std::string& name, const LeftOut& leftOut,
+                                std::vector<StagedEntry>& staged, std::string& error) {
     staged.clear();
-    std::string path = safeEntryName(asset) ? landingPath(asset) : "";
+    std::string path = landingPath(asset);
     if (path.empty()) {
-        error = safeEntryName(asset) ? "it names the storage folder" : "refused asset path: " + asset;
+        error = "it names the storage folder";
         return false;
     }
     if (leftOut.covers(path)) return true;
@@ -177,20 +202,7 @@ bool UpdateFolder::stageFile(const std::string& asset, const std::vector<char>& 
     Landings landings(_dirFd);
     error = landings.take(path, false);
     if (!error.empty()) return false;
-    int sub = -1;
-    std::string folder = makeAssetFolder(sub);
-    if (folder.empty()) {
-        error = _fd < 0 ? _error : "cannot create a folder in " + _dir + UPDATES_NAME + "/";
-        return false;
-    }
-    const char* file = "0";
-    bool written = writeNewFile(sub, file, body.data(), body.size(), error);
-    close(sub);
-    if (!written) {
-        dropAssetFolder(folder);
-        return false;
-    }
-    staged.push_back(StagedEntry{asset, path, false, folder, file});
+    staged.push_back(StagedEntry{asset, path, false, ".", name});
     step("staged " + path);
     return true;
 }

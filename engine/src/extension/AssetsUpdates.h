@@ -13,13 +13,17 @@ namespace cc {
 namespace extension {
 namespace assets {
 
+// The name a compressed asset that arrives is written under in its folder of
+// the update's folder, until it is unpacked there.
+inline constexpr const char* ARRIVED_ARCHIVE_NAME = "asset.zip";
+
 // A file or folder of an AssetsManagerEx update that arrived and waits in the
 // update's folder (UpdateFolder) for the update's placing.
 struct StagedEntry {
     std::string name;    // for messages: the asset, or "<asset>: <entry>" for an entry of a compressed one
     std::string path;    // where it lands below the storage folder, as a package entry's path
     bool directory;      // a folder entry: nothing is staged for it
-    std::string folder;  // the asset's folder in the update's folder
+    std::string folder;  // its folder in the update's folder ("." for a plain asset, a file there)
     std::string file;    // the file's name there ("" for a folder)
 };
 
@@ -37,8 +41,8 @@ struct StagedAsset {
 bool mergeUpdate(const std::vector<StagedAsset>& assets, std::vector<StagedEntry>& entries, std::string& error);
 
 // The folder in which an AssetsManagerEx update keeps what arrived:
-// "<storage>/.updates/<process id>-<count>/", one folder of its own per
-// asset below it. Its owner holds a lock on it (flock) from its making to
+// "<storage>/.updates/<process id>-<count>/", each plain asset a file of
+// its own in it, each compressed asset a folder of its own below it. Its owner holds a lock on it (flock) from its making to
 // its removal, so no unpacking and no recovery removes it while the owner
 // lives, in this process or another; a recovery that finds one whose lock
 // is free (its owner freed or its process gone) removes it. Nothing of it
@@ -55,20 +59,27 @@ public:
     // False (error() says why) when the folder could not be made.
     bool ok() const { return _fd >= 0; }
     const std::string& error() const { return _error; }
-    // Stages a plain asset: its name checked as a package entry's (safe, at
-    // a path whose folders are folders in the storage and which is no
-    // folder there) and its bytes written whole in a folder of their own.
-    // An asset at one of leftOut's paths is staged with no entry. False,
-    // with the reason, when it is refused or cannot be written.
-    bool stageFile(const std::string& asset, const std::vector<char>& body, const LeftOut& leftOut,
-                   std::vector<StagedEntry>& staged, std::string& error);
+    // Makes the place of one asset, for its transfer to write into: a file
+    // of its own for a plain asset, a folder of its own holding the file
+    // ARRIVED_ARCHIVE_NAME for a compressed one. fd is the file, open for
+    // writing (the caller's to close). The place's name, "" (with the
+    // reason) when it cannot be made.
+    std::string makeArrival(bool compressed, int& fd, std::string& error);
+    // Removes an asset's place (its file, or its folder with what it holds).
+    void dropArrival(const std::string& name);
+    // Stages a plain asset (a safe name) that arrived as the file name: its
+    // path checked as a package entry's (at a path whose folders are
+    // folders in the storage and which is no folder there). An asset at one
+    // of leftOut's paths is staged with no entry. False, with the reason,
+    // when it is refused.
+    bool stageArrived(const std::string& asset, const std::string& name, const LeftOut& leftOut,
+                      std::vector<StagedEntry>& staged, std::string& error);
+    // Removes the folder with what it holds now, unless stop turns true
+    // first (then the destructor removes what is left); on the thread of
+    // an update that landed, as thousands of removals would hold a frame.
+    void remove(const std::atomic<bool>* stop);
     // Whether every file of the entries is still here.
     bool holds(const std::vector<StagedEntry>& entries) const;
-    // Makes the folder of one asset and opens it (fd); its name, "" when it
-    // cannot be made. On any thread.
-    std::string makeAssetFolder(int& fd);
-    // Removes an asset's folder.
-    void dropAssetFolder(const std::string& name);
     const std::string& storage() const { return _dir; }
     int storageFd() const { return _dirFd; }
     int fd() const { return _fd; }
@@ -76,6 +87,7 @@ public:
 private:
     std::string _dir, _name, _error;
     int _dirFd = -1, _updatesFd = -1, _fd = -1;
+    bool _removed = false;  // by remove(), its lock still held
     std::atomic<unsigned long> _assets{0};
 };
 

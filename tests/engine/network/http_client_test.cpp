@@ -5,9 +5,12 @@
 // fetches of engine code with their policies, files, progress and stop.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -381,6 +384,52 @@ TEST_F(HttpClientTest, FetchesFollowTheirOwnPolicies) {
     EXPECT_EQ(client->pendingCount(), 0u);  // fetches are no requests
     std::remove(file.c_str());
     rmdir(dir);
+}
+
+// A fetch into a file the caller opened: the body lands there (the caller
+// may close its descriptor at once), and a body that cannot be written
+// (past the file-size limit, as on a full disk) fails the transfer, which
+// says so; a transfer that fails otherwise does not, and the file stays.
+TEST_F(HttpClientTest, AFetchIntoAnOpenFileWritesThereAndSaysWhenItCannot) {
+    HttpClient* client = HttpClient::getInstance();
+    char path[] = "/tmp/http-into-XXXXXX";
+    int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    HttpClient::Policy policy;
+    HttpTransfer whole = client->fetchInto(url("/big?n=1000"), policy, fd);
+    close(fd);
+    client->wait(whole);
+    EXPECT_TRUE(whole.ok()) << whole.error();
+    EXPECT_FALSE(whole.unwritten());
+    EXPECT_TRUE(whole.body().empty());
+    struct stat st;
+    ASSERT_EQ(stat(path, &st), 0);
+    EXPECT_EQ(st.st_size, 1000);
+
+    rlimit kept;
+    getrlimit(RLIMIT_FSIZE, &kept);
+    sighandler_t signalKept = signal(SIGXFSZ, SIG_IGN);
+    rlimit small = kept;
+    small.rlim_cur = 100;
+    fd = open(path, O_WRONLY | O_TRUNC | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    setrlimit(RLIMIT_FSIZE, &small);
+    HttpTransfer full = client->fetchInto(url("/big?n=1000"), policy, fd);
+    client->wait(full);
+    setrlimit(RLIMIT_FSIZE, &kept);
+    signal(SIGXFSZ, signalKept);
+    EXPECT_FALSE(full.ok());
+    EXPECT_TRUE(full.unwritten());
+    EXPECT_EQ(full.error().rfind("cannot write the body: ", 0), 0u) << full.error();
+
+    policy.maxBytes = 10;
+    HttpTransfer big = client->fetchInto(url("/big?n=1000"), policy, fd);
+    close(fd);
+    client->wait(big);
+    EXPECT_FALSE(big.ok());
+    EXPECT_FALSE(big.unwritten()) << big.error();
+    EXPECT_EQ(stat(path, &st), 0);
+    std::remove(path);
 }
 
 // A fetch into a file: the body lands there and not in memory; one that
