@@ -141,15 +141,22 @@ UpdateFolder::UpdateFolder(const std::string& dir) : _dir(dir) {
 UpdateFolder::~UpdateFolder() {
     if (_fd >= 0) {
         // Removed while its lock is held, then let go.
-        if (!_removed) {
-            removeTreeAt(_updatesFd, _name.c_str());
-            step("update removed");
-        }
-        close(_fd);
-        unlinkat(_dirFd, UPDATES_NAME, AT_REMOVEDIR);  // only when empty
+        removeTreeAt(_updatesFd, _name.c_str());
+        step("update removed");
+        letGo();
     }
     if (_updatesFd >= 0) close(_updatesFd);
     if (_dirFd >= 0) close(_dirFd);
+}
+
+void UpdateFolder::letGo() {
+    // The last descriptor of a removed folder frees it on the disk as it
+    // closes, which takes a while on some disks: hence on remove()'s thread.
+    close(_fd);
+    _fd = -1;
+    unlinkat(_dirFd, UPDATES_NAME, AT_REMOVEDIR);  // only when empty
+    close(_updatesFd);
+    _updatesFd = -1;
 }
 
 std::string UpdateFolder::makeArrival(bool compressed, int& fd, std::string& error) {
@@ -177,15 +184,15 @@ void UpdateFolder::dropArrival(const std::string& name) {
 }
 
 void UpdateFolder::remove(const std::atomic<bool>* stop) {
-    if (_fd < 0 || _removed) return;
+    if (_fd < 0) return;
     for (const std::string& name : namesIn(_fd)) {
         if (stopped(stop)) return;
         removeTreeAt(_fd, name.c_str());
     }
-    // Removed while its lock is held; the destructor lets it go.
+    // Removed while its lock is held, then let go.
     unlinkat(_updatesFd, _name.c_str(), AT_REMOVEDIR);
-    _removed = true;
     step("update removed");
+    letGo();
 }
 
 bool UpdateFolder::stageArrived(const std::string& asset, const std::string& name, const LeftOut& leftOut,

@@ -74,9 +74,10 @@ public:
     // when it is refused.
     bool stageArrived(const std::string& asset, const std::string& name, const LeftOut& leftOut,
                       std::vector<StagedEntry>& staged, std::string& error);
-    // Removes the folder with what it holds now, unless stop turns true
-    // first (then the destructor removes what is left); on the thread of
-    // an update that landed, as thousands of removals would hold a frame.
+    // Removes the folder with what it holds now and lets its lock go,
+    // unless stop turns true first (then the destructor removes what is
+    // left); on the thread of an update that landed, as thousands of
+    // removals would hold a frame. ok() is false after it.
     void remove(const std::atomic<bool>* stop);
     // Whether every file of the entries is still here.
     bool holds(const std::vector<StagedEntry>& entries) const;
@@ -87,8 +88,9 @@ public:
 private:
     std::string _dir, _name, _error;
     int _dirFd = -1, _updatesFd = -1, _fd = -1;
-    bool _removed = false;  // by remove(), its lock still held
     std::atomic<unsigned long> _assets{0};
+    // Closes the removed folder (its lock with it) and removes ".updates" when empty.
+    void letGo();
 };
 
 // Places an AssetsManagerEx update into dir (the storage folder: opened,

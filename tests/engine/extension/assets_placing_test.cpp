@@ -1037,3 +1037,45 @@ TEST_F(AssetsPlacing, TheRecoverySaysWhatItWillDoBeforeItsWork) {
     }
     drain();
 }
+
+namespace placing_test {
+std::thread::id mainThread;
+std::atomic<bool> updateRemoved{false}, removedOnMain{false};
+void noteUpdateRemoved(const char* step) {
+    if (std::string(step) != "update removed") return;
+    removedOnMain = std::this_thread::get_id() == mainThread;
+    updateRemoved = true;
+}
+}  // namespace placing_test
+
+// The update's folder of thousands of assets takes a while to remove, and
+// on some disks the last close of a removed folder too: a landed update's
+// folder is removed and let go on the placing's thread, so ".updates" is
+// gone once that thread is done, before a frame takes the result.
+TEST_F(AssetsPlacing, ALandedUpdatesFolderGoesOnThePlacingsThread) {
+    mainThread = std::this_thread::get_id();
+    updateRemoved = false;
+    assets::setPlacingStepHook(noteUpdateRemoved);
+    AssetsManagerEx* ex = AssetsManagerEx::create(shippedManifest, store, "");
+    ASSERT_NE(ex, nullptr);
+    ex->retain();
+    bool finished = false;
+    auto* listener = EventListenerAssetsManagerEx::create(ex, [&](EventAssetsManagerEx* e) {
+        finished = finished || e->getEventCode() == EventAssetsManagerEx::EventCode::UPDATE_FINISHED;
+    });
+    Services::getEventDispatcher()->addEventListenerWithFixedPriority(listener, 1);
+    ex->update();
+    stepFramesUntil([] { return updateRemoved.load(); });
+    ASSERT_TRUE(updateRemoved.load());
+    EXPECT_FALSE(removedOnMain.load());
+    // No frame from here on, for ten seconds at most.
+    for (int i = 0; i < 1000 && present(store + ".updates"); ++i) usleep(10000);
+    EXPECT_FALSE(present(store + ".updates"));
+    stepFramesUntil([&] { return finished; });
+    EXPECT_TRUE(finished);
+    assets::setPlacingStepHook(nullptr);
+    Services::getEventDispatcher()->removeEventListener(listener);
+    ex->release();
+    drain();
+    expectWhole("2", "after the update", true);
+}
