@@ -377,9 +377,10 @@ bool fetch(const std::string& url, unsigned int connectTimeout, std::vector<char
 class Fetch {
 public:
     Fetch(const std::string& url, unsigned int connectTimeout, Kind kind = Kind::PACKAGE);
-    // A package or an asset whose body is written into the open file toFile
-    // as it comes (a copy of the descriptor is taken).
-    Fetch(const std::string& url, unsigned int connectTimeout, int toFile);
+    // An asset whose body is written as it comes into the new file name of
+    // the folder, made on the client's thread as the transfer begins.
+    Fetch(const std::string& url, unsigned int connectTimeout, std::shared_ptr<const network::FetchFolder> folder,
+          const std::string& name);
     // Stops the transfer; its place frees at once.
     ~Fetch();
     Fetch(const Fetch&) = delete;
@@ -389,7 +390,7 @@ public:
     bool takeProgress(double& now, double& total) { return _transfer.takeProgress(now, total); }
     // Once done:
     bool ok() const { return _transfer.ok(); }
-    // Whether it failed because its file could not be written (a full disk).
+    // Whether it failed because its file could not be made or written (a full disk).
     bool unwritten() const { return _transfer.unwritten(); }
     std::vector<char>& body() { return _transfer.body(); }
     const std::string& error() const { return _transfer.error(); }

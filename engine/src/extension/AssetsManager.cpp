@@ -87,9 +87,10 @@ bool fetch(const std::string& url, unsigned int connectTimeout, std::vector<char
 Fetch::Fetch(const std::string& url, unsigned int connectTimeout, Kind kind)
     : _transfer(network::HttpClient::getInstance()->fetch(url, fetchPolicy(connectTimeout, kind))) {}
 
-Fetch::Fetch(const std::string& url, unsigned int connectTimeout, int toFile)
-    : _transfer(
-          network::HttpClient::getInstance()->fetchInto(url, fetchPolicy(connectTimeout, Kind::PACKAGE), toFile)) {}
+Fetch::Fetch(const std::string& url, unsigned int connectTimeout, std::shared_ptr<const network::FetchFolder> folder,
+             const std::string& name)
+    : _transfer(network::HttpClient::getInstance()->fetchInto(url, fetchPolicy(connectTimeout, Kind::PACKAGE),
+                                                              std::move(folder), name)) {}
 
 Fetch::~Fetch() { _transfer.stop(); }
 
@@ -379,10 +380,15 @@ const char* const BROKEN_MANIFEST_NAME = "project.manifest.bad";
 std::vector<std::string> manifestPaths() { return {LOCAL_MANIFEST_NAME, SAVING_MANIFEST_NAME}; }
 }  // namespace
 
-// The most assets of a run in flight at once: the transfers run this far
-// ahead of the reports (the HTTP client runs up to kMaxFetchTransfers of
-// them side by side), each with its file open.
-const size_t ASSETS_IN_FLIGHT = 32;
+// The most assets of a run in flight at once (started, not reported yet):
+// the transfers run this far ahead of the reports, the HTTP client running
+// up to kMaxFetchTransfers of them side by side and starting the next as
+// one ends, with no frame between. Enough that the client does not run dry
+// between two frames on a fast server (a loopback one serves some 70 small
+// assets in a frame of 60 a second). The plain ones share one descriptor
+// of the update's folder until their transfers make their files; a
+// compressed one holds its own folder's.
+const size_t ASSETS_IN_FLIGHT = 256;
 // The time a frame spends at most on reporting the assets that arrived
 // (their checks and their listeners); the others are reported in the next.
 const std::chrono::milliseconds REPORT_BUDGET(8);
@@ -396,10 +402,11 @@ struct AssetsManagerEx::Pending {
 };
 
 struct AssetsManagerEx::Run {
-    std::vector<size_t> queue;     // the assets to fetch, as places in the update's manifest
-    size_t started = 0;            // the queue's assets whose transfers have started
-    size_t reported = 0;           // and those reported
-    std::deque<Pending> inFlight;  // started and not reported, in the queue's order
+    std::shared_ptr<const network::FetchFolder> into;  // the update's folder, where plain assets are written
+    std::vector<size_t> queue;                         // the assets to fetch, as places in the update's manifest
+    size_t started = 0;                                // the queue's assets whose transfers have started
+    size_t reported = 0;                               // and those reported
+    std::deque<Pending> inFlight;                      // started and not reported, in the queue's order
 };
 
 struct AssetsManagerEx::Update {
@@ -637,6 +644,7 @@ const Manifest::Asset& AssetsManagerEx::assetAt(size_t index) const { return _up
 void AssetsManagerEx::startAssets(const std::vector<size_t>& list) {
     _state = State::UPDATING;
     _run = std::make_unique<Run>();
+    _run->into = std::make_shared<const network::FetchFolder>(_update->folder->fd());
     _run->queue = list;
     _failed.clear();
     _placeFailed = false;
@@ -655,14 +663,20 @@ void AssetsManagerEx::startTransfers() {
             p.error = "refused asset path: " + asset.path;  // reported in its turn, with no transfer
             continue;
         }
-        // Written into its folder of the update's folder as it comes, where no entry lands.
-        int fd = -1;
-        p.folder = _update->folder->makeArrival(asset.compressed, fd, p.error);
-        if (fd < 0) continue;
+        // Written into its place in the update's folder as it comes, where no entry lands.
+        int sub = -1;
+        p.folder = _update->folder->makeArrival(asset.compressed, sub, p.error);
+        if (p.folder.empty()) continue;
         std::string base = _update->manifest->getPackageUrl();
         if (!base.empty() && base.back() != '/') base += '/';
-        p.fetch = std::make_unique<assets::Fetch>(base + asset.path, 0, fd);
-        close(fd);
+        if (sub < 0) {
+            p.fetch = std::make_unique<assets::Fetch>(base + asset.path, 0, _run->into, p.folder);
+        } else {
+            p.fetch = std::make_unique<assets::Fetch>(base + asset.path, 0,
+                                                      std::make_shared<const network::FetchFolder>(sub),
+                                                      assets::ARRIVED_ARCHIVE_NAME);
+            close(sub);
+        }
     }
 }
 

@@ -159,22 +159,16 @@ void UpdateFolder::letGo() {
     _updatesFd = -1;
 }
 
-std::string UpdateFolder::makeArrival(bool compressed, int& fd, std::string& error) {
-    fd = -1;
+std::string UpdateFolder::makeArrival(bool compressed, int& folder, std::string& error) {
+    folder = -1;
     std::string name = std::to_string(++_assets);
-    int folder = -1;
     if (_fd < 0) {
         error = _error;
         return "";
     }
-    if (!compressed) {
-        fd = openat(_fd, name.c_str(), O_WRONLY | NEW_FILE_FLAGS, 0644);
-    } else if (mkdirat(_fd, name.c_str(), 0755) == 0 && (folder = openat(_fd, name.c_str(), FOLDER_FLAGS)) >= 0) {
-        fd = openat(folder, ARRIVED_ARCHIVE_NAME, O_WRONLY | NEW_FILE_FLAGS, 0644);
-        close(folder);
-    }
-    if (fd >= 0) return name;
-    error = "cannot create a file in " + _dir + UPDATES_NAME + "/";
+    if (!compressed) return name;
+    if (mkdirat(_fd, name.c_str(), 0755) == 0 && (folder = openat(_fd, name.c_str(), FOLDER_FLAGS)) >= 0) return name;
+    error = "cannot create a folder in " + _dir + UPDATES_NAME + "/";
     dropArrival(name);
     return "";
 }

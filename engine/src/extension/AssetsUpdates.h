@@ -59,12 +59,13 @@ public:
     // False (error() says why) when the folder could not be made.
     bool ok() const { return _fd >= 0; }
     const std::string& error() const { return _error; }
-    // Makes the place of one asset, for its transfer to write into: a file
-    // of its own for a plain asset, a folder of its own holding the file
-    // ARRIVED_ARCHIVE_NAME for a compressed one. fd is the file, open for
-    // writing (the caller's to close). The place's name, "" (with the
-    // reason) when it cannot be made.
-    std::string makeArrival(bool compressed, int& fd, std::string& error);
+    // The place of one asset in the folder, for its transfer to write
+    // into: the name of a file of its own for a plain asset (made by the
+    // transfer), a folder of its own, made here, for a compressed one, its
+    // archive the file ARRIVED_ARCHIVE_NAME there (folder is then that
+    // folder, open, the caller's to close; -1 for a plain asset). The
+    // place's name, "" (with the reason) when it cannot be had.
+    std::string makeArrival(bool compressed, int& folder, std::string& error);
     // Removes an asset's place (its file, or its folder with what it holds).
     void dropArrival(const std::string& name);
     // Stages a plain asset (a safe name) that arrived as the file name: its

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "base/Log.h"
 #include "base/Scheduler.h"
@@ -53,7 +54,9 @@ struct HttpClient::Job {
     std::string refusal;  // set when the request is failed without a transfer
     Policy policy;
     std::string file;  // the body is written there when not empty
-    int fd = -1;       // or into this file, the job's own descriptor, when not -1
+    // Or into the new file of this name in the folder, when there is one (until the transfer begins).
+    std::shared_ptr<const FetchFolder> folder;
+    std::string name;
     Clock::time_point sent;
     // Under the client's mutex.
     bool started = false;    // taken by the worker
@@ -73,9 +76,6 @@ struct HttpClient::Job {
     double now = 0, total = 0;
     bool fresh = false;  // not taken yet
 
-    ~Job() {
-        if (fd >= 0) close(fd);
-    }
     bool isFetch() const { return request == nullptr; }
     // Held to the fetches' share of the places.
     bool inFetchShare() const { return isFetch() && !waited; }
@@ -166,7 +166,7 @@ struct Transfer {
 
 // Sets up the transfer of a job; false (with the job's error) when it cannot start.
 bool setUp(Transfer& t, Clock::time_point now, std::string& error) {
-    const HttpClient::Job& job = *t.job;
+    HttpClient::Job& job = *t.job;
     const HttpClient::Policy& policy = job.policy;
     t.body.cap = policy.maxBytes;
     if (!job.file.empty()) {
@@ -175,12 +175,15 @@ bool setUp(Transfer& t, Clock::time_point now, std::string& error) {
             error = "cannot write " + job.file;
             return false;
         }
-    } else if (job.fd >= 0) {
-        int copy = fcntl(job.fd, F_DUPFD_CLOEXEC, 0);
-        t.body.file = copy >= 0 ? fdopen(copy, "wb") : nullptr;
+    } else if (job.folder) {
+        // Made here, off the main thread; the folder is let go, so a job that began holds none.
+        std::shared_ptr<const FetchFolder> folder = std::move(job.folder);
+        int fd = openat(folder->fd(), job.name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        t.body.file = fd >= 0 ? fdopen(fd, "wb") : nullptr;
         if (!t.body.file) {
-            if (copy >= 0) close(copy);
-            error = std::string("cannot write the body: ") + std::strerror(errno);
+            error = "cannot write the body: cannot create " + job.name + ": " + std::strerror(errno);
+            if (fd >= 0) close(fd);
+            job.unwritten = true;
             return false;
         }
     }
@@ -504,15 +507,27 @@ HttpTransfer HttpClient::fetch(const std::string& url, const Policy& policy, con
     return HttpTransfer(job);
 }
 
-HttpTransfer HttpClient::fetchInto(const std::string& url, const Policy& policy, int fd) {
+HttpTransfer HttpClient::fetchInto(const std::string& url, const Policy& policy,
+                                   std::shared_ptr<const FetchFolder> folder, const std::string& name) {
     auto job = std::make_shared<Job>();
     job->url = url;
     job->policy = policy;
-    job->fd = fcntl(fd, F_DUPFD_CLOEXEC, 0);
-    job->refusal = job->fd < 0 ? std::string("cannot write the body: ") + std::strerror(errno)
-                               : refusalOf(url, policy.fileUrls);
+    job->name = name;
+    if (!folder || folder->fd() < 0) {
+        job->refusal = "cannot write the body: no folder to write into";
+        job->unwritten = true;
+    } else {
+        job->folder = std::move(folder);
+        job->refusal = refusalOf(url, policy.fileUrls);
+    }
     queue(job);
     return HttpTransfer(job);
+}
+
+FetchFolder::FetchFolder(int fd) : _fd(fcntl(fd, F_DUPFD_CLOEXEC, 0)) {}
+
+FetchFolder::~FetchFolder() {
+    if (_fd >= 0) close(_fd);
 }
 
 void HttpClient::queue(const std::shared_ptr<Job>& job) {

@@ -386,35 +386,57 @@ TEST_F(HttpClientTest, FetchesFollowTheirOwnPolicies) {
     rmdir(dir);
 }
 
-// A fetch into a file the caller opened: the body lands there (the caller
-// may close its descriptor at once), and a body that cannot be written
-// (past the file-size limit, as on a full disk) fails the transfer, which
-// says so; a transfer that fails otherwise does not, and the file stays.
-TEST_F(HttpClientTest, AFetchIntoAnOpenFileWritesThereAndSaysWhenItCannot) {
+// How many descriptors of this process have the file or folder open.
+int opensOf(const std::string& path) {
+    int count = 0;
+    for (int fd = 0; fd < 4096; ++fd) {
+        char link[64], target[4096];
+        std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+        ssize_t n = readlink(link, target, sizeof target - 1);
+        if (n > 0 && std::string(target, size_t(n)) == path) ++count;
+    }
+    return count;
+}
+
+// A fetch into a new file of a folder the caller opened (and may close at
+// once): the body lands there; a transfer that ended holds no descriptor of
+// the file, nor of the folder once its other holders let it go. A body
+// that cannot be written (past the file-size limit, as on a full disk) or
+// a file that cannot be made (a name taken) fails the transfer, which says
+// so; a transfer that fails otherwise does not, and its file stays.
+TEST_F(HttpClientTest, AFetchIntoAFolderMakesItsFileAndSaysWhenItCannotWrite) {
     HttpClient* client = HttpClient::getInstance();
-    char path[] = "/tmp/http-into-XXXXXX";
-    int fd = mkstemp(path);
+    char dir[] = "/tmp/http-into-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    std::string folderPath = dir, path = folderPath + "/whole";
+    int fd = open(dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     ASSERT_GE(fd, 0);
-    HttpClient::Policy policy;
-    HttpTransfer whole = client->fetchInto(url("/big?n=1000"), policy, fd);
+    auto folder = std::make_shared<const FetchFolder>(fd);
     close(fd);
+    HttpClient::Policy policy;
+    HttpTransfer whole = client->fetchInto(url("/big?n=1000"), policy, folder, "whole");
     client->wait(whole);
     EXPECT_TRUE(whole.ok()) << whole.error();
     EXPECT_FALSE(whole.unwritten());
     EXPECT_TRUE(whole.body().empty());
     struct stat st;
-    ASSERT_EQ(stat(path, &st), 0);
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_size, 1000);
+    EXPECT_EQ(opensOf(path), 0);
+
+    HttpTransfer taken = client->fetchInto(url("/big?n=1000"), policy, folder, "whole");
+    client->wait(taken);
+    EXPECT_FALSE(taken.ok());
+    EXPECT_TRUE(taken.unwritten());
+    EXPECT_EQ(taken.error(), "cannot write the body: cannot create whole: File exists");
 
     rlimit kept;
     getrlimit(RLIMIT_FSIZE, &kept);
     sighandler_t signalKept = signal(SIGXFSZ, SIG_IGN);
     rlimit small = kept;
     small.rlim_cur = 100;
-    fd = open(path, O_WRONLY | O_TRUNC | O_CLOEXEC);
-    ASSERT_GE(fd, 0);
     setrlimit(RLIMIT_FSIZE, &small);
-    HttpTransfer full = client->fetchInto(url("/big?n=1000"), policy, fd);
+    HttpTransfer full = client->fetchInto(url("/big?n=1000"), policy, folder, "full");
     client->wait(full);
     setrlimit(RLIMIT_FSIZE, &kept);
     signal(SIGXFSZ, signalKept);
@@ -423,13 +445,15 @@ TEST_F(HttpClientTest, AFetchIntoAnOpenFileWritesThereAndSaysWhenItCannot) {
     EXPECT_EQ(full.error().rfind("cannot write the body: ", 0), 0u) << full.error();
 
     policy.maxBytes = 10;
-    HttpTransfer big = client->fetchInto(url("/big?n=1000"), policy, fd);
-    close(fd);
+    HttpTransfer big = client->fetchInto(url("/big?n=1000"), policy, folder, "big");
     client->wait(big);
     EXPECT_FALSE(big.ok());
     EXPECT_FALSE(big.unwritten()) << big.error();
-    EXPECT_EQ(stat(path, &st), 0);
-    std::remove(path);
+    EXPECT_EQ(stat((folderPath + "/big").c_str(), &st), 0);
+    folder.reset();
+    EXPECT_EQ(opensOf(folderPath), 0);
+    for (const char* name : {"whole", "full", "big"}) std::remove((folderPath + "/" + name).c_str());
+    rmdir(dir);
 }
 
 // A fetch into a file: the body lands there and not in memory; one that
