@@ -7,9 +7,11 @@
 // of the update's own, and the whole update (its manifest last) is placed in
 // one placing once every asset has arrived.
 //
-// Transfers (one file at a time per manager) run on the worker of the HTTP
-// client (network::HttpClient::fetch), which touches no engine object; the
-// main thread polls a manager's transfer once a frame and there reports
+// Transfers run on the worker of the HTTP client (network::HttpClient::fetch):
+// one at a time for AssetsManager, several side by side for the assets of an
+// AssetsManagerEx update, each written into the update's folder as it comes.
+// The worker touches no engine object; the main thread polls a manager's
+// transfers once a frame and there reports
 // progress and calls the delegates and listeners, so every notification
 // arrives on the thread of the scripts and the game keeps running while a
 // download lasts (no frame waits for it). A package that arrived is written,
@@ -26,7 +28,7 @@
 // so a failed download or a broken package leaves the previous version as
 // it was. A record of the placing and a lock on the storage folder let a
 // manager made later finish or undo a placing its process did not live to
-// end (AssetsUnzip.h).
+// end (engine/src/extension: AssetsPlacing.h, AssetsRecovery.h).
 #pragma once
 #include <functional>
 #include <memory>
@@ -54,8 +56,10 @@ public:
 };
 
 namespace assets {
-class Unpacking;
-}
+class PackageUnpacking;
+class AssetStaging;
+class UpdatePlacing;
+}  // namespace assets
 
 class AssetsManager : public Node {
 public:
@@ -141,7 +145,7 @@ protected:
     SuccessCallback _successCallback;
 
     // The package that arrived, while it unpacks.
-    std::unique_ptr<assets::Unpacking> _unpacking;
+    std::unique_ptr<assets::PackageUnpacking> _unpacking;
 };
 
 // The manifest of AssetsManagerEx: a JSON document with "packageUrl",
@@ -244,36 +248,63 @@ public:
     // NEW_VERSION_FOUND or ALREADY_UP_TO_DATE (or the error).
     void checkUpdate();
     // Checks when needed, then downloads every asset of the remote manifest
-    // on the worker, one asset a frame at most, each reported (ASSET_UPDATED)
-    // once it has arrived and is staged; once all have, places them and the
-    // manifest in one placing on a thread and reports UPDATE_FINISHED in the
-    // frame after. An update that failed is started over: what it staged goes.
+    // on the worker, several at once and each written into the update's
+    // folder as it comes, and reports each (ASSET_UPDATED) once it has
+    // arrived and is staged, in the manifest's order, as many in a frame as
+    // have arrived; once all have, places them and the manifest in one
+    // placing on a thread and reports UPDATE_FINISHED in the frame after.
+    // An update that failed is started over: what it staged goes.
     void update();
-    // Downloads again the assets that failed last time (the others stay
-    // staged), then places the whole update; after an update whose assets
-    // all arrived but whose placing failed, tries the placing again.
+    // Reads the remote manifest again, then downloads again the assets that
+    // failed last time (the others stay staged) and places the whole update;
+    // when the remote manifest names another version now, the staged update
+    // is dropped and the update starts over from it (one line says so), and
+    // when it cannot be had the retry ends with its error. After an update
+    // whose assets all arrived but whose placing failed, tries the placing
+    // again (no manifest is read).
     void downloadFailedAssets();
 
 protected:
     enum class Step { NONE, MANIFEST, ASSET, PLACE };
+    // What the remote manifest is fetched for: a check, a check and then the
+    // update, or the retry of a failed update.
+    enum class ManifestFor { CHECK, UPDATE, RETRY };
     // The update under way, or the one that failed: its manifest and what arrived.
     struct Update;
+    // One asset from the start of its transfer to its report, and the run
+    // of transfers of an update or a retry.
+    struct Pending;
+    struct Run;
     AssetsManagerEx() = default;
     bool init(const std::string& manifestUrl, const std::string& storagePath, const std::string& eventName);
-    void startManifest(bool thenUpdate);
-    // Takes a fetched remote manifest; false (reported) when it cannot be had.
-    bool acceptManifest(bool ok, const std::vector<char>& body, const std::string& error);
+    void startManifest(ManifestFor use);
+    // Reads a fetched remote manifest; null (reported) when it cannot be had.
+    Manifest* readRemoteManifest(bool ok, const std::string& text, const std::string& error);
+    // Takes the remote manifest read (and its text) and reports whether it
+    // names a new version; false when it does not, or a listener started
+    // the update already.
+    bool acceptManifest(Manifest* remote, std::string text);
+    // Handles the fetched remote manifest as its use asks.
+    void landManifest(ManifestFor use, assets::Fetch& fetched);
+    // The retry of a failed update, once the remote manifest was read again.
+    void retryWith(Manifest* remote, std::string text);
     // A new update of the remote manifest: what an earlier one staged goes.
     void startUpdate();
     // Fetches the assets at these places of the update's manifest.
     void startAssets(const std::vector<size_t>& assets);
     const Manifest::Asset& assetAt(size_t index) const;
-    // Starts the transfer of the next asset, or ends the transfers.
-    void nextAsset();
-    // Stages an asset that arrived (or not); a compressed one starts unpacking.
-    void landAsset(bool fetched, std::vector<char>& body, const std::string& error);
-    // Reports the compressed asset that unpacked (or not).
-    void landedAsset();
+    // Starts transfers while the run has fewer than ASSETS_IN_FLIGHT in flight.
+    void startTransfers();
+    // Once a frame while the run lasts: reports the assets that arrived, in
+    // the run's order, starts more transfers, and ends the run once every
+    // asset is reported.
+    void pollAssets();
+    // Whether the asset's outcome is known (ok, error): false while it is in
+    // flight or unpacks. A compressed asset that arrived starts unpacking.
+    bool settle(Pending& asset, bool& ok, std::string& error);
+    // Stages a plain asset that arrived, or takes what a compressed one staged.
+    bool stagePlain(Pending& asset, std::string& error);
+    bool takeUnpacked(Pending& asset, std::string& error);
     void reportAsset(size_t index, bool ok, const std::string& error);
     // Once every transfer has ended: fails the update, or places it.
     void finishAssets();
@@ -297,16 +328,15 @@ protected:
     std::unique_ptr<Update> _update;
     std::vector<size_t> _failed;  // places in the update's manifest
     bool _placeFailed = false;    // every asset arrived, the placing failed
-    std::vector<size_t> _queue;   // the assets being fetched, as places in the update's manifest
-    size_t _next = 0;             // the queue's next asset
+    std::unique_ptr<Run> _run;    // the assets being fetched
     Step _step = Step::NONE;
-    bool _updateAfterCheck = false;
+    ManifestFor _manifestFor = ManifestFor::CHECK;
     std::unique_ptr<assets::Fetch> _fetch;
     bool _polling = false;
     bool _held = false;  // retained for the session
 
-    // The compressed asset that arrived, while it unpacks, or the update's placing.
-    std::unique_ptr<assets::Unpacking> _unpacking;
+    // The update's placing, while it runs.
+    std::unique_ptr<assets::UpdatePlacing> _placing;
 };
 
 class EventListenerAssetsManagerEx : public EventListenerCustom {
@@ -347,6 +377,10 @@ bool fetch(const std::string& url, unsigned int connectTimeout, std::vector<char
 class Fetch {
 public:
     Fetch(const std::string& url, unsigned int connectTimeout, Kind kind = Kind::PACKAGE);
+    // An asset whose body is written as it comes into the new file name of
+    // the folder, made on the client's thread as the transfer begins.
+    Fetch(const std::string& url, unsigned int connectTimeout, std::shared_ptr<const network::FetchFolder> folder,
+          const std::string& name);
     // Stops the transfer; its place frees at once.
     ~Fetch();
     Fetch(const Fetch&) = delete;
@@ -356,6 +390,8 @@ public:
     bool takeProgress(double& now, double& total) { return _transfer.takeProgress(now, total); }
     // Once done:
     bool ok() const { return _transfer.ok(); }
+    // Whether it failed because its file could not be made or written (a full disk).
+    bool unwritten() const { return _transfer.unwritten(); }
     std::vector<char>& body() { return _transfer.body(); }
     const std::string& error() const { return _transfer.error(); }
 

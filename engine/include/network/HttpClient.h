@@ -11,7 +11,8 @@
 // The client also makes the transfers of engine code (the asset managers):
 // fetch() starts one under a policy of its own (schemes, redirects, size cap,
 // timeouts), into memory or into a file, and gives a handle that the main
-// thread polls for progress and the result and can stop. Such transfers share
+// thread polls for progress and the result and can stop (fetchInto writes the
+// body into a new file of a folder the caller opened). Such transfers share
 // the client's places (at most kMaxFetchTransfers of them, so requests always
 // have the rest) and no frame waits for them.
 #pragma once
@@ -31,6 +32,21 @@ namespace cc {
 namespace network {
 
 class HttpClient;
+
+// A folder that fetches write new files into (HttpClient::fetchInto): a
+// copy of the descriptor given, closed with the last holder, so that the
+// transfers of one folder share one descriptor whatever their number.
+class FetchFolder {
+public:
+    explicit FetchFolder(int fd);
+    ~FetchFolder();
+    FetchFolder(const FetchFolder&) = delete;
+    FetchFolder& operator=(const FetchFolder&) = delete;
+    int fd() const { return _fd; }  // -1 when the copy could not be had
+
+private:
+    int _fd;
+};
 class HttpResponse;
 class HttpTransfer;
 typedef std::function<void(HttpClient* client, HttpResponse* response)> ccHttpRequestCallback;
@@ -145,6 +161,13 @@ public:
     // order with the requests as places free. URLs of other schemes fail
     // without a transfer.
     HttpTransfer fetch(const std::string& url, const Policy& policy, const std::string& toFile = "");
+    // The same, the body written into a new file of the folder, made as
+    // the transfer begins, on the client's thread (O_EXCL, no link
+    // followed: the transfer fails when something is there). The job holds
+    // the folder until then, and the file only while the transfer runs.
+    // Nothing is removed when the transfer fails: the file is the caller's.
+    HttpTransfer fetchInto(const std::string& url, const Policy& policy, std::shared_ptr<const FetchFolder> folder,
+                           const std::string& name);
     // Blocks the calling (main) thread until the transfer is done. A fetch
     // waited for may take any place, as a request does, so it never waits
     // behind the fetches' share.
@@ -199,6 +222,8 @@ public:
     // Once done: whether it completed, its HTTP code (0 when none arrived),
     // the body (empty when it went to a file or the transfer failed) and the reason of a failure.
     bool ok() const;
+    // Once done: whether it failed because its file could not be made or written (a full disk).
+    bool unwritten() const;
     long code() const;
     std::vector<char>& body();
     const std::string& error() const;

@@ -1,5 +1,8 @@
-// The asset managers and their downloads through the HTTP client; the checked
-// unpacking of packages is in AssetsUnzip.cpp.
+// The asset managers and their downloads through the HTTP client. What they
+// write to their storage goes through the jobs of AssetsTasks.h: the
+// checked entries (AssetsEntries), the one placing (AssetsPlacing) and its
+// recovery (AssetsRecovery), and for AssetsManagerEx the update's folder
+// (AssetsUpdates).
 #include "extension/AssetsManager.h"
 
 #include <rapidjson/document.h>
@@ -10,9 +13,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <map>
 
 #include "base/JsonParse.h"
@@ -20,7 +25,10 @@
 #include "base/Scheduler.h"
 #include "base/Services.h"
 #include "events/EventDispatcher.h"
-#include "extension/AssetsUnzip.h"
+#include "extension/AssetsRecord.h"
+#include "extension/AssetsRecovery.h"
+#include "extension/AssetsTasks.h"
+#include "extension/AssetsUpdates.h"
 #include "network/HttpClient.h"
 #include "platform/FileUtils.h"
 #include "storage/UserDefault.h"
@@ -78,6 +86,11 @@ bool fetch(const std::string& url, unsigned int connectTimeout, std::vector<char
 
 Fetch::Fetch(const std::string& url, unsigned int connectTimeout, Kind kind)
     : _transfer(network::HttpClient::getInstance()->fetch(url, fetchPolicy(connectTimeout, kind))) {}
+
+Fetch::Fetch(const std::string& url, unsigned int connectTimeout, std::shared_ptr<const network::FetchFolder> folder,
+             const std::string& name)
+    : _transfer(network::HttpClient::getInstance()->fetchInto(url, fetchPolicy(connectTimeout, Kind::PACKAGE),
+                                                              std::move(folder), name)) {}
 
 Fetch::~Fetch() { _transfer.stop(); }
 
@@ -267,18 +280,18 @@ void AssetsManager::endUpdate() {
 }
 
 void AssetsManager::landPackage(std::vector<char>& body) {
-    _unpacking = std::make_unique<assets::Unpacking>(std::move(body), _storagePath, PACKAGE_NAME, MAX_UNPACKED_BYTES,
-                                                     versionKey(), _version);
+    _unpacking = std::make_unique<assets::PackageUnpacking>(std::move(body), _storagePath, PACKAGE_NAME,
+                                                            MAX_UNPACKED_BYTES, versionKey(), _version);
 }
 
 void AssetsManager::landedPackage() {
     // Held while the reports below run: a handler may drop the last other reference.
     retain();
-    std::unique_ptr<assets::Unpacking> unpacking = std::move(_unpacking);
+    std::unique_ptr<assets::PackageUnpacking> unpacking = std::move(_unpacking);
     // A package that landed has its version saved here, before it is reported.
     unpacking->finish();
     endUpdate();
-    using Outcome = assets::Unpacking::Outcome;
+    using Outcome = assets::Task::Outcome;
     switch (unpacking->outcome()) {
         case Outcome::NOT_STORED: reportError(ErrorCode::CREATE_FILE); break;
         case Outcome::NOT_WRITTEN: reportError(ErrorCode::NETWORK); break;
@@ -368,6 +381,35 @@ const char* const BROKEN_MANIFEST_NAME = "project.manifest.bad";
 std::vector<std::string> manifestPaths() { return {LOCAL_MANIFEST_NAME, SAVING_MANIFEST_NAME}; }
 }  // namespace
 
+// The most assets of a run in flight at once (started, not reported yet):
+// the transfers run this far ahead of the reports, the HTTP client running
+// up to kMaxFetchTransfers of them side by side and starting the next as
+// one ends, with no frame between. Enough that the client does not run dry
+// between two frames on a fast server (a loopback one serves some 70 small
+// assets in a frame of 60 a second). The plain ones share one descriptor
+// of the update's folder until their transfers make their files; a
+// compressed one holds its own folder's.
+const size_t ASSETS_IN_FLIGHT = 256;
+// The time a frame spends at most on reporting the assets that arrived
+// (their checks and their listeners); the others are reported in the next.
+const std::chrono::milliseconds REPORT_BUDGET(8);
+
+struct AssetsManagerEx::Pending {
+    size_t index = 0;    // its place in the update's manifest
+    std::string folder;  // its place in the update's folder (a file, or a compressed asset's folder), or ""
+    std::unique_ptr<assets::Fetch> fetch;           // its transfer, until it is taken
+    std::unique_ptr<assets::AssetStaging> staging;  // a compressed asset that arrived, while it unpacks
+    std::string error;                              // why it failed before a transfer
+};
+
+struct AssetsManagerEx::Run {
+    std::shared_ptr<const network::FetchFolder> into;  // the update's folder, where plain assets are written
+    std::vector<size_t> queue;                         // the assets to fetch, as places in the update's manifest
+    size_t started = 0;                                // the queue's assets whose transfers have started
+    size_t reported = 0;                               // and those reported
+    std::deque<Pending> inFlight;                      // started and not reported, in the queue's order
+};
+
 struct AssetsManagerEx::Update {
     Manifest* manifest = nullptr;  // retained
     std::string text;              // the manifest saved when the update lands
@@ -392,7 +434,9 @@ AssetsManagerEx* AssetsManagerEx::create(const std::string& manifestUrl, const s
 
 AssetsManagerEx::~AssetsManagerEx() {
     _fetch.reset();
-    _unpacking.reset();  // before the update's folder it works in
+    // Before the update's folder they work in.
+    _run.reset();
+    _placing.reset();
     _update.reset();
     if (_polling) Services::getScheduler()->unschedule("assets-transfer", &_fetch);
     if (_localManifest) _localManifest->release();
@@ -478,7 +522,7 @@ void AssetsManagerEx::endSession() {
     }
 }
 
-void AssetsManagerEx::startManifest(bool thenUpdate) {
+void AssetsManagerEx::startManifest(ManifestFor use) {
     using Code = EventAssetsManagerEx::EventCode;
     if (_storeDir.empty()) {
         // No place to keep what an update brings: the game runs on what it ships.
@@ -490,27 +534,31 @@ void AssetsManagerEx::startManifest(bool thenUpdate) {
         return;
     }
     _state = State::DOWNLOADING_MANIFEST;
-    _updateAfterCheck = thenUpdate;
+    _manifestFor = use;
     _step = Step::MANIFEST;
     _fetch = std::make_unique<assets::Fetch>(_localManifest->getManifestUrl(), 0);
     ensurePolling();
 }
 
-bool AssetsManagerEx::acceptManifest(bool ok, const std::vector<char>& body, const std::string& error) {
+Manifest* AssetsManagerEx::readRemoteManifest(bool ok, const std::string& text, const std::string& error) {
     using Code = EventAssetsManagerEx::EventCode;
     if (!ok) {
         _state = State::FAIL_TO_UPDATE;
         dispatch(Code::ERROR_DOWNLOAD_MANIFEST, "", error);
-        return false;
+        return nullptr;
     }
-    std::string text(body.begin(), body.end());
     auto* remote = new Manifest();
     if (!remote->parse(text, _localManifest->getManifestUrl())) {
         remote->release();
         _state = State::FAIL_TO_UPDATE;
         dispatch(Code::ERROR_PARSE_MANIFEST);
-        return false;
+        return nullptr;
     }
+    return remote;
+}
+
+bool AssetsManagerEx::acceptManifest(Manifest* remote, std::string text) {
+    using Code = EventAssetsManagerEx::EventCode;
     if (_remoteManifest) _remoteManifest->release();
     _remoteManifest = remote;
     _remoteManifestText = std::move(text);
@@ -524,15 +572,45 @@ bool AssetsManagerEx::acceptManifest(bool ok, const std::vector<char>& body, con
     return _state == State::NEED_UPDATE;  // a listener may have started the update already
 }
 
+void AssetsManagerEx::landManifest(ManifestFor use, assets::Fetch& fetched) {
+    std::string text(fetched.body().begin(), fetched.body().end());
+    Manifest* remote = readRemoteManifest(fetched.ok(), text, fetched.error());
+    if (!remote) return;  // a retry's staged update stays for the next
+    if (use == ManifestFor::RETRY && _update) {
+        retryWith(remote, std::move(text));
+        return;
+    }
+    if (acceptManifest(remote, std::move(text)) && use != ManifestFor::CHECK && !isBusy()) startUpdate();
+}
+
+void AssetsManagerEx::retryWith(Manifest* remote, std::string text) {
+    const std::string& staged = _update->manifest->getVersion();
+    if (remote->getVersion() == staged) {
+        // The same update: the assets that failed are fetched, the others stay staged.
+        remote->release();
+        std::vector<size_t> retry = _failed;  // startAssets empties the list of failures
+        startAssets(retry);
+        return;
+    }
+    // An update lands one version: what was staged of the old one goes.
+    log("AssetsManagerEx: the server's manifest names version %s now, not %s: the update of version %s that "
+        "failed is dropped, and the update starts over from version %s",
+        remote->getVersion().c_str(), staged.c_str(), staged.c_str(), remote->getVersion().c_str());
+    _update.reset();
+    _failed.clear();
+    _placeFailed = false;
+    if (acceptManifest(remote, std::move(text)) && !isBusy()) startUpdate();
+}
+
 void AssetsManagerEx::checkUpdate() {
     if (isBusy()) return;
-    startManifest(false);
+    startManifest(ManifestFor::CHECK);
 }
 
 void AssetsManagerEx::update() {
     if (isBusy() || _state == State::UPDATING) return;
     if (_state != State::NEED_UPDATE || !_remoteManifest) {
-        startManifest(true);
+        startManifest(ManifestFor::UPDATE);
         return;
     }
     startUpdate();
@@ -558,79 +636,120 @@ void AssetsManagerEx::downloadFailedAssets() {
         if (_placeFailed && _state == State::FAIL_TO_UPDATE) startPlacing();
         return;
     }
-    // startAssets empties the list of failures: the retry runs over a copy.
-    std::vector<size_t> retry = _failed;
-    startAssets(retry);
+    // The server may have moved on since the update failed: its manifest is read again first.
+    startManifest(ManifestFor::RETRY);
 }
 
 const Manifest::Asset& AssetsManagerEx::assetAt(size_t index) const { return _update->manifest->getAssets()[index]; }
 
 void AssetsManagerEx::startAssets(const std::vector<size_t>& list) {
     _state = State::UPDATING;
-    _queue = list;
+    _run = std::make_unique<Run>();
+    _run->into = std::make_shared<const network::FetchFolder>(_update->folder->fd());
+    _run->queue = list;
     _failed.clear();
     _placeFailed = false;
-    _next = 0;
     _step = Step::ASSET;
     ensurePolling();
-    nextAsset();
+    startTransfers();
 }
 
-void AssetsManagerEx::nextAsset() {
-    while (_next < _queue.size()) {
-        const Manifest::Asset& asset = assetAt(_queue[_next]);
-        if (assets::safeEntryName(asset.path)) {
-            std::string base = _update->manifest->getPackageUrl();
-            if (!base.empty() && base.back() != '/') base += '/';
-            _fetch = std::make_unique<assets::Fetch>(base + asset.path, 0);
-            return;
+void AssetsManagerEx::startTransfers() {
+    while (_run->inFlight.size() < ASSETS_IN_FLIGHT && _run->started < _run->queue.size()) {
+        _run->inFlight.emplace_back();
+        Pending& p = _run->inFlight.back();
+        p.index = _run->queue[_run->started++];
+        const Manifest::Asset& asset = assetAt(p.index);
+        if (!assets::safeEntryName(asset.path)) {
+            p.error = "refused asset path: " + asset.path;  // reported in its turn, with no transfer
+            continue;
         }
-        // Refused without a transfer; reported in this frame.
-        std::vector<char> none;
-        landAsset(false, none, "refused asset path: " + asset.path);
+        // Written into its place in the update's folder as it comes, where no entry lands.
+        int sub = -1;
+        p.folder = _update->folder->makeArrival(asset.compressed, sub, p.error);
+        if (p.folder.empty()) continue;
+        std::string base = _update->manifest->getPackageUrl();
+        if (!base.empty() && base.back() != '/') base += '/';
+        if (sub < 0) {
+            p.fetch = std::make_unique<assets::Fetch>(base + asset.path, 0, _run->into, p.folder);
+        } else {
+            p.fetch = std::make_unique<assets::Fetch>(base + asset.path, 0,
+                                                      std::make_shared<const network::FetchFolder>(sub),
+                                                      assets::ARRIVED_ARCHIVE_NAME);
+            close(sub);
+        }
+    }
+}
+
+void AssetsManagerEx::pollAssets() {
+    auto start = std::chrono::steady_clock::now();
+    while (!_run->inFlight.empty() && std::chrono::steady_clock::now() - start < REPORT_BUDGET) {
+        bool ok = false;
+        std::string error;
+        if (!settle(_run->inFlight.front(), ok, error)) break;
+        size_t index = _run->inFlight.front().index;
+        _run->inFlight.pop_front();
+        ++_run->reported;
+        reportAsset(index, ok, error);
         if (_step != Step::ASSET) return;  // a listener ended the session
     }
-    finishAssets();
+    startTransfers();
+    if (_run->reported == _run->queue.size()) finishAssets();
 }
 
-void AssetsManagerEx::landAsset(bool fetched, std::vector<char>& body, const std::string& error) {
-    size_t index = _queue[_next];
-    const Manifest::Asset& asset = assetAt(index);
-    if (fetched && asset.compressed) {
-        // Unpacked into its folder of the update's folder, where no entry lands.
-        _unpacking = assets::Unpacking::stage(std::move(body), asset.path, *_update->folder,
-                                              AssetsManager::MAX_UNPACKED_BYTES, manifestPaths());
-        return;
+bool AssetsManagerEx::settle(Pending& asset, bool& ok, std::string& error) {
+    if (asset.staging) {
+        if (!asset.staging->done()) return false;
+        ok = takeUnpacked(asset, error);
+        return true;
     }
-    bool ok = fetched;
-    std::string reason = error;
-    if (ok) {
-        assets::LeftOut reserved;
-        reserved.paths = manifestPaths();
-        std::vector<assets::StagedEntry> staged;
-        ok = _update->folder->stageFile(asset.path, body, reserved, staged, reason);
-        if (ok && staged.empty())
-            // Counts as arrived: the manifest is saved as the placing's last step.
-            log("AssetsManagerEx: the asset %s is not written: the manager saves its manifest itself",
-                asset.path.c_str());
-        if (ok) _update->staged[index] = std::move(staged);
-        if (!ok) log("AssetsManagerEx: cannot stage %s: %s", asset.path.c_str(), reason.c_str());
+    if (!asset.fetch) {
+        error = asset.error;  // failed before a transfer
+        return true;
     }
-    std::vector<char>().swap(body);
-    ++_next;
-    reportAsset(index, ok, reason);
+    if (!asset.fetch->done()) return false;
+    std::unique_ptr<assets::Fetch> fetch = std::move(asset.fetch);
+    if (!fetch->ok()) {
+        error = fetch->error();
+        if (fetch->unwritten())
+            log("AssetsManagerEx: cannot stage %s: %s", assetAt(asset.index).path.c_str(), error.c_str());
+        _update->folder->dropArrival(asset.folder);
+        return true;
+    }
+    if (assetAt(asset.index).compressed) {
+        // Unpacked into its folder on a thread of its own; its turn waits for it.
+        asset.staging = std::make_unique<assets::AssetStaging>(assetAt(asset.index).path, asset.folder,
+                                                               *_update->folder, AssetsManager::MAX_UNPACKED_BYTES,
+                                                               manifestPaths());
+        return false;
+    }
+    ok = stagePlain(asset, error);
+    return true;
 }
 
-void AssetsManagerEx::landedAsset() {
+bool AssetsManagerEx::stagePlain(Pending& asset, std::string& error) {
+    const std::string& path = assetAt(asset.index).path;
+    assets::LeftOut reserved;
+    reserved.paths = manifestPaths();
+    std::vector<assets::StagedEntry> staged;
+    bool ok = _update->folder->stageArrived(path, asset.folder, reserved, staged, error);
+    if (ok && staged.empty())
+        // Counts as arrived: the manifest is saved as the placing's last step.
+        log("AssetsManagerEx: the asset %s is not written: the manager saves its manifest itself", path.c_str());
+    if (!ok) log("AssetsManagerEx: cannot stage %s: %s", path.c_str(), error.c_str());
+    if (!ok || staged.empty()) _update->folder->dropArrival(asset.folder);
+    if (ok) _update->staged[asset.index] = std::move(staged);
+    return ok;
+}
+
+bool AssetsManagerEx::takeUnpacked(Pending& asset, std::string& error) {
     using Code = EventAssetsManagerEx::EventCode;
-    std::unique_ptr<assets::Unpacking> unpacking = std::move(_unpacking);
-    unpacking->finish();
-    size_t index = _queue[_next++];
-    std::string name = assetAt(index).path;
-    using Outcome = assets::Unpacking::Outcome;
+    std::unique_ptr<assets::AssetStaging> unpacking = std::move(asset.staging);
+    std::string name = assetAt(asset.index).path;
+    using Outcome = assets::Task::Outcome;
     bool unpacked = unpacking->outcome() != Outcome::NOT_UNPACKED;
     bool staged = unpacking->outcome() == Outcome::LANDED;
-    if (staged) _update->staged[index] = unpacking->staged();
+    if (staged) _update->staged[asset.index] = unpacking->staged();
     for (const std::string& entry : unpacking->leftOut())
         log("AssetsManagerEx: %s: the entry %s is left out: the manager saves its manifest itself", name.c_str(),
             entry.c_str());
@@ -638,7 +757,8 @@ void AssetsManagerEx::landedAsset() {
         log("AssetsManagerEx: cannot unpack %s: %s", name.c_str(), unpacking->error().c_str());
         dispatch(Code::ERROR_DECOMPRESS, name, unpacking->error());
     }
-    reportAsset(index, staged, unpacked ? unpacking->error() : "");
+    error = unpacked ? unpacking->error() : "";
+    return staged;
 }
 
 void AssetsManagerEx::reportAsset(size_t index, bool ok, const std::string& error) {
@@ -651,13 +771,13 @@ void AssetsManagerEx::reportAsset(size_t index, bool ok, const std::string& erro
         _failed.push_back(index);
         dispatch(Code::ERROR_UPDATING, path, error);
     }
-    float percent = _queue.empty() ? 100.f : 100.f * float(_next) / float(_queue.size());
+    float percent = _run->queue.empty() ? 100.f : 100.f * float(_run->reported) / float(_run->queue.size());
     dispatch(Code::UPDATE_PROGRESSION, path, "", percent, percent);
 }
 
 void AssetsManagerEx::finishAssets() {
     using Code = EventAssetsManagerEx::EventCode;
-    _queue.clear();
+    _run.reset();
     if (!_failed.empty()) {
         // Nothing of the update is where a game looks; what arrived stays staged.
         endSession();
@@ -685,16 +805,16 @@ void AssetsManagerEx::startPlacing() {
     _state = State::UPDATING;
     _step = Step::PLACE;
     ensurePolling();
-    _unpacking = assets::Unpacking::place(*_update->folder, std::move(entries), _update->text,
-                                          _update->manifest->getVersion());
+    _placing = std::make_unique<assets::UpdatePlacing>(*_update->folder, std::move(entries), _update->text,
+                                                       _update->manifest->getVersion());
 }
 
 void AssetsManagerEx::landedUpdate() {
     using Code = EventAssetsManagerEx::EventCode;
-    std::unique_ptr<assets::Unpacking> placing = std::move(_unpacking);
+    std::unique_ptr<assets::UpdatePlacing> placing = std::move(_placing);
     placing->finish();  // logs what a recovery on its thread did
     endSession();
-    if (placing->outcome() != assets::Unpacking::Outcome::LANDED) {
+    if (placing->outcome() != assets::Task::Outcome::LANDED) {
         std::string message = placing->error();
         log("AssetsManagerEx: %s", message.c_str());
         // An asset whose staged files the placing took (where the file system
@@ -724,29 +844,18 @@ void AssetsManagerEx::landedUpdate() {
 }
 
 void AssetsManagerEx::poll() {
-    if (_unpacking) {
-        if (!_unpacking->done()) return;
-        retain();  // a listener may drop the last other reference
-        if (_step == Step::PLACE) {
-            landedUpdate();
-        } else {
-            landedAsset();
-            if (_step == Step::ASSET) nextAsset();
-        }
-        release();
-        return;
-    }
-    if (!_fetch || !_fetch->done()) return;
+    if (_step == Step::PLACE && !(_placing && _placing->done())) return;
+    if (_step == Step::MANIFEST && !(_fetch && _fetch->done())) return;
     retain();  // a listener may drop the last other reference
-    std::unique_ptr<assets::Fetch> fetch = std::move(_fetch);
-    if (_step == Step::MANIFEST) {
-        bool thenUpdate = _updateAfterCheck;
+    if (_step == Step::PLACE) {
+        landedUpdate();
+    } else if (_step == Step::MANIFEST) {
+        std::unique_ptr<assets::Fetch> fetch = std::move(_fetch);
         _step = Step::NONE;
         endSession();
-        if (acceptManifest(fetch->ok(), fetch->body(), fetch->error()) && thenUpdate && !isBusy()) startUpdate();
+        landManifest(_manifestFor, *fetch);
     } else if (_step == Step::ASSET) {
-        landAsset(fetch->ok(), fetch->body(), fetch->error());
-        if (_step == Step::ASSET && !_unpacking) nextAsset();
+        pollAssets();
     }
     release();
 }

@@ -6,13 +6,18 @@
 
 #include <curl/curl.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "base/Log.h"
 #include "base/Scheduler.h"
@@ -49,6 +54,9 @@ struct HttpClient::Job {
     std::string refusal;  // set when the request is failed without a transfer
     Policy policy;
     std::string file;  // the body is written there when not empty
+    // Or into the new file of this name in the folder, when there is one (until the transfer begins).
+    std::shared_ptr<const FetchFolder> folder;
+    std::string name;
     Clock::time_point sent;
     // Under the client's mutex.
     bool started = false;    // taken by the worker
@@ -62,6 +70,7 @@ struct HttpClient::Job {
     std::vector<char> body;
     std::vector<char> header;
     std::string error;
+    bool unwritten = false;  // the body could not be written to its file
     // The progress of a fetch, as the worker last saw it.
     std::mutex progressMutex;
     double now = 0, total = 0;
@@ -95,6 +104,7 @@ struct Sink {
     FILE* file = nullptr;
     bool overflow = false;
     bool writeFailed = false;
+    int writeError = 0;  // errno of the write that failed
 };
 
 size_t appendCapped(char* data, size_t size, size_t count, void* user) {
@@ -107,6 +117,7 @@ size_t appendCapped(char* data, size_t size, size_t count, void* user) {
     if (sink->file) {
         if (std::fwrite(data, 1, n, sink->file) != n) {
             sink->writeFailed = true;
+            sink->writeError = errno;
             return 0;
         }
     } else {
@@ -140,8 +151,9 @@ struct Transfer {
     bool closeFile(bool keep) {
         if (!body.file) return true;
         bool closed = std::fclose(body.file) == 0;
+        if (!closed && !body.writeError) body.writeError = errno;
         body.file = nullptr;
-        if (!keep || !closed) std::remove(job->file.c_str());
+        if ((!keep || !closed) && !job->file.empty()) std::remove(job->file.c_str());
         return closed;
     }
     // A transfer dropped unfinished leaves no partial file.
@@ -154,13 +166,24 @@ struct Transfer {
 
 // Sets up the transfer of a job; false (with the job's error) when it cannot start.
 bool setUp(Transfer& t, Clock::time_point now, std::string& error) {
-    const HttpClient::Job& job = *t.job;
+    HttpClient::Job& job = *t.job;
     const HttpClient::Policy& policy = job.policy;
     t.body.cap = policy.maxBytes;
     if (!job.file.empty()) {
         t.body.file = std::fopen(job.file.c_str(), "wb");
         if (!t.body.file) {
             error = "cannot write " + job.file;
+            return false;
+        }
+    } else if (job.folder) {
+        // Made here, off the main thread; the folder is let go, so a job that began holds none.
+        std::shared_ptr<const FetchFolder> folder = std::move(job.folder);
+        int fd = openat(folder->fd(), job.name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        t.body.file = fd >= 0 ? fdopen(fd, "wb") : nullptr;
+        if (!t.body.file) {
+            error = "cannot write the body: cannot create " + job.name + ": " + std::strerror(errno);
+            if (fd >= 0) close(fd);
+            job.unwritten = true;
             return false;
         }
     }
@@ -350,11 +373,14 @@ void Worker::reap(CURLMsg* msg) {
         error = "response larger than " + std::to_string(t.body.cap) + " bytes";
     else if (t.body.overflow || t.header.overflow)
         error = "response larger than " + std::to_string(t.body.overflow ? t.body.cap : t.header.cap) + " bytes";
-    else if (t.body.writeFailed)
+    else if (t.body.writeFailed && !t.job->file.empty())
         error = "cannot write " + t.job->file;
+    else if (t.body.writeFailed)
+        error = std::string("cannot write the body: ") + std::strerror(t.body.writeError ? t.body.writeError : EIO);
     else if (!succeed)
         error = t.errorText[0] ? t.errorText : curl_easy_strerror(result);
     if (!succeed) t.body.bytes.clear();
+    t.job->unwritten = t.body.writeFailed;
     finish(t.job, succeed, code, std::move(t.body.bytes), std::move(t.header.bytes), std::move(error));
     drop(size_t(it - running.begin()));
 }
@@ -479,6 +505,29 @@ HttpTransfer HttpClient::fetch(const std::string& url, const Policy& policy, con
     job->refusal = refusalOf(url, policy.fileUrls);
     queue(job);
     return HttpTransfer(job);
+}
+
+HttpTransfer HttpClient::fetchInto(const std::string& url, const Policy& policy,
+                                   std::shared_ptr<const FetchFolder> folder, const std::string& name) {
+    auto job = std::make_shared<Job>();
+    job->url = url;
+    job->policy = policy;
+    job->name = name;
+    if (!folder || folder->fd() < 0) {
+        job->refusal = "cannot write the body: no folder to write into";
+        job->unwritten = true;
+    } else {
+        job->folder = std::move(folder);
+        job->refusal = refusalOf(url, policy.fileUrls);
+    }
+    queue(job);
+    return HttpTransfer(job);
+}
+
+FetchFolder::FetchFolder(int fd) : _fd(fcntl(fd, F_DUPFD_CLOEXEC, 0)) {}
+
+FetchFolder::~FetchFolder() {
+    if (_fd >= 0) close(_fd);
 }
 
 void HttpClient::queue(const std::shared_ptr<Job>& job) {
@@ -632,6 +681,7 @@ bool HttpTransfer::takeProgress(double& now, double& total) {
 }
 
 bool HttpTransfer::ok() const { return done() && _job->succeed; }
+bool HttpTransfer::unwritten() const { return done() && _job->unwritten; }
 long HttpTransfer::code() const { return done() ? _job->code : 0; }
 std::vector<char>& HttpTransfer::body() { return _job->body; }
 const std::string& HttpTransfer::error() const { return _job->error; }

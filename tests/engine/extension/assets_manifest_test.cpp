@@ -202,7 +202,9 @@ TEST_F(ManifestUpdates, ASaveThatRunsOutOfRoomFailsTheUpdateAndKeepsTheSavedMani
     EXPECT_TRUE(next->getLocalManifest()->isLoaded());
     EXPECT_EQ(next->getLocalManifest()->getVersion(), "1");
 
-    // The retry saves the manifest, reported in a later frame.
+    // The retry saves the manifest, reported in a later frame; it has all
+    // it needs and reads no remote manifest.
+    ASSERT_EQ(std::rename((srv + "remote.manifest").c_str(), (srv + "away.manifest").c_str()), 0);
     seen.clear();
     ex->downloadFailedAssets();
     EXPECT_TRUE(seen.empty());
@@ -463,6 +465,55 @@ TEST_F(ManifestUpdates, AssetsAtOnePathLandTheLaterOneAndAFileWhereAFolderIsNeed
             EXPECT_EQ(textOf(store + "b.txt"), "zipped b") << c.what;
         }
     }
+}
+
+// The assets of an update are fetched several at once, and their transfers
+// go on between frames: once the update has started (in the frame that
+// reports NEW_VERSION_FOUND), the loopback server serves every asset while
+// no frame runs. The frames after report them all, in the manifest's order,
+// and the update lands.
+TEST_F(ManifestUpdates, AssetsArriveSideBySideWithoutWaitingForFrames) {
+    FILE* server = popen(("exec python3 " GAME_HOST_ASSETS_SCRIPT " serve " + srv).c_str(), "r");
+    ASSERT_NE(server, nullptr);
+    int port = 0, pid = 0;
+    ASSERT_EQ(std::fscanf(server, "%d %d", &port, &pid), 2);
+    std::string base = "http://127.0.0.1:" + std::to_string(port) + "/";
+    auto served = [&] {
+        std::vector<char> body;
+        std::string error;
+        return assets::fetch(base + "served", 0, body, error) ? std::atoi(std::string(body.begin(), body.end()).c_str())
+                                                              : -1;
+    };
+    const int count = 24;  // fewer than the assets a manager has in flight at once
+    std::string assets;
+    std::vector<std::string> order;
+    for (int i = 0; i < count; ++i) {
+        std::string name = "f" + std::to_string(i) + ".txt";
+        put(srv + name, "asset " + std::to_string(i));
+        assets += (i ? ", \"" : "\"") + name + "\": {}";
+        order.push_back(name);
+    }
+    std::string remote = "{\"packageUrl\": \"" + base + "\", \"version\": \"2\", \"assets\": {" + assets + "}}";
+    put(srv + "remote.manifest", remote);
+    put(dir + "shipped.manifest", "{\"remoteManifestUrl\": \"" + base + "remote.manifest\", \"version\": \"1\"}");
+    AssetsManagerEx* ex = manager(store);
+    ASSERT_NE(ex, nullptr);
+    run([ex] { ex->update(); }, {Code::NEW_VERSION_FOUND, Code::ERROR_DOWNLOAD_MANIFEST, Code::ERROR_PARSE_MANIFEST});
+    ASSERT_EQ(last(), Code::NEW_VERSION_FOUND);
+    // No frame from here on until every asset (and the manifest before them) was served, or ten seconds passed.
+    for (int i = 0; i < 1000 && served() < count + 1; ++i) usleep(10000);
+    EXPECT_EQ(served(), count + 1);
+    run([] {}, {Code::UPDATE_FINISHED, Code::UPDATE_FAILED});
+    EXPECT_EQ(last(), Code::UPDATE_FINISHED);
+    std::vector<std::string> arrived;
+    for (const Seen& e : seen)
+        if (e.code == Code::ASSET_UPDATED) arrived.push_back(e.asset);
+    EXPECT_EQ(arrived, order);
+    EXPECT_EQ(textOf(store + "f23.txt"), "asset 23");
+    EXPECT_EQ(textOf(store + "project.manifest"), remote);
+    EXPECT_FALSE(present(store + ".updates"));
+    kill(pid, SIGTERM);
+    pclose(server);
 }
 
 // ------------------------------------------------------------- version files

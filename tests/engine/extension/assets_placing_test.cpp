@@ -32,7 +32,9 @@
 #include "base/Scheduler.h"
 #include "base/Services.h"
 #include "director/Director.h"
-#include "engine/src/extension/AssetsUnzip.h"
+#include "engine/src/extension/AssetsFolders.h"
+#include "engine/src/extension/AssetsRecovery.h"
+#include "engine/src/extension/AssetsTasks.h"
 #include "events/EventDispatcher.h"
 #include "extension/AssetsManager.h"
 #include "platform/Application.h"
@@ -269,9 +271,10 @@ protected:
         expectWhole("2", where);
     }
     // This executable run again on the child case: it updates the storage
-    // and the step hook acts at the step (mode "kill", "hold", "exit" or
-    // "run" to the end; "recover" only makes the manager, killed at the
-    // step). Returns the child's process id.
+    // and the step hook acts at the step (mode "kill", "hold" for ever,
+    // "pause" until the file "release" is there, "exit" or "run" to the
+    // end; "recover" only makes the manager, killed at the step). Returns
+    // the child's process id.
     pid_t startChild(const std::string& mode, int stepAt, const std::string& childPackage = "",
                      const std::string& childVersionFile = "", const std::string& kind = "package") {
         std::vector<std::string> env;
@@ -328,7 +331,7 @@ std::atomic<bool> childExit{false}, childEnd{false};
 
 // Waits until the process's end has told the unpackings to stop (ten seconds at most).
 void waitForTheEnd() {
-    for (int i = 0; i < 10000 && !assets::Unpacking::ending(); ++i)
+    for (int i = 0; i < 10000 && !assets::Task::ending(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
@@ -340,6 +343,11 @@ void childStep(const char* step) {
     if (childMode == "hold") {
         std::ofstream(childDir + "holding") << step;
         for (;;) pause();
+    }
+    // Held until the test lets it go on (a minute at most).
+    if (childMode == "pause") {
+        std::ofstream(childDir + "holding") << step;
+        for (int i = 0; i < 60000 && !present(childDir + "release"); ++i) usleep(1000);
     }
     // The main thread ends the process (exit) or its main loop while this step waits.
     if (childMode == "exit") childExit = true;
@@ -419,7 +427,7 @@ TEST(AssetsPlacingChild, DISABLED_UpdatesUntilItsStep) {
         app.run();
         EXPECT_TRUE(childEnd);
         // Stopped where the loop ended, before run() returned to the teardown.
-        EXPECT_TRUE(assets::Unpacking::ending());
+        EXPECT_TRUE(assets::Task::ending());
         return;
     }
     start();
@@ -534,8 +542,9 @@ void holdAtSetAside(const char* step) {
 }  // namespace placing_test
 
 // A manager made over a storage where a placing runs leaves it alone: one
-// of this process (its unpacking thread holds at a step), then one of
-// another process, until that process is killed.
+// of this process (its unpacking thread holds at a step) at once, then one
+// of another process once it has waited for it as long as it may (shortened
+// here), with one line, until that process is killed.
 TEST_F(AssetsPlacing, AManagerLeavesAPlacingUnderWayAlone) {
     heldReached = false;
     heldRelease = false;
@@ -560,6 +569,7 @@ TEST_F(AssetsPlacing, AManagerLeavesAPlacingUnderWayAlone) {
     EXPECT_TRUE(present(store + ".staging/placing"));
     EXPECT_FALSE(present(store + "a.txt"));  // set aside, still
     EXPECT_EQ(countLines("interrupted in"), 0);
+    EXPECT_EQ(countLines("another process"), 0);
     heldRelease = true;
     stepFramesUntil([&] { return ended; });
     EXPECT_EQ(error, -1);
@@ -573,8 +583,15 @@ TEST_F(AssetsPlacing, AManagerLeavesAPlacingUnderWayAlone) {
     ASSERT_GT(pid, 0);
     for (int i = 0; i < 10000 && !present(dir + "holding"); ++i) usleep(1000);
     ASSERT_TRUE(present(dir + "holding")) << textOf(dir + "child.log");
+    int& bound = assets::placingWaitSeconds();
+    const int kept = bound;
+    bound = 1;
     AssetsManager* meanwhile = manager();
+    bound = kept;
     ASSERT_NE(meanwhile, nullptr);
+    EXPECT_EQ(countLines("AssetsManager: another process has been placing an update in " + store +
+                         " for more than 1 s: the manager is made without waiting longer"),
+              1);
     EXPECT_TRUE(present(store + ".staging/placing"));
     EXPECT_EQ(textOf(store + "a.txt"), "v2 a.txt");
     EXPECT_FALSE(present(store + "new"));
@@ -585,6 +602,58 @@ TEST_F(AssetsPlacing, AManagerLeavesAPlacingUnderWayAlone) {
     ASSERT_NE(after, nullptr);
     EXPECT_EQ(countLines("AssetsManager: undid the placing interrupted in "), 1);
     expectWhole("1", "once the other process is killed");
+    drain();
+}
+
+namespace placing_test {
+std::atomic<bool> managerWaits{false};
+void noteTheWait(const char* step) {
+    if (std::string(step) == "waiting") managerWaits = true;
+}
+}  // namespace placing_test
+
+// A manager made while another process places an update in its storage
+// (held at a step until the test lets it go) waits for that placing to end,
+// so that what it and the game read is one version: the new one, whole.
+TEST_F(AssetsPlacing, AManagerWaitsForAnotherProcesssPlacingToEnd) {
+    for (const UpdateKind& kind : KINDS) {
+        SCOPED_TRACE(kind.name);
+        bool ex = std::string(kind.name) == "manifest";
+        installVersion1();
+        std::remove((dir + "holding").c_str());
+        std::remove((dir + "release").c_str());
+        // Held once a.txt is placed, before the rest of the update.
+        size_t at = size_t(std::find(kind.steps.begin(), kind.steps.end(), "placed a.txt") - kind.steps.begin());
+        pid_t pid = startChild("pause", int(at) + 1, "", "", kind.name);
+        ASSERT_GT(pid, 0);
+        for (int i = 0; i < 10000 && !present(dir + "holding"); ++i) usleep(1000);
+        ASSERT_TRUE(present(dir + "holding")) << textOf(dir + "child.log");
+        managerWaits = false;
+        assets::setPlacingStepHook(noteTheWait);
+        // Lets the other process go on once this one waits for it (or after ten seconds).
+        std::thread release([&] {
+            for (int i = 0; i < 10000 && !managerWaits; ++i) usleep(1000);
+            std::ofstream(dir + "release") << "go";
+        });
+        LogSink::getInstance()->clear();
+        std::string version;
+        if (ex) {
+            version = versionOfANewManager(kind);
+        } else {
+            AssetsManager* am = manager();
+            UserDefault::destroyInstance();  // the version the other process saved is read again
+            version = am ? am->getVersion() : "<no manager>";
+        }
+        release.join();
+        assets::setPlacingStepHook(nullptr);
+        EXPECT_TRUE(managerWaits);
+        EXPECT_EQ(version, "2");
+        // The other process's manager may still hold the folder of its update.
+        expectWhole("2", "a manager made during another process's placing", ex, true);
+        EXPECT_EQ(countLines("AssetsManager: "), 0);
+        int status = waitChild(pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << textOf(dir + "child.log");
+    }
     drain();
 }
 
@@ -967,4 +1036,46 @@ TEST_F(AssetsPlacing, TheRecoverySaysWhatItWillDoBeforeItsWork) {
         EXPECT_EQ(countLines(std::string("AssetsManager: ") + c.after + " interrupted in " + store + version), 1);
     }
     drain();
+}
+
+namespace placing_test {
+std::thread::id mainThread;
+std::atomic<bool> updateRemoved{false}, removedOnMain{false};
+void noteUpdateRemoved(const char* step) {
+    if (std::string(step) != "update removed") return;
+    removedOnMain = std::this_thread::get_id() == mainThread;
+    updateRemoved = true;
+}
+}  // namespace placing_test
+
+// The update's folder of thousands of assets takes a while to remove, and
+// on some disks the last close of a removed folder too: a landed update's
+// folder is removed and let go on the placing's thread, so ".updates" is
+// gone once that thread is done, before a frame takes the result.
+TEST_F(AssetsPlacing, ALandedUpdatesFolderGoesOnThePlacingsThread) {
+    mainThread = std::this_thread::get_id();
+    updateRemoved = false;
+    assets::setPlacingStepHook(noteUpdateRemoved);
+    AssetsManagerEx* ex = AssetsManagerEx::create(shippedManifest, store, "");
+    ASSERT_NE(ex, nullptr);
+    ex->retain();
+    bool finished = false;
+    auto* listener = EventListenerAssetsManagerEx::create(ex, [&](EventAssetsManagerEx* e) {
+        finished = finished || e->getEventCode() == EventAssetsManagerEx::EventCode::UPDATE_FINISHED;
+    });
+    Services::getEventDispatcher()->addEventListenerWithFixedPriority(listener, 1);
+    ex->update();
+    stepFramesUntil([] { return updateRemoved.load(); });
+    ASSERT_TRUE(updateRemoved.load());
+    EXPECT_FALSE(removedOnMain.load());
+    // No frame from here on, for ten seconds at most.
+    for (int i = 0; i < 1000 && present(store + ".updates"); ++i) usleep(10000);
+    EXPECT_FALSE(present(store + ".updates"));
+    stepFramesUntil([&] { return finished; });
+    EXPECT_TRUE(finished);
+    assets::setPlacingStepHook(nullptr);
+    Services::getEventDispatcher()->removeEventListener(listener);
+    ex->release();
+    drain();
+    expectWhole("2", "after the update", true);
 }

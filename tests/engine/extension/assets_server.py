@@ -25,8 +25,9 @@
       makes every later file response stop after half its bytes (the length
       announced in full), /cut_off ends that, /slow/NAME sends the first
       half of file NAME, waits a second, then sends the rest, /redirect/N/NAME
-      answers 302 to /redirect/N-1/NAME (N=1: to /NAME), N redirects in all, /quit stops the
-      server. It stops by itself after 120 seconds."""
+      answers 302 to /redirect/N-1/NAME (N=1: to /NAME), N redirects in all, /served
+      answers the number of files served so far, /quit stops the server. It stops by
+      itself after 120 seconds."""
 import http.server
 import os
 import sys
@@ -82,6 +83,8 @@ def make(directory):
 class Handler(http.server.BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
     cut = False
+    served = 0
+    lock = threading.Lock()
 
     def log_message(self, *args):
         pass
@@ -101,6 +104,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
         elif path == "/cut_on":
             Handler.cut = True
             self.reply(200, b"cut")
+        elif path == "/served":
+            with Handler.lock:
+                self.reply(200, str(Handler.served).encode())
         elif path == "/cut_off":
             Handler.cut = False
             self.reply(200, b"whole")
@@ -122,6 +128,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 return
             with open(full, "rb") as f:
                 body = f.read()
+            with Handler.lock:
+                Handler.served += 1
             if Handler.cut:
                 self.reply(200, body[: len(body) // 2], length=len(body))
                 self.close_connection = True
@@ -134,8 +142,14 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 self.reply(200, body)
 
 
+class Server(http.server.ThreadingHTTPServer):
+    # More than Python's 5: a client that opens several connections at once
+    # would see the others dropped and tried again a second later.
+    request_queue_size = 64
+
+
 def serve(directory):
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+    server = Server(("127.0.0.1", 0), Handler)
     server.root = directory
     print(server.server_address[1], os.getpid(), flush=True)
     timer = threading.Timer(120, server.shutdown)

@@ -5,9 +5,12 @@
 // fetches of engine code with their policies, files, progress and stop.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -380,6 +383,76 @@ TEST_F(HttpClientTest, FetchesFollowTheirOwnPolicies) {
     }
     EXPECT_EQ(client->pendingCount(), 0u);  // fetches are no requests
     std::remove(file.c_str());
+    rmdir(dir);
+}
+
+// How many descriptors of this process have the file or folder open.
+int opensOf(const std::string& path) {
+    int count = 0;
+    for (int fd = 0; fd < 4096; ++fd) {
+        char link[64], target[4096];
+        std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+        ssize_t n = readlink(link, target, sizeof target - 1);
+        if (n > 0 && std::string(target, size_t(n)) == path) ++count;
+    }
+    return count;
+}
+
+// A fetch into a new file of a folder the caller opened (and may close at
+// once): the body lands there; a transfer that ended holds no descriptor of
+// the file, nor of the folder once its other holders let it go. A body
+// that cannot be written (past the file-size limit, as on a full disk) or
+// a file that cannot be made (a name taken) fails the transfer, which says
+// so; a transfer that fails otherwise does not, and its file stays.
+TEST_F(HttpClientTest, AFetchIntoAFolderMakesItsFileAndSaysWhenItCannotWrite) {
+    HttpClient* client = HttpClient::getInstance();
+    char dir[] = "/tmp/http-into-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    std::string folderPath = dir, path = folderPath + "/whole";
+    int fd = open(dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    auto folder = std::make_shared<const FetchFolder>(fd);
+    close(fd);
+    HttpClient::Policy policy;
+    HttpTransfer whole = client->fetchInto(url("/big?n=1000"), policy, folder, "whole");
+    client->wait(whole);
+    EXPECT_TRUE(whole.ok()) << whole.error();
+    EXPECT_FALSE(whole.unwritten());
+    EXPECT_TRUE(whole.body().empty());
+    struct stat st;
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_size, 1000);
+    EXPECT_EQ(opensOf(path), 0);
+
+    HttpTransfer taken = client->fetchInto(url("/big?n=1000"), policy, folder, "whole");
+    client->wait(taken);
+    EXPECT_FALSE(taken.ok());
+    EXPECT_TRUE(taken.unwritten());
+    EXPECT_EQ(taken.error(), "cannot write the body: cannot create whole: File exists");
+
+    rlimit kept;
+    getrlimit(RLIMIT_FSIZE, &kept);
+    sighandler_t signalKept = signal(SIGXFSZ, SIG_IGN);
+    rlimit small = kept;
+    small.rlim_cur = 100;
+    setrlimit(RLIMIT_FSIZE, &small);
+    HttpTransfer full = client->fetchInto(url("/big?n=1000"), policy, folder, "full");
+    client->wait(full);
+    setrlimit(RLIMIT_FSIZE, &kept);
+    signal(SIGXFSZ, signalKept);
+    EXPECT_FALSE(full.ok());
+    EXPECT_TRUE(full.unwritten());
+    EXPECT_EQ(full.error().rfind("cannot write the body: ", 0), 0u) << full.error();
+
+    policy.maxBytes = 10;
+    HttpTransfer big = client->fetchInto(url("/big?n=1000"), policy, folder, "big");
+    client->wait(big);
+    EXPECT_FALSE(big.ok());
+    EXPECT_FALSE(big.unwritten()) << big.error();
+    EXPECT_EQ(stat((folderPath + "/big").c_str(), &st), 0);
+    folder.reset();
+    EXPECT_EQ(opensOf(folderPath), 0);
+    for (const char* name : {"whole", "full", "big"}) std::remove((folderPath + "/" + name).c_str());
     rmdir(dir);
 }
 

@@ -441,4 +441,105 @@ manager:update()
     EXPECT_EQ(slurp(storage + "project.manifest"), slurp(srv + "project.manifest"));
 }
 
+// A game whose update fails on two of its assets retries it from its
+// UPDATE_FAILED handler after the server changed (a shell command the test
+// gives). Each start begins at the shipped version 1, and lands one version
+// whole or none: the server moved to version 3 (the staged update of
+// version 2 goes, with one line, and version 3 lands), the server's
+// manifest gone (ERROR_DOWNLOAD_MANIFEST, version 1 stays, though the
+// assets that failed are there now), the server unchanged but for the two
+// assets (only they are fetched, and version 2 lands).
+TEST_F(GameHostTest, ARetryAfterTheServerMovedOnLandsOneVersion) {
+    const std::vector<std::string> data = {"res/a.txt", "res/b.txt", "p/3a.txt", "p/3b.txt"};
+    std::string srv = dir + "/srv/";
+    auto version = [&](const std::string& folder, int v, bool all) {
+        ASSERT_EQ(system(("mkdir -p '" + dir + "/" + folder + "src' '" + dir + "/" + folder + "res' '" + dir + "/" +
+                          folder + "p'")
+                             .c_str()),
+                  0);
+        write(folder + "src/tuning.lua", "return { version = " + std::to_string(v) + " }");
+        for (const std::string& f : data)
+            if (all || f.rfind("p/", 0) != 0)
+                write(folder + f, f.substr(f.find('/') + 1, f.find('.') - f.find('/') - 1) + " " + std::to_string(v));
+        std::string assets = "\"src/tuning.lua\": {}";
+        for (const std::string& f : data) assets += ", \"" + f + "\": {}";
+        if (v > 1)
+            write(folder + "project.manifest", "{\"packageUrl\": \"file://" + srv + "\", \"version\": \"" +
+                                                   std::to_string(v) + "\", \"assets\": {" + assets + "}}");
+    };
+    version("", 1, true);
+    write("project.manifest", "{\"remoteManifestUrl\": \"file://" + srv + "project.manifest\", \"version\": \"1\"}");
+    write("mainEntry.lua", R"lua(
+local files = cc.FileUtils:getInstance()
+local STORAGE = files:getWritablePath() .. 'update/'
+local manager = cc.AssetsManagerEx:create('project.manifest', STORAGE, '')
+manager:retain()
+files:addSearchPath(STORAGE, true)
+package.path = STORAGE .. 'src/?.lua;src/?.lua;' .. package.path
+local function report(what)
+  files:purgeCachedEntries()
+  package.loaded.tuning = nil
+  local line = string.format('%s: manifest %s, tuning %d', what, manager:getLocalManifest():getVersion(),
+    require('tuning').version)
+  for _, f in ipairs({ 'res/a.txt', 'res/b.txt', 'p/3a.txt', 'p/3b.txt' }) do
+    line = line .. ', ' .. files:getStringFromFile(f)
+  end
+  release_print(line)
+end
+local retried, arrived = false, 0
+local listener = cc.EventListenerAssetsManagerEx:create(manager, function(event)
+  local code = event:getEventCode()
+  if code == 6 then
+    arrived = arrived + 1
+  elseif code == 9 and not retried then
+    retried = true
+    report('failed after ' .. arrived)
+    arrived = 0
+    if os.execute(os.getenv('AT_FAILURE')) ~= 0 then release_print('the server did not change') end
+    manager:downloadFailedAssets()
+  elseif code == 8 or code == 9 or code == 1 or code == 2 or code == 4 then
+    report('end ' .. code .. ' after ' .. arrived)
+    cc.Director:getInstance():endToLua()
+  end
+end)
+cc.Director:getInstance():getEventDispatcher():addEventListenerWithFixedPriority(listener, 1)
+cc.Director:getInstance():runWithScene(cc.Scene:create())
+manager:update()
+)lua");
+    version("v2/", 2, true);
+    version("v3/", 3, true);
+    const char* data_home = getenv("XDG_DATA_HOME");
+    ASSERT_NE(data_home, nullptr);
+    const std::string storage = std::string(data_home) + "/" + name() + "/update/";
+    const std::string moved =
+        "the server's manifest names version 3 now, not 2: the update of version 2 that failed "
+        "is dropped, and the update starts over from version 3";
+    const struct {
+        const char* what;
+        std::string atFailure;
+        std::string end;  // the last report
+        bool line;        // the line on the version that moved
+    } starts[] = {
+        {"the server moved to version 3", "cp -r '" + dir + "/v3/.' '" + srv + "'",
+         "end 8 after 5: manifest 3, tuning 3, a 3, b 3, 3a 3, 3b 3", true},
+        {"the server's manifest gone", "cp '" + dir + "/v2/p/'* '" + srv + "p/' && rm '" + srv + "project.manifest'",
+         "end 1 after 0: manifest 1, tuning 1, a 1, b 1, 3a 1, 3b 1", false},
+        {"the server unchanged but for the failed assets", "cp '" + dir + "/v2/p/'* '" + srv + "p/'",
+         "end 8 after 2: manifest 2, tuning 2, a 2, b 2, 3a 2, 3b 2", false},
+    };
+    for (const auto& start : starts) {
+        SCOPED_TRACE(start.what);
+        ASSERT_EQ(system(("rm -rf '" + srv + "' '" + storage + "'").c_str()), 0);
+        version("srv/", 2, false);  // p/3a.txt and p/3b.txt are not served
+        Outcome r = run("GAME_HOST_HEADLESS=1 GAME_HOST_FRAMES=3000 GAME_HOST_DT=0.016 AT_FAILURE=\"" +
+                        start.atFailure + "\"");
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_NE(r.out.find("[LUA-print] failed after 3: manifest 1, tuning 1, a 1, b 1, 3a 1, 3b 1\n"),
+                  std::string::npos)
+            << r.out;
+        EXPECT_NE(r.out.find("[LUA-print] " + start.end + "\n"), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find(moved) != std::string::npos, start.line) << r.out;
+    }
+}
+
 }  // namespace
