@@ -24,7 +24,9 @@
       port; prints the port and its process id on its first line. GET /cut_on
       makes every later file response stop after half its bytes (the length
       announced in full), /cut_off ends that, /slow/NAME sends the first
-      half of file NAME, waits a second, then sends the rest, /redirect/N/NAME
+      half of file NAME, waits a second, then sends the rest, /held/NAME
+      sends the first half of file NAME and the rest once /release was asked
+      (or after 60 seconds), /redirect/N/NAME
       answers 302 to /redirect/N-1/NAME (N=1: to /NAME), N redirects in all, /served
       answers the number of files served so far, /quit stops the server. It stops by
       itself after 120 seconds."""
@@ -85,6 +87,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
     cut = False
     served = 0
     lock = threading.Lock()
+    released = threading.Event()
 
     def log_message(self, *args):
         pass
@@ -107,6 +110,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
         elif path == "/served":
             with Handler.lock:
                 self.reply(200, str(Handler.served).encode())
+        elif path == "/release":
+            Handler.released.set()
+            self.reply(200, b"released")
         elif path == "/cut_off":
             Handler.cut = False
             self.reply(200, b"whole")
@@ -119,7 +125,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.end_headers()
         else:
             slow = path.startswith("/slow/")
-            if slow:
+            held = path.startswith("/held/")
+            if slow or held:
                 path = path[len("/slow"):]
             name = os.path.normpath(path.lstrip("/"))
             full = os.path.join(self.server.root, name)
@@ -133,10 +140,13 @@ class Handler(http.server.BaseHTTPRequestHandler):
             if Handler.cut:
                 self.reply(200, body[: len(body) // 2], length=len(body))
                 self.close_connection = True
-            elif slow:
+            elif slow or held:
                 self.reply(200, body[: len(body) // 2], length=len(body))
                 self.wfile.flush()
-                time.sleep(1.0)
+                if held:
+                    Handler.released.wait(60)
+                else:
+                    time.sleep(1.0)
                 self.wfile.write(body[len(body) // 2 :])
             else:
                 self.reply(200, body)

@@ -45,11 +45,11 @@ end
 local function last(seen) return seen[#seen] end
 
 -- Transfers run on a worker thread: steps frames, a little apart as a game's
--- frames are, until done() holds (at most 10 seconds). Gives the frames run
+-- frames are, until done() holds (at most 30 seconds). Gives the frames run
 -- and the longest time one of them took.
 local function frames_until(done)
   local socket = require 'socket'
-  local deadline = socket.gettime() + 10
+  local deadline = socket.gettime() + 30
   local frames, longest = 0, 0
   while not done() do
     assert(socket.gettime() < deadline, 'the update did not end in time')
@@ -207,10 +207,13 @@ describe('cc.AssetsManager', function()
     am:release()
   end)
 
+  -- The server sends half the package and holds the rest until the test asks
+  -- for it, after the frames that ran meanwhile: a frame that waited for the
+  -- transfer would wait for the server's own bound of 60 seconds.
   it('downloads on a worker: the frames go on and progress comes frame by frame', function()
     write(root .. '/srv/slow-version.txt', '7')
     local store = root .. '/slow-store/'
-    local am, seen = manager(url('slow/good.zip'), url('slow-version.txt'), store)
+    local am, seen = manager(url('held/good.zip'), url('slow-version.txt'), store)
     local frame, at = 0, {}
     am:setDelegate(function(p)
       seen[#seen + 1] = 'progress ' .. p
@@ -220,14 +223,30 @@ describe('cc.AssetsManager', function()
       seen[#seen + 1] = 'success' .. select('#', ...)
       at[#seen] = frame
     end, SUCCESS)
+    local function partial()
+      for _, event in ipairs(seen) do
+        local p = tonumber(event:match('^progress (%d+)$'))
+        if p and p < 100 then return true end
+      end
+      return false
+    end
     am:update()
-    local frames, longest = frames_until(function()
+    local held, released = 0, false
+    local _, longest = frames_until(function()
       frame = frame + 1
+      if not released then
+        held = frame
+        -- A bound of its own, should no part of the progress come.
+        if (frame > 20 and partial()) or frame > 2000 then
+          assert(require('socket.http').request(url('release')))
+          released = true
+        end
+      end
       return ended(seen)()
     end)
     assert.are.equal('success0', last(seen))
-    assert.is_true(frames > 20, 'frames ran while the server held back half the package: ' .. frames)
-    assert.is_true(longest < 0.25, 'no frame waited for the transfer: ' .. longest)
+    assert.is_true(held > 20, 'frames ran while the server held back half the package: ' .. held)
+    assert.is_true(longest < 10, 'no frame waited for the transfer: ' .. longest)
     local early
     for i, event in ipairs(seen) do
       local p = tonumber(event:match('^progress (%d+)$'))
