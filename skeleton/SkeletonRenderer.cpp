@@ -457,16 +457,18 @@ void SkeletonRenderer::renderSkeleton(const cc::Mat4& transform, uint32_t flags)
         _batch->add(texture, vertices, uvs, verticesCount, triangles, trianglesCount, vertexColor);
     }
     _batch->flush();
+    renderDebugDrawing(transform);
+}
 
+void SkeletonRenderer::renderDebugDrawing(const cc::Mat4& transform) {
     _debugDrawing.clear();
-    if (_debugSlots || _debugBones) {
-        buildDebugDrawing();
-        cc::Director* director = cc::Director::getInstance();
-        director->pushMatrix(cc::MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
-        director->loadMatrix(cc::MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW, transform);
-        submitSkeletonDebugDrawing(_debugDrawing, transform);
-        director->popMatrix(cc::MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
-    }
+    if (!_debugSlots && !_debugBones) return;
+    buildDebugDrawing();
+    cc::Director* director = cc::Director::getInstance();
+    director->pushMatrix(cc::MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
+    director->loadMatrix(cc::MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW, transform);
+    submitSkeletonDebugDrawing(_debugDrawing, transform);
+    director->popMatrix(cc::MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
 }
 
 void SkeletonRenderer::buildDebugDrawing() {

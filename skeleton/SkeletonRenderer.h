@@ -145,6 +145,8 @@ protected:
     // The attachment's world vertices into the buffer; their float count, or 0.
     int computeWorldVertices(const Slot* slot, float** out) const;
     void buildDebugDrawing();
+    // The slots' and bones' outlines, drawn after the skeleton when asked.
+    void renderDebugDrawing(const cc::Mat4& transform);
 
     bool _ownsSkeletonData = false;
     Atlas* _atlas = nullptr;

@@ -453,38 +453,34 @@ Node* findByActionTag(Node* node, int tag) {
     return nullptr;
 }
 
-studio::ActionFrame* readFrame(Reader& r, const Value& f, const std::string& at) {
-    std::string type;
-    int index = 0;
-    if (!r.needStr(f, at, "type", type) || !r.integer(f, at, "frame", index)) return nullptr;
-    if (index < 0) {
-        r.fail(Reader::field(at, "frame"), "must not be negative");
-        return nullptr;
-    }
-    studio::ActionFrame* frame = nullptr;
+// The frame of its kind, with that kind's own fields read.
+studio::ActionFrame* readFrameOfKind(Reader& r, const Value& f, const std::string& at, const std::string& type) {
     if (type == "move") {
         auto* m = new studio::ActionMoveFrame();
         m->autorelease();
         float x = 0, y = 0;
         if (!r.num(f, at, "x", x) || !r.num(f, at, "y", y)) return nullptr;
         m->setPosition(Vec2(x, y));
-        frame = m;
-    } else if (type == "scale") {
+        return m;
+    }
+    if (type == "scale") {
         auto* s = new studio::ActionScaleFrame();
         s->autorelease();
         float x = 1, y = 1;
         if (!r.num(f, at, "scaleX", x) || !r.num(f, at, "scaleY", y)) return nullptr;
         s->setScaleX(x);
         s->setScaleY(y);
-        frame = s;
-    } else if (type == "rotation") {
+        return s;
+    }
+    if (type == "rotation") {
         auto* s = new studio::ActionRotationFrame();
         s->autorelease();
         float v = 0;
         if (!r.num(f, at, "rotation", v)) return nullptr;
         s->setRotation(v);
-        frame = s;
-    } else if (type == "fade") {
+        return s;
+    }
+    if (type == "fade") {
         auto* s = new studio::ActionFadeFrame();
         s->autorelease();
         int v = 255;
@@ -494,35 +490,38 @@ studio::ActionFrame* readFrame(Reader& r, const Value& f, const std::string& at)
             return nullptr;
         }
         s->setOpacity(v);
-        frame = s;
-    } else if (type == "tint") {
+        return s;
+    }
+    if (type == "tint") {
         auto* s = new studio::ActionTintFrame();
         s->autorelease();
         Color3B c(255, 255, 255);
         if (!r.color3(f, at, "color", c)) return nullptr;
         s->setColor(c);
-        frame = s;
-    } else {
-        r.fail(Reader::field(at, "type"), "unknown action frame kind '" + type + "'");
-        return nullptr;
+        return s;
     }
-    frame->setFrameIndex(index);
-    // The curve of the step that arrives at this frame.
+    r.fail(Reader::field(at, "type"), "unknown action frame kind '" + type + "'");
+    return nullptr;
+}
+
+// The curve of the step that arrives at this frame: its easing and the
+// easing's parameters.
+bool readEasing(Reader& r, const Value& f, const std::string& at, studio::ActionFrame* frame) {
     int easing = 0;
-    if (!r.integer(f, at, "easing", easing)) return nullptr;
+    if (!r.integer(f, at, "easing", easing)) return false;
     if (easing < -1 || easing > 30) {
         r.fail(Reader::field(at, "easing"), "must be from -1 to 30");
-        return nullptr;
+        return false;
     }
     frame->setEasingType(easing);
     const Value* parameters = nullptr;
-    if (!r.array(f, at, "easingParameter", parameters)) return nullptr;
+    if (!r.array(f, at, "easingParameter", parameters)) return false;
     if (parameters) {
         std::vector<float> values;
         for (const auto& v : parameters->GetArray()) {
             if (!v.IsNumber()) {
                 r.fail(Reader::field(at, "easingParameter"), "must hold numbers");
-                return nullptr;
+                return false;
             }
             values.push_back(v.GetFloat());
         }
@@ -530,9 +529,23 @@ studio::ActionFrame* readFrame(Reader& r, const Value& f, const std::string& at)
     }
     if (easing == -1 && frame->getEasingParameter().size() < 4) {
         r.fail(Reader::field(at, "easingParameter"), "a Bezier easing (-1) needs four numbers");
+        return false;
+    }
+    return true;
+}
+
+studio::ActionFrame* readFrame(Reader& r, const Value& f, const std::string& at) {
+    std::string type;
+    int index = 0;
+    if (!r.needStr(f, at, "type", type) || !r.integer(f, at, "frame", index)) return nullptr;
+    if (index < 0) {
+        r.fail(Reader::field(at, "frame"), "must not be negative");
         return nullptr;
     }
-    return frame;
+    studio::ActionFrame* frame = readFrameOfKind(r, f, at, type);
+    if (!frame) return nullptr;
+    frame->setFrameIndex(index);
+    return readEasing(r, f, at, frame) ? frame : nullptr;
 }
 
 }  // namespace
