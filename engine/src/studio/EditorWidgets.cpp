@@ -108,6 +108,43 @@ bool readScroll(Reader& r, cc::ui::ScrollView* s, const Value& obj, const std::s
     return true;
 }
 
+// The widgets whose members the kind reads itself; null with a logged refusal.
+Widget* makeTextAtlas(Reader& r, const Value& obj, const std::string& path) {
+    std::string text, charMap, startChar = "0";
+    int itemWidth = 0, itemHeight = 0;
+    if (!r.str(obj, path, "text", text) || !r.str(obj, path, "charMap", charMap) ||
+        !r.integer(obj, path, "itemWidth", itemWidth) || !r.integer(obj, path, "itemHeight", itemHeight) ||
+        !r.str(obj, path, "startChar", startChar))
+        return nullptr;
+    auto* t = cc::ui::TextAtlas::create();
+    if (!charMap.empty()) t->setProperty(text, widgetFile(charMap), itemWidth, itemHeight, startChar);
+    return t;
+}
+
+Widget* makeLoadingBar(Reader& r, const Value& obj, const std::string& path) {
+    std::string texture;
+    float percent = 0.f;
+    if (!r.str(obj, path, "texture", texture) || !readPercent(r, obj, path, percent)) return nullptr;
+    auto* b = cc::ui::LoadingBar::create();
+    if (!texture.empty()) b->loadTexture(widgetFile(texture));
+    b->setPercent(percent);
+    return b;
+}
+
+Widget* makeSlider(Reader& r, const Value& obj, const std::string& path) {
+    std::string bar, progress, ball;
+    float percent = 0.f;
+    if (!r.str(obj, path, "bar", bar) || !r.str(obj, path, "progressBar", progress) ||
+        !r.str(obj, path, "ball", ball) || !readPercent(r, obj, path, percent))
+        return nullptr;
+    auto* s = cc::ui::Slider::create();
+    if (!bar.empty()) s->loadBarTexture(widgetFile(bar));
+    if (!progress.empty()) s->loadProgressBarTexture(widgetFile(progress));
+    if (!ball.empty()) s->loadSlidBallTextures(widgetFile(ball), "", "");
+    s->setPercent(static_cast<int>(percent));
+    return s;
+}
+
 // The kind's widget with its own members read; null with a logged refusal.
 Widget* makeWidget(Reader& r, const std::string& kind, const Value& obj, const std::string& path) {
     if (kind == "Widget") return Widget::create();
@@ -130,17 +167,7 @@ Widget* makeWidget(Reader& r, const std::string& kind, const Value& obj, const s
         auto* t = cc::ui::Text::create();
         return readText(r, t, obj, path) ? t : nullptr;
     }
-    if (kind == "TextAtlas") {
-        std::string text, charMap, startChar = "0";
-        int itemWidth = 0, itemHeight = 0;
-        if (!r.str(obj, path, "text", text) || !r.str(obj, path, "charMap", charMap) ||
-            !r.integer(obj, path, "itemWidth", itemWidth) || !r.integer(obj, path, "itemHeight", itemHeight) ||
-            !r.str(obj, path, "startChar", startChar))
-            return nullptr;
-        auto* t = cc::ui::TextAtlas::create();
-        if (!charMap.empty()) t->setProperty(text, widgetFile(charMap), itemWidth, itemHeight, startChar);
-        return t;
-    }
+    if (kind == "TextAtlas") return makeTextAtlas(r, obj, path);
     if (kind == "TextBMFont") {
         std::string text, fnt;
         if (!r.str(obj, path, "text", text) || !r.str(obj, path, "fntFile", fnt)) return nullptr;
@@ -153,28 +180,8 @@ Widget* makeWidget(Reader& r, const std::string& kind, const Value& obj, const s
         auto* t = cc::ui::TextField::create();
         return readTextField(r, t, obj, path) ? t : nullptr;
     }
-    if (kind == "LoadingBar") {
-        std::string texture;
-        float percent = 0.f;
-        if (!r.str(obj, path, "texture", texture) || !readPercent(r, obj, path, percent)) return nullptr;
-        auto* b = cc::ui::LoadingBar::create();
-        if (!texture.empty()) b->loadTexture(widgetFile(texture));
-        b->setPercent(percent);
-        return b;
-    }
-    if (kind == "Slider") {
-        std::string bar, progress, ball;
-        float percent = 0.f;
-        if (!r.str(obj, path, "bar", bar) || !r.str(obj, path, "progressBar", progress) ||
-            !r.str(obj, path, "ball", ball) || !readPercent(r, obj, path, percent))
-            return nullptr;
-        auto* s = cc::ui::Slider::create();
-        if (!bar.empty()) s->loadBarTexture(widgetFile(bar));
-        if (!progress.empty()) s->loadProgressBarTexture(widgetFile(progress));
-        if (!ball.empty()) s->loadSlidBallTextures(widgetFile(ball), "", "");
-        s->setPercent(static_cast<int>(percent));
-        return s;
-    }
+    if (kind == "LoadingBar") return makeLoadingBar(r, obj, path);
+    if (kind == "Slider") return makeSlider(r, obj, path);
     if (kind == "Layout" || kind == "Panel") {
         auto* l = cc::ui::Layout::create();
         return readLayout(r, l, obj, path) ? l : nullptr;

@@ -49,18 +49,67 @@ std::u32string decodeUtf8(const std::string& text) {
     return out;
 }
 
+namespace {
+
+// A letter on its line: its index in the text, its pen position from the
+// line's start, its advance, and whether it is a space (a place to break).
+struct Placed {
+    int index;
+    float x;
+    float advance;
+    bool space;
+};
+
+}  // namespace
+
+// Moves the end of the last line, the letters after its last space (or the
+// letter about to come, when breaking inside words is allowed or the word
+// fills the line), to a new line; the pen moves back with them.
+static void breakLine(std::vector<std::vector<Placed>>* lines, float* pen, bool withoutSpace) {
+    std::vector<Placed>* line = &lines->back();
+    size_t cut = line->size();
+    if (!withoutSpace) {
+        for (size_t k = line->size(); k-- > 0;)
+            if ((*line)[k].space) {
+                cut = k + 1;
+                break;
+            }
+    }
+    std::vector<Placed> next(line->begin() + static_cast<long>(cut), line->end());
+    line->erase(line->begin() + static_cast<long>(cut), line->end());
+    float shift = next.empty() ? *pen : next.front().x;
+    for (Placed& p : next) p.x -= shift;
+    *pen -= shift;
+    lines->push_back(std::move(next));
+}
+
+// Each letter's size and centre: its line aligned in the content's width,
+// the lines from `top` down, a line height apart.
+static void placeLetters(TextLayout* out, const std::vector<std::vector<Placed>>& lines,
+                         const std::vector<float>& widths, const std::vector<FontAtlas::Glyph>& glyphs,
+                         const TextLayoutOptions& options, float top) {
+    const Size& content = out->contentSize;
+    for (size_t l = 0; l < lines.size(); ++l) {
+        float left = 0.f;
+        if (options.hAlignment == TextHAlignment::CENTER) left = (content.width - widths[l]) / 2.f;
+        if (options.hAlignment == TextHAlignment::RIGHT) left = content.width - widths[l];
+        for (const Placed& p : lines[l]) {
+            const FontAtlas::Glyph& g = glyphs[static_cast<size_t>(p.index)];
+            TextLayout::Letter& letter = out->letters[static_cast<size_t>(p.index)];
+            letter.size = Size(g.width, g.height);
+            letter.center = Vec2(left + p.x + g.offsetX + g.width / 2.f,
+                                 content.height - top - options.lineHeight * static_cast<float>(l) - g.offsetY -
+                                     g.height / 2.f);
+        }
+    }
+}
+
 TextLayout TextLayout::layOut(const std::u32string& chars, const FontAtlas* font, const TextLayoutOptions& options) {
     TextLayout out;
     const float lineHeight = options.lineHeight;
     const Size& dimensions = options.dimensions;
     auto glyphOf = [&](char32_t c, FontAtlas::Glyph* g) -> bool { return font && font->getGlyph(c, g); };
 
-    struct Placed {
-        int index;
-        float x;
-        float advance;
-        bool space;
-    };
     std::vector<std::vector<Placed>> lines;
     std::vector<FontAtlas::Glyph> glyphs(chars.size());
     out.letters.assign(chars.size(), Letter());
@@ -86,22 +135,7 @@ TextLayout TextLayout::layOut(const std::u32string& chars, const FontAtlas* font
         bool space = c == U' ' || c == U'\t';
         std::vector<Placed>* line = &lines.back();
         if (wrap > 0.f && !space && !line->empty() && pen + std::max(g.advance, g.width) > wrap) {
-            // Break at the last space of the line, or before this letter when
-            // breaking inside words is allowed or the word fills the line.
-            size_t cut = line->size();
-            if (!options.lineBreakWithoutSpace) {
-                for (size_t k = line->size(); k-- > 0;)
-                    if ((*line)[k].space) {
-                        cut = k + 1;
-                        break;
-                    }
-            }
-            std::vector<Placed> next(line->begin() + static_cast<long>(cut), line->end());
-            line->erase(line->begin() + static_cast<long>(cut), line->end());
-            float shift = next.empty() ? pen : next.front().x;
-            for (Placed& p : next) p.x -= shift;
-            pen -= shift;
-            lines.push_back(std::move(next));
+            breakLine(&lines, &pen, options.lineBreakWithoutSpace);
             line = &lines.back();
         }
         line->push_back(Placed{static_cast<int>(i), pen, g.advance, space});
@@ -130,19 +164,7 @@ TextLayout TextLayout::layOut(const std::u32string& chars, const FontAtlas* font
         if (options.vAlignment == TextVAlignment::CENTER) top = (content.height - textHeight) / 2.f;
         if (options.vAlignment == TextVAlignment::BOTTOM) top = content.height - textHeight;
     }
-    for (size_t l = 0; l < lines.size(); ++l) {
-        float left = 0.f;
-        if (options.hAlignment == TextHAlignment::CENTER) left = (content.width - widths[l]) / 2.f;
-        if (options.hAlignment == TextHAlignment::RIGHT) left = content.width - widths[l];
-        for (const Placed& p : lines[l]) {
-            const FontAtlas::Glyph& g = glyphs[static_cast<size_t>(p.index)];
-            Letter& letter = out.letters[static_cast<size_t>(p.index)];
-            letter.size = Size(g.width, g.height);
-            letter.center = Vec2(left + p.x + g.offsetX + g.width / 2.f, content.height - top -
-                                                                             lineHeight * static_cast<float>(l) -
-                                                                             g.offsetY - g.height / 2.f);
-        }
-    }
+    placeLetters(&out, lines, widths, glyphs, options, top);
     return out;
 }
 
