@@ -39,22 +39,6 @@ void raise_count(lua_State* L, Kind kind, const char* luaClass, const char* meth
     std::abort();  // not reached: luaL_error raises
 }
 
-cc::Ref* hold_self(cc::Ref* self) {
-    // An object whose count is 0 is being destroyed: it is not held, since a
-    // hold and its release would free it a second time.
-    if (!self || self->_referenceCount == 0) return nullptr;
-    ++self->_referenceCount;
-    return self;
-}
-
-void drop_self(cc::Ref* held) {
-    if (!held) return;
-    if (held->_referenceCount > 1)
-        --held->_referenceCount;
-    else
-        held->release();  // the last reference: frees it now
-}
-
 Method make_method(const char* name, lua_CFunction function, Kind kind, const FormRow& row, const char* symbol) {
     Method method{name, function, kind, {}, symbol, row.reported, {}};
     for (size_t i = 0; i < row.forms; ++i)

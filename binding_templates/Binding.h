@@ -422,37 +422,16 @@ struct Invoke<void> {
 // mid-call; an object so freed goes when the call ends. Forms that take self
 // as const need no hold (nor does a static form, or self not a cc::Ref): a
 // getter costs nothing more, and getReferenceCount reads the true count.
-// Inline in an optimised build, as it guards every other member call: a
-// count up before, down after. Without optimisation the two halves are calls
-// (hold_self, drop_self): the sanitizers check every access to the count, and
-// inline each member binding would carry its own copy of those checks.
-cc::Ref* hold_self(cc::Ref* self);
-void drop_self(cc::Ref* held);
+// Inline, as it guards every other member call: a count up before, down
+// after (cc::RefHold, the engine's one scope hold), the same code in every
+// build.
 template <class C, bool Guard>
 class KeepSelf {
 public:
-#ifdef __OPTIMIZE__
-    // An object whose count is 0 is being destroyed: it is not held, since a
-    // hold and its release would free it a second time.
-    explicit KeepSelf(C* self) : _ref(self && self->_referenceCount > 0 ? self : nullptr) {
-        if (_ref) ++_ref->_referenceCount;
-    }
-    ~KeepSelf() {
-        if (!_ref) return;
-        if (__builtin_expect(_ref->_referenceCount > 1, 1))
-            --_ref->_referenceCount;
-        else
-            _ref->release();  // the last reference: frees it now
-    }
-#else
-    explicit KeepSelf(C* self) : _ref(hold_self(self)) {}
-    ~KeepSelf() { drop_self(_ref); }
-#endif
-    KeepSelf(const KeepSelf&) = delete;
-    KeepSelf& operator=(const KeepSelf&) = delete;
+    explicit KeepSelf(C* self) : _hold(self) {}
 
 private:
-    cc::Ref* _ref;
+    cc::RefHold _hold;
 };
 template <class C>
 class KeepSelf<C, false> {
@@ -467,8 +446,19 @@ public:
 // held (Guard), the values passed left to right (a pass may act: a handler's
 // takes its Lua reference), the function called and its result pushed.
 // Self is null for a static form; AsMember: a free function takes self first.
+// An optimised build inlines it into each binding (F::invoke), where the
+// function is a constant: a virtual member is then called through its slot in
+// the class's table, as a call written out would be, and the pointer is not
+// taken apart at run time (a dozen instructions a call). Without optimisation
+// the bindings of one function type share one copy, which keeps the test
+// build's binding code small. The code is the same in both.
+#ifdef __OPTIMIZE__
+#define BINDING_INLINE_CALL [[gnu::always_inline]] inline
+#else
+#define BINDING_INLINE_CALL
+#endif
 template <class Fn, bool AsMember, bool Guard, template <class, class> class ArgOf, class Self, class... A, size_t... I>
-int call_through(lua_State* L, Self* self, Fn fn, Types<A...>, std::index_sequence<I...>) {
+BINDING_INLINE_CALL int call_through(lua_State* L, Self* self, Fn fn, Types<A...>, std::index_sequence<I...>) {
     using Traits = FnTraits<Fn>;
     using Ret = typename Traits::Ret;
     using Seq = std::index_sequence<I...>;

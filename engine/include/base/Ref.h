@@ -33,6 +33,27 @@ public:
     int _luaId;
 };
 
+// Holds one reference to an object for the length of a scope, so that the
+// code run inside it (a handler, a script that takes the object from where
+// else it is held) cannot free the object mid-way; an object so let go is
+// freed when the scope ends. Null holds nothing, and neither does an object
+// whose count is 0: it is being destroyed, and a hold and its release would
+// free it a second time.
+class RefHold {
+public:
+    explicit RefHold(Ref* ref) : _ref(ref && ref->_referenceCount > 0 ? ref : nullptr) {
+        if (_ref) ++_ref->_referenceCount;
+    }
+    ~RefHold() {
+        if (_ref) _ref->release();
+    }
+    RefHold(const RefHold&) = delete;
+    RefHold& operator=(const RefHold&) = delete;
+
+private:
+    Ref* _ref;
+};
+
 // Objects that can copy themselves (actions, events, listeners).
 class Clonable {
 public:

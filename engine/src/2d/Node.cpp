@@ -45,19 +45,6 @@ namespace {
 const char* const kComponentUpdateKey = "__node_components_update";
 unsigned long g_drawCalls = 0;
 
-// Holds a reference for the length of a scope.
-struct RefPtrGuard {
-    explicit RefPtrGuard(Ref* r) : ref(r) {
-        if (ref) ref->retain();
-    }
-    ~RefPtrGuard() {
-        if (ref) ref->release();
-    }
-    RefPtrGuard(const RefPtrGuard&) = delete;
-    RefPtrGuard& operator=(const RefPtrGuard&) = delete;
-    Ref* ref;
-};
-
 bool drawsBefore(const Node* a, const Node* b) {
     if (a->getLocalZOrder() != b->getLocalZOrder()) return a->getLocalZOrder() < b->getLocalZOrder();
     return a->getOrderOfArrival() < b->getOrderOfArrival();
@@ -427,7 +414,7 @@ void Node::removeChildByName(const std::string& name, bool cleanup) {
 void Node::removeAllChildren() { removeAllChildrenWithCleanup(true); }
 
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
-    RefPtrGuard self(this);
+    RefHold self(this);
     Vector<Node*> copy(_children);
     // Each child hears its events and loses its parent in turn; the list
     // lets them all go in one pass at the end (erasing each from the front
@@ -831,8 +818,8 @@ Rect Node::getBoundingBox() const {
 
 // The node and its parent stay alive across the handler, which may free either.
 void Node::sendScriptEvent(int action) {
-    RefPtrGuard self(this);
-    RefPtrGuard parent(_parent);
+    RefHold self(this);
+    RefHold parent(_parent);
     ScriptEngineManager::sendNodeEvent(this, action);
 }
 
@@ -1296,10 +1283,10 @@ void Node::setPhysicsBody(PhysicsBody* body) {
     // handler may take this node or the body's old node from its parent: both
     // are held until the move is over, so neither is freed while a body or
     // this call still names it. A node inside its destructor has a count of 0
-    // and is not held.
-    RefPtrGuard self(getReferenceCount() > 0 ? this : nullptr);
+    // and is not held (RefHold).
+    RefHold self(this);
     Node* oldOwner = body ? body->getOwner() : nullptr;
-    RefPtrGuard holdOldOwner(oldOwner && oldOwner->getReferenceCount() > 0 ? oldOwner : nullptr);
+    RefHold holdOldOwner(oldOwner);
     // Held across the move: the old node may hold the body's only reference.
     if (body) body->retain();
     if (oldOwner) oldOwner->setPhysicsBody(nullptr);

@@ -49,9 +49,11 @@ bool draw_first_report(const void* key) {
 namespace {
 
 Texture2D* whiteTexture() { return draw_white_texture(); }
-// Inline in the draw: a moved sprite asks it every frame.
-[[gnu::always_inline]] inline GLProgram* programFor(const Node* node) {
-    if (GLProgram* own = node->getGLProgram()) return own;
+// The program a sprite's command is given: the default one. A node's own
+// program is its program state's, and the command takes the state's program
+// in place of the one given (TrianglesCommand::init), so the draw asks the
+// node nothing. Inline in the draw: a moved sprite asks it every frame.
+[[gnu::always_inline]] inline GLProgram* programFor() {
     return GLProgramCache::getNamedProgram(GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR);
 }
 Color4B vertexColor(const Node* node, bool premultiplied) { return draw_vertex_color(node, premultiplied); }
@@ -153,7 +155,7 @@ void Sprite::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
     _quad.tr.vertices = world.tr.vertices;
     fillQuad(&_quad, texture);
     if (!_quadCommand) _quadCommand.reset(new QuadCommand());
-    _quadCommand->init(_globalZOrder, name, programFor(this),
+    _quadCommand->init(_globalZOrder, name, programFor(),
                        draw_blend_for(getBlendFunc(), !_texture || _texture->hasPremultipliedAlpha()), &_quad, 1,
                        Mat4::IDENTITY, getGLProgramState());
     renderer->addCommand(_quadCommand.get());
@@ -203,7 +205,7 @@ void SpriteBatchNode::visit(Renderer* renderer, const Mat4& parentTransform, uin
         if (firstSkip(_texture)) log("SpriteBatchNode: a draw with a texture that did not load was skipped");
         return;
     }
-    _quadCommand.init(_globalZOrder, name, programFor(this),
+    _quadCommand.init(_globalZOrder, name, programFor(),
                       draw_blend_for(getBlendFunc(), !_texture || _texture->hasPremultipliedAlpha()),
                       _batchQuads.data(), ssize_t(_batchQuads.size()), Mat4::IDENTITY, getGLProgramState());
     renderer->addCommand(&_quadCommand);

@@ -29,20 +29,6 @@ double now_seconds() {
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
-// Holds a scene while its handlers run: they may take it from wherever else
-// it is held.
-struct SceneHold {
-    explicit SceneHold(Scene* s) : scene(s) {
-        if (scene) scene->retain();
-    }
-    ~SceneHold() {
-        if (scene) scene->release();
-    }
-    SceneHold(const SceneHold&) = delete;
-    SceneHold& operator=(const SceneHold&) = delete;
-    Scene* scene;
-};
-
 // A lower file that asks the ground for the director's objects before anything
 // made the director gets them made.
 struct DirectorBringUp {
@@ -373,7 +359,8 @@ void Director::replaceScene(Scene* scene) {
 
 void Director::popScene() {
     if (_scenesStack.empty()) return;
-    SceneHold popped(_scenesStack.back());
+    // Held while its handlers run: they may take it from wherever else it is held.
+    RefHold popped(_scenesStack.back());
     _scenesStack.popBack();
     // The popped scene, when it had not come in yet: it never will.
     Scene* dropped = takePendingScene();
@@ -447,7 +434,8 @@ void Director::sendSceneAway(Scene* scene) {
     if (scene == _runningScene || scene == _nextScene || _scenesStack.contains(scene)) return;
     auto* transition = dynamic_cast<TransitionScene*>(_runningScene);
     if (transition && scene == transition->getInScene()) return;
-    SceneHold hold(scene);
+    // Held while its handlers run: they may take it from wherever else it is held.
+    RefHold hold(scene);
     if (scene->isRunning()) {
         scene->onExitTransitionDidStart();
         scene->onExit();

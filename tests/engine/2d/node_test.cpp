@@ -91,11 +91,11 @@ TEST(EngineNode, NodesAndSpritesKeepTheirRarelyUsedMembersApart) {
     EXPECT_LE(sizeof(Node), 400u);
     EXPECT_LE(sizeof(Sprite), 600u);
     // The node's members are ordered so that no padding falls between them:
-    // the figures of a 64-bit build, where a member put where it makes
-    // padding shows.
+    // the figures of a 64-bit build (clang and GCC alike), where a member put
+    // where it makes padding shows.
     if (sizeof(void*) == 8) {
-        EXPECT_LE(sizeof(Node), 360u);
-        EXPECT_LE(sizeof(Sprite), 568u);
+        EXPECT_LE(sizeof(Node), 352u);
+        EXPECT_LE(sizeof(Sprite), 560u);
     }
 }
 
