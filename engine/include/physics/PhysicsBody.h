@@ -165,6 +165,9 @@ public:
     // After a step: the solver's joints and contacts may have left the body
     // a velocity past that range, which a script would read as infinite.
     void stopIfOutOfRange();
+    // Wakes a resting body (and the bodies resting with it) before the solver
+    // changes it: its kind, its shapes, its place in the world.
+    void wake();
 
 protected:
     PhysicsBody();

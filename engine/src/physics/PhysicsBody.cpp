@@ -57,7 +57,10 @@ PhysicsBody::~PhysicsBody() {
     for (PhysicsShape* s : _shapes) s->attachTo(nullptr);
     _shapes.clear();
     if (_cpBody) {
-        if (cpSpace* space = cpBodyGetSpace(_cpBody)) cpSpaceRemoveBody(space, _cpBody);
+        if (cpSpace* space = cpBodyGetSpace(_cpBody)) {
+            wake();
+            cpSpaceRemoveBody(space, _cpBody);
+        }
         cpBodyFree(_cpBody);
     }
 }
@@ -176,7 +179,10 @@ void PhysicsBody::doAddShape(PhysicsShape* shape, bool addMassAndMoment) {
         addMass(shape->getMass());
         addMoment(shape->getMoment());
     }
-    if (_world && _enabled && cpBodyGetSpace(_cpBody)) _world->attachShapeCp(shape);
+    if (_world && _enabled && cpBodyGetSpace(_cpBody)) {
+        wake();
+        _world->attachShapeCp(shape);
+    }
 }
 
 void PhysicsBody::removeShape(PhysicsShape* shape, bool reduceMassAndMoment) {
@@ -190,6 +196,7 @@ void PhysicsBody::removeShape(PhysicsShape* shape, bool reduceMassAndMoment) {
 
 void PhysicsBody::doRemoveShape(PhysicsShape* shape, bool reduceMassAndMoment) {
     if (shape->getBody() != this) return;
+    wake();
     if (_world) _world->detachShapeCp(shape);
     if (reduceMassAndMoment) {
         addMass(-shape->getMass());
@@ -361,14 +368,96 @@ void PhysicsBody::setRotationEnable(bool enable) {
     applyMassAndMoment();
 }
 
+namespace {
+
+bool dynamicInSolver(cpBody* b) { return cpBodyGetType(b) == CP_BODY_TYPE_DYNAMIC && cpBodyGetSpace(b); }
+
+// The bodies that must sleep with a body: the dynamic bodies it touches or is
+// joined to, and theirs in turn. The solver keeps the bodies of a contact or a
+// joint either all asleep or all awake; one of them asleep beside an awake
+// one corrupts its records. A body that is not dynamic (the solver's
+// kinematic bodies, which never sleep) in the group is returned as the
+// blocker: it would wake the others at every step.
+struct RestGroup {
+    std::vector<cpBody*> bodies;
+    cpBody* blocker = nullptr;
+
+    void add(cpBody* b) {
+        if (b == nullptr || std::find(bodies.begin(), bodies.end(), b) != bodies.end()) return;
+        if (cpBodyGetType(b) == CP_BODY_TYPE_KINEMATIC) {
+            if (!blocker) blocker = b;
+            return;
+        }
+        if (cpBodyGetType(b) == CP_BODY_TYPE_DYNAMIC) bodies.push_back(b);
+    }
+    void collect(cpBody* start) {
+        bodies.clear();
+        blocker = nullptr;
+        bodies.push_back(start);
+        for (size_t i = 0; i < bodies.size(); ++i) {
+            cpBody* b = bodies[i];
+            cpBodyEachArbiter(
+                b,
+                [](cpBody* self, cpArbiter* arb, void* group) {
+                    CP_ARBITER_GET_BODIES(arb, x, y);
+                    static_cast<RestGroup*>(group)->add(x == self ? y : x);
+                },
+                this);
+            cpBodyEachConstraint(
+                b,
+                [](cpBody* self, cpConstraint* c, void* group) {
+                    cpBody* x = cpConstraintGetBodyA(c);
+                    static_cast<RestGroup*>(group)->add(x == self ? cpConstraintGetBodyB(c) : x);
+                },
+                this);
+        }
+    }
+    // Wakes the sleeping members (with their own groups, which may reach
+    // further): whether any was asleep.
+    bool wakeSleepers() {
+        bool woke = false;
+        for (cpBody* b : bodies) {
+            if (cpBodyIsSleeping(b)) {
+                cpBodyActivate(b);
+                woke = true;
+            }
+        }
+        return woke;
+    }
+};
+
+}  // namespace
+
+void PhysicsBody::wake() {
+    if (dynamicInSolver(_cpBody) && cpBodyIsSleeping(_cpBody)) cpBodyActivate(_cpBody);
+}
+
 void PhysicsBody::setResting(bool rest) {
     whenUnlocked([this, rest]() {
-        if (!_dynamic || !cpBodyGetSpace(_cpBody)) return;
-        if (rest) {
-            if (!cpBodyIsSleeping(_cpBody)) cpBodySleep(_cpBody);
-        } else {
-            cpBodyActivate(_cpBody);
+        if (!rest) {
+            wake();
+            return;
         }
+        if (!_dynamic || !dynamicInSolver(_cpBody)) {
+            log("PhysicsBody::setResting: refused, the body is %s (tag %d)",
+                _dynamic ? "in no world's simulation" : "not dynamic", _tag);
+            return;
+        }
+        if (cpBodyIsSleeping(_cpBody)) return;
+        RestGroup group;
+        do {
+            group.collect(_cpBody);
+        } while (!group.blocker && group.wakeSleepers());
+        if (group.blocker) {
+            auto* other = static_cast<PhysicsBody*>(cpBodyGetUserData(group.blocker));
+            log("PhysicsBody::setResting: refused, the body touches or is joined to a body that is not dynamic "
+                "(tag %d), which keeps it awake",
+                other ? other->getTag() : 0);
+            return;
+        }
+        cpBody* root = group.bodies.front();
+        cpBodySleep(root);
+        for (size_t i = 1; i < group.bodies.size(); ++i) cpBodySleepWithGroup(group.bodies[i], root);
     });
 }
 
@@ -532,6 +621,7 @@ void PhysicsBody::applyType() {
 void PhysicsBody::setDynamic(bool dynamic) {
     whenUnlocked([this, dynamic]() {
         if (_dynamic == dynamic) return;
+        wake();  // the solver keeps no record of a sleeping body that is not dynamic
         _dynamic = dynamic;
         applyType();
     });

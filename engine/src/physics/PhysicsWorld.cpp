@@ -155,7 +155,9 @@ void PhysicsWorld::attachCp(PhysicsBody* body) {
 void PhysicsWorld::detachCp(PhysicsBody* body) {
     // Taking a shape out runs the separate handlers of its contacts at once,
     // and they may add shapes to the body or join it to others (claimed at
-    // once, applied when the world is free): walk copies of the lists.
+    // once, applied when the world is free): walk copies of the lists. A
+    // resting body wakes first, with the bodies resting with it.
+    body->wake();
     const std::vector<PhysicsJoint*> joints = body->getJoints();
     for (PhysicsJoint* j : joints) {
         for (cpConstraint* c : j->cpConstraints())
