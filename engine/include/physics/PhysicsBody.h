@@ -179,6 +179,12 @@ protected:
     void applyType();
     // Zeroes the velocities, the biases the solver keeps and the forces.
     void stop();
+    // Whether the solver's values of the body are all finite, as the solver's
+    // setters check: inside a step a joint or contact may have left them NaN
+    // until the step ends and the body is stopped. The second form says, in
+    // one line naming the call, that the call is refused.
+    bool motionFinite() const;
+    bool motionFinite(const char* what) const;
     // Runs the change now, or after the step when the world is stepping.
     template <typename Fn>
     void whenUnlocked(Fn fn);
@@ -210,8 +216,8 @@ protected:
     int _contactTestBitmask = 0;
     int _collisionBitmask = -1;
     int _group = 0;
-    // Where the node was when the body last moved it (world space), to see
-    // whether something else has moved the node since.
+    // The node's place and turn in the scene when the body and the node were
+    // last synced, to see whether the node or an ancestor has moved since.
     Vec2 _syncedPosition;
     float _syncedRotation = 0.f;
     bool _synced = false;

@@ -323,15 +323,27 @@ void PhysicsBody::stop() {
 
 // --- motion
 
+bool PhysicsBody::motionFinite() const {
+    const cpBody* b = _cpBody;
+    return inRange(b->p) && inRange(b->v) && inRange(b->f) && inRange(b->a) && inRange(b->w) && inRange(b->t);
+}
+
+bool PhysicsBody::motionFinite(const char* what) const {
+    if (motionFinite()) return true;
+    log("%s: refused, the body's motion is no longer finite inside this step (tag %d); it is stopped after the step",
+        what, _tag);
+    return false;
+}
+
 void PhysicsBody::setVelocity(const Vec2& velocity) {
-    if (!physics::finite(velocity)) return;
+    if (!physics::finite(velocity) || !motionFinite("PhysicsBody::setVelocity")) return;
     cpBodySetVelocity(_cpBody, cpv(velocity));
 }
 
 Vec2 PhysicsBody::getVelocity() const { return vec(cpBodyGetVelocity(_cpBody)); }
 
 void PhysicsBody::setAngularVelocity(float velocity) {
-    if (!physics::finite(velocity)) return;
+    if (!physics::finite(velocity) || !motionFinite("PhysicsBody::setAngularVelocity")) return;
     cpBodySetAngularVelocity(_cpBody, velocity);
 }
 
@@ -506,19 +518,31 @@ Vec2 worldPosition(const Node* node) {
 
 }  // namespace
 
+// The body follows its node's place and turn in the scene, whatever moved
+// them: the node itself or any of its ancestors. What was last synced is
+// that world place and turn, so a parent's move is seen too, and the node's
+// own write-back (syncToNode) is recorded as it then reads, not as a change.
+// Scale reaches the body only through the place: a scaled ancestor moves its
+// node, and the body with it, while the body's shapes keep their size.
 void PhysicsBody::syncFromNode() {
     if (!_node) return;
-    if (_synced && _node->getPosition() == _syncedPosition && _node->getRotation() == _syncedRotation) return;
-    Vec2 p = worldPosition(_node) + _positionOffset;
-    float r = worldRotation(_node) + _rotationOffset;
+    Vec2 world = worldPosition(_node);
+    float turn = worldRotation(_node);
+    if (_synced && world == _syncedPosition && turn == _syncedRotation) return;
+    Vec2 p = world + _positionOffset;
+    float r = turn + _rotationOffset;
     // A node placed at NaN or infinity keeps its body where it was.
     if (!physics::finite(p) || !physics::finite(r)) return;
+    // Inside a step a joint may have left the body's motion NaN, which the
+    // solver's setters stop the process on: the body follows once it has been
+    // stopped, after the step.
+    if (!motionFinite()) return;
     cpBodySetPosition(_cpBody, cpv(p));
     cpBodySetAngle(_cpBody, -physics::toRadians(r));
     cpSpace* space = cpBodyGetSpace(_cpBody);
     if (space && !cpSpaceIsLocked(space)) cpSpaceReindexShapesForBody(space, _cpBody);
-    _syncedPosition = _node->getPosition();
-    _syncedRotation = _node->getRotation();
+    _syncedPosition = world;
+    _syncedRotation = turn;
     _synced = true;
 }
 
@@ -539,8 +563,8 @@ void PhysicsBody::syncToNode() {
     }
     _node->setPosition(local);
     if (_rotationEnabled) _node->setRotation(r);
-    _syncedPosition = _node->getPosition();
-    _syncedRotation = _node->getRotation();
+    _syncedPosition = worldPosition(_node);
+    _syncedRotation = worldRotation(_node);
     _synced = true;
 }
 

@@ -106,6 +106,14 @@ bool springValue(const char* what, float v) {
     return false;
 }
 
+// A groove's two ends: two points. One point gives the groove no direction,
+// and the solver's impulses along it come out NaN.
+bool grooveLength(const char* what, const Vec2& a, const Vec2& b) {
+    if (a != b) return true;
+    log("%s: refused, the groove's ends are one point (%g, %g)", what, double(a.x), double(a.y));
+    return false;
+}
+
 }  // namespace
 
 // Makes the joint j of class T between bodies a and b, or returns null.
@@ -225,6 +233,7 @@ void PhysicsJointSpring::setDamping(float damping) {
 PhysicsJointGroove* PhysicsJointGroove::construct(PhysicsBody* a, PhysicsBody* b, const Vec2& grooveA,
                                                   const Vec2& grooveB, const Vec2& anchr2) {
     if (!finite2(grooveA, grooveB) || !physics::finite(anchr2)) return nullptr;
+    if (!grooveLength("PhysicsJointGroove::construct", grooveA, grooveB)) return nullptr;
     syncBodies(a, b);
     MAKE_JOINT(PhysicsJointGroove)
     j->addConstraint(cpGrooveJointNew(A(j), B(j), cpv(grooveA), cpv(grooveB), cpv(anchr2)));
@@ -233,11 +242,15 @@ PhysicsJointGroove* PhysicsJointGroove::construct(PhysicsBody* a, PhysicsBody* b
 
 Vec2 PhysicsJointGroove::getGrooveA() const { return first(this) ? vec(cpGrooveJointGetGrooveA(first(this))) : Vec2(); }
 void PhysicsJointGroove::setGrooveA(const Vec2& groove) {
-    if (first(this) && physics::finite(groove)) cpGrooveJointSetGrooveA(first(this), cpv(groove));
+    if (first(this) && physics::finite(groove) &&
+        grooveLength("PhysicsJointGroove::setGrooveA", groove, vec(cpGrooveJointGetGrooveB(first(this)))))
+        cpGrooveJointSetGrooveA(first(this), cpv(groove));
 }
 Vec2 PhysicsJointGroove::getGrooveB() const { return first(this) ? vec(cpGrooveJointGetGrooveB(first(this))) : Vec2(); }
 void PhysicsJointGroove::setGrooveB(const Vec2& groove) {
-    if (first(this) && physics::finite(groove)) cpGrooveJointSetGrooveB(first(this), cpv(groove));
+    if (first(this) && physics::finite(groove) &&
+        grooveLength("PhysicsJointGroove::setGrooveB", vec(cpGrooveJointGetGrooveA(first(this))), groove))
+        cpGrooveJointSetGrooveB(first(this), cpv(groove));
 }
 Vec2 PhysicsJointGroove::getAnchr2() const { return first(this) ? vec(cpGrooveJointGetAnchorB(first(this))) : Vec2(); }
 void PhysicsJointGroove::setAnchr2(const Vec2& anchr) {

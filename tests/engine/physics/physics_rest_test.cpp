@@ -167,3 +167,100 @@ TEST(PhysicsRest, ABodyThatCannotSleepIsRefusedWithOneLine) {
     EXPECT_FALSE(loose->isResting());
     EXPECT_EQ(linesWith("PhysicsBody::setResting: refused"), 2);
 }
+
+// A manual step's substep (time x speed / substeps) that is not finite, or so
+// long that it would reach the world's sleep threshold, is refused with one
+// line and steps nothing; the solver would stop the process on the first and
+// put every body to sleep on the second.
+TEST(PhysicsSteps, ASubstepOutOfRangeIsRefusedAndTheWorldIsNotStepped) {
+    struct Case {
+        float speed, delta;
+        int substeps;
+        bool steps;
+    } cases[] = {
+        {1e30f, 1e30f, 1, false},   // infinite as a float
+        {3.4e38f, 10.f, 1, false},  // past FLT_MAX
+        {1e20f, 1e9f, 1, false},    // finite, and past the threshold of sleep
+        {1e6f, 100.f, 1, false},    // 1e8 s: far past any game's step
+        {3.4e38f, 3.4e38f, 1000, false}, {1.f, 0.1f, 3, true},
+        {1e4f, 60.f, 2, true},  // 3e5 s a substep: a long, finite one
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.speed) + " x " + std::to_string(c.delta) + " / " + std::to_string(c.substeps));
+        RestScene s;
+        Node* n = s.box(0, 100);
+        s.world->setAutoStep(false);
+        s.world->setSpeed(c.speed);
+        s.world->setSubsteps(c.substeps);
+        unsigned before = s.world->getStepCount();
+        LogSink::getInstance()->clear();
+        s.world->step(c.delta);
+        EXPECT_EQ(s.world->getStepCount(), before + (c.steps ? unsigned(c.substeps) : 0u));
+        EXPECT_EQ(linesWith("PhysicsWorld::step: refused"), c.steps ? 0 : 1);
+        EXPECT_FALSE(n->getPhysicsBody()->isResting());
+        EXPECT_TRUE(finitePlace(n));
+        if (!c.steps) EXPECT_EQ(n->getPosition(), Vec2(0, 100));
+    }
+}
+
+// A groove whose two ends are one point has no direction to slide along: the
+// solver's impulses for it are NaN. It is refused at construction and by its
+// setters, with one line each.
+TEST(PhysicsSteps, AGrooveOfNoLengthIsRefused) {
+    RestScene s;
+    PhysicsBody* ground = s.box(0, 0, false)->getPhysicsBody();
+    PhysicsBody* crate = s.box(0, 50)->getPhysicsBody();
+    LogSink::getInstance()->clear();
+    EXPECT_EQ(PhysicsJointGroove::construct(ground, crate, Vec2(5, 5), Vec2(5, 5), Vec2::ZERO), nullptr);
+    EXPECT_EQ(linesWith("PhysicsJointGroove::construct: refused"), 1);
+    auto* groove = PhysicsJointGroove::construct(ground, crate, Vec2(-50, 5), Vec2(50, 5), Vec2::ZERO);
+    ASSERT_NE(groove, nullptr);
+    s.world->addJoint(groove);
+    groove->setGrooveB(Vec2(-50, 5));
+    EXPECT_EQ(linesWith("PhysicsJointGroove::setGrooveB: refused"), 1);
+    groove->setGrooveA(Vec2(50, 5));
+    EXPECT_EQ(linesWith("PhysicsJointGroove::setGrooveA: refused"), 1);
+    EXPECT_EQ(groove->getGrooveA(), Vec2(-50, 5));
+    EXPECT_EQ(groove->getGrooveB(), Vec2(50, 5));
+    frames(10);
+    EXPECT_TRUE(std::isfinite(crate->getVelocity().y));
+}
+
+// Inside a step a body can hold a velocity that is no longer finite (here from
+// a groove made of no length behind the engine's back): a contact handler's
+// setter on it, or a read of its place after its node moved, is refused with
+// one line instead of reaching the solver's checks, and the body is stopped
+// after the step as before.
+TEST(PhysicsSteps, SettersFromContactHandlersOnABodyNoLongerFiniteAreRefused) {
+    RestScene s;
+    Node* ground = s.box(0, 0, false);
+    Node* crate = s.box(0, 19);
+    PhysicsBody* body = crate->getPhysicsBody();
+    body->setContactTestBitmask(-1);
+    ground->getPhysicsBody()->setContactTestBitmask(-1);
+    auto* groove = PhysicsJointGroove::construct(ground->getPhysicsBody(), body, Vec2(-50, 19), Vec2(50, 19),
+                                                 Vec2::ZERO);
+    ASSERT_NE(groove, nullptr);
+    s.world->addJoint(groove);
+    frames(2);
+    cpConstraint* c = groove->cpConstraints().front();
+    cpGrooveJointSetGrooveB(c, cpGrooveJointGetGrooveA(c));
+    int calls = 0;
+    auto* listener = EventListenerPhysicsContact::create();
+    listener->onContactPostSolve = [&](PhysicsContact&, const PhysicsContactPostSolve&) {
+        ++calls;
+        body->setAngularVelocity(1.f);
+        body->setVelocity(Vec2(1, 1));
+        crate->setPositionX(crate->getPositionX() + 1.f);
+        (void)body->getPosition();
+    };
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(listener, 1);
+    LogSink::getInstance()->clear();
+    frames(3);
+    Director::getInstance()->getEventDispatcher()->removeEventListener(listener);
+    EXPECT_GT(calls, 0);
+    EXPECT_GE(linesWith("PhysicsBody::setAngularVelocity: refused"), 1);
+    EXPECT_GE(linesWith("PhysicsBody::setVelocity: refused"), 1);
+    EXPECT_TRUE(std::isfinite(body->getVelocity().x));
+    EXPECT_TRUE(finitePlace(crate));
+}
