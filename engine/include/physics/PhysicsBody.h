@@ -168,6 +168,28 @@ public:
     // Wakes a resting body (and the bodies resting with it) before the solver
     // changes it: its kind, its shapes, its place in the world.
     void wake();
+    // Whether the body rests while its world steps (or runs a query's or a
+    // contact's callback). The solver cannot wake a body then: the records of
+    // its contacts would be threaded twice, and the next step would never
+    // end. Every setter of the solver's body, shapes and joints wakes their
+    // bodies, so a change made then runs inside a RestHidden and the body
+    // wakes right after the step.
+    bool wakeMustWait() const;
+    // Hides the rest of up to two bodies from the solver while it lives, so
+    // that a setter makes its change without waking them, and has each woken
+    // right after the step.
+    class RestHidden {
+    public:
+        explicit RestHidden(const PhysicsBody* a, const PhysicsBody* b = nullptr);
+        ~RestHidden();
+        RestHidden(const RestHidden&) = delete;
+        RestHidden& operator=(const RestHidden&) = delete;
+
+    private:
+        void hide(int i, const PhysicsBody* body);
+        cpBody* _bodies[2] = {nullptr, nullptr};
+        cpBody* _roots[2] = {nullptr, nullptr};
+    };
 
 protected:
     PhysicsBody();
@@ -179,6 +201,8 @@ protected:
     void applyType();
     // Zeroes the velocities, the biases the solver keeps and the forces.
     void stop();
+    // Wakes the body now, or right after the step when it must wait.
+    void activate();
     // Whether the solver's values of the body are all finite, as the solver's
     // setters check: inside a step a joint or contact may have left them NaN
     // until the step ends and the body is stopped. The second form says, in

@@ -239,7 +239,7 @@ void PhysicsBody::applyForce(const Vec2& force, const Vec2& offset) {
     if (!physics::finite(total) || !physics::finite(torque)) return;  // would overflow
     _force = total;
     _torque = torque;
-    cpBodyActivate(_cpBody);
+    activate();
 }
 
 void PhysicsBody::resetForces() {
@@ -252,14 +252,17 @@ void PhysicsBody::applyImpulse(const Vec2& impulse) { applyImpulse(impulse, Vec2
 void PhysicsBody::applyImpulse(const Vec2& impulse, const Vec2& offset) {
     if (!_dynamic || !physics::finite(impulse) || !physics::finite(offset)) return;
     cpVect p = cpBodyGetPosition(_cpBody);
-    cpBodyApplyImpulseAtWorldPoint(_cpBody, cpv(impulse), cpvadd(p, cpv(offset)));
+    {
+        RestHidden hidden(this);
+        cpBodyApplyImpulseAtWorldPoint(_cpBody, cpv(impulse), cpvadd(p, cpv(offset)));
+    }
     stopIfOutOfRange();  // a mass or moment too small for the impulse
 }
 
 void PhysicsBody::applyTorque(float torque) {
     if (!physics::finite(torque) || !physics::finite(_torque + torque)) return;
     _torque += torque;
-    cpBodyActivate(_cpBody);
+    activate();
 }
 
 // The solver checks every body it steps and stops the process on a velocity,
@@ -325,7 +328,9 @@ void PhysicsBody::stop() {
 
 bool PhysicsBody::motionFinite() const {
     const cpBody* b = _cpBody;
-    return inRange(b->p) && inRange(b->v) && inRange(b->f) && inRange(b->a) && inRange(b->w) && inRange(b->t);
+    auto ok = [](double v) { return std::isfinite(v); };
+    return ok(b->p.x) && ok(b->p.y) && ok(b->v.x) && ok(b->v.y) && ok(b->f.x) && ok(b->f.y) && ok(b->a) && ok(b->w) &&
+           ok(b->t);
 }
 
 bool PhysicsBody::motionFinite(const char* what) const {
@@ -337,6 +342,7 @@ bool PhysicsBody::motionFinite(const char* what) const {
 
 void PhysicsBody::setVelocity(const Vec2& velocity) {
     if (!physics::finite(velocity) || !motionFinite("PhysicsBody::setVelocity")) return;
+    RestHidden hidden(this);
     cpBodySetVelocity(_cpBody, cpv(velocity));
 }
 
@@ -344,6 +350,7 @@ Vec2 PhysicsBody::getVelocity() const { return vec(cpBodyGetVelocity(_cpBody)); 
 
 void PhysicsBody::setAngularVelocity(float velocity) {
     if (!physics::finite(velocity) || !motionFinite("PhysicsBody::setAngularVelocity")) return;
+    RestHidden hidden(this);
     cpBodySetAngularVelocity(_cpBody, velocity);
 }
 
@@ -444,6 +451,40 @@ void PhysicsBody::wake() {
     if (dynamicInSolver(_cpBody) && cpBodyIsSleeping(_cpBody)) cpBodyActivate(_cpBody);
 }
 
+bool PhysicsBody::wakeMustWait() const {
+    cpSpace* space = cpBodyGetSpace(_cpBody);
+    return _world && space && cpSpaceIsLocked(space) && cpBodyIsSleeping(_cpBody);
+}
+
+PhysicsBody::RestHidden::RestHidden(const PhysicsBody* a, const PhysicsBody* b) {
+    hide(0, a);
+    hide(1, b);
+}
+
+void PhysicsBody::RestHidden::hide(int i, const PhysicsBody* body) {
+    if (!body || !body->wakeMustWait()) return;
+    // The solver tells a resting body by its group's root: without one, its
+    // setters take the body for awake and leave its group as it is.
+    cpBody* b = body->_cpBody;
+    _bodies[i] = b;
+    _roots[i] = b->sleeping.root;
+    b->sleeping.root = nullptr;
+    PhysicsBody* held = const_cast<PhysicsBody*>(body);
+    held->whenUnlocked([held]() { held->wake(); });
+}
+
+PhysicsBody::RestHidden::~RestHidden() {
+    for (int i = 1; i >= 0; --i)
+        if (_bodies[i]) _bodies[i]->sleeping.root = _roots[i];
+}
+
+void PhysicsBody::activate() {
+    if (wakeMustWait())
+        whenUnlocked([this]() { wake(); });
+    else
+        cpBodyActivate(_cpBody);
+}
+
 void PhysicsBody::setResting(bool rest) {
     whenUnlocked([this, rest]() {
         if (!rest) {
@@ -504,6 +545,9 @@ Vec2 PhysicsBody::local2World(const Vec2& point) const { return vec(cpBodyLocalT
 
 namespace {
 
+// Equal, or both NaN: a node left at NaN is no new change at every step.
+bool same(float a, float b) { return a == b || (std::isnan(a) && std::isnan(b)); }
+
 // The node's rotation in the scene: its own and its ancestors' (clockwise degrees).
 float worldRotation(const Node* node) {
     float r = 0.f;
@@ -528,17 +572,20 @@ void PhysicsBody::syncFromNode() {
     if (!_node) return;
     Vec2 world = worldPosition(_node);
     float turn = worldRotation(_node);
-    if (_synced && world == _syncedPosition && turn == _syncedRotation) return;
+    if (_synced && same(world.x, _syncedPosition.x) && same(world.y, _syncedPosition.y) && same(turn, _syncedRotation))
+        return;
     Vec2 p = world + _positionOffset;
     float r = turn + _rotationOffset;
-    // A node placed at NaN or infinity keeps its body where it was.
-    if (!physics::finite(p) || !physics::finite(r)) return;
     // Inside a step a joint may have left the body's motion NaN, which the
     // solver's setters stop the process on: the body follows once it has been
     // stopped, after the step.
     if (!motionFinite()) return;
-    cpBodySetPosition(_cpBody, cpv(p));
-    cpBodySetAngle(_cpBody, -physics::toRadians(r));
+    // A resting body cannot be woken while the world steps: it follows after.
+    if (wakeMustWait()) return;
+    // A node placed at NaN or infinity keeps its body where it was, and one
+    // turned so keeps the body's angle.
+    if (physics::finite(p)) cpBodySetPosition(_cpBody, cpv(p));
+    if (physics::finite(r)) cpBodySetAngle(_cpBody, -physics::toRadians(r));
     cpSpace* space = cpBodyGetSpace(_cpBody);
     if (space && !cpSpaceIsLocked(space)) cpSpaceReindexShapesForBody(space, _cpBody);
     _syncedPosition = world;
@@ -547,7 +594,9 @@ void PhysicsBody::syncFromNode() {
 }
 
 void PhysicsBody::syncToNode() {
-    if (!_node || !_dynamic) return;
+    // A resting body has not moved: its node keeps what a handler did to it
+    // meanwhile, and the body follows before the next step.
+    if (!_node || !_dynamic || cpBodyIsSleeping(_cpBody)) return;
     Vec2 p = vec(cpBodyGetPosition(_cpBody)) - _positionOffset;
     Node* parent = _node->getParent();
     Vec2 local = parent ? parent->convertToNodeSpace(p) : p;

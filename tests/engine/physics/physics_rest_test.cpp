@@ -264,3 +264,103 @@ TEST(PhysicsSteps, SettersFromContactHandlersOnABodyNoLongerFiniteAreRefused) {
     EXPECT_TRUE(std::isfinite(body->getVelocity().x));
     EXPECT_TRUE(finitePlace(crate));
 }
+
+// A resting pair changed from inside the world's step: from the begin and
+// pre-solve handlers of another contact (the solver's collision pass, where
+// waking a body threads its contacts' records twice and the next step never
+// ends), from a post-solve handler and from a query's callback. Each change
+// is made, and the pair wakes right after.
+TEST(PhysicsRest, ChangesToARestingPairFromInsideTheStepWakeItAfterTheStep) {
+    struct Change {
+        const char* what;
+        std::function<void(Node* a, Node* b)> make;
+        std::function<bool(Node* a)> made;
+    } changes[] = {
+        {"velocity", [](Node* a, Node*) { a->getPhysicsBody()->setVelocity(Vec2(3, 0)); },
+         [](Node* a) { return a->getPhysicsBody()->getVelocity().x > 2.f; }},
+        {"angular velocity", [](Node* a, Node*) { a->getPhysicsBody()->setAngularVelocity(2.f); },
+         [](Node* a) { return a->getPhysicsBody()->getAngularVelocity() != 0.f; }},
+        {"impulse", [](Node* a, Node*) { a->getPhysicsBody()->applyImpulse(Vec2(5, 0)); },
+         [](Node* a) { return a->getPhysicsBody()->getVelocity().x > 0.f; }},
+        {"force", [](Node* a, Node*) { a->getPhysicsBody()->applyForce(Vec2(500, 0)); },
+         [](Node* a) { return a->getPhysicsBody()->getVelocity().x > 0.f; }},
+        {"torque", [](Node* a, Node*) { a->getPhysicsBody()->applyTorque(5000.f); },
+         [](Node* a) { return a->getPhysicsBody()->getAngularVelocity() != 0.f; }},
+        {"the node moved and its body read",
+         [](Node* a, Node*) {
+             a->setPositionX(150);
+             (void)a->getPhysicsBody()->getPosition();
+         },
+         [](Node* a) { return std::fabs(a->getPhysicsBody()->getPosition().x - 150.f) < 1.f; }},
+        {"friction", [](Node* a, Node*) { a->getPhysicsBody()->getFirstShape()->setFriction(0.9f); },
+         [](Node* a) { return a->getPhysicsBody()->getFirstShape()->getFriction() == 0.9f; }},
+        {"a joint made and its collision set",
+         [](Node* a, Node* b) {
+             auto* j = PhysicsJointSpring::construct(a->getPhysicsBody(), b->getPhysicsBody(), Vec2::ZERO, Vec2::ZERO,
+                                                     10.f, 1.f);
+             j->setCollisionEnable(false);
+             j->setStiffness(20.f);
+             j->setMaxForce(100.f);
+             PhysicsJoint::destroy(j);
+         },
+         [](Node*) { return true; }},
+    };
+    enum Where { begin, preSolve, postSolve, query };
+    for (Where where : {begin, preSolve, postSolve, query}) {
+        for (const Change& change : changes) {
+            SCOPED_TRACE(std::string(change.what) + " from callback kind " + std::to_string(int(where)));
+            RestScene s(Vec2::ZERO);
+            Node* a = s.box(200, 200);
+            Node* b = s.box(200, 219);
+            // Another pair in contact, whose handlers make the change.
+            Node* c = s.box(400, 200);
+            Node* d = s.box(400, 219);
+            c->getPhysicsBody()->setContactTestBitmask(-1);
+            d->getPhysicsBody()->setContactTestBitmask(-1);
+            frames(2);
+            a->getPhysicsBody()->setResting(true);
+            ASSERT_TRUE(b->getPhysicsBody()->isResting());
+            frames(1);
+            if (where == begin) {
+                // They part, and meet again on the way back.
+                c->setPositionY(d->getPositionY() + 60);
+                c->getPhysicsBody()->setVelocity(Vec2(0, -600));
+            }
+            bool done = false;
+            auto once = [&]() {
+                if (done) return;
+                done = true;
+                change.make(a, b);
+            };
+            auto* listener = EventListenerPhysicsContact::create();
+            listener->onContactBegin = [&](PhysicsContact&) {
+                if (where == begin) once();
+                return true;
+            };
+            listener->onContactPreSolve = [&](PhysicsContact&, PhysicsContactPreSolve&) {
+                if (where == preSolve) once();
+                return true;
+            };
+            listener->onContactPostSolve = [&](PhysicsContact&, const PhysicsContactPostSolve&) {
+                if (where == postSolve) once();
+            };
+            Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(listener, 1);
+            if (where == query) {
+                s.world->queryPoint(
+                    [&](PhysicsWorld&, PhysicsShape&, void*) {
+                        once();
+                        return false;
+                    },
+                    Vec2(400, 200), nullptr);
+            }
+            for (int i = 0; i < 10 && !done; ++i) frames(1);
+            ASSERT_TRUE(done);
+            frames(2);
+            Director::getInstance()->getEventDispatcher()->removeEventListener(listener);
+            EXPECT_FALSE(a->getPhysicsBody()->isResting());
+            EXPECT_FALSE(b->getPhysicsBody()->isResting());
+            EXPECT_TRUE(change.made(a));
+            EXPECT_TRUE(finitePlace(a));
+        }
+    }
+}
