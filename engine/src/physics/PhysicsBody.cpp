@@ -560,6 +560,15 @@ Vec2 worldPosition(const Node* node) {
     return parent ? parent->convertToWorldSpace(node->getPosition()) : node->getPosition();
 }
 
+// Whether a node placed at local under the parent stands at world, within
+// the rounding of the parent's transform and its inverse.
+bool reaches(const Node& parent, const Vec2& local, const Vec2& world) {
+    Vec2 back = parent.convertToWorldSpace(local);
+    float tolerance = 1e-4f * std::max({1.f, std::fabs(world.x), std::fabs(world.y)});
+    // Axis by axis: a squared distance of such numbers overflows a float.
+    return std::fabs(back.x - world.x) <= tolerance && std::fabs(back.y - world.y) <= tolerance;
+}
+
 }  // namespace
 
 // The body follows its node's place and turn in the scene, whatever moved
@@ -602,10 +611,11 @@ void PhysicsBody::syncToNode() {
     Vec2 local = parent ? parent->convertToNodeSpace(p) : p;
     float r = -physics::toDegrees(cpBodyGetAngle(_cpBody)) - _rotationOffset;
     if (parent) r -= worldRotation(parent);
-    if (!physics::finite(local) || !physics::finite(r)) {
+    if (!physics::finite(local) || !physics::finite(r) || (parent && !reaches(*parent, local, p))) {
         // A place the node cannot take (its parent's transform or the offsets
-        // carry it out of range): the node stays, the body is stopped and put
-        // back where the node is before the next step.
+        // carry it out of range, or a parent scaled to 0 along an axis keeps
+        // it on a line): the node stays, the body is stopped and put back
+        // where the node is before the next step.
         stop();
         _synced = false;
         return;

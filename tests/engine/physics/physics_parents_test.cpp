@@ -136,3 +136,20 @@ TEST(PhysicsParents, ADynamicBodysMotionIsWrittenIntoItsParentsSpace) {
     EXPECT_NEAR(n.body()->getPosition().x, end.x - 50.f + 1.f, 0.1f);  // moved back 50, on by one step
     EXPECT_TRUE(near(n.nodeInScene(), n.body()->getPosition(), 1e-2f));
 }
+
+// Under a parent scaled to 0 along an axis the node cannot stand anywhere off
+// one line: a dynamic body moving off it is stopped and put back where its
+// node is, as for any place its node cannot take.
+TEST(PhysicsParents, UnderAParentScaledToNothingTheBodyStaysWhereItsNodeCanBe) {
+    for (bool alongX : {true, false}) {
+        SCOPED_TRACE(alongX ? "scale x 0" : "scale y 0");
+        Nested n(true);
+        n.parent->setScale(alongX ? 0.f : 1.f, alongX ? 1.f : 0.f);
+        n.body()->setVelocity(Vec2(30, 30));
+        frames(10);
+        EXPECT_TRUE(near(n.body()->getPosition(), n.nodeInScene(), 1e-2f))
+            << n.body()->getPosition().x << ", " << n.body()->getPosition().y << " against " << n.nodeInScene().x
+            << ", " << n.nodeInScene().y;
+        EXPECT_EQ(n.body()->getVelocity(), Vec2::ZERO);
+    }
+}
