@@ -134,16 +134,21 @@ TEST(PhysicsRest, EveryOrderOfRestingKindChangesRemovalsAndShapeChangesIsSafe) {
             a->getPhysicsBody()->setResting(true);
             EXPECT_EQ(a->getPhysicsBody()->isResting(), setup.rests);
             EXPECT_EQ(linesWith("PhysicsBody::setResting: refused"), setup.rests ? 0 : 1);
-            if (setup.with == With::dynamicBody || setup.with == With::joint)
+            if (setup.with == With::dynamicBody || setup.with == With::joint) {
                 EXPECT_TRUE(b->getPhysicsBody()->isResting());  // with A, in one group
+            }
             frames(2);
             EXPECT_EQ(a->getPhysicsBody()->isResting(), setup.rests);
             then.run(a, b, s);
             frames(5);
             EXPECT_TRUE(finitePlace(a));
             EXPECT_TRUE(finitePlace(b));
-            if (!a->getPhysicsBody()->isDynamic()) EXPECT_FALSE(a->getPhysicsBody()->isResting());
-            if (!a->getParent()) EXPECT_EQ(a->getPhysicsBody()->getWorld(), nullptr);
+            if (!a->getPhysicsBody()->isDynamic()) {
+                EXPECT_FALSE(a->getPhysicsBody()->isResting());
+            }
+            if (!a->getParent()) {
+                EXPECT_EQ(a->getPhysicsBody()->getWorld(), nullptr);
+            }
             a->release();
             b->release();
             Director::getInstance()->replaceScene(Scene::create());
@@ -199,7 +204,9 @@ TEST(PhysicsSteps, ASubstepOutOfRangeIsRefusedAndTheWorldIsNotStepped) {
         EXPECT_EQ(linesWith("PhysicsWorld::step: refused"), c.steps ? 0 : 1);
         EXPECT_FALSE(n->getPhysicsBody()->isResting());
         EXPECT_TRUE(finitePlace(n));
-        if (!c.steps) EXPECT_EQ(n->getPosition(), Vec2(0, 100));
+        if (!c.steps) {
+            EXPECT_EQ(n->getPosition(), Vec2(0, 100));
+        }
     }
 }
 
