@@ -298,6 +298,14 @@ void PhysicsBody::velocityStep(float gx, float gy, float damping, float dt) {
 // move out of range stays where it is, stopped.
 void PhysicsBody::positionStep(float dt) {
     cpBody* b = _cpBody;
+    if (!_dynamic) {
+        // Moved by its node alone: neither a velocity set on it nor a bias
+        // the solver left it from when it was dynamic carries it away from
+        // its node, which would not follow.
+        b->v_bias = cpvzero;
+        b->w_bias = 0.0;
+        return;
+    }
     cpVect v = cpvadd(b->v, b->v_bias);
     double w = b->w + b->w_bias;
     bool moves = inRange(b->v) && inRange(b->v_bias) && inRange(b->w) && inRange(b->w_bias) && inRange(v) &&

@@ -153,3 +153,37 @@ TEST(PhysicsParents, UnderAParentScaledToNothingTheBodyStaysWhereItsNodeCanBe) {
         EXPECT_EQ(n.body()->getVelocity(), Vec2::ZERO);
     }
 }
+
+// A body that is not dynamic stays where its node is: neither a velocity set
+// on it nor the push apart it was given while it was dynamic (the solver's
+// bias for overlapping shapes) moves it, since its node would not follow.
+TEST(PhysicsParents, ABodyThatIsNotDynamicStaysWithItsNode) {
+    struct Case {
+        const char* what;
+        std::function<void(Nested&, Node* other)> apply;
+    } cases[] = {
+        {"given a velocity", [](Nested& n, Node*) { n.body()->setVelocity(Vec2(120, 40)); }},
+        {"given an angular velocity", [](Nested& n, Node*) { n.body()->setAngularVelocity(3.f); }},
+        {"made not dynamic while pushed apart",
+         [](Nested& n, Node* other) {
+             other->setPosition(n.nodeInScene() + Vec2(0, 12));  // deep in the circle
+             frames(1);
+             n.body()->setDynamic(false);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Nested n(false);
+        Node* other = Node::create();
+        other->setPosition(-500, -500);
+        other->setPhysicsBody(PhysicsBody::createCircle(10));
+        n.scene->addChild(other);
+        if (std::string(c.what).find("pushed") != std::string::npos) n.body()->setDynamic(true);
+        frames(1);
+        c.apply(n, other);
+        frames(5);
+        EXPECT_TRUE(near(n.body()->getPosition(), n.nodeInScene(), 1e-3f))
+            << n.body()->getPosition().x << ", " << n.body()->getPosition().y;
+        EXPECT_NEAR(std::remainder(n.body()->getRotation() - n.turnInScene(), 360.f), 0.f, 1e-3f);
+    }
+}
