@@ -505,10 +505,21 @@ void PhysicsBody::setResting(bool rest) {
             return;
         }
         if (cpBodyIsSleeping(_cpBody)) return;
+        // Members already resting are woken (the solver cannot merge two
+        // groups) and the group is gathered again; each round wakes a group,
+        // so it settles within as many rounds as the world has bodies.
         RestGroup group;
-        do {
+        const size_t limit = _world ? _world->getAllBodies().size() : 1;
+        size_t rounds = 0;
+        bool settled = false;
+        while (!settled && rounds++ <= limit) {
             group.collect(_cpBody);
-        } while (!group.blocker && group.wakeSleepers());
+            settled = group.blocker || !group.wakeSleepers();
+        }
+        if (!settled) {
+            log("PhysicsBody::setResting: refused, the bodies it touches did not wake (tag %d)", _tag);
+            return;
+        }
         if (group.blocker) {
             auto* other = static_cast<PhysicsBody*>(cpBodyGetUserData(group.blocker));
             log("PhysicsBody::setResting: refused, the body touches or is joined to a body that is not dynamic "
@@ -569,9 +580,10 @@ Vec2 worldPosition(const Node* node) {
 }
 
 // Whether a node placed at local under the parent stands at world, within
-// the rounding of the parent's transform and its inverse.
-bool reaches(const Node& parent, const Vec2& local, const Vec2& world) {
-    Vec2 back = parent.convertToWorldSpace(local);
+// the rounding of the parent's transform and its inverse; back is where it
+// stands.
+bool reaches(const Node& parent, const Vec2& local, const Vec2& world, Vec2& back) {
+    back = parent.convertToWorldSpace(local);
     float tolerance = 1e-4f * std::max({1.f, std::fabs(world.x), std::fabs(world.y)});
     // Axis by axis: a squared distance of such numbers overflows a float.
     return std::fabs(back.x - world.x) <= tolerance && std::fabs(back.y - world.y) <= tolerance;
@@ -619,7 +631,8 @@ void PhysicsBody::syncToNode() {
     Vec2 local = parent ? parent->convertToNodeSpace(p) : p;
     float r = -physics::toDegrees(cpBodyGetAngle(_cpBody)) - _rotationOffset;
     if (parent) r -= worldRotation(parent);
-    if (!physics::finite(local) || !physics::finite(r) || (parent && !reaches(*parent, local, p))) {
+    Vec2 placed = local;  // where the node stands in the scene once placed
+    if (!physics::finite(local) || !physics::finite(r) || (parent && !reaches(*parent, local, p, placed))) {
         // A place the node cannot take (its parent's transform or the offsets
         // carry it out of range, or a parent scaled to 0 along an axis keeps
         // it on a line): the node stays, the body is stopped and put back
@@ -630,7 +643,7 @@ void PhysicsBody::syncToNode() {
     }
     _node->setPosition(local);
     if (_rotationEnabled) _node->setRotation(r);
-    _syncedPosition = worldPosition(_node);
+    _syncedPosition = placed;  // as worldPosition reads it
     _syncedRotation = worldRotation(_node);
     _synced = true;
 }

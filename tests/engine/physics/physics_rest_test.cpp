@@ -62,28 +62,23 @@ bool finitePlace(Node* n) { return std::isfinite(n->getPositionX()) && std::isfi
 
 }  // namespace
 
-// A box A at (200, 200) is put to rest while it touches nothing, touches a
-// dynamic box B, touches a box B made not dynamic (a platform), or is joined
-// to B; then A or B is changed in each way a game changes a resting body. The
-// solver's bookkeeping of sleeping bodies must survive every order (the
-// sanitizer build reports what it would not), and a body that cannot rest is
-// refused with one line.
-TEST(PhysicsRest, EveryOrderOfRestingKindChangesRemovalsAndShapeChangesIsSafe) {
-    enum class With { nothing, dynamicBody, platform, joint };
-    struct Setup {
-        const char* what;
-        With with;
-        bool rests;  // whether A (and a dynamic B with it) is put to rest
-    } setups[] = {
-        {"touching nothing", With::nothing, true},
-        {"touching a dynamic box", With::dynamicBody, true},
-        {"on a box made not dynamic", With::platform, false},
-        {"joined to a dynamic box", With::joint, true},
-    };
-    struct Then {
-        const char* what;
-        std::function<void(Node* a, Node* b, RestScene& s)> run;
-    } thens[] = {
+namespace {
+
+enum class RestWith { nothing, dynamicBody, platform, joint };
+
+struct RestSetup {
+    const char* what;
+    RestWith with;
+    bool rests;  // whether A (and a dynamic B with it) is put to rest
+};
+
+struct RestThen {
+    const char* what;
+    std::function<void(Node* a, Node* b, RestScene& s)> run;
+};
+
+const std::vector<RestThen>& restThens() {
+    static const std::vector<RestThen> thens = {
         {"nothing", [](Node*, Node*, RestScene&) {}},
         {"A made not dynamic", [](Node* a, Node*, RestScene&) { a->getPhysicsBody()->setDynamic(false); }},
         {"A removed from its parent", [](Node* a, Node*, RestScene&) { a->removeFromParent(); }},
@@ -113,47 +108,70 @@ TEST(PhysicsRest, EveryOrderOfRestingKindChangesRemovalsAndShapeChangesIsSafe) {
              a->getPhysicsBody()->setResting(true);
          }},
     };
-    for (const Setup& setup : setups) {
-        for (const Then& then : thens) {
+    return thens;
+}
+
+// A put to rest as the setup says, then changed as the case says.
+void restThenChange(const RestSetup& setup, const RestThen& then) {
+    // Without gravity two boxes that overlap a little stay in contact for the
+    // frames the case needs.
+    RestScene s(setup.with == RestWith::platform ? Vec2(0, -98) : Vec2::ZERO);
+    Node* a = s.box(200, 200);
+    Node* b = s.box(200, setup.with == RestWith::nothing ? -500.f : 181.f, setup.with != RestWith::platform);
+    if (setup.with == RestWith::joint) {
+        b->setPositionY(150);
+        auto* j = PhysicsJointPin::construct(a->getPhysicsBody(), b->getPhysicsBody(), Vec2(200, 175));
+        ASSERT_NE(j, nullptr);
+        s.world->addJoint(j);
+    }
+    a->retain();
+    b->retain();
+    frames(2);
+    LogSink::getInstance()->clear();
+    a->getPhysicsBody()->setResting(true);
+    EXPECT_EQ(a->getPhysicsBody()->isResting(), setup.rests);
+    EXPECT_EQ(linesWith("PhysicsBody::setResting: refused"), setup.rests ? 0 : 1);
+    if (setup.with == RestWith::dynamicBody || setup.with == RestWith::joint) {
+        EXPECT_TRUE(b->getPhysicsBody()->isResting());  // with A, in one group
+    }
+    frames(2);
+    EXPECT_EQ(a->getPhysicsBody()->isResting(), setup.rests);
+    then.run(a, b, s);
+    frames(5);
+    EXPECT_TRUE(finitePlace(a));
+    EXPECT_TRUE(finitePlace(b));
+    if (!a->getPhysicsBody()->isDynamic()) {
+        EXPECT_FALSE(a->getPhysicsBody()->isResting());
+    }
+    if (!a->getParent()) {
+        EXPECT_EQ(a->getPhysicsBody()->getWorld(), nullptr);
+    }
+    a->release();
+    b->release();
+    Director::getInstance()->replaceScene(Scene::create());
+    frames(2);
+    enginetest::drain();
+}
+
+}  // namespace
+
+// A box A at (200, 200) is put to rest while it touches nothing, touches a
+// dynamic box B, touches a box B made not dynamic (a platform), or is joined
+// to B; then A or B is changed in each way a game changes a resting body. The
+// solver's bookkeeping of sleeping bodies must survive every order (the
+// sanitizer build reports what it would not), and a body that cannot rest is
+// refused with one line.
+TEST(PhysicsRest, EveryOrderOfRestingKindChangesRemovalsAndShapeChangesIsSafe) {
+    const RestSetup setups[] = {
+        {"touching nothing", RestWith::nothing, true},
+        {"touching a dynamic box", RestWith::dynamicBody, true},
+        {"on a box made not dynamic", RestWith::platform, false},
+        {"joined to a dynamic box", RestWith::joint, true},
+    };
+    for (const RestSetup& setup : setups) {
+        for (const RestThen& then : restThens()) {
             SCOPED_TRACE(std::string(setup.what) + ", then " + then.what);
-            // Without gravity two boxes that overlap a little stay in contact
-            // for the frames the case needs.
-            RestScene s(setup.with == With::platform ? Vec2(0, -98) : Vec2::ZERO);
-            Node* a = s.box(200, 200);
-            Node* b = s.box(200, setup.with == With::nothing ? -500.f : 181.f, setup.with != With::platform);
-            if (setup.with == With::joint) {
-                b->setPositionY(150);
-                auto* j = PhysicsJointPin::construct(a->getPhysicsBody(), b->getPhysicsBody(), Vec2(200, 175));
-                ASSERT_NE(j, nullptr);
-                s.world->addJoint(j);
-            }
-            a->retain();
-            b->retain();
-            frames(2);
-            LogSink::getInstance()->clear();
-            a->getPhysicsBody()->setResting(true);
-            EXPECT_EQ(a->getPhysicsBody()->isResting(), setup.rests);
-            EXPECT_EQ(linesWith("PhysicsBody::setResting: refused"), setup.rests ? 0 : 1);
-            if (setup.with == With::dynamicBody || setup.with == With::joint) {
-                EXPECT_TRUE(b->getPhysicsBody()->isResting());  // with A, in one group
-            }
-            frames(2);
-            EXPECT_EQ(a->getPhysicsBody()->isResting(), setup.rests);
-            then.run(a, b, s);
-            frames(5);
-            EXPECT_TRUE(finitePlace(a));
-            EXPECT_TRUE(finitePlace(b));
-            if (!a->getPhysicsBody()->isDynamic()) {
-                EXPECT_FALSE(a->getPhysicsBody()->isResting());
-            }
-            if (!a->getParent()) {
-                EXPECT_EQ(a->getPhysicsBody()->getWorld(), nullptr);
-            }
-            a->release();
-            b->release();
-            Director::getInstance()->replaceScene(Scene::create());
-            frames(2);
-            enginetest::drain();
+            restThenChange(setup, then);
         }
     }
 }
@@ -272,17 +290,16 @@ TEST(PhysicsSteps, SettersFromContactHandlersOnABodyNoLongerFiniteAreRefused) {
     EXPECT_TRUE(finitePlace(crate));
 }
 
-// A resting pair changed from inside the world's step: from the begin and
-// pre-solve handlers of another contact (the solver's collision pass, where
-// waking a body threads its contacts' records twice and the next step never
-// ends), from a post-solve handler and from a query's callback. Each change
-// is made, and the pair wakes right after.
-TEST(PhysicsRest, ChangesToARestingPairFromInsideTheStepWakeItAfterTheStep) {
-    struct Change {
-        const char* what;
-        std::function<void(Node* a, Node* b)> make;
-        std::function<bool(Node* a)> made;
-    } changes[] = {
+namespace {
+
+struct PairChange {
+    const char* what;
+    std::function<void(Node* a, Node* b)> make;
+    std::function<bool(Node* a)> made;
+};
+
+const std::vector<PairChange>& pairChanges() {
+    static const std::vector<PairChange> changes = {
         {"velocity", [](Node* a, Node*) { a->getPhysicsBody()->setVelocity(Vec2(3, 0)); },
          [](Node* a) { return a->getPhysicsBody()->getVelocity().x > 2.f; }},
         {"angular velocity", [](Node* a, Node*) { a->getPhysicsBody()->setAngularVelocity(2.f); },
@@ -312,62 +329,80 @@ TEST(PhysicsRest, ChangesToARestingPairFromInsideTheStepWakeItAfterTheStep) {
          },
          [](Node*) { return true; }},
     };
-    enum Where { begin, preSolve, postSolve, query };
-    for (Where where : {begin, preSolve, postSolve, query}) {
-        for (const Change& change : changes) {
+    return changes;
+}
+
+enum PairWhere { fromBegin, fromPreSolve, fromPostSolve, fromQuery };
+
+// A and B rest together; the handlers of another pair in contact (or a
+// query's callback) change them once, from where the case says.
+void changeRestingPair(PairWhere where, const PairChange& change) {
+    RestScene s(Vec2::ZERO);
+    Node* a = s.box(200, 200);
+    Node* b = s.box(200, 219);
+    // Another pair in contact, whose handlers make the change.
+    Node* c = s.box(400, 200);
+    Node* d = s.box(400, 219);
+    c->getPhysicsBody()->setContactTestBitmask(-1);
+    d->getPhysicsBody()->setContactTestBitmask(-1);
+    frames(2);
+    a->getPhysicsBody()->setResting(true);
+    ASSERT_TRUE(b->getPhysicsBody()->isResting());
+    frames(1);
+    if (where == fromBegin) {
+        // They part, and meet again on the way back.
+        c->setPositionY(d->getPositionY() + 60);
+        c->getPhysicsBody()->setVelocity(Vec2(0, -600));
+    }
+    bool done = false;
+    auto once = [&]() {
+        if (done) return;
+        done = true;
+        change.make(a, b);
+    };
+    auto* listener = EventListenerPhysicsContact::create();
+    listener->onContactBegin = [&](PhysicsContact&) {
+        if (where == fromBegin) once();
+        return true;
+    };
+    listener->onContactPreSolve = [&](PhysicsContact&, PhysicsContactPreSolve&) {
+        if (where == fromPreSolve) once();
+        return true;
+    };
+    listener->onContactPostSolve = [&](PhysicsContact&, const PhysicsContactPostSolve&) {
+        if (where == fromPostSolve) once();
+    };
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(listener, 1);
+    if (where == fromQuery) {
+        s.world->queryPoint(
+            [&](PhysicsWorld&, PhysicsShape&, void*) {
+                once();
+                return false;
+            },
+            Vec2(400, 200), nullptr);
+    }
+    for (int i = 0; i < 10 && !done; ++i) frames(1);
+    ASSERT_TRUE(done);
+    frames(2);
+    Director::getInstance()->getEventDispatcher()->removeEventListener(listener);
+    EXPECT_FALSE(a->getPhysicsBody()->isResting());
+    EXPECT_FALSE(b->getPhysicsBody()->isResting());
+    EXPECT_TRUE(change.made(a));
+    EXPECT_TRUE(finitePlace(a));
+}
+
+}  // namespace
+
+// A resting pair changed from inside the world's step: from the begin and
+// pre-solve handlers of another contact (the solver's collision pass, where
+// waking a body threads its contacts' records twice and the next step never
+// ends), from a post-solve handler, and from a query's callback (after the
+// query). Each change is made, and the pair wakes right after.
+TEST(PhysicsRest, ChangesToARestingPairFromInsideTheStepWakeItAfterTheStep) {
+    for (PairWhere where : {fromBegin, fromPreSolve, fromPostSolve, fromQuery}) {
+        for (const PairChange& change : pairChanges()) {
             SCOPED_TRACE(std::string(change.what) + " from callback kind " + std::to_string(int(where)));
-            RestScene s(Vec2::ZERO);
-            Node* a = s.box(200, 200);
-            Node* b = s.box(200, 219);
-            // Another pair in contact, whose handlers make the change.
-            Node* c = s.box(400, 200);
-            Node* d = s.box(400, 219);
-            c->getPhysicsBody()->setContactTestBitmask(-1);
-            d->getPhysicsBody()->setContactTestBitmask(-1);
-            frames(2);
-            a->getPhysicsBody()->setResting(true);
-            ASSERT_TRUE(b->getPhysicsBody()->isResting());
-            frames(1);
-            if (where == begin) {
-                // They part, and meet again on the way back.
-                c->setPositionY(d->getPositionY() + 60);
-                c->getPhysicsBody()->setVelocity(Vec2(0, -600));
-            }
-            bool done = false;
-            auto once = [&]() {
-                if (done) return;
-                done = true;
-                change.make(a, b);
-            };
-            auto* listener = EventListenerPhysicsContact::create();
-            listener->onContactBegin = [&](PhysicsContact&) {
-                if (where == begin) once();
-                return true;
-            };
-            listener->onContactPreSolve = [&](PhysicsContact&, PhysicsContactPreSolve&) {
-                if (where == preSolve) once();
-                return true;
-            };
-            listener->onContactPostSolve = [&](PhysicsContact&, const PhysicsContactPostSolve&) {
-                if (where == postSolve) once();
-            };
-            Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(listener, 1);
-            if (where == query) {
-                s.world->queryPoint(
-                    [&](PhysicsWorld&, PhysicsShape&, void*) {
-                        once();
-                        return false;
-                    },
-                    Vec2(400, 200), nullptr);
-            }
-            for (int i = 0; i < 10 && !done; ++i) frames(1);
-            ASSERT_TRUE(done);
-            frames(2);
-            Director::getInstance()->getEventDispatcher()->removeEventListener(listener);
-            EXPECT_FALSE(a->getPhysicsBody()->isResting());
-            EXPECT_FALSE(b->getPhysicsBody()->isResting());
-            EXPECT_TRUE(change.made(a));
-            EXPECT_TRUE(finitePlace(a));
+            changeRestingPair(where, change);
         }
     }
 }

@@ -1840,6 +1840,87 @@ local REST_DELTAS = { 1 / 60, 10, 1e9, 1e30, 3.4e38, 1e-3 }
 local LAYER_MOVES = { 0, 50, -120, 1e4, -3e38, nan }
 local LAYER_SCALES = { 1, 2, 0.5, -1, 0, 1e20 }
 
+-- A layer or the node in it moved, turned or scaled, some of it to values
+-- past any place (0, -1, 1e20, NaN).
+local function rest_layer_change(layer, holder)
+  local target = chance(0.5) and layer or holder
+  local j = int(1, 3)
+  local x, y = pick(j == 3 and LAYER_SCALES or LAYER_MOVES), pick(j == 3 and LAYER_SCALES or LAYER_MOVES)
+  if j == 2 then x = pick({ 0, 30, 90, -45, 1e30, nan }) end
+  note(string.format('physics: the %s %s (%g, %g)', target == layer and 'layer' or 'holder',
+    ({ 'moved', 'turned', 'scaled' })[j], x, y))
+  if j == 1 then
+    target:setPosition(x, y)
+  elseif j == 2 then
+    target:setRotation(x)
+  else
+    target:setScale(x, y)
+  end
+end
+
+-- One manual step of the world at an extreme speed or time.
+local function rest_manual_step(world)
+  local substeps, speed, delta = pick({ 1, 2, 8 }), pick(REST_SPEEDS), pick(REST_DELTAS)
+  note(string.format('physics: %d substeps of %g s at speed %g by hand', substeps, delta, speed))
+  world:setAutoStep(false)
+  world:setSubsteps(substeps)
+  world:setSpeed(speed)
+  world:step(delta)
+  world:setSpeed(1)
+  world:setSubsteps(1)
+  world:setAutoStep(true)
+end
+
+-- One change among the resting step's bodies (r: its world, layer, holder,
+-- nodes and bodies).
+local function rest_change(r)
+  local k = int(1, 13)
+  local i = int(1, #r.nodes)
+  local n, b = r.nodes[i], r.bodies[i]
+  note('physics: a resting change, ' .. k .. ' on body ' .. i)
+  if k <= 3 then
+    b:setResting(chance(0.8))
+  elseif k == 4 then
+    b:setDynamic(chance(0.5))
+  elseif k == 5 then
+    n:removeFromParent()
+  elseif k == 6 then
+    b:removeAllShapes(chance(0.5))
+  elseif k == 7 then
+    b:addShape(cc.PhysicsShapeCircle:create(int(1, 15)))
+  elseif k == 8 then
+    if chance(0.5) then b:removeFromWorld() else b:setEnable(chance(0.5)) end
+  elseif k == 9 then
+    rest_layer_change(r.layer, r.holder)
+  elseif k == 10 then
+    rest_manual_step(r.world)
+  elseif k == 11 then
+    th.step(1)
+  elseif k == 12 then
+    if not n:getParent() then r.holder:addChild(n) end
+  else
+    n:setPhysicsBody(chance(0.5) and b or nil)
+  end
+end
+
+-- After the changes every body still on its node is where its node is in
+-- the scene, its place and speed in the range of numbers.
+local function rest_check(nodes, bodies)
+  for i, n in ipairs(nodes) do
+    local b = n:getPhysicsBody()
+    if b and b == bodies[i] then
+      local p, v = b:getPosition(), b:getVelocity()
+      if not (in_range(p.x) and in_range(p.y) and in_range(v.x) and in_range(v.y)) then
+        violation = 'a body stepped out of the range of finite numbers'
+      elseif not where_its_node_is(n, b) then
+        local w = n:getParent():convertToWorldSpace({ x = n:getPositionX(), y = n:getPositionY() })
+        violation = string.format('a body at (%g, %g) is not where its node is in the scene (%g, %g)', p.x, p.y,
+          w.x, w.y)
+      end
+    end
+  end
+end
+
 -- Bodies put to rest beside a platform (a body made not dynamic), a body
 -- they touch, one they are joined to and one alone, under a layer (and a
 -- node in it: nested two deep) that moves, turns and scales; then kinds
@@ -1852,16 +1933,15 @@ local function rest_step()
   local world
   pcall(function()
     world = stepping_world()
-    local scene = world:getScene()
     local layer = cc.Node:create()
-    scene:addChild(layer)
+    world:getScene():addChild(layer)
     local holder = layer
     if chance(0.6) then
       holder = cc.Node:create()
       holder:setPosition(int(-20, 20), int(-20, 20))
       layer:addChild(holder)
     end
-    local nodes, bodies = {}, {}
+    local r = { world = world, layer = layer, holder = holder, nodes = {}, bodies = {} }
     local function box(x, y, dynamic)
       local n = cc.Node:create()
       n:setPosition(x, y)
@@ -1870,7 +1950,7 @@ local function rest_step()
       if not dynamic then b:setDynamic(false) end
       n:setPhysicsBody(b)
       if chance(0.7) then holder:addChild(n) else layer:addChild(n) end
-      nodes[#nodes + 1], bodies[#bodies + 1] = n, b
+      r.nodes[#r.nodes + 1], r.bodies[#r.bodies + 1] = n, b
       return b
     end
     box(200, 180, false)
@@ -1881,73 +1961,12 @@ local function rest_step()
       local j = cc.PhysicsJointPin:construct(crate, other, { x = 200, y = 210 })
       if j then world:addJoint(j) end
     end
-    harvest(layer, holder, unpack(nodes))
+    harvest(layer, holder, unpack(r.nodes))
     th.step(1)
-    local function change()
-      local k = int(1, 13)
-      local i = int(1, #nodes)
-      local n, b = nodes[i], bodies[i]
-      note('physics: a resting change, ' .. k .. ' on body ' .. i)
-      if k <= 3 then
-        b:setResting(chance(0.8))
-      elseif k == 4 then
-        b:setDynamic(chance(0.5))
-      elseif k == 5 then
-        n:removeFromParent()
-      elseif k == 6 then
-        b:removeAllShapes(chance(0.5))
-      elseif k == 7 then
-        b:addShape(cc.PhysicsShapeCircle:create(int(1, 15)))
-      elseif k == 8 then
-        if chance(0.5) then b:removeFromWorld() else b:setEnable(chance(0.5)) end
-      elseif k == 9 then
-        local target = chance(0.5) and layer or holder
-        local j = int(1, 3)
-        local x, y = pick(j == 3 and LAYER_SCALES or LAYER_MOVES), pick(j == 3 and LAYER_SCALES or LAYER_MOVES)
-        if j == 2 then x = pick({ 0, 30, 90, -45, 1e30, nan }) end
-        note(string.format('physics: the %s %s (%g, %g)', target == layer and 'layer' or 'holder',
-          ({ 'moved', 'turned', 'scaled' })[j], x, y))
-        if j == 1 then
-          target:setPosition(x, y)
-        elseif j == 2 then
-          target:setRotation(x)
-        else
-          target:setScale(x, y)
-        end
-      elseif k == 10 then
-        local substeps, speed, delta = pick({ 1, 2, 8 }), pick(REST_SPEEDS), pick(REST_DELTAS)
-        note(string.format('physics: %d substeps of %g s at speed %g by hand', substeps, delta, speed))
-        world:setAutoStep(false)
-        world:setSubsteps(substeps)
-        world:setSpeed(speed)
-        world:step(delta)
-        world:setSpeed(1)
-        world:setSubsteps(1)
-        world:setAutoStep(true)
-      elseif k == 11 then
-        th.step(1)
-      elseif k == 12 then
-        if not n:getParent() then holder:addChild(n) end
-      else
-        n:setPhysicsBody(chance(0.5) and b or nil)
-      end
-    end
-    for _ = 1, int(4, 16) do pcall(change) end
+    for _ = 1, int(4, 16) do pcall(rest_change, r) end
     note('frames: 2')
     th.step(2)
-    for i, n in ipairs(nodes) do
-      local b = n:getPhysicsBody()
-      if b and b == bodies[i] then
-        local p, v = b:getPosition(), b:getVelocity()
-        if not (in_range(p.x) and in_range(p.y) and in_range(v.x) and in_range(v.y)) then
-          violation = 'a body stepped out of the range of finite numbers'
-        elseif not where_its_node_is(n, b) then
-          local w = n:getParent():convertToWorldSpace({ x = n:getPositionX(), y = n:getPositionY() })
-          violation = string.format('a body at (%g, %g) is not where its node is in the scene (%g, %g)', p.x, p.y,
-            w.x, w.y)
-        end
-      end
-    end
+    rest_check(r.nodes, r.bodies)
   end)
   if world then
     pcall(function()
@@ -1955,6 +1974,49 @@ local function rest_step()
       world:setSubsteps(1)
       world:setAutoStep(true)
     end)
+  end
+end
+
+-- A joint between the ground and the crate whose anchors meet: a groove of
+-- no length (refused), a pin, a limit of 0 and a distance.
+local function no_length_joint(gb, cb)
+  local p = pick({ { x = 0, y = 19 }, { x = 5, y = 5 }, { x = 0, y = 0 } })
+  local far = { x = p.x + pick({ 0, 50 }), y = p.y }
+  local k = int(1, 4)
+  note('physics: a joint of no length, ' .. k)
+  local joint
+  if k == 1 then
+    joint = cc.PhysicsJointGroove:construct(gb, cb, p, far, { x = 0, y = 0 })
+    if joint and chance(0.5) then joint:setGrooveB(joint:getGrooveA()) end
+    if joint and chance(0.3) then joint:setGrooveA(joint:getGrooveB()) end
+  elseif k == 2 then
+    joint = cc.PhysicsJointPin:construct(gb, cb, { x = 240, y = 119 })
+  elseif k == 3 then
+    joint = cc.PhysicsJointLimit:construct(gb, cb, p, p, 0, 0)
+  else
+    joint = cc.PhysicsJointDistance:construct(gb, cb, { x = 0, y = 19 }, { x = 0, y = 0 })
+  end
+  return joint
+end
+
+-- What a pre- or post-solve handler does to the crate or the ground.
+local function solve_handler_change(cb, gb, crate)
+  local b = chance(0.7) and cb or gb
+  local j = int(1, 6)
+  note('physics: a solve handler\'s change ' .. j .. ' on the ' .. (b == cb and 'crate' or 'ground'))
+  if j == 1 then
+    b:setAngularVelocity(pick(PUSH_VALUES))
+  elseif j == 2 then
+    b:setVelocity({ x = pick(PUSH_VALUES), y = pick(PUSH_VALUES) })
+  elseif j == 3 then
+    crate:setPosition(240 + int(-5, 5), 119)
+    b:getPosition()
+  elseif j == 4 then
+    b:applyImpulse({ x = pick(PUSH_VALUES), y = 0 })
+  elseif j == 5 then
+    b:setResting(true)
+  else
+    b:setMass(pick(MASS_VALUES))
   end
 end
 
@@ -1983,45 +2045,12 @@ local function groove_step()
     scene:addChild(ground)
     scene:addChild(crate)
     harvest(ground, crate)
-    local p = pick({ { x = 0, y = 19 }, { x = 5, y = 5 }, { x = 0, y = 0 } })
-    local far = { x = p.x + pick({ 0, 50 }), y = p.y }
-    local k = int(1, 4)
-    note('physics: a joint of no length, ' .. k)
-    local joint
-    if k == 1 then
-      joint = cc.PhysicsJointGroove:construct(gb, cb, p, far, { x = 0, y = 0 })
-      if joint and chance(0.5) then joint:setGrooveB(joint:getGrooveA()) end
-      if joint and chance(0.3) then joint:setGrooveA(joint:getGrooveB()) end
-    elseif k == 2 then
-      joint = cc.PhysicsJointPin:construct(gb, cb, { x = 240, y = 119 })
-    elseif k == 3 then
-      joint = cc.PhysicsJointLimit:construct(gb, cb, p, p, 0, 0)
-    else
-      joint = cc.PhysicsJointDistance:construct(gb, cb, { x = 0, y = 19 }, { x = 0, y = 0 })
-    end
+    local joint = no_length_joint(gb, cb)
     if joint then world:addJoint(joint) end
     listener = cc.EventListenerPhysicsContact:create()
     for kind = PRESOLVE, PRESOLVE + 1 do
       listener:registerScriptHandler(function()
-        pcall(function()
-          local b = chance(0.7) and cb or gb
-          local j = int(1, 6)
-          note('physics: a solve handler\'s change ' .. j .. ' on the ' .. (b == cb and 'crate' or 'ground'))
-          if j == 1 then
-            b:setAngularVelocity(pick(PUSH_VALUES))
-          elseif j == 2 then
-            b:setVelocity({ x = pick(PUSH_VALUES), y = pick(PUSH_VALUES) })
-          elseif j == 3 then
-            crate:setPosition(240 + int(-5, 5), 119)
-            b:getPosition()
-          elseif j == 4 then
-            b:applyImpulse({ x = pick(PUSH_VALUES), y = 0 })
-          elseif j == 5 then
-            b:setResting(true)
-          else
-            b:setMass(pick(MASS_VALUES))
-          end
-        end)
+        pcall(solve_handler_change, cb, gb, crate)
         return true
       end, kind)
     end
