@@ -165,6 +165,31 @@ public:
     // After a step: the solver's joints and contacts may have left the body
     // a velocity past that range, which a script would read as infinite.
     void stopIfOutOfRange();
+    // Wakes a resting body (and the bodies resting with it) before the solver
+    // changes it: its kind, its shapes, its place in the world.
+    void wake();
+    // Whether the body rests while its world steps (or runs a query's or a
+    // contact's callback). The solver cannot wake a body then: the records of
+    // its contacts would be threaded twice, and the next step would never
+    // end. Every setter of the solver's body, shapes and joints wakes their
+    // bodies, so a change made then runs inside a RestHidden and the body
+    // wakes right after the step.
+    bool wakeMustWait() const;
+    // Hides the rest of up to two bodies from the solver while it lives, so
+    // that a setter makes its change without waking them, and has each woken
+    // right after the step.
+    class RestHidden {
+    public:
+        explicit RestHidden(const PhysicsBody* a, const PhysicsBody* b = nullptr);
+        ~RestHidden();
+        RestHidden(const RestHidden&) = delete;
+        RestHidden& operator=(const RestHidden&) = delete;
+
+    private:
+        void hide(int i, const PhysicsBody* body);
+        cpBody* _bodies[2] = {nullptr, nullptr};
+        cpBody* _roots[2] = {nullptr, nullptr};
+    };
 
 protected:
     PhysicsBody();
@@ -176,6 +201,14 @@ protected:
     void applyType();
     // Zeroes the velocities, the biases the solver keeps and the forces.
     void stop();
+    // Wakes the body now, or right after the step when it must wait.
+    void activate();
+    // Whether the solver's values of the body are all finite, as the solver's
+    // setters check: inside a step a joint or contact may have left them NaN
+    // until the step ends and the body is stopped. The second form says, in
+    // one line naming the call, that the call is refused.
+    bool motionFinite() const;
+    bool motionFinite(const char* what) const;
     // Runs the change now, or after the step when the world is stepping.
     template <typename Fn>
     void whenUnlocked(Fn fn);
@@ -207,8 +240,8 @@ protected:
     int _contactTestBitmask = 0;
     int _collisionBitmask = -1;
     int _group = 0;
-    // Where the node was when the body last moved it (world space), to see
-    // whether something else has moved the node since.
+    // The node's place and turn in the scene when the body and the node were
+    // last synced, to see whether the node or an ancestor has moved since.
     Vec2 _syncedPosition;
     float _syncedRotation = 0.f;
     bool _synced = false;

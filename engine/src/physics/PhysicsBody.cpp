@@ -57,7 +57,10 @@ PhysicsBody::~PhysicsBody() {
     for (PhysicsShape* s : _shapes) s->attachTo(nullptr);
     _shapes.clear();
     if (_cpBody) {
-        if (cpSpace* space = cpBodyGetSpace(_cpBody)) cpSpaceRemoveBody(space, _cpBody);
+        if (cpSpace* space = cpBodyGetSpace(_cpBody)) {
+            wake();
+            cpSpaceRemoveBody(space, _cpBody);
+        }
         cpBodyFree(_cpBody);
     }
 }
@@ -176,7 +179,10 @@ void PhysicsBody::doAddShape(PhysicsShape* shape, bool addMassAndMoment) {
         addMass(shape->getMass());
         addMoment(shape->getMoment());
     }
-    if (_world && _enabled && cpBodyGetSpace(_cpBody)) _world->attachShapeCp(shape);
+    if (_world && _enabled && cpBodyGetSpace(_cpBody)) {
+        wake();
+        _world->attachShapeCp(shape);
+    }
 }
 
 void PhysicsBody::removeShape(PhysicsShape* shape, bool reduceMassAndMoment) {
@@ -190,6 +196,7 @@ void PhysicsBody::removeShape(PhysicsShape* shape, bool reduceMassAndMoment) {
 
 void PhysicsBody::doRemoveShape(PhysicsShape* shape, bool reduceMassAndMoment) {
     if (shape->getBody() != this) return;
+    wake();
     if (_world) _world->detachShapeCp(shape);
     if (reduceMassAndMoment) {
         addMass(-shape->getMass());
@@ -232,7 +239,7 @@ void PhysicsBody::applyForce(const Vec2& force, const Vec2& offset) {
     if (!physics::finite(total) || !physics::finite(torque)) return;  // would overflow
     _force = total;
     _torque = torque;
-    cpBodyActivate(_cpBody);
+    activate();
 }
 
 void PhysicsBody::resetForces() {
@@ -245,14 +252,17 @@ void PhysicsBody::applyImpulse(const Vec2& impulse) { applyImpulse(impulse, Vec2
 void PhysicsBody::applyImpulse(const Vec2& impulse, const Vec2& offset) {
     if (!_dynamic || !physics::finite(impulse) || !physics::finite(offset)) return;
     cpVect p = cpBodyGetPosition(_cpBody);
-    cpBodyApplyImpulseAtWorldPoint(_cpBody, cpv(impulse), cpvadd(p, cpv(offset)));
+    {
+        RestHidden hidden(this);
+        cpBodyApplyImpulseAtWorldPoint(_cpBody, cpv(impulse), cpvadd(p, cpv(offset)));
+    }
     stopIfOutOfRange();  // a mass or moment too small for the impulse
 }
 
 void PhysicsBody::applyTorque(float torque) {
     if (!physics::finite(torque) || !physics::finite(_torque + torque)) return;
     _torque += torque;
-    cpBodyActivate(_cpBody);
+    activate();
 }
 
 // The solver checks every body it steps and stops the process on a velocity,
@@ -288,6 +298,14 @@ void PhysicsBody::velocityStep(float gx, float gy, float damping, float dt) {
 // move out of range stays where it is, stopped.
 void PhysicsBody::positionStep(float dt) {
     cpBody* b = _cpBody;
+    if (!_dynamic) {
+        // Moved by its node alone: neither a velocity set on it nor a bias
+        // the solver left it from when it was dynamic carries it away from
+        // its node, which would not follow.
+        b->v_bias = cpvzero;
+        b->w_bias = 0.0;
+        return;
+    }
     cpVect v = cpvadd(b->v, b->v_bias);
     double w = b->w + b->w_bias;
     bool moves = inRange(b->v) && inRange(b->v_bias) && inRange(b->w) && inRange(b->w_bias) && inRange(v) &&
@@ -316,15 +334,31 @@ void PhysicsBody::stop() {
 
 // --- motion
 
+bool PhysicsBody::motionFinite() const {
+    const cpBody* b = _cpBody;
+    auto ok = [](double v) { return std::isfinite(v); };
+    return ok(b->p.x) && ok(b->p.y) && ok(b->v.x) && ok(b->v.y) && ok(b->f.x) && ok(b->f.y) && ok(b->a) && ok(b->w) &&
+           ok(b->t);
+}
+
+bool PhysicsBody::motionFinite(const char* what) const {
+    if (motionFinite()) return true;
+    log("%s: refused, the body's motion is no longer finite inside this step (tag %d); it is stopped after the step",
+        what, _tag);
+    return false;
+}
+
 void PhysicsBody::setVelocity(const Vec2& velocity) {
-    if (!physics::finite(velocity)) return;
+    if (!physics::finite(velocity) || !motionFinite("PhysicsBody::setVelocity")) return;
+    RestHidden hidden(this);
     cpBodySetVelocity(_cpBody, cpv(velocity));
 }
 
 Vec2 PhysicsBody::getVelocity() const { return vec(cpBodyGetVelocity(_cpBody)); }
 
 void PhysicsBody::setAngularVelocity(float velocity) {
-    if (!physics::finite(velocity)) return;
+    if (!physics::finite(velocity) || !motionFinite("PhysicsBody::setAngularVelocity")) return;
+    RestHidden hidden(this);
     cpBodySetAngularVelocity(_cpBody, velocity);
 }
 
@@ -361,14 +395,141 @@ void PhysicsBody::setRotationEnable(bool enable) {
     applyMassAndMoment();
 }
 
+namespace {
+
+bool dynamicInSolver(cpBody* b) { return cpBodyGetType(b) == CP_BODY_TYPE_DYNAMIC && cpBodyGetSpace(b); }
+
+// The bodies that must sleep with a body: the dynamic bodies it touches or is
+// joined to, and theirs in turn. The solver keeps the bodies of a contact or a
+// joint either all asleep or all awake; one of them asleep beside an awake
+// one corrupts its records. A body that is not dynamic (the solver's
+// kinematic bodies, which never sleep) in the group is returned as the
+// blocker: it would wake the others at every step.
+struct RestGroup {
+    std::vector<cpBody*> bodies;
+    cpBody* blocker = nullptr;
+
+    void add(cpBody* b) {
+        if (b == nullptr || std::find(bodies.begin(), bodies.end(), b) != bodies.end()) return;
+        if (cpBodyGetType(b) == CP_BODY_TYPE_KINEMATIC) {
+            if (!blocker) blocker = b;
+            return;
+        }
+        if (cpBodyGetType(b) == CP_BODY_TYPE_DYNAMIC) bodies.push_back(b);
+    }
+    void collect(cpBody* start) {
+        bodies.clear();
+        blocker = nullptr;
+        bodies.push_back(start);
+        for (size_t i = 0; i < bodies.size(); ++i) {
+            cpBody* b = bodies[i];
+            cpBodyEachArbiter(
+                b,
+                [](cpBody* self, cpArbiter* arb, void* group) {
+                    CP_ARBITER_GET_BODIES(arb, x, y);
+                    static_cast<RestGroup*>(group)->add(x == self ? y : x);
+                },
+                this);
+            cpBodyEachConstraint(
+                b,
+                [](cpBody* self, cpConstraint* c, void* group) {
+                    cpBody* x = cpConstraintGetBodyA(c);
+                    static_cast<RestGroup*>(group)->add(x == self ? cpConstraintGetBodyB(c) : x);
+                },
+                this);
+        }
+    }
+    // Wakes the sleeping members (with their own groups, which may reach
+    // further): whether any was asleep.
+    bool wakeSleepers() {
+        bool woke = false;
+        for (cpBody* b : bodies) {
+            if (cpBodyIsSleeping(b)) {
+                cpBodyActivate(b);
+                woke = true;
+            }
+        }
+        return woke;
+    }
+};
+
+}  // namespace
+
+void PhysicsBody::wake() {
+    if (dynamicInSolver(_cpBody) && cpBodyIsSleeping(_cpBody)) cpBodyActivate(_cpBody);
+}
+
+bool PhysicsBody::wakeMustWait() const {
+    cpSpace* space = cpBodyGetSpace(_cpBody);
+    return _world && space && cpSpaceIsLocked(space) && cpBodyIsSleeping(_cpBody);
+}
+
+PhysicsBody::RestHidden::RestHidden(const PhysicsBody* a, const PhysicsBody* b) {
+    hide(0, a);
+    hide(1, b);
+}
+
+void PhysicsBody::RestHidden::hide(int i, const PhysicsBody* body) {
+    if (!body || !body->wakeMustWait()) return;
+    // The solver tells a resting body by its group's root: without one, its
+    // setters take the body for awake and leave its group as it is.
+    cpBody* b = body->_cpBody;
+    _bodies[i] = b;
+    _roots[i] = b->sleeping.root;
+    b->sleeping.root = nullptr;
+    PhysicsBody* held = const_cast<PhysicsBody*>(body);
+    held->whenUnlocked([held]() { held->wake(); });
+}
+
+PhysicsBody::RestHidden::~RestHidden() {
+    for (int i = 1; i >= 0; --i)
+        if (_bodies[i]) _bodies[i]->sleeping.root = _roots[i];
+}
+
+void PhysicsBody::activate() {
+    if (wakeMustWait())
+        whenUnlocked([this]() { wake(); });
+    else
+        cpBodyActivate(_cpBody);
+}
+
 void PhysicsBody::setResting(bool rest) {
     whenUnlocked([this, rest]() {
-        if (!_dynamic || !cpBodyGetSpace(_cpBody)) return;
-        if (rest) {
-            if (!cpBodyIsSleeping(_cpBody)) cpBodySleep(_cpBody);
-        } else {
-            cpBodyActivate(_cpBody);
+        if (!rest) {
+            wake();
+            return;
         }
+        if (!_dynamic || !dynamicInSolver(_cpBody)) {
+            log("PhysicsBody::setResting: refused, the body is %s (tag %d)",
+                _dynamic ? "in no world's simulation" : "not dynamic", _tag);
+            return;
+        }
+        if (cpBodyIsSleeping(_cpBody)) return;
+        // Members already resting are woken (the solver cannot merge two
+        // groups) and the group is gathered again; each round wakes a group,
+        // so it settles within as many rounds as the world has bodies.
+        RestGroup group;
+        const size_t limit = _world ? _world->getAllBodies().size() : 1;
+        size_t rounds = 0;
+        bool settled = false;
+        while (!settled && rounds++ <= limit) {
+            group.collect(_cpBody);
+            settled = group.blocker || !group.wakeSleepers();
+        }
+        if (!settled) {
+            log("PhysicsBody::setResting: refused, the bodies it touches did not wake (tag %d)", _tag);
+            return;
+        }
+        if (group.blocker) {
+            auto* other = static_cast<PhysicsBody*>(cpBodyGetUserData(group.blocker));
+            log("PhysicsBody::setResting: refused, the body touches or is joined to a body that is not dynamic "
+                "(tag %d), which keeps it awake",
+                other ? other->getTag() : 0);
+            return;
+        }
+        cpBody* root = group.bodies.front();
+        cpBodySleep(root);
+        for (size_t i = 1; i < group.bodies.size(); ++i) cpBodySleepWithGroup(group.bodies[i], root);
     });
 }
 
@@ -403,6 +564,9 @@ Vec2 PhysicsBody::local2World(const Vec2& point) const { return vec(cpBodyLocalT
 
 namespace {
 
+// Equal, or both NaN: a node left at NaN is no new change at every step.
+bool same(float a, float b) { return a == b || (std::isnan(a) && std::isnan(b)); }
+
 // The node's rotation in the scene: its own and its ancestors' (clockwise degrees).
 float worldRotation(const Node* node) {
     float r = 0.f;
@@ -415,43 +579,72 @@ Vec2 worldPosition(const Node* node) {
     return parent ? parent->convertToWorldSpace(node->getPosition()) : node->getPosition();
 }
 
+// Whether a node placed at local under the parent stands at world, within
+// the rounding of the parent's transform and its inverse; back is where it
+// stands.
+bool reaches(const Node& parent, const Vec2& local, const Vec2& world, Vec2& back) {
+    back = parent.convertToWorldSpace(local);
+    float tolerance = 1e-4f * std::max({1.f, std::fabs(world.x), std::fabs(world.y)});
+    // Axis by axis: a squared distance of such numbers overflows a float.
+    return std::fabs(back.x - world.x) <= tolerance && std::fabs(back.y - world.y) <= tolerance;
+}
+
 }  // namespace
 
+// The body follows its node's place and turn in the scene, whatever moved
+// them: the node itself or any of its ancestors. What was last synced is
+// that world place and turn, so a parent's move is seen too, and the node's
+// own write-back (syncToNode) is recorded as it then reads, not as a change.
+// Scale reaches the body only through the place: a scaled ancestor moves its
+// node, and the body with it, while the body's shapes keep their size.
 void PhysicsBody::syncFromNode() {
     if (!_node) return;
-    if (_synced && _node->getPosition() == _syncedPosition && _node->getRotation() == _syncedRotation) return;
-    Vec2 p = worldPosition(_node) + _positionOffset;
-    float r = worldRotation(_node) + _rotationOffset;
-    // A node placed at NaN or infinity keeps its body where it was.
-    if (!physics::finite(p) || !physics::finite(r)) return;
-    cpBodySetPosition(_cpBody, cpv(p));
-    cpBodySetAngle(_cpBody, -physics::toRadians(r));
+    Vec2 world = worldPosition(_node);
+    float turn = worldRotation(_node);
+    if (_synced && same(world.x, _syncedPosition.x) && same(world.y, _syncedPosition.y) && same(turn, _syncedRotation))
+        return;
+    Vec2 p = world + _positionOffset;
+    float r = turn + _rotationOffset;
+    // Inside a step a joint may have left the body's motion NaN, which the
+    // solver's setters stop the process on: the body follows once it has been
+    // stopped, after the step.
+    if (!motionFinite()) return;
+    // A resting body cannot be woken while the world steps: it follows after.
+    if (wakeMustWait()) return;
+    // A node placed at NaN or infinity keeps its body where it was, and one
+    // turned so keeps the body's angle.
+    if (physics::finite(p)) cpBodySetPosition(_cpBody, cpv(p));
+    if (physics::finite(r)) cpBodySetAngle(_cpBody, -physics::toRadians(r));
     cpSpace* space = cpBodyGetSpace(_cpBody);
     if (space && !cpSpaceIsLocked(space)) cpSpaceReindexShapesForBody(space, _cpBody);
-    _syncedPosition = _node->getPosition();
-    _syncedRotation = _node->getRotation();
+    _syncedPosition = world;
+    _syncedRotation = turn;
     _synced = true;
 }
 
 void PhysicsBody::syncToNode() {
-    if (!_node || !_dynamic) return;
+    // A resting body has not moved: its node keeps what a handler did to it
+    // meanwhile, and the body follows before the next step.
+    if (!_node || !_dynamic || cpBodyIsSleeping(_cpBody)) return;
     Vec2 p = vec(cpBodyGetPosition(_cpBody)) - _positionOffset;
     Node* parent = _node->getParent();
     Vec2 local = parent ? parent->convertToNodeSpace(p) : p;
     float r = -physics::toDegrees(cpBodyGetAngle(_cpBody)) - _rotationOffset;
     if (parent) r -= worldRotation(parent);
-    if (!physics::finite(local) || !physics::finite(r)) {
+    Vec2 placed = local;  // where the node stands in the scene once placed
+    if (!physics::finite(local) || !physics::finite(r) || (parent && !reaches(*parent, local, p, placed))) {
         // A place the node cannot take (its parent's transform or the offsets
-        // carry it out of range): the node stays, the body is stopped and put
-        // back where the node is before the next step.
+        // carry it out of range, or a parent scaled to 0 along an axis keeps
+        // it on a line): the node stays, the body is stopped and put back
+        // where the node is before the next step.
         stop();
         _synced = false;
         return;
     }
     _node->setPosition(local);
     if (_rotationEnabled) _node->setRotation(r);
-    _syncedPosition = _node->getPosition();
-    _syncedRotation = _node->getRotation();
+    _syncedPosition = placed;  // as worldPosition reads it
+    _syncedRotation = worldRotation(_node);
     _synced = true;
 }
 
@@ -532,6 +725,7 @@ void PhysicsBody::applyType() {
 void PhysicsBody::setDynamic(bool dynamic) {
     whenUnlocked([this, dynamic]() {
         if (_dynamic == dynamic) return;
+        wake();  // the solver keeps no record of a sleeping body that is not dynamic
         _dynamic = dynamic;
         applyType();
     });

@@ -15,6 +15,17 @@ namespace cc {
 using physics::cpv;
 using physics::vec;
 
+namespace {
+
+// The solver's joint setters wake the joint's bodies: a change made while a
+// resting body's world steps is made with their rest hidden (see
+// PhysicsBody::RestHidden), and they wake right after the step.
+struct RestHidden : PhysicsBody::RestHidden {
+    explicit RestHidden(const PhysicsJoint* j) : PhysicsBody::RestHidden(j->getBodyA(), j->getBodyB()) {}
+};
+
+}  // namespace
+
 PhysicsJoint::~PhysicsJoint() {
     notifyPlainObjectGone(this);
     breakOff();
@@ -35,6 +46,7 @@ bool PhysicsJoint::init(PhysicsBody* a, PhysicsBody* b) {
 
 void PhysicsJoint::addConstraint(cpConstraint* constraint) {
     cpConstraintSetUserData(constraint, this);
+    RestHidden hidden(this);
     cpConstraintSetCollideBodies(constraint, _collisionEnable);
     _constraints.push_back(constraint);
 }
@@ -63,6 +75,7 @@ void PhysicsJoint::setEnable(bool enable) {
 
 void PhysicsJoint::setCollisionEnable(bool enable) {
     _collisionEnable = enable;
+    RestHidden hidden(this);
     for (cpConstraint* c : _constraints) cpConstraintSetCollideBodies(c, enable);
 }
 
@@ -81,6 +94,7 @@ void PhysicsJoint::destroy(PhysicsJoint* joint) {
 void PhysicsJoint::setMaxForce(float force) {
     if (std::isnan(force) || force < 0.f) return;
     _maxForce = force;
+    RestHidden hidden(this);
     for (cpConstraint* c : _constraints) cpConstraintSetMaxForce(c, physics::cpInf(force));
 }
 
@@ -103,6 +117,14 @@ bool finite2(const Vec2& a, const Vec2& b) { return physics::finite(a) && physic
 bool springValue(const char* what, float v) {
     if (physics::finite(v) && v >= 0.f) return true;
     log("%s: refused, %f", what, v);
+    return false;
+}
+
+// A groove's two ends: two points. One point gives the groove no direction,
+// and the solver's impulses along it come out NaN.
+bool grooveLength(const char* what, const Vec2& a, const Vec2& b) {
+    if (a != b) return true;
+    log("%s: refused, the groove's ends are one point (%g, %g)", what, double(a.x), double(a.y));
     return false;
 }
 
@@ -144,19 +166,31 @@ PhysicsJointLimit* PhysicsJointLimit::construct(PhysicsBody* a, PhysicsBody* b, 
 
 Vec2 PhysicsJointLimit::getAnchr1() const { return first(this) ? vec(cpSlideJointGetAnchorA(first(this))) : Vec2(); }
 void PhysicsJointLimit::setAnchr1(const Vec2& anchr) {
-    if (first(this) && physics::finite(anchr)) cpSlideJointSetAnchorA(first(this), cpv(anchr));
+    if (first(this) && physics::finite(anchr)) {
+        RestHidden hidden(this);
+        cpSlideJointSetAnchorA(first(this), cpv(anchr));
+    }
 }
 Vec2 PhysicsJointLimit::getAnchr2() const { return first(this) ? vec(cpSlideJointGetAnchorB(first(this))) : Vec2(); }
 void PhysicsJointLimit::setAnchr2(const Vec2& anchr) {
-    if (first(this) && physics::finite(anchr)) cpSlideJointSetAnchorB(first(this), cpv(anchr));
+    if (first(this) && physics::finite(anchr)) {
+        RestHidden hidden(this);
+        cpSlideJointSetAnchorB(first(this), cpv(anchr));
+    }
 }
 float PhysicsJointLimit::getMin() const { return first(this) ? float(cpSlideJointGetMin(first(this))) : 0.f; }
 void PhysicsJointLimit::setMin(float min) {
-    if (first(this) && physics::finite(min)) cpSlideJointSetMin(first(this), min);
+    if (first(this) && physics::finite(min)) {
+        RestHidden hidden(this);
+        cpSlideJointSetMin(first(this), min);
+    }
 }
 float PhysicsJointLimit::getMax() const { return first(this) ? float(cpSlideJointGetMax(first(this))) : 0.f; }
 void PhysicsJointLimit::setMax(float max) {
-    if (first(this) && physics::finite(max)) cpSlideJointSetMax(first(this), max);
+    if (first(this) && physics::finite(max)) {
+        RestHidden hidden(this);
+        cpSlideJointSetMax(first(this), max);
+    }
 }
 
 PhysicsJointPin* PhysicsJointPin::construct(PhysicsBody* a, PhysicsBody* b, const Vec2& anchr) {
@@ -178,7 +212,10 @@ PhysicsJointDistance* PhysicsJointDistance::construct(PhysicsBody* a, PhysicsBod
 
 float PhysicsJointDistance::getDistance() const { return first(this) ? float(cpPinJointGetDist(first(this))) : 0.f; }
 void PhysicsJointDistance::setDistance(float distance) {
-    if (first(this) && physics::finite(distance) && distance >= 0.f) cpPinJointSetDist(first(this), distance);
+    if (first(this) && physics::finite(distance) && distance >= 0.f) {
+        RestHidden hidden(this);
+        cpPinJointSetDist(first(this), distance);
+    }
 }
 
 PhysicsJointSpring* PhysicsJointSpring::construct(PhysicsBody* a, PhysicsBody* b, const Vec2& anchr1,
@@ -195,36 +232,50 @@ PhysicsJointSpring* PhysicsJointSpring::construct(PhysicsBody* a, PhysicsBody* b
 
 Vec2 PhysicsJointSpring::getAnchr1() const { return first(this) ? vec(cpDampedSpringGetAnchorA(first(this))) : Vec2(); }
 void PhysicsJointSpring::setAnchr1(const Vec2& anchr) {
-    if (first(this) && physics::finite(anchr)) cpDampedSpringSetAnchorA(first(this), cpv(anchr));
+    if (first(this) && physics::finite(anchr)) {
+        RestHidden hidden(this);
+        cpDampedSpringSetAnchorA(first(this), cpv(anchr));
+    }
 }
 Vec2 PhysicsJointSpring::getAnchr2() const { return first(this) ? vec(cpDampedSpringGetAnchorB(first(this))) : Vec2(); }
 void PhysicsJointSpring::setAnchr2(const Vec2& anchr) {
-    if (first(this) && physics::finite(anchr)) cpDampedSpringSetAnchorB(first(this), cpv(anchr));
+    if (first(this) && physics::finite(anchr)) {
+        RestHidden hidden(this);
+        cpDampedSpringSetAnchorB(first(this), cpv(anchr));
+    }
 }
 float PhysicsJointSpring::getRestLength() const {
     return first(this) ? float(cpDampedSpringGetRestLength(first(this))) : 0.f;
 }
 void PhysicsJointSpring::setRestLength(float restLength) {
-    if (first(this) && physics::finite(restLength)) cpDampedSpringSetRestLength(first(this), restLength);
+    if (first(this) && physics::finite(restLength)) {
+        RestHidden hidden(this);
+        cpDampedSpringSetRestLength(first(this), restLength);
+    }
 }
 float PhysicsJointSpring::getStiffness() const {
     return first(this) ? float(cpDampedSpringGetStiffness(first(this))) : 0.f;
 }
 void PhysicsJointSpring::setStiffness(float stiffness) {
-    if (first(this) && springValue("PhysicsJointSpring::setStiffness", stiffness))
+    if (first(this) && springValue("PhysicsJointSpring::setStiffness", stiffness)) {
+        RestHidden hidden(this);
         cpDampedSpringSetStiffness(first(this), stiffness);
+    }
 }
 float PhysicsJointSpring::getDamping() const {
     return first(this) ? float(cpDampedSpringGetDamping(first(this))) : 0.f;
 }
 void PhysicsJointSpring::setDamping(float damping) {
-    if (first(this) && springValue("PhysicsJointSpring::setDamping", damping))
+    if (first(this) && springValue("PhysicsJointSpring::setDamping", damping)) {
+        RestHidden hidden(this);
         cpDampedSpringSetDamping(first(this), damping);
+    }
 }
 
 PhysicsJointGroove* PhysicsJointGroove::construct(PhysicsBody* a, PhysicsBody* b, const Vec2& grooveA,
                                                   const Vec2& grooveB, const Vec2& anchr2) {
     if (!finite2(grooveA, grooveB) || !physics::finite(anchr2)) return nullptr;
+    if (!grooveLength("PhysicsJointGroove::construct", grooveA, grooveB)) return nullptr;
     syncBodies(a, b);
     MAKE_JOINT(PhysicsJointGroove)
     j->addConstraint(cpGrooveJointNew(A(j), B(j), cpv(grooveA), cpv(grooveB), cpv(anchr2)));
@@ -233,15 +284,26 @@ PhysicsJointGroove* PhysicsJointGroove::construct(PhysicsBody* a, PhysicsBody* b
 
 Vec2 PhysicsJointGroove::getGrooveA() const { return first(this) ? vec(cpGrooveJointGetGrooveA(first(this))) : Vec2(); }
 void PhysicsJointGroove::setGrooveA(const Vec2& groove) {
-    if (first(this) && physics::finite(groove)) cpGrooveJointSetGrooveA(first(this), cpv(groove));
+    if (first(this) && physics::finite(groove) &&
+        grooveLength("PhysicsJointGroove::setGrooveA", groove, vec(cpGrooveJointGetGrooveB(first(this))))) {
+        RestHidden hidden(this);
+        cpGrooveJointSetGrooveA(first(this), cpv(groove));
+    }
 }
 Vec2 PhysicsJointGroove::getGrooveB() const { return first(this) ? vec(cpGrooveJointGetGrooveB(first(this))) : Vec2(); }
 void PhysicsJointGroove::setGrooveB(const Vec2& groove) {
-    if (first(this) && physics::finite(groove)) cpGrooveJointSetGrooveB(first(this), cpv(groove));
+    if (first(this) && physics::finite(groove) &&
+        grooveLength("PhysicsJointGroove::setGrooveB", vec(cpGrooveJointGetGrooveA(first(this))), groove)) {
+        RestHidden hidden(this);
+        cpGrooveJointSetGrooveB(first(this), cpv(groove));
+    }
 }
 Vec2 PhysicsJointGroove::getAnchr2() const { return first(this) ? vec(cpGrooveJointGetAnchorB(first(this))) : Vec2(); }
 void PhysicsJointGroove::setAnchr2(const Vec2& anchr) {
-    if (first(this) && physics::finite(anchr)) cpGrooveJointSetAnchorB(first(this), cpv(anchr));
+    if (first(this) && physics::finite(anchr)) {
+        RestHidden hidden(this);
+        cpGrooveJointSetAnchorB(first(this), cpv(anchr));
+    }
 }
 
 PhysicsJointRotarySpring* PhysicsJointRotarySpring::construct(PhysicsBody* a, PhysicsBody* b, float stiffness,
@@ -260,21 +322,28 @@ float PhysicsJointRotarySpring::getRestAngle() const {
     return first(this) ? float(cpDampedRotarySpringGetRestAngle(first(this))) : 0.f;
 }
 void PhysicsJointRotarySpring::setRestAngle(float restAngle) {
-    if (first(this) && physics::finite(restAngle)) cpDampedRotarySpringSetRestAngle(first(this), restAngle);
+    if (first(this) && physics::finite(restAngle)) {
+        RestHidden hidden(this);
+        cpDampedRotarySpringSetRestAngle(first(this), restAngle);
+    }
 }
 float PhysicsJointRotarySpring::getStiffness() const {
     return first(this) ? float(cpDampedRotarySpringGetStiffness(first(this))) : 0.f;
 }
 void PhysicsJointRotarySpring::setStiffness(float stiffness) {
-    if (first(this) && springValue("PhysicsJointRotarySpring::setStiffness", stiffness))
+    if (first(this) && springValue("PhysicsJointRotarySpring::setStiffness", stiffness)) {
+        RestHidden hidden(this);
         cpDampedRotarySpringSetStiffness(first(this), stiffness);
+    }
 }
 float PhysicsJointRotarySpring::getDamping() const {
     return first(this) ? float(cpDampedRotarySpringGetDamping(first(this))) : 0.f;
 }
 void PhysicsJointRotarySpring::setDamping(float damping) {
-    if (first(this) && springValue("PhysicsJointRotarySpring::setDamping", damping))
+    if (first(this) && springValue("PhysicsJointRotarySpring::setDamping", damping)) {
+        RestHidden hidden(this);
         cpDampedRotarySpringSetDamping(first(this), damping);
+    }
 }
 
 PhysicsJointRotaryLimit* PhysicsJointRotaryLimit::construct(PhysicsBody* a, PhysicsBody* b, float min, float max) {
@@ -293,13 +362,19 @@ float PhysicsJointRotaryLimit::getMin() const {
     return first(this) ? float(cpRotaryLimitJointGetMin(first(this))) : 0.f;
 }
 void PhysicsJointRotaryLimit::setMin(float min) {
-    if (first(this) && physics::finite(min)) cpRotaryLimitJointSetMin(first(this), min);
+    if (first(this) && physics::finite(min)) {
+        RestHidden hidden(this);
+        cpRotaryLimitJointSetMin(first(this), min);
+    }
 }
 float PhysicsJointRotaryLimit::getMax() const {
     return first(this) ? float(cpRotaryLimitJointGetMax(first(this))) : 0.f;
 }
 void PhysicsJointRotaryLimit::setMax(float max) {
-    if (first(this) && physics::finite(max)) cpRotaryLimitJointSetMax(first(this), max);
+    if (first(this) && physics::finite(max)) {
+        RestHidden hidden(this);
+        cpRotaryLimitJointSetMax(first(this), max);
+    }
 }
 
 PhysicsJointRatchet* PhysicsJointRatchet::construct(PhysicsBody* a, PhysicsBody* b, float phase, float ratchet) {
@@ -316,17 +391,26 @@ PhysicsJointRatchet* PhysicsJointRatchet::construct(PhysicsBody* a, PhysicsBody*
 
 float PhysicsJointRatchet::getAngle() const { return first(this) ? float(cpRatchetJointGetAngle(first(this))) : 0.f; }
 void PhysicsJointRatchet::setAngle(float angle) {
-    if (first(this) && physics::finite(angle)) cpRatchetJointSetAngle(first(this), angle);
+    if (first(this) && physics::finite(angle)) {
+        RestHidden hidden(this);
+        cpRatchetJointSetAngle(first(this), angle);
+    }
 }
 float PhysicsJointRatchet::getPhase() const { return first(this) ? float(cpRatchetJointGetPhase(first(this))) : 0.f; }
 void PhysicsJointRatchet::setPhase(float phase) {
-    if (first(this) && physics::finite(phase)) cpRatchetJointSetPhase(first(this), phase);
+    if (first(this) && physics::finite(phase)) {
+        RestHidden hidden(this);
+        cpRatchetJointSetPhase(first(this), phase);
+    }
 }
 float PhysicsJointRatchet::getRatchet() const {
     return first(this) ? float(cpRatchetJointGetRatchet(first(this))) : 0.f;
 }
 void PhysicsJointRatchet::setRatchet(float ratchet) {
-    if (first(this) && physics::finite(ratchet) && ratchet != 0.f) cpRatchetJointSetRatchet(first(this), ratchet);
+    if (first(this) && physics::finite(ratchet) && ratchet != 0.f) {
+        RestHidden hidden(this);
+        cpRatchetJointSetRatchet(first(this), ratchet);
+    }
 }
 
 PhysicsJointGear* PhysicsJointGear::construct(PhysicsBody* a, PhysicsBody* b, float phase, float ratio) {
@@ -342,11 +426,17 @@ PhysicsJointGear* PhysicsJointGear::construct(PhysicsBody* a, PhysicsBody* b, fl
 
 float PhysicsJointGear::getPhase() const { return first(this) ? float(cpGearJointGetPhase(first(this))) : 0.f; }
 void PhysicsJointGear::setPhase(float phase) {
-    if (first(this) && physics::finite(phase)) cpGearJointSetPhase(first(this), phase);
+    if (first(this) && physics::finite(phase)) {
+        RestHidden hidden(this);
+        cpGearJointSetPhase(first(this), phase);
+    }
 }
 float PhysicsJointGear::getRatio() const { return first(this) ? float(cpGearJointGetRatio(first(this))) : 0.f; }
 void PhysicsJointGear::setRatio(float ratio) {
-    if (first(this) && physics::finite(ratio) && ratio != 0.f) cpGearJointSetRatio(first(this), ratio);
+    if (first(this) && physics::finite(ratio) && ratio != 0.f) {
+        RestHidden hidden(this);
+        cpGearJointSetRatio(first(this), ratio);
+    }
 }
 
 PhysicsJointMotor* PhysicsJointMotor::construct(PhysicsBody* a, PhysicsBody* b, float rate) {
@@ -358,7 +448,10 @@ PhysicsJointMotor* PhysicsJointMotor::construct(PhysicsBody* a, PhysicsBody* b, 
 
 float PhysicsJointMotor::getRate() const { return first(this) ? float(cpSimpleMotorGetRate(first(this))) : 0.f; }
 void PhysicsJointMotor::setRate(float rate) {
-    if (first(this) && physics::finite(rate)) cpSimpleMotorSetRate(first(this), rate);
+    if (first(this) && physics::finite(rate)) {
+        RestHidden hidden(this);
+        cpSimpleMotorSetRate(first(this), rate);
+    }
 }
 
 }  // namespace cc

@@ -62,6 +62,7 @@ void PhysicsShape::attachTo(PhysicsBody* body) {
 }
 
 void PhysicsShape::applyMaterial() {
+    PhysicsBody::RestHidden hidden(_body);  // the solver's setters wake the body
     for (cpShape* s : _cpShapes) {
         cpShapeSetElasticity(s, _material.restitution);
         cpShapeSetFriction(s, _material.friction);

@@ -30,6 +30,11 @@ namespace {
 const double kBaseStep = 1.0 / 60.0;
 // At most this many substeps per frame: a long frame is not caught up in full.
 const int kMaxStepsPerFrame = 8;
+// The longest substep a manual step may take, in seconds. Bodies sleep only
+// when asked, so the solver's sleep threshold is 1e30 s: a substep that
+// reached it would put every body to sleep at once. This bound keeps the sum
+// of any number of substeps a game could run far below it.
+const double kMaxSubstep = 1e6;
 // Queued changes that make more changes settle within this many rounds.
 const int kMaxFlushRounds = 64;
 
@@ -155,7 +160,9 @@ void PhysicsWorld::attachCp(PhysicsBody* body) {
 void PhysicsWorld::detachCp(PhysicsBody* body) {
     // Taking a shape out runs the separate handlers of its contacts at once,
     // and they may add shapes to the body or join it to others (claimed at
-    // once, applied when the world is free): walk copies of the lists.
+    // once, applied when the world is free): walk copies of the lists. A
+    // resting body wakes first, with the bodies resting with it.
+    body->wake();
     const std::vector<PhysicsJoint*> joints = body->getJoints();
     for (PhysicsJoint* j : joints) {
         for (cpConstraint* c : j->cpConstraints())
@@ -449,9 +456,17 @@ void PhysicsWorld::step(float delta) {
     }
     _transitionStepReported = false;
     Held scene(_scene);
-    float h = delta * _speed / _substeps;
-    if (!(h > 0.f)) return;
-    for (int i = 0; i < _substeps && !_destroying; ++i) simulate(h);
+    // The substep is checked as made: the time and the speed are each finite,
+    // their product need not be, and the solver stops the process on a body
+    // moved by an infinite one.
+    double h = double(delta) * double(_speed) / _substeps;
+    if (!(h > 0.0)) return;  // speed 0: no time passes
+    if (!std::isfinite(h) || h > kMaxSubstep) {
+        log("PhysicsWorld::step: refused, a substep of %g s (%g s x speed %g / %d substeps) is past %g s", h,
+            double(delta), double(_speed), _substeps, kMaxSubstep);
+        return;
+    }
+    for (int i = 0; i < _substeps && !_destroying; ++i) simulate(float(h));
 }
 
 bool PhysicsWorld::isInTransition() const {

@@ -1401,9 +1401,11 @@ local function scene_change(k)
   elseif k == 7 then
     director:pushScene(transition_to(scene_with_handler()))
   elseif k == 8 then
-    if count > 2 then
-      director:popScene()
-      director:popScene()
+    -- Two pops, each only while another scene stays: the first one's scene,
+    -- dropped before it came in, runs its cleanup handler at once, which may
+    -- pop as well.
+    for _ = 1, 2 do
+      if scene_count() > 1 then director:popScene() end
     end
   elseif k == 9 then
     local scene = running()
@@ -1819,6 +1821,251 @@ local function extremes_step()
   if world then pcall(function() world:setAutoStep(true) end) end
 end
 
+-- Whether a body is where its node is in the scene (within rounding), for
+-- a node whose place there is a number.
+local function where_its_node_is(node, body)
+  local parent = node:getParent()
+  if not parent then return true end
+  local w = parent:convertToWorldSpace({ x = node:getPositionX(), y = node:getPositionY() })
+  local p = body:getPosition()
+  if not (in_range(w.x) and in_range(w.y) and math.abs(w.x) < 1e7 and math.abs(w.y) < 1e7) then return true end
+  local off = body:getPositionOffset()
+  local dx, dy = p.x - w.x - off.x, p.y - w.y - off.y
+  local tolerance = 1e-3 * math.max(1, math.abs(w.x), math.abs(w.y))
+  return dx * dx + dy * dy <= tolerance * tolerance
+end
+
+local REST_SPEEDS = { 1, 1e6, 1e30, 3.4e38, 0 }
+local REST_DELTAS = { 1 / 60, 10, 1e9, 1e30, 3.4e38, 1e-3 }
+local LAYER_MOVES = { 0, 50, -120, 1e4, -3e38, nan }
+local LAYER_SCALES = { 1, 2, 0.5, -1, 0, 1e20 }
+
+-- A layer or the node in it moved, turned or scaled, some of it to values
+-- past any place (0, -1, 1e20, NaN).
+local function rest_layer_change(layer, holder)
+  local target = chance(0.5) and layer or holder
+  local j = int(1, 3)
+  local x, y = pick(j == 3 and LAYER_SCALES or LAYER_MOVES), pick(j == 3 and LAYER_SCALES or LAYER_MOVES)
+  if j == 2 then x = pick({ 0, 30, 90, -45, 1e30, nan }) end
+  note(string.format('physics: the %s %s (%g, %g)', target == layer and 'layer' or 'holder',
+    ({ 'moved', 'turned', 'scaled' })[j], x, y))
+  if j == 1 then
+    target:setPosition(x, y)
+  elseif j == 2 then
+    target:setRotation(x)
+  else
+    target:setScale(x, y)
+  end
+end
+
+-- One manual step of the world at an extreme speed or time.
+local function rest_manual_step(world)
+  local substeps, speed, delta = pick({ 1, 2, 8 }), pick(REST_SPEEDS), pick(REST_DELTAS)
+  note(string.format('physics: %d substeps of %g s at speed %g by hand', substeps, delta, speed))
+  world:setAutoStep(false)
+  world:setSubsteps(substeps)
+  world:setSpeed(speed)
+  world:step(delta)
+  world:setSpeed(1)
+  world:setSubsteps(1)
+  world:setAutoStep(true)
+end
+
+-- One change among the resting step's bodies (r: its world, layer, holder,
+-- nodes and bodies).
+local function rest_change(r)
+  local k = int(1, 13)
+  local i = int(1, #r.nodes)
+  local n, b = r.nodes[i], r.bodies[i]
+  note('physics: a resting change, ' .. k .. ' on body ' .. i)
+  if k <= 3 then
+    b:setResting(chance(0.8))
+  elseif k == 4 then
+    b:setDynamic(chance(0.5))
+  elseif k == 5 then
+    n:removeFromParent()
+  elseif k == 6 then
+    b:removeAllShapes(chance(0.5))
+  elseif k == 7 then
+    b:addShape(cc.PhysicsShapeCircle:create(int(1, 15)))
+  elseif k == 8 then
+    if chance(0.5) then b:removeFromWorld() else b:setEnable(chance(0.5)) end
+  elseif k == 9 then
+    rest_layer_change(r.layer, r.holder)
+  elseif k == 10 then
+    rest_manual_step(r.world)
+  elseif k == 11 then
+    th.step(1)
+  elseif k == 12 then
+    if not n:getParent() then r.holder:addChild(n) end
+  else
+    n:setPhysicsBody(chance(0.5) and b or nil)
+  end
+end
+
+-- After the changes every body still on its node is where its node is in
+-- the scene, its place and speed in the range of numbers.
+local function rest_check(nodes, bodies)
+  for i, n in ipairs(nodes) do
+    local b = n:getPhysicsBody()
+    if b and b == bodies[i] then
+      local p, v = b:getPosition(), b:getVelocity()
+      if not (in_range(p.x) and in_range(p.y) and in_range(v.x) and in_range(v.y)) then
+        violation = 'a body stepped out of the range of finite numbers'
+      elseif not where_its_node_is(n, b) then
+        local w = n:getParent():convertToWorldSpace({ x = n:getPositionX(), y = n:getPositionY() })
+        violation = string.format('a body at (%g, %g) is not where its node is in the scene (%g, %g)', p.x, p.y,
+          w.x, w.y)
+      end
+    end
+  end
+end
+
+-- Bodies put to rest beside a platform (a body made not dynamic), a body
+-- they touch, one they are joined to and one alone, under a layer (and a
+-- node in it: nested two deep) that moves, turns and scales; then kinds
+-- changed, nodes removed, shapes taken and added, bodies disabled or taken
+-- out, resting again, and the world stepped by hand with extreme speeds and
+-- times (a substep out of range is refused). After it every body is where
+-- its node is in the scene and no place or speed is out of range.
+local function rest_step()
+  note('physics: bodies put to rest under a layer that moves')
+  local world
+  pcall(function()
+    world = stepping_world()
+    local layer = cc.Node:create()
+    world:getScene():addChild(layer)
+    local holder = layer
+    if chance(0.6) then
+      holder = cc.Node:create()
+      holder:setPosition(int(-20, 20), int(-20, 20))
+      layer:addChild(holder)
+    end
+    local r = { world = world, layer = layer, holder = holder, nodes = {}, bodies = {} }
+    local function box(x, y, dynamic)
+      local n = cc.Node:create()
+      n:setPosition(x, y)
+      local b = cc.PhysicsBody:createBox({ width = 20, height = 20 })
+      if chance(0.5) then b:setContactTestBitmask(-1) end
+      if not dynamic then b:setDynamic(false) end
+      n:setPhysicsBody(b)
+      if chance(0.7) then holder:addChild(n) else layer:addChild(n) end
+      r.nodes[#r.nodes + 1], r.bodies[#r.bodies + 1] = n, b
+      return b
+    end
+    box(200, 180, false)
+    local crate = box(200, 200, true)
+    local other = box(200 + int(0, 1) * 19, 219, chance(0.8))
+    box(int(0, 400), int(0, 300), chance(0.5))
+    if chance(0.4) then
+      local j = cc.PhysicsJointPin:construct(crate, other, { x = 200, y = 210 })
+      if j then world:addJoint(j) end
+    end
+    harvest(layer, holder, unpack(r.nodes))
+    th.step(1)
+    for _ = 1, int(4, 16) do pcall(rest_change, r) end
+    note('frames: 2')
+    th.step(2)
+    rest_check(r.nodes, r.bodies)
+  end)
+  if world then
+    pcall(function()
+      world:setSpeed(1)
+      world:setSubsteps(1)
+      world:setAutoStep(true)
+    end)
+  end
+end
+
+-- A joint between the ground and the crate whose anchors meet: a groove of
+-- no length (refused), a pin, a limit of 0 and a distance.
+local function no_length_joint(gb, cb)
+  local p = pick({ { x = 0, y = 19 }, { x = 5, y = 5 }, { x = 0, y = 0 } })
+  local far = { x = p.x + pick({ 0, 50 }), y = p.y }
+  local k = int(1, 4)
+  note('physics: a joint of no length, ' .. k)
+  local joint
+  if k == 1 then
+    joint = cc.PhysicsJointGroove:construct(gb, cb, p, far, { x = 0, y = 0 })
+    if joint and chance(0.5) then joint:setGrooveB(joint:getGrooveA()) end
+    if joint and chance(0.3) then joint:setGrooveA(joint:getGrooveB()) end
+  elseif k == 2 then
+    joint = cc.PhysicsJointPin:construct(gb, cb, { x = 240, y = 119 })
+  elseif k == 3 then
+    joint = cc.PhysicsJointLimit:construct(gb, cb, p, p, 0, 0)
+  else
+    joint = cc.PhysicsJointDistance:construct(gb, cb, { x = 0, y = 19 }, { x = 0, y = 0 })
+  end
+  return joint
+end
+
+-- What a pre- or post-solve handler does to the crate or the ground.
+local function solve_handler_change(cb, gb, crate)
+  local b = chance(0.7) and cb or gb
+  local j = int(1, 6)
+  note('physics: a solve handler\'s change ' .. j .. ' on the ' .. (b == cb and 'crate' or 'ground'))
+  if j == 1 then
+    b:setAngularVelocity(pick(PUSH_VALUES))
+  elseif j == 2 then
+    b:setVelocity({ x = pick(PUSH_VALUES), y = pick(PUSH_VALUES) })
+  elseif j == 3 then
+    crate:setPosition(240 + int(-5, 5), 119)
+    b:getPosition()
+  elseif j == 4 then
+    b:applyImpulse({ x = pick(PUSH_VALUES), y = 0 })
+  elseif j == 5 then
+    b:setResting(true)
+  else
+    b:setMass(pick(MASS_VALUES))
+  end
+end
+
+-- Joints of no length between a ground and a crate: a groove whose two ends
+-- are one point, given so at construction or by its setters, beside pins,
+-- limits and distances whose anchors meet; and pre- and post-solve handlers
+-- that call the crate's and the ground's setters and read their places while
+-- the world steps. No value a body holds inside a step reaches the solver's
+-- own checks.
+local function groove_step()
+  note('physics: joints of no length, setters from contact handlers')
+  local listener
+  pcall(function()
+    local world = stepping_world()
+    local scene = world:getScene()
+    local ground, crate = cc.Node:create(), cc.Node:create()
+    ground:setPosition(240, 100)
+    crate:setPosition(240, 119)
+    ground:setPhysicsBody(cc.PhysicsBody:createBox({ width = 20, height = 20 }))
+    crate:setPhysicsBody(cc.PhysicsBody:createBox({ width = 20, height = 20 }))
+    local gb, cb = ground:getPhysicsBody(), crate:getPhysicsBody()
+    if chance(0.7) then gb:setDynamic(false) end
+    note('physics: the ground is ' .. (gb:isDynamic() and 'dynamic' or 'not dynamic'))
+    gb:setContactTestBitmask(-1)
+    cb:setContactTestBitmask(-1)
+    scene:addChild(ground)
+    scene:addChild(crate)
+    harvest(ground, crate)
+    local joint = no_length_joint(gb, cb)
+    if joint then world:addJoint(joint) end
+    listener = cc.EventListenerPhysicsContact:create()
+    for kind = PRESOLVE, PRESOLVE + 1 do
+      listener:registerScriptHandler(function()
+        pcall(solve_handler_change, cb, gb, crate)
+        return true
+      end, kind)
+    end
+    director:getEventDispatcher():addEventListenerWithFixedPriority(listener, 1)
+    local n = int(2, 6)
+    note('frames: ' .. n)
+    th.step(n)
+    local q, v = cb:getPosition(), cb:getVelocity()
+    if not (in_range(q.x) and in_range(q.y) and in_range(v.x) and in_range(v.y)) then
+      violation = 'a body stepped out of the range of finite numbers'
+    end
+  end)
+  if listener then pcall(function() director:getEventDispatcher():removeEventListener(listener) end) end
+end
+
 -- The int maximum and its neighbours where numbers become int sums: menu
 -- alignment counts, the handler kinds of the scroll and table views, the
 -- asset manager's delegate kinds; then every number argument of a few calls
@@ -2188,8 +2435,12 @@ function M.run(seed, count, options)
         -- bounded: one step in 4000.
         effect_step()
       end
-    elseif k <= 544 then
+    elseif k <= 540 then
       call_method()
+    elseif k <= 544 then
+      -- Resting bodies under moving layers, and joints of no length.
+      calls = calls + 1
+      if k <= 542 then rest_step() else groove_step() end
     elseif k <= 550 then
       -- Scene changes from scenes' own handlers; parents set by hand.
       calls = calls + 1
