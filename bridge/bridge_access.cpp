@@ -540,6 +540,34 @@ void bridge_pushuserdata(lua_State* L, void* value) {
 
 void bridge_pushvalue(lua_State* L, int lo) { lua_pushvalue(L, lo); }
 
+// An object Lua knows already (its userdata at ud), pushed as the type whose
+// metatable is at mt and whose name is at name: it keeps its class when that
+// is the type or one derived from it, else it takes the type's.
+static inline void keep_or_set_class(lua_State* L, int ud, int mt, int name) {
+    bool keep = false;
+    // Mostly the object wears the type's metatable: no further lookup.
+    if (lua_getmetatable(L, ud)) {
+        keep = lua_rawequal(L, -1, mt) != 0;
+        lua_pop(L, 1);
+    }
+    if (!keep && push_class_metatable(L, ud)) {
+        int current = lua_gettop(L);
+        keep = lua_rawequal(L, current, mt) != 0;
+        if (!keep) {
+            push_fast(L, LUA_REGISTRYINDEX, kFastSuper);
+            lua_pushvalue(L, current);
+            lua_rawget(L, -2);
+            if (lua_istable(L, -1)) {
+                lua_pushvalue(L, name);
+                lua_rawget(L, -2);
+                keep = lua_toboolean(L, -1);
+            }
+        }
+        lua_settop(L, ud);
+    }
+    if (!keep) set_object_class(L, ud, mt);
+}
+
 void bridge_detail::pushusertype_core(lua_State* L, void* value, const char* type, bool root) {
     if (!value || !type) {
         lua_pushnil(L);
@@ -578,29 +606,7 @@ void bridge_detail::pushusertype_core(lua_State* L, void* value, const char* typ
         lua_rawset(L, box);  // box[pointer] = userdata
         note_in_box(L, box, value);
     } else {
-        int ud = lua_gettop(L);
-        bool keep = false;
-        // Mostly the object wears the type's metatable: no further lookup.
-        if (lua_getmetatable(L, ud)) {
-            keep = lua_rawequal(L, -1, mt) != 0;
-            lua_pop(L, 1);
-        }
-        if (!keep && push_class_metatable(L, ud)) {
-            int current = lua_gettop(L);
-            keep = lua_rawequal(L, current, mt) != 0;
-            if (!keep) {
-                push_fast(L, LUA_REGISTRYINDEX, kFastSuper);
-                lua_pushvalue(L, current);
-                lua_rawget(L, -2);
-                if (lua_istable(L, -1)) {
-                    lua_pushvalue(L, name);
-                    lua_rawget(L, -2);
-                    keep = lua_toboolean(L, -1);
-                }
-            }
-            lua_settop(L, ud);
-        }
-        if (!keep) set_object_class(L, ud, mt);
+        keep_or_set_class(L, lua_gettop(L), mt, name);
     }
     // The registry's objects stay rooted on every rooted push, whatever the
     // type asked for, so that a script's fields on them are never lost. A
