@@ -99,10 +99,12 @@ function(game_host_gtest)
   if(TARGET game_host_test_pch)
     target_precompile_headers(${T_NAME} REUSE_FROM game_host_test_pch)
   endif()
-  # A test executable's sources compile four to a unit (they share GoogleTest
+  # A test executable's sources compile eight to a unit (they share GoogleTest
   # and most engine headers); a source whose names clash with another's is
   # marked SKIP_UNITY_BUILD_INCLUSION where it is listed and compiles alone.
-  set_target_properties(${T_NAME} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 4)
+  # How the sources are grouped decides the order their cases run in, so a
+  # case never counts on the cases run before it in the process.
+  set_target_properties(${T_NAME} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
   if(NOT T_SHARDS)
     set(T_SHARDS 1)
   endif()
@@ -164,7 +166,7 @@ function(game_host_bindings target)
   if(TARGET game_host_binding_pch)
     target_precompile_headers(${target} REUSE_FROM game_host_binding_pch)
   endif()
-  # A module's sources compile four to a unit: they share most of their
+  # A module's sources compile eight to a unit: they share most of their
   # headers (the templates, the engine classes they bind), which a unit
   # parses once. A unit holds sources of one module only (the module header
   # a source includes first names it: a folder may hold several modules); a
@@ -185,7 +187,7 @@ function(game_host_bindings target)
     if(NOT DEFINED count_${key})
       set(count_${key} 0)
     endif()
-    math(EXPR batch "${count_${key}} / 4")
+    math(EXPR batch "${count_${key}} / 8")
     math(EXPR count_${key} "${count_${key}} + 1")
     set_source_files_properties(${source} PROPERTIES UNITY_GROUP ${key}_${batch})
   endforeach()

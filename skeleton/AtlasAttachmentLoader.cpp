@@ -65,15 +65,15 @@ Attachment* create_attachment(AttachmentLoader* loader, Skin*, AttachmentType ty
     }
 }
 
-void dispose(AttachmentLoader*) {}
+void loader_dispose(AttachmentLoader*) {}
 
-const AttachmentLoaderVtable kVtable = {dispose, create_attachment};
+const AttachmentLoaderVtable kLoaderVtable = {loader_dispose, create_attachment};
 
 }  // namespace
 
 AtlasAttachmentLoader* AtlasAttachmentLoader_create(Atlas* atlas) {
     AtlasAttachmentLoader* self = SK_NEW(AtlasAttachmentLoader);
-    AttachmentLoader_init(self, &kVtable);
+    AttachmentLoader_init(self, &kLoaderVtable);
     self->atlas = atlas;
     return self;
 }

@@ -7,18 +7,18 @@
 namespace skeleton {
 
 namespace {
-void dispose(Attachment* attachment) {
+void bounding_box_dispose(Attachment* attachment) {
     auto* self = static_cast<BoundingBoxAttachment*>(attachment);
     Attachment_deinit(self);
     SK_FREE(self->vertices);
     SK_FREE(self);
 }
-const AttachmentVtable kVtable = {dispose};
+const AttachmentVtable kBoundingBoxVtable = {bounding_box_dispose};
 }  // namespace
 
 BoundingBoxAttachment* BoundingBoxAttachment_create(const char* name) {
     BoundingBoxAttachment* self = SK_NEW(BoundingBoxAttachment);
-    Attachment_init(self, name, ATTACHMENT_BOUNDING_BOX, &kVtable);
+    Attachment_init(self, name, ATTACHMENT_BOUNDING_BOX, &kBoundingBoxVtable);
     return self;
 }
 

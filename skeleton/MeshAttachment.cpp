@@ -8,7 +8,7 @@
 namespace skeleton {
 
 namespace {
-void dispose(Attachment* attachment) {
+void mesh_dispose(Attachment* attachment) {
     auto* self = static_cast<MeshAttachment*>(attachment);
     Attachment_deinit(self);
     SK_FREE(self->path);
@@ -19,12 +19,12 @@ void dispose(Attachment* attachment) {
     SK_FREE(self->edges);
     SK_FREE(self);
 }
-const AttachmentVtable kVtable = {dispose};
+const AttachmentVtable kMeshVtable = {mesh_dispose};
 }  // namespace
 
 MeshAttachment* MeshAttachment_create(const char* name) {
     MeshAttachment* self = SK_NEW(MeshAttachment);
-    Attachment_init(self, name, ATTACHMENT_MESH, &kVtable);
+    Attachment_init(self, name, ATTACHMENT_MESH, &kMeshVtable);
     self->r = self->g = self->b = self->a = 1;
     return self;
 }

@@ -9,18 +9,18 @@
 namespace skeleton {
 
 namespace {
-void dispose(Attachment* attachment) {
+void region_dispose(Attachment* attachment) {
     auto* self = static_cast<RegionAttachment*>(attachment);
     Attachment_deinit(self);
     SK_FREE(self->path);
     SK_FREE(self);
 }
-const AttachmentVtable kVtable = {dispose};
+const AttachmentVtable kRegionVtable = {region_dispose};
 }  // namespace
 
 RegionAttachment* RegionAttachment_create(const char* name) {
     RegionAttachment* self = SK_NEW(RegionAttachment);
-    Attachment_init(self, name, ATTACHMENT_REGION, &kVtable);
+    Attachment_init(self, name, ATTACHMENT_REGION, &kRegionVtable);
     self->scaleX = 1;
     self->scaleY = 1;
     self->r = self->g = self->b = self->a = 1;

@@ -9,7 +9,7 @@
 namespace skeleton {
 
 namespace {
-void dispose(Attachment* attachment) {
+void skinned_mesh_dispose(Attachment* attachment) {
     auto* self = static_cast<SkinnedMeshAttachment*>(attachment);
     Attachment_deinit(self);
     SK_FREE(self->path);
@@ -21,12 +21,12 @@ void dispose(Attachment* attachment) {
     SK_FREE(self->edges);
     SK_FREE(self);
 }
-const AttachmentVtable kVtable = {dispose};
+const AttachmentVtable kSkinnedMeshVtable = {skinned_mesh_dispose};
 }  // namespace
 
 SkinnedMeshAttachment* SkinnedMeshAttachment_create(const char* name) {
     SkinnedMeshAttachment* self = SK_NEW(SkinnedMeshAttachment);
-    Attachment_init(self, name, ATTACHMENT_SKINNED_MESH, &kVtable);
+    Attachment_init(self, name, ATTACHMENT_SKINNED_MESH, &kSkinnedMeshVtable);
     self->r = self->g = self->b = self->a = 1;
     return self;
 }

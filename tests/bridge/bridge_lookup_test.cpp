@@ -140,9 +140,9 @@ TEST_F(LookupTest, ARememberedSelfCheckIsTiedToTheNameNotOnlyItsAddress) {
 }
 
 namespace {
-int g_counter = 0;
-int counter_get(lua_State* L) {
-    lua_pushnumber(L, ++g_counter);
+int g_lookupCount = 0;
+int lookup_count_get(lua_State* L) {
+    lua_pushnumber(L, ++g_lookupCount);
     return 1;
 }
 }  // namespace
@@ -173,8 +173,8 @@ TEST_F(LookupTest, APeerComingAndGoingKeepsTheClassAndTheOrder) {
 TEST_F(LookupTest, VariablesAddedLaterAreReadOnEveryAccess) {
     ASSERT_EQ(eval("a:getValue()"), "7");
     ASSERT_EQ(eval("a.count"), "nil");
-    inClass(L, "t.Node", [&] { bridge_variable(L, "count", counter_get, nullptr); });
-    g_counter = 0;
+    inClass(L, "t.Node", [&] { bridge_variable(L, "count", lookup_count_get, nullptr); });
+    g_lookupCount = 0;
     EXPECT_EQ(eval("a.count + a.count + n.count"), "6");
     EXPECT_EQ(eval("a:getValue()"), "7");
 }

@@ -6,6 +6,10 @@
 -- ctest puts this folder on the specs' module path.
 local M = {}
 
+-- The Python 3 interpreter the specs' servers and archive makers run on: the
+-- one the build found (ctest sets GAME_HOST_PYTHON), else python3 from the PATH.
+M.python = os.getenv('GAME_HOST_PYTHON') or 'python3'
+
 -- Calls f with the given arguments and returns the text of the error it must raise.
 function M.error_of(f, ...)
   local ok, err = pcall(f, ...)

@@ -11,7 +11,7 @@ namespace cc {
 namespace {
 
 template <class T>
-T* autoreleased(T* object, bool ok) {
+T* autoreleasedAnimation(T* object, bool ok) {
     if (ok) {
         object->autorelease();
         return object;
@@ -37,7 +37,7 @@ AnimationFrame* AnimationFrame::create() { return create(nullptr, 0.f, ValueMap(
 
 AnimationFrame* AnimationFrame::create(SpriteFrame* spriteFrame, float delayUnits, const ValueMap& userInfo) {
     auto* frame = new AnimationFrame();
-    return autoreleased(frame, frame->initWithSpriteFrame(spriteFrame, delayUnits, userInfo));
+    return autoreleasedAnimation(frame, frame->initWithSpriteFrame(spriteFrame, delayUnits, userInfo));
 }
 
 bool AnimationFrame::initWithSpriteFrame(SpriteFrame* spriteFrame, float delayUnits, const ValueMap& userInfo) {
@@ -59,17 +59,17 @@ AnimationFrame* AnimationFrame::clone() const { return create(_spriteFrame, _del
 
 Animation* Animation::create() {
     auto* animation = new Animation();
-    return autoreleased(animation, animation->init());
+    return autoreleasedAnimation(animation, animation->init());
 }
 
 Animation* Animation::create(const Vector<AnimationFrame*>& frames, float delayPerUnit, unsigned int loops) {
     auto* animation = new Animation();
-    return autoreleased(animation, animation->initWithAnimationFrames(frames, delayPerUnit, loops));
+    return autoreleasedAnimation(animation, animation->initWithAnimationFrames(frames, delayPerUnit, loops));
 }
 
 Animation* Animation::createWithSpriteFrames(const Vector<SpriteFrame*>& frames, float delay, unsigned int loops) {
     auto* animation = new Animation();
-    return autoreleased(animation, animation->initWithSpriteFrames(frames, delay, loops));
+    return autoreleasedAnimation(animation, animation->initWithSpriteFrames(frames, delay, loops));
 }
 
 bool Animation::init() { return initWithSpriteFrames(Vector<SpriteFrame*>(), 0.f, 1); }

@@ -18,7 +18,7 @@ namespace {
 // command with 16-bit indices of its own.
 const size_t kChunk = 65535;
 
-struct Mesh {
+struct TriangleMesh {
     std::vector<V3F_C4B_T2F>* verts;
     std::vector<unsigned short>* indices;
     void triangle(const Vec2& a, const Vec2& b, const Vec2& c, const Color4B& color) {
@@ -95,7 +95,7 @@ void DrawNode::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
     if (!GLContext::available() || _primitives.empty()) return;
     _verts.clear();
     _indices.clear();
-    Mesh mesh{&_verts, &_indices};
+    TriangleMesh mesh{&_verts, &_indices};
     GLubyte opacity = getDisplayedOpacity();
     using K = PrimitiveKind;
     for (const Primitive& p : _primitives) {

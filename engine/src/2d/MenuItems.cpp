@@ -8,7 +8,7 @@ namespace cc {
 namespace {
 
 template <class T>
-T* autoreleased(T* object, bool ok) {
+T* autoreleasedItem(T* object, bool ok) {
     if (ok) {
         object->autorelease();
         return object;
@@ -37,7 +37,7 @@ MenuItemLabel* MenuItemLabel::create() { return create(nullptr, Callback()); }
 MenuItemLabel* MenuItemLabel::create(Node* label) { return create(label, Callback()); }
 MenuItemLabel* MenuItemLabel::create(Node* label, const Callback& callback) {
     auto* item = new MenuItemLabel();
-    return autoreleased(item, item->initWithLabel(label, callback));
+    return autoreleasedItem(item, item->initWithLabel(label, callback));
 }
 
 bool MenuItemLabel::initWithLabel(Node* label, const Callback& callback) {
@@ -119,7 +119,7 @@ void MenuItemLabel::setEnabled(bool enabled) {
 
 MenuItemAtlasFont* MenuItemAtlasFont::create() {
     auto* item = new MenuItemAtlasFont();
-    return autoreleased(item, item->initWithLabel(nullptr, Callback()));
+    return autoreleasedItem(item, item->initWithLabel(nullptr, Callback()));
 }
 
 // ---------------------------------------------------------------- font item
@@ -135,7 +135,7 @@ MenuItemFont* MenuItemFont::create() { return create("", Callback()); }
 MenuItemFont* MenuItemFont::create(const std::string& text) { return create(text, Callback()); }
 MenuItemFont* MenuItemFont::create(const std::string& text, const Callback& callback) {
     auto* item = new MenuItemFont();
-    return autoreleased(item, item->initWithString(text, callback));
+    return autoreleasedItem(item, item->initWithString(text, callback));
 }
 
 bool MenuItemFont::initWithString(const std::string& text, const Callback& callback) {
@@ -178,7 +178,7 @@ MenuItemSprite* MenuItemSprite::create(Node* normal, Node* selected, Node* disab
 }
 MenuItemSprite* MenuItemSprite::create(Node* normal, Node* selected, Node* disabled, const Callback& callback) {
     auto* item = new MenuItemSprite();
-    return autoreleased(item, item->initWithNormalSprite(normal, selected, disabled, callback));
+    return autoreleasedItem(item, item->initWithNormalSprite(normal, selected, disabled, callback));
 }
 
 bool MenuItemSprite::initWithNormalSprite(Node* normal, Node* selected, Node* disabled, const Callback& callback) {
@@ -249,15 +249,15 @@ void MenuItemSprite::setEnabled(bool enabled) {
 
 MenuItemImage* MenuItemImage::create() {
     auto* item = new MenuItemImage();
-    return autoreleased(item, item->initWithNormalSprite(nullptr, nullptr, nullptr, Callback()));
+    return autoreleasedItem(item, item->initWithNormalSprite(nullptr, nullptr, nullptr, Callback()));
 }
 
 MenuItemImage* MenuItemImage::create(const std::string& normalImage, const std::string& selectedImage,
                                      const std::string& disabledImage) {
     auto sprite = [](const std::string& file) -> Node* { return file.empty() ? nullptr : Sprite::create(file); };
     auto* item = new MenuItemImage();
-    return autoreleased(item, item->initWithNormalSprite(sprite(normalImage), sprite(selectedImage),
-                                                         sprite(disabledImage), Callback()));
+    return autoreleasedItem(item, item->initWithNormalSprite(sprite(normalImage), sprite(selectedImage),
+                                                             sprite(disabledImage), Callback()));
 }
 
 MenuItemImage::~MenuItemImage() {
@@ -300,7 +300,7 @@ MenuItemToggle* MenuItemToggle::create(MenuItem* item) {
 
 MenuItemToggle* MenuItemToggle::createWithCallback(const Callback& callback, const Vector<MenuItem*>& items) {
     auto* toggle = new MenuItemToggle();
-    return autoreleased(toggle, toggle->initWithCallback(callback, items));
+    return autoreleasedItem(toggle, toggle->initWithCallback(callback, items));
 }
 
 bool MenuItemToggle::initWithCallback(const Callback& callback, const Vector<MenuItem*>& items) {

@@ -28,7 +28,7 @@ float number(const ValueMap& d, const char* key, float fallback = 0.f) {
     return it == d.end() || it->second.isNull() ? fallback : it->second.asFloat();
 }
 
-std::string directoryOf(const std::string& path) {
+std::string particleDirectoryOf(const std::string& path) {
     size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
@@ -137,7 +137,7 @@ bool ParticleSystem::initWithFile(const std::string& plistFile) {
         return false;
     }
     _plistFile = path;
-    return initWithDictionary(dict, directoryOf(plistFile));
+    return initWithDictionary(dict, particleDirectoryOf(plistFile));
 }
 
 bool ParticleSystem::initWithDictionary(const ValueMap& d, const std::string& dirname) {

@@ -37,7 +37,7 @@ const Mat4& AttachNode::getNodeToParentTransform() const {
 
 namespace {
 
-std::string directoryOf(const std::string& path) {
+std::string modelDirectoryOf(const std::string& path) {
     size_t slash = path.find_last_of("/\\");
     return slash == std::string::npos ? "" : path.substr(0, slash + 1);
 }
@@ -87,7 +87,7 @@ bool Sprite3D::initWithFile(const std::string& path) {
         log("Sprite3D: cannot read '%s'", path.c_str());
         return false;
     }
-    std::string dir = directoryOf(FileUtils::getInstance()->fullPathForFilename(path));
+    std::string dir = modelDirectoryOf(FileUtils::getInstance()->fullPathForFilename(path));
     tinyobj::ObjReaderConfig config;
     config.triangulate = true;
     tinyobj::ObjReader reader;

@@ -23,7 +23,7 @@ namespace {
 
 CSLoader* s_loader = nullptr;
 
-std::string directoryOf(const std::string& path) {
+std::string nodeFileDirectoryOf(const std::string& path) {
     size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? "" : path.substr(0, slash + 1);
 }
@@ -62,7 +62,7 @@ Node* CSLoader::loadDocument(const std::string& name, const std::string& fullPat
     Node* node = editorfile::buildTree(r, *root, "root", fullPath);
     if (!node) return nullptr;
     if (!editorfile::readFileActions(r, name, *doc, node)) return nullptr;
-    if (_recordJsonPath && !fromText) _jsonPath = directoryOf(name);
+    if (_recordJsonPath && !fromText) _jsonPath = nodeFileDirectoryOf(name);
     return node;
 }
 

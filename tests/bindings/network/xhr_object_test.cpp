@@ -23,6 +23,7 @@
 
 #include "bindings/network/LuaMinXmlHttpRequest.h"
 
+#include "support/test_python.h"
 #include "tests/support/launched.h"
 
 namespace {
@@ -33,7 +34,7 @@ protected:
         Launched::SetUp();
         director = cc::Director::getInstance();
         director->setFixedDeltaTime(1.f / 60.f);
-        server = popen("exec python3 " GAME_HOST_HTTP_SERVER, "r");
+        server = popen(("exec " + testPython() + " " GAME_HOST_HTTP_SERVER).c_str(), "r");
         ASSERT_NE(server, nullptr);
         ASSERT_EQ(std::fscanf(server, "%d %d", &port, &pid), 2);
         ASSERT_EQ(run("calls = {}; function onReady(...) calls[#calls + 1] = {n = select('#', ...), ...} end"), "");

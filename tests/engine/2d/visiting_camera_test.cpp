@@ -58,7 +58,6 @@ TEST(VisitingCamera, NestedScenesNeverLeaveAGoneOrStaleCamera) {
         bool removeMiddle;       // the inner scene's draw handler removes the middle scene
     };
     const Case cases[] = {{false, false}, {true, false}, {false, true}, {true, true}};
-    bool first = true;
     for (const Case& c : cases) {
         SCOPED_TRACE("outer camera " + std::to_string(c.outerHasOwnCamera) + ", remove " +
                      std::to_string(c.removeMiddle));
@@ -88,11 +87,11 @@ TEST(VisitingCamera, NestedScenesNeverLeaveAGoneOrStaleCamera) {
         // Drawn after the middle scene, in the outer scene's default pass.
         outer->addChild(DrawHandler::create([&] { read(&seenAfter); }), 1);
 
-        if (first)
-            director->runWithScene(outer);
-        else
+        // The cases share the process with other tests: a scene may run already.
+        if (director->getRunningScene() || director->getSceneCount() > 0)
             director->replaceScene(outer);
-        first = false;
+        else
+            director->runWithScene(outer);
         // Only the tree holds the nodes and cameras now (a scene makes its
         // default camera when first asked): a removed scene goes at once.
         for (Scene* scene : {outer, middle, inner}) scene->getDefaultCamera();
@@ -115,6 +114,13 @@ TEST(VisitingCamera, NestedScenesNeverLeaveAGoneOrStaleCamera) {
         inner->release();
         PoolManager::getInstance()->getCurrentPool()->clear();
     }
+    // The handlers hold this test's locals: an empty scene takes their place
+    // before a later test draws.
+    Scene* empty = Scene::create();
+    director->replaceScene(empty);
+    director->drawScene();
+    EXPECT_EQ(director->getRunningScene(), empty);
+    PoolManager::getInstance()->getCurrentPool()->clear();
 }
 
 }  // namespace visiting_camera

@@ -33,6 +33,8 @@
 #include "platform/FileUtils.h"
 #include "storage/UserDefault.h"
 
+#include "support/test_python.h"
+
 #include "files.h"
 
 // A named namespace: the cases share one translation unit with the other
@@ -128,7 +130,8 @@ protected:
     // A zip of (name, text) entries, names kept as given, written with Python's zipfile.
     void zip(const std::string& path, const std::vector<std::pair<std::string, std::string>>& entries) {
         std::string command =
-            "python3 -c 'import sys, zipfile\nz = zipfile.ZipFile(sys.argv[1], \"w\")\n"
+            testPython() +
+            " -c 'import sys, zipfile\nz = zipfile.ZipFile(sys.argv[1], \"w\")\n"
             "for i in range(2, len(sys.argv), 2): z.writestr(zipfile.ZipInfo(sys.argv[i]), open(sys.argv[i + 1], "
             "\"rb\").read())\n"
             "z.close()' " +
@@ -473,7 +476,7 @@ TEST_F(ManifestUpdates, AssetsAtOnePathLandTheLaterOneAndAFileWhereAFolderIsNeed
 // no frame runs. The frames after report them all, in the manifest's order,
 // and the update lands.
 TEST_F(ManifestUpdates, AssetsArriveSideBySideWithoutWaitingForFrames) {
-    FILE* server = popen(("exec python3 " GAME_HOST_ASSETS_SCRIPT " serve " + srv).c_str(), "r");
+    FILE* server = popen(("exec " + testPython() + " " GAME_HOST_ASSETS_SCRIPT " serve " + srv).c_str(), "r");
     ASSERT_NE(server, nullptr);
     int port = 0, pid = 0;
     ASSERT_EQ(std::fscanf(server, "%d %d", &port, &pid), 2);

@@ -41,6 +41,8 @@
 #include "platform/FileUtils.h"
 #include "storage/UserDefault.h"
 
+#include "support/test_python.h"
+
 #include "files.h"
 
 extern char** environ;
@@ -66,10 +68,10 @@ std::vector<std::string> linesOf(const std::string& path) {
 
 // Writes a zip of the files (name, text); a name ending in '/' is a folder entry.
 void makeZip(const std::string& path, const std::vector<std::pair<std::string, std::string>>& files) {
-    std::string cmd =
-        "python3 -c \"import sys, zipfile\nwith zipfile.ZipFile(sys.argv[1], 'w') as z:\n"
-        "    for n, t in zip(sys.argv[2::2], sys.argv[3::2]): z.writestr(n, t)\" '" +
-        path + "'";
+    std::string cmd = testPython() +
+                      " -c \"import sys, zipfile\nwith zipfile.ZipFile(sys.argv[1], 'w') as z:\n"
+                      "    for n, t in zip(sys.argv[2::2], sys.argv[3::2]): z.writestr(n, t)\" '" +
+                      path + "'";
     for (const auto& [name, text] : files) cmd += " '" + name + "' '" + text + "'";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
 }

@@ -21,6 +21,8 @@
 #include "platform/FileUtils.h"
 #include "storage/UserDefault.h"
 
+#include "support/test_python.h"
+
 #include "files.h"
 
 using namespace cc;
@@ -43,11 +45,11 @@ std::map<std::string, std::string> filesOf(const std::string& folder) {
 
 // A zip of count files "<prefix>/f<i>.txt", each "<prefix> <i> " repeated to about 4 KiB.
 void makeFilesZip(const std::string& path, const std::string& prefix, int count) {
-    std::string cmd =
-        "python3 -c \"import sys, zipfile\nwith zipfile.ZipFile(sys.argv[1], 'w') as z:\n"
-        "    for i in range(int(sys.argv[3])): z.writestr('%s/f%d.txt' % (sys.argv[2], i), "
-        "('%s %d ' % (sys.argv[2], i)) * 400)\" '" +
-        path + "' " + prefix + " " + std::to_string(count);
+    std::string cmd = testPython() +
+                      " -c \"import sys, zipfile\nwith zipfile.ZipFile(sys.argv[1], 'w') as z:\n"
+                      "    for i in range(int(sys.argv[3])): z.writestr('%s/f%d.txt' % (sys.argv[2], i), "
+                      "('%s %d ' % (sys.argv[2], i)) * 400)\" '" +
+                      path + "' " + prefix + " " + std::to_string(count);
     ASSERT_EQ(std::system(cmd.c_str()), 0);
 }
 

@@ -38,6 +38,7 @@
 #include "storage/UserDefault.h"
 
 #include "support/silent_server.h"
+#include "support/test_python.h"
 
 #include "files.h"
 
@@ -102,14 +103,14 @@ struct Packages : ::testing::Test {
     void SetUp() override {
         // Inside the writable path: the engine writes nowhere else.
         dir = FileUtils::getInstance()->getWritablePath() + "extension_test_" + std::to_string(getpid()) + "/";
-        std::string cmd = std::string("python3 ") + GAME_HOST_ASSETS_SCRIPT + " make " + dir + "srv";
+        std::string cmd = testPython() + " " + GAME_HOST_ASSETS_SCRIPT + " make " + dir + "srv";
         ASSERT_EQ(std::system(cmd.c_str()), 0);
         store = dir + "store/";
         FileUtils::getInstance()->createDirectory(store);
     }
     // Archives in the forms common tools write, into "zips/".
     void makeZips() {
-        std::string cmd = std::string("python3 ") + GAME_HOST_ZIPS_SCRIPT + " " + dir + "zips";
+        std::string cmd = testPython() + " " + GAME_HOST_ZIPS_SCRIPT + " " + dir + "zips";
         ASSERT_EQ(std::system(cmd.c_str()), 0);
     }
     // A manifest manager at version 1 over "ex-store/" whose remote manifest
@@ -759,7 +760,7 @@ TEST_F(Packages, TransfersRunOnTheHttpClientWithoutHoldingAFrame) {
 // Over HTTP the managers follow up to five redirects, fail on an HTTP error
 // and take no whole-transfer limit from the client's requests.
 TEST_F(Packages, FetchesFollowRedirectsAndTakeNoWholeLimit) {
-    FILE* server = popen(("exec python3 " GAME_HOST_ASSETS_SCRIPT " serve " + dir + "srv").c_str(), "r");
+    FILE* server = popen(("exec " + testPython() + " " GAME_HOST_ASSETS_SCRIPT " serve " + dir + "srv").c_str(), "r");
     ASSERT_NE(server, nullptr);
     int port = 0, pid = 0;
     ASSERT_EQ(std::fscanf(server, "%d %d", &port, &pid), 2);

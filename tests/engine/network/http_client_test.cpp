@@ -24,6 +24,7 @@
 #include "network/HttpClient.h"
 
 #include "support/silent_server.h"
+#include "support/test_python.h"
 
 using namespace cc::network;
 
@@ -34,7 +35,7 @@ protected:
     void SetUp() override {
         director = cc::Director::getInstance();
         director->setFixedDeltaTime(1.f / 60.f);
-        server = popen("exec python3 " GAME_HOST_HTTP_SERVER, "r");
+        server = popen(("exec " + testPython() + " " GAME_HOST_HTTP_SERVER).c_str(), "r");
         ASSERT_NE(server, nullptr);
         ASSERT_EQ(std::fscanf(server, "%d %d", &port, &pid), 2);
     }

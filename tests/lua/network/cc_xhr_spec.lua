@@ -26,7 +26,7 @@ end
 
 describe('cc.XMLHttpRequest', function()
   setup(function()
-    server = assert(io.popen('exec python3 ../engine/network/http_server.py'))
+    server = assert(io.popen('exec ' .. spec.python .. ' ../engine/network/http_server.py'))
     port, pid = server:read('*n', '*n')
     assert.is_number(port)
   end)

@@ -1,6 +1,7 @@
 -- The preloaded network modules: LuaSocket's C and Lua modules, pack and the
 -- three names the embedded modules ask for.
 require 'testhost'
+local spec = require 'spec_support'
 
 describe('network preloading', function()
   it('preloads every module without touching the search paths', function()
@@ -104,7 +105,7 @@ describe('network preloading', function()
   end)
 
   it('requests a page from a loopback HTTP server through socket.http', function()
-    local server = assert(io.popen('exec python3 ../engine/network/http_server.py'))
+    local server = assert(io.popen('exec ' .. spec.python .. ' ../engine/network/http_server.py'))
     local port, pid = server:read('*n', '*n')
     local http = require('socket.http')
     local ltn12 = require('ltn12')

@@ -12,7 +12,7 @@ local NETWORK, NO_NEW_VERSION, UNCOMPRESS = 1, 2, 3
 local root = os.tmpname()
 os.remove(root)
 assert(os.execute('mkdir -p ' .. root .. '/srv'))
-assert(os.execute('python3 ' .. SCRIPT .. ' make ' .. root .. '/srv'))
+assert(os.execute(spec.python .. ' ' .. SCRIPT .. ' make ' .. root .. '/srv'))
 th.set_writable_path(root .. '/')
 
 local function read(path)
@@ -74,7 +74,7 @@ describe('cc.AssetsManager', function()
   local server, port
 
   setup(function()
-    server = assert(io.popen('exec python3 ' .. SCRIPT .. ' serve ' .. root .. '/srv'))
+    server = assert(io.popen('exec ' .. spec.python .. ' ' .. SCRIPT .. ' serve ' .. root .. '/srv'))
     port = server:read('*n', '*n')
     assert.is_number(port)
   end)
@@ -123,7 +123,7 @@ describe('cc.AssetsManager', function()
   end)
 
   it('reads packages in the forms common tools write, and fails on an entry it does not read', function()
-    assert(os.execute('python3 ../support/zips/make_zips.py ' .. root .. '/zips'))
+    assert(os.execute(spec.python .. ' ../support/zips/make_zips.py ' .. root .. '/zips'))
     write(root .. '/srv/v4.txt', '4')
     local store = root .. '/forms-store/'
     -- bzip2 (Debian's zip -Z bzip2) and Zip64 sizes (zip -fz) land unpacked

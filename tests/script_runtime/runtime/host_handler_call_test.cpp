@@ -19,7 +19,7 @@ using cc::ScriptHandlerKind;
 
 namespace {
 
-class Plain : public cc::Ref {};
+class PlainObject : public cc::Ref {};
 
 // Integer keys of the registry: the references luaL_ref made.
 int registryRefs(lua_State* L) {
@@ -47,7 +47,7 @@ protected:
                   "");
         touch = new cc::Touch();
         event = new cc::EventCustom("e");
-        plain = new Plain();
+        plain = new PlainObject();
     }
     void TearDown() override {
         for (cc::Ref* r : std::vector<cc::Ref*>{touch, event, plain}) r->release();
@@ -56,7 +56,7 @@ protected:
     }
     cc::Touch* touch = nullptr;
     cc::EventCustom* event = nullptr;
-    Plain* plain = nullptr;
+    PlainObject* plain = nullptr;
 };
 
 TEST_F(HandlerCallTest, EachArgumentIsPushedByItsType) {
@@ -296,7 +296,7 @@ TEST_F(HandlerCallTest, TypedEventsGiveWhatTheRecordsGive) {
     // A common event takes its handler id; an empty class name gives "cc.Ref"
     // (for an object Lua meets here first).
     int handler = recorder("4");
-    Plain* source = new Plain();
+    PlainObject* source = new PlainObject();
     EXPECT_EQ(cc::sendCommonEvent(handler, std::string("n\0m", 3), source, ""), 4);
     source->release();
     EXPECT_EQ(cc::sendCommonEvent(handler, "alone"), 4);

@@ -15,6 +15,7 @@
 
 #include "script_runtime/LuaEngine.h"
 
+#include "support/test_python.h"
 #include "tests/support/launched.h"
 
 namespace {
@@ -276,7 +277,7 @@ TEST_F(LoaderTest, ZipMembersThatDoNotLoadAreLeftOutWithALine) {
 // member that is not read preloads nothing and its line names the member and
 // the method.
 TEST_F(LoaderTest, ZipArchivesInTheFormsToolsWrite) {
-    std::string cmd = std::string("python3 ") + GAME_HOST_ZIPS_SCRIPT + " zips";
+    std::string cmd = testPython() + " " + GAME_HOST_ZIPS_SCRIPT + " zips";
     ASSERT_EQ(system(cmd.c_str()), 0);
     struct Refused {
         const char* archive;
