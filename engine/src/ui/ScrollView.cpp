@@ -633,8 +633,18 @@ void PageView::onEnter() {
     scheduleUpdate();
 }
 
+// Whether the view can take the layout as a page: one of no parent, not a
+// page yet, and neither the view itself nor a layout the view stands in
+// (either would hold the view, and a size change would resize it without end).
+static bool canTakePage(const PageView* view, const Layout* page, const Vector<Layout*>& pages) {
+    if (!page || pages.contains(const_cast<Layout*>(page)) || page->getParent()) return false;
+    for (const Node* n = view; n; n = n->getParent())
+        if (n == page) return false;
+    return true;
+}
+
 void PageView::addPage(Layout* page) {
-    if (!page || _pages.contains(page) || page->getParent()) return;
+    if (!canTakePage(this, page, _pages)) return;
     page->setContentSize(_contentSize);
     page->setAnchorPoint(Vec2::ZERO);
     _pages.pushBack(page);
@@ -644,7 +654,7 @@ void PageView::addPage(Layout* page) {
 }
 
 void PageView::insertPage(Layout* page, int idx) {
-    if (idx < 0 || !page || _pages.contains(page) || page->getParent()) return;
+    if (idx < 0 || !canTakePage(this, page, _pages)) return;
     if (idx >= int(_pages.size())) {
         addPage(page);
         return;

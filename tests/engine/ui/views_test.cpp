@@ -189,4 +189,39 @@ TEST_F(Views, PageViewTurnsOnALongDragAndReportsIt) {
     EXPECT_EQ(pages->getPages().size(), 2);
 }
 
+// A page view takes as a page neither itself nor a layout it stands in: each
+// would be a page that holds the view, whose size change resizes its pages
+// again without end.
+TEST_F(Views, APageViewRefusesItselfAndItsAncestorsAsPages) {
+    struct Case {
+        const char* name;
+        bool insert;
+        bool ancestor;
+    };
+    const Case cases[] = {{"addPage(itself)", false, false},
+                          {"insertPage(itself)", true, false},
+                          {"addPage(its ancestor)", false, true},
+                          {"insertPage(its ancestor)", true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Layout* outer = Layout::create();
+        Layout* holder = Layout::create();
+        PageView* pages = PageView::create();
+        outer->addChild(holder);
+        holder->addChild(pages);
+        pages->addPage(Layout::create());
+        Layout* page = c.ancestor ? outer : static_cast<Layout*>(pages);
+        if (c.insert) {
+            pages->insertPage(page, 0);
+        } else {
+            pages->addPage(page);
+        }
+        EXPECT_EQ(pages->getPages().size(), 1);
+        EXPECT_FALSE(pages->getPages().contains(page));
+        pages->setContentSize(Size(120, 80));  // recursed until the stack ran out
+        EXPECT_EQ(pages->getPage(0)->getContentSize(), Size(120, 80));
+        EXPECT_EQ(outer->getParent(), nullptr);
+    }
+}
+
 }  // namespace
