@@ -104,4 +104,15 @@ inline void frames(int n, float dt = 1.f / 60.f) {
     for (int i = 0; i < n; ++i) d->mainLoop();
 }
 
+// Makes the scene the running one (in place of any running) and runs a
+// frame, so that it has entered by the time this returns.
+inline void runScene(cc::Scene* scene) {
+    cc::Director* d = cc::Director::getInstance();
+    if (d->getRunningScene())
+        d->replaceScene(scene);
+    else
+        d->runWithScene(scene);
+    frames(1);
+}
+
 }  // namespace enginetest

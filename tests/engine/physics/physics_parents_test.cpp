@@ -16,6 +16,7 @@
 
 using namespace cc;
 using enginetest::frames;
+using enginetest::runScene;
 
 namespace {
 
@@ -28,12 +29,7 @@ struct Nested {
     Node* node;
     explicit Nested(bool dynamic) {
         scene = Scene::createWithPhysics();
-        Director* d = Director::getInstance();
-        if (d->getRunningScene())
-            d->replaceScene(scene);
-        else
-            d->runWithScene(scene);
-        frames(1);
+        runScene(scene);
         world = scene->getPhysicsWorld();
         world->setGravity(Vec2::ZERO);
         grand = Node::create();

@@ -23,6 +23,7 @@
 
 using namespace cc;
 using enginetest::frames;
+using enginetest::runScene;
 
 namespace {
 
@@ -32,12 +33,7 @@ struct RestScene {
     PhysicsWorld* world;
     explicit RestScene(Vec2 gravity = Vec2(0, -98)) {
         scene = Scene::createWithPhysics();
-        Director* d = Director::getInstance();
-        if (d->getRunningScene())
-            d->replaceScene(scene);
-        else
-            d->runWithScene(scene);
-        frames(1);
+        runScene(scene);
         world = scene->getPhysicsWorld();
         world->setGravity(gravity);
     }

@@ -23,6 +23,7 @@
 
 using namespace cc;
 using enginetest::frames;
+using enginetest::runScene;
 
 namespace {
 
@@ -33,12 +34,7 @@ struct World {
     Node* floor;
     World() {
         scene = Scene::createWithPhysics();
-        Director* d = Director::getInstance();
-        if (d->getRunningScene())
-            d->replaceScene(scene);
-        else
-            d->runWithScene(scene);
-        frames(1);
+        runScene(scene);
         world = scene->getPhysicsWorld();
         floor = Node::create();
         floor->setPhysicsBody(PhysicsBody::createEdgeSegment(Vec2(-1000, 50), Vec2(1000, 50)));
