@@ -2350,8 +2350,10 @@ end
 -- Runs one seed of `count` steps. options.trace: a file to write each call
 -- to before it is made; options.scratch: the folder the fuzz may write in.
 -- The view as the first seed found it, which every seed leaves it as: a
--- frame size a seed set (up to 16384 a side) would make every frame of the
--- seeds after it that much larger to draw.
+-- frame size a seed set (up to 16384 a side), or a content scale factor of
+-- the director's (8 draws a headless frame of 960 x 640 points at 7680 x
+-- 5120 pixels), would make every frame of the seeds after it that much
+-- larger to draw.
 local view_as_found
 
 local function view_state()
@@ -2359,13 +2361,14 @@ local function view_state()
   if not view then return nil end
   local design = view:getDesignResolutionSize()
   return { frame = view:getFrameSize(), design = design, policy = view:getResolutionPolicy(),
-           scale = view:getContentScaleFactor() }
+           scale = view:getContentScaleFactor(), director_scale = director:getContentScaleFactor() }
 end
 
 local function restore_view(v)
   local view = v and director:getOpenGLView()
   if not view then return end
   pcall(function()
+    director:setContentScaleFactor(v.director_scale)
     view:setContentScaleFactor(v.scale)
     view:setFrameSize(v.frame.width, v.frame.height)
     view:setDesignResolutionSize(v.design.width, v.design.height, v.policy)
