@@ -218,62 +218,13 @@ void runStroke(benchmark::State& state, float stroke) {
     if (rounds > 0) state.counters["cpu_ms"] = cpu * 1000.0 / double(rounds);
 }
 
-// Each round draws the first frame of the plain label and then of the same
-// label with the effect, each on an atlas of its own: the CPU time of both,
-// their ratio, and the effect images' work for each glyph pixel.
-void runBeside(benchmark::State& state, const std::function<Label*()>& make,
-               const std::function<void(Label*)>& effect) {
-    if (!setUp()) {
-        state.SkipWithError("no GL context");
-        return;
-    }
-    Director* director = Director::getInstance();
-    double cpu[2] = {0.0, 0.0};
-    long long glyphPixels = 0, effectOps = 0;
-    long rounds = 0;
-    for (auto _ : state) {
-        for (int withEffect = 0; withEffect < 2; ++withEffect) {
-            const FontAtlas::Work before = FontAtlas::getWork();
-            Scene* scene = Scene::create();
-            director->replaceScene(scene);
-            director->drawScene();
-            PoolManager::getInstance()->getCurrentPool()->clear();
-            const std::clock_t cpuStart = std::clock();
-            Label* label = make();
-            if (!label) {
-                state.SkipWithError("the font cannot be read");
-                return;
-            }
-            if (withEffect) effect(label);
-            label->setPosition(480.f, 320.f);
-            scene->addChild(label);
-            director->drawScene();
-            glFinish();
-            cpu[withEffect] += double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
-            if (withEffect) {
-                glyphPixels += FontAtlas::getWork().glyphPixels - before.glyphPixels;
-                effectOps += FontAtlas::getWork().effectOps - before.effectOps;
-            }
-            scene->removeAllChildren();
-            PoolManager::getInstance()->getCurrentPool()->clear();
-        }
-        ++rounds;
-    }
-    if (rounds > 0) {
-        state.counters["plain_cpu_ms"] = cpu[0] * 1000.0 / double(rounds);
-        state.counters["effect_cpu_ms"] = cpu[1] * 1000.0 / double(rounds);
-        state.counters["ratio"] = cpu[0] > 0.0 ? cpu[1] / cpu[0] : 0.0;
-        state.counters["ops_per_glyph_px"] = glyphPixels > 0 ? double(effectOps) / double(glyphPixels) : 0.0;
-    }
-}
-
 // Each round draws the plain label and then the same label with the effect,
-// each on an atlas of its own, `frames` times with its text set anew before
-// each draw (the letters turned by three): the CPU time of all the draws of
-// both, their ratio, the effect images' work for each glyph pixel, and the
-// peak resident memory of the process.
-void runBesideLater(benchmark::State& state, const std::function<Label*()>& make,
-                    const std::function<void(Label*)>& effect, int frames) {
+// each on an atlas of its own: its first frame, or with `frames` above 0 that
+// many frames with its text set anew before each (the letters turned by
+// three). Gives the CPU time of both, their ratio and the effect images' work
+// for each glyph pixel; with frames, the peak resident memory of the process.
+void runBeside(benchmark::State& state, const std::function<Label*()>& make, const std::function<void(Label*)>& effect,
+               int frames = 0) {
     if (!setUp()) {
         state.SkipWithError("no GL context");
         return;
@@ -298,6 +249,7 @@ void runBesideLater(benchmark::State& state, const std::function<Label*()>& make
             if (withEffect) effect(label);
             label->setPosition(480.f, 320.f);
             scene->addChild(label);
+            if (frames == 0) director->drawScene();
             std::string text = label->getString();
             for (int frame = 0; frame < frames; ++frame) {
                 std::rotate(text.begin(), text.begin() + 3, text.end());
@@ -316,13 +268,15 @@ void runBesideLater(benchmark::State& state, const std::function<Label*()>& make
         ++rounds;
     }
     if (rounds > 0) {
-        rusage usage{};
-        getrusage(RUSAGE_SELF, &usage);
         state.counters["plain_cpu_ms"] = cpu[0] * 1000.0 / double(rounds);
         state.counters["effect_cpu_ms"] = cpu[1] * 1000.0 / double(rounds);
         state.counters["ratio"] = cpu[0] > 0.0 ? cpu[1] / cpu[0] : 0.0;
         state.counters["ops_per_glyph_px"] = glyphPixels > 0 ? double(effectOps) / double(glyphPixels) : 0.0;
-        state.counters["peak_rss_mb"] = double(usage.ru_maxrss) / 1024.0;
+        if (frames > 0) {
+            rusage usage{};
+            getrusage(RUSAGE_SELF, &usage);
+            state.counters["peak_rss_mb"] = double(usage.ru_maxrss) / 1024.0;
+        }
     }
 }
 
@@ -375,7 +329,7 @@ void BM_IdeographsBlur130(benchmark::State& state) {
     runBeside(state, manyIdeographs, [](Label* l) { blur(l, 130); });
 }
 void BM_HugeGlowLaterDraws(benchmark::State& state) {
-    runBesideLater(
+    runBeside(
         state, [] { return Label::createWithTTF("ABCDEFGHIJKLMNOPQ", kFont, 4096.f); }, glow, 7);
 }
 

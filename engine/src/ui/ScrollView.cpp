@@ -636,8 +636,8 @@ void PageView::onEnter() {
 // Whether the view can take the layout as a page: one of no parent, not a
 // page yet, and neither the view itself nor a layout the view stands in
 // (either would hold the view, and a size change would resize it without end).
-static bool canTakePage(const PageView* view, const Layout* page, const Vector<Layout*>& pages) {
-    if (!page || pages.contains(const_cast<Layout*>(page)) || page->getParent()) return false;
+static bool canTakePage(const PageView* view, Layout* page, const Vector<Layout*>& pages) {
+    if (!page || pages.contains(page) || page->getParent()) return false;
     for (const Node* n = view; n; n = n->getParent())
         if (n == page) return false;
     return true;

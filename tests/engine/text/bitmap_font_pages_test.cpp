@@ -23,6 +23,8 @@
 #include "text/FontAtlas.h"
 #include "text/Label.h"
 
+#include "drawn_pixels.h"
+
 using namespace cc;
 
 // Named apart: the test build may compile this file with the other text tests in one unit.
@@ -59,33 +61,14 @@ std::string twoPageFont(const char* secondPage, int pageOfB = 1) {
            std::to_string(pageOfB) + "\n";
 }
 
-struct Pixels {
-    int w = 0, h = 0;
-    std::vector<unsigned char> data;  // rows from the top
-    // The pixel at (x, y) with y counted up from the bottom, as the label's.
-    const unsigned char* at(int x, int y) const { return &data[size_t((h - 1 - y) * w + x) * 4]; }
-};
-
-Pixels drawn(Node* node, int w, int h) {
-    Pixels p;
-    RenderTexture* rt = RenderTexture::create(w, h);
-    rt->beginWithClear(0, 0, 0, 0);
-    node->visit();
-    rt->end();
-    Image* image = rt->newImage(true);
-    if (!image) return p;
-    p.w = image->getWidth();
-    p.h = image->getHeight();
-    p.data.assign(image->getData(), image->getData() + image->getDataLen());
-    image->release();
-    return p;
-}
+using texttest::drawn;
+using texttest::Pixels;
 
 // Whether the square of 16 at (x, y) is wholly red (page 0) or green (page 1).
 bool squareOf(const Pixels& p, int x, int y, bool green) {
     for (int dy = 1; dy < 15; ++dy)
         for (int dx = 1; dx < 15; ++dx) {
-            const unsigned char* q = p.at(x + dx, y + dy);
+            const unsigned char* q = p.fromBottom(x + dx, y + dy);
             if (q[3] < 250 || (green ? q[1] < 250 || q[0] > 5 : q[0] < 250 || q[1] > 5)) return false;
         }
     return true;

@@ -24,6 +24,8 @@
 #include "text/FontTypes.h"
 #include "text/Label.h"
 
+#include "drawn_pixels.h"
+
 using namespace cc;
 
 namespace {
@@ -43,12 +45,8 @@ extern "C" FcFontSet* FcFontSort(FcConfig* config, FcPattern* pattern, FcBool tr
 namespace {
 
 // RGBA pixels, top row first.
-struct Pixels {
-    int w = 0, h = 0;
-    std::vector<unsigned char> data;
-    const unsigned char* at(int x, int yFromTop) const { return &data[(size_t(yFromTop) * size_t(w) + size_t(x)) * 4]; }
-    int alpha(int x, int yFromTop) const { return at(x, yFromTop)[3]; }
-};
+using texttest::drawn;
+using texttest::Pixels;
 
 // The box of the pixels whose alpha is above 128 (rows from the top); empty when none is.
 struct Ink {
@@ -79,22 +77,6 @@ Pixels texels(Texture2D* t) {
     GL::bindTexture2D(t->getName());
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, p.data.data());
-    return p;
-}
-
-// A node drawn alone into a transparent render texture of w x h.
-Pixels drawn(Node* node, int w, int h) {
-    Pixels p;
-    RenderTexture* rt = RenderTexture::create(w, h);
-    rt->beginWithClear(0, 0, 0, 0);
-    node->visit();
-    rt->end();
-    Image* image = rt->newImage(true);
-    if (!image) return p;
-    p.w = image->getWidth();
-    p.h = image->getHeight();
-    p.data.assign(image->getData(), image->getData() + image->getDataLen());
-    image->release();
     return p;
 }
 
