@@ -43,6 +43,13 @@ else
   trace = trace and trace ~= '' and assert(io.open(trace, 'w')) or nil
 end
 
+-- The frames are drawn at half the design size's pixels in each direction
+-- (a content scale factor of 0.5, which each seed leaves as it found it):
+-- the fuzz checks what the calls do to the engine and its state, not the
+-- frames' pixels, and clearing and filling a 960 x 640 frame was a third of
+-- its CPU time. The design size and every call stay as they were.
+cc.Director:getInstance():setContentScaleFactor(0.5)
+
 describe('the binding fuzz', function()
   for seed = first, last do
     it('seed ' .. seed, function()
