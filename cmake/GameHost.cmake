@@ -154,6 +154,7 @@ function(game_host_bindings target)
   cmake_parse_arguments(B "" "" "DEPENDS;LIBS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_library(${target} STATIC ${sources})
+  target_compile_options(${target} PRIVATE ${binding_debug_flags})
   file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   game_host_include_root(${target} ${rel})
   # Another module is seen through its include root only: every module is
