@@ -85,16 +85,7 @@ int class_is_type(lua_State* L, const char* type) {
     lua_pushvalue(L, mt);
     lua_rawget(L, LUA_REGISTRYINDEX);
     int accepted = lua_rawequal(L, -1, name);  // strings are interned
-    if (!accepted) {
-        push_fast(L, LUA_REGISTRYINDEX, kFastSuper);
-        lua_pushvalue(L, mt);
-        lua_rawget(L, -2);
-        if (lua_istable(L, -1)) {
-            lua_pushvalue(L, name);
-            lua_rawget(L, -2);
-            accepted = lua_toboolean(L, -1);
-        }
-    }
+    if (!accepted) accepted = derives_from(L, mt, name);
     lua_settop(L, top);
     return accepted;
 }
@@ -552,17 +543,7 @@ static inline void keep_or_set_class(lua_State* L, int ud, int mt, int name) {
     }
     if (!keep && push_class_metatable(L, ud)) {
         int current = lua_gettop(L);
-        keep = lua_rawequal(L, current, mt) != 0;
-        if (!keep) {
-            push_fast(L, LUA_REGISTRYINDEX, kFastSuper);
-            lua_pushvalue(L, current);
-            lua_rawget(L, -2);
-            if (lua_istable(L, -1)) {
-                lua_pushvalue(L, name);
-                lua_rawget(L, -2);
-                keep = lua_toboolean(L, -1);
-            }
-        }
+        keep = lua_rawequal(L, current, mt) != 0 || derives_from(L, current, name);
         lua_settop(L, ud);
     }
     if (!keep) set_object_class(L, ud, mt);

@@ -143,6 +143,24 @@ inline bool walk_chain(lua_State* L, Visit&& visit) {
 // created when the class has none yet.
 void push_super_entry(lua_State* L, int mt);
 
+// Whether the class metatable at mt (an absolute index) derives from the
+// class whose name is the string at name (absolute): super[mt][name]. The
+// stack is left as it was.
+inline bool derives_from(lua_State* L, int mt, int name) {
+    const int top = lua_gettop(L);
+    push_fast(L, LUA_REGISTRYINDEX, kFastSuper);
+    lua_pushvalue(L, mt);
+    lua_rawget(L, -2);
+    bool derived = false;
+    if (lua_istable(L, -1)) {
+        lua_pushvalue(L, name);
+        lua_rawget(L, -2);
+        derived = lua_toboolean(L, -1) != 0;
+    }
+    lua_settop(L, top);
+    return derived;
+}
+
 // Empties the member tables of every class metatable (see kFastFlat);
 // called whenever members or class relations change.
 void flat_reset(lua_State* L);

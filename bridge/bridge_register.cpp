@@ -472,13 +472,8 @@ void* bridge_take_owned(lua_State* L, int lo, const char* type) {
             ofClass = std::strcmp(name, type) == 0 || std::strcmp(name, Twin(type).text) == 0;
         lua_pop(L, 1);
         if (!ofClass) {
-            push_fast(L, LUA_REGISTRYINDEX, kFastSuper);
-            lua_pushvalue(L, mt);
-            lua_rawget(L, -2);
-            if (lua_istable(L, -1)) {
-                lua_getfield(L, -1, type);
-                ofClass = lua_toboolean(L, -1) != 0;
-            }
+            lua_pushstring(L, type);
+            ofClass = derives_from(L, mt, lua_gettop(L));
         }
     }
     lua_settop(L, top);

@@ -12,11 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "2d/RenderTexture.h"
 #include "2d/Sprite.h"
 #include "base/AutoreleasePool.h"
 #include "base/Log.h"
-#include "platform/Image.h"
 #include "renderer/GLContext.h"
 #include "renderer/GLStateCache.h"
 #include "renderer/Texture2D.h"
@@ -355,18 +353,9 @@ TEST_F(TextTexture, AStrokeAndAShadowEnlargeTheTexture) {
     Label* label = Label::createWithSystemFont("HI", "Arial", 40);
     label->enableOutline(Color4B(0, 255, 0, 255), 4);
     label->setAnchorPoint(Vec2::ZERO);
-    RenderTexture* rt = RenderTexture::create(stroked->getPixelsWide(), stroked->getPixelsHigh());
-    rt->beginWithClear(0, 0, 0, 0);
-    label->visit();
-    rt->end();
-    Image* image = rt->newImage(true);
-    ASSERT_NE(image, nullptr);
-    Pixels drawn;
-    drawn.w = image->getWidth();
-    drawn.h = image->getHeight();
-    drawn.data.assign(image->getData(), image->getData() + image->getDataLen());
-    image->release();
-    const Ink outline = inkOf(drawn);
+    const Pixels shot = drawn(label, stroked->getPixelsWide(), stroked->getPixelsHigh());
+    ASSERT_FALSE(shot.data.empty());
+    const Ink outline = inkOf(shot);
     EXPECT_NEAR(outline.maxX - outline.minX, ring.maxX - ring.minX, 1);
     EXPECT_NEAR(outline.maxY - outline.minY, ring.maxY - ring.minY, 1);
 
