@@ -26,6 +26,9 @@ void argumentMessage(const char* command, char* buffer, size_t size) {
 }  // namespace
 
 Call::Call(lua_State* state, const char* name, const char* kinds) : L(state), command(name) {
+    // Any command may reach the depth or stencil buffer (a test switched on
+    // and off again, a clear, a copy): the next frame clears them.
+    cc::GLContext::noteDepthStencilWrite();
     bridge_Error err{};
     int index = 1;
     bool ok = true;

@@ -81,6 +81,17 @@ public:
     // (the loop of a game in the background). Without one it returns at once.
     static void waitEvents(double seconds);
 
+    // Drawing that may write the depth or stencil buffer while neither test
+    // is left on (a test switched on and off within a frame, a clear of
+    // either) says so here.
+    static void noteDepthStencilWrite();
+    // The buffers a frame's clear of the bound framebuffer clears: the colour
+    // always; headless, the depth and stencil only when the frame before may
+    // have written them (noted, or a depth or stencil test on at this clear).
+    // Unwritten, they still hold the last clear's values, and llvmpipe's
+    // clear of them costs more than that of the colour.
+    static unsigned int frameClearBits();
+
     // RGBA pixels of the rectangle of the bound framebuffer, top row first.
     static bool readPixels(int x, int y, int w, int h, std::vector<unsigned char>* rgba);
     // The default framebuffer written as a PNG file; false without a context.

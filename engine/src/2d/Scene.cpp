@@ -182,6 +182,7 @@ void Scene::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t pare
             pass->open = true;
             Camera::beginPass(pass, pass->camera);
             if (clearDepth && GLContext::available()) {
+                GLContext::noteDepthStencilWrite();
                 glDepthMask(GL_TRUE);
                 glClear(GL_DEPTH_BUFFER_BIT);
             }

@@ -268,6 +268,7 @@ void Sprite3D::onDraw(const Mat4& transform) {
         glUniform1fv(program->getUniformLocation("u_spotCosScale"), n, l.spotCosScale);
     };
 
+    GLContext::noteDepthStencilWrite();
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
     glDepthFunc(GL_LEQUAL);

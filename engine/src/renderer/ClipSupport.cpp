@@ -9,6 +9,7 @@
 #include "base/Log.h"
 #include "math/Vec4.h"
 #include "math/Whole.h"
+#include "renderer/GLContext.h"
 #include "renderer/MatrixStacks.h"
 
 namespace cc {
@@ -71,6 +72,7 @@ void StencilClip::begin(bool inverted, float alphaThreshold) {
         return;
     }
     GLuint bit = 1u << _level;
+    GLContext::noteDepthStencilWrite();
     glEnable(GL_STENCIL_TEST);
     // Clear this level's bit (set it when inverted), then mark the shape's pixels.
     glStencilMask(bit);

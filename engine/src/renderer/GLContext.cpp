@@ -54,6 +54,9 @@ struct ContextState {
     bool shownFrameKept = false;
     GLuint keptFramebuffer = 0, keptColorBuffer = 0;
     int keptWidth = 0, keptHeight = 0;
+    // The headless depth and stencil buffers may hold something else than the
+    // last frame clear's values (new buffers hold nothing defined).
+    bool depthStencilWritten = true;
 };
 
 ContextState& state() {
@@ -113,6 +116,7 @@ void makeOffscreenBuffers(ContextState& s) {
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, s.colorBuffer);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, s.depthStencilBuffer);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, s.depthStencilBuffer);
+    s.depthStencilWritten = true;
 }
 
 // Copies the finished frame (width x height) into the kept framebuffer,
@@ -364,6 +368,25 @@ void GLContext::resize(int width, int height) {
         makeOffscreenBuffers(s);
         glBindFramebuffer(GL_FRAMEBUFFER, GLuint(bound));
     }
+}
+
+void GLContext::noteDepthStencilWrite() { state().depthStencilWritten = true; }
+
+unsigned int GLContext::frameClearBits() {
+    constexpr GLbitfield all = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
+    ContextState& s = state();
+    // A window's buffers are cleared whole: after a swap its buffers hold
+    // nothing sure, and a tiled GPU takes a clear as leave to skip loading them.
+    if (s.kind != Kind::HEADLESS) return all;
+    GLint bound = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    if (GLuint(bound) != s.framebuffer) return all;
+    // A test on now was on when the last frame ended, and stays on for the
+    // coming one: both may write.
+    const bool on = glIsEnabled(GL_DEPTH_TEST) == GL_TRUE || glIsEnabled(GL_STENCIL_TEST) == GL_TRUE;
+    const bool written = s.depthStencilWritten || on;
+    s.depthStencilWritten = on;
+    return written ? all : GL_COLOR_BUFFER_BIT;
 }
 
 void GLContext::captureNextFrame(const std::string& path) {

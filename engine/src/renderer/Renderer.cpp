@@ -357,7 +357,7 @@ void Renderer::clearFrame(const Color4F& color) {
     glClearStencil(0);
     glStencilMask(0xFF);
     glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    glClear(GLContext::frameClearBits());
 }
 
 void Renderer::render() {

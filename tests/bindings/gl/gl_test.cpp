@@ -435,6 +435,23 @@ TEST_F(GlWithContext, TheEngineAttributeSwitchGoesThroughItsStateCache) {
     cc::GL::enableVertexAttribs(0);
 }
 
+// A script's GL command may write the depth or stencil buffer with neither
+// test left on (a clear of either, a test switched on and off again): the
+// next frame's clear clears them, where after no command it clears the colour
+// alone.
+TEST_F(GlWithContext, AScriptsCommandMakesTheNextFrameClearDepthAndStencil) {
+    const unsigned all = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
+    glBindFramebuffer(GL_FRAMEBUFFER, cc::GLContext::defaultFramebuffer());
+    cc::GLContext::frameClearBits();
+    ASSERT_EQ(cc::GLContext::frameClearBits(), unsigned(GL_COLOR_BUFFER_BIT));
+    for (const char* code : {"gl.clearDepthf(0) gl.clear(0x100) gl.clearDepthf(1)",
+                             "gl.enable(0x0B90) gl.disable(0x0B90)", "gl.getError()"}) {
+        ok(code);
+        EXPECT_EQ(cc::GLContext::frameClearBits(), all) << code;
+        EXPECT_EQ(cc::GLContext::frameClearBits(), unsigned(GL_COLOR_BUFFER_BIT)) << code << ", the frame after";
+    }
+}
+
 TEST_F(GlWithContext, AnEntryPointGlewDidNotLoadIsRefusedByName) {
     PFNGLCLEARDEPTHFPROC loaded = glClearDepthf;
     glClearDepthf = nullptr;

@@ -9,7 +9,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "2d/AtlasNode.h"
@@ -1303,6 +1305,86 @@ TEST_F(Drawing, CamerasDrawTheNodesOfTheirMaskThroughTheirOwnView) {
     expectPixel(p.world(125, 58), 100, 100, 100, 255, "beside it");
     expectPixel(p.world(55, 45), 255, 255, 0, 255, "the panel moved left by its camera");
     expectPixel(p.world(105, 45), 100, 100, 100, 255, "not at its own place");
+    std::remove(model.c_str());
+}
+
+// Switches the depth test on when it draws (after the frame's clear), and
+// leaves it on.
+class DepthTestSwitch : public Node {
+public:
+    static DepthTestSwitch* create() {
+        auto* node = new DepthTestSwitch();
+        node->autorelease();
+        return node;
+    }
+    void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+    }
+};
+
+// A frame's clear clears the depth and stencil buffers after a frame that may
+// have written them, whoever switched the test on: a test switched on while a
+// frame draws or before it, and left on, or one that a Sprite3D switches on
+// for its own draw. The second frame draws where the first one did, with a
+// test that fails on what the first one left. After a frame that wrote
+// neither buffer, the clear is of the colour alone.
+TEST_F(Drawing, AFrameClearsTheDepthAndStencilThatTheFrameBeforeMayHaveWritten) {
+    Director* director = Director::getInstance();
+    director->setWinSize(Size(64, 64));
+    director->setClearColor(Color4F(0, 0, 0, 1));
+    const std::string model = squareModel();
+    auto twoFrames = [&](Node* content, const std::function<void()>& between) {
+        Scene* scene = Scene::create();
+        scene->addChild(content);
+        director->replaceScene(scene);
+        director->drawScene();
+        Pixels first = readFrame();
+        between();
+        director->drawScene();
+        return std::make_pair(first, readFrame());
+    };
+    auto green = [] { return LayerColor::create(Color4B(0, 255, 0, 255), 64, 64); };
+
+    Node* depthOn = Node::create();
+    depthOn->addChild(DepthTestSwitch::create());
+    depthOn->addChild(green());
+    auto depth = twoFrames(depthOn, [] {});
+    glDisable(GL_DEPTH_TEST);
+    expectPixel(depth.first.world(32, 32), 0, 255, 0, 255, "depth test switched on in a draw, first frame");
+    expectPixel(depth.second.world(32, 32), 0, 255, 0, 255, "depth test left on, second frame");
+
+    glEnable(GL_STENCIL_TEST);
+    glStencilFunc(GL_EQUAL, 0, 0xFF);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
+    auto stencil = twoFrames(green(), [] {});
+    glDisable(GL_STENCIL_TEST);
+    glStencilFunc(GL_ALWAYS, 0, 0xFF);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    expectPixel(stencil.first.world(32, 32), 0, 255, 0, 255, "stencil test left on, first frame");
+    expectPixel(stencil.second.world(32, 32), 0, 255, 0, 255, "stencil test left on, second frame");
+
+    // Near the eye first, then farther and red: the depth the first frame
+    // left would hide it.
+    Sprite3D* square = Sprite3D::create(model);
+    ASSERT_NE(square, nullptr);
+    square->setScale(200.f);
+    square->setPosition(-50.f, -50.f);
+    square->setPositionZ(20.f);
+    square->setColor(Color3B(0, 0, 255));
+    auto threeD = twoFrames(square, [square] {
+        square->setPositionZ(0.f);
+        square->setColor(Color3B(255, 0, 0));
+    });
+    expectPixel(threeD.first.world(32, 32), 0, 0, 255, 255, "a Sprite3D near the eye");
+    expectPixel(threeD.second.world(32, 32), 255, 0, 0, 255, "the Sprite3D moved away, next frame");
+
+    twoFrames(green(), [] {});
+    glBindFramebuffer(GL_FRAMEBUFFER, GLContext::defaultFramebuffer());
+    EXPECT_EQ(GLContext::frameClearBits(), unsigned(GL_COLOR_BUFFER_BIT)) << "after frames that wrote neither";
+    GLContext::noteDepthStencilWrite();
+    EXPECT_EQ(GLContext::frameClearBits(), unsigned(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT))
+        << "after a write noted";
     std::remove(model.c_str());
 }
 
