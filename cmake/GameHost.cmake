@@ -225,14 +225,3 @@ endfunction()
 
 # The engine's floors and the check of its includes against them.
 include(${CMAKE_CURRENT_LIST_DIR}/EngineFloors.cmake)
-
-# The shared program's libraries bind their references to their own
-# functions when they are linked, as a Release build's executable that holds
-# the same layers does, instead of the loader looking each one up by name in
-# every process that loads them. Only functions: a library's data (an inline
-# function's static, a class's type information) keeps one copy in a process.
-# The engine is left as it is, so that a program may still replace its
-# functions from outside it.
-function(game_host_shared_bind target)
-  target_link_options(${target} PRIVATE -Wl,-Bsymbolic-functions)
-endfunction()

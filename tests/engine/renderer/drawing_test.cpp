@@ -1223,19 +1223,22 @@ Pixels readFrame() {
     return p;
 }
 
-// Records the camera drawing it at each draw.
-class CameraProbe : public Node {
+// Runs its function each time it is drawn (while its scene is visited).
+class DrawProbe : public Node {
 public:
-    static CameraProbe* create() {
-        auto* probe = new CameraProbe();
+    static DrawProbe* create(std::function<void()> onDraw) {
+        auto* probe = new DrawProbe();
+        probe->_onDraw = std::move(onDraw);
         probe->autorelease();
         return probe;
     }
     void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override {
-        seen.push_back(Camera::getVisitingCamera());
+        _onDraw();
         Node::draw(renderer, transform, flags);
     }
-    std::vector<const Camera*> seen;
+
+private:
+    std::function<void()> _onDraw;
 };
 
 // Cameras draw in the order of their flag, each the nodes of its mask with
@@ -1282,17 +1285,19 @@ TEST_F(Drawing, CamerasDrawTheNodesOfTheirMaskThroughTheirOwnView) {
     LayerColor* unserved = LayerColor::create(Color4B(255, 0, 0, 255), 200, 100);
     unserved->setCameraMask(unsigned(CameraFlag::USER3));
     scene->addChild(unserved);
-    CameraProbe* probe = CameraProbe::create();
+    // Records the camera drawing it at each draw.
+    std::vector<const Camera*> seen;
+    DrawProbe* probe = DrawProbe::create([&seen] { seen.push_back(Camera::getVisitingCamera()); });
     probe->setCameraMask(unsigned(CameraFlag::DEFAULT) | unsigned(CameraFlag::USER1) | unsigned(CameraFlag::USER2));
     scene->addChild(probe);
 
     director->runWithScene(scene);
     director->drawScene();
     EXPECT_EQ(Camera::getVisitingCamera(), nullptr) << "outside a draw";
-    ASSERT_EQ(probe->seen.size(), 3u);
-    EXPECT_EQ(probe->seen[0], scene->getDefaultCamera());
-    EXPECT_EQ(probe->seen[1], eye);
-    EXPECT_EQ(probe->seen[2], side);
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0], scene->getDefaultCamera());
+    EXPECT_EQ(seen[1], eye);
+    EXPECT_EQ(seen[2], side);
 
     Pixels p = readFrame();
     ASSERT_EQ(p.w, 200);
@@ -1307,21 +1312,6 @@ TEST_F(Drawing, CamerasDrawTheNodesOfTheirMaskThroughTheirOwnView) {
     expectPixel(p.world(105, 45), 100, 100, 100, 255, "not at its own place");
     std::remove(model.c_str());
 }
-
-// Switches the depth test on when it draws (after the frame's clear), and
-// leaves it on.
-class DepthTestSwitch : public Node {
-public:
-    static DepthTestSwitch* create() {
-        auto* node = new DepthTestSwitch();
-        node->autorelease();
-        return node;
-    }
-    void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override {
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LESS);
-    }
-};
 
 // A frame's clear clears the depth and stencil buffers after a frame that may
 // have written them, whoever switched the test on: a test switched on while a
@@ -1347,7 +1337,11 @@ TEST_F(Drawing, AFrameClearsTheDepthAndStencilThatTheFrameBeforeMayHaveWritten) 
     auto green = [] { return LayerColor::create(Color4B(0, 255, 0, 255), 64, 64); };
 
     Node* depthOn = Node::create();
-    depthOn->addChild(DepthTestSwitch::create());
+    // Switched on when the frame draws (after its clear), and left on.
+    depthOn->addChild(DrawProbe::create([] {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+    }));
     depthOn->addChild(green());
     auto depth = twoFrames(depthOn, [] {});
     glDisable(GL_DEPTH_TEST);
